@@ -1,0 +1,381 @@
+#include "DevServer.h"
+#include "foundation/net/AES.h"
+#include "foundation/net/RSAUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString kLogin = QStringLiteral("velmora-webapp/app/login");
+const QString kLogout = QStringLiteral("velmora-webapp/web/logout");
+const QString kServicePrefix = QStringLiteral("velmora-webapp/app/service/");
+
+QString readResource(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QMap<QString, QString> parseUrlEncoded(const QByteArray& body)
+{
+    QMap<QString, QString> out;
+    for (const QByteArray& pair : body.split('&')) {
+        if (pair.isEmpty()) {
+            continue;
+        }
+        const qsizetype eq = pair.indexOf('=');
+        QByteArray k = eq < 0 ? pair : pair.left(eq);
+        QByteArray v = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        k.replace('+', ' ');
+        v.replace('+', ' ');
+        out.insert(QUrl::fromPercentEncoding(k), QUrl::fromPercentEncoding(v));
+    }
+    return out;
+}
+
+QByteArray headerParam(const QByteArray& header, const QByteArray& name)
+{
+    for (QByteArray part : header.split(';')) {
+        part = part.trimmed();
+        if (part.startsWith(name + '=')) {
+            QByteArray v = part.mid(name.size() + 1);
+            if (v.startsWith('"') && v.endsWith('"') && v.size() >= 2) {
+                v = v.mid(1, v.size() - 2);
+            }
+            return v;
+        }
+    }
+    return {};
+}
+
+void parseMultipart(const QByteArray& body, const QByteArray& boundary, DevRequest& req)
+{
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = body.indexOf(delimiter);
+    while (pos >= 0) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--") {
+            break;
+        }
+        pos += 2; // CRLF
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", pos);
+        const qsizetype next = body.indexOf(delimiter, pos);
+        if (headerEnd < 0 || next < 0) {
+            break;
+        }
+        const QByteArray headers = body.mid(pos, headerEnd - pos);
+        const QByteArray content = body.mid(headerEnd + 4, next - headerEnd - 4 - 2);
+        QByteArray disposition;
+        QByteArray type;
+        for (const QByteArray& line : headers.split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (l.toLower().startsWith("content-disposition:")) disposition = l.mid(20).trimmed();
+            if (l.toLower().startsWith("content-type:")) type = l.mid(13).trimmed();
+        }
+        const QString name = QString::fromUtf8(headerParam(disposition, "name"));
+        if (disposition.contains("filename=")) {
+            req.files.append({name, QString::fromUtf8(headerParam(disposition, "filename")),
+                              QString::fromUtf8(type), content});
+        } else {
+            req.form.insert(name, QString::fromUtf8(content));
+        }
+        pos = next;
+    }
+}
+
+QHttpServerResponder::StatusCode statusOf(int code)
+{
+    return static_cast<QHttpServerResponder::StatusCode>(code);
+}
+
+} // namespace
+
+DevReply DevReply::success(const QJsonValue& data, bool encrypt)
+{
+    DevReply r;
+    if (!data.isUndefined() && !data.isNull()) {
+        r.data = data;
+    }
+    r.encrypt = encrypt;
+    return r;
+}
+
+DevReply DevReply::plain(const QJsonValue& data)
+{
+    return success(data, false);
+}
+
+DevReply DevReply::failure(qint64 code, const QString& message)
+{
+    DevReply r;
+    r.code = code;
+    r.message = message;
+    return r;
+}
+
+DevReply DevReply::raw(const QByteArray& body, int httpStatus)
+{
+    DevReply r;
+    r.rawBody = body;
+    r.httpStatus = httpStatus;
+    return r;
+}
+
+DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_unique<QHttpServer>())
+{
+    Q_INIT_RESOURCE(devserver_keys);
+    m_server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        DevRequest req = parseRequest(request);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_requests.append(req);
+        }
+        emit requestReceived(req.path);
+        const DevReply reply = dispatch(req);
+        respond(req, reply, std::move(responder));
+    });
+}
+
+DevServer::~DevServer() = default;
+
+quint16 DevServer::listen(quint16 port)
+{
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString DevServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+void DevServer::setHandler(const QString& path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
+void DevServer::removeHandler(const QString& path) { m_handlers.remove(path); }
+void DevServer::clearHandlers() { m_handlers.clear(); }
+void DevServer::setFixtureDir(const QString& dir) { m_fixtureDir = dir; }
+
+void DevServer::addUser(const DevUser& user) { m_users.insert(user.userId, user); }
+
+std::optional<DevUser> DevServer::user(qint64 userId) const
+{
+    const auto it = m_users.constFind(userId);
+    return it == m_users.cend() ? std::nullopt : std::optional<DevUser>(*it);
+}
+
+bool DevServer::setPassword(qint64 userId, const QString& password)
+{
+    auto it = m_users.find(userId);
+    if (it == m_users.end()) {
+        return false;
+    }
+    it->password = password;
+    return true;
+}
+
+QString DevServer::openSession(qint64 userId)
+{
+    // 32 hex characters: the client's session key is the first 16.
+    QString token;
+    for (int i = 0; i < 4; ++i) {
+        token += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    }
+    m_sessions.insert(token, userId);
+    return token;
+}
+
+void DevServer::endSession(const QString& token) { m_sessions.remove(token); }
+
+QList<DevRequest> DevServer::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+std::optional<DevRequest> DevServer::lastRequest(const QString& path) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_requests.crbegin(); it != m_requests.crend(); ++it) {
+        if (it->path == path) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+int DevServer::requestCount(const QString& path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(), [&](const DevRequest& r) { return r.path == path; }));
+}
+
+void DevServer::clearRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+QString DevServer::devPrivateKeyPem() { return readResource(QStringLiteral(":/devserver/keys/dev_login_private.pem")); }
+QString DevServer::devPublicKeyPem() { return readResource(QStringLiteral(":/devserver/keys/dev_login_public.pem")); }
+
+QString DevServer::encodeData(const QJsonValue& data, const QString& key, bool encrypt)
+{
+    QByteArray json;
+    if (data.isObject()) json = QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
+    else if (data.isArray()) json = QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact);
+    else if (data.isString()) json = data.toString().toUtf8();
+    else json = QJsonDocument(QJsonArray{data}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    if (!encrypt) {
+        return QString::fromUtf8(json);
+    }
+    const auto cipher = AESEncryption::AES256EncryptWithKey(json, key);
+    return cipher ? Base64::encode(*cipher) : QString();
+}
+
+DevRequest DevServer::parseRequest(const QHttpServerRequest& request) const
+{
+    DevRequest req;
+    req.path = request.url().path();
+    while (req.path.startsWith(QLatin1Char('/'))) {
+        req.path.remove(0, 1);
+    }
+    req.rawBody = request.body();
+    for (const auto& [name, value] : request.headers()) {
+        if (name.compare("Cookie", Qt::CaseInsensitive) == 0) {
+            req.cookieHeader = value;
+            req.hasCookie = true;
+        }
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+            req.contentType = value;
+        }
+    }
+    if (req.hasCookie) {
+        // "token=%@ ; deviceId=%@ ;": pairs separated by ";", spaces around them.
+        for (const QByteArray& part : req.cookieHeader.split(';')) {
+            const QByteArray p = part.trimmed();
+            if (p.startsWith("token=")) req.token = QString::fromUtf8(p.mid(6)).trimmed();
+            if (p.startsWith("deviceId=")) req.deviceId = QString::fromUtf8(p.mid(9)).trimmed();
+        }
+    }
+    if (req.contentType.startsWith("multipart/form-data")) {
+        parseMultipart(req.rawBody, headerParam(req.contentType, "boundary"), req);
+    } else {
+        req.form = parseUrlEncoded(req.rawBody);
+    }
+    if (req.token.size() >= 16) {
+        req.sessionKey = req.token.left(16);
+    }
+    req.userId = m_sessions.value(req.token, 0);
+    const QString para = req.form.value(QStringLiteral("para"));
+    if (!para.isEmpty()) {
+        if (req.path == kLogin) {
+            req.paraPlain = RSAUtil::decryptString(para, devPrivateKeyPem());
+        } else {
+            req.paraPlain = AES::decryptString(para, req.sessionKey);
+        }
+        req.paraDecrypted = !req.paraPlain.isNull();
+        const QJsonDocument doc = QJsonDocument::fromJson(req.paraPlain.toUtf8());
+        if (doc.isObject()) {
+            req.params = doc.object();
+        }
+    }
+    return req;
+}
+
+DevReply DevServer::dispatch(DevRequest& req)
+{
+    if (auto it = m_handlers.constFind(req.path); it != m_handlers.cend()) {
+        return (*it)(req);
+    }
+    if (req.path == kLogin) {
+        return login(req);
+    }
+    if (req.path == kLogout) {
+        endSession(req.token);
+        return DevReply::success(QJsonObject{});
+    }
+    if (req.path.startsWith(kServicePrefix) && !m_fixtureDir.isEmpty()) {
+        if (m_requireSession && req.userId == 0) {
+            return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
+        }
+        const QString rel = req.path.mid(kServicePrefix.size());
+        if (rel.contains(QLatin1String(".."))) {
+            return DevReply::raw("not found", 404);
+        }
+        for (const QString& name : {QStringLiteral("%1.%2.json").arg(rel).arg(req.userId), rel + QStringLiteral(".json")}) {
+            QFile f(QDir(m_fixtureDir).filePath(name));
+            if (f.open(QIODevice::ReadOnly)) {
+                const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+                return DevReply::success(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
+            }
+        }
+    }
+    return DevReply::raw("not found", 404);
+}
+
+DevReply DevServer::login(const DevRequest& req)
+{
+    if (!req.paraDecrypted) {
+        return DevReply::failure(500, QStringLiteral("登录参数无法解密"));
+    }
+    const qint64 schoolId = req.params.value(QStringLiteral("schoolId")).toString().toLongLong();
+    const QString name = req.params.value(QStringLiteral("loginName")).toString();
+    const QString password = req.params.value(QStringLiteral("password")).toString();
+    for (const DevUser& u : std::as_const(m_users)) {
+        if (u.schoolId == schoolId && (u.loginName == name || (!u.email.isEmpty() && u.email == name))) {
+            if (u.password != password) {
+                return DevReply::failure(500, QStringLiteral("用户名或密码错误"));
+            }
+            DevReply r = DevReply::plain(QJsonObject{{QStringLiteral("userId"), u.userId},
+                                                     {QStringLiteral("schoolId"), u.schoolId},
+                                                     {QStringLiteral("userType"), u.userType}});
+            r.headers.append({"Set-Cookie", "token=" + openSession(u.userId).toUtf8() + "; Path=/; HttpOnly"});
+            return r;
+        }
+    }
+    return DevReply::failure(500, QStringLiteral("用户名或密码错误"));
+}
+
+void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServerResponder&& responder)
+{
+    QByteArray body;
+    QByteArray mime = "application/json;charset=UTF-8";
+    if (reply.rawBody) {
+        body = *reply.rawBody;
+        mime = "text/plain;charset=UTF-8";
+    } else {
+        QJsonObject envelope{{QStringLiteral("code"), reply.code}, {QStringLiteral("message"), reply.message}};
+        if (reply.dataText) {
+            envelope.insert(QStringLiteral("data"), *reply.dataText);
+        } else if (reply.data) {
+            envelope.insert(QStringLiteral("data"), encodeData(*reply.data, req.sessionKey, reply.encrypt));
+        }
+        body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    }
+    auto response = std::make_shared<QHttpServerResponse>(mime, body, statusOf(reply.httpStatus));
+    for (const auto& [name, value] : reply.headers) {
+        response->addHeader(name, value);
+    }
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    if (reply.never) {
+        // Keep the connection open without an answer until the server goes away.
+        connect(this, &QObject::destroyed, [held] {});
+        QTimer::singleShot(10 * 60 * 1000, this, [held] {});
+        return;
+    }
+    if (reply.delayMs > 0) {
+        QTimer::singleShot(reply.delayMs, this, [held, response] { response->write(std::move(*held)); });
+        return;
+    }
+    response->write(std::move(*held));
+}

@@ -1,0 +1,134 @@
+#pragma once
+// A server that speaks the client's protocol on loopback: the reply envelope, "para"
+// decryption under the session key, the RSA login with a development key pair, the session
+// cookie "token", codes 401/403 and multipart uploads. Tests run it in-process, script the
+// reply of any path and read back what the client sent; the devserver program serves demo
+// data from fixture files.
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+struct DevUploadedFile {
+    QString name;
+    QString fileName;
+    QString contentType;
+    QByteArray bytes;
+};
+
+struct DevRequest {
+    QString path;                   // relative path, no leading "/"
+    QByteArray rawBody;
+    QByteArray contentType;
+    QMap<QString, QString> form;    // form fields (url-encoded or multipart text parts)
+    QList<DevUploadedFile> files;   // multipart file parts in order
+    QByteArray cookieHeader;        // the raw "Cookie" header, empty when none was sent
+    bool hasCookie = false;
+    QString token;                  // the "token" of the Cookie header
+    QString deviceId;               // the "deviceId" of the Cookie header
+    QString sessionKey;             // first 16 characters of the token, or null
+    QString paraPlain;              // "para" deciphered (AES, or RSA on the login path)
+    bool paraDecrypted = false;
+    QJsonObject params;             // paraPlain as a JSON object, when it is one
+    qint64 userId = 0;              // the user of a known session token, 0 otherwise
+};
+
+struct DevReply {
+    int httpStatus = 200;
+    std::optional<QByteArray> rawBody;     // sent as it is when set
+    qint64 code = 200;
+    QString message = QStringLiteral("操作成功");
+    std::optional<QJsonValue> data;        // JSON value of the result
+    std::optional<QString> dataText;       // or the data text itself
+    bool encrypt = true;                   // encipher data under the request's session key
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int delayMs = 0;
+    bool never = false;                    // hold the connection and never answer
+
+    static DevReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined), bool encrypt = true);
+    static DevReply plain(const QJsonValue& data);   // success with unenciphered data
+    static DevReply failure(qint64 code, const QString& message);
+    static DevReply raw(const QByteArray& body, int httpStatus = 200);
+};
+
+struct DevUser {
+    qint64 userId = 0;
+    qint64 schoolId = 0;
+    QString loginName;              // student or staff number
+    QString email;
+    QString password;
+    qint64 userType = 1;            // 1 student, other values staff
+};
+
+class DevServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<DevReply(const DevRequest&)>;
+
+    explicit DevServer(QObject* parent = nullptr);
+    ~DevServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;
+
+    // Scripted replies; a scripted path wins over the built-in login and the fixtures.
+    void setHandler(const QString& path, Handler handler);
+    void removeHandler(const QString& path);
+    void clearHandlers();
+
+    // Fixture files: <dir>/<service>/<method>.json hold the data of
+    // "velmora-webapp/app/service/<service>/<method>"; <method>.<userId>.json wins for one user.
+    void setFixtureDir(const QString& dir);
+    // Services that need a session answer 401 to unknown tokens when this is on.
+    void setRequireSession(bool on) { m_requireSession = on; }
+
+    void addUser(const DevUser& user);
+    std::optional<DevUser> user(qint64 userId) const;
+    bool setPassword(qint64 userId, const QString& password);
+    // Starts a session for a user as the login does; returns the token.
+    QString openSession(qint64 userId);
+    void endSession(const QString& token);
+
+    QList<DevRequest> requests() const;
+    std::optional<DevRequest> lastRequest(const QString& path) const;
+    int requestCount(const QString& path) const;
+    void clearRequests();
+
+    static QString devPrivateKeyPem();
+    static QString devPublicKeyPem();
+    // The data text as the server sends it: Base64 AES under the key, or plain JSON.
+    static QString encodeData(const QJsonValue& data, const QString& key, bool encrypt);
+
+signals:
+    void requestReceived(const QString& path);
+
+private:
+    DevRequest parseRequest(const QHttpServerRequest& request) const;
+    DevReply dispatch(DevRequest& req);
+    DevReply login(const DevRequest& req);
+    void respond(const DevRequest& req, const DevReply& reply, QHttpServerResponder&& responder);
+
+    std::unique_ptr<QHttpServer> m_server;
+    quint16 m_port = 0;
+    QString m_fixtureDir;
+    bool m_requireSession = false;
+    QHash<QString, Handler> m_handlers;
+    QHash<qint64, DevUser> m_users;
+    QHash<QString, qint64> m_sessions;    // token -> user id
+    mutable QMutex m_mutex;
+    QList<DevRequest> m_requests;
+};

@@ -1,0 +1,502 @@
+#pragma once
+// The model base of every server result, payload and stored record.
+//
+// A model lists its fields once:
+//
+//   struct BaseResponse : JsonModel<BaseResponse> {
+//       qint64 code = 0;                 // required: a plain member
+//       QString message;                 // required
+//       std::optional<QString> data;     // optional: std::optional
+//       SA_MODEL_FIELDS(BaseResponse,
+//           SA_FIELD(code), SA_FIELD(message), SA_FIELD(data))
+//   };
+//
+// and gets from that list: parsing from JSON text, bytes or object with an error out-value,
+// writing back to JSON (unset optional fields are left out) and keyed archiving to CBOR.
+// Absent and null are the same. A missing required field fails its object; a failed element
+// fails its list. Numbers written as text and texts written as numbers are accepted, as
+// servers send both.
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+// Stable error codes of the model base (handed to failure callbacks as the mapper's code).
+enum class ModelErrorCode : int {
+    None = 0,
+    InvalidJson = 1,     // the text or bytes are not JSON, or not of the expected shape
+    MissingField = 2,    // a required field is absent or null
+    TypeMismatch = 3,    // a value cannot be read as the field's type
+    NilInput = 4,        // nothing to parse
+};
+
+struct ModelError {
+    ModelErrorCode code = ModelErrorCode::None;
+    QString message;
+    int intCode() const { return static_cast<int>(code); }
+    explicit operator bool() const { return code != ModelErrorCode::None; }
+};
+
+template <class T> class JsonModel;
+
+namespace model_detail {
+
+template <class T> struct is_optional : std::false_type {};
+template <class T> struct is_optional<std::optional<T>> : std::true_type {};
+template <class T> struct is_list : std::false_type {};
+template <class T> struct is_list<QList<T>> : std::true_type {};
+
+template <class T>
+concept IsModel = requires { T::fields(); } && std::is_base_of_v<JsonModel<T>, T>;
+
+inline void fail(ModelError* err, ModelErrorCode code, const QString& msg)
+{
+    if (err && !*err) {
+        err->code = code;
+        err->message = msg;
+    }
+}
+
+// ---- JSON reading of one value ----
+template <class V> bool readJson(const QJsonValue& in, V& out, ModelError* err, const QString& path);
+
+inline bool readJsonImpl(const QJsonValue& in, qint64& out, ModelError* err, const QString& path)
+{
+    if (in.isDouble()) {
+        out = static_cast<qint64>(in.toDouble());
+        return true;
+    }
+    if (in.isBool()) {
+        out = in.toBool() ? 1 : 0;
+        return true;
+    }
+    if (in.isString()) {
+        bool ok = false;
+        const QString s = in.toString().trimmed();
+        out = s.toLongLong(&ok);
+        if (!ok) {
+            const double d = s.toDouble(&ok);
+            out = static_cast<qint64>(d);
+        }
+        if (ok) {
+            return true;
+        }
+    }
+    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not an integer"));
+    return false;
+}
+
+inline bool readJsonImpl(const QJsonValue& in, int& out, ModelError* err, const QString& path)
+{
+    qint64 v = 0;
+    if (!readJsonImpl(in, v, err, path)) {
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+inline bool readJsonImpl(const QJsonValue& in, double& out, ModelError* err, const QString& path)
+{
+    if (in.isDouble()) {
+        out = in.toDouble();
+        return true;
+    }
+    if (in.isString()) {
+        bool ok = false;
+        out = in.toString().trimmed().toDouble(&ok);
+        if (ok) {
+            return true;
+        }
+    }
+    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a number"));
+    return false;
+}
+
+inline bool readJsonImpl(const QJsonValue& in, bool& out, ModelError* err, const QString& path)
+{
+    if (in.isBool()) {
+        out = in.toBool();
+        return true;
+    }
+    if (in.isDouble()) {
+        out = in.toDouble() != 0;
+        return true;
+    }
+    if (in.isString()) {
+        const QString s = in.toString().trimmed().toLower();
+        if (s == QLatin1String("true") || s == QLatin1String("1")) { out = true; return true; }
+        if (s == QLatin1String("false") || s == QLatin1String("0")) { out = false; return true; }
+    }
+    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a boolean"));
+    return false;
+}
+
+inline bool readJsonImpl(const QJsonValue& in, QString& out, ModelError* err, const QString& path)
+{
+    if (in.isString()) {
+        out = in.toString();
+        return true;
+    }
+    if (in.isDouble()) {
+        const double d = in.toDouble();
+        const qint64 i = static_cast<qint64>(d);
+        out = (static_cast<double>(i) == d) ? QString::number(i) : QString::number(d, 'g', 17);
+        return true;
+    }
+    if (in.isBool()) {
+        out = in.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return true;
+    }
+    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a text"));
+    return false;
+}
+
+inline bool readJsonImpl(const QJsonValue& in, QJsonValue& out, ModelError*, const QString&)
+{
+    out = in;
+    return true;
+}
+
+inline bool readJsonImpl(const QJsonValue& in, QJsonObject& out, ModelError* err, const QString& path)
+{
+    if (!in.isObject()) {
+        fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not an object"));
+        return false;
+    }
+    out = in.toObject();
+    return true;
+}
+
+template <class E>
+bool readJsonImpl(const QJsonValue& in, QList<E>& out, ModelError* err, const QString& path)
+{
+    if (!in.isArray()) {
+        fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a list"));
+        return false;
+    }
+    const QJsonArray arr = in.toArray();
+    QList<E> list;
+    list.reserve(arr.size());
+    for (qsizetype i = 0; i < arr.size(); ++i) {
+        E e{};
+        if (!readJson(arr.at(i), e, err, path + QStringLiteral("[%1]").arg(i))) {
+            return false;
+        }
+        list.append(std::move(e));
+    }
+    out = std::move(list);
+    return true;
+}
+
+template <IsModel M>
+bool readJsonImpl(const QJsonValue& in, M& out, ModelError* err, const QString& path)
+{
+    if (!in.isObject()) {
+        fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not an object"));
+        return false;
+    }
+    return M::readObject(in.toObject(), out, err, path);
+}
+
+template <class V>
+bool readJson(const QJsonValue& in, V& out, ModelError* err, const QString& path)
+{
+    return readJsonImpl(in, out, err, path);
+}
+
+// ---- JSON writing of one value ----
+inline QJsonValue writeJson(qint64 v) { return QJsonValue(v); }
+inline QJsonValue writeJson(int v) { return QJsonValue(v); }
+inline QJsonValue writeJson(double v) { return QJsonValue(v); }
+inline QJsonValue writeJson(bool v) { return QJsonValue(v); }
+inline QJsonValue writeJson(const QString& v) { return QJsonValue(v); }
+inline QJsonValue writeJson(const QJsonValue& v) { return v; }
+inline QJsonValue writeJson(const QJsonObject& v) { return QJsonValue(v); }
+template <IsModel M> QJsonValue writeJson(const M& m) { return QJsonValue(m.toJsonObject()); }
+template <class E> QJsonValue writeJson(const QList<E>& list)
+{
+    QJsonArray arr;
+    for (const auto& e : list) {
+        arr.append(writeJson(e));
+    }
+    return arr;
+}
+
+// ---- archiving of one value ----
+inline QCborValue writeCbor(qint64 v) { return QCborValue(v); }
+inline QCborValue writeCbor(int v) { return QCborValue(qint64(v)); }
+inline QCborValue writeCbor(double v) { return QCborValue(v); }
+inline QCborValue writeCbor(bool v) { return QCborValue(v); }
+inline QCborValue writeCbor(const QString& v) { return QCborValue(v); }
+inline QCborValue writeCbor(const QJsonValue& v) { return QCborValue::fromJsonValue(v); }
+inline QCborValue writeCbor(const QJsonObject& v) { return QCborValue::fromJsonValue(v); }
+template <IsModel M> QCborValue writeCbor(const M& m) { return m.toArchive(); }
+template <class E> QCborValue writeCbor(const QList<E>& list)
+{
+    QCborArray arr;
+    for (const auto& e : list) {
+        arr.append(writeCbor(e));
+    }
+    return arr;
+}
+
+inline bool readCbor(const QCborValue& in, qint64& out) { if (!in.isInteger() && !in.isDouble()) return false; out = in.isInteger() ? in.toInteger() : qint64(in.toDouble()); return true; }
+inline bool readCbor(const QCborValue& in, int& out) { qint64 v; if (!readCbor(in, v)) return false; out = int(v); return true; }
+inline bool readCbor(const QCborValue& in, double& out) { if (!in.isDouble() && !in.isInteger()) return false; out = in.isDouble() ? in.toDouble() : double(in.toInteger()); return true; }
+inline bool readCbor(const QCborValue& in, bool& out) { if (!in.isBool()) return false; out = in.toBool(); return true; }
+inline bool readCbor(const QCborValue& in, QString& out) { if (!in.isString()) return false; out = in.toString(); return true; }
+inline bool readCbor(const QCborValue& in, QJsonValue& out) { out = in.toJsonValue(); return true; }
+inline bool readCbor(const QCborValue& in, QJsonObject& out) { if (!in.isMap()) return false; out = in.toJsonValue().toObject(); return true; }
+template <IsModel M> bool readCbor(const QCborValue& in, M& out)
+{
+    if (!in.isMap()) return false;
+    auto m = M::fromArchive(in.toMap());
+    if (!m) return false;
+    out = std::move(*m);
+    return true;
+}
+template <class E> bool readCbor(const QCborValue& in, QList<E>& out)
+{
+    if (!in.isArray()) return false;
+    QList<E> list;
+    for (const auto& v : in.toArray()) {
+        E e{};
+        if (!readCbor(v, e)) return false;
+        list.append(std::move(e));
+    }
+    out = std::move(list);
+    return true;
+}
+
+} // namespace model_detail
+
+// One field of model T: the JSON key, the archive key and how to move the member.
+template <class T>
+struct ModelField {
+    QString key;
+    QString archiveKey;
+    bool required = false;
+    std::function<bool(T&, const QJsonObject&, ModelError*, const QString&)> read;
+    std::function<void(const T&, QJsonObject&)> write;
+    std::function<void(const T&, QCborMap&)> archive;
+    std::function<bool(T&, const QCborMap&)> unarchive;
+};
+
+template <class T, class M>
+ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveKey = nullptr)
+{
+    using namespace model_detail;
+    ModelField<T> f;
+    f.key = QString::fromUtf8(jsonKey);
+    f.archiveKey = archiveKey ? QString::fromUtf8(archiveKey) : f.key;
+    f.required = !is_optional<M>::value;
+    // An empty archive key keeps the field out of the archive.
+    const bool archived = !archiveKey || *archiveKey != '\0';
+    const QString key = f.key;
+    const QString akey = f.archiveKey;
+    if constexpr (is_optional<M>::value) {
+        using V = typename M::value_type;
+        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const QString& path) {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined() || v.isNull()) {
+                (obj.*member).reset();
+                return true;
+            }
+            V value{};
+            if (!readJson(v, value, err, path + QLatin1Char('.') + key)) {
+                return false;
+            }
+            obj.*member = std::move(value);
+            return true;
+        };
+        f.write = [member, key](const T& obj, QJsonObject& o) {
+            if (obj.*member) {
+                o.insert(key, writeJson(*(obj.*member)));
+            }
+        };
+        f.archive = [member, akey, archived](const T& obj, QCborMap& m) {
+            if (archived && obj.*member) {
+                m.insert(akey, writeCbor(*(obj.*member)));
+            }
+        };
+        f.unarchive = [member, akey, archived](T& obj, const QCborMap& m) {
+            const QCborValue v = archived ? m.value(akey) : QCborValue();
+            if (v.isUndefined() || v.isNull()) {
+                (obj.*member).reset();
+                return true;
+            }
+            V value{};
+            if (!readCbor(v, value)) {
+                return false;
+            }
+            obj.*member = std::move(value);
+            return true;
+        };
+    } else {
+        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const QString& path) {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined() || v.isNull()) {
+                fail(err, ModelErrorCode::MissingField, path + QLatin1Char('.') + key + QStringLiteral(": required"));
+                return false;
+            }
+            return readJson(v, obj.*member, err, path + QLatin1Char('.') + key);
+        };
+        f.write = [member, key](const T& obj, QJsonObject& o) { o.insert(key, writeJson(obj.*member)); };
+        f.archive = [member, akey, archived](const T& obj, QCborMap& m) {
+            if (archived) m.insert(akey, writeCbor(obj.*member));
+        };
+        f.unarchive = [member, akey, archived](T& obj, const QCborMap& m) {
+            if (!archived) return true;
+            const QCborValue v = m.value(akey);
+            return !v.isUndefined() && !v.isNull() && readCbor(v, obj.*member);
+        };
+    }
+    return f;
+}
+
+template <class T>
+class JsonModel {
+public:
+    // ---- parsing ----
+    static std::optional<T> fromJsonObject(const QJsonObject& o, ModelError* err = nullptr)
+    {
+        T obj{};
+        if (!readObject(o, obj, err, QStringLiteral("$"))) {
+            return std::nullopt;
+        }
+        return obj;
+    }
+
+    static std::optional<T> fromJsonData(const QByteArray& bytes, ModelError* err = nullptr)
+    {
+        if (bytes.isEmpty()) {
+            model_detail::fail(err, ModelErrorCode::NilInput, QStringLiteral("no data"));
+            return std::nullopt;
+        }
+        QJsonParseError pe;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &pe);
+        if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
+            model_detail::fail(err, ModelErrorCode::InvalidJson, QStringLiteral("not a JSON object"));
+            return std::nullopt;
+        }
+        return fromJsonObject(doc.object(), err);
+    }
+
+    static std::optional<T> fromJson(const QString& text, ModelError* err = nullptr)
+    {
+        if (text.isNull()) {
+            model_detail::fail(err, ModelErrorCode::NilInput, QStringLiteral("no text"));
+            return std::nullopt;
+        }
+        return fromJsonData(text.toUtf8(), err);
+    }
+
+    // A JSON array of models; one bad element fails the whole list.
+    static std::optional<QList<T>> listFromJson(const QString& text, ModelError* err = nullptr)
+    {
+        if (text.isNull() || text.isEmpty()) {
+            model_detail::fail(err, ModelErrorCode::NilInput, QStringLiteral("no text"));
+            return std::nullopt;
+        }
+        QJsonParseError pe;
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &pe);
+        if (pe.error != QJsonParseError::NoError || !doc.isArray()) {
+            model_detail::fail(err, ModelErrorCode::InvalidJson, QStringLiteral("not a JSON array"));
+            return std::nullopt;
+        }
+        return listFromJsonArray(doc.array(), err);
+    }
+
+    static std::optional<QList<T>> listFromJsonArray(const QJsonArray& arr, ModelError* err = nullptr)
+    {
+        QList<T> list;
+        if (!model_detail::readJsonImpl(QJsonValue(arr), list, err, QStringLiteral("$"))) {
+            return std::nullopt;
+        }
+        return list;
+    }
+
+    // ---- writing ----
+    QJsonObject toJsonObject() const
+    {
+        QJsonObject o;
+        for (const auto& f : T::fields()) {
+            f.write(self(), o);
+        }
+        return o;
+    }
+
+    QString toJsonString(bool pretty = false) const
+    {
+        return QString::fromUtf8(QJsonDocument(toJsonObject())
+                                     .toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact));
+    }
+
+    static QJsonArray toJsonArray(const QList<T>& list)
+    {
+        return model_detail::writeJson(list).toArray();
+    }
+
+    // ---- keyed archiving ----
+    QCborMap toArchive() const
+    {
+        QCborMap m;
+        for (const auto& f : T::fields()) {
+            f.archive(self(), m);
+        }
+        return m;
+    }
+
+    static std::optional<T> fromArchive(const QCborMap& m)
+    {
+        T obj{};
+        for (const auto& f : T::fields()) {
+            if (!f.unarchive(obj, m)) {
+                return std::nullopt;
+            }
+        }
+        return obj;
+    }
+
+    static bool readObject(const QJsonObject& o, T& obj, ModelError* err, const QString& path)
+    {
+        for (const auto& f : T::fields()) {
+            if (!f.read(obj, o, err, path)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool operator==(const JsonModel& other) const { return toJsonObject() == other.toJsonObject(); }
+
+private:
+    const T& self() const { return static_cast<const T&>(*this); }
+};
+
+// Lists the fields of a model once. Use inside the model's struct body.
+#define SA_MODEL_FIELDS(Type, ...)                                                  \
+    using Self = Type;                                                              \
+    static const QList<ModelField<Type>>& fields()                                  \
+    {                                                                               \
+        static const QList<ModelField<Type>> list{__VA_ARGS__};                     \
+        return list;                                                                \
+    }
+
+// A field whose JSON key is the member's name.
+#define SA_FIELD(member) modelField(#member, &Self::member)
+// A field with its own JSON key.
+#define SA_FIELD_KEY(key, member) modelField(key, &Self::member)
+// A field whose archive key differs from its JSON key.
+#define SA_FIELD_ARCHIVE(member, archiveKey) modelField(#member, &Self::member, archiveKey)
+// A field that is read and written as JSON but never archived.
+#define SA_FIELD_NOT_ARCHIVED(member) modelField(#member, &Self::member, "")

@@ -1,0 +1,41 @@
+#pragma once
+// Queues of the phone platform, mapped onto Qt: the main queue is the GUI thread's event
+// loop, the global queue is the shared QThreadPool.
+#include <QObject>
+#include <QMutex>
+#include <functional>
+
+namespace Dispatch {
+
+// Runs `work` on the GUI thread, after the current event has been handled.
+void mainAsync(std::function<void()> work);
+// Runs `work` on the GUI thread after `msec` milliseconds.
+void mainAfter(int msec, std::function<void()> work);
+// Runs `work` on the global thread pool.
+void globalAsync(std::function<void()> work);
+// Runs `work` on the GUI thread and waits for it; runs it at once when already there.
+void mainSync(std::function<void()> work);
+bool isMainThread();
+
+} // namespace Dispatch
+
+// A group of tasks that calls back once when every task entered has left.
+class DispatchGroup {
+public:
+    DispatchGroup();
+    void enter();
+    void leave();
+    // Runs `work` on the global pool as a member of the group.
+    void async(std::function<void()> work);
+    // Calls `done` on the GUI thread once the group is empty (at once if it already is).
+    void notify(std::function<void()> done);
+
+private:
+    struct State {
+        QMutex mutex;
+        int pending = 0;
+        std::function<void()> done;
+    };
+    std::shared_ptr<State> m_state;
+    static void fireIfEmpty(const std::shared_ptr<State>& state);
+};

@@ -1,0 +1,119 @@
+#include "support/TestSupport.h"
+#include "foundation/model/JsonModel.h"
+#include "foundation/net/BaseResponse.h"
+
+struct Tag : JsonModel<Tag> {
+    QString name;
+    std::optional<qint64> weight;
+    SA_MODEL_FIELDS(Tag, SA_FIELD(name), SA_FIELD(weight))
+};
+
+struct Sample : JsonModel<Sample> {
+    qint64 id = 0;
+    std::optional<QString> title;
+    std::optional<double> score;
+    std::optional<bool> active;
+    std::optional<QList<Tag>> tags;
+    std::optional<Tag> main;
+    std::optional<qint64> secret;
+    SA_MODEL_FIELDS(Sample, SA_FIELD(id), SA_FIELD_ARCHIVE(title, "t"), SA_FIELD(score), SA_FIELD(active),
+                    SA_FIELD(tags), SA_FIELD(main), SA_FIELD_NOT_ARCHIVED(secret))
+};
+
+class TstJsonModel : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("full") << R"({"id":5,"title":"课","score":1.5,"active":true,"tags":[{"name":"a"}],"main":{"name":"m","weight":"3"}})" << 0 << qint64(5);
+        QTest::newRow("id as text") << R"({"id":"42"})" << 0 << qint64(42);
+        QTest::newRow("null optional") << R"({"id":1,"title":null,"tags":null})" << 0 << qint64(1);
+        QTest::newRow("missing required") << R"({"title":"x"})" << int(ModelErrorCode::MissingField) << qint64(0);
+        QTest::newRow("null required") << R"({"id":null})" << int(ModelErrorCode::MissingField) << qint64(0);
+        QTest::newRow("bad element fails list") << R"({"id":1,"tags":[{"name":"a"},{"weight":2}]})" << int(ModelErrorCode::MissingField) << qint64(0);
+        QTest::newRow("wrong type") << R"({"id":{"x":1}})" << int(ModelErrorCode::TypeMismatch) << qint64(0);
+        QTest::newRow("not json") << "<html>" << int(ModelErrorCode::InvalidJson) << qint64(0);
+        QTest::newRow("array, not object") << "[1,2]" << int(ModelErrorCode::InvalidJson) << qint64(0);
+        QTest::newRow("empty") << "" << int(ModelErrorCode::NilInput) << qint64(0);
+    }
+    void parse()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, error);
+        QFETCH(qint64, id);
+        ModelError err;
+        const auto s = Sample::fromJson(json, &err);
+        QCOMPARE(err.intCode(), error);
+        QCOMPARE(s.has_value(), error == 0);
+        if (s) {
+            QCOMPARE(s->id, id);
+        }
+    }
+
+    void nestedValuesAreRead()
+    {
+        const auto s = Sample::fromJson(R"({"id":5,"title":"课","tags":[{"name":"a"},{"name":"b","weight":2}],"main":{"name":"m","weight":"3"}})");
+        QVERIFY(s);
+        QCOMPARE(*s->title, QStringLiteral("课"));
+        QCOMPARE(s->tags->size(), 2);
+        QCOMPARE(*s->tags->at(1).weight, qint64(2));
+        QCOMPARE(*s->main->weight, qint64(3));
+        QVERIFY(!s->score);
+    }
+
+    void writingLeavesUnsetFieldsOut()
+    {
+        Sample s;
+        s.id = 9;
+        s.active = false;
+        const QJsonObject o = s.toJsonObject();
+        QCOMPARE(o.keys(), (QStringList{QStringLiteral("active"), QStringLiteral("id")}));
+        QCOMPARE(o.value(QStringLiteral("active")).toBool(true), false);
+        const auto back = Sample::fromJsonObject(o);
+        QVERIFY(back);
+        QCOMPARE(back->toJsonObject(), o);
+    }
+
+    void archiveUsesArchiveKeysAndSkipsUnarchivedFields()
+    {
+        Sample s;
+        s.id = 3;
+        s.title = QStringLiteral("t1");
+        s.secret = 77;
+        s.tags = QList<Tag>{Tag{}};
+        (*s.tags)[0].name = QStringLiteral("x");
+        const QCborMap m = s.toArchive();
+        QVERIFY(m.contains(QStringLiteral("t")));
+        QVERIFY(!m.contains(QStringLiteral("title")));
+        QVERIFY(!m.contains(QStringLiteral("secret")));
+        const auto back = Sample::fromArchive(m);
+        QVERIFY(back);
+        QCOMPARE(*back->title, QStringLiteral("t1"));
+        QCOMPARE(back->tags->at(0).name, QStringLiteral("x"));
+        QVERIFY(!back->secret);
+        QVERIFY(!Sample::fromArchive(QCborMap{})); // the required id is missing
+    }
+
+    void listsParseWhole()
+    {
+        QVERIFY(Tag::listFromJson(R"([{"name":"a"},{"name":"b"}])"));
+        ModelError err;
+        QVERIFY(!Tag::listFromJson(R"([{"name":"a"},{}])", &err));
+        QCOMPARE(err.code, ModelErrorCode::MissingField);
+    }
+
+    void envelopeRequiresCodeAndMessage()
+    {
+        QVERIFY(BaseResponse::fromJson(R"({"code":200,"message":"ok"})"));
+        QVERIFY(!BaseResponse::fromJson(R"({"code":200})"));
+        QVERIFY(!BaseResponse::fromJson(R"({"message":"x","data":"y"})"));
+        QVERIFY(!UploadPortraitResult::fromJson(R"({})"));
+        QCOMPARE(UploadPortraitResult::fromJson(R"({"path":"/img/a.jpg"})")->path, QStringLiteral("/img/a.jpg"));
+    }
+};
+
+SA_TEST_MAIN(TstJsonModel)
+#include "tst_json_model.moc"

@@ -1,0 +1,105 @@
+#include "support/TestSupport.h"
+#include "foundation/net/AES.h"
+#include "foundation/net/RSAUtil.h"
+#include "foundation/store/AppConfig.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryFile>
+
+class TstCipher : public QObject {
+    Q_OBJECT
+private slots:
+    void cipherLengths_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("cipherBytes");
+        QTest::newRow("empty") << QByteArray() << 16;
+        QTest::newRow("15 bytes") << QByteArray(15, 'a') << 16;
+        QTest::newRow("16 bytes") << QByteArray(16, 'a') << 32;
+        QTest::newRow("17 bytes") << QByteArray(17, 'a') << 32;
+    }
+    void cipherLengths()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(int, cipherBytes);
+        const auto c = AESEncryption::AES256EncryptWithKey(plain, QStringLiteral("1234567890abcdef"));
+        QVERIFY(c);
+        QCOMPARE(c->size(), cipherBytes);
+        QCOMPARE(*AESEncryption::AES256DecryptWithKey(*c, QStringLiteral("1234567890abcdef")), plain);
+    }
+
+    void emptyDictionaryIsOneBlock()
+    {
+        const QString text = AES::encryptDict(QJsonObject{}, QStringLiteral("1234567890abcdef"));
+        QCOMPARE(Base64::decode(text)->size(), 16);
+        QCOMPARE(Base64::encode(QByteArray(16, 'x')).size(), 24);
+        // 16 plain bytes give 44 Base64 characters ending in one "=".
+        const auto c = AESEncryption::AES256EncryptWithKey(QByteArray(16, 'x'), QStringLiteral("k"));
+        const QString b = Base64::encode(*c);
+        QCOMPARE(b.size(), 44);
+        QVERIFY(b.endsWith(QLatin1Char('=')) && !b.endsWith(QStringLiteral("==")));
+    }
+
+    void keyPaddingAndCutting()
+    {
+        const QByteArray plain("student affairs");
+        const QString ten = QStringLiteral("abcdefghij");
+        const QString tenZeros = ten + QString(6, QChar(0));
+        QCOMPARE(*AESEncryption::AES256EncryptWithKey(plain, ten), *AESEncryption::AES256EncryptWithKey(plain, tenZeros));
+        QCOMPARE(*AESEncryption::AES256EncryptWithKey(plain, QStringLiteral("abcdefghijklmnopqrst")),
+                 *AESEncryption::AES256EncryptWithKey(plain, QStringLiteral("abcdefghijklmnop")));
+        QCOMPARE(*AESEncryption::AES256EncryptWithKey(plain, QString()), *AESEncryption::AES256EncryptWithKey(plain, QString(16, QChar(0))));
+    }
+
+    void wrongKeyOrDamagedTextGivesNothing()
+    {
+        const QString text = AES::encryptDict(QJsonObject{{QStringLiteral("userId"), 5}}, QStringLiteral("1234567890abcdef"));
+        QVERIFY(AES::decryptString(text, QStringLiteral("fedcba0987654321")).isNull());
+        QVERIFY(AES::decryptString(QStringLiteral("not base64 !!"), QStringLiteral("1234567890abcdef")).isNull());
+        QVERIFY(AES::decryptString(Base64::encode(QByteArray(20, 'a')), QStringLiteral("1234567890abcdef")).isNull());
+        QVERIFY(AES::decryptString(QString(), QStringLiteral("1234567890abcdef")).isNull());
+    }
+
+    void decryptsToThePrettyJsonByteForByte()
+    {
+        const QJsonObject dict{{QStringLiteral("userId"), 5}, {QStringLiteral("name"), QStringLiteral("李雷")}};
+        const QString plain = AES::decryptString(AES::encryptDict(dict, QStringLiteral("1234567890abcdef")), QStringLiteral("1234567890abcdef"));
+        QCOMPARE(plain.toUtf8(), QJsonDocument(dict).toJson(QJsonDocument::Indented));
+        QVERIFY(plain.contains(QLatin1Char('\n')));
+    }
+
+    void opensslCommandLineReadsWhatWeSend()
+    {
+        const QString key = QStringLiteral("1234567890abcdef");
+        const QJsonObject dict{{QStringLiteral("schoolId"), 12}, {QStringLiteral("text"), QStringLiteral("宿舍")}};
+        QProcess p;
+        p.start(QStringLiteral("openssl"), {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-128-ecb"),
+                                           QStringLiteral("-a"), QStringLiteral("-A"), QStringLiteral("-K"),
+                                           QString::fromLatin1(key.toLatin1().toHex())});
+        if (!p.waitForStarted()) {
+            QSKIP("openssl command line not available");
+        }
+        p.write(AES::encryptDict(dict, key).toLatin1() + "\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QJsonDocument::fromJson(p.readAllStandardOutput()).object(), dict);
+    }
+
+    void rsaBlocksRoundTrip()
+    {
+        QFile priv(QStringLiteral(SA_DEVSERVER_KEYS "/dev_login_private.pem"));
+        QVERIFY(priv.open(QIODevice::ReadOnly));
+        const QString privatePem = QString::fromUtf8(priv.readAll());
+        // 300 bytes need three blocks of at most 117 bytes under a 1024-bit key.
+        const QString plain = QString(100, QLatin1Char('x')) + QStringLiteral("中文") + QString(194, QLatin1Char('y'));
+        const QString cipher = RSAUtil::encryptString(plain, AppConfig::defaultLoginPublicKey());
+        QCOMPARE(Base64::decode(cipher)->size(), 3 * 128);
+        QCOMPARE(RSAUtil::decryptString(cipher, privatePem), plain);
+        QVERIFY(RSAUtil::encryptString(plain, QStringLiteral("not a key")).isNull());
+    }
+};
+
+SA_TEST_MAIN(TstCipher)
+#include "tst_cipher.moc"

@@ -1,0 +1,292 @@
+#include "support/TestSupport.h"
+#include "devserver/DevServer.h"
+#include "foundation/net/AES.h"
+#include "foundation/net/AFNHttpTool.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+#include "platform/device/Device.h"
+#include "platform/notification/NotificationCenter.h"
+
+#include <QJsonDocument>
+
+namespace {
+const QString kPath = QStringLiteral("velmora-webapp/app/service/testService/echo");
+const QString kToken = QStringLiteral("0123456789abcdefTAILTAILTAILTAIL");
+
+enum ReplyKind {
+    PlainData, EncryptedData, ServerFailure, Code401, Code403, Http500Json, NotJson, NoMessage,
+    BadBase64, WrongKey, NoData, Silent
+};
+
+DevReply makeReply(int kind, const DevRequest& req)
+{
+    switch (kind) {
+    case PlainData: return DevReply::plain(QJsonObject{{QStringLiteral("a"), 1}});
+    case EncryptedData: return DevReply::success(QJsonObject{{QStringLiteral("a"), 1}});
+    case ServerFailure: return DevReply::failure(512, QStringLiteral("课程不存在"));
+    case Code401: return DevReply::failure(401, QStringLiteral("x"));
+    case Code403: return DevReply::failure(403, QStringLiteral("x"));
+    case Http500Json: return DevReply::raw(R"({"code":200,"message":"ok"})", 500);
+    case NotJson: return DevReply::raw("<html>oops</html>");
+    case NoMessage: return DevReply::raw(R"({"code":200,"data":"x"})");
+    case BadBase64: { DevReply r; r.dataText = QStringLiteral("%%%not-base64%%%"); return r; }
+    case WrongKey: {
+        DevReply r;
+        r.dataText = AES::encryptDict(QJsonObject{{QStringLiteral("a"), 1}}, QStringLiteral("ffffffffffffffff"));
+        return r;
+    }
+    case NoData: return DevReply::success();
+    case Silent: { DevReply r; r.never = true; return r; }
+    }
+    Q_UNUSED(req);
+    return {};
+}
+
+struct Outcome {
+    QString kind = QStringLiteral("none");   // success, failure, notified, none
+    QString text;
+    qint64 code = 0;
+    bool textIsNull = false;
+};
+} // namespace
+
+class TstRequestCore : public QObject {
+    Q_OBJECT
+    DevServer server;
+    Outcome outcome;
+    int callbacks = 0;
+
+    void call(const QString& path, bool needDecrypt, const FormFields& fields = {{QStringLiteral("para"), QStringLiteral("x")}})
+    {
+        outcome = {};
+        callbacks = 0;
+        AFNHttpTool::requestWithUrl(path, fields, needDecrypt,
+            [this](const QString& data) { ++callbacks; outcome.kind = QStringLiteral("success"); outcome.text = data; outcome.textIsNull = data.isNull(); },
+            [this](qint64 code, const QString& msg) { ++callbacks; outcome.kind = QStringLiteral("failure"); outcome.code = code; outcome.text = msg; });
+    }
+
+    void waitForRequest(int countBefore, const QString& path)
+    {
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(path) > countBefore; }));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.listen() != 0);
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        NotificationCenter::defaultCenter().addObserver(this, kGoBackToLoginNotification, [this](const Notification& n) {
+            ++callbacks;
+            outcome.kind = QStringLiteral("notified");
+            outcome.text = n.object.toString();
+        });
+    }
+
+    void init()
+    {
+        server.clearHandlers();
+        server.clearRequests();
+        AFNHttpTool::setRequestTimeoutMs(5000);
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("needDecrypt");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("text");
+
+        const QString ok = QStringLiteral("success");
+        const QString fail = QStringLiteral("failure");
+        const QString net = QStringLiteral("网络异常，请稍后重试");
+        const QString format = QStringLiteral("返回数据格式错误");
+        QTest::newRow("plain data") << kToken << false << int(PlainData) << ok << qint64(0) << R"({"a":1})";
+        QTest::newRow("plain data, no token") << QString() << false << int(PlainData) << ok << qint64(0) << R"({"a":1})";
+        QTest::newRow("decrypted data") << kToken << true << int(EncryptedData) << ok << qint64(0) << R"({"a":1})";
+        QTest::newRow("decrypt with short token") << QStringLiteral("short-token-15c") << true << int(EncryptedData) << fail << qint64(-1) << QStringLiteral("数据异常，请重新登录");
+        QTest::newRow("decrypt with no token") << QString() << true << int(EncryptedData) << fail << qint64(-1) << QStringLiteral("数据异常，请重新登录");
+        QTest::newRow("server failure") << kToken << true << int(ServerFailure) << fail << qint64(512) << QStringLiteral("课程不存在");
+        QTest::newRow("401 ends the session") << kToken << true << int(Code401) << QStringLiteral("notified") << qint64(0) << QStringLiteral("用户令牌过期，请重新登录");
+        QTest::newRow("403 ends the session") << kToken << false << int(Code403) << QStringLiteral("notified") << qint64(0) << QStringLiteral("用户令牌过期，请重新登录");
+        QTest::newRow("http 500 with json") << kToken << false << int(Http500Json) << fail << qint64(-99) << net;
+        QTest::newRow("not json") << kToken << false << int(NotJson) << fail << qint64(-1) << format;
+        QTest::newRow("no message") << kToken << false << int(NoMessage) << fail << qint64(-1) << format;
+        QTest::newRow("bad base64") << kToken << true << int(BadBase64) << ok << qint64(0) << QString();
+        QTest::newRow("wrong key") << kToken << true << int(WrongKey) << ok << qint64(0) << QString();
+        QTest::newRow("no data") << kToken << true << int(NoData) << ok << qint64(0) << QString();
+    }
+
+    void replies()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, needDecrypt);
+        QFETCH(int, reply);
+        QFETCH(QString, kind);
+        QFETCH(qint64, code);
+        QFETCH(QString, text);
+
+        if (token.isNull()) NSUserDefaultUtil::removeOSKToken(); else NSUserDefaultUtil::storeOSKToken(token);
+        server.setHandler(kPath, [reply](const DevRequest& r) { return makeReply(reply, r); });
+        call(kPath, needDecrypt);
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+        QTest::qWait(30);
+        QCOMPARE(callbacks, 1);
+        QCOMPARE(outcome.kind, kind);
+        if (code != -99) {
+            QCOMPARE(outcome.code, code);
+        } else {
+            QVERIFY(outcome.code != 200 && outcome.code != -1);
+        }
+        if (text.isNull()) {
+            QVERIFY(outcome.text.isEmpty());
+        } else {
+            QCOMPARE(outcome.text, text);
+        }
+
+        const auto sent = server.lastRequest(kPath);
+        QVERIFY(sent);
+        if (token.isNull()) {
+            QVERIFY(!sent->hasCookie);
+        } else {
+            QCOMPARE(QString::fromUtf8(sent->cookieHeader),
+                     QStringLiteral("token=%1 ; deviceId=%2 ;").arg(token, Device::identifierForVendor()));
+        }
+    }
+
+    void timeOutIsANetworkFailure()
+    {
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        AFNHttpTool::setRequestTimeoutMs(300);
+        server.setHandler(kPath, [](const DevRequest& r) { return makeReply(Silent, r); });
+        call(kPath, false);
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }, 3000));
+        QCOMPARE(outcome.kind, QStringLiteral("failure"));
+        QCOMPARE(outcome.text, QStringLiteral("网络异常，请稍后重试"));
+    }
+
+    void connectionRefusedIsANetworkFailure()
+    {
+        AppConfig::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1/"));
+        call(kPath, false);
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        QCOMPARE(outcome.kind, QStringLiteral("failure"));
+        QCOMPARE(outcome.text, QStringLiteral("网络异常，请稍后重试"));
+    }
+
+    void loginStoresTheTokenCookie_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("setCookies");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("token only") << QList<QByteArray>{"token=AAAABBBBCCCCDDDDeeee; Path=/"} << QStringLiteral("AAAABBBBCCCCDDDDeeee");
+        QTest::newRow("token then another cookie") << QList<QByteArray>{"token=AAAABBBBCCCCDDDDeeee; Path=/", "JSESSIONID=xyz; Path=/"} << QStringLiteral("AAAABBBBCCCCDDDDeeee");
+        QTest::newRow("xtoken before token") << QList<QByteArray>{"xtoken=WRONGWRONGWRONGWRONG", "token=RIGHTRIGHTRIGHTRIGHT"} << QStringLiteral("RIGHTRIGHTRIGHTRIGHT");
+        QTest::newRow("xtoken only") << QList<QByteArray>{"xtoken=WRONGWRONGWRONGWRONG"} << QString();
+        QTest::newRow("no cookie") << QList<QByteArray>{} << QString();
+    }
+
+    void loginStoresTheTokenCookie()
+    {
+        QFETCH(QList<QByteArray>, setCookies);
+        QFETCH(QString, stored);
+        NSUserDefaultUtil::removeOSKToken();
+        server.setHandler(kLoginPath, [setCookies](const DevRequest&) {
+            DevReply r = DevReply::plain(QJsonObject{{QStringLiteral("userId"), 1}});
+            for (const auto& c : setCookies) r.headers.append(qMakePair(QByteArray("Set-Cookie"), c));
+            return r;
+        });
+        call(kLoginPath, true);
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+        if (stored.isNull()) {
+            QCOMPARE(outcome.kind, QStringLiteral("failure"));
+            QCOMPARE(outcome.code, qint64(-1));
+            QCOMPARE(outcome.text, QStringLiteral("无令牌信息"));
+            QVERIFY(NSUserDefaultUtil::getOSKToken().isNull());
+        } else {
+            QCOMPARE(outcome.kind, QStringLiteral("success"));
+            QCOMPARE(outcome.text, QStringLiteral(R"({"a":1})").replace(QStringLiteral("\"a\":1"), QStringLiteral("\"userId\":1")));
+            QCOMPARE(NSUserDefaultUtil::getOSKToken(), stored);
+        }
+    }
+
+    void loginStoresTheTokenWithoutASuccessCallback()
+    {
+        NSUserDefaultUtil::removeOSKToken();
+        server.setHandler(kLoginPath, [](const DevRequest&) {
+            DevReply r = DevReply::plain(QJsonObject{});
+            r.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("token=NOCALLBACKTOKEN_0123")));
+            return r;
+        });
+        AFNHttpTool::requestWithUrl(kLoginPath, {}, false, nullptr, [](qint64, const QString&) {});
+        QVERIFY(TestSupport::waitFor([] { return !NSUserDefaultUtil::getOSKToken().isNull(); }));
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), QStringLiteral("NOCALLBACKTOKEN_0123"));
+    }
+
+    void formEncodingKeepsBase64Intact()
+    {
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        const QString para = QStringLiteral("ab+c/d==");
+        server.setHandler(kPath, [](const DevRequest&) { return DevReply::plain(QJsonObject{}); });
+        call(kPath, false, {{QStringLiteral("para"), para}});
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+        QCOMPARE(server.lastRequest(kPath)->form.value(QStringLiteral("para")), para);
+        QCOMPARE(AFNHttpTool::formEncode({{QStringLiteral("para"), para}}), QByteArray("para=ab%2Bc%2Fd%3D%3D"));
+    }
+
+    void decryptedParamsReachTheServer()
+    {
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        server.setHandler(kPath, [](const DevRequest&) { return DevReply::success(); });
+        const QString para = AES::encryptDict(QJsonObject{{QStringLiteral("userId"), 10001}}, NSUserDefaultUtil::getAESKeyFromOSKToken());
+        call(kPath, true, {{QStringLiteral("para"), para}});
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+        QCOMPARE(server.lastRequest(kPath)->params.value(QStringLiteral("userId")).toInteger(), qint64(10001));
+    }
+
+    void uploadsNameTheirParts_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("none") << 0;
+        QTest::newRow("three") << 3;
+    }
+    void uploadsNameTheirParts()
+    {
+        QFETCH(int, files);
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        const QString path = QStringLiteral("velmora-webapp/app/upload/image/imUserUploadPortraitService");
+        server.setHandler(path, [](const DevRequest&) { return DevReply::success(QJsonObject{{QStringLiteral("path"), QStringLiteral("/p/1.jpg")}}); });
+        QList<QByteArray> images;
+        for (int i = 0; i < files; ++i) images << QByteArray(1000 + i, char('a' + i));
+        QString got;
+        AFNHttpTool::requestWithUrl(path, {{QStringLiteral("para"), QStringLiteral("x+y")}}, images, true, nullptr,
+                                    [&](const QString& d) { got = d; }, [&](qint64, const QString& m) { got = m; });
+        QVERIFY(TestSupport::waitFor([&] { return !got.isEmpty(); }));
+        QCOMPARE(got, QStringLiteral(R"({"path":"/p/1.jpg"})"));
+        const auto sent = server.lastRequest(path);
+        QCOMPARE(sent->form.value(QStringLiteral("para")), QStringLiteral("x+y"));
+        QCOMPARE(sent->files.size(), files);
+        for (int i = 0; i < files; ++i) {
+            QCOMPARE(sent->files[i].name, QStringLiteral("file%1").arg(i));
+            QCOMPARE(sent->files[i].fileName, QStringLiteral("file%1").arg(i));
+            QCOMPARE(sent->files[i].contentType, QStringLiteral("image/jpeg"));
+            QCOMPARE(sent->files[i].bytes, images[i]);
+        }
+    }
+
+    void callsFromAPoolThreadAnswerOnTheGuiThread()
+    {
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        server.setHandler(kPath, [](const DevRequest&) { return DevReply::plain(QJsonObject{}); });
+        QThread* answeredOn = nullptr;
+        QThreadPool::globalInstance()->start([&] {
+            AFNHttpTool::requestWithUrl(kPath, {}, false, [&](const QString&) { answeredOn = QThread::currentThread(); }, nullptr);
+        });
+        QVERIFY(TestSupport::waitFor([&] { return answeredOn != nullptr; }));
+        QCOMPARE(answeredOn, QThread::currentThread());
+    }
+};
+
+SA_TEST_MAIN(TstRequestCore)
+#include "tst_request_core.moc"

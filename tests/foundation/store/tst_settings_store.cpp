@@ -1,0 +1,141 @@
+#include "support/TestSupport.h"
+#include "foundation/net/BaseResponse.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/KeyChainUtil.h"
+#include "foundation/store/KeyedArchiverUtil.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+#include "platform/store/AppPaths.h"
+#include "platform/store/Keychain.h"
+#include "platform/store/UserDefaults.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+class TstSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { TestSupport::isolateAppData(); AppConfig::instance().resetToDefaults(); }
+
+    void defaultsWhenNothingIsStored()
+    {
+        QCOMPARE(NSUserDefaultUtil::getSchoolId(), qint64(0));
+        QCOMPARE(NSUserDefaultUtil::getUserId(), qint64(0));
+        QVERIFY(NSUserDefaultUtil::getOSKToken().isNull());
+        QVERIFY(NSUserDefaultUtil::getUserName().isNull());
+        QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
+        QVERIFY(NSUserDefaultUtil::getAESKeyFromOSKToken().isNull());
+    }
+
+    void roundTripsAreEnciphered()
+    {
+        NSUserDefaultUtil::storeSchoolId(12, QStringLiteral("2016010101"), QStringLiteral("p@ss 密码"));
+        NSUserDefaultUtil::storeUserId(10001);
+        NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(false);
+        UserDefaults::resetStandard();
+        QCOMPARE(NSUserDefaultUtil::getSchoolId(), qint64(12));
+        QCOMPARE(NSUserDefaultUtil::getUserName(), QStringLiteral("2016010101"));
+        QCOMPARE(NSUserDefaultUtil::getPassword(), QStringLiteral("p@ss 密码"));
+        QCOMPARE(NSUserDefaultUtil::getUserId(), qint64(10001));
+        QVERIFY(!NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
+        // Nothing readable lies in the file.
+        QFile f(UserDefaults::standard().filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray raw = f.readAll();
+        QVERIFY(!raw.contains("2016010101"));
+        QVERIFY(!raw.contains("p@ss"));
+        QVERIFY(!(f.permissions() & (QFile::ReadGroup | QFile::ReadOther)));
+    }
+
+    void entriesUnderAnotherKeyReadAsNone()
+    {
+        NSUserDefaultUtil::storeOSKToken(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        AppConfig::instance().setSettingsKey(QStringLiteral("99999999zzzzzzzz"));
+        QVERIFY(NSUserDefaultUtil::getOSKToken().isNull());
+        QCOMPARE(NSUserDefaultUtil::getUserId(), qint64(0));
+    }
+
+    void sessionKey_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("15 characters") << QString(15, QLatin1Char('a')) << QString();
+        QTest::newRow("16 characters") << QStringLiteral("0123456789abcdef") << QStringLiteral("0123456789abcdef");
+        QTest::newRow("40 characters") << QStringLiteral("0123456789abcdefXXXXXXXXXXXXXXXXXXXXXXXX") << QStringLiteral("0123456789abcdef");
+    }
+    void sessionKey()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, key);
+        NSUserDefaultUtil::storeOSKToken(token);
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), token);
+        QCOMPARE(NSUserDefaultUtil::getAESKeyFromOSKToken(), key);
+        NSUserDefaultUtil::removeOSKToken();
+        QVERIFY(NSUserDefaultUtil::getAESKeyFromOSKToken().isNull());
+    }
+
+    void damagedSettingsFileReadsAsAbsent()
+    {
+        NSUserDefaultUtil::storeUserId(5);
+        const QString path = UserDefaults::standard().filePath();
+        UserDefaults::resetStandard();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nuser_id=@ByteArray(\\x01\\x02)\n\x00\xff garbage");
+        f.close();
+        QCOMPARE(NSUserDefaultUtil::getUserId(), qint64(0));
+    }
+
+    void keychainHoldsOneItem()
+    {
+        const QString key = QStringLiteral("cn.example.studentaffairs.deviceid");
+        KeyChainUtil::save(key, QStringLiteral("first"));
+        KeyChainUtil::save(key, QStringLiteral("second"));
+        QCOMPARE(KeyChainUtil::load(key)->toString(), QStringLiteral("second"));
+        // Exactly one item remains.
+        QCOMPARE(Keychain::shared().remove(KeyChainUtil::getKeychainQuery(key)), 1);
+        QVERIFY(!KeyChainUtil::load(key));
+        // A damaged item reads as none.
+        Keychain::shared().add(KeyChainUtil::getKeychainQuery(key), "not an archive");
+        QVERIFY(!KeyChainUtil::load(key));
+    }
+
+    void archivedFiles()
+    {
+        UploadPortraitResult r;
+        r.path = QStringLiteral("/upload/a.jpg");
+        QVERIFY(KeyedArchiverUtil::saveModel(r, QStringLiteral("PORTRAIT")));
+        QCOMPARE(KeyedArchiverUtil::getModelFromFile<UploadPortraitResult>(QStringLiteral("PORTRAIT"))->path, r.path);
+        QVERIFY(KeyedArchiverUtil::saveModelList(QList<UploadPortraitResult>{r, r}, QStringLiteral("LIST")));
+        QCOMPARE(KeyedArchiverUtil::getModelListFromFile<UploadPortraitResult>(QStringLiteral("LIST"))->size(), 2);
+        QVERIFY(!KeyedArchiverUtil::getDataFromFile(QStringLiteral("MISSING")));
+        QVERIFY(FileUtil::deleteFile(QStringLiteral("PORTRAIT")));
+        QVERIFY(!QFile::exists(AppPaths::documentPath(QStringLiteral("PORTRAIT"))));
+        QVERIFY(FileUtil::deleteFile(QStringLiteral("PORTRAIT"))); // missing: still true
+        // Names never leave the Documents folder.
+        QVERIFY(!KeyedArchiverUtil::saveData(QCborValue(1), QStringLiteral("../escape")));
+        QVERIFY(!FileUtil::deleteFile(QStringLiteral("../defaults.ini")));
+    }
+
+    void configFileAndArguments()
+    {
+        QCOMPARE(AppConfig::instance().baseUrl(), QStringLiteral("http://127.0.0.1:8866/"));
+        QCOMPARE(AppConfig::instance().settingsKey().size(), 16);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("c.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[server]\nbaseUrl=https://sa.example.edu.cn/api\n[settings]\nkey=12345678abcdefgh\n");
+        f.close();
+        AppConfig::instance().applyArguments({QStringLiteral("app"), QStringLiteral("--config"), path});
+        QCOMPARE(AppConfig::instance().baseUrl(), QStringLiteral("https://sa.example.edu.cn/api/"));
+        QCOMPARE(AppConfig::instance().settingsKey(), QStringLiteral("12345678abcdefgh"));
+        AppConfig::instance().applyArguments({QStringLiteral("app"), QStringLiteral("--config"), path,
+                                              QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9000")});
+        QCOMPARE(AppConfig::instance().baseUrl(), QStringLiteral("http://127.0.0.1:9000/"));
+        AppConfig::instance().setBaseUrl(QStringLiteral("ftp://nope"));
+        QCOMPARE(AppConfig::instance().baseUrl(), QStringLiteral("http://127.0.0.1:9000/"));
+    }
+};
+
+SA_TEST_MAIN(TstSettingsStore)
+#include "tst_settings_store.moc"

@@ -1,0 +1,155 @@
+#include "support/TestSupport.h"
+#include "platform/device/Device.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/notification/NotificationCenter.h"
+#include "platform/store/AppPaths.h"
+#include "platform/store/KeyedArchiver.h"
+#include "platform/store/Keychain.h"
+#include "platform/store/UserDefaults.h"
+
+#include <QCborMap>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <atomic>
+
+class TstPlatformCore : public QObject {
+    Q_OBJECT
+private slots:
+    void dispatchRunsOnTheRightThreads()
+    {
+        QThread* mainThread = QThread::currentThread();
+        QThread* seenMain = nullptr;
+        QThread* seenPool = nullptr;
+        Dispatch::globalAsync([&] {
+            seenPool = QThread::currentThread();
+            Dispatch::mainAsync([&] { seenMain = QThread::currentThread(); });
+        });
+        QVERIFY(TestSupport::waitFor([&] { return seenMain != nullptr; }));
+        QVERIFY(seenPool != mainThread);
+        QCOMPARE(seenMain, mainThread);
+    }
+
+    void mainAfterWaitsItsDelay()
+    {
+        QElapsedTimer t;
+        t.start();
+        qint64 firedAt = -1;
+        Dispatch::mainAfter(150, [&] { firedAt = t.elapsed(); });
+        QVERIFY(TestSupport::waitFor([&] { return firedAt >= 0; }));
+        QVERIFY2(firedAt >= 140, qPrintable(QString::number(firedAt)));
+    }
+
+    void groupNotifiesOnceAfterAllTasks()
+    {
+        DispatchGroup group;
+        std::atomic<int> done{0};
+        int notified = 0;
+        for (int i = 0; i < 3; ++i) {
+            group.async([&] { QThread::msleep(30); ++done; });
+        }
+        group.enter();
+        group.notify([&] { ++notified; QCOMPARE(done.load(), 3); });
+        QTest::qWait(100);
+        QCOMPARE(notified, 0); // one task still entered
+        group.leave();
+        QVERIFY(TestSupport::waitFor([&] { return notified == 1; }));
+        QTest::qWait(50);
+        QCOMPARE(notified, 1);
+    }
+
+    void notificationsReachObserversUntilTheyGo()
+    {
+        auto& center = NotificationCenter::defaultCenter();
+        auto* owner = new QObject;
+        QStringList got;
+        center.addObserver(owner, QStringLiteral("n1"), [&](const Notification& n) { got << n.object.toString(); });
+        center.addObserver(owner, QStringLiteral("n2"), [&](const Notification& n) { got << QStringLiteral("two"); });
+        center.postNotificationName(QStringLiteral("n1"), QStringLiteral("a"));
+        center.postNotificationName(QStringLiteral("other"), QStringLiteral("b"));
+        center.removeObserver(owner, QStringLiteral("n2"));
+        center.postNotificationName(QStringLiteral("n2"));
+        QCOMPARE(got, QStringList{QStringLiteral("a")});
+        delete owner;
+        QCOMPARE(center.observerCount(QStringLiteral("n1")), 0);
+        center.postNotificationName(QStringLiteral("n1"), QStringLiteral("c"));
+        QCOMPARE(got.size(), 1);
+    }
+
+    void notificationsAreDeliveredOnThePostingThread()
+    {
+        QObject owner;
+        QThread* seen = nullptr;
+        NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("t"), [&](const Notification&) { seen = QThread::currentThread(); });
+        QThread* poster = nullptr;
+        Dispatch::globalAsync([&] { poster = QThread::currentThread(); NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("t")); });
+        QVERIFY(TestSupport::waitFor([&] { return seen != nullptr; }));
+        QCOMPARE(seen, poster);
+    }
+
+    void userDefaultsPersistInAnOwnerOnlyFile()
+    {
+        UserDefaults::standard().setObject(QStringLiteral("k"), QByteArray("\x01\x02", 2));
+        UserDefaults::standard().setObject(QStringLiteral("flag"), false);
+        UserDefaults::resetStandard();
+        QCOMPARE(UserDefaults::standard().dataForKey(QStringLiteral("k")), QByteArray("\x01\x02", 2));
+        QCOMPARE(UserDefaults::standard().objectForKey(QStringLiteral("flag")).toBool(), false);
+        const auto perms = QFile::permissions(UserDefaults::standard().filePath());
+        QVERIFY(!(perms & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
+    }
+
+    void keychainKeepsOneItemPerQuery()
+    {
+        KeychainQuery q;
+        q.service = q.account = QStringLiteral("com.example.deviceid");
+        QVERIFY(Keychain::shared().add(q, "first"));
+        QVERIFY(!Keychain::shared().add(q, "second")); // duplicates are refused
+        QCOMPARE(*Keychain::shared().copyMatching(q), QByteArray("first"));
+        QCOMPARE(Keychain::shared().remove(q), 1);
+        QVERIFY(!Keychain::shared().copyMatching(q));
+        Keychain::shared().add(q, "again");
+        const auto perms = QFile::permissions(Keychain::shared().filePath());
+        QVERIFY(!(perms & (QFile::ReadGroup | QFile::ReadOther)));
+    }
+
+    void damagedFilesReadAsAbsent()
+    {
+        const QString path = AppPaths::documentPath(QStringLiteral("broken"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("this is not an archive");
+        f.close();
+        QVERIFY(!KeyedArchiver::unarchiveObjectWithFile(path));
+
+        QFile k(Keychain::shared().filePath());
+        QVERIFY(k.open(QIODevice::WriteOnly));
+        k.write("\xff\xfe garbage");
+        k.close();
+        KeychainQuery q;
+        q.service = q.account = QStringLiteral("x");
+        QVERIFY(!Keychain::shared().copyMatching(q));
+    }
+
+    void archiveRoundTrip()
+    {
+        QCborMap m;
+        m.insert(QStringLiteral("name"), QStringLiteral("张三"));
+        m.insert(QStringLiteral("n"), 7);
+        const QString path = AppPaths::documentPath(QStringLiteral("obj"));
+        QVERIFY(KeyedArchiver::archiveRootObject(m, path));
+        const auto back = KeyedArchiver::unarchiveObjectWithFile(path);
+        QVERIFY(back);
+        QCOMPARE(back->toMap(), m);
+    }
+
+    void vendorIdentifierIsMadeOnceAndKept()
+    {
+        const QString first = Device::identifierForVendor();
+        QVERIFY(!QUuid::fromString(first).isNull());
+        QCOMPARE(Device::identifierForVendor(), first);
+        QVERIFY(!Device::systemName().isEmpty());
+    }
+};
+
+SA_TEST_MAIN(TstPlatformCore)
+#include "tst_platform_core.moc"

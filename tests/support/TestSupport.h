@@ -1,0 +1,29 @@
+#pragma once
+// Shared set-up of the test programs: headless, with the app's folders redirected into
+// QStandardPaths' test locations and emptied before the run.
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace TestSupport {
+// Redirects and empties the app's data and config folders; resets cached stores.
+void isolateAppData();
+// Spins the event loop until `pred` holds or `ms` pass; returns whether it held.
+bool waitFor(const std::function<bool()>& pred, int ms = 5000);
+} // namespace TestSupport
+
+#define SA_TEST_MAIN(TestObject)                                                  \
+    int main(int argc, char* argv[])                                             \
+    {                                                                            \
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()          \
+                                       ? QByteArray("offscreen")                 \
+                                       : qgetenv("QT_QPA_PLATFORM"));            \
+        QApplication app(argc, argv);                                            \
+        QApplication::setApplicationName(QStringLiteral("student-affairs-test")); \
+        QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest")); \
+        TestSupport::isolateAppData();                                           \
+        TestObject tc;                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                               \
+        return QTest::qExec(&tc, argc, argv);                                    \
+    }
