@@ -57,6 +57,21 @@ template <class T> struct is_list<QList<T>> : std::true_type {};
 template <class T>
 concept IsModel = requires { T::fields(); } && std::is_base_of_v<JsonModel<T>, T>;
 
+// Where in the document a value sits; rendered to text only when something fails, so that
+// parsing large replies does not build a path string for every field.
+struct JsonPath {
+    const JsonPath* parent = nullptr;
+    const QString* key = nullptr;
+    qsizetype index = -1;
+    QString render() const
+    {
+        QString head = parent ? parent->render() : QStringLiteral("$");
+        if (key) return head + QLatin1Char('.') + *key;
+        if (index >= 0) return head + QStringLiteral("[%1]").arg(index);
+        return head;
+    }
+};
+
 inline void fail(ModelError* err, ModelErrorCode code, const QString& msg)
 {
     if (err && !*err) {
@@ -66,9 +81,9 @@ inline void fail(ModelError* err, ModelErrorCode code, const QString& msg)
 }
 
 // ---- JSON reading of one value ----
-template <class V> bool readJson(const QJsonValue& in, V& out, ModelError* err, const QString& path);
+template <class V> bool readJson(const QJsonValue& in, V& out, ModelError* err, const JsonPath& path);
 
-inline bool readJsonImpl(const QJsonValue& in, qint64& out, ModelError* err, const QString& path)
+inline bool readJsonImpl(const QJsonValue& in, qint64& out, ModelError* err, const JsonPath& path)
 {
     if (in.isDouble()) {
         out = static_cast<qint64>(in.toDouble());
@@ -90,11 +105,11 @@ inline bool readJsonImpl(const QJsonValue& in, qint64& out, ModelError* err, con
             return true;
         }
     }
-    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not an integer"));
+    fail(err, ModelErrorCode::TypeMismatch, path.render() + QStringLiteral(": not an integer"));
     return false;
 }
 
-inline bool readJsonImpl(const QJsonValue& in, int& out, ModelError* err, const QString& path)
+inline bool readJsonImpl(const QJsonValue& in, int& out, ModelError* err, const JsonPath& path)
 {
     qint64 v = 0;
     if (!readJsonImpl(in, v, err, path)) {
@@ -104,7 +119,7 @@ inline bool readJsonImpl(const QJsonValue& in, int& out, ModelError* err, const 
     return true;
 }
 
-inline bool readJsonImpl(const QJsonValue& in, double& out, ModelError* err, const QString& path)
+inline bool readJsonImpl(const QJsonValue& in, double& out, ModelError* err, const JsonPath& path)
 {
     if (in.isDouble()) {
         out = in.toDouble();
@@ -117,11 +132,11 @@ inline bool readJsonImpl(const QJsonValue& in, double& out, ModelError* err, con
             return true;
         }
     }
-    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a number"));
+    fail(err, ModelErrorCode::TypeMismatch, path.render() + QStringLiteral(": not a number"));
     return false;
 }
 
-inline bool readJsonImpl(const QJsonValue& in, bool& out, ModelError* err, const QString& path)
+inline bool readJsonImpl(const QJsonValue& in, bool& out, ModelError* err, const JsonPath& path)
 {
     if (in.isBool()) {
         out = in.toBool();
@@ -136,11 +151,11 @@ inline bool readJsonImpl(const QJsonValue& in, bool& out, ModelError* err, const
         if (s == QLatin1String("true") || s == QLatin1String("1")) { out = true; return true; }
         if (s == QLatin1String("false") || s == QLatin1String("0")) { out = false; return true; }
     }
-    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a boolean"));
+    fail(err, ModelErrorCode::TypeMismatch, path.render() + QStringLiteral(": not a boolean"));
     return false;
 }
 
-inline bool readJsonImpl(const QJsonValue& in, QString& out, ModelError* err, const QString& path)
+inline bool readJsonImpl(const QJsonValue& in, QString& out, ModelError* err, const JsonPath& path)
 {
     if (in.isString()) {
         out = in.toString();
@@ -156,20 +171,20 @@ inline bool readJsonImpl(const QJsonValue& in, QString& out, ModelError* err, co
         out = in.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         return true;
     }
-    fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a text"));
+    fail(err, ModelErrorCode::TypeMismatch, path.render() + QStringLiteral(": not a text"));
     return false;
 }
 
-inline bool readJsonImpl(const QJsonValue& in, QJsonValue& out, ModelError*, const QString&)
+inline bool readJsonImpl(const QJsonValue& in, QJsonValue& out, ModelError*, const JsonPath&)
 {
     out = in;
     return true;
 }
 
-inline bool readJsonImpl(const QJsonValue& in, QJsonObject& out, ModelError* err, const QString& path)
+inline bool readJsonImpl(const QJsonValue& in, QJsonObject& out, ModelError* err, const JsonPath& path)
 {
     if (!in.isObject()) {
-        fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not an object"));
+        fail(err, ModelErrorCode::TypeMismatch, path.render() + QStringLiteral(": not an object"));
         return false;
     }
     out = in.toObject();
@@ -177,10 +192,10 @@ inline bool readJsonImpl(const QJsonValue& in, QJsonObject& out, ModelError* err
 }
 
 template <class E>
-bool readJsonImpl(const QJsonValue& in, QList<E>& out, ModelError* err, const QString& path)
+bool readJsonImpl(const QJsonValue& in, QList<E>& out, ModelError* err, const JsonPath& path)
 {
     if (!in.isArray()) {
-        fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not a list"));
+        fail(err, ModelErrorCode::TypeMismatch, path.render() + QStringLiteral(": not a list"));
         return false;
     }
     const QJsonArray arr = in.toArray();
@@ -188,7 +203,8 @@ bool readJsonImpl(const QJsonValue& in, QList<E>& out, ModelError* err, const QS
     list.reserve(arr.size());
     for (qsizetype i = 0; i < arr.size(); ++i) {
         E e{};
-        if (!readJson(arr.at(i), e, err, path + QStringLiteral("[%1]").arg(i))) {
+        const JsonPath child{&path, nullptr, i};
+        if (!readJson(arr.at(i), e, err, child)) {
             return false;
         }
         list.append(std::move(e));
@@ -198,17 +214,17 @@ bool readJsonImpl(const QJsonValue& in, QList<E>& out, ModelError* err, const QS
 }
 
 template <IsModel M>
-bool readJsonImpl(const QJsonValue& in, M& out, ModelError* err, const QString& path)
+bool readJsonImpl(const QJsonValue& in, M& out, ModelError* err, const JsonPath& path)
 {
     if (!in.isObject()) {
-        fail(err, ModelErrorCode::TypeMismatch, path + QStringLiteral(": not an object"));
+        fail(err, ModelErrorCode::TypeMismatch, path.render() + QStringLiteral(": not an object"));
         return false;
     }
     return M::readObject(in.toObject(), out, err, path);
 }
 
 template <class V>
-bool readJson(const QJsonValue& in, V& out, ModelError* err, const QString& path)
+bool readJson(const QJsonValue& in, V& out, ModelError* err, const JsonPath& path)
 {
     return readJsonImpl(in, out, err, path);
 }
@@ -285,7 +301,7 @@ struct ModelField {
     QString key;
     QString archiveKey;
     bool required = false;
-    std::function<bool(T&, const QJsonObject&, ModelError*, const QString&)> read;
+    std::function<bool(T&, const QJsonObject&, ModelError*, const model_detail::JsonPath&)> read;
     std::function<void(const T&, QJsonObject&)> write;
     std::function<void(const T&, QCborMap&)> archive;
     std::function<bool(T&, const QCborMap&)> unarchive;
@@ -305,14 +321,15 @@ ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveK
     const QString akey = f.archiveKey;
     if constexpr (is_optional<M>::value) {
         using V = typename M::value_type;
-        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const QString& path) {
+        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const JsonPath& path) {
             const QJsonValue v = o.value(key);
             if (v.isUndefined() || v.isNull()) {
                 (obj.*member).reset();
                 return true;
             }
             V value{};
-            if (!readJson(v, value, err, path + QLatin1Char('.') + key)) {
+            const JsonPath child{&path, &key};
+            if (!readJson(v, value, err, child)) {
                 return false;
             }
             obj.*member = std::move(value);
@@ -342,13 +359,14 @@ ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveK
             return true;
         };
     } else {
-        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const QString& path) {
+        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const JsonPath& path) {
             const QJsonValue v = o.value(key);
             if (v.isUndefined() || v.isNull()) {
-                fail(err, ModelErrorCode::MissingField, path + QLatin1Char('.') + key + QStringLiteral(": required"));
+                fail(err, ModelErrorCode::MissingField, JsonPath{&path, &key}.render() + QStringLiteral(": required"));
                 return false;
             }
-            return readJson(v, obj.*member, err, path + QLatin1Char('.') + key);
+            const JsonPath child{&path, &key};
+            return readJson(v, obj.*member, err, child);
         };
         f.write = [member, key](const T& obj, QJsonObject& o) { o.insert(key, writeJson(obj.*member)); };
         f.archive = [member, akey, archived](const T& obj, QCborMap& m) {
@@ -363,6 +381,49 @@ ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveK
     return f;
 }
 
+// A field for an optional single nested model that is dropped, rather than failing its parent,
+// when its object cannot be read (a required field missing, a value of the wrong type).
+// Lists are not lenient: a failed element still fails the list and the parent.
+template <class T, class M>
+ModelField<T> lenientModelField(const char* jsonKey, M T::*member)
+{
+    static_assert(model_detail::is_optional<M>::value, "a lenient field must be optional");
+    static_assert(model_detail::IsModel<typename M::value_type>, "a lenient field must hold a nested model");
+    ModelField<T> f = modelField(jsonKey, member);
+    f.read = [inner = f.read, member](T& obj, const QJsonObject& o, ModelError*, const model_detail::JsonPath& path) {
+        ModelError ignored;
+        if (!inner(obj, o, &ignored, path)) {
+            (obj.*member).reset();
+        }
+        return true;
+    };
+    return f;
+}
+
+namespace model_detail {
+// The fields of model Base, as fields of the derived model T (see SA_DERIVED_MODEL_FIELDS).
+template <class T, class Base>
+QList<ModelField<T>> joinFields(const QList<ModelField<T>>& own)
+{
+    QList<ModelField<T>> all;
+    for (const ModelField<Base>& b : Base::fields()) {
+        ModelField<T> f;
+        f.key = b.key;
+        f.archiveKey = b.archiveKey;
+        f.required = b.required;
+        f.read = [r = b.read](T& obj, const QJsonObject& o, ModelError* err, const model_detail::JsonPath& path) {
+            return r(static_cast<Base&>(obj), o, err, path);
+        };
+        f.write = [w = b.write](const T& obj, QJsonObject& o) { w(static_cast<const Base&>(obj), o); };
+        f.archive = [a = b.archive](const T& obj, QCborMap& m) { a(static_cast<const Base&>(obj), m); };
+        f.unarchive = [u = b.unarchive](T& obj, const QCborMap& m) { return u(static_cast<Base&>(obj), m); };
+        all.append(std::move(f));
+    }
+    all.append(own);
+    return all;
+}
+} // namespace model_detail
+
 template <class T>
 class JsonModel {
 public:
@@ -370,7 +431,7 @@ public:
     static std::optional<T> fromJsonObject(const QJsonObject& o, ModelError* err = nullptr)
     {
         T obj{};
-        if (!readObject(o, obj, err, QStringLiteral("$"))) {
+        if (!readObject(o, obj, err, model_detail::JsonPath{})) {
             return std::nullopt;
         }
         return obj;
@@ -419,7 +480,7 @@ public:
     static std::optional<QList<T>> listFromJsonArray(const QJsonArray& arr, ModelError* err = nullptr)
     {
         QList<T> list;
-        if (!model_detail::readJsonImpl(QJsonValue(arr), list, err, QStringLiteral("$"))) {
+        if (!model_detail::readJsonImpl(QJsonValue(arr), list, err, model_detail::JsonPath{})) {
             return std::nullopt;
         }
         return list;
@@ -467,7 +528,7 @@ public:
         return obj;
     }
 
-    static bool readObject(const QJsonObject& o, T& obj, ModelError* err, const QString& path)
+    static bool readObject(const QJsonObject& o, T& obj, ModelError* err, const model_detail::JsonPath& path)
     {
         for (const auto& f : T::fields()) {
             if (!f.read(obj, o, err, path)) {
@@ -500,3 +561,38 @@ private:
 #define SA_FIELD_ARCHIVE(member, archiveKey) modelField(#member, &Self::member, archiveKey)
 // A field that is read and written as JSON but never archived.
 #define SA_FIELD_NOT_ARCHIVED(member) modelField(#member, &Self::member, "")
+// An optional nested model that is dropped when it cannot be read, instead of failing its parent.
+#define SA_FIELD_LENIENT(member) lenientModelField(#member, &Self::member)
+
+// A model that extends another model: it has the base's fields (first, in the base's order)
+// and its own, and its parsing, writing and archiving produce the derived type.
+//
+//   struct FriendUserInfoBO : JsonModelDerived<FriendUserInfoBO, BaseUserInfoBO> {
+//       std::optional<QString> friendsDesc;
+//       SA_DERIVED_MODEL_FIELDS(FriendUserInfoBO, BaseUserInfoBO, SA_FIELD(friendsDesc))
+//   };
+template <class T, class Base>
+class JsonModelDerived : public Base, public JsonModel<T> {
+public:
+    using JsonModel<T>::fromJsonObject;
+    using JsonModel<T>::fromJsonData;
+    using JsonModel<T>::fromJson;
+    using JsonModel<T>::listFromJson;
+    using JsonModel<T>::listFromJsonArray;
+    using JsonModel<T>::toJsonObject;
+    using JsonModel<T>::toJsonString;
+    using JsonModel<T>::toJsonArray;
+    using JsonModel<T>::toArchive;
+    using JsonModel<T>::fromArchive;
+    using JsonModel<T>::readObject;
+    using JsonModel<T>::operator==;
+};
+
+#define SA_DERIVED_MODEL_FIELDS(Type, Base, ...)                                      \
+    using Self = Type;                                                                \
+    static const QList<ModelField<Type>>& fields()                                    \
+    {                                                                                 \
+        static const QList<ModelField<Type>> list =                                   \
+            model_detail::joinFields<Type, Base>(QList<ModelField<Type>>{__VA_ARGS__}); \
+        return list;                                                                  \
+    }

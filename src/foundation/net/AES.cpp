@@ -15,6 +15,13 @@ void keyBytes(const QString& key, unsigned char out[16])
     memcpy(out, buffer, 16);
 }
 
+// Fetching the cipher implementation is costly in OpenSSL 3; do it once.
+const EVP_CIPHER* aes128ecb()
+{
+    static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+    return cipher ? cipher : EVP_aes_128_ecb();
+}
+
 std::optional<QByteArray> run(bool encrypt, const QByteArray& in, const QString& key)
 {
     unsigned char k[16];
@@ -26,7 +33,7 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray& in, const QString&
     QByteArray out(in.size() + 16, Qt::Uninitialized);
     int len1 = 0;
     int len2 = 0;
-    bool ok = EVP_CipherInit_ex(ctx, EVP_aes_128_ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) == 1
+    bool ok = EVP_CipherInit_ex(ctx, aes128ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) == 1
         && EVP_CIPHER_CTX_set_padding(ctx, 1) == 1
         && EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len1,
                             reinterpret_cast<const unsigned char*>(in.constData()), int(in.size())) == 1

@@ -3,6 +3,8 @@
 #include "foundation/net/AES.h"
 #include "platform/store/UserDefaults.h"
 
+#include <QMutex>
+
 namespace {
 const QString kSchoolId = QStringLiteral("school_id");
 const QString kUserName = QStringLiteral("user_name");
@@ -33,11 +35,28 @@ QString NSUserDefaultUtil::getDecryptedInfoWithKey(const QString& key)
     if (stored.isEmpty()) {
         return {};
     }
-    const auto plain = AESEncryption::AES256DecryptWithKey(stored, AppConfig::instance().settingsKey());
+    const QString settingsKey = AppConfig::instance().settingsKey();
+    // The token is read on every server call: remember the last deciphering.
+    static QMutex memoMutex;
+    static QByteArray memoCipher;
+    static QString memoKey;
+    static QString memoPlain;
+    {
+        QMutexLocker lock(&memoMutex);
+        if (stored == memoCipher && settingsKey == memoKey) {
+            return memoPlain;
+        }
+    }
+    const auto plain = AESEncryption::AES256DecryptWithKey(stored, settingsKey);
     if (!plain) {
         return {};
     }
-    return QString::fromUtf8(*plain);
+    const QString text = QString::fromUtf8(*plain);
+    QMutexLocker lock(&memoMutex);
+    memoCipher = stored;
+    memoKey = settingsKey;
+    memoPlain = text;
+    return text;
 }
 
 void NSUserDefaultUtil::storeSchoolId(qint64 schoolId, const QString& userName, const QString& password)

@@ -13,17 +13,27 @@ namespace Device {
 QString identifierForVendor()
 {
     static QMutex mutex;
+    static QString cached;
+    static QString cachedRoot;
     QMutexLocker lock(&mutex);
+    // Read once per data folder: it is asked for on every server call.
+    const QString root = AppPaths::dataRoot();
+    if (!cached.isEmpty() && cachedRoot == root) {
+        return cached;
+    }
+    cachedRoot = root;
     const QString path = AppPaths::dataRoot() + QStringLiteral("/vendor_id");
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {
         const QUuid id = QUuid::fromString(QString::fromLatin1(f.readAll().trimmed()));
         if (!id.isNull()) {
-            return id.toString(QUuid::WithoutBraces).toUpper();
+            cached = id.toString(QUuid::WithoutBraces).toUpper();
+            return cached;
         }
     }
     const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     AppPaths::writeFileAtomically(path, fresh.toLatin1());
+    cached = fresh;
     return fresh;
 }
 
