@@ -2,6 +2,7 @@
 #include "devserver/DevServer.h"
 #include "foundation/net/AES.h"
 #include "foundation/net/AFNHttpTool.h"
+#include "foundation/net/RSAUtil.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/device/Device.h"
@@ -222,6 +223,38 @@ private slots:
         AFNHttpTool::requestWithUrl(kLoginPath, {}, false, nullptr, [](qint64, const QString&) {});
         QVERIFY(TestSupport::waitFor([] { return !NSUserDefaultUtil::getOSKToken().isNull(); }));
         QCOMPARE(NSUserDefaultUtil::getOSKToken(), QStringLiteral("NOCALLBACKTOKEN_0123"));
+    }
+
+    void devServerLoginOpensASession_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right password") << QStringLiteral("123456") << true;
+        QTest::newRow("wrong password") << QStringLiteral("654321") << false;
+    }
+    void devServerLoginOpensASession()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        server.addUser({10001, 1001, QStringLiteral("2016010101"), QString(), QStringLiteral("123456"), 1});
+        NSUserDefaultUtil::removeOSKToken();
+        const QJsonObject creds{{QStringLiteral("schoolId"), QStringLiteral("1001")},
+                                {QStringLiteral("loginName"), QStringLiteral("2016010101")},
+                                {QStringLiteral("password"), password}};
+        const QString para = RSAUtil::encryptString(QString::fromUtf8(QJsonDocument(creds).toJson(QJsonDocument::Indented)),
+                                                    AppConfig::instance().loginPublicKey());
+        call(kLoginPath, false, {{QStringLiteral("para"), para}});
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+        QCOMPARE(outcome.kind, accepted ? QStringLiteral("success") : QStringLiteral("failure"));
+        QCOMPARE(NSUserDefaultUtil::getOSKToken().size(), accepted ? 32 : 0);
+        if (accepted) {
+            QCOMPARE(QJsonDocument::fromJson(outcome.text.toUtf8()).object().value(QStringLiteral("userId")).toInteger(), qint64(10001));
+            // The next call goes out under the new session and is answered under its key.
+            server.setHandler(kPath, [](const DevRequest& r) { return DevReply::success(QJsonObject{{QStringLiteral("me"), r.userId}}); });
+            call(kPath, true);
+            QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+            QCOMPARE(outcome.text, QStringLiteral(R"({"me":10001})"));
+        }
     }
 
     void formEncodingKeepsBase64Intact()
