@@ -1,0 +1,33 @@
+#pragma once
+// A chat group as the server and the local database hold it.
+#include "foundation/model/JsonModel.h"
+#include "session/model/RongInfo.h"
+
+struct BaseGroupInfo : JsonModel<BaseGroupInfo> {
+    std::optional<QString> groupTypeName;
+    std::optional<QString> crtTime;
+    std::optional<qint64> crtUserId;
+    std::optional<QString> crtUserName;
+    std::optional<QString> groupDesc;
+    std::optional<QString> groupFlag;      // portrait address
+    std::optional<qint64> groupId;
+    std::optional<QString> groupName;
+    std::optional<QString> groupTagsId;    // tag ids joined with commas
+    std::optional<QString> groupTagsName;
+    std::optional<qint64> groupType;
+
+    SA_MODEL_FIELDS(BaseGroupInfo,
+        SA_FIELD(groupTypeName), SA_FIELD(crtTime), SA_FIELD(crtUserId), SA_FIELD(crtUserName),
+        SA_FIELD(groupDesc), SA_FIELD(groupFlag), SA_FIELD(groupId), SA_FIELD(groupName),
+        SA_FIELD(groupTagsId), SA_FIELD(groupTagsName), SA_FIELD(groupType))
+
+    BaseGroupInfo() = default;
+    BaseGroupInfo(const BaseGroupInfo&) = default;
+    BaseGroupInfo& operator=(const BaseGroupInfo&) = default;
+    virtual ~BaseGroupInfo() = default;
+
+    // Replaces the 11 group fields with those of `group` (all absent when there is none).
+    void initWithBaseGroupInfo(const BaseGroupInfo* group);
+
+    RongGroupInfo getRongGroupInfo() const;
+};

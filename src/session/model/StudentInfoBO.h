@@ -1,0 +1,14 @@
+#pragma once
+// The student record of a student user (archived in "STUDENT_INFO"; the status is not archived).
+#include "foundation/model/JsonModel.h"
+
+struct StudentInfoBO : JsonModel<StudentInfoBO> {
+    std::optional<qint64> stdId;  // sent by the student-side requests
+    std::optional<QString> stdCd;
+    std::optional<QString> stdName;
+    std::optional<QString> className;
+    std::optional<qint64> status;
+
+    SA_MODEL_FIELDS(StudentInfoBO, SA_FIELD(stdId), SA_FIELD(stdCd), SA_FIELD(stdName), SA_FIELD(className),
+                    SA_FIELD_NOT_ARCHIVED(status))
+};
