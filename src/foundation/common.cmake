@@ -1,3 +1,7 @@
-# Common server calls, shared models and caches (library sa_common) are defined in
-# common/common.cmake once they exist.
-include(${CMAKE_CURRENT_LIST_DIR}/common/common.cmake OPTIONAL)
+# Common server calls, shared models and the caches of shared resources.
+sa_library(sa_common
+  SOURCES
+    net/CommonHttpTool.cpp
+    store/AppSessionValues.cpp
+  LIBS sa_foundation
+)
