@@ -134,7 +134,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
         QTest::qWait(30);
         QCOMPARE(callbacks, 1);
-        QCOMPARE(outcome.kind, kind);
+        QVERIFY2(outcome.kind == kind, qPrintable(QStringLiteral("%1 %2 %3").arg(outcome.kind).arg(outcome.code).arg(outcome.text)));
         if (code != -99) {
             QCOMPARE(outcome.code, code);
         } else {
