@@ -13,7 +13,10 @@ QString TextLengthLimit::counterText(int maxLength, const QString& text)
     return QString::number(remaining(maxLength, text));
 }
 
-QString TextLengthLimit::cutKeepingLastCharacter(const QString& text, int maxLength)
+namespace {
+// The text cut at `maxLength` code units; when that falls inside a character, the cut moves to
+// that character's end (`keepCharacter`) or its start.
+QString cutAtBoundary(const QString& text, int maxLength, bool keepCharacter)
 {
     const qsizetype limit = std::max(0, maxLength);
     if (text.size() <= limit) {
@@ -24,21 +27,20 @@ QString TextLengthLimit::cutKeepingLastCharacter(const QString& text, int maxLen
     if (finder.isAtBoundary()) {
         return text.left(limit);
     }
-    const qsizetype end = finder.toNextBoundary();
-    return text.left(end < 0 ? text.size() : end);
+    const qsizetype cut = keepCharacter ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (cut < 0) {
+        return keepCharacter ? text : QString();
+    }
+    return text.left(cut);
+}
+} // namespace
+
+QString TextLengthLimit::cutKeepingLastCharacter(const QString& text, int maxLength)
+{
+    return cutAtBoundary(text, maxLength, true);
 }
 
 QString TextLengthLimit::cutWithinLimit(const QString& text, int maxLength)
 {
-    const qsizetype limit = std::max(0, maxLength);
-    if (text.size() <= limit) {
-        return text;
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(limit);
-    if (finder.isAtBoundary()) {
-        return text.left(limit);
-    }
-    const qsizetype start = finder.toPreviousBoundary();
-    return text.left(std::max<qsizetype>(0, start));
+    return cutAtBoundary(text, maxLength, false);
 }
