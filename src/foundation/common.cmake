@@ -3,5 +3,8 @@ sa_library(sa_common
   SOURCES
     net/CommonHttpTool.cpp
     store/AppSessionValues.cpp
+    store/CommonCacheService.cpp
+    store/EnumResService.cpp
+    store/ProvinceInfoService.cpp
   LIBS sa_foundation
 )
