@@ -80,25 +80,17 @@ class TstEnumProvince : public QObject {
     Q_OBJECT
     DevServer server;
 
-    void loadEnumsFromServer()
+    void loadFromServer(ServiceProtocol& service, const QString& path, const QJsonObject& reply)
     {
-        server.setHandler(CommonPaths::kAllEnums, [](const DevRequest&) { return DevReply::success(enumsReply()); });
+        server.setHandler(path, [reply](const DevRequest&) { return DevReply::success(reply); });
         LoadResult r;
-        EnumResService::getInstance().loadResFromServer(r.success(), r.failure());
+        service.loadResFromServer(r.success(), r.failure());
         QVERIFY(r.wait());
         QCOMPARE(r.successes.load(), 1);
         QVERIFY(!r.onMainThread);
     }
-
-    void loadProvincesFromServer()
-    {
-        server.setHandler(CommonPaths::kProvinces, [](const DevRequest&) { return DevReply::success(provincesReply()); });
-        LoadResult r;
-        ProvinceInfoService::getInstance().loadResFromServer(r.success(), r.failure());
-        QVERIFY(r.wait());
-        QCOMPARE(r.successes.load(), 1);
-        QVERIFY(!r.onMainThread);
-    }
+    void loadEnumsFromServer() { loadFromServer(EnumResService::getInstance(), CommonPaths::kAllEnums, enumsReply()); }
+    void loadProvincesFromServer() { loadFromServer(ProvinceInfoService::getInstance(), CommonPaths::kProvinces, provincesReply()); }
 
 private slots:
     void initTestCase()
