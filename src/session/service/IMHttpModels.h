@@ -1,0 +1,78 @@
+#pragma once
+// Queries sent to and replies read from the chat server (users, friends and groups).
+#include "foundation/model/JsonModel.h"
+#include "session/model/BaseGroupInfo.h"
+#include "session/model/BaseUserInfoBO.h"
+#include "session/model/GroupInfoDTO.h"
+
+// The reply of the token call; a reply without the token is a format error.
+struct GetNewRyTokenResult : JsonModel<GetNewRyTokenResult> {
+    QString ryToken;
+    SA_MODEL_FIELDS(GetNewRyTokenResult, SA_FIELD(ryToken))
+};
+
+// A friend request the user sends; every field is required.
+struct AddFriendReqParam : JsonModel<AddFriendReqParam> {
+    qint64 reqUserId = 0;   // the sender
+    qint64 recvUserId = 0;  // the person asked
+    QString reqInfo;        // the greeting
+    SA_MODEL_FIELDS(AddFriendReqParam, SA_FIELD(reqUserId), SA_FIELD(recvUserId), SA_FIELD(reqInfo))
+};
+
+// A person search; fields not set are left out of the request.
+struct PersonQueryParam : JsonModel<PersonQueryParam> {
+    std::optional<qint64> userId;
+    std::optional<QString> userNickName;
+    std::optional<qint64> userSchoolId;
+    std::optional<qint64> userSex;
+    std::optional<QString> distPrvoCd;  // the server spells the key so
+    std::optional<QString> distCityCd;
+    std::optional<QString> distCountryCd;
+    std::optional<qint64> ageFrom;
+    std::optional<qint64> ageTo;
+    SA_MODEL_FIELDS(PersonQueryParam, SA_FIELD(userId), SA_FIELD(userNickName), SA_FIELD(userSchoolId),
+                    SA_FIELD(userSex), SA_FIELD(distPrvoCd), SA_FIELD(distCityCd), SA_FIELD(distCountryCd),
+                    SA_FIELD(ageFrom), SA_FIELD(ageTo))
+};
+
+// A group search; fields not set are left out of the request.
+struct GroupQueryParam : JsonModel<GroupQueryParam> {
+    std::optional<qint64> groupId;
+    std::optional<QString> groupName;
+    std::optional<qint64> groupType;
+    std::optional<QString> groupTags;
+    SA_MODEL_FIELDS(GroupQueryParam, SA_FIELD(groupId), SA_FIELD(groupName), SA_FIELD(groupType),
+                    SA_FIELD(groupTags))
+};
+
+struct UserPage : JsonModel<UserPage> {
+    qint64 pageNo = 0;
+    qint64 pageSize = 0;
+    qint64 total = 0;
+    std::optional<QList<BaseUserInfoBO>> rows;
+    SA_MODEL_FIELDS(UserPage, SA_FIELD(pageNo), SA_FIELD(pageSize), SA_FIELD(total), SA_FIELD(rows))
+};
+
+struct SearchPersonResult : JsonModel<SearchPersonResult> {
+    UserPage userPage;
+    SA_MODEL_FIELDS(SearchPersonResult, SA_FIELD(userPage))
+};
+
+struct GroupPage : JsonModel<GroupPage> {
+    qint64 pageNo = 0;
+    qint64 pageSize = 0;
+    qint64 total = 0;
+    std::optional<QList<BaseGroupInfo>> rows;
+    SA_MODEL_FIELDS(GroupPage, SA_FIELD(pageNo), SA_FIELD(pageSize), SA_FIELD(total), SA_FIELD(rows))
+};
+
+struct SearchGroupResult : JsonModel<SearchGroupResult> {
+    GroupPage groupPage;
+    SA_MODEL_FIELDS(SearchGroupResult, SA_FIELD(groupPage))
+};
+
+// The reply of a group creation: the new group with its members.
+struct CreateGroupResult : JsonModel<CreateGroupResult> {
+    GroupInfoDTO groupWholeInfo;
+    SA_MODEL_FIELDS(CreateGroupResult, SA_FIELD(groupWholeInfo))
+};
