@@ -1,0 +1,743 @@
+#include "platform/im/IMClient.h"
+
+#include "platform/im/IMBuiltinMessages.h"
+#include "platform/im/IMWebSocketTransport.h"
+#include "platform/notification/NotificationCenter.h"
+#include "platform/store/AppPaths.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+QString frameType(const QJsonObject& frame)
+{
+    return frame.value(QLatin1String("type")).toString();
+}
+
+// Only plain ids become parts of file names.
+QString safeName(const QString& text)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return allowed.match(text).hasMatch() ? text : QString();
+}
+
+} // namespace
+
+// Everything that talks to the relay; lives on the client's thread.
+class IMClient::Core : public QObject {
+public:
+    struct PendingSend {
+        qint64 messageId = 0;
+        SendSuccess success;
+        SendError error;
+        QTimer* timer = nullptr;
+    };
+
+    Core(IMMessageStore& store) : store(store) {}
+
+    IMMessageStore& store;
+
+    // Settings: written from any thread, read on the client's thread.
+    mutable QMutex configMutex;
+    QString appKey;
+    QUrl serverUrl = IMClient::defaultServerUrl();
+    QString deviceToken;
+    IMConnectionStatusDelegate* statusDelegate = nullptr;
+    IMReceiveMessageDelegate* receiveDelegate = nullptr;
+    bool showUnknown = true;
+    bool notifyUnknown = true;
+    LocalNotificationPolicy notificationPolicy = LocalNotificationWhenInactive;
+    std::function<void(const IMLocalNotification&)> notificationHandler;
+    int timeoutMs = 10000;
+    QString userId;            // guarded by configMutex for readers on other threads
+    int status = IMConnectionStatusUnconnected;
+
+    // Connection state (client thread only).
+    std::unique_ptr<IMTransport> transport;
+    QString token;
+    bool authenticated = false;
+    bool everConnected = false;   // a drop after this is followed by reconnection
+    bool wantConnection = false;
+    int reconnectDelayMs = 1000;
+    QTimer* authTimer = nullptr;
+    QTimer* reconnectTimer = nullptr;
+    struct PendingConnect {
+        ConnectSuccess success;
+        TokenIncorrect tokenIncorrect;
+        ErrorBlock error;
+    };
+    std::optional<PendingConnect> pendingConnect;
+    qint64 nextSeq = 1;
+    QHash<qint64, PendingSend> pendingSends;
+
+    template <class T>
+    T config(T Core::*member) const
+    {
+        QMutexLocker lock(&configMutex);
+        return this->*member;
+    }
+
+    void ensureTimers()
+    {
+        if (!authTimer) {
+            authTimer = new QTimer(this);
+            authTimer->setSingleShot(true);
+            connect(authTimer, &QTimer::timeout, this, [this] { onChannelLost(QStringLiteral("timeout")); });
+            reconnectTimer = new QTimer(this);
+            reconnectTimer->setSingleShot(true);
+            connect(reconnectTimer, &QTimer::timeout, this, [this] {
+                if (wantConnection) {
+                    openChannel();
+                }
+            });
+        }
+    }
+
+    void setTransport(std::unique_ptr<IMTransport> t)
+    {
+        if (transport) {
+            transport->close();
+        }
+        transport = std::move(t);
+        if (!transport) {
+            return;
+        }
+        connect(transport.get(), &IMTransport::opened, this, &Core::onOpened);
+        connect(transport.get(), &IMTransport::frameReceived, this, &Core::onFrame);
+        connect(transport.get(), &IMTransport::closed, this, &Core::onChannelLost);
+    }
+
+    void reportStatus(int newStatus)
+    {
+        IMConnectionStatusDelegate* delegate;
+        {
+            QMutexLocker lock(&configMutex);
+            if (status == newStatus) {
+                return;
+            }
+            status = newStatus;
+            delegate = statusDelegate;
+        }
+        if (delegate) {
+            delegate->onConnectionStatusChanged(newStatus);
+        }
+    }
+
+    void connectWithToken(const QString& newToken, PendingConnect callbacks)
+    {
+        ensureTimers();
+        if (pendingConnect) {
+            // A newer connect replaces one still under way; the older call ends as an error.
+            finishConnectWithError(IMErrorNotConnected);
+        }
+        if (newToken.isEmpty()) {
+            if (callbacks.tokenIncorrect) {
+                callbacks.tokenIncorrect();
+            }
+            return;
+        }
+        if (!transport) {
+            setTransport(std::make_unique<IMWebSocketTransport>(config(&Core::serverUrl)));
+        }
+        transport->close();
+        authenticated = false;
+        everConnected = false;
+        token = newToken;
+        wantConnection = true;
+        reconnectDelayMs = 1000;
+        reconnectTimer->stop();
+        pendingConnect = std::move(callbacks);
+        openChannel();
+    }
+
+    void openChannel()
+    {
+        reportStatus(IMConnectionStatusConnecting);
+        authTimer->start(config(&Core::timeoutMs));
+        transport->open();
+    }
+
+    void onOpened()
+    {
+        QJsonObject auth{{QStringLiteral("type"), QStringLiteral("auth")}, {QStringLiteral("token"), token}};
+        const QString key = config(&Core::appKey);
+        const QString device = config(&Core::deviceToken);
+        if (!key.isEmpty()) {
+            auth.insert(QStringLiteral("appKey"), key);
+        }
+        if (!device.isEmpty()) {
+            auth.insert(QStringLiteral("deviceToken"), device);
+        }
+        transport->sendFrame(auth);
+    }
+
+    void finishConnectWithError(int code)
+    {
+        if (auto pending = std::exchange(pendingConnect, std::nullopt); pending && pending->error) {
+            pending->error(code);
+        }
+    }
+
+    void onChannelLost(const QString& reason)
+    {
+        authTimer->stop();
+        transport->close();
+        authenticated = false;
+        failPendingSends(IMErrorNetworkUnavailable);
+        if (pendingConnect) {
+            wantConnection = false;
+            reportStatus(IMConnectionStatusUnconnected);
+            finishConnectWithError(reason == QLatin1String("timeout") ? IMErrorTimeout : IMErrorNetworkUnavailable);
+            return;
+        }
+        if (!wantConnection) {
+            return;
+        }
+        reportStatus(IMConnectionStatusNetworkUnavailable);
+        reconnectTimer->start(reconnectDelayMs);
+        reconnectDelayMs = qMin(reconnectDelayMs * 2, 32000);
+    }
+
+    void onAuthenticated(const QString& id)
+    {
+        authTimer->stop();
+        const QString safeId = safeName(id);
+        if (safeId.isEmpty()) {
+            // The relay named a user we cannot keep a store for; treat it as a broken answer.
+            onChannelLost(QStringLiteral("bad answer"));
+            return;
+        }
+        const bool sameUser = store.isOpen() && config(&Core::userId) == safeId;
+        if (!sameUser) {
+            store.open(AppPaths::documentPath(QStringLiteral("IMMessages_%1.sqlite").arg(safeId)));
+        }
+        {
+            QMutexLocker lock(&configMutex);
+            userId = safeId;
+        }
+        authenticated = true;
+        everConnected = true;
+        reconnectDelayMs = 1000;
+        reportStatus(IMConnectionStatusConnected);
+        if (auto pending = std::exchange(pendingConnect, std::nullopt); pending && pending->success) {
+            pending->success(safeId);
+        }
+    }
+
+    void onAuthRefused()
+    {
+        authTimer->stop();
+        transport->close();
+        authenticated = false;
+        wantConnection = false;
+        if (auto pending = std::exchange(pendingConnect, std::nullopt)) {
+            // The caller learns it from its callback (it usually fetches a new token).
+            reportStatus(IMConnectionStatusUnconnected);
+            if (pending->tokenIncorrect) {
+                pending->tokenIncorrect();
+            }
+            return;
+        }
+        // A reconnection found the token no longer valid.
+        reportStatus(IMConnectionStatusTokenIncorrect);
+    }
+
+    void disconnectFromRelay()
+    {
+        ensureTimers();
+        wantConnection = false;
+        reconnectTimer->stop();
+        authTimer->stop();
+        if (transport) {
+            transport->close();
+        }
+        authenticated = false;
+        failPendingSends(IMErrorNotConnected);
+        finishConnectWithError(IMErrorNotConnected);
+        reportStatus(IMConnectionStatusSignOut);
+    }
+
+    void onFrame(const QJsonObject& frame)
+    {
+        const QString type = frameType(frame);
+        if (type == QLatin1String("auth_ok")) {
+            onAuthenticated(frame.value(QLatin1String("userId")).toVariant().toString());
+        } else if (type == QLatin1String("auth_fail")) {
+            onAuthRefused();
+        } else if (!authenticated) {
+            return;   // nothing but the answer to auth counts before it
+        } else if (type == QLatin1String("ack") || type == QLatin1String("nack")) {
+            onSendAnswer(frame, type == QLatin1String("ack"));
+        } else if (type == QLatin1String("message")) {
+            onMessage(frame);
+        } else if (type == QLatin1String("status")) {
+            onStatus(frame.value(QLatin1String("code")).toInt());
+        }
+    }
+
+    void onStatus(int code)
+    {
+        if (code == IMConnectionStatusKickedOfflineByOtherClient || code == IMConnectionStatusTokenIncorrect) {
+            // The relay ends this session; reconnecting would only repeat it.
+            wantConnection = false;
+            authenticated = false;
+            transport->close();
+            failPendingSends(IMErrorNotConnected);
+        }
+        reportStatus(code);
+    }
+
+    void sendFrame(qint64 messageId, const QJsonObject& body, SendSuccess success, SendError error)
+    {
+        if (!authenticated) {
+            failSend(messageId, IMErrorNotConnected, error);
+            return;
+        }
+        const qint64 seq = nextSeq++;
+        QJsonObject frame = body;
+        frame.insert(QStringLiteral("type"), QStringLiteral("send"));
+        frame.insert(QStringLiteral("seq"), double(seq));
+        if (!transport->sendFrame(frame)) {
+            failSend(messageId, IMErrorNetworkUnavailable, error);
+            return;
+        }
+        PendingSend pending{messageId, std::move(success), std::move(error), new QTimer(this)};
+        pending.timer->setSingleShot(true);
+        connect(pending.timer, &QTimer::timeout, this, [this, seq] {
+            if (auto it = pendingSends.find(seq); it != pendingSends.end()) {
+                PendingSend p = *it;
+                pendingSends.erase(it);
+                p.timer->deleteLater();
+                failSend(p.messageId, IMErrorTimeout, p.error);
+            }
+        });
+        pending.timer->start(config(&Core::timeoutMs));
+        pendingSends.insert(seq, pending);
+    }
+
+    void failSend(qint64 messageId, int code, const SendError& error)
+    {
+        if (messageId > 0) {
+            store.updateSentStatus(messageId, IMSentStatusFailed);
+        }
+        if (error) {
+            error(code, messageId);
+        }
+    }
+
+    void failPendingSends(int code)
+    {
+        const auto pending = std::exchange(pendingSends, {});
+        for (const PendingSend& p : pending) {
+            p.timer->deleteLater();
+            failSend(p.messageId, code, p.error);
+        }
+    }
+
+    void onSendAnswer(const QJsonObject& frame, bool accepted)
+    {
+        const qint64 seq = qint64(frame.value(QLatin1String("seq")).toDouble());
+        auto it = pendingSends.find(seq);
+        if (it == pendingSends.end()) {
+            return;
+        }
+        PendingSend p = *it;
+        pendingSends.erase(it);
+        p.timer->deleteLater();
+        if (!accepted) {
+            failSend(p.messageId, frame.value(QLatin1String("code")).toInt(IMErrorServerRejected), p.error);
+            return;
+        }
+        if (p.messageId > 0) {
+            store.updateSentStatus(p.messageId, IMSentStatusSent, frame.value(QLatin1String("messageUId")).toString(),
+                                   qint64(frame.value(QLatin1String("sentTime")).toDouble()));
+        }
+        if (p.success) {
+            p.success(p.messageId);
+        }
+    }
+
+    void onMessage(const QJsonObject& frame)
+    {
+        IMMessage message;
+        message.messageUId = frame.value(QLatin1String("messageUId")).toString();
+        message.conversationType = frame.value(QLatin1String("conversationType")).toInt(IMConversationTypePrivate);
+        message.targetId = frame.value(QLatin1String("targetId")).toVariant().toString();
+        message.senderUserId = frame.value(QLatin1String("senderUserId")).toVariant().toString();
+        message.objectName = frame.value(QLatin1String("objectName")).toString();
+        message.sentTime = qint64(frame.value(QLatin1String("sentTime")).toDouble());
+        message.receivedTime = QDateTime::currentMSecsSinceEpoch();
+        message.messageDirection = IMMessageDirectionReceive;
+        message.receivedStatus = IMReceivedStatusUnread;
+        const int left = qMax(0, frame.value(QLatin1String("left")).toInt());
+        if (message.targetId.isEmpty() || message.objectName.isEmpty()) {
+            return;   // not a message anyone could show
+        }
+        // Tell the relay it arrived, so it is not delivered again.
+        if (!message.messageUId.isEmpty()) {
+            transport->sendFrame({{QStringLiteral("type"), QStringLiteral("delivered")},
+                                  {QStringLiteral("messageUId"), message.messageUId}});
+        }
+        if (store.containsMessageUId(message.messageUId)) {
+            return;   // a second delivery of a stored message
+        }
+        const QByteArray body = QByteArray::fromBase64(frame.value(QLatin1String("content")).toString().toLatin1());
+        message.content = IMContentRegistry::getInstance().decode(message.objectName, body);
+        const bool unknown = dynamic_cast<IMUnknownMessage*>(message.content.get()) != nullptr;
+        const int flag = message.content->messagePersistent();
+        const bool keep = (flag & IMMessagePersistentPersisted) && (!unknown || config(&Core::showUnknown));
+        if (keep && store.isOpen()) {
+            const QString base = safeName(message.messageUId);
+            message.content->storeMediaIn(mediaFolderFor(config(&Core::userId)),
+                                          base.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : base);
+            store.insertMessage(message);
+        } else if (!keep) {
+            message.receivedStatus = IMReceivedStatusRead;
+        }
+        if (IMReceiveMessageDelegate* delegate = config(&Core::receiveDelegate)) {
+            delegate->onReceived(message, left);
+        }
+        NotificationCenter::defaultCenter().postNotificationName(kIMDispatchMessageNotification, QVariant::fromValue(message),
+                                                                 {{QStringLiteral("left"), left}});
+        const bool counted = keep && flag == IMMessagePersistentCounted;
+        if (counted) {
+            NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
+            raiseLocalNotification(message, unknown);
+        }
+    }
+
+    void raiseLocalNotification(const IMMessage& message, bool unknown)
+    {
+        std::function<void(const IMLocalNotification&)> handler;
+        LocalNotificationPolicy policy;
+        bool notifyUnknownMessages;
+        {
+            QMutexLocker lock(&configMutex);
+            handler = notificationHandler;
+            policy = notificationPolicy;
+            notifyUnknownMessages = notifyUnknown;
+        }
+        if (!handler || policy == LocalNotificationNever || (unknown && !notifyUnknownMessages)) {
+            return;
+        }
+        if (policy == LocalNotificationWhenInactive && QGuiApplication::applicationState() == Qt::ApplicationActive) {
+            return;
+        }
+        IMLocalNotification n;
+        n.alertBody = message.content->conversationDigest();
+        n.userInfo.insert(QStringLiteral("rc"), QVariantMap{
+            {QStringLiteral("oName"), message.objectName},
+            {QStringLiteral("cType"), IMClient::conversationTypeText(message.conversationType)},
+            {QStringLiteral("tId"), message.targetId},
+            {QStringLiteral("fId"), message.senderUserId},
+            {QStringLiteral("id"), message.messageUId},
+        });
+        handler(n);
+    }
+
+    static QString mediaFolderFor(const QString& id)
+    {
+        return AppPaths::documentPath(QStringLiteral("IMMedia/") + (id.isEmpty() ? QStringLiteral("_") : id));
+    }
+};
+
+QUrl IMClient::defaultServerUrl()
+{
+    return QUrl(QStringLiteral("ws://127.0.0.1:8867/"));
+}
+
+IMClient& IMClient::getInstance()
+{
+    static IMClient* client = [] {
+        auto* c = new IMClient();
+        // Stop the client's thread while the application object still exists.
+        qAddPostRoutine([] { delete &IMClient::getInstance(); });
+        return c;
+    }();
+    return *client;
+}
+
+QString IMClient::conversationTypeText(int conversationType)
+{
+    switch (conversationType) {
+    case IMConversationTypePrivate: return QStringLiteral("PR");
+    case IMConversationTypeDiscussion: return QStringLiteral("DS");
+    case IMConversationTypeGroup: return QStringLiteral("GRP");
+    case IMConversationTypeChatroom: return QStringLiteral("CR");
+    case IMConversationTypeCustomerService: return QStringLiteral("CS");
+    case IMConversationTypeSystem: return QStringLiteral("SYS");
+    case IMConversationTypeAppService: return QStringLiteral("APP");
+    case IMConversationTypePublicService: return QStringLiteral("PUB");
+    default: return QString::number(conversationType);
+    }
+}
+
+IMClient::IMClient(std::unique_ptr<IMTransport> transport, QObject* parent)
+    : QObject(parent), m_store(std::make_unique<IMMessageStore>())
+{
+    m_thread = new QThread();
+    m_thread->setObjectName(QStringLiteral("im-client"));
+    m_core = new Core(*m_store);
+    m_core->moveToThread(m_thread);
+    m_thread->start();
+    if (transport) {
+        setTransport(std::move(transport));
+    }
+}
+
+IMClient::~IMClient()
+{
+    Core* core = m_core;
+    QMetaObject::invokeMethod(core, [core] {
+        core->wantConnection = false;
+        if (core->transport) {
+            core->transport->close();
+        }
+        delete core;
+    }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void IMClient::initWithAppKey(const QString& appKey)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->appKey = appKey;
+}
+
+QString IMClient::appKey() const { return m_core->config(&Core::appKey); }
+
+void IMClient::setServerUrl(const QUrl& url)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->serverUrl = url;
+}
+
+QUrl IMClient::serverUrl() const { return m_core->config(&Core::serverUrl); }
+
+void IMClient::setTransport(std::unique_ptr<IMTransport> transport)
+{
+    if (transport) {
+        transport->setParent(nullptr);
+        transport->moveToThread(m_thread);
+    }
+    Core* core = m_core;
+    IMTransport* raw = transport.release();
+    QMetaObject::invokeMethod(core, [core, raw] { core->setTransport(std::unique_ptr<IMTransport>(raw)); },
+                              Qt::BlockingQueuedConnection);
+}
+
+void IMClient::setDeviceToken(const QString& deviceToken)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->deviceToken = deviceToken;
+}
+
+QString IMClient::deviceToken() const { return m_core->config(&Core::deviceToken); }
+
+void IMClient::setConnectionStatusDelegate(IMConnectionStatusDelegate* delegate)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->statusDelegate = delegate;
+}
+
+void IMClient::setReceiveMessageDelegate(IMReceiveMessageDelegate* delegate)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->receiveDelegate = delegate;
+}
+
+void IMClient::setShowUnknownMessage(bool show)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->showUnknown = show;
+}
+
+bool IMClient::showUnknownMessage() const { return m_core->config(&Core::showUnknown); }
+
+void IMClient::setShowUnknownMessageNotification(bool show)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->notifyUnknown = show;
+}
+
+bool IMClient::showUnknownMessageNotification() const { return m_core->config(&Core::notifyUnknown); }
+
+void IMClient::setLocalNotificationPolicy(LocalNotificationPolicy policy)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->notificationPolicy = policy;
+}
+
+void IMClient::setLocalNotificationHandler(std::function<void(const IMLocalNotification&)> handler)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->notificationHandler = std::move(handler);
+}
+
+void IMClient::setTimeout(int msec)
+{
+    QMutexLocker lock(&m_core->configMutex);
+    m_core->timeoutMs = qMax(1, msec);
+}
+
+void IMClient::connectWithToken(const QString& token, ConnectSuccess success, TokenIncorrect tokenIncorrect,
+                                ErrorBlock error)
+{
+    Core* core = m_core;
+    QMetaObject::invokeMethod(core, [core, token, success = std::move(success), tokenIncorrect = std::move(tokenIncorrect),
+                                     error = std::move(error)] {
+        core->connectWithToken(token, {success, tokenIncorrect, error});
+    }, Qt::QueuedConnection);
+}
+
+void IMClient::disconnect()
+{
+    Core* core = m_core;
+    QMetaObject::invokeMethod(core, [core] { core->disconnectFromRelay(); }, Qt::QueuedConnection);
+}
+
+void IMClient::logout()
+{
+    disconnect();
+}
+
+int IMClient::getConnectionStatus() const { return m_core->config(&Core::status); }
+
+QString IMClient::currentUserId() const { return m_core->config(&Core::userId); }
+
+IMMessage IMClient::sendMessage(int conversationType, const QString& targetId, IMMessageContentPtr content,
+                                const QString& pushContent, const QString& pushData, SendSuccess success, SendError error)
+{
+    IMMessage message;
+    message.conversationType = conversationType;
+    message.targetId = targetId;
+    message.messageDirection = IMMessageDirectionSend;
+    message.senderUserId = currentUserId();
+    message.sentStatus = IMSentStatusSending;
+    message.receivedStatus = IMReceivedStatusRead;
+    message.sentTime = QDateTime::currentMSecsSinceEpoch();
+    message.content = content;
+    Core* core = m_core;
+    if (!content || targetId.isEmpty()) {
+        QMetaObject::invokeMethod(core, [error] {
+            if (error) {
+                error(IMErrorInvalidParameter, 0);
+            }
+        }, Qt::QueuedConnection);
+        message.sentStatus = IMSentStatusFailed;
+        return message;
+    }
+    message.objectName = content->objectName();
+    // The body is taken before the picture moves into a file: it travels with its bytes.
+    const QJsonObject body{
+        {QStringLiteral("conversationType"), conversationType},
+        {QStringLiteral("targetId"), targetId},
+        {QStringLiteral("objectName"), message.objectName},
+        {QStringLiteral("content"), QString::fromLatin1(content->encode().toBase64())},
+        {QStringLiteral("pushContent"), pushContent},
+        {QStringLiteral("pushData"), pushData},
+    };
+    if ((content->messagePersistent() & IMMessagePersistentPersisted) && m_store->isOpen()) {
+        content->storeMediaIn(mediaFolder(), QStringLiteral("sent_") + QUuid::createUuid().toString(QUuid::Id128));
+        m_store->insertMessage(message);
+    }
+    const qint64 messageId = message.messageId;
+    QMetaObject::invokeMethod(core, [core, messageId, body, success = std::move(success), error = std::move(error)] {
+        core->sendFrame(messageId, body, success, error);
+    }, Qt::QueuedConnection);
+    return message;
+}
+
+IMMessage IMClient::sendMediaMessage(int conversationType, const QString& targetId, IMMessageContentPtr content,
+                                     const QString& pushContent, const QString& pushData, SendSuccess success,
+                                     SendError error)
+{
+    return sendMessage(conversationType, targetId, std::move(content), pushContent, pushData, std::move(success),
+                       std::move(error));
+}
+
+QList<IMConversation> IMClient::getConversationList(const QList<int>& conversationTypes) const
+{
+    return m_store->conversationList(conversationTypes);
+}
+
+std::optional<IMConversation> IMClient::getConversation(int conversationType, const QString& targetId) const
+{
+    return m_store->conversation(conversationType, targetId);
+}
+
+QList<IMMessage> IMClient::getLatestMessages(int conversationType, const QString& targetId, int count) const
+{
+    return m_store->latestMessages(conversationType, targetId, count);
+}
+
+QList<IMMessage> IMClient::getHistoryMessages(int conversationType, const QString& targetId, qint64 oldestMessageId,
+                                              int count) const
+{
+    return m_store->historyMessages(conversationType, targetId, oldestMessageId, count);
+}
+
+std::optional<IMMessage> IMClient::getMessage(qint64 messageId) const
+{
+    return m_store->message(messageId);
+}
+
+int IMClient::getMessageCount(int conversationType, const QString& targetId) const
+{
+    return m_store->messageCount(conversationType, targetId);
+}
+
+static bool postUnreadChangeIf(bool changed)
+{
+    if (changed) {
+        NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
+    }
+    return changed;
+}
+
+bool IMClient::deleteMessages(const QList<qint64>& messageIds)
+{
+    return postUnreadChangeIf(m_store->deleteMessages(messageIds));
+}
+
+bool IMClient::clearMessages(int conversationType, const QString& targetId)
+{
+    return postUnreadChangeIf(m_store->clearMessages(conversationType, targetId));
+}
+
+bool IMClient::clearMessagesUnreadStatus(int conversationType, const QString& targetId)
+{
+    return postUnreadChangeIf(m_store->clearMessagesUnreadStatus(conversationType, targetId));
+}
+
+bool IMClient::removeConversation(int conversationType, const QString& targetId)
+{
+    return postUnreadChangeIf(m_store->removeConversation(conversationType, targetId));
+}
+
+bool IMClient::setConversationToTop(int conversationType, const QString& targetId, bool isTop)
+{
+    return m_store->setConversationToTop(conversationType, targetId, isTop);
+}
+
+int IMClient::getTotalUnreadCount() const { return m_store->totalUnreadCount(); }
+
+int IMClient::getUnreadCount(const QList<int>& conversationTypes) const { return m_store->unreadCount(conversationTypes); }
+
+int IMClient::getUnreadCount(int conversationType, const QString& targetId) const
+{
+    return m_store->unreadCount(conversationType, targetId);
+}
+
+QString IMClient::mediaFolder() const
+{
+    return Core::mediaFolderFor(currentUserId());
+}

@@ -1,0 +1,451 @@
+#include "platform/im/IMMessageStore.h"
+
+#include "platform/store/AppPaths.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <sqlite3.h>
+
+// A prepared statement that finalizes itself.
+struct IMMessageStore::Statement {
+    sqlite3_stmt* stmt = nullptr;
+    int index = 0;
+
+    Statement(sqlite3* db, const QString& sql)
+    {
+        if (db && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            stmt = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    bool ok() const { return stmt != nullptr; }
+
+    Statement& bind(qint64 value)
+    {
+        sqlite3_bind_int64(stmt, ++index, value);
+        return *this;
+    }
+    Statement& bind(const QString& value)
+    {
+        if (value.isNull()) {
+            sqlite3_bind_null(stmt, ++index);
+        } else {
+            const QByteArray utf8 = value.toUtf8();
+            sqlite3_bind_text(stmt, ++index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        return *this;
+    }
+    Statement& bindBlob(const QByteArray& value)
+    {
+        sqlite3_bind_blob(stmt, ++index, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    bool step() { return stmt && sqlite3_step(stmt) == SQLITE_ROW; }
+    bool run() { return stmt && sqlite3_step(stmt) == SQLITE_DONE; }
+
+    qint64 integer(int column) const { return sqlite3_column_int64(stmt, column); }
+    QString text(int column) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt, column)) : QString();
+    }
+    QByteArray blob(int column) const
+    {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return p ? QByteArray(p, sqlite3_column_bytes(stmt, column)) : QByteArray();
+    }
+};
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS im_message ("
+    " message_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " conversation_type INTEGER NOT NULL, target_id TEXT NOT NULL,"
+    " direction INTEGER NOT NULL, sender_id TEXT, object_name TEXT NOT NULL, content BLOB,"
+    " received_status INTEGER NOT NULL DEFAULT 0, sent_status INTEGER NOT NULL DEFAULT 30,"
+    " sent_time INTEGER NOT NULL DEFAULT 0, received_time INTEGER NOT NULL DEFAULT 0,"
+    " message_uid TEXT, extra TEXT, counted INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS im_message_conversation ON im_message(conversation_type, target_id, message_id)",
+    "CREATE INDEX IF NOT EXISTS im_message_unread ON im_message(counted, received_status, conversation_type)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS im_message_uid ON im_message(message_uid) WHERE message_uid IS NOT NULL",
+    "CREATE TABLE IF NOT EXISTS im_conversation ("
+    " conversation_type INTEGER NOT NULL, target_id TEXT NOT NULL,"
+    " last_time INTEGER NOT NULL DEFAULT 0, is_top INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (conversation_type, target_id))",
+};
+
+const QString kMessageColumns = QStringLiteral(
+    "message_id, conversation_type, target_id, direction, sender_id, object_name, content, received_status,"
+    " sent_status, sent_time, received_time, message_uid, extra");
+
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i) {
+        marks << QStringLiteral("?");
+    }
+    return marks.join(QLatin1Char(','));
+}
+
+QString typeFilter(const QList<int>& types)
+{
+    return types.isEmpty() ? QStringLiteral("1") : QStringLiteral("conversation_type IN (%1)").arg(placeholders(types.size()));
+}
+
+} // namespace
+
+IMMessageStore::IMMessageStore() = default;
+
+IMMessageStore::~IMMessageStore()
+{
+    close();
+}
+
+bool IMMessageStore::open(const QString& path, QString* error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) {
+            *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        }
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    for (const char* sql : kSchema) {
+        if (!exec(sql)) {
+            if (error) {
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            }
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return false;
+        }
+    }
+    AppPaths::makeOwnerOnly(path);
+    m_path = path;
+    return true;
+}
+
+void IMMessageStore::close()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+}
+
+bool IMMessageStore::isOpen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_db != nullptr;
+}
+
+QString IMMessageStore::path() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_path;
+}
+
+bool IMMessageStore::exec(const char* sql) const
+{
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool IMMessageStore::insertMessage(IMMessage& message)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_db || !message.content || message.targetId.isEmpty()) {
+        return false;
+    }
+    const bool counted = message.messageDirection == IMMessageDirectionReceive
+        && message.content->messagePersistent() == IMMessagePersistentCounted;
+    if (!counted) {
+        message.receivedStatus = IMReceivedStatusRead;
+    }
+    if (message.receivedTime == 0) {
+        message.receivedTime = QDateTime::currentMSecsSinceEpoch();
+    }
+    if (!exec("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    Statement insert(m_db, QStringLiteral(
+        "INSERT INTO im_message (conversation_type, target_id, direction, sender_id, object_name, content,"
+        " received_status, sent_status, sent_time, received_time, message_uid, extra, counted)"
+        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    bool ok = insert.ok();
+    if (ok) {
+        insert.bind(message.conversationType).bind(message.targetId).bind(message.messageDirection)
+            .bind(message.senderUserId).bind(message.content->objectName()).bindBlob(message.content->encode())
+            .bind(message.receivedStatus).bind(message.sentStatus).bind(message.sentTime)
+            .bind(message.receivedTime).bind(message.messageUId.isEmpty() ? QString() : message.messageUId)
+            .bind(message.extra).bind(counted ? 1 : 0);
+        ok = insert.run();
+    }
+    const qint64 id = ok ? sqlite3_last_insert_rowid(m_db) : 0;
+    if (ok) {
+        const qint64 when = message.sentTime ? message.sentTime : message.receivedTime;
+        Statement upsert(m_db, QStringLiteral(
+            "INSERT INTO im_conversation (conversation_type, target_id, last_time) VALUES (?,?,?)"
+            " ON CONFLICT (conversation_type, target_id) DO UPDATE SET last_time = MAX(last_time, excluded.last_time)"));
+        ok = upsert.ok() && upsert.bind(message.conversationType).bind(message.targetId).bind(when).run();
+    }
+    if (!ok || !exec("COMMIT")) {
+        exec("ROLLBACK");
+        return false;
+    }
+    message.messageId = id;
+    message.objectName = message.content->objectName();
+    return true;
+}
+
+bool IMMessageStore::containsMessageUId(const QString& messageUId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return !messageUId.isEmpty()
+        && countWhere(QStringLiteral("message_uid = ?"), [&](Statement& st) { st.bind(messageUId); }) > 0;
+}
+
+bool IMMessageStore::updateSentStatus(qint64 messageId, int sentStatus, const QString& messageUId, qint64 sentTime)
+{
+    QMutexLocker lock(&m_mutex);
+    Statement st(m_db, QStringLiteral(
+        "UPDATE im_message SET sent_status = ?, message_uid = COALESCE(?, message_uid),"
+        " sent_time = CASE WHEN ? > 0 THEN ? ELSE sent_time END WHERE message_id = ?"));
+    return st.ok()
+        && st.bind(sentStatus).bind(messageUId.isEmpty() ? QString() : messageUId).bind(sentTime).bind(sentTime)
+               .bind(messageId).run()
+        && sqlite3_changes(m_db) == 1;
+}
+
+QList<IMMessage> IMMessageStore::selectMessages(const QString& where, const std::function<void(Statement&)>& bind) const
+{
+    QList<IMMessage> list;
+    Statement st(m_db, QStringLiteral("SELECT %1 FROM im_message WHERE %2").arg(kMessageColumns, where));
+    if (!st.ok()) {
+        return list;
+    }
+    bind(st);
+    while (st.step()) {
+        IMMessage m;
+        m.messageId = st.integer(0);
+        m.conversationType = int(st.integer(1));
+        m.targetId = st.text(2);
+        m.messageDirection = int(st.integer(3));
+        m.senderUserId = st.text(4);
+        m.objectName = st.text(5);
+        m.content = IMContentRegistry::getInstance().decode(m.objectName, st.blob(6));
+        m.receivedStatus = int(st.integer(7));
+        m.sentStatus = int(st.integer(8));
+        m.sentTime = st.integer(9);
+        m.receivedTime = st.integer(10);
+        m.messageUId = st.text(11);
+        m.extra = st.text(12);
+        list.append(m);
+    }
+    return list;
+}
+
+std::optional<IMMessage> IMMessageStore::message(qint64 messageId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QList<IMMessage> list = selectMessages(QStringLiteral("message_id = ?"), [&](Statement& st) { st.bind(messageId); });
+    return list.isEmpty() ? std::nullopt : std::optional<IMMessage>(list.first());
+}
+
+QList<IMMessage> IMMessageStore::latestMessages(int conversationType, const QString& targetId, int count) const
+{
+    return historyMessages(conversationType, targetId, 0, count);
+}
+
+QList<IMMessage> IMMessageStore::historyMessages(int conversationType, const QString& targetId, qint64 oldestMessageId,
+                                                 int count) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (count <= 0) {
+        return {};
+    }
+    return selectMessages(
+        QStringLiteral("conversation_type = ? AND target_id = ? AND (? <= 0 OR message_id < ?)"
+                       " ORDER BY message_id DESC LIMIT ?"),
+        [&](Statement& st) { st.bind(conversationType).bind(targetId).bind(oldestMessageId).bind(oldestMessageId).bind(count); });
+}
+
+int IMMessageStore::countWhere(const QString& where, const std::function<void(Statement&)>& bind) const
+{
+    Statement st(m_db, QStringLiteral("SELECT COUNT(*) FROM im_message WHERE %1").arg(where));
+    if (!st.ok()) {
+        return 0;
+    }
+    bind(st);
+    return st.step() ? int(st.integer(0)) : 0;
+}
+
+int IMMessageStore::messageCount(int conversationType, const QString& targetId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return countWhere(QStringLiteral("conversation_type = ? AND target_id = ?"),
+                      [&](Statement& st) { st.bind(conversationType).bind(targetId); });
+}
+
+bool IMMessageStore::deleteMessages(const QList<qint64>& messageIds)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_db) {
+        return false;
+    }
+    if (messageIds.isEmpty()) {
+        return true;
+    }
+    if (!exec("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    Statement st(m_db, QStringLiteral("DELETE FROM im_message WHERE message_id = ?"));
+    bool ok = st.ok();
+    for (qint64 id : messageIds) {
+        if (!ok) {
+            break;
+        }
+        sqlite3_reset(st.stmt);
+        st.index = 0;
+        ok = st.bind(id).run();
+    }
+    if (!ok || !exec("COMMIT")) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool IMMessageStore::clearMessages(int conversationType, const QString& targetId)
+{
+    QMutexLocker lock(&m_mutex);
+    Statement st(m_db, QStringLiteral("DELETE FROM im_message WHERE conversation_type = ? AND target_id = ?"));
+    return st.ok() && st.bind(conversationType).bind(targetId).run();
+}
+
+int IMMessageStore::unreadCount(int conversationType, const QString& targetId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return countWhere(QStringLiteral("counted = 1 AND received_status = 0 AND conversation_type = ? AND target_id = ?"),
+                      [&](Statement& st) { st.bind(conversationType).bind(targetId); });
+}
+
+int IMMessageStore::unreadCount(const QList<int>& conversationTypes) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (conversationTypes.isEmpty()) {
+        return 0;
+    }
+    return countWhere(QStringLiteral("counted = 1 AND received_status = 0 AND ") + typeFilter(conversationTypes),
+                      [&](Statement& st) {
+                          for (int type : conversationTypes) {
+                              st.bind(type);
+                          }
+                      });
+}
+
+int IMMessageStore::totalUnreadCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return countWhere(QStringLiteral("counted = 1 AND received_status = 0"), [](Statement&) {});
+}
+
+bool IMMessageStore::clearMessagesUnreadStatus(int conversationType, const QString& targetId)
+{
+    QMutexLocker lock(&m_mutex);
+    Statement st(m_db, QStringLiteral("UPDATE im_message SET received_status = 1"
+                                      " WHERE conversation_type = ? AND target_id = ? AND received_status = 0"));
+    return st.ok() && st.bind(conversationType).bind(targetId).run();
+}
+
+IMConversation IMMessageStore::conversationFrom(Statement& row) const
+{
+    IMConversation c;
+    c.conversationType = int(row.integer(0));
+    c.targetId = row.text(1);
+    c.sentTime = row.integer(2);
+    c.isTop = row.integer(3) != 0;
+    c.unreadMessageCount = countWhere(
+        QStringLiteral("counted = 1 AND received_status = 0 AND conversation_type = ? AND target_id = ?"),
+        [&](Statement& st) { st.bind(c.conversationType).bind(c.targetId); });
+    const QList<IMMessage> latest = selectMessages(
+        QStringLiteral("conversation_type = ? AND target_id = ? ORDER BY message_id DESC LIMIT 1"),
+        [&](Statement& st) { st.bind(c.conversationType).bind(c.targetId); });
+    if (!latest.isEmpty()) {
+        c.hasLatestMessage = true;
+        c.latestMessage = latest.first();
+        c.objectName = c.latestMessage.objectName;
+    }
+    return c;
+}
+
+QList<IMConversation> IMMessageStore::conversationList(const QList<int>& conversationTypes) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<IMConversation> list;
+    Statement st(m_db, QStringLiteral("SELECT conversation_type, target_id, last_time, is_top FROM im_conversation"
+                                      " WHERE %1 ORDER BY is_top DESC, last_time DESC, rowid DESC")
+                           .arg(typeFilter(conversationTypes)));
+    if (!st.ok()) {
+        return list;
+    }
+    for (int type : conversationTypes) {
+        st.bind(type);
+    }
+    while (st.step()) {
+        list.append(conversationFrom(st));
+    }
+    return list;
+}
+
+std::optional<IMConversation> IMMessageStore::conversation(int conversationType, const QString& targetId) const
+{
+    QMutexLocker lock(&m_mutex);
+    Statement st(m_db, QStringLiteral("SELECT conversation_type, target_id, last_time, is_top FROM im_conversation"
+                                      " WHERE conversation_type = ? AND target_id = ?"));
+    if (!st.ok()) {
+        return std::nullopt;
+    }
+    st.bind(conversationType).bind(targetId);
+    if (!st.step()) {
+        return std::nullopt;
+    }
+    return conversationFrom(st);
+}
+
+bool IMMessageStore::removeConversation(int conversationType, const QString& targetId)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!exec("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    Statement read(m_db, QStringLiteral("UPDATE im_message SET received_status = 1"
+                                        " WHERE conversation_type = ? AND target_id = ? AND received_status = 0"));
+    bool ok = read.ok() && read.bind(conversationType).bind(targetId).run();
+    Statement remove(m_db, QStringLiteral("DELETE FROM im_conversation WHERE conversation_type = ? AND target_id = ?"));
+    ok = ok && remove.ok() && remove.bind(conversationType).bind(targetId).run();
+    const bool existed = ok && sqlite3_changes(m_db) > 0;
+    if (!ok || !exec("COMMIT")) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return existed;
+}
+
+bool IMMessageStore::setConversationToTop(int conversationType, const QString& targetId, bool isTop)
+{
+    QMutexLocker lock(&m_mutex);
+    Statement st(m_db, QStringLiteral("UPDATE im_conversation SET is_top = ? WHERE conversation_type = ? AND target_id = ?"));
+    return st.ok() && st.bind(isTop ? 1 : 0).bind(conversationType).bind(targetId).run() && sqlite3_changes(m_db) == 1;
+}

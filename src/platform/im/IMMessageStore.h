@@ -1,0 +1,63 @@
+#pragma once
+// The kit's own message store: one SQLite file per user in the Documents folder. It keeps the
+// stored messages and the conversation list, and answers the unread counts. Every call is
+// safe from any thread (one lock per store); SQL uses bound parameters only.
+#include "platform/im/IMMessage.h"
+
+#include <QMutex>
+#include <optional>
+
+struct sqlite3;
+
+class IMMessageStore {
+public:
+    IMMessageStore();
+    ~IMMessageStore();
+    IMMessageStore(const IMMessageStore&) = delete;
+    IMMessageStore& operator=(const IMMessageStore&) = delete;
+
+    // Opens (creating when missing) the store file; closes a store that was open.
+    bool open(const QString& path, QString* error = nullptr);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+
+    // Stores a message and brings its conversation to the top of the list; sets `messageId`.
+    // A received message whose relay id is already stored is refused (a second delivery).
+    bool insertMessage(IMMessage& message);
+    bool containsMessageUId(const QString& messageUId) const;
+    bool updateSentStatus(qint64 messageId, int sentStatus, const QString& messageUId = {}, qint64 sentTime = 0);
+
+    std::optional<IMMessage> message(qint64 messageId) const;
+    // Newest first.
+    QList<IMMessage> latestMessages(int conversationType, const QString& targetId, int count) const;
+    // Messages older than `oldestMessageId` (all when it is 0 or less), newest first.
+    QList<IMMessage> historyMessages(int conversationType, const QString& targetId, qint64 oldestMessageId,
+                                     int count) const;
+    int messageCount(int conversationType, const QString& targetId) const;
+    bool deleteMessages(const QList<qint64>& messageIds);
+    bool clearMessages(int conversationType, const QString& targetId);
+
+    int unreadCount(int conversationType, const QString& targetId) const;
+    int unreadCount(const QList<int>& conversationTypes) const;
+    int totalUnreadCount() const;
+    bool clearMessagesUnreadStatus(int conversationType, const QString& targetId);
+
+    // Conversations of the given types (all types when empty), top ones first, then newest first.
+    QList<IMConversation> conversationList(const QList<int>& conversationTypes) const;
+    std::optional<IMConversation> conversation(int conversationType, const QString& targetId) const;
+    // Takes the conversation off the list; its messages stay stored but no longer count as unread.
+    bool removeConversation(int conversationType, const QString& targetId);
+    bool setConversationToTop(int conversationType, const QString& targetId, bool isTop);
+
+private:
+    struct Statement;
+    bool exec(const char* sql) const;
+    int countWhere(const QString& where, const std::function<void(Statement&)>& bind) const;
+    QList<IMMessage> selectMessages(const QString& where, const std::function<void(Statement&)>& bind) const;
+    IMConversation conversationFrom(Statement& row) const;
+
+    mutable QMutex m_mutex;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};

@@ -1,0 +1,340 @@
+// The client over the in-process transport: connect outcomes, receiving on the kit's own
+// thread with the dispatched-message notification, sending, status events and reconnection.
+#include "support/TestSupport.h"
+#include "platform/im/IMBuiltinMessages.h"
+#include "platform/im/IMClient.h"
+#include "platform/notification/NotificationCenter.h"
+#include "platform/store/AppPaths.h"
+
+#include <QJsonDocument>
+#include <QThread>
+
+namespace {
+
+class SilentTestMessage : public IMTextMessage {
+    IM_MESSAGE_CONTENT_TYPE("QV:SilentTestMsg", IMMessagePersistentNone)
+};
+
+// Records what the kit reports, from whatever thread it reports on.
+struct Recorder : IMConnectionStatusDelegate, IMReceiveMessageDelegate {
+    mutable QMutex mutex;
+    QList<int> statuses;
+    QList<IMMessage> messages;
+    QStringList events;           // order of delegate calls and notifications
+    bool receivedOnMainThread = false;
+
+    void onConnectionStatusChanged(int status) override
+    {
+        QMutexLocker lock(&mutex);
+        statuses << status;
+    }
+    void onReceived(const IMMessage& message, int left) override
+    {
+        QMutexLocker lock(&mutex);
+        receivedOnMainThread = receivedOnMainThread || QThread::currentThread() == qApp->thread();
+        messages << message;
+        events << QStringLiteral("delegate:") + message.objectName;
+    }
+    void note(const QString& event)
+    {
+        QMutexLocker lock(&mutex);
+        events << event;
+    }
+    QList<int> statusList() const { QMutexLocker lock(&mutex); return statuses; }
+    QList<IMMessage> messageList() const { QMutexLocker lock(&mutex); return messages; }
+    QStringList eventList() const { QMutexLocker lock(&mutex); return events; }
+};
+
+// What one connect call ended with.
+struct Outcome {
+    QMutex mutex;
+    QStringList calls;
+    void add(const QString& call) { QMutexLocker lock(&mutex); calls << call; }
+    QStringList list() { QMutexLocker lock(&mutex); return calls; }
+};
+
+QJsonObject messageFrame(const QString& uid, int type, const QString& target, const QString& sender,
+                         const QString& objectName, const QByteArray& body, int left = 0)
+{
+    return {{QStringLiteral("type"), QStringLiteral("message")},
+            {QStringLiteral("messageUId"), uid},
+            {QStringLiteral("conversationType"), type},
+            {QStringLiteral("targetId"), target},
+            {QStringLiteral("senderUserId"), sender},
+            {QStringLiteral("objectName"), objectName},
+            {QStringLiteral("content"), QString::fromLatin1(body.toBase64())},
+            {QStringLiteral("sentTime"), 1700000000000.0},
+            {QStringLiteral("left"), left}};
+}
+
+QByteArray textBody(const QString& s)
+{
+    return IMTextMessage::messageWithContent(s)->encode();
+}
+
+} // namespace
+
+class TstImClient : public QObject {
+    Q_OBJECT
+    std::unique_ptr<IMClient> client;
+    IMLoopbackTransport* transport = nullptr;
+    Recorder recorder;
+
+    void makeClient()
+    {
+        client.reset();
+        QFile::remove(AppPaths::documentPath(QStringLiteral("IMMessages_10001.sqlite")));
+        auto t = std::make_unique<IMLoopbackTransport>();
+        transport = t.get();
+        transport->acceptTokens({{QStringLiteral("token-10001"), QStringLiteral("10001")}});
+        client = std::make_unique<IMClient>(std::move(t));
+        client->setTimeout(1500);
+        client->setConnectionStatusDelegate(&recorder);
+        client->setReceiveMessageDelegate(&recorder);
+    }
+
+    void connectOk()
+    {
+        Outcome outcome;
+        client->connectWithToken(QStringLiteral("token-10001"),
+                                 [&](const QString& id) { outcome.add(QStringLiteral("ok:") + id); },
+                                 [&] { outcome.add(QStringLiteral("token")); },
+                                 [&](int code) { outcome.add(QStringLiteral("error")); });
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }));
+        QCOMPARE(outcome.list(), QStringList{QStringLiteral("ok:10001")});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        IMClient::registerMessageType<SilentTestMessage>();
+    }
+
+    void init()
+    {
+        recorder.statuses.clear();
+        recorder.messages.clear();
+        recorder.events.clear();
+        makeClient();
+    }
+
+    void cleanup()
+    {
+        client.reset();
+    }
+
+    void connectOutcomes_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("accepted") << "token-10001" << true << "ok:10001";
+        QTest::newRow("refused token") << "stale-token" << true << "token";
+        QTest::newRow("empty token") << "" << true << "token";
+        QTest::newRow("relay unreachable") << "token-10001" << false << QString("error:%1").arg(IMErrorNetworkUnavailable);
+    }
+
+    void connectOutcomes()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, reachable);
+        QFETCH(QString, expected);
+        transport->setReachable(reachable);
+        Outcome outcome;
+        client->connectWithToken(token, [&](const QString& id) { outcome.add(QStringLiteral("ok:") + id); },
+                                 [&] { outcome.add(QStringLiteral("token")); },
+                                 [&](int code) { outcome.add(QStringLiteral("error:%1").arg(code)); });
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }));
+        QTest::qWait(100);   // nothing more may follow
+        QCOMPARE(outcome.list(), QStringList{expected});
+        // A refused token during a connect is the caller's to handle: no 31004 status event.
+        QVERIFY(!recorder.statusList().contains(IMConnectionStatusTokenIncorrect));
+        QCOMPARE(client->getConnectionStatus() == IMConnectionStatusConnected, expected.startsWith(QLatin1String("ok")));
+    }
+
+    void silentRelayTimesOut()
+    {
+        transport->setResponder({});   // the relay never answers the auth frame
+        Outcome outcome;
+        client->connectWithToken(QStringLiteral("token-10001"), [&](const QString&) { outcome.add(QStringLiteral("ok")); },
+                                 [&] { outcome.add(QStringLiteral("token")); },
+                                 [&](int code) { outcome.add(QStringLiteral("error:%1").arg(code)); });
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }, 4000));
+        QCOMPARE(outcome.list(), QStringList{QStringLiteral("error:%1").arg(IMErrorTimeout)});
+    }
+
+    void receivedMessagesReachDelegateThenNotification()
+    {
+        QStringList notified;
+        QMutex notifiedMutex;
+        QObject owner;
+        NotificationCenter::defaultCenter().addObserver(&owner, kIMDispatchMessageNotification, [&](const Notification& n) {
+            const IMMessage m = n.object.value<IMMessage>();
+            recorder.note(QStringLiteral("notification:") + m.objectName);
+            QMutexLocker lock(&notifiedMutex);
+            notified << m.messageUId;
+        });
+        connectOk();
+
+        transport->deliver(messageFrame(QStringLiteral("u1"), 1, QStringLiteral("20001"), QStringLiteral("20001"),
+                                        IMTextMessage::getObjectName(), textBody(QStringLiteral("你好"))));
+        transport->deliver(messageFrame(QStringLiteral("u2"), 1, QStringLiteral("102"), QStringLiteral("102"),
+                                        SilentTestMessage::getObjectName(), textBody(QStringLiteral("data"))));
+        transport->deliver(messageFrame(QStringLiteral("u3"), 1, QStringLiteral("102"), QStringLiteral("102"),
+                                        QStringLiteral("QV:NotYetKnownMsg"), "{\"a\":1}"));
+        transport->deliver(messageFrame(QStringLiteral("u1"), 1, QStringLiteral("20001"), QStringLiteral("20001"),
+                                        IMTextMessage::getObjectName(), textBody(QStringLiteral("你好"))));
+        QVERIFY(TestSupport::waitFor([&] { QMutexLocker l(&notifiedMutex); return notified.size() >= 3; }));
+        QTest::qWait(100);
+
+        const QList<IMMessage> got = recorder.messageList();
+        QCOMPARE(got.size(), 3);   // the second delivery of u1 is dropped
+        QVERIFY(!recorder.receivedOnMainThread);
+        QCOMPARE(recorder.eventList().mid(0, 2),
+                 (QStringList{QStringLiteral("delegate:IM:TxtMsg"), QStringLiteral("notification:IM:TxtMsg")}));
+        QVERIFY(got[0].contentIs<IMTextMessage>());
+        QCOMPARE(got[0].contentAs<IMTextMessage>()->content, QStringLiteral("你好"));
+        QVERIFY(got[0].messageId > 0);
+        QCOMPARE(got[1].messageId, 0);   // flag 0: delivered, not stored
+        QVERIFY(got[1].contentIs<SilentTestMessage>());
+        QVERIFY(!got[1].contentIs<IMTextMessage>());   // exact class only
+        QVERIFY(dynamic_cast<IMUnknownMessage*>(got[2].content.get()));
+        QVERIFY(got[2].messageId > 0);   // unknown messages are shown by default
+
+        QCOMPARE(client->getUnreadCount(1, QStringLiteral("20001")), 1);
+        QCOMPARE(client->getUnreadCount(1, QStringLiteral("102")), 1);
+        QCOMPARE(client->getMessageCount(1, QStringLiteral("102")), 1);
+        QCOMPARE(client->getTotalUnreadCount(), 2);
+        // The relay is told each arrival.
+        QCOMPARE(transport->sentFrames(QStringLiteral("delivered")).size(), 4);
+    }
+
+    void unknownMessagesHiddenWhenSwitchedOff()
+    {
+        client->setShowUnknownMessage(false);
+        connectOk();
+        transport->deliver(messageFrame(QStringLiteral("u9"), 1, QStringLiteral("102"), QStringLiteral("102"),
+                                        QStringLiteral("QV:NotYetKnownMsg"), "{}"));
+        QVERIFY(TestSupport::waitFor([&] { return recorder.messageList().size() == 1; }));
+        QCOMPARE(client->getMessageCount(1, QStringLiteral("102")), 0);
+    }
+
+    void localNotificationCarriesRouting()
+    {
+        QMutex mutex;
+        QList<IMLocalNotification> raised;
+        client->setLocalNotificationPolicy(IMClient::LocalNotificationAlways);
+        client->setLocalNotificationHandler([&](const IMLocalNotification& n) { QMutexLocker l(&mutex); raised << n; });
+        connectOk();
+        transport->deliver(messageFrame(QStringLiteral("g1"), 3, QStringLiteral("501"), QStringLiteral("20001"),
+                                        IMTextMessage::getObjectName(), textBody(QStringLiteral("开会"))));
+        transport->deliver(messageFrame(QStringLiteral("s1"), 1, QStringLiteral("102"), QStringLiteral("102"),
+                                        SilentTestMessage::getObjectName(), textBody(QStringLiteral("x"))));
+        QVERIFY(TestSupport::waitFor([&] { return recorder.messageList().size() == 2; }));
+        QMutexLocker l(&mutex);
+        QCOMPARE(raised.size(), 1);   // data-only messages raise none
+        QCOMPARE(raised[0].alertBody, QStringLiteral("开会"));
+        const QVariantMap rc = raised[0].userInfo.value(QStringLiteral("rc")).toMap();
+        QCOMPARE(rc.value(QStringLiteral("oName")).toString(), QStringLiteral("IM:TxtMsg"));
+        QCOMPARE(rc.value(QStringLiteral("cType")).toString(), QStringLiteral("GRP"));
+        QCOMPARE(rc.value(QStringLiteral("tId")).toString(), QStringLiteral("501"));
+    }
+
+    void sendOutcomes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("sentStatus");
+        QTest::newRow("acknowledged") << "ack" << "ok" << int(IMSentStatusSent);
+        QTest::newRow("refused") << "nack" << "error:20604" << int(IMSentStatusFailed);
+        QTest::newRow("no answer") << "none" << QString("error:%1").arg(IMErrorTimeout) << int(IMSentStatusFailed);
+    }
+
+    void sendOutcomes()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        QFETCH(int, sentStatus);
+        connectOk();
+        transport->setResponder([answer](const QJsonObject& frame, IMLoopbackTransport& t) {
+            if (frame.value(QLatin1String("type")).toString() != QLatin1String("send") || answer == QLatin1String("none")) {
+                return;
+            }
+            QJsonObject reply{{QStringLiteral("type"), answer}, {QStringLiteral("seq"), frame.value(QLatin1String("seq"))}};
+            reply.insert(answer == QLatin1String("ack") ? QStringLiteral("messageUId") : QStringLiteral("code"),
+                         answer == QLatin1String("ack") ? QJsonValue(QStringLiteral("m-1")) : QJsonValue(20604));
+            t.deliver(reply);
+        });
+        Outcome outcome;
+        const IMMessage sent = client->sendMessage(
+            1, QStringLiteral("20001"), IMTextMessage::messageWithContent(QStringLiteral("在吗")), {}, {},
+            [&](qint64 id) { outcome.add(QStringLiteral("ok")); },
+            [&](int code, qint64 id) { outcome.add(QStringLiteral("error:%1").arg(code)); });
+        QVERIFY(sent.messageId > 0);
+        QCOMPARE(sent.senderUserId, QStringLiteral("10001"));
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }, 4000));
+        QCOMPARE(outcome.list(), QStringList{expected});
+        QCOMPARE(client->getMessage(sent.messageId)->sentStatus, sentStatus);
+
+        const QJsonObject frame = transport->sentFrames(QStringLiteral("send")).last();
+        QCOMPARE(frame.value(QLatin1String("targetId")).toString(), QStringLiteral("20001"));
+        QCOMPARE(frame.value(QLatin1String("objectName")).toString(), QStringLiteral("IM:TxtMsg"));
+        // Own messages are not unread.
+        QCOMPARE(client->getTotalUnreadCount(), 0);
+    }
+
+    void sendWithoutConnectionFails()
+    {
+        Outcome outcome;
+        client->sendMessage(1, QStringLiteral("20001"), IMTextMessage::messageWithContent(QStringLiteral("x")), {}, {},
+                            [&](qint64) { outcome.add(QStringLiteral("ok")); },
+                            [&](int code, qint64) { outcome.add(QStringLiteral("error:%1").arg(code)); });
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }));
+        QCOMPARE(outcome.list(), QStringList{QStringLiteral("error:%1").arg(IMErrorNotConnected)});
+    }
+
+    void statusEvents_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("logged in elsewhere") << int(IMConnectionStatusKickedOfflineByOtherClient);
+        QTest::newRow("token invalid") << int(IMConnectionStatusTokenIncorrect);
+    }
+
+    void statusEvents()
+    {
+        QFETCH(int, code);
+        connectOk();
+        const int opens = transport->openCount();
+        transport->deliver({{QStringLiteral("type"), QStringLiteral("status")}, {QStringLiteral("code"), code}});
+        QVERIFY(TestSupport::waitFor([&] { return recorder.statusList().contains(code); }));
+        QCOMPARE(client->getConnectionStatus(), code);
+        QTest::qWait(1300);
+        QCOMPARE(transport->openCount(), opens);   // the session is over: no reconnection
+    }
+
+    void droppedConnectionReconnects()
+    {
+        connectOk();
+        transport->drop();
+        QVERIFY(TestSupport::waitFor([&] { return recorder.statusList().contains(IMConnectionStatusNetworkUnavailable); }));
+        QVERIFY(TestSupport::waitFor([&] { return recorder.statusList().count(IMConnectionStatusConnected) == 2; }, 4000));
+        QCOMPARE(client->getConnectionStatus(), int(IMConnectionStatusConnected));
+
+        // A reconnection that finds the token revoked reports 31004 and stops.
+        transport->acceptTokens({});
+        transport->drop();
+        QVERIFY(TestSupport::waitFor([&] { return recorder.statusList().contains(IMConnectionStatusTokenIncorrect); }, 4000));
+    }
+
+    void disconnectSignsOut()
+    {
+        connectOk();
+        client->disconnect();
+        QVERIFY(TestSupport::waitFor([&] { return client->getConnectionStatus() == IMConnectionStatusSignOut; }));
+        QVERIFY(!transport->isOpen());
+        QCOMPARE(recorder.statusList().last(), int(IMConnectionStatusSignOut));
+    }
+};
+
+SA_TEST_MAIN(TstImClient)
+#include "tst_im_client.moc"

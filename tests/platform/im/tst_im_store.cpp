@@ -1,0 +1,287 @@
+// The content registry and the message store: round trips of contents, unknown contents, and
+// the store's queries and unread accounting.
+#include "support/TestSupport.h"
+#include "platform/im/IMBuiltinMessages.h"
+#include "platform/im/IMMessageStore.h"
+#include "platform/store/AppPaths.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A custom type as the features declare theirs.
+class NoticeTestMessage : public IMMessageContent {
+    IM_MESSAGE_CONTENT_TYPE("QV:NoticeTestMsg", IMMessagePersistentCounted)
+public:
+    QByteArray encode() const override
+    {
+        return payload ? QJsonDocument(*payload).toJson(QJsonDocument::Compact) : QByteArray();
+    }
+    void decodeWithData(const QByteArray& data) override
+    {
+        const QJsonDocument doc = QJsonDocument::fromJson(data);
+        payload = doc.isObject() && doc.object().contains(QLatin1String("title")) ? std::optional(doc.object())
+                                                                                  : std::nullopt;
+    }
+    QString conversationDigest() const override
+    {
+        return payload ? payload->value(QLatin1String("title")).toString() : QString();
+    }
+    std::optional<QJsonObject> payload;
+};
+
+class DataOnlyTestMessage : public NoticeTestMessage {
+    IM_MESSAGE_CONTENT_TYPE("QV:DataOnlyTestMsg", IMMessagePersistentNone)
+};
+
+class KeptTestMessage : public NoticeTestMessage {
+    IM_MESSAGE_CONTENT_TYPE("QV:KeptTestMsg", IMMessagePersistentPersisted)
+};
+
+IMMessage received(int type, const QString& target, IMMessageContentPtr content, const QString& uid = {})
+{
+    IMMessage m;
+    m.conversationType = type;
+    m.targetId = target;
+    m.senderUserId = target;
+    m.messageDirection = IMMessageDirectionReceive;
+    m.content = std::move(content);
+    m.messageUId = uid;
+    m.sentTime = QDateTime::currentMSecsSinceEpoch();
+    return m;
+}
+
+IMMessageContentPtr text(const QString& s)
+{
+    return IMTextMessage::messageWithContent(s);
+}
+
+} // namespace
+
+class TstImStore : public QObject {
+    Q_OBJECT
+    std::unique_ptr<IMMessageStore> store;
+
+    qint64 add(int type, const QString& target, IMMessageContentPtr content, qint64 sentTime = 0,
+               int direction = IMMessageDirectionReceive)
+    {
+        IMMessage m = received(type, target, std::move(content));
+        m.messageDirection = direction;
+        if (sentTime) {
+            m.sentTime = sentTime;
+        }
+        if (!store->insertMessage(m)) {
+            return -1;
+        }
+        return m.messageId;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        IMContentRegistry::getInstance().registerType<NoticeTestMessage>();
+        IMContentRegistry::getInstance().registerType<DataOnlyTestMessage>();
+        IMContentRegistry::getInstance().registerType<KeptTestMessage>();
+    }
+
+    void init()
+    {
+        QFile::remove(AppPaths::documentPath(QStringLiteral("store-test.sqlite")));
+        store = std::make_unique<IMMessageStore>();
+        QVERIFY(store->open(AppPaths::documentPath(QStringLiteral("store-test.sqlite"))));
+    }
+
+    void registryRoundTripOfCustomContent()
+    {
+        auto& registry = IMContentRegistry::getInstance();
+        QCOMPARE(registry.persistentFlag(QStringLiteral("QV:NoticeTestMsg")), 3);
+        QCOMPARE(registry.persistentFlag(QStringLiteral("QV:DataOnlyTestMsg")), 0);
+        QCOMPARE(registry.persistentFlag(QStringLiteral("QV:Nope")), -1);
+
+        NoticeTestMessage original;
+        original.payload = QJsonObject{{QStringLiteral("title"), QStringLiteral("期末考试安排")}, {QStringLiteral("n"), 7}};
+        const IMMessageContentPtr decoded = registry.decode(original.objectName(), original.encode());
+        auto* notice = dynamic_cast<NoticeTestMessage*>(decoded.get());
+        QVERIFY(notice);
+        QCOMPARE(typeid(*decoded), typeid(NoticeTestMessage));   // exact class, not a base
+        QCOMPARE(notice->payload, original.payload);
+        QCOMPARE(decoded->conversationDigest(), QStringLiteral("期末考试安排"));
+
+        // A body that lacks what the type needs leaves the payload empty; nothing fails.
+        const IMMessageContentPtr bad = registry.decode(QStringLiteral("QV:NoticeTestMsg"), "[1,2");
+        QVERIFY(!static_cast<NoticeTestMessage*>(bad.get())->payload);
+    }
+
+    void unknownContentKeepsItsBytes()
+    {
+        const QByteArray body = "{\"x\":\"\xE4\xB8\xAD\"}\x01\xFF";
+        const IMMessageContentPtr content = IMContentRegistry::getInstance().decode(QStringLiteral("QV:FutureMsg"), body);
+        auto* unknown = dynamic_cast<IMUnknownMessage*>(content.get());
+        QVERIFY(unknown);
+        QCOMPARE(unknown->objectName(), QStringLiteral("QV:FutureMsg"));
+        QCOMPARE(unknown->encode(), body);
+
+        // It survives the store unchanged, under its own name.
+        IMMessage m = received(1, QStringLiteral("101"), content);
+        QVERIFY(store->insertMessage(m));
+        const auto back = store->message(m.messageId);
+        QVERIFY(back);
+        QCOMPARE(back->objectName, QStringLiteral("QV:FutureMsg"));
+        QCOMPARE(back->content->encode(), body);
+    }
+
+    void builtinContents()
+    {
+        auto& registry = IMContentRegistry::getInstance();
+        auto textMessage = IMTextMessage::messageWithContent(QStringLiteral("你好 \"quoted\""));
+        auto textBack = registry.decode(textMessage->objectName(), textMessage->encode());
+        QVERIFY(dynamic_cast<IMTextMessage*>(textBack.get()));
+        QCOMPARE(static_cast<IMTextMessage*>(textBack.get())->content, QStringLiteral("你好 \"quoted\""));
+        QCOMPARE(textBack->conversationDigest(), QStringLiteral("你好 \"quoted\""));
+
+        QImage picture(2000, 1000, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        auto image = IMImageMessage::messageWithImage(picture);
+        QVERIFY(!image->originalImageData.isEmpty());
+        QVERIFY(image->thumbnailImage.width() <= IMImageMessage::kThumbnailSide);
+        auto imageBack = registry.decode(image->objectName(), image->encode());
+        auto* img = dynamic_cast<IMImageMessage*>(imageBack.get());
+        QVERIFY(img);
+        QCOMPARE(QImage::fromData(img->originalImageData).size(), QSize(1600, 800));   // scaled down for sending
+        QVERIFY(!img->thumbnailImage.isNull());
+        QCOMPARE(img->conversationDigest(), QStringLiteral("[图片]"));
+        // Stored, the picture moves into a file and the body keeps only its address.
+        img->storeMediaIn(AppPaths::documentPath(QStringLiteral("media-test")), QStringLiteral("p1"));
+        QVERIFY(img->originalImageData.isEmpty());
+        QVERIFY(QFile::exists(QUrl(img->imageUri).toLocalFile()));
+        QVERIFY(!img->encode().contains("imageData"));
+
+        // Bytes that are not a picture are not kept as one.
+        auto forged = registry.decode(image->objectName(), R"({"imageData":"bm90IGEgcGljdHVyZQ=="})");
+        QVERIFY(static_cast<IMImageMessage*>(forged.get())->originalImageData.isEmpty());
+
+        auto location = IMLocationMessage::messageWithLocationImage(picture, 30.5, 114.25, QStringLiteral("图书馆"));
+        auto locationBack = registry.decode(location->objectName(), location->encode());
+        auto* loc = dynamic_cast<IMLocationMessage*>(locationBack.get());
+        QVERIFY(loc);
+        QCOMPARE(loc->latitude, 30.5);
+        QCOMPARE(loc->longitude, 114.25);
+        QCOMPARE(loc->locationName, QStringLiteral("图书馆"));
+        QVERIFY(!loc->thumbnailImage.isNull());
+    }
+
+    void conversationsNewestFirstAndPaging()
+    {
+        add(1, QStringLiteral("20001"), text(QStringLiteral("a")), 1000);
+        add(3, QStringLiteral("501"), text(QStringLiteral("b")), 2000);
+        add(1, QStringLiteral("101"), std::make_shared<NoticeTestMessage>(), 1500);
+        QList<qint64> ids;
+        for (int i = 0; i < 25; ++i) {
+            ids << add(1, QStringLiteral("20001"), text(QString::number(i)), 3000 + i);
+        }
+
+        QList<IMConversation> list = store->conversationList({});
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[0].targetId, QStringLiteral("20001"));
+        QCOMPARE(list[1].targetId, QStringLiteral("501"));
+        QCOMPARE(list[2].targetId, QStringLiteral("101"));
+        QVERIFY(list[0].hasLatestMessage);
+        QCOMPARE(static_cast<IMTextMessage*>(list[0].latestMessage.content.get())->content, QStringLiteral("24"));
+        QCOMPARE(list[2].objectName, QStringLiteral("QV:NoticeTestMsg"));
+        QCOMPARE(store->conversationList({3}).size(), 1);
+
+        QVERIFY(store->setConversationToTop(1, QStringLiteral("101"), true));
+        QCOMPARE(store->conversationList({}).first().targetId, QStringLiteral("101"));
+
+        QCOMPARE(store->messageCount(1, QStringLiteral("20001")), 26);
+        const QList<IMMessage> latest = store->latestMessages(1, QStringLiteral("20001"), 10);
+        QCOMPARE(latest.size(), 10);
+        QCOMPARE(latest.first().messageId, ids.last());
+        const QList<IMMessage> older = store->historyMessages(1, QStringLiteral("20001"), latest.last().messageId, 10);
+        QCOMPARE(older.size(), 10);
+        QVERIFY(older.first().messageId < latest.last().messageId);
+        const QList<IMMessage> rest = store->historyMessages(1, QStringLiteral("20001"), older.last().messageId, 10);
+        QCOMPARE(rest.size(), 6);
+        QVERIFY(store->latestMessages(1, QStringLiteral("nobody"), 10).isEmpty());
+    }
+
+    void unreadAccounting()
+    {
+        add(1, QStringLiteral("20001"), text(QStringLiteral("1")));
+        add(1, QStringLiteral("20001"), text(QStringLiteral("2")));
+        add(1, QStringLiteral("20001"), text(QStringLiteral("mine")), 0, IMMessageDirectionSend);
+        add(3, QStringLiteral("501"), text(QStringLiteral("3")));
+        add(6, QStringLiteral("1"), std::make_shared<NoticeTestMessage>());
+        add(1, QStringLiteral("103"), std::make_shared<KeptTestMessage>());   // stored, never unread
+
+        QCOMPARE(store->unreadCount(1, QStringLiteral("20001")), 2);
+        QCOMPARE(store->unreadCount(1, QStringLiteral("103")), 0);
+        QCOMPARE(store->messageCount(1, QStringLiteral("103")), 1);
+        QCOMPARE(store->unreadCount(QList<int>{1, 3}), 3);
+        QCOMPARE(store->unreadCount(QList<int>{1, 2, 7, 8, 3}), 3);
+        QCOMPARE(store->unreadCount(QList<int>{1, 3, 6}), 4);
+        QCOMPARE(store->unreadCount(QList<int>{}), 0);
+        QCOMPARE(store->totalUnreadCount(), 4);
+        QCOMPARE(store->conversation(1, QStringLiteral("20001"))->unreadMessageCount, 2);
+
+        QVERIFY(store->clearMessagesUnreadStatus(1, QStringLiteral("20001")));
+        QCOMPARE(store->unreadCount(1, QStringLiteral("20001")), 0);
+        QCOMPARE(store->totalUnreadCount(), 2);
+
+        // Deleting an unread message takes it out of the count.
+        const QList<IMMessage> group = store->latestMessages(3, QStringLiteral("501"), 10);
+        QVERIFY(store->deleteMessages({group.first().messageId}));
+        QCOMPARE(store->unreadCount(QList<int>{3}), 0);
+        QCOMPARE(store->messageCount(3, QStringLiteral("501")), 0);
+
+        // A removed conversation leaves the list and the counts.
+        QVERIFY(store->removeConversation(6, QStringLiteral("1")));
+        QVERIFY(!store->conversation(6, QStringLiteral("1")));
+        QCOMPARE(store->totalUnreadCount(), 0);
+        QVERIFY(!store->removeConversation(6, QStringLiteral("1")));
+        // A new message brings it back.
+        add(6, QStringLiteral("1"), std::make_shared<NoticeTestMessage>());
+        QCOMPARE(store->unreadCount(6, QStringLiteral("1")), 1);
+    }
+
+    void secondDeliveryIsRefusedAndStoreSurvivesReopen()
+    {
+        IMMessage first = received(1, QStringLiteral("20001"), text(QStringLiteral("x")), QStringLiteral("uid-1"));
+        QVERIFY(store->insertMessage(first));
+        IMMessage again = received(1, QStringLiteral("20001"), text(QStringLiteral("x")), QStringLiteral("uid-1"));
+        QVERIFY(!store->insertMessage(again));
+        QVERIFY(store->containsMessageUId(QStringLiteral("uid-1")));
+        QCOMPARE(store->messageCount(1, QStringLiteral("20001")), 1);
+        // The failed insert left no conversation change behind (one transaction).
+        QCOMPARE(store->conversationList({}).size(), 1);
+
+        IMMessage sent = received(1, QStringLiteral("20001"), text(QStringLiteral("y")));
+        sent.messageDirection = IMMessageDirectionSend;
+        sent.sentStatus = IMSentStatusSending;
+        QVERIFY(store->insertMessage(sent));
+        QVERIFY(store->updateSentStatus(sent.messageId, IMSentStatusSent, QStringLiteral("uid-2"), 42));
+
+        store = std::make_unique<IMMessageStore>();
+        QVERIFY(store->open(AppPaths::documentPath(QStringLiteral("store-test.sqlite"))));
+        const auto back = store->message(sent.messageId);
+        QVERIFY(back);
+        QCOMPARE(back->sentStatus, int(IMSentStatusSent));
+        QCOMPARE(back->messageUId, QStringLiteral("uid-2"));
+        QCOMPARE(back->sentTime, 42);
+        QCOMPARE(QFile::permissions(store->path()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+
+    void closedStoreAnswersEmpty()
+    {
+        store->close();
+        IMMessage m = received(1, QStringLiteral("1"), text(QStringLiteral("x")));
+        QVERIFY(!store->insertMessage(m));
+        QCOMPARE(store->totalUnreadCount(), 0);
+        QVERIFY(store->conversationList({}).isEmpty());
+        QVERIFY(!store->deleteMessages({1}));
+    }
+};
+
+SA_TEST_MAIN(TstImStore)
+#include "tst_im_store.moc"
