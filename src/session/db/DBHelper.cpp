@@ -1,0 +1,34 @@
+#include "session/db/DBHelper.h"
+
+#include "platform/store/AppPaths.h"
+
+#include <QFile>
+
+DBQueue* DBHelper::getDatabaseQueue()
+{
+    static DBQueue queue([] {
+        const QString path = AppPaths::documentPath(databaseFileName());
+        return path;
+    }());
+    static const bool ownerOnly = [] {
+        // Contacts are personal data: the file is the owner's only.
+        if (queue.isOpen() && QFile::exists(queue.path())) {
+            AppPaths::makeOwnerOnly(queue.path());
+        }
+        return true;
+    }();
+    Q_UNUSED(ownerOnly);
+    return &queue;
+}
+
+bool DBHelper::isTableOK(const QString& tableName, DBDatabase& db)
+{
+    DBResultSet rs = db.executeQuery(
+        QStringLiteral("select count(*) as 'count' from sqlite_master where type ='table' and name = ?"), {tableName});
+    qint64 count = 0;
+    while (rs.next()) {
+        count = rs.longLongForColumn("count");
+    }
+    rs.close();
+    return count != 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The membership table "group_relation_tb": one row per member of a group, with the member's
+// role (1 owner, 2 manager, 3 member), status and card name.
+#include "session/db/TableDao.h"
+#include "foundation/model/JsonModel.h"
+
+struct GroupRelationPO : JsonModel<GroupRelationPO> {
+    std::optional<qint64> groupId;
+    std::optional<qint64> memberId;
+    std::optional<qint64> groupUserRole;
+    std::optional<qint64> groupUserStatus;
+    std::optional<QString> groupUserDesc;
+    SA_MODEL_FIELDS(GroupRelationPO, SA_FIELD(groupId), SA_FIELD(memberId), SA_FIELD(groupUserRole),
+                    SA_FIELD(groupUserStatus), SA_FIELD(groupUserDesc))
+};
+
+class GroupRelationDao : public TableDao {
+public:
+    static GroupRelationDao& getInstance();
+
+    // REPLACE on (groupId, memberId); the ids, role and status must be present.
+    bool createOrUpdateGroupRelation(const GroupRelationPO& relation, DBDatabase& db);
+    // Every membership of the group.
+    bool deleteGroupRelationById(qint64 groupId, DBDatabase& db);
+    bool deleteGroupRelationById(qint64 groupId, qint64 memberId, DBDatabase& db);
+    bool updateGroupRelationByIdRole(qint64 groupId, qint64 memberId, qint64 role, DBDatabase& db);
+    bool updateGroupRelationByIdStatus(qint64 groupId, qint64 memberId, qint64 status, DBDatabase& db);
+    bool updateGroupRelationByIdDesc(qint64 groupId, qint64 memberId, const QString& desc, DBDatabase& db);
+
+    // Each in a unit of work of its own.
+    QList<GroupRelationPO> queryAll();
+    QList<GroupRelationPO> queryByGroupId(qint64 groupId);
+    // The membership, or a row object with every field absent when there is none.
+    GroupRelationPO queryWithGroupId(qint64 groupId, qint64 memberId);
+
+    static GroupRelationPO getGroupRelationFromResultSet(DBResultSet& rs);
+
+private:
+    GroupRelationDao();
+    QList<GroupRelationPO> queryRows(const QString& sql, const QList<DBValue>& args);
+    const QString m_replaceSql;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The user table "use_info_tb": one row per known user.
+#include "session/db/TableDao.h"
+#include "session/model/BaseUserInfoBO.h"
+
+class UserInfoDao : public TableDao {
+public:
+    static UserInfoDao& getInstance();
+
+    // REPLACE of the whole row: fields absent in `user` become NULL.
+    bool createOrUpdateUserInfo(const BaseUserInfoBO& user, DBDatabase& db);
+    bool deleteUserInfoById(qint64 userId, DBDatabase& db);
+    // One column of the user's row; `key` must be a column of the table.
+    bool updateUserInfoById(qint64 userId, const QString& key, const QString& text, DBDatabase& db);
+    bool updateUserInfoById(qint64 userId, const QString& key, qint64 number, DBDatabase& db);
+
+    // Each in a unit of work of its own.
+    std::optional<BaseUserInfoBO> queryUserInfoById(qint64 userId);
+    QList<BaseUserInfoBO> queryAll();
+
+    static BaseUserInfoBO getUserInfoFromResultSet(DBResultSet& rs);
+
+private:
+    UserInfoDao();
+    const QString m_replaceSql;
+    const QString m_deleteSql;
+    const QString m_queryByIdSql;
+    const QString m_queryAllSql;
+};
