@@ -4,6 +4,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/dispatch/Dispatch.h"
+#include "session/model/GetUserWholeInfoResult.h"
 
 #include <QJsonDocument>
 
@@ -214,6 +215,12 @@ void CommonHttpTool::getSchoolPositionsWithSchoolId(qint64 schoolId, Success<Get
     postEncrypted(CommonPaths::kSchoolPositions, QJsonObject{{QStringLiteral("schoolId"), schoolId}}, true,
                   mapped<GetSchoolPositionsResult>(CommonTexts::kPositionsFormat, std::move(success), failure),
                   failure);
+}
+
+void CommonHttpTool::getWholeUserInfoById(qint64 userId, Success<GetUserWholeInfoResult> success, Failure failure)
+{
+    postEncrypted(CommonPaths::kWholeUserInfo, QJsonObject{{QStringLiteral("userId"), userId}}, true,
+                  mapped<GetUserWholeInfoResult>(CommonTexts::kUserInfoFormat, std::move(success), failure), failure);
 }
 
 void CommonHttpTool::getStdWholeInfoWithId(qint64 stdId, Success<GetStdWholeInfoResult> success, Failure failure)

@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <functional>
 
+struct GetUserWholeInfoResult;   // session/model/GetUserWholeInfoResult.h
+
 namespace CommonPaths {
 inline const QString kGetSchoolList = QStringLiteral("velmora-webapp/unauthorized/getSchoolList");
 inline const QString kResetPassword = QStringLiteral("velmora-webapp/unauthorized/resetPasswordReq");
@@ -92,6 +94,7 @@ public:
     static void getSysUserMenuWithId(qint64 userId, Success<GetSysMenuResult> success, Failure failure);
     static void getSchoolPositionsWithSchoolId(qint64 schoolId, Success<GetSchoolPositionsResult> success,
                                                Failure failure);
+    static void getWholeUserInfoById(qint64 userId, Success<GetUserWholeInfoResult> success, Failure failure);
     static void getStdWholeInfoWithId(qint64 stdId, Success<GetStdWholeInfoResult> success, Failure failure);
     static void getStaffBaseInfoWithId(qint64 staffId, Success<GetStaffBaseInfoResult> success, Failure failure);
     static void getTchCourseInfoListWithId(qint64 staffId, Success<GetTchCourseInfoListDetail> success,

@@ -3,6 +3,7 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "session/model/GetUserWholeInfoResult.h"
 
 #include <QJsonDocument>
 
@@ -64,6 +65,7 @@ QMap<QString, Call> calls()
     c[QStringLiteral("getProvinceInfos")] = {CommonPaths::kProvinces, [](Outcome& o) { T::getProvinceInfos(model<GetProvinceInfosResult>(o), failed(o)); }};
     c[QStringLiteral("getSysUserMenuWithId")] = {CommonPaths::kSysMenu, [](Outcome& o) { T::getSysUserMenuWithId(10001, model<GetSysMenuResult>(o), failed(o)); }};
     c[QStringLiteral("getSchoolPositionsWithSchoolId")] = {CommonPaths::kSchoolPositions, [](Outcome& o) { T::getSchoolPositionsWithSchoolId(1001, model<GetSchoolPositionsResult>(o), failed(o)); }};
+    c[QStringLiteral("getWholeUserInfoById")] = {CommonPaths::kWholeUserInfo, [](Outcome& o) { T::getWholeUserInfoById(10001, model<GetUserWholeInfoResult>(o), failed(o)); }};
     c[QStringLiteral("getStdWholeInfoWithId")] = {CommonPaths::kStdWholeInfo, [](Outcome& o) { T::getStdWholeInfoWithId(501, model<GetStdWholeInfoResult>(o), failed(o)); }};
     c[QStringLiteral("getStaffBaseInfoWithId")] = {CommonPaths::kStaffBaseInfo, [](Outcome& o) { T::getStaffBaseInfoWithId(20001, model<GetStaffBaseInfoResult>(o), failed(o)); }};
     c[QStringLiteral("getTchCourseInfoListWithId")] = {CommonPaths::kTchCourseList, [](Outcome& o) { T::getTchCourseInfoListWithId(20001, model<GetTchCourseInfoListDetail>(o), failed(o)); }};
@@ -159,6 +161,11 @@ private slots:
             << QByteArray(R"({"addressList":[{"addressId":7,"addressName":"第一教学楼","latitude":30.5,"longitude":114.25,"addressMatchRadii":150}]})") << kOk << qint64(0) << QString()
             << obj(R"({"addressList":[{"addressId":7,"addressName":"第一教学楼","latitude":30.5,"longitude":114.25,"addressMatchRadii":150}]})");
         QTest::newRow("places, not JSON") << "getSchoolPositionsWithSchoolId" << obj(R"({"schoolId":1001})") << QByteArray(R"("<html>")") << kFail << qint64(int(ModelErrorCode::InvalidJson)) << QStringLiteral("获取学校位置失败,服务端返回数据格式错误") << QJsonObject();
+        QTest::newRow("whole user info") << "getWholeUserInfoById" << obj(R"({"userId":10001})")
+            << QByteArray(R"({"userWholeInfo":{"sysUserInfo":{"userId":10001,"userType":1},"sysRoleList":[{"roleId":3,"roleCd":"STD","roleName":"学生","roleDesc":"在校学生"}]}})") << kOk << qint64(0) << QString()
+            << obj(R"({"userWholeInfo":{"sysUserInfo":{"userId":10001,"userType":1},"sysRoleList":[{"roleId":3,"roleCd":"STD","roleName":"学生","roleDesc":"在校学生"}]}})");
+        QTest::newRow("whole user info, role without description") << "getWholeUserInfoById" << obj(R"({"userId":10001})")
+            << QByteArray(R"({"userWholeInfo":{"sysRoleList":[{"roleId":3,"roleCd":"STD","roleName":"学生"}]}})") << kFail << missing << userInfoFmt << QJsonObject();
         QTest::newRow("student record") << "getStdWholeInfoWithId" << obj(R"({"stdId":501})")
             << QByteArray(R"({"stdWholeInfo":{"stdInfo":{"stdName":"李晓明","grade":2016},"stdCertificateList":[{"certificateName":"英语四级"},{"certificateName":"计算机二级"}]}})") << kOk << qint64(0) << QString()
             << obj(R"({"stdInfo":{"stdName":"李晓明","grade":2016},"stdCertificateList":[{"certificateName":"英语四级"},{"certificateName":"计算机二级"}]})");
