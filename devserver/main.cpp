@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "ChatRelay.h"
 #include "DevServer.h"
 
 #include <QCommandLineParser>
@@ -18,7 +19,11 @@ int main(int argc, char* argv[])
                                       QStringLiteral(SA_DEVSERVER_FIXTURES));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
+    ChatRelay::addCommandLineOptions(parser);
     parser.process(app);
+    if (ChatRelay::isSendNoticeCall(parser)) {
+        return ChatRelay::sendNoticeFromCommandLine(parser);
+    }
 
     DevServer server;
     server.setFixtureDir(parser.value(fixturesOption));
@@ -30,5 +35,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTextStream(stdout) << "devserver listening on " << server.baseUrl() << Qt::endl;
+    ChatRelay relay;
+    if (!relay.startFromCommandLine(parser, server)) {
+        return 1;
+    }
     return app.exec();
 }
