@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "CommonRoutes.h"
 #include "DevServer.h"
 
 namespace DemoData {
@@ -10,6 +11,7 @@ void seed(DevServer& server)
                     QStringLiteral("123456"), 1});
     server.addUser({20001, 1001, QStringLiteral("T0001"), QStringLiteral("wangfang@example.edu.cn"),
                     QStringLiteral("123456"), 2});
+    CommonRoutes::install(server);
 }
 
 } // namespace DemoData

@@ -93,6 +93,7 @@ public:
     // Fixture files: <dir>/<service>/<method>.json hold the data of
     // "velmora-webapp/app/service/<service>/<method>"; <method>.<userId>.json wins for one user.
     void setFixtureDir(const QString& dir);
+    QString fixtureDir() const { return m_fixtureDir; }
     // Services that need a session answer 401 to unknown tokens when this is on.
     void setRequireSession(bool on) { m_requireSession = on; }
 
