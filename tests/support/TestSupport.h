@@ -3,6 +3,7 @@
 // QStandardPaths' test locations and emptied before the run.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -20,7 +21,9 @@ bool waitFor(const std::function<bool()>& pred, int ms = 5000);
                                        ? QByteArray("offscreen")                 \
                                        : qgetenv("QT_QPA_PLATFORM"));            \
         QApplication app(argc, argv);                                            \
-        QApplication::setApplicationName(QStringLiteral("student-affairs-test")); \
+        /* One data folder per test program: CTest runs programs in parallel. */ \
+        QApplication::setApplicationName(QStringLiteral("sa-") +                \
+                                         QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()); \
         QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest")); \
         TestSupport::isolateAppData();                                           \
         TestObject tc;                                                           \
