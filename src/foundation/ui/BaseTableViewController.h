@@ -1,0 +1,29 @@
+#pragma once
+// Base of table screens: a BaseViewController whose view holds one grouped table (background
+// "#f8f9fa", separators "#e9e9e9") filling it, with the screen as data source and delegate.
+//
+//   class ListScreen : public BaseTableViewController {
+//       void viewDidLoad() override { BaseTableViewController::viewDidLoad(); tableView()->setRowHeight(64); }
+//       int numberOfRowsInSection(UITableView*, int) override { return m_rows.size(); }
+//       UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override { ... }
+//   };
+#include "foundation/ui/BaseViewController.h"
+#include "platform/ui/UITableView.h"
+
+class BaseTableViewController : public BaseViewController,
+                                public UITableViewDataSource,
+                                public UITableViewDelegate {
+    Q_OBJECT
+public:
+    explicit BaseTableViewController(QObject* parent = nullptr);
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    UITableView* tableView() const { return m_tableView; }
+    void setTableView(UITableView* tv);
+
+    int numberOfRowsInSection(UITableView* tableView, int section) override { return 0; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+
+private:
+    QPointer<UITableView> m_tableView;
+};

@@ -1,0 +1,164 @@
+#include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/BaseTableViewController.h"
+#include "foundation/ui/UIColorHex.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/stats/StatsRecorder.h"
+#include "platform/ui/UINavigationController.h"
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace BaseScreenHooks {
+namespace {
+std::function<void(UIViewController*)>& curHandler()
+{
+    static std::function<void(UIViewController*)> h;
+    return h;
+}
+std::function<void(UIViewController*)>& loginHandler()
+{
+    static std::function<void(UIViewController*)> h;
+    return h;
+}
+QPointer<UIViewController>& current()
+{
+    static QPointer<UIViewController> p;
+    return p;
+}
+} // namespace
+
+void setCurViewControllerHandler(std::function<void(UIViewController*)> handler) { curHandler() = std::move(handler); }
+void setGoBackToLoginHandler(std::function<void(UIViewController*)> handler) { loginHandler() = std::move(handler); }
+UIViewController* curViewController() { return current(); }
+
+void screenWillAppear(UIViewController* vc)
+{
+    current() = vc;
+    if (curHandler())
+        curHandler()(vc);
+}
+
+void goBackToLogin(UIViewController* vc)
+{
+    if (loginHandler())
+        loginHandler()(vc);
+}
+
+QString pageName(const UIViewController* vc)
+{
+    const char* mangled = typeid(*vc).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
+    std::free(demangled);
+    // Only the class's own name, without namespaces.
+    const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
+    return colon >= 0 ? name.mid(colon + 2) : name;
+}
+} // namespace BaseScreenHooks
+
+BaseViewController::BaseViewController(QObject* parent) : UIViewController(parent) {}
+
+BaseViewController::~BaseViewController()
+{
+    if (isViewLoaded())
+        viewUnloaded();
+}
+
+void BaseViewController::observeOnMainThread(const QString& name, std::function<void(const Notification&)> handler)
+{
+    QPointer<BaseViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, name, [self, handler](const Notification& n) {
+        if (Dispatch::isMainThread()) {
+            if (self)
+                handler(n);
+            return;
+        }
+        // Posted on another thread (the messaging kit's): hand it to the GUI thread.
+        Dispatch::mainAsync([self, handler, n] {
+            if (self)
+                handler(n);
+        });
+    });
+}
+
+void BaseViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    if (UINavigationController* nav = navigationController())
+        nav->navigationBar()->setBarStyle(UIBarStyle::Black);
+    const QStringList names = notificationNameArray();
+    for (const QString& name : names)
+        observeOnMainThread(name, [this](const Notification& n) { recvNotification(n); });
+    observeOnMainThread(kGoBackToLoginVcNotification, [this](const Notification& n) { goBackToLogin(n); });
+}
+
+void BaseViewController::viewUnloaded()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void BaseViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    BaseScreenHooks::screenWillAppear(this);
+    StatsRecorder::getInstance().beginLogPageView(BaseScreenHooks::pageName(this));
+}
+
+void BaseViewController::viewWillDisappear(bool animated)
+{
+    UIViewController::viewWillDisappear(animated);
+    StatsRecorder::getInstance().endLogPageView(BaseScreenHooks::pageName(this));
+}
+
+void BaseViewController::goBackToLogin(const Notification& notification)
+{
+    QPointer<BaseViewController> self(this);
+    const Notification n = notification;
+    Dispatch::mainAsync([self, n] {
+        if (!self || n.name != kGoBackToLoginVcNotification)
+            return;
+        QPointer<BaseViewController> screen = self;
+        AlertUtil::alert(n.object.toString(), self, [screen] {
+            if (screen)
+                BaseScreenHooks::goBackToLogin(screen);
+        });
+    });
+}
+
+// ---- BaseTableViewController -------------------------------------------------------------
+
+BaseTableViewController::BaseTableViewController(QObject* parent) : BaseViewController(parent) {}
+
+void BaseTableViewController::viewDidLoad()
+{
+    auto* tv = new UITableView(UITableViewStyle::Grouped, view());
+    tv->setBackgroundColor(UIColor::colorWithHexString(QStringLiteral("#f8f9fa"), 1));
+    tv->setSeparatorColor(UIColor::colorWithHexString(QStringLiteral("#e9e9e9"), 1));
+    tv->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
+    tv->setGeometry(view()->rect());
+    tv->show();
+    m_tableView = tv;
+    tv->setDelegate(this);
+    tv->setDataSource(this);
+    BaseViewController::viewDidLoad();
+}
+
+void BaseTableViewController::setTableView(UITableView* tv)
+{
+    if (m_tableView && m_tableView != tv)
+        m_tableView->deleteLater();
+    m_tableView = tv;
+}
+
+void BaseTableViewController::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    if (m_tableView && m_tableView->parentWidget() == view())
+        m_tableView->setGeometry(view()->rect());
+}
+
+UITableViewCell* BaseTableViewController::cellForRowAtIndexPath(UITableView*, const NSIndexPath&)
+{
+    return new UITableViewCell;
+}

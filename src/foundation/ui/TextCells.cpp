@@ -1,0 +1,214 @@
+#include "foundation/ui/TextCells.h"
+#include "foundation/ui/UIColorHex.h"
+#include "platform/ui/UIImage.h"
+#include <cmath>
+
+namespace TextCellMetrics {
+QSizeF measure(const QString& text)
+{
+    const QFontMetricsF fm(UIFont::systemFontOfSize(13));
+    return fm.boundingRect(QRectF(0, 0, 180, 1e6), Qt::TextWordWrap, text).size();
+}
+double oneLineHeight() { return measure(QStringLiteral("y")).height(); }
+} // namespace TextCellMetrics
+
+namespace {
+UILabel* makeLabel(QWidget* parent, double size, const QColor& color, const QString& text)
+{
+    auto* l = new UILabel(text, parent);
+    l->setFont(UIFont::systemFontOfSize(size));
+    l->setTextColor(color);
+    l->show();
+    return l;
+}
+QColor hex(const char* text) { return UIColor::colorWithHexString(QString::fromLatin1(text), 1); }
+int centredY(const QWidget* cell, int h) { return (cell->height() - h) / 2; }
+} // namespace
+
+// ---- TextHeadWithTextContentCell ----------------------------------------------------------
+
+TextHeadWithTextContentCell::TextHeadWithTextContentCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
+    contentLabel = makeLabel(this, 14, hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
+    layoutSubviews();
+}
+
+void TextHeadWithTextContentCell::setContent(const QString& text)
+{
+    const QSizeF s = TextCellMetrics::measure(text);
+    const double h = std::ceil(s.height());
+    suggestHeight = h > std::ceil(TextCellMetrics::oneLineHeight()) ? h + 10 : 0;
+    contentLabel->setNumberOfLines(0);
+    contentLabel->setText(text);
+    m_contentHeight = int(h);
+    layoutSubviews();
+}
+
+void TextHeadWithTextContentCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!headLabel || !contentLabel)
+        return;
+    const int hh = headLabel->sizeThatFits(0).height();
+    headLabel->setGeometry(18, centredY(this, hh), 60, hh);
+    const int x = 18 + 60 + 18;
+    const int w = qMax(0, width() - 36 - x);
+    const int ch = m_contentHeight >= 0 ? m_contentHeight : contentLabel->sizeThatFits(w).height();
+    contentLabel->setGeometry(x, centredY(this, ch), w, ch);
+}
+
+// ---- TextContentCell ------------------------------------------------------------------------
+
+TextContentCell::TextContentCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    contentLabel = makeLabel(this, 15, Qt::black, QStringLiteral("这是只有内容的单元格"));
+    layoutSubviews();
+}
+
+void TextContentCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!contentLabel)
+        return;
+    const QSize s = contentLabel->sizeThatFits(0);
+    const int w = qMin(s.width(), qMax(0, width() - 36 - 18));
+    contentLabel->setGeometry(18, centredY(this, s.height()), w, s.height());
+}
+
+// ---- TextContentWithCheckBoxCell ------------------------------------------------------------
+
+TextContentWithCheckBoxCell::TextContentWithCheckBoxCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    checkImageView = new UIImageView(UIImage::imageNamed(QStringLiteral("DuihaoIcon")), this);
+    checkImageView->setObjectName(QStringLiteral("DuihaoIcon"));
+    checkImageView->hide();
+    contentLabel = makeLabel(this, 15, Qt::black, QStringLiteral("这是只有内容的单元格"));
+    layoutSubviews();
+}
+
+void TextContentWithCheckBoxCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!checkImageView || !contentLabel)
+        return;
+    checkImageView->setGeometry(width() - 18 - 20, centredY(this, 20), 20, 20);
+    const QSize s = contentLabel->sizeThatFits(0);
+    const int maxW = qMax(0, checkImageView->x() - 18 - 18);
+    contentLabel->setGeometry(18, centredY(this, s.height()), qMin(s.width(), maxW), s.height());
+}
+
+// ---- TextHeadWithTailTextContentCell --------------------------------------------------------
+
+TextHeadWithTailTextContentCell::TextHeadWithTailTextContentCell(UITableViewCellStyle style, const QString& id,
+                                                                 QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
+    contentLabel = makeLabel(this, 14, hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
+    contentLabel->setNumberOfLines(0);
+    contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layoutSubviews();
+}
+
+void TextHeadWithTailTextContentCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!headLabel || !contentLabel)
+        return;
+    const QSize hs = headLabel->sizeThatFits(0);
+    headLabel->setGeometry(18, centredY(this, hs.height()), hs.width(), hs.height());
+    const int minX = headLabel->geometry().right() + 1 + 36;
+    const int maxW = qMax(0, width() - 18 - minX);
+    QSize cs = contentLabel->sizeThatFits(maxW);
+    cs.setWidth(qMin(cs.width(), maxW));
+    contentLabel->setGeometry(width() - 18 - cs.width(), centredY(this, cs.height()), cs.width(), cs.height());
+}
+
+// ---- MyInfoTextCell -------------------------------------------------------------------------
+
+MyInfoTextCell::MyInfoTextCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    headLabel = makeLabel(this, 15, hex("#353535"), QString());
+    contentLabel = makeLabel(this, 15, hex("#9b9b9b"), QString());
+    contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    suggestHeight = 0;
+    layoutSubviews();
+}
+
+void MyInfoTextCell::setContent(const QString& text)
+{
+    const QSizeF s = TextCellMetrics::measure(text);
+    const double h = std::ceil(s.height());
+    if (h > std::ceil(TextCellMetrics::oneLineHeight())) {
+        suggestHeight = h + 10;
+        contentLabel->setNumberOfLines(0);
+        m_contentSize = QSize(int(std::ceil(s.width())), int(h));
+    }
+    contentLabel->setText(text);
+    layoutSubviews();
+}
+
+void MyInfoTextCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!headLabel || !contentLabel)
+        return;
+    const QSize hs = headLabel->sizeThatFits(0);
+    headLabel->setGeometry(18, centredY(this, hs.height()), hs.width(), hs.height());
+    const QSize cs = m_contentSize.isValid() ? m_contentSize : contentLabel->sizeThatFits(0);
+    contentLabel->setGeometry(width() - 36 - cs.width(), centredY(this, cs.height()), cs.width(), cs.height());
+}
+
+// ---- cells with fixed layouts ---------------------------------------------------------------
+
+HomeClassSignRoleSelectTableViewControllerCell::HomeClassSignRoleSelectTableViewControllerCell(
+    UITableViewCellStyle style, const QString& id, QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    backView = new QWidget(this);
+    cellImgv = new UIImageView(backView);
+    cellImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
+    cellNameLabel = makeLabel(backView, 15, hex("#ebeced"), QString());
+    backView->show();
+    cellImgv->show();
+    layoutSubviews();
+}
+
+void HomeClassSignRoleSelectTableViewControllerCell::setStrCellName(const QString& name)
+{
+    m_name = name;
+    cellNameLabel->setTextColor(hex("#ebeced"));
+    cellNameLabel->setText(name);
+}
+
+void HomeClassSignRoleSelectTableViewControllerCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!backView)
+        return;
+    backView->setGeometry(rect().adjusted(8, 4, -8, -4));
+    cellImgv->setGeometry(10, (backView->height() - 30) / 2, 30, 30);
+    cellNameLabel->setGeometry(50, 0, qMax(0, backView->width() - 60), backView->height());
+}
+
+SchoolNameAndAcademyNameTableViewCell::SchoolNameAndAcademyNameTableViewCell(UITableViewCellStyle style,
+                                                                             const QString& id, QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    cellTitleTextL = makeLabel(this, 15, hex("#00bb9c"), QString());
+    layoutSubviews();
+}
+
+void SchoolNameAndAcademyNameTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!cellTitleTextL)
+        return;
+    cellTitleTextL->setTextColor(hex("#00bb9c"));
+    cellTitleTextL->setGeometry(15, 0, qMax(0, width() - 30), height());
+}

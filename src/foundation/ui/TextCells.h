@@ -1,0 +1,111 @@
+#pragma once
+// Rows of plain text shared by many lists.
+//
+//   auto* cell = tv->dequeueReusableCell<MyInfoTextCell>("info", ip);
+//   cell->headLabel->setText("邮箱");
+//   cell->setContent(longText);            // may wrap; sets suggestHeight
+//   // in heightForRowAtIndexPath: cell's suggestHeight, or 44 when it is 0
+//
+//   TextHeadWithTextContentCell   caption (width 60) + grey content that may wrap
+//   TextContentCell               one text
+//   TextContentWithCheckBoxCell   one text + check mark ("DuihaoIcon", hidden until chosen)
+//   TextHeadWithTailTextContentCell  caption + right-aligned grey content
+//   MyInfoTextCell                caption + right-aligned value
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableViewCell.h"
+
+namespace TextCellMetrics {
+// Height of `text` in the system font 13 laid out at 180 points (unlimited height), and the
+// height of one line ("y") measured the same way.
+QSizeF measure(const QString& text);
+double oneLineHeight();
+} // namespace TextCellMetrics
+
+class TextHeadWithTextContentCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TextHeadWithTextContentCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                         const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    void setContent(const QString& text);
+    void layoutSubviews() override;
+    UILabel* headLabel;
+    UILabel* contentLabel;
+    double suggestHeight = 0;
+
+private:
+    int m_contentHeight = -1;
+};
+
+class TextContentCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TextContentCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                             const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    void layoutSubviews() override;
+    UILabel* contentLabel;
+};
+
+class TextContentWithCheckBoxCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TextContentWithCheckBoxCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                         const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    void layoutSubviews() override;
+    UIImageView* checkImageView;
+    UILabel* contentLabel;
+};
+
+class TextHeadWithTailTextContentCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TextHeadWithTailTextContentCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                             const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    void layoutSubviews() override;
+    UILabel* headLabel;
+    UILabel* contentLabel;
+};
+
+class MyInfoTextCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit MyInfoTextCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                            const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    void setContent(const QString& text);
+    void layoutSubviews() override;
+    UILabel* headLabel;
+    UILabel* contentLabel;
+    double suggestHeight = 0;
+
+private:
+    QSize m_contentSize;   // invalid: sized to fit on one line
+};
+
+// A role row: picture, a backing view and the role's name.
+class HomeClassSignRoleSelectTableViewControllerCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit HomeClassSignRoleSelectTableViewControllerCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                                            const QString& reuseIdentifier = QString(),
+                                                            QWidget* parent = nullptr);
+    QString strCellName() const { return m_name; }
+    void setStrCellName(const QString& name);
+    void layoutSubviews() override;
+    UIImageView* cellImgv;
+    QWidget* backView;
+    UILabel* cellNameLabel;
+
+private:
+    QString m_name;
+};
+
+// A title row whose title is drawn in "#00bb9c".
+class SchoolNameAndAcademyNameTableViewCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit SchoolNameAndAcademyNameTableViewCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                                   const QString& reuseIdentifier = QString(),
+                                                   QWidget* parent = nullptr);
+    void layoutSubviews() override;
+    UILabel* cellTitleTextL;
+};

@@ -1,0 +1,22 @@
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+UIBarButtonItem* ViewUtil::getBackItemWithTitle(const QString& title, QObject* target, std::function<void()> action)
+{
+    auto* button = new UIButton;
+    button->setObjectName(QStringLiteral("backButton"));
+    button->setGeometry(0, 6, 87, 23);
+    auto* picture = new UIImageView(UIImage::imageNamed(QStringLiteral("navigator_btn_back")), button);
+    picture->setGeometry(-10, 0, 22, 22);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* label = new UILabel(title, button);
+    label->setGeometry(12, 0, 85, 22);
+    label->setTextColor(Qt::white);
+    label->setBackgroundColor(Qt::transparent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->addTarget(target, std::move(action));
+    return new UIBarButtonItem(button);
+}

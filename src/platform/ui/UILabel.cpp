@@ -1,0 +1,204 @@
+#include "platform/ui/UILabel.h"
+#include <QPainter>
+#include <QTextDocument>
+
+namespace UIFont {
+QFont systemFontOfSize(double size)
+{
+    QFont f = QLabel().font();
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setBold(false);
+    return f;
+}
+QFont boldSystemFontOfSize(double size)
+{
+    QFont f = systemFontOfSize(size);
+    f.setBold(true);
+    return f;
+}
+} // namespace UIFont
+
+void NSAttributedString::append(const QString& text, std::optional<QColor> color, std::optional<QFont> font)
+{
+    Run r;
+    r.start = int(m_text.size());
+    r.length = int(text.size());
+    r.color = color;
+    r.font = font;
+    m_text += text;
+    if (color || font)
+        m_runs << r;
+}
+
+void NSAttributedString::addRun(int location, int length, const std::function<void(Run&)>& set)
+{
+    Run r;
+    r.start = location;
+    r.length = length;
+    set(r);
+    m_runs << r;
+}
+
+void NSAttributedString::addColor(const QColor& color, int location, int length)
+{
+    addRun(location, length, [&](Run& r) { r.color = color; });
+}
+
+void NSAttributedString::addFont(const QFont& font, int location, int length)
+{
+    addRun(location, length, [&](Run& r) { r.font = font; });
+}
+
+void NSAttributedString::addUnderline(int location, int length)
+{
+    addRun(location, length, [](Run& r) { r.underline = true; });
+}
+
+void NSAttributedString::addStrikethrough(int location, int length)
+{
+    addRun(location, length, [](Run& r) { r.strike = true; });
+}
+
+QString NSAttributedString::toHtml(const QFont& baseFont, const QColor& baseColor) const
+{
+    // Per character style, later runs win; then consecutive equal styles become one span.
+    struct Style {
+        QColor color;
+        QFont font;
+        bool underline = false, strike = false;
+        bool operator==(const Style& o) const
+        {
+            return color == o.color && font == o.font && underline == o.underline && strike == o.strike;
+        }
+    };
+    const int n = int(m_text.size());
+    QList<Style> styles(n, Style{baseColor, baseFont});
+    for (const Run& r : m_runs) {
+        const int from = qBound(0, r.start, n), to = qBound(0, r.start + r.length, n);
+        for (int i = from; i < to; ++i) {
+            if (r.color)
+                styles[i].color = *r.color;
+            if (r.font)
+                styles[i].font = *r.font;
+            styles[i].underline |= r.underline;
+            styles[i].strike |= r.strike;
+        }
+    }
+    QString html;
+    int i = 0;
+    while (i < n) {
+        int j = i + 1;
+        while (j < n && styles[j] == styles[i])
+            ++j;
+        const Style& s = styles[i];
+        QString deco;
+        if (s.underline)
+            deco += QStringLiteral("underline ");
+        if (s.strike)
+            deco += QStringLiteral("line-through");
+        html += QStringLiteral("<span style=\"color:%1;font-size:%2px;font-weight:%3;%4\">%5</span>")
+                    .arg(s.color.name(QColor::HexArgb))
+                    .arg(s.font.pixelSize() > 0 ? s.font.pixelSize() : qRound(s.font.pointSizeF()))
+                    .arg(s.font.bold() ? 700 : 400)
+                    .arg(deco.isEmpty() ? QString() : QStringLiteral("text-decoration:%1;").arg(deco))
+                    .arg(m_text.mid(i, j - i).toHtmlEscaped().replace('\n', QStringLiteral("<br/>")));
+        i = j;
+    }
+    return html;
+}
+
+UILabel::UILabel(QWidget* parent) : QLabel(parent)
+{
+    QLabel::setFont(UIFont::systemFontOfSize(17));
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextFormat(Qt::PlainText);
+    refresh();
+}
+
+UILabel::UILabel(const QString& text, QWidget* parent) : UILabel(parent) { setText(text); }
+
+void UILabel::setText(const QString& text)
+{
+    m_plain = text;
+    m_attributed.reset();
+    setTextFormat(Qt::PlainText);
+    QLabel::setText(text);
+}
+
+void UILabel::setTextColor(const QColor& color)
+{
+    m_color = color;
+    refresh();
+}
+
+void UILabel::setFont(const QFont& font)
+{
+    QLabel::setFont(font);
+    if (m_attributed)
+        setAttributedText(*m_attributed);
+}
+
+void UILabel::setNumberOfLines(int lines)
+{
+    m_lines = lines;
+    setWordWrap(lines != 1);
+}
+
+void UILabel::setAttributedText(const NSAttributedString& s)
+{
+    m_attributed = s;
+    m_plain = s.string();
+    setTextFormat(Qt::RichText);
+    QLabel::setText(s.toHtml(font(), m_color));
+}
+
+void UILabel::setBackgroundColor(const QColor& c)
+{
+    setAutoFillBackground(c.alpha() > 0);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+}
+
+void UILabel::refresh()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, m_color);
+    pal.setColor(QPalette::Text, m_color);
+    setPalette(pal);
+    if (m_attributed)
+        QLabel::setText(m_attributed->toHtml(font(), m_color));
+}
+
+QSize UILabel::sizeThatFits(int width) const
+{
+    const QFontMetrics fm(font());
+    if (m_lines == 1 || width <= 0) {
+        return QSize(fm.horizontalAdvance(m_plain) + 1, fm.height());
+    }
+    QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, m_plain);
+    int h = r.height();
+    if (m_lines > 1)
+        h = qMin(h, fm.lineSpacing() * m_lines);
+    return QSize(r.width() + 1, qMax(h, fm.height()));
+}
+
+void UILabel::sizeToFit()
+{
+    resize(sizeThatFits(m_lines == 1 ? 0 : qMax(width(), 1)));
+}
+
+void UILabel::paintEvent(QPaintEvent* e)
+{
+    // One-line labels end with "..." when the text does not fit, as on the phone.
+    if (m_lines == 1 && !m_attributed) {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(m_color);
+        const QRect r = contentsRect();
+        p.drawText(r, int(alignment()) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(m_plain, Qt::ElideRight, r.width()));
+        return;
+    }
+    QLabel::paintEvent(e);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// A text label with the phone's defaults (system font 17, black, left, one line, clear
+// background) and attributed text.
+//
+//   auto* l = new UILabel("姓名", parent);
+//   l->setFont(UIFont::systemFontOfSize(15));  l->setTextColor(QColor("#353535"));
+//   l->setNumberOfLines(0);                     // wrap, any number of lines
+//   l->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+//   l->sizeToFit();
+//   NSAttributedString s("共 12 人");
+//   s.addColor(QColor("#ff0000"), 2, 2);        // colour characters 2..3
+//   l->setAttributedText(s);
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <functional>
+#include <optional>
+
+namespace UIFont {
+QFont systemFontOfSize(double size);
+QFont boldSystemFontOfSize(double size);
+} // namespace UIFont
+
+class NSAttributedString {
+public:
+    NSAttributedString() = default;
+    explicit NSAttributedString(const QString& text) : m_text(text) {}
+    QString string() const { return m_text; }
+    int length() const { return int(m_text.size()); }
+    void append(const QString& text, std::optional<QColor> color = std::nullopt,
+                std::optional<QFont> font = std::nullopt);
+    void addColor(const QColor& color, int location, int length);
+    void addFont(const QFont& font, int location, int length);
+    void addUnderline(int location, int length);
+    void addStrikethrough(int location, int length);
+    // Rich-text form used by labels.
+    QString toHtml(const QFont& baseFont, const QColor& baseColor) const;
+
+private:
+    struct Run {
+        int start = 0, length = 0;
+        std::optional<QColor> color;
+        std::optional<QFont> font;
+        bool underline = false, strike = false;
+    };
+    void addRun(int location, int length, const std::function<void(Run&)>& set);
+    QString m_text;
+    QList<Run> m_runs;
+};
+
+class UILabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString plainText READ text)
+public:
+    explicit UILabel(QWidget* parent = nullptr);
+    explicit UILabel(const QString& text, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_plain; }
+    QColor textColor() const { return m_color; }
+    void setTextColor(const QColor& color);
+    void setFont(const QFont& font);
+    void setTextAlignment(Qt::Alignment a) { setAlignment(a); }
+    int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
+    void setAttributedText(const NSAttributedString& s);
+    NSAttributedString attributedText() const { return m_attributed.value_or(NSAttributedString(m_plain)); }
+    void setBackgroundColor(const QColor& c);
+    void sizeToFit();
+    // Size the text needs when laid out at most `width` wide (wrapping when numberOfLines != 1).
+    QSize sizeThatFits(int width) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void refresh();
+    QString m_plain;
+    QColor m_color = Qt::black;
+    int m_lines = 1;
+    std::optional<NSAttributedString> m_attributed;
+};

@@ -1,0 +1,118 @@
+#pragma once
+// A stack of screens under a navigation bar.
+//
+//   auto* nav = new UINavigationController(new HomeScreen);
+//   nav->pushViewController(new DetailScreen, true);   // slides in from the right
+//   nav->popViewControllerAnimated(true);               // the popped screen is deleted afterwards
+//   nav->popToRootViewControllerAnimated(false);
+//   nav->popToViewController(someScreen, true);
+//   nav->navigationBar()->setBarTintColor(QColor("#00bb9c"));
+//   nav->navigationBar()->setTitleTextAttributes(QFont(..., 18), Qt::white);
+//   nav->navigationBar()->setTintColor(Qt::white);      // colour of bar button titles/pictures
+//   nav->setNavigationBarHidden(true, false);
+// The bar is 64 points high (status bar + 44); the top screen's view fills the rest, and
+// ends above the tab bar when the navigation controller is a tab.
+#include "platform/ui/UIViewController.h"
+#include <QColor>
+#include <QFont>
+
+class UINavigationItem;
+class UIBarButtonItem;
+class QLabel;
+
+enum class UIBarStyle { Default, Black };
+
+class UINavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit UINavigationBar(QWidget* parent = nullptr);
+
+    QColor barTintColor() const { return m_barTint; }
+    void setBarTintColor(const QColor& c);
+    QColor tintColor() const { return m_tint; }
+    void setTintColor(const QColor& c);
+    void setTitleTextAttributes(const QFont& font, const QColor& color);
+    QFont titleFont() const { return m_titleFont; }
+    QColor titleColor() const;
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool t);
+    UIBarStyle barStyle() const { return m_style; }
+    void setBarStyle(UIBarStyle s);
+    void setBackgroundImage(const QPixmap& image);
+    void setShadowHidden(bool hidden);
+
+    // What is shown now (for tests and drivers).
+    QString titleText() const;
+    QWidget* backButton() const { return m_backButton; }
+    QList<QWidget*> leftWidgets() const { return m_leftWidgets; }
+    QList<QWidget*> rightWidgets() const { return m_rightWidgets; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    friend class UINavigationController;
+    void showItem(UINavigationItem* item, const QString& backTitle, bool showBack,
+                  std::function<void()> backAction);
+    void relayout();
+    QWidget* widgetFor(UIBarButtonItem* item);
+    QPointer<UINavigationItem> m_item;
+    QList<QWidget*> m_leftWidgets, m_rightWidgets, m_ownWidgets;
+    QWidget* m_backButton = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QPointer<QWidget> m_titleView;
+    QColor m_barTint, m_tint;
+    QFont m_titleFont;
+    QColor m_titleColor;
+    bool m_translucent = true;
+    bool m_shadowHidden = false;
+    UIBarStyle m_style = UIBarStyle::Default;
+    QPixmap m_background;
+    QMetaObject::Connection m_itemConn;
+};
+
+class UINavigationController : public UIViewController {
+    Q_OBJECT
+public:
+    explicit UINavigationController(UIViewController* root = nullptr, QObject* parent = nullptr);
+    ~UINavigationController() override;
+
+    void pushViewController(UIViewController* vc, bool animated);
+    UIViewController* popViewControllerAnimated(bool animated);
+    QList<UIViewController*> popToRootViewControllerAnimated(bool animated);
+    QList<UIViewController*> popToViewController(UIViewController* vc, bool animated);
+    void setViewControllers(const QList<UIViewController*>& vcs, bool animated = false);
+    QList<UIViewController*> viewControllers() const;
+    UIViewController* topViewController() const;
+    // The top screen, or what is presented over the navigation controller.
+    UIViewController* visibleViewController() const;
+
+    UINavigationBar* navigationBar();
+    bool isNavigationBarHidden() const { return m_barHidden; }
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+    bool isInTransition() const { return m_transition != nullptr; }
+
+    void loadView() override;
+    UIStatusBarStyle preferredStatusBarStyle() const override;
+
+protected:
+    QList<UIViewController*> childrenInView() const override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void transition(UIViewController* from, UIViewController* to, bool forward, bool animated,
+                    QList<QPointer<UIViewController>> removed);
+    void finishTransition();
+    void layoutContent();
+    void refreshBar();
+    void notifyTabBar();
+    QRect contentRect() const;
+
+    QList<QPointer<UIViewController>> m_stack;
+    UINavigationBar* m_bar = nullptr;
+    QWidget* m_content = nullptr;
+    bool m_barHidden = false;
+    struct Transition;
+    Transition* m_transition = nullptr;
+};

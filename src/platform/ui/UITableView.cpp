@@ -1,0 +1,886 @@
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace {
+constexpr int kEditInset = 38;
+constexpr int kDeleteWidth = 80;
+constexpr int kMaxMeasurePasses = 4;
+
+class EditControl : public QWidget {
+public:
+    EditControl(UITableView* table, QWidget* parent) : QWidget(parent), m_table(table) {}
+    bool checked = false;
+    std::function<void()> onTap;
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), Qt::white);
+        const QRectF c(QPointF(width() / 2.0 - 11, height() / 2.0 - 11), QSizeF(22, 22));
+        if (checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 122, 255));
+            p.drawEllipse(c);
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPainterPath path;
+            path.moveTo(c.left() + 6, c.center().y());
+            path.lineTo(c.left() + 10, c.center().y() + 4);
+            path.lineTo(c.right() - 5, c.top() + 7);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        } else {
+            p.setPen(QPen(QColor(0xc7, 0xc7, 0xcc), 1.2));
+            p.drawEllipse(c);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (rect().contains(e->position().toPoint()) && onTap)
+            onTap();
+    }
+
+private:
+    UITableView* m_table;
+};
+} // namespace
+
+double UITableViewDelegate::heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath&)
+{
+    return tableView->rowHeight();
+}
+
+UITableView::UITableView(UITableViewStyle style, QWidget* parent) : UIScrollView(parent), m_style(style)
+{
+    m_sectionHeaderHeight = style == UITableViewStyle::Grouped ? 18 : 0;
+    m_sectionFooterHeight = style == UITableViewStyle::Grouped ? 18 : 0;
+    setAlwaysBounceVertical(true);
+    setBackgroundColor(style == UITableViewStyle::Grouped ? QColor(0xef, 0xef, 0xf4) : Qt::white);
+}
+
+UITableView::~UITableView()
+{
+    m_dataSource.set(nullptr);
+    m_tableDelegate.set(nullptr);
+    UIScrollView::setDelegate(nullptr);
+}
+
+UITableViewDataSource* UITableView::dataSource() const { return m_dataSource.get(); }
+
+void UITableView::setDataSource(UITableViewDataSource* ds)
+{
+    m_dataSource.set(ds);
+    m_needsRebuild = true;
+    layoutContent();
+}
+
+UITableViewDelegate* UITableView::tableDelegate() const { return m_tableDelegate.get(); }
+
+void UITableView::setDelegate(UITableViewDelegate* d)
+{
+    m_tableDelegate.set(d);
+    UIScrollView::setDelegate(d);
+    m_needsRebuild = true;
+    layoutContent();
+}
+
+UITableViewCell* UITableView::dequeueReusableCellWithIdentifier(const QString& identifier)
+{
+    auto it = m_pool.find(identifier);
+    if (it == m_pool.end() || it->isEmpty())
+        return nullptr;
+    UITableViewCell* cell = it->takeLast();
+    cell->prepareForReuse();
+    return cell;
+}
+
+UITableViewCell* UITableView::dequeueReusableCellWithIdentifier(const QString& identifier, const NSIndexPath&)
+{
+    if (UITableViewCell* c = dequeueReusableCellWithIdentifier(identifier))
+        return c;
+    auto f = m_factories.find(identifier);
+    return f == m_factories.end() ? nullptr : (*f)();
+}
+
+void UITableView::setTableHeaderView(QWidget* view)
+{
+    if (m_tableHeader && m_tableHeader != view)
+        m_tableHeader->deleteLater();
+    m_tableHeader = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    m_needsRebuild = true;
+    layoutContent();
+}
+
+void UITableView::setTableFooterView(QWidget* view)
+{
+    if (m_tableFooter && m_tableFooter != view)
+        m_tableFooter->deleteLater();
+    m_tableFooter = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    m_needsRebuild = true;
+    layoutContent();
+}
+
+void UITableView::setSeparatorStyle(UITableViewCellSeparatorStyle s)
+{
+    m_separatorStyle = s;
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
+        configureCell(it.value(), it.key());
+}
+
+void UITableView::setSeparatorColor(const QColor& c)
+{
+    m_separatorColor = c;
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
+        configureCell(it.value(), it.key());
+}
+
+void UITableView::setSeparatorInset(int left, int right)
+{
+    m_sepLeft = left;
+    m_sepRight = right;
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
+        configureCell(it.value(), it.key());
+}
+
+int UITableView::numberOfRowsInSection(int section) const
+{
+    return section >= 0 && section < int(m_sections.size()) ? m_sections[section].rows() : 0;
+}
+
+// ---- data -----------------------------------------------------------------------------------
+
+double UITableView::resolvedHeaderHeight(int section, const QString& title)
+{
+    UITableViewDelegate* d = tableDelegate();
+    const double h = d ? d->heightForHeaderInSection(this, section) : UITableViewAutomaticDimension;
+    if (h >= 0)
+        return h;
+    if (!title.isEmpty())
+        return m_style == UITableViewStyle::Grouped ? 38 : 28;
+    if (m_style == UITableViewStyle::Plain && d) {
+        if (QWidget* v = m_headerViews.value(section)) {
+            return v->height() > 0 ? v->height() : v->sizeHint().height();
+        }
+        if (QWidget* v = d->viewForHeaderInSection(this, section)) {
+            v->setParent(this);
+            v->hide();
+            m_headerViews.insert(section, v);
+            return v->height() > 0 ? v->height() : qMax(0, v->sizeHint().height());
+        }
+    }
+    return m_sectionHeaderHeight;
+}
+
+double UITableView::resolvedFooterHeight(int section, const QString& title)
+{
+    UITableViewDelegate* d = tableDelegate();
+    const double h = d ? d->heightForFooterInSection(this, section) : UITableViewAutomaticDimension;
+    if (h >= 0)
+        return h;
+    if (!title.isEmpty())
+        return m_style == UITableViewStyle::Grouped ? 38 : 28;
+    return m_sectionFooterHeight;
+}
+
+double UITableView::contentTopOfSections() const
+{
+    return m_tableHeader ? m_tableHeader->height() : 0;
+}
+
+void UITableView::rebuild()
+{
+    m_needsRebuild = false;
+    clearSectionViews();
+    m_sections.clear();
+    UITableViewDataSource* ds = dataSource();
+    UITableViewDelegate* d = tableDelegate();
+    const int n = ds ? qMax(0, ds->numberOfSectionsInTableView(this)) : 0;
+    m_sections.resize(n);
+    for (int s = 0; s < n; ++s) {
+        Section& sec = m_sections[s];
+        const int rows = qMax(0, ds->numberOfRowsInSection(this, s));
+        sec.headerHeight = resolvedHeaderHeight(s, ds->titleForHeaderInSection(this, s));
+        sec.footerHeight = resolvedFooterHeight(s, ds->titleForFooterInSection(this, s));
+        sec.rowTop.resize(size_t(rows) + 1);
+        sec.rowTop[0] = 0;
+        for (int r = 0; r < rows; ++r) {
+            double h = d ? d->heightForRowAtIndexPath(this, {s, r}) : m_rowHeight;
+            if (h < 0) {
+                if (!sec.automatic) {
+                    sec.automatic = true;
+                    sec.measured.assign(size_t(rows), 0);
+                }
+                h = m_estimatedRowHeight;
+            }
+            sec.rowTop[size_t(r) + 1] = sec.rowTop[size_t(r)] + h;
+        }
+    }
+    relayoutPositions(0);
+}
+
+void UITableView::relayoutPositions(int fromSection)
+{
+    double y = fromSection > 0 && fromSection <= int(m_sections.size()) ? m_sections[fromSection - 1].bottom()
+                                                                        : contentTopOfSections();
+    for (size_t s = size_t(qMax(0, fromSection)); s < m_sections.size(); ++s) {
+        m_sections[s].top = y;
+        y = m_sections[s].bottom();
+    }
+    const double footer = m_tableFooter ? m_tableFooter->height() : 0;
+    setContentSize(QSizeF(width(), y + footer));
+}
+
+void UITableView::reloadData()
+{
+    hideDeleteConfirmation();
+    recycleAll();
+    m_selection.clear();
+    m_needsRebuild = true;
+    layoutContent();
+    // A reload that shrinks the content brings the offset back into range.
+    if (!isDragging() && !isRefreshing()) {
+        const QPointF mn = minContentOffset(), mx = maxContentOffset();
+        const QPointF p = contentOffset();
+        const QPointF clamped(qBound(mn.x(), p.x(), mx.x()), qBound(mn.y(), p.y(), mx.y()));
+        if (clamped != p && p.y() >= mn.y())
+            setContentOffset(clamped);
+    }
+}
+
+void UITableView::reloadSections(const QList<int>& sections, UITableViewRowAnimation)
+{
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (sections.contains(it.key().section)) {
+            recycle(it.value());
+            it = m_cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
+                                     [&](const NSIndexPath& p) { return sections.contains(p.section); }),
+                      m_selection.end());
+    m_needsRebuild = true;
+    layoutContent();
+}
+
+void UITableView::reloadRowsAtIndexPaths(const QList<NSIndexPath>& paths, UITableViewRowAnimation)
+{
+    for (const NSIndexPath& p : paths)
+        if (UITableViewCell* c = m_cells.take(p))
+            recycle(c);
+    m_needsRebuild = true;
+    layoutContent();
+}
+
+void UITableView::insertRowsAtIndexPaths(const QList<NSIndexPath>& paths, UITableViewRowAnimation)
+{
+    for (NSIndexPath& sel : m_selection)
+        for (const NSIndexPath& p : paths)
+            if (p.section == sel.section && p.row <= sel.row)
+                ++sel.row;
+    endUpdates();
+}
+
+void UITableView::deleteRowsAtIndexPaths(const QList<NSIndexPath>& paths, UITableViewRowAnimation)
+{
+    QList<NSIndexPath> kept;
+    for (NSIndexPath sel : std::as_const(m_selection)) {
+        if (paths.contains(sel))
+            continue;
+        int shift = 0;
+        for (const NSIndexPath& p : paths)
+            if (p.section == sel.section && p.row < sel.row)
+                ++shift;
+        sel.row -= shift;
+        kept << sel;
+    }
+    m_selection = kept;
+    endUpdates();
+}
+
+void UITableView::insertSections(const QList<int>&, UITableViewRowAnimation)
+{
+    m_selection.clear();
+    endUpdates();
+}
+
+void UITableView::deleteSections(const QList<int>&, UITableViewRowAnimation)
+{
+    m_selection.clear();
+    endUpdates();
+}
+
+void UITableView::endUpdates()
+{
+    hideDeleteConfirmation();
+    recycleAll();
+    m_needsRebuild = true;
+    layoutContent();
+}
+
+// ---- cells --------------------------------------------------------------------------------
+
+void UITableView::recycle(UITableViewCell* cell)
+{
+    if (!cell)
+        return;
+    cell->hide();
+    cell->setHighlighted(false);
+    cell->setSelected(false);
+    const QString id = cell->reuseIdentifier();
+    if (id.isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    m_pool[id].append(cell);
+}
+
+void UITableView::recycleAll()
+{
+    for (UITableViewCell* c : std::as_const(m_cells))
+        recycle(c);
+    m_cells.clear();
+    qDeleteAll(m_editControls);
+    m_editControls.clear();
+}
+
+void UITableView::clearSectionViews()
+{
+    for (QWidget* w : std::as_const(m_headerViews))
+        w->deleteLater();
+    for (QWidget* w : std::as_const(m_footerViews))
+        w->deleteLater();
+    m_headerViews.clear();
+    m_footerViews.clear();
+}
+
+int UITableView::liveCellCount() const
+{
+    int n = int(m_cells.size());
+    for (const auto& list : m_pool)
+        n += int(list.size());
+    return n;
+}
+
+void UITableView::configureCell(UITableViewCell* cell, const NSIndexPath& ip)
+{
+    const bool lastInSection = ip.section < int(m_sections.size()) && ip.row == m_sections[ip.section].rows() - 1;
+    const bool fullWidth = lastInSection && m_style == UITableViewStyle::Grouped;
+    cell->setSeparator(m_separatorStyle != UITableViewCellSeparatorStyle::None, m_separatorColor,
+                       fullWidth ? 0 : m_sepLeft, fullWidth ? 0 : m_sepRight);
+}
+
+QWidget* UITableView::makeTitleView(const QString& title, bool header) const
+{
+    auto* w = new QWidget;
+    if (m_style == UITableViewStyle::Plain) {
+        w->setAutoFillBackground(true);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, QColor(0xf7, 0xf7, 0xf7));
+        w->setPalette(pal);
+    }
+    auto* l = new UILabel(title, w);
+    l->setObjectName(QStringLiteral("titleLabel"));
+    l->setFont(UIFont::systemFontOfSize(m_style == UITableViewStyle::Plain ? 15 : 13));
+    l->setTextColor(QColor(0x6d, 0x6d, 0x72));
+    l->setNumberOfLines(0);
+    l->setTextAlignment(Qt::AlignLeft | (header ? Qt::AlignBottom : Qt::AlignTop));
+    l->setContentsMargins(15, header ? 0 : 6, 15, header ? 6 : 0);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return w;
+}
+
+void UITableView::resizeEvent(QResizeEvent* e)
+{
+    m_needsRebuild = true;
+    UIScrollView::resizeEvent(e);
+}
+
+void UITableView::layoutContent()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    if (m_needsRebuild)
+        rebuild();
+    UITableViewDataSource* ds = dataSource();
+    UITableViewDelegate* d = tableDelegate();
+    const int w = width();
+    QList<NSIndexPath> wanted;
+    for (int pass = 0; pass < kMaxMeasurePasses; ++pass) {
+        const double top = contentOffset().y();
+        const double bottom = top + height();
+        wanted.clear();
+        auto secIt = std::upper_bound(m_sections.begin(), m_sections.end(), top,
+                                      [](double y, const Section& s) { return y < s.bottom(); });
+        for (auto it = secIt; it != m_sections.end() && it->top < bottom; ++it) {
+            const int s = int(it - m_sections.begin());
+            const double rowsTop = it->rowsTop();
+            const auto& rt = it->rowTop;
+            auto first = std::upper_bound(rt.begin() + 1, rt.end(), top - rowsTop);
+            for (int r = int(first - rt.begin()) - 1; r < it->rows() && rowsTop + rt[size_t(r)] < bottom; ++r)
+                if (r >= 0 && rt[size_t(r) + 1] > rt[size_t(r)])
+                    wanted << NSIndexPath{s, r};
+        }
+        // Rows that left the view go back to the pool.
+        for (auto it = m_cells.begin(); it != m_cells.end();) {
+            if (!wanted.contains(it.key())) {
+                recycle(it.value());
+                it = m_cells.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        bool heightsChanged = false;
+        int firstChanged = int(m_sections.size());
+        for (const NSIndexPath& ip : std::as_const(wanted)) {
+            UITableViewCell* cell = m_cells.value(ip);
+            Section& sec = m_sections[size_t(ip.section)];
+            if (!cell && ds) {
+                cell = ds->cellForRowAtIndexPath(this, ip);
+                if (!cell)
+                    cell = new UITableViewCell(UITableViewCellStyle::Default);
+                cell->setParent(this);
+                m_cells.insert(ip, cell);
+                cell->setSelected(m_selection.contains(ip));
+                configureCell(cell, ip);
+                const double h = sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)];
+                cell->resize(w, int(qMax(1.0, h)));
+                if (d)
+                    d->willDisplayCell(this, cell, ip);
+            }
+            if (cell && sec.automatic && !sec.measured[size_t(ip.row)]) {
+                sec.measured[size_t(ip.row)] = 1;
+                const int cw = m_editing && m_allowsMultiEditing ? w - kEditInset : w;
+                const double measured = cell->heightForWidth(cw);
+                const double old = sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)];
+                if (qAbs(measured - old) > 0.5) {
+                    const double delta = measured - old;
+                    for (size_t r = size_t(ip.row) + 1; r < sec.rowTop.size(); ++r)
+                        sec.rowTop[r] += delta;
+                    heightsChanged = true;
+                    firstChanged = qMin(firstChanged, ip.section);
+                }
+            }
+        }
+        if (!heightsChanged)
+            break;
+        relayoutPositions(firstChanged);
+    }
+    // Place the rows.
+    const double offY = contentOffset().y();
+    const double offX = contentOffset().x();
+    const bool multiEdit = m_editing && m_allowsMultiEditing;
+    QSet<NSIndexPath> controlsWanted;
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
+        const NSIndexPath& ip = it.key();
+        const Section& sec = m_sections[size_t(ip.section)];
+        const double y = sec.rowsTop() + sec.rowTop[size_t(ip.row)] - offY;
+        const double h = sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)];
+        int x = multiEdit ? kEditInset : 0;
+        if (m_deleteRow && *m_deleteRow == ip)
+            x -= kDeleteWidth;
+        UITableViewCell* cell = it.value();
+        cell->setGeometry(QRect(int(x - offX), int(std::floor(y)), w - (multiEdit ? kEditInset : 0),
+                                int(std::ceil(y + h) - std::floor(y))));
+        cell->show();
+        if (multiEdit) {
+            controlsWanted.insert(ip);
+            auto* ctl = static_cast<EditControl*>(m_editControls.value(ip));
+            if (!ctl) {
+                ctl = new EditControl(this, this);
+                ctl->onTap = [this, ip] { toggleSelection(ip); };
+                m_editControls.insert(ip, ctl);
+            }
+            ctl->checked = m_selection.contains(ip);
+            ctl->setGeometry(0, int(std::floor(y)), kEditInset, int(h));
+            ctl->show();
+            ctl->update();
+        }
+    }
+    for (auto it = m_editControls.begin(); it != m_editControls.end();) {
+        if (!controlsWanted.contains(it.key())) {
+            delete it.value();
+            it = m_editControls.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Section headers and footers in view.
+    const double top = offY, bottom = offY + height();
+    QSet<int> headersWanted, footersWanted;
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        const Section& sec = m_sections[size_t(s)];
+        if (sec.bottom() <= top)
+            continue;
+        if (sec.top >= bottom)
+            break;
+        if (sec.headerHeight >= 1) {
+            double hy = sec.top;
+            if (m_style == UITableViewStyle::Plain) {
+                // Plain tables keep the current section's header at the top while it scrolls.
+                const double pinned = offY + contentInset().top;
+                hy = qMax(sec.top, qMin(pinned, sec.bottom() - sec.footerHeight - sec.headerHeight));
+            }
+            if (hy < bottom && hy + sec.headerHeight > top) {
+                headersWanted.insert(s);
+                QWidget* v = m_headerViews.value(s);
+                if (!v) {
+                    v = d ? d->viewForHeaderInSection(this, s) : nullptr;
+                    if (!v && ds) {
+                        const QString t = ds->titleForHeaderInSection(this, s);
+                        if (!t.isEmpty())
+                            v = makeTitleView(t, true);
+                    }
+                    if (v) {
+                        v->setParent(this);
+                        m_headerViews.insert(s, v);
+                    }
+                }
+                if (v) {
+                    v->setGeometry(int(-offX), int(hy - offY), w, int(sec.headerHeight));
+                    if (auto* l = v->findChild<UILabel*>(QStringLiteral("titleLabel")))
+                        l->setGeometry(v->rect());
+                    v->show();
+                    v->raise();
+                }
+            }
+        }
+        if (sec.footerHeight >= 1) {
+            const double fy = sec.bottom() - sec.footerHeight;
+            if (fy < bottom && sec.bottom() > top) {
+                footersWanted.insert(s);
+                QWidget* v = m_footerViews.value(s);
+                if (!v) {
+                    v = d ? d->viewForFooterInSection(this, s) : nullptr;
+                    if (!v && ds) {
+                        const QString t = ds->titleForFooterInSection(this, s);
+                        if (!t.isEmpty())
+                            v = makeTitleView(t, false);
+                    }
+                    if (v) {
+                        v->setParent(this);
+                        m_footerViews.insert(s, v);
+                    }
+                }
+                if (v) {
+                    v->setGeometry(int(-offX), int(fy - offY), w, int(sec.footerHeight));
+                    if (auto* l = v->findChild<UILabel*>(QStringLiteral("titleLabel")))
+                        l->setGeometry(v->rect());
+                    v->show();
+                }
+            }
+        }
+    }
+    for (auto it = m_headerViews.begin(); it != m_headerViews.end();) {
+        if (!headersWanted.contains(it.key()) && it.value()->isVisible()) {
+            it.value()->deleteLater();
+            it = m_headerViews.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_footerViews.begin(); it != m_footerViews.end();) {
+        if (!footersWanted.contains(it.key())) {
+            it.value()->deleteLater();
+            it = m_footerViews.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Table header and footer.
+    if (m_tableHeader)
+        m_tableHeader->setGeometry(int(-offX), int(-offY), w, m_tableHeader->height());
+    if (m_tableFooter) {
+        const double fy = m_sections.empty() ? contentTopOfSections() : m_sections.back().bottom();
+        m_tableFooter->setGeometry(int(-offX), int(fy - offY), w, m_tableFooter->height());
+    }
+    if (m_deleteButton && m_deleteRow) {
+        const QRectF r = rectForRowAtIndexPath(*m_deleteRow);
+        m_deleteButton->setGeometry(w - kDeleteWidth, int(r.y() - offY), kDeleteWidth, int(r.height()));
+        m_deleteButton->raise();
+    }
+    raiseOverlays();
+    m_inLayout = false;
+}
+
+QList<UITableViewCell*> UITableView::visibleCells() const
+{
+    QList<NSIndexPath> keys = m_cells.keys();
+    std::sort(keys.begin(), keys.end());
+    QList<UITableViewCell*> out;
+    for (const NSIndexPath& k : keys)
+        out << m_cells.value(k);
+    return out;
+}
+
+QList<NSIndexPath> UITableView::indexPathsForVisibleRows() const
+{
+    QList<NSIndexPath> keys = m_cells.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell* cell) const
+{
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
+        if (it.value() == cell)
+            return it.key();
+    return std::nullopt;
+}
+
+std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(const QPointF& p) const
+{
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        const Section& sec = m_sections[size_t(s)];
+        const double y = p.y() - sec.rowsTop();
+        if (y < 0 || y >= sec.rowTop.back())
+            continue;
+        auto it = std::upper_bound(sec.rowTop.begin(), sec.rowTop.end(), y);
+        return NSIndexPath{s, int(it - sec.rowTop.begin()) - 1};
+    }
+    return std::nullopt;
+}
+
+QRectF UITableView::rectForRowAtIndexPath(const NSIndexPath& ip) const
+{
+    if (ip.section < 0 || ip.section >= int(m_sections.size()))
+        return {};
+    const Section& sec = m_sections[size_t(ip.section)];
+    if (ip.row < 0 || ip.row >= sec.rows())
+        return {};
+    const double y = sec.rowsTop() + sec.rowTop[size_t(ip.row)];
+    return QRectF(0, y, width(), sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)]);
+}
+
+QRectF UITableView::rectForHeaderInSection(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return {};
+    const Section& sec = m_sections[size_t(section)];
+    return QRectF(0, sec.top, width(), sec.headerHeight);
+}
+
+void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrollPosition pos, bool animated)
+{
+    if (m_needsRebuild)
+        layoutContent();
+    const QRectF r = rectForRowAtIndexPath(ip);
+    if (r.isNull())
+        return;
+    double y = contentOffset().y();
+    switch (pos) {
+    case UITableViewScrollPosition::Top:
+        y = r.top();
+        break;
+    case UITableViewScrollPosition::Middle:
+        y = r.center().y() - height() / 2.0;
+        break;
+    case UITableViewScrollPosition::Bottom:
+        y = r.bottom() - height();
+        break;
+    case UITableViewScrollPosition::None:
+        if (r.top() < y)
+            y = r.top();
+        else if (r.bottom() > y + height())
+            y = r.bottom() - height();
+        break;
+    }
+    y = qBound(minContentOffset().y(), y, maxContentOffset().y());
+    setContentOffset(QPointF(contentOffset().x(), y), animated);
+}
+
+// ---- selection and editing ----------------------------------------------------------------
+
+void UITableView::selectRowAtIndexPath(const NSIndexPath& ip, bool animated, UITableViewScrollPosition pos)
+{
+    const bool multi = m_editing ? m_allowsMultiEditing : m_allowsMultipleSelection;
+    if (!multi) {
+        for (const NSIndexPath& old : std::as_const(m_selection))
+            if (UITableViewCell* c = m_cells.value(old))
+                c->setSelected(false, animated);
+        m_selection.clear();
+    }
+    if (!m_selection.contains(ip))
+        m_selection << ip;
+    if (UITableViewCell* c = m_cells.value(ip))
+        c->setSelected(true, animated);
+    if (auto* ctl = static_cast<EditControl*>(m_editControls.value(ip))) {
+        ctl->checked = true;
+        ctl->update();
+    }
+    if (pos != UITableViewScrollPosition::None)
+        scrollToRowAtIndexPath(ip, pos, animated);
+}
+
+void UITableView::deselectRowAtIndexPath(const NSIndexPath& ip, bool animated)
+{
+    m_selection.removeAll(ip);
+    if (UITableViewCell* c = m_cells.value(ip))
+        c->setSelected(false, animated);
+    if (auto* ctl = static_cast<EditControl*>(m_editControls.value(ip))) {
+        ctl->checked = false;
+        ctl->update();
+    }
+}
+
+std::optional<NSIndexPath> UITableView::indexPathForSelectedRow() const
+{
+    if (m_selection.isEmpty())
+        return std::nullopt;
+    return m_selection.first();
+}
+
+void UITableView::setEditing(bool editing, bool animated)
+{
+    if (m_editing == editing)
+        return;
+    hideDeleteConfirmation();
+    m_editing = editing;
+    for (const NSIndexPath& ip : std::as_const(m_selection))
+        if (UITableViewCell* c = m_cells.value(ip))
+            c->setSelected(false);
+    m_selection.clear();
+    m_needsRebuild = true;
+    layoutContent();
+    for (UITableViewCell* c : std::as_const(m_cells))
+        c->update();
+}
+
+void UITableView::toggleSelection(const NSIndexPath& ip)
+{
+    UITableViewDelegate* d = tableDelegate();
+    if (m_selection.contains(ip)) {
+        deselectRowAtIndexPath(ip);
+        if (d)
+            d->didDeselectRowAtIndexPath(this, ip);
+    } else {
+        selectRowAtIndexPath(ip);
+        if (d)
+            d->didSelectRowAtIndexPath(this, ip);
+    }
+}
+
+bool UITableView::shouldHighlightCell(UITableViewCell* cell)
+{
+    if (m_deleteRow)
+        return false;
+    const bool selectable = m_editing ? m_allowsMultiEditing : m_allowsSelection;
+    if (!selectable)
+        return false;
+    const auto ip = indexPathForCell(cell);
+    UITableViewDelegate* d = tableDelegate();
+    return ip && (!d || d->shouldHighlightRowAtIndexPath(this, *ip));
+}
+
+void UITableView::cellTapped(UITableViewCell* cell)
+{
+    if (m_deleteRow) {
+        hideDeleteConfirmation();
+        return;
+    }
+    const auto ip = indexPathForCell(cell);
+    if (!ip)
+        return;
+    UITableViewDelegate* d = tableDelegate();
+    if (m_editing) {
+        if (m_allowsMultiEditing)
+            toggleSelection(*ip);
+        return;
+    }
+    if (!m_allowsSelection)
+        return;
+    if (d && !d->shouldHighlightRowAtIndexPath(this, *ip))
+        return;
+    if (m_allowsMultipleSelection) {
+        toggleSelection(*ip);
+        return;
+    }
+    const QList<NSIndexPath> previous = m_selection;
+    selectRowAtIndexPath(*ip);
+    QPointer<UITableView> self(this);
+    if (d)
+        for (const NSIndexPath& old : previous)
+            if (old != *ip && self)
+                d->didDeselectRowAtIndexPath(this, old);
+    if (d && self)
+        d->didSelectRowAtIndexPath(this, *ip);
+}
+
+void UITableView::showDeleteConfirmationForRowAtIndexPath(const NSIndexPath& ip)
+{
+    hideDeleteConfirmation();
+    UITableViewDataSource* ds = dataSource();
+    UITableViewDelegate* d = tableDelegate();
+    if (!ds || !ds->canEditRowAtIndexPath(this, ip))
+        return;
+    if (d && d->editingStyleForRowAtIndexPath(this, ip) != UITableViewCellEditingStyle::Delete)
+        return;
+    m_deleteRow = ip;
+    m_deleteButton = new UIButton(this);
+    m_deleteButton->setBackgroundColor(QColor(0xff, 0x3b, 0x30));
+    m_deleteButton->setTitleColor(Qt::white);
+    m_deleteButton->setTitleFont(UIFont::systemFontOfSize(16));
+    m_deleteButton->setTitle(d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(this, ip) : QStringLiteral("删除"));
+    m_deleteButton->show();
+    m_deleteButton->addTarget(this, [this] {
+        if (!m_deleteRow)
+            return;
+        const NSIndexPath row = *m_deleteRow;
+        hideDeleteConfirmation();
+        if (UITableViewDataSource* source = dataSource())
+            source->commitEditingStyle(this, UITableViewCellEditingStyle::Delete, row);
+    });
+    layoutContent();
+}
+
+void UITableView::hideDeleteConfirmation()
+{
+    if (!m_deleteRow && !m_deleteButton)
+        return;
+    m_deleteRow.reset();
+    if (m_deleteButton) {
+        m_deleteButton->hide();
+        m_deleteButton->deleteLater();
+        m_deleteButton = nullptr;
+    }
+    if (!m_inLayout)
+        layoutContent();
+}
+
+void UITableView::cellMenuRequested(UITableViewCell* cell)
+{
+    const auto ip = indexPathForCell(cell);
+    UITableViewDataSource* ds = dataSource();
+    if (!ip || !ds || !ds->canEditRowAtIndexPath(this, *ip))
+        return;
+    showDeleteConfirmationForRowAtIndexPath(*ip);
+}
+
+void UITableView::handleSwipe(const QPoint& viewPos, double dx)
+{
+    if (dx > 30) {
+        hideDeleteConfirmation();
+        return;
+    }
+    if (dx > -30)
+        return;
+    const auto ip = indexPathForRowAtPoint(QPointF(viewPos) + contentOffset());
+    if (ip)
+        showDeleteConfirmationForRowAtIndexPath(*ip);
+}

@@ -1,0 +1,312 @@
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UIWindow.h"
+#include <QEvent>
+#include <QPalette>
+
+namespace {
+constexpr int kModalMs = 300;
+}
+
+UIViewController::UIViewController(QObject* parent) : QObject(parent) {}
+
+UIViewController::~UIViewController()
+{
+    if (m_view)
+        delete m_view.data();
+}
+
+QWidget* UIViewController::view()
+{
+    if (!m_view && !m_loading) {
+        m_loading = true;
+        loadView();
+        if (!m_view)
+            setView(new QWidget);
+        m_loading = false;
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void UIViewController::setView(QWidget* view)
+{
+    if (m_view == view)
+        return;
+    if (m_view)
+        m_view->removeEventFilter(this);
+    m_view = view;
+    if (m_view)
+        m_view->installEventFilter(this);
+}
+
+void UIViewController::loadView()
+{
+    auto* w = new QWidget;
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    w->resize(UIMetrics::kScreenWidth, UIMetrics::kScreenHeight);
+    setView(w);
+}
+
+bool UIViewController::event(QEvent* e) { return QObject::event(e); }
+
+bool UIViewController::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_view && e->type() == QEvent::Resize)
+        viewWillLayoutSubviews();
+    return QObject::eventFilter(watched, e);
+}
+
+void UIViewController::setTitle(const QString& title)
+{
+    m_title = title;
+    navigationItem()->setTitle(title);
+}
+
+UINavigationItem* UIViewController::navigationItem()
+{
+    if (!m_navigationItem) {
+        m_navigationItem = new UINavigationItem(this);
+        m_navigationItem->setTitle(m_title);
+    }
+    return m_navigationItem;
+}
+
+UITabBarItem* UIViewController::tabBarItem()
+{
+    if (!m_tabBarItem) {
+        m_tabBarItem = new UITabBarItem(this);
+        m_tabBarItem->setTitle(m_title);
+    }
+    return m_tabBarItem;
+}
+
+QList<UIViewController*> UIViewController::childViewControllers() const
+{
+    QList<UIViewController*> out;
+    for (const auto& c : m_children)
+        if (c)
+            out << c.data();
+    return out;
+}
+
+void UIViewController::setParentVC(UIViewController* parent)
+{
+    if (m_parentVC == parent)
+        return;
+    if (m_parentVC)
+        m_parentVC->m_children.removeAll(QPointer<UIViewController>(this));
+    m_parentVC = parent;
+    if (parent) {
+        parent->m_children << QPointer<UIViewController>(this);
+        setParent(parent);
+    }
+}
+
+void UIViewController::addChildViewController(UIViewController* child)
+{
+    if (child && child != this)
+        child->setParentVC(this);
+}
+
+void UIViewController::removeFromParentViewController() { setParentVC(nullptr); }
+
+UINavigationController* UIViewController::navigationController() const
+{
+    for (UIViewController* p = m_parentVC; p; p = p->m_parentVC)
+        if (auto* nav = qobject_cast<UINavigationController*>(p))
+            return nav;
+    return nullptr;
+}
+
+UITabBarController* UIViewController::tabBarController() const
+{
+    for (UIViewController* p = m_parentVC; p; p = p->m_parentVC)
+        if (auto* tab = qobject_cast<UITabBarController*>(p))
+            return tab;
+    return nullptr;
+}
+
+QList<UIViewController*> UIViewController::childrenInView() const { return childViewControllers(); }
+
+void UIViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    if (appearing) {
+        if (m_appearState == Appearing || m_appearState == Appeared)
+            return;
+        view();
+        m_appearState = Appearing;
+        m_lastAnimated = animated;
+        viewWillAppear(animated);
+    } else {
+        if (m_appearState == Disappearing || m_appearState == Disappeared)
+            return;
+        m_appearState = Disappearing;
+        m_lastAnimated = animated;
+        viewWillDisappear(animated);
+    }
+    for (UIViewController* c : childrenInView())
+        c->beginAppearanceTransition(appearing, animated);
+}
+
+void UIViewController::endAppearanceTransition()
+{
+    if (m_appearState == Appearing) {
+        m_appearState = Appeared;
+        viewDidAppear(m_lastAnimated);
+    } else if (m_appearState == Disappearing) {
+        m_appearState = Disappeared;
+        viewDidDisappear(m_lastAnimated);
+    } else {
+        return;
+    }
+    for (UIViewController* c : childrenInView())
+        c->endAppearanceTransition();
+}
+
+UIViewController* UIViewController::presentationContext() const
+{
+    auto* vc = const_cast<UIViewController*>(this);
+    while (vc->m_parentVC)
+        vc = vc->m_parentVC;
+    return vc;
+}
+
+UIViewController* UIViewController::presentedViewController() const
+{
+    return presentationContext()->m_presented;
+}
+
+UIViewController* UIViewController::presentingViewController() const
+{
+    return presentationContext()->m_presenting;
+}
+
+void UIViewController::presentViewController(UIViewController* vc, bool animated,
+                                             std::function<void()> completion)
+{
+    if (!vc)
+        return;
+    UIViewController* ctx = presentationContext();
+    UIWindow* win = ctx->isViewLoaded() ? UIWindow::windowOf(ctx->view()) : nullptr;
+    if (ctx->m_presented || !win || vc->m_presenting || vc == ctx) {
+        qWarning("UIViewController: cannot present %s from %s (not in a window or already presenting)",
+                 vc->metaObject()->className(), metaObject()->className());
+        if (!vc->parent())
+            vc->deleteLater();
+        return;
+    }
+    ctx->m_presented = vc;
+    vc->m_presenting = ctx;
+    vc->setParent(ctx);
+    QWidget* v = vc->view();
+    v->setParent(win);
+    v->setProperty(kFillsWindowProperty, true);
+    v->setGeometry(win->rect());
+    v->show();
+    v->raise();
+    const bool full = vc->m_modalStyle == UIModalPresentationStyle::FullScreen;
+    if (full)
+        ctx->beginAppearanceTransition(false, animated);
+    vc->beginAppearanceTransition(true, animated);
+    QPointer<UIViewController> guardCtx(ctx), guardVc(vc);
+    auto done = [guardCtx, guardVc, full, completion] {
+        if (full && guardCtx) {
+            if (guardCtx->isViewLoaded() && guardVc)
+                guardCtx->view()->hide();
+            guardCtx->endAppearanceTransition();
+        }
+        if (guardVc)
+            guardVc->endAppearanceTransition();
+        if (completion)
+            completion();
+    };
+    if (animated && full)
+        UIAnimation::slide(v, QPoint(0, win->height()), QPoint(0, 0), kModalMs, done);
+    else
+        done();
+}
+
+void UIViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    UIViewController* ctx = presentationContext();
+    UIViewController* presenter = nullptr;
+    UIViewController* target = nullptr;
+    if (ctx->m_presented) {
+        presenter = ctx;
+        target = ctx->m_presented;
+    } else if (ctx->m_presenting) {
+        presenter = ctx->m_presenting;
+        target = ctx;
+    } else {
+        return;
+    }
+    // Anything the dismissed screen presents goes with it.
+    if (target->m_presented)
+        target->dismissViewControllerAnimated(false);
+    const bool full = target->m_modalStyle == UIModalPresentationStyle::FullScreen;
+    presenter->m_presented = nullptr;
+    target->beginAppearanceTransition(false, animated);
+    if (full) {
+        if (presenter->isViewLoaded())
+            presenter->view()->show();
+        presenter->beginAppearanceTransition(true, animated);
+    }
+    finishDismiss(target, full, std::move(completion));
+    Q_UNUSED(animated);
+}
+
+void UIViewController::finishDismiss(UIViewController* target, bool full, std::function<void()> completion)
+{
+    QPointer<UIViewController> guardTarget(target), guardPresenter(target->m_presenting);
+    auto done = [guardTarget, guardPresenter, full, completion] {
+        if (guardTarget) {
+            if (guardTarget->isViewLoaded())
+                guardTarget->view()->hide();
+            guardTarget->endAppearanceTransition();
+            guardTarget->m_presenting = nullptr;
+            guardTarget->deleteLater();
+        }
+        if (full && guardPresenter)
+            guardPresenter->endAppearanceTransition();
+        if (completion)
+            completion();
+    };
+    QWidget* v = target->isViewLoaded() ? target->view() : nullptr;
+    const bool animated = target->m_lastAnimated;
+    if (v && animated && full && v->parentWidget())
+        UIAnimation::slide(v, v->pos(), QPoint(0, v->parentWidget()->height()), kModalMs, done);
+    else
+        done();
+}
+
+UIViewController* UIViewController::topMostViewController(UIViewController* root)
+{
+    UIViewController* vc = root;
+    while (vc) {
+        if (vc->m_presented) {
+            vc = vc->m_presented;
+            continue;
+        }
+        if (auto* nav = qobject_cast<UINavigationController*>(vc)) {
+            if (nav->topViewController()) {
+                vc = nav->topViewController();
+                continue;
+            }
+        }
+        if (auto* tab = qobject_cast<UITabBarController*>(vc)) {
+            if (tab->selectedViewController()) {
+                vc = tab->selectedViewController();
+                continue;
+            }
+        }
+        break;
+    }
+    return vc;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The screen base of the layer. A screen is a QObject that owns one QWidget, its view.
+//
+//   class MyScreen : public UIViewController {
+//       void viewDidLoad() override {            // once, when view() is first asked for
+//           UIViewController::viewDidLoad();
+//           setTitle("标题");                    // shown by the navigation bar
+//           navigationItem()->setRightBarButtonItem(new UIBarButtonItem("保存", [this] { save(); }));
+//           auto* label = new UILabel("你好", view());   // children of view(), frames in points
+//           label->setGeometry(18, 20, 200, 22);
+//       }
+//       void viewWillAppear(bool animated) override { UIViewController::viewWillAppear(animated); ... }
+//   };
+//   navigationController()->pushViewController(new MyScreen, true);
+//   presentViewController(new UINavigationController(new OtherScreen), true);
+//   dismissViewControllerAnimated(true);
+//
+// Life cycle: viewDidLoad once; viewWillAppear/viewDidAppear each time the screen comes into
+// view (pushed, revealed by a pop, tab selected, presented, a full-screen presentation over it
+// dismissed); viewWillDisappear/viewDidDisappear when it leaves the view.
+// Ownership: screens pushed, presented or set as tabs belong to their container; a popped or
+// dismissed screen is deleted (deleteLater) once its transition has ended.
+// The view of a screen inside a navigation controller starts below the navigation bar (and
+// ends above the tab bar), so frames are relative to the visible content area.
+#include "platform/ui/UIDefs.h"
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class UINavigationItem;
+class UITabBarItem;
+class UINavigationController;
+class UITabBarController;
+
+enum class UIStatusBarStyle { Default, LightContent };
+enum class UIModalPresentationStyle { FullScreen, OverFullScreen };
+
+class UIViewController : public QObject {
+    Q_OBJECT
+public:
+    explicit UIViewController(QObject* parent = nullptr);
+    ~UIViewController() override;
+
+    // The view: created by loadView() and followed by viewDidLoad() on first use.
+    QWidget* view();
+    bool isViewLoaded() const { return !m_view.isNull(); }
+    void setView(QWidget* view);
+
+    virtual void loadView();
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) {}
+    virtual void viewDidAppear(bool animated) {}
+    virtual void viewWillDisappear(bool animated) {}
+    virtual void viewDidDisappear(bool animated) {}
+    // Called when the view changes size, before its children are expected to be placed.
+    virtual void viewWillLayoutSubviews() {}
+    virtual UIStatusBarStyle preferredStatusBarStyle() const { return UIStatusBarStyle::Default; }
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    UINavigationItem* navigationItem();
+    UITabBarItem* tabBarItem();
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
+
+    // Containers.
+    UIViewController* parentViewController() const { return m_parentVC; }
+    QList<UIViewController*> childViewControllers() const;
+    void addChildViewController(UIViewController* child);
+    void removeFromParentViewController();
+    UINavigationController* navigationController() const;
+    UITabBarController* tabBarController() const;
+
+    // Modal presentation. Does nothing (with a warning) when this screen is not in a window or
+    // its context already presents a screen.
+    void presentViewController(UIViewController* vc, bool animated,
+                               std::function<void()> completion = {});
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    UIViewController* presentedViewController() const;
+    UIViewController* presentingViewController() const;
+    UIModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
+    void setModalPresentationStyle(UIModalPresentationStyle style) { m_modalStyle = style; }
+
+    // True between viewWillAppear and viewWillDisappear.
+    bool isAppearing() const { return m_appearState == Appearing || m_appearState == Appeared; }
+    bool isOnScreen() const { return m_appearState == Appeared; }
+
+    // Appearance forwarding for containers (calls the hooks above on this screen and on the
+    // children that are in view). Balanced: begin(true) ... end(), begin(false) ... end().
+    void beginAppearanceTransition(bool isAppearing, bool animated);
+    void endAppearanceTransition();
+
+    // Screen on top of the whole window (presented chains, navigation tops, selected tabs).
+    static UIViewController* topMostViewController(UIViewController* root);
+
+protected:
+    // Children whose appearance follows this screen's (containers override).
+    virtual QList<UIViewController*> childrenInView() const;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    friend class UINavigationController;
+    friend class UITabBarController;
+    friend class UIWindow;
+    enum AppearState { Disappeared, Appearing, Appeared, Disappearing };
+    void setParentVC(UIViewController* parent);
+    UIViewController* presentationContext() const;
+    void finishDismiss(UIViewController* presented, bool fullScreen, std::function<void()> completion);
+
+    QPointer<QWidget> m_view;
+    QString m_title;
+    UINavigationItem* m_navigationItem = nullptr;
+    UITabBarItem* m_tabBarItem = nullptr;
+    bool m_hidesBottomBarWhenPushed = false;
+    bool m_loading = false;
+    QPointer<UIViewController> m_parentVC;
+    QList<QPointer<UIViewController>> m_children;
+    QPointer<UIViewController> m_presented;
+    QPointer<UIViewController> m_presenting;
+    UIModalPresentationStyle m_modalStyle = UIModalPresentationStyle::FullScreen;
+    AppearState m_appearState = Disappeared;
+    bool m_lastAnimated = false;
+};

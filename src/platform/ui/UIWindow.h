@@ -1,0 +1,33 @@
+#pragma once
+// The phone window: 375 x 667 points, one root screen, presented screens on top.
+//
+//   UIWindow window;                          // or new UIWindow
+//   window.setRootViewController(new UINavigationController(new HomeScreen));
+//   window.show();
+// Setting the root screen makes it appear (viewWillAppear/viewDidAppear) at once.
+#include "platform/ui/UIViewController.h"
+
+// Set on the views of screens that fill the window (root and presented screens).
+inline constexpr char kFillsWindowProperty[] = "ui_fillsWindow";
+
+class UIWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit UIWindow(QWidget* parent = nullptr);
+    ~UIWindow() override;
+    void setRootViewController(UIViewController* vc);   // the window owns it
+    UIViewController* rootViewController() const { return m_root; }
+    // The screen on top: presented screens, navigation tops and selected tabs followed down.
+    UIViewController* topViewController() const;
+    // The last window made key (created or shown).
+    static UIWindow* keyWindow();
+    void makeKeyAndVisible();
+    // The window holding `w` (or nullptr).
+    static UIWindow* windowOf(const QWidget* w);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QPointer<UIViewController> m_root;
+};

@@ -1,0 +1,259 @@
+// The table view: only visible rows get widgets, pulls and load-more, selection, editing, heights.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIWindow.h"
+#include <QtTest>
+
+namespace {
+class RowCell : public UITableViewCell {
+public:
+    RowCell(UITableViewCellStyle s, const QString& id) : UITableViewCell(s, id) { ++created; }
+    static int created;
+};
+int RowCell::created = 0;
+
+class Source : public QObject, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    QList<int> sections{100000};
+    int cellRequests = 0;
+    double fixedHeight = 44;
+    bool automatic = false;
+    QList<double> endDragOffsets;
+    QList<NSIndexPath> selected, deselected, deleted;
+    bool editable = false;
+
+    int numberOfSectionsInTableView(UITableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(UITableView*, int s) override { return sections[s]; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        ++cellRequests;
+        auto* cell = tv->dequeueReusableCell<RowCell>("row", ip);
+        cell->textLabel()->setText(QString("行%1-%2").arg(ip.section).arg(ip.row));
+        if (automatic) {
+            cell->textLabel()->setNumberOfLines(0);
+            cell->textLabel()->setText(QString("长").repeated(20 * (ip.row % 3 + 1)));
+        }
+        return cell;
+    }
+    double heightForRowAtIndexPath(UITableView*, const NSIndexPath&) override
+    {
+        return automatic ? UITableViewAutomaticDimension : fixedHeight;
+    }
+    QString titleForHeaderInSection(UITableView*, int s) override { return sections.size() > 1 ? QString("组%1").arg(s) : QString(); }
+    void scrollViewDidEndDragging(UIScrollView* sv, bool) override { endDragOffsets << sv->contentOffset().y(); }
+    void didSelectRowAtIndexPath(UITableView*, const NSIndexPath& ip) override { selected << ip; }
+    void didDeselectRowAtIndexPath(UITableView*, const NSIndexPath& ip) override { deselected << ip; }
+    bool canEditRowAtIndexPath(UITableView*, const NSIndexPath&) override { return editable; }
+    void commitEditingStyle(UITableView* tv, UITableViewCellEditingStyle, const NSIndexPath& ip) override
+    {
+        deleted << ip;
+        sections[ip.section] -= 1;
+        tv->deleteRowsAtIndexPaths({ip});
+    }
+};
+
+struct Fixture {
+    UIWindow window;
+    UITableView* table;
+    Source source;
+    ScreenDriver ui{&window};
+    explicit Fixture(UITableViewStyle style = UITableViewStyle::Plain)
+    {
+        table = new UITableView(style, &window);
+        table->setGeometry(0, 64, 375, 603);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        window.show();
+        table->reloadData();
+    }
+};
+} // namespace
+
+class TstUiTable : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        UIAnimation::setEnabled(false);
+        RowCell::created = 0;
+    }
+
+    void manyRowsCreateOnlyVisibleCells()
+    {
+        Fixture f;
+        const int visible = 603 / 44 + 2;
+        QVERIFY2(f.table->visibleCells().size() <= visible, qPrintable(QString::number(f.table->visibleCells().size())));
+        QVERIFY(RowCell::created <= visible);
+        QCOMPARE(f.table->contentSize().height(), 100000 * 44.0);
+        QCOMPARE(f.table->indexPathsForVisibleRows().first(), NSIndexPath::indexPathForRow(0, 0));
+        // Scroll through the middle and the end: widgets are reused, not multiplied.
+        for (double y : {44.0 * 50000, 44.0 * 50000 + 300, 44.0 * 100000 - 603}) {
+            f.table->setContentOffset(QPointF(0, y));
+            QVERIFY(f.table->liveCellCount() <= 2 * visible);
+        }
+        QCOMPARE(f.table->indexPathsForVisibleRows().last(), NSIndexPath::indexPathForRow(99999, 0));
+        QVERIFY(RowCell::created <= 2 * visible);
+        QVERIFY(f.ui.findCell("行0-99999"));
+        // Dragging scrolls by the finger's movement.
+        f.table->setContentOffset(QPointF(0, 440));
+        f.ui.scrollUp(f.table, 88);
+        QCOMPARE(f.table->contentOffset().y(), 528.0);
+        QCOMPARE(f.table->indexPathsForVisibleRows().first().row, 12);
+    }
+
+    void pullOf60RefreshesAndOf59DoesNot_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("59") << 59 << false;
+        QTest::newRow("60") << 60 << true;
+        QTest::newRow("120") << 120 << true;
+    }
+    void pullOf60RefreshesAndOf59DoesNot()
+    {
+        QFETCH(int, points);
+        QFETCH(bool, refreshes);
+        Fixture f;
+        f.source.sections = {5};
+        f.table->reloadData();
+        int refreshed = 0;
+        f.table->setRefreshHeader([&] { ++refreshed; });
+        f.ui.pull(f.table, points);
+        // The delegate sees the offset as it was when the finger lifted.
+        QCOMPARE(f.source.endDragOffsets, QList<double>{-double(points)});
+        QCOMPARE(refreshed, refreshes ? 1 : 0);
+        QCOMPARE(f.table->isRefreshing(), refreshes);
+        if (refreshes) {
+            QCOMPARE(f.table->contentOffset().y(), -60.0);
+            f.ui.pull(f.table, 80);   // no second refresh while one runs
+            QCOMPARE(refreshed, 1);
+            f.table->endRefreshing();
+        }
+        QCOMPARE(f.table->contentOffset().y(), 0.0);
+    }
+
+    void reachingTheEndLoadsMore()
+    {
+        Fixture f;
+        f.source.sections = {20};
+        f.table->reloadData();
+        int loads = 0;
+        f.table->setLoadMoreFooter([&] { ++loads; });
+        f.ui.pull(f.table, 80);   // pulling down never loads more
+        QCOMPARE(loads, 0);
+        f.ui.scrollUp(f.table, 200);
+        QCOMPARE(loads, 0);
+        f.table->setContentOffset(QPointF(0, 20 * 44 + 44 - 603 - 100));
+        f.ui.scrollUp(f.table, 150);
+        QCOMPARE(loads, 1);
+        f.ui.scrollUp(f.table, 50);   // still loading: no second call
+        QCOMPARE(loads, 1);
+        f.source.sections = {40};
+        f.table->reloadData();
+        f.table->endLoadingMore();
+        f.table->setContentOffset(QPointF(0, 40 * 44 + 44 - 603 - 100));
+        f.ui.scrollUp(f.table, 150);
+        QCOMPARE(loads, 2);
+        f.table->endLoadingMoreWithNoMoreData();
+        f.ui.scrollUp(f.table, 150);
+        QCOMPARE(loads, 2);
+    }
+
+    void tapSelectsAndReuseKeepsSelectionRight()
+    {
+        Fixture f;
+        f.source.sections = {200};
+        f.table->reloadData();
+        QVERIFY(f.ui.tapText("行0-3"));
+        QCOMPARE(f.source.selected, QList<NSIndexPath>{NSIndexPath::indexPathForRow(3, 0)});
+        QVERIFY(f.table->cellForRowAtIndexPath({0, 3})->isSelected());
+        QVERIFY(f.ui.tapText("行0-5"));
+        QCOMPARE(f.source.deselected, QList<NSIndexPath>{NSIndexPath::indexPathForRow(3, 0)});
+        QCOMPARE(f.table->indexPathForSelectedRow(), std::optional(NSIndexPath::indexPathForRow(5, 0)));
+        // A reused widget does not carry the selection to another row.
+        f.table->setContentOffset(QPointF(0, 44 * 100));
+        for (UITableViewCell* c : f.table->visibleCells())
+            QVERIFY(!c->isSelected());
+        f.table->setContentOffset(QPointF(0, 0));
+        QVERIFY(f.table->cellForRowAtIndexPath({0, 5})->isSelected());
+        // A drag over a row is not a tap.
+        f.source.selected.clear();
+        f.ui.drag(f.table->mapTo(&f.window, QPoint(100, 300)), QPoint(0, -50));
+        QVERIFY(f.source.selected.isEmpty());
+    }
+
+    void multiSelectEditingKeepsPickOrder()
+    {
+        Fixture f;
+        f.source.sections = {10};
+        f.table->setAllowsMultipleSelectionDuringEditing(true);
+        f.table->reloadData();
+        f.table->setEditing(true);
+        QVERIFY(f.table->cellForRowAtIndexPath({0, 0})->x() > 0);   // room for the check circle
+        QVERIFY(f.ui.tapText("行0-4"));
+        QVERIFY(f.ui.tapText("行0-1"));
+        QVERIFY(f.ui.tapText("行0-7"));
+        QVERIFY(f.ui.tapText("行0-1"));   // second tap unpicks
+        QCOMPARE(f.table->indexPathsForSelectedRows(),
+                 QList<NSIndexPath>({NSIndexPath::indexPathForRow(4, 0), NSIndexPath::indexPathForRow(7, 0)}));
+        QCOMPARE(f.source.deselected, QList<NSIndexPath>{NSIndexPath::indexPathForRow(1, 0)});
+        f.table->setEditing(false);
+        QVERIFY(f.table->indexPathsForSelectedRows().isEmpty());
+        QCOMPARE(f.table->cellForRowAtIndexPath({0, 0})->x(), 0);
+    }
+
+    void swipeDeletesRow()
+    {
+        Fixture f;
+        f.source.sections = {5};
+        f.source.editable = true;
+        f.table->reloadData();
+        f.ui.swipeLeft(f.ui.findCell("行0-2"));
+        QVERIFY(f.table->deleteConfirmationButton());
+        QVERIFY(f.ui.tapText("删除"));
+        QCOMPARE(f.source.deleted, QList<NSIndexPath>{NSIndexPath::indexPathForRow(2, 0)});
+        QCOMPARE(f.table->numberOfRowsInSection(0), 4);
+        QVERIFY(!f.table->deleteConfirmationButton());
+        // Rows that cannot be edited do not offer it.
+        f.source.editable = false;
+        f.ui.swipeLeft(f.ui.findCell("行0-1"));
+        QVERIFY(!f.table->deleteConfirmationButton());
+    }
+
+    void sectionsHeadersAndReloadOfRows()
+    {
+        Fixture f(UITableViewStyle::Grouped);
+        f.source.sections = {2, 3};
+        f.table->reloadData();
+        QVERIFY(f.ui.hasText("组0"));
+        QVERIFY(f.ui.hasText("组1"));
+        QCOMPARE(f.table->rectForRowAtIndexPath({1, 0}).top(), 38 + 2 * 44 + 18 + 38.0);
+        const int before = f.source.cellRequests;
+        f.table->reloadRowsAtIndexPaths({{1, 1}});
+        QCOMPARE(f.source.cellRequests, before + 1);
+        f.table->reloadSections({0});
+        QCOMPARE(f.source.cellRequests, before + 3);
+    }
+
+    void automaticHeightsMeasureCells()
+    {
+        Fixture f;
+        f.source.sections = {30};
+        f.source.automatic = true;
+        f.table->setEstimatedRowHeight(44);
+        f.table->reloadData();
+        const double h0 = f.table->rectForRowAtIndexPath({0, 0}).height();
+        const double h2 = f.table->rectForRowAtIndexPath({0, 2}).height();
+        QVERIFY(h0 >= 44);
+        QVERIFY(h2 > h0);
+        QCOMPARE(f.table->cellForRowAtIndexPath({0, 2})->height(), int(h2));
+        // Rows below follow the measured rows without gaps.
+        QCOMPARE(f.table->rectForRowAtIndexPath({0, 1}).top(), h0);
+    }
+};
+
+SA_TEST_MAIN(TstUiTable)
+#include "tst_ui_table.moc"

@@ -1,0 +1,62 @@
+#pragma once
+// Drives screens as a user would: finds what is shown by its text, taps, types, drags, and saves
+// a PNG of the screen when the environment variable SCREENSHOT_DIR is set.
+//
+//   UIWindow window; window.setRootViewController(new UINavigationController(new MyScreen));
+//   ScreenDriver ui(&window);
+//   QVERIFY(ui.waitForText("我的"));
+//   ui.tapText("保存");                      // a button, label or table row showing the text
+//   ui.typeInto(ui.findField("请输入学号"), "2016010101");
+//   ui.pull(ui.findTable(), 60);             // finger drags the table down 60 points
+//   ui.screenshot("my_screen");             // SCREENSHOT_DIR/my_screen.png
+// Only widgets visible in the root and not covered at their centre count as shown. The root
+// defaults to the visible UIWindow. Plain Qt Widgets only, so any test may use it.
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+class ScreenDriver {
+public:
+    explicit ScreenDriver(QWidget* root = nullptr);
+    void setRoot(QWidget* root) { m_root = root; }
+    QWidget* root() const;
+
+    // Finding.
+    QStringList visibleTexts() const;
+    bool hasText(const QString& text) const;
+    bool waitForText(const QString& text, int ms = 3000) const;
+    bool waitForTextGone(const QString& text, int ms = 3000) const;
+    QWidget* findText(const QString& text) const;         // label, button title or field text
+    QAbstractButton* findButton(const QString& title) const;
+    QLabel* findLabel(const QString& text) const;
+    QLineEdit* findField(const QString& placeholderOrText = QString()) const;
+    QWidget* findTable(int index = 0) const;                // a UITableView
+    QWidget* findCell(const QString& text) const;           // a visible UITableViewCell showing the text
+
+    // Acting.
+    bool tap(QWidget* w, QPoint localPos = QPoint(-1, -1));
+    bool tapText(const QString& text);
+    bool tapAt(QPoint rootPos);
+    void typeInto(QWidget* field, const QString& text);
+    // Press at `rootPos`, move by `delta` in `steps`, release.
+    void drag(QPoint rootPos, QPoint delta, int steps = 6);
+    void pull(QWidget* scrollView, int points);        // drag down from the view's upper part
+    void scrollUp(QWidget* scrollView, int points);    // finger moves up: content moves up
+    void swipeLeft(QWidget* w);
+    static void wait(int ms);
+
+    // Saves SCREENSHOT_DIR/<name>.png; returns the path, empty when not set.
+    QString screenshot(const QString& name) const;
+
+private:
+    bool shown(const QWidget* w) const;
+    void send(QWidget* target, int type, QPoint rootPos);
+    QWidget* m_root = nullptr;
+    QWidget* m_grabber = nullptr;
+    quint64 m_time = 1000;
+};
