@@ -251,6 +251,10 @@ private slots:
         QCOMPARE(*rows[0].friendsDesc, QStringLiteral("九哥"));
         QCOMPARE(*rows[0].friendsType, qint64(1));
 
+        // An empty remark is a remark: stored as empty text, not as NULL.
+        QVERIFY(write([&](DBDatabase& db) { return dao.updateUserRelationById(7, 9, QString(), db); }));
+        QCOMPARE(dao.queryAll().at(0).friendsDesc, std::optional<QString>(QString()));
+
         r.relatedId = 10;
         QVERIFY(write([&](DBDatabase& db) { return dao.createOrUpdateUserRelation(r, db); }));
         QVERIFY(write([&](DBDatabase& db) { return dao.deleteUserRelationById(7, 9, db); }));

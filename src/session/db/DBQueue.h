@@ -18,7 +18,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A value bound to a statement parameter: NULL, a 64-bit integer or a text. Absent optionals
-// bind as NULL.
+// bind as NULL; a present text, even an empty one, binds as text.
 class DBValue {
 public:
     enum class Kind { Null, Integer, Text };
@@ -26,10 +26,10 @@ public:
     DBValue(std::nullptr_t) {}
     DBValue(qint64 v) : m_kind(Kind::Integer), m_int(v) {}
     DBValue(int v) : m_kind(Kind::Integer), m_int(v) {}
-    DBValue(const QString& v) : m_kind(v.isNull() ? Kind::Null : Kind::Text), m_text(v) {}
+    DBValue(const QString& v) : m_kind(Kind::Text), m_text(v) {}
     DBValue(const char* v) : DBValue(QString::fromUtf8(v)) {}
     DBValue(const std::optional<qint64>& v) : m_kind(v ? Kind::Integer : Kind::Null), m_int(v.value_or(0)) {}
-    DBValue(const std::optional<QString>& v) : m_kind(v && !v->isNull() ? Kind::Text : Kind::Null), m_text(v.value_or(QString())) {}
+    DBValue(const std::optional<QString>& v) : m_kind(v ? Kind::Text : Kind::Null), m_text(v.value_or(QString())) {}
 
     Kind kind() const { return m_kind; }
     qint64 integer() const { return m_int; }

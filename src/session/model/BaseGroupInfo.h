@@ -24,6 +24,8 @@ struct BaseGroupInfo : JsonModel<BaseGroupInfo> {
     BaseGroupInfo() = default;
     BaseGroupInfo(const BaseGroupInfo&) = default;
     BaseGroupInfo& operator=(const BaseGroupInfo&) = default;
+    BaseGroupInfo(BaseGroupInfo&&) noexcept = default;
+    BaseGroupInfo& operator=(BaseGroupInfo&&) noexcept = default;
     virtual ~BaseGroupInfo() = default;
 
     // Replaces the 11 group fields with those of `group` (all absent when there is none).

@@ -49,6 +49,8 @@ struct BaseUserInfoBO : JsonModel<BaseUserInfoBO> {
     BaseUserInfoBO() = default;
     BaseUserInfoBO(const BaseUserInfoBO&) = default;
     BaseUserInfoBO& operator=(const BaseUserInfoBO&) = default;
+    BaseUserInfoBO(BaseUserInfoBO&&) noexcept = default;
+    BaseUserInfoBO& operator=(BaseUserInfoBO&&) noexcept = default;
     virtual ~BaseUserInfoBO() = default;
 
     // Replaces the 31 user fields with those of `user` (all absent when there is none);

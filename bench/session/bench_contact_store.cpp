@@ -1,0 +1,511 @@
+// Writing a whole user's contacts (5,000 friends, 200 groups of 200 members: about 45,000
+// users) in one transaction through the table objects and reading them back, beside raw
+// SQLite inserts and selects of the same rows into the same models, in the same run.
+#include "session/db/GroupInfoDao.h"
+#include "session/db/GroupRelationDao.h"
+#include "session/db/UserInfoDao.h"
+#include "session/db/UserRelationDao.h"
+#include "session/model/FriendUserInfoBO.h"
+#include "session/model/GroupInfoDTO.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr qint64 kOwner = 10001;
+constexpr int kFriends = 5000;
+constexpr int kGroups = 200;
+constexpr int kMembers = 200;
+
+template <class U>
+U makeUser(qint64 id)
+{
+    U u;
+    u.userId = id;
+    u.userNickName = QStringLiteral("同学%1").arg(id);
+    u.userName = QStringLiteral("姓名%1").arg(id);
+    u.userPortrait = QStringLiteral("https://img.example/portrait/%1.jpg").arg(id);
+    u.userTel = QStringLiteral("138%1").arg(id, 8, 10, QLatin1Char('0'));
+    u.userSign = QStringLiteral("好好学习，天天向上");
+    u.userSchoolId = 1001;
+    u.userSchoolName = QStringLiteral("示范大学");
+    u.userSex = id % 2 + 1;
+    u.userSexName = id % 2 ? QStringLiteral("女") : QStringLiteral("男");
+    u.distProvCd = QStringLiteral("110000");
+    u.distProvName = QStringLiteral("北京市");
+    u.distCityCd = QStringLiteral("110100");
+    u.distCityName = QStringLiteral("北京市");
+    u.status = 1;
+    u.friendsNum = 10;
+    u.maxFriendsNum = 500;
+    u.groupNum = 3;
+    u.maxGroupNum = 50;
+    return u;
+}
+
+struct Contacts {
+    QList<FriendUserInfoBO> friends;
+    QList<GroupInfoDTO> groups;
+};
+
+const Contacts& contacts()
+{
+    static const Contacts c = [] {
+        Contacts c;
+        for (int i = 0; i < kFriends; ++i) {
+            FriendUserInfoBO f = makeUser<FriendUserInfoBO>(100000 + i);
+            f.friendsType = 1;
+            f.friendsDesc = i % 3 ? QStringLiteral("备注%1").arg(i) : QString();
+            c.friends.append(f);
+        }
+        for (int g = 0; g < kGroups; ++g) {
+            GroupInfoDTO group;
+            group.groupId = 5000 + g;
+            group.groupName = QStringLiteral("班级群%1").arg(g);
+            group.groupFlag = QStringLiteral("https://img.example/group/%1.jpg").arg(g);
+            group.groupType = 2;
+            group.groupTypeName = QStringLiteral("班级");
+            group.crtUserId = kOwner;
+            group.crtTime = QStringLiteral("2023-09-01 08:00:00");
+            QList<GroupUserInfoBO> members;
+            for (int m = 0; m < kMembers; ++m) {
+                GroupUserInfoBO u = makeUser<GroupUserInfoBO>(200000 + g * kMembers + m);
+                u.groupUserRole = m == 0 ? 1 : 3;
+                u.groupUserStatus = 2;
+                members.append(u);
+            }
+            group.groupUserList = members;
+            c.groups.append(group);
+        }
+        return c;
+    }();
+    return c;
+}
+
+// ---- through the table objects, as the whole user information load writes them ----
+
+bool writeWithDaos(DBDatabase& db)
+{
+    UserInfoDao& users = UserInfoDao::getInstance();
+    UserRelationDao& relations = UserRelationDao::getInstance();
+    GroupInfoDao& groups = GroupInfoDao::getInstance();
+    GroupRelationDao& members = GroupRelationDao::getInstance();
+    bool ok = users.deleteAll(db) && relations.deleteAll(db) && groups.deleteAll(db) && members.deleteAll(db);
+    for (const GroupInfoDTO& g : contacts().groups) {
+        ok = ok && groups.createOrUpdateGroupInfo(g, db);
+        for (const GroupUserInfoBO& m : *g.groupUserList) {
+            GroupRelationPO r;
+            r.groupId = g.groupId;
+            r.memberId = m.userId;
+            r.groupUserRole = m.groupUserRole;
+            r.groupUserStatus = m.groupUserStatus;
+            r.groupUserDesc = m.groupUserDesc;
+            ok = ok && members.createOrUpdateGroupRelation(r, db) && users.createOrUpdateUserInfo(m, db);
+        }
+    }
+    for (const FriendUserInfoBO& f : contacts().friends) {
+        UserRelationPO r;
+        r.userId = kOwner;
+        r.relatedId = f.userId;
+        r.friendsType = 1;
+        r.friendsDesc = f.friendsDesc;
+        ok = ok && users.createOrUpdateUserInfo(f, db) && relations.createOrUpdateUserRelation(r, db);
+    }
+    return ok;
+}
+
+void BM_DaoWrite(benchmark::State& state)
+{
+    DBQueue* queue = DBHelper::getDatabaseQueue();
+    for (auto _ : state) {
+        if (!queue->inTransaction(writeWithDaos)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+
+bool daoRead()
+{
+    auto users = UserInfoDao::getInstance().queryAll();
+    auto relations = UserRelationDao::getInstance().queryAll();
+    auto groups = GroupInfoDao::getInstance().queryAll();
+    auto members = GroupRelationDao::getInstance().queryAll();
+    benchmark::DoNotOptimize(relations);
+    benchmark::DoNotOptimize(groups);
+    return users.size() == kFriends + kGroups * kMembers && members.size() == kGroups * kMembers;
+}
+
+void BM_DaoRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!daoRead()) {
+            state.SkipWithError("read back the wrong number of rows");
+            break;
+        }
+    }
+}
+
+// ---- raw SQLite: one connection, statements prepared once, columns by index ----
+
+sqlite3* g_raw = nullptr;
+
+void exec(const char* sql) { sqlite3_exec(g_raw, sql, nullptr, nullptr, nullptr); }
+
+sqlite3_stmt* prepare(const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(g_raw, sql, -1, &s, nullptr);
+    return s;
+}
+
+void bindText(sqlite3_stmt* s, int i, const std::optional<QString>& v)
+{
+    if (v) {
+        const QByteArray b = v->toUtf8();
+        sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_null(s, i);
+    }
+}
+
+void bindInt(sqlite3_stmt* s, int i, const std::optional<qint64>& v)
+{
+    v ? sqlite3_bind_int64(s, i, *v) : sqlite3_bind_null(s, i);
+}
+
+bool stepReset(sqlite3_stmt* s)
+{
+    const bool ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return ok;
+}
+
+bool rawUser(sqlite3_stmt* s, const BaseUserInfoBO& u)
+{
+    int i = 0;
+    bindInt(s, ++i, u.userId);
+    bindText(s, ++i, u.userBirthday);
+    bindText(s, ++i, u.distCityCd);
+    bindText(s, ++i, u.distCityName);
+    bindText(s, ++i, u.distProvCd);
+    bindText(s, ++i, u.distProvName);
+    bindText(s, ++i, u.distCountryCd);
+    bindText(s, ++i, u.distCountryName);
+    bindInt(s, ++i, u.status);
+    bindInt(s, ++i, u.userCountry);
+    bindText(s, ++i, u.userCountryName);
+    bindInt(s, ++i, u.userHome);
+    bindText(s, ++i, u.userHomeName);
+    bindText(s, ++i, u.userNickName);
+    bindText(s, ++i, u.userName);
+    bindText(s, ++i, u.ryToken);
+    bindInt(s, ++i, u.userSchoolId);
+    bindText(s, ++i, u.userSchoolName);
+    bindInt(s, ++i, u.userSex);
+    bindText(s, ++i, u.userSexName);
+    bindText(s, ++i, u.userSign);
+    bindText(s, ++i, u.userTel);
+    bindInt(s, ++i, u.userServiceId);
+    bindText(s, ++i, u.userServiceName);
+    bindInt(s, ++i, u.friendsNum);
+    bindInt(s, ++i, u.maxFriendsNum);
+    bindInt(s, ++i, u.groupNum);
+    bindInt(s, ++i, u.maxGroupNum);
+    bindInt(s, ++i, u.groupCrtNum);
+    bindInt(s, ++i, u.maxGroupCrtNum);
+    bindText(s, ++i, u.userPortrait);
+    return stepReset(s);
+}
+
+void createRawSchema()
+{
+    exec("CREATE TABLE IF NOT EXISTS use_info_tb (userId INTEGER PRIMARY KEY NOT NULL, userBirthday TEXT, distCityCd TEXT, "
+         "distCityName TEXT, distProvCd TEXT, distProvName TEXT, distCountryCd TEXT, distCountryName TEXT, status INTEGER, "
+         "userCountry INTEGER, userCountryName TEXT, userHome INTEGER, userHomeName TEXT, userNickName TEXT, userName TEXT, "
+         "ryToken TEXT, userSchoolId INTEGER, userSchoolName TEXT, userSex TEXT, userSexName TEXT, userSign TEXT, userTel TEXT, "
+         "userServiceId INTEGER, userServiceName TEXT, friendsNum INTEGER, maxFriendsNum INTEGER, groupNum INTEGER, "
+         "maxGroupNum INTEGER, groupCrtNum INTEGER, maxGroupCrtNum INTEGER, userPortrait TEXT)");
+    exec("CREATE unique INDEX IF NOT EXISTS idx_userId ON use_info_tb(userId)");
+    exec("CREATE TABLE IF NOT EXISTS user_relation_tb (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, userId INTEGER NOT NULL, "
+         "relatedId INTEGER NOT NULL, friendsType INTEGER NOT NULL, friendsDesc TEXT)");
+    exec("CREATE unique INDEX IF NOT EXISTS idx_user_relation ON user_relation_tb(userId,relatedId)");
+    exec("CREATE TABLE IF NOT EXISTS group_info_tb (groupId INTEGER PRIMARY KEY NOT NULL, groupName TEXT, groupFlag TEXT, "
+         "groupDesc TEXT, groupType TEXT, groupTypeName TEXT, groupTagsId TEXT, groupTagsName TEXT, crtTime TEXT, "
+         "crtUserId TEXT, crtUserName TEXT)");
+    exec("CREATE unique INDEX IF NOT EXISTS idx_groupId ON group_info_tb(groupId)");
+    exec("CREATE TABLE IF NOT EXISTS group_relation_tb (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, groupId INTEGER NOT NULL, "
+         "memberId INTEGER NOT NULL, groupUserRole INTEGER NOT NULL, groupUserStatus INTEGER NOT NULL, groupUserDesc TEXT)");
+    exec("CREATE unique INDEX IF NOT EXISTS uq_idx_group_relation ON group_relation_tb(groupId,memberId)");
+    exec("CREATE INDEX IF NOT EXISTS idx_group_relation ON group_relation_tb(groupId)");
+}
+
+struct RawStatements {
+    sqlite3_stmt* user = nullptr;
+    sqlite3_stmt* relation = nullptr;
+    sqlite3_stmt* group = nullptr;
+    sqlite3_stmt* member = nullptr;
+    sqlite3_stmt* users = nullptr;
+    sqlite3_stmt* relations = nullptr;
+    sqlite3_stmt* groups = nullptr;
+    sqlite3_stmt* members = nullptr;
+} g_stmt;
+
+void prepareRawStatements()
+{
+    g_stmt.user = prepare("REPLACE INTO use_info_tb VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    g_stmt.relation = prepare("REPLACE INTO user_relation_tb (userId, relatedId, friendsType, friendsDesc) VALUES (?,?,?,?)");
+    g_stmt.group = prepare("REPLACE INTO group_info_tb VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    g_stmt.member = prepare("REPLACE INTO group_relation_tb (groupId, memberId, groupUserRole, groupUserStatus, "
+                            "groupUserDesc) VALUES (?,?,?,?,?)");
+    g_stmt.users = prepare("SELECT * FROM use_info_tb");
+    g_stmt.relations = prepare("SELECT * FROM user_relation_tb");
+    g_stmt.groups = prepare("SELECT * FROM group_info_tb");
+    g_stmt.members = prepare("SELECT * FROM group_relation_tb");
+}
+
+bool rawWrite()
+{
+    sqlite3_stmt* user = g_stmt.user;
+    sqlite3_stmt* relation = g_stmt.relation;
+    sqlite3_stmt* group = g_stmt.group;
+    sqlite3_stmt* member = g_stmt.member;
+    exec("BEGIN EXCLUSIVE TRANSACTION");
+    exec("DELETE FROM use_info_tb; DELETE FROM user_relation_tb; DELETE FROM group_info_tb; DELETE FROM group_relation_tb;");
+    bool ok = true;
+    for (const GroupInfoDTO& g : contacts().groups) {
+        bindInt(group, 1, g.groupId);
+        bindText(group, 2, g.groupName);
+        bindText(group, 3, g.groupFlag);
+        bindText(group, 4, g.groupDesc);
+        bindInt(group, 5, g.groupType);
+        bindText(group, 6, g.groupTypeName);
+        bindText(group, 7, g.groupTagsId);
+        bindText(group, 8, g.groupTagsName);
+        bindText(group, 9, g.crtTime);
+        bindInt(group, 10, g.crtUserId);
+        bindText(group, 11, g.crtUserName);
+        ok = ok && stepReset(group);
+        for (const GroupUserInfoBO& m : *g.groupUserList) {
+            bindInt(member, 1, g.groupId);
+            bindInt(member, 2, m.userId);
+            bindInt(member, 3, m.groupUserRole);
+            bindInt(member, 4, m.groupUserStatus);
+            bindText(member, 5, m.groupUserDesc);
+            ok = ok && stepReset(member) && rawUser(user, m);
+        }
+    }
+    for (const FriendUserInfoBO& f : contacts().friends) {
+        bindInt(relation, 1, kOwner);
+        bindInt(relation, 2, f.userId);
+        bindInt(relation, 3, 1);
+        bindText(relation, 4, f.friendsDesc);
+        ok = ok && rawUser(user, f) && stepReset(relation);
+    }
+    return sqlite3_exec(g_raw, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+void BM_RawWrite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!rawWrite()) {
+            state.SkipWithError("raw write failed");
+            break;
+        }
+    }
+}
+
+std::optional<QString> text(sqlite3_stmt* s, int i)
+{
+    if (sqlite3_column_type(s, i) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+}
+
+bool rawRead()
+{
+    sqlite3_stmt* users = g_stmt.users;
+    sqlite3_stmt* relations = g_stmt.relations;
+    sqlite3_stmt* groups = g_stmt.groups;
+    sqlite3_stmt* members = g_stmt.members;
+    {
+        QList<BaseUserInfoBO> us;
+        while (sqlite3_step(users) == SQLITE_ROW) {
+            BaseUserInfoBO u;
+            int i = 0;
+            u.userId = sqlite3_column_int64(users, i++);
+            u.userBirthday = text(users, i++);
+            u.distCityCd = text(users, i++);
+            u.distCityName = text(users, i++);
+            u.distProvCd = text(users, i++);
+            u.distProvName = text(users, i++);
+            u.distCountryCd = text(users, i++);
+            u.distCountryName = text(users, i++);
+            u.status = sqlite3_column_int64(users, i++);
+            u.userCountry = sqlite3_column_int64(users, i++);
+            u.userCountryName = text(users, i++);
+            u.userHome = sqlite3_column_int64(users, i++);
+            u.userHomeName = text(users, i++);
+            u.userNickName = text(users, i++);
+            u.userName = text(users, i++);
+            u.ryToken = text(users, i++);
+            u.userSchoolId = sqlite3_column_int64(users, i++);
+            u.userSchoolName = text(users, i++);
+            u.userSex = sqlite3_column_int64(users, i++);
+            u.userSexName = text(users, i++);
+            u.userSign = text(users, i++);
+            u.userTel = text(users, i++);
+            u.userServiceId = sqlite3_column_int64(users, i++);
+            u.userServiceName = text(users, i++);
+            u.friendsNum = sqlite3_column_int64(users, i++);
+            u.maxFriendsNum = sqlite3_column_int64(users, i++);
+            u.groupNum = sqlite3_column_int64(users, i++);
+            u.maxGroupNum = sqlite3_column_int64(users, i++);
+            u.groupCrtNum = sqlite3_column_int64(users, i++);
+            u.maxGroupCrtNum = sqlite3_column_int64(users, i++);
+            u.userPortrait = text(users, i++);
+            us.append(std::move(u));
+        }
+        sqlite3_reset(users);
+        QList<UserRelationPO> rs;
+        while (sqlite3_step(relations) == SQLITE_ROW) {
+            UserRelationPO r;
+            r.userId = sqlite3_column_int64(relations, 1);
+            r.relatedId = sqlite3_column_int64(relations, 2);
+            r.friendsType = sqlite3_column_int64(relations, 3);
+            r.friendsDesc = text(relations, 4);
+            rs.append(std::move(r));
+        }
+        sqlite3_reset(relations);
+        QList<BaseGroupInfo> gs;
+        while (sqlite3_step(groups) == SQLITE_ROW) {
+            BaseGroupInfo g;
+            g.groupId = sqlite3_column_int64(groups, 0);
+            g.groupName = text(groups, 1);
+            g.groupFlag = text(groups, 2);
+            g.groupDesc = text(groups, 3);
+            g.groupType = sqlite3_column_int64(groups, 4);
+            g.groupTypeName = text(groups, 5);
+            g.groupTagsId = text(groups, 6);
+            g.groupTagsName = text(groups, 7);
+            g.crtTime = text(groups, 8);
+            g.crtUserId = sqlite3_column_int64(groups, 9);
+            g.crtUserName = text(groups, 10);
+            gs.append(std::move(g));
+        }
+        sqlite3_reset(groups);
+        QList<GroupRelationPO> ms;
+        while (sqlite3_step(members) == SQLITE_ROW) {
+            GroupRelationPO m;
+            m.groupId = sqlite3_column_int64(members, 1);
+            m.memberId = sqlite3_column_int64(members, 2);
+            m.groupUserRole = sqlite3_column_int64(members, 3);
+            m.groupUserStatus = sqlite3_column_int64(members, 4);
+            m.groupUserDesc = text(members, 5);
+            ms.append(std::move(m));
+        }
+        sqlite3_reset(members);
+        benchmark::DoNotOptimize(rs);
+        benchmark::DoNotOptimize(gs);
+        return us.size() == kFriends + kGroups * kMembers && ms.size() == kGroups * kMembers;
+    }
+}
+
+void BM_RawRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!rawRead()) {
+            state.SkipWithError("raw read back the wrong number of rows");
+            break;
+        }
+    }
+}
+
+
+// Each write leaves its rows for the read of the same kind after it.
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_DaoWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_DaoRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            const std::string name = r.benchmark_name();
+            times[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Both sides build lists of tens of megabytes per iteration. Keep freed memory in the heap
+    // rather than returning it to the system, so that the figures measure the database work
+    // and not the page faults of fresh memory (very costly on virtual machines). One arena for
+    // all threads: the table objects build their lists on the database queue's thread.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("bench-contact-store"));
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    DBQueue* queue = DBHelper::getDatabaseQueue();
+    if (!queue->isOpen()) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(queue->openError()));
+        return 1;
+    }
+    UserInfoDao::getInstance();
+    UserRelationDao::getInstance();
+    GroupInfoDao::getInstance();
+    GroupRelationDao::getInstance();
+    const QString rawPath = QFileInfo(queue->path()).dir().filePath(QStringLiteral("raw.db"));
+    QFile::remove(rawPath);
+    // Opened like the app's connection: used by one thread only.
+    if (sqlite3_open_v2(rawPath.toUtf8().constData(), &g_raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open the raw database\n");
+        return 1;
+    }
+    createRawSchema();
+    prepareRawStatements();
+    // One untimed round of each, so that no benchmark pays for growing the heap first.
+    if (!rawWrite() || !DBHelper::getDatabaseQueue()->inTransaction(writeWithDaos) || !rawRead() || !daoRead()) {
+        std::fprintf(stderr, "the warm-up round failed\n");
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    const auto ratio = [&](const char* ours, const char* raw) {
+        return t[raw] > 0 ? t[ours] / t[raw] : 0.0;
+    };
+    if (t["BM_RawWrite"] > 0 && t["BM_RawRead"] > 0) {
+        std::printf("table objects / raw SQLite: write %.3f, read %.3f, write+read %.3f (aim <= 1.5)\n",
+                    ratio("BM_DaoWrite", "BM_RawWrite"), ratio("BM_DaoRead", "BM_RawRead"),
+                    (t["BM_DaoWrite"] + t["BM_DaoRead"]) / (t["BM_RawWrite"] + t["BM_RawRead"]));
+    }
+    benchmark::Shutdown();
+    for (sqlite3_stmt* st : {g_stmt.user, g_stmt.relation, g_stmt.group, g_stmt.member, g_stmt.users, g_stmt.relations,
+                             g_stmt.groups, g_stmt.members}) {
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(g_raw);
+    return 0;
+}
