@@ -5,5 +5,14 @@ sa_library(sa_foundation_editors
     ui/editors/InputComposition.cpp
     ui/editors/EditorTextLimiter.cpp
     ui/editors/MyContentTextView.cpp
-  LIBS sa_foundation sa_platform_web
+    ui/editors/TextEditViewController.cpp
+    ui/editors/MultiTextEditViewController.cpp
+    ui/pickers/WheelPickerView.cpp
+    ui/pickers/PickerWithBar.cpp
+    ui/pickers/KWZ_PickerViewController.cpp
+    ui/web/WebTokenBridge.cpp
+    ui/web/CommonWebController.cpp
+    ui/web/TestViewController.cpp
+    ui/web/web_pages.qrc
+  LIBS sa_foundation sa_foundation_ui sa_platform_ui sa_platform_web
 )

@@ -1,0 +1,70 @@
+#include "foundation/ui/editors/TextEditViewController.h"
+
+#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/editors/EditorTextLimiter.h"
+#include "platform/ui/UINavigationController.h"
+
+TextEditViewController::TextEditViewController(QObject* parent)
+    : BaseViewController(parent)
+{
+}
+
+void TextEditViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    if (m_inputMaxLength <= 0) {
+        m_inputMaxLength = kDefaultMaxLength;
+    }
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, UIColor::colorWithHexString(QStringLiteral("#f8f9fa"), 1));
+    view()->setPalette(pal);
+    if (auto* nav = navigationController()) {
+        nav->navigationBar()->setTranslucent(false);
+    }
+    navigationItem()->setTitle(title());
+
+    QPointer<TextEditViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [self] {
+        if (self && self->navigationController()) {
+            self->navigationController()->popViewControllerAnimated(true);
+        }
+    }));
+    navigationItem()->setRightBarButtonItem(m_rightBarButtonItem);
+
+    m_editTextField = new UITextField(view());
+    if (!m_contentString.isNull()) {
+        m_editTextField->setText(m_contentString);
+    }
+    m_editTextField->setPlaceholder(m_textPlaceHolder);
+    if (m_keyboardType != UIKeyboardType::Default) {
+        m_editTextField->setKeyboardType(m_keyboardType);
+    }
+    m_editTextField->setClearButtonEnabled(false);
+    auto* margin = new QWidget;
+    margin->setFixedSize(8, 35);
+    m_editTextField->setLeftView(margin);
+    m_editTextField->setFont(UIFont::systemFontOfSize(15));
+    m_editTextField->setStyleSheet(QStringLiteral("UITextField { background: white; border: none; }"));
+    m_editTextField->setGeometry(0, 10, view()->width(), 35);
+    m_editTextField->show();
+    m_editTextField->becomeFirstResponder();
+
+    m_promptLabel = new UILabel(view());
+    m_promptLabel->setFont(UIFont::systemFontOfSize(15));
+    m_promptLabel->setTextColor(UIColor::colorWithHexString(QStringLiteral("#9b9b9b"), 1));
+    m_promptLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPointer<UILabel> prompt = m_promptLabel;
+    m_limiter = new EditorTextLimiter(m_editTextField, m_inputMaxLength, [prompt, self](const QString& counter) {
+        if (!prompt || !self) {
+            return;
+        }
+        prompt->setText(counter);
+        prompt->sizeToFit();
+        const QRect field = self->m_editTextField->geometry();
+        prompt->move(self->view()->width() - 18 - prompt->width(), field.center().y() - prompt->height() / 2);
+    });
+    m_limiter->refreshCounter();
+    m_promptLabel->show();
+    m_promptLabel->raise();
+}
