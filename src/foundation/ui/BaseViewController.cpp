@@ -1,7 +1,5 @@
 #include "foundation/ui/BaseViewController.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/BaseTableViewController.h"
-#include "foundation/ui/UIColorHex.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/stats/StatsRecorder.h"
 #include "platform/ui/UINavigationController.h"
@@ -124,41 +122,4 @@ void BaseViewController::goBackToLogin(const Notification& notification)
                 BaseScreenHooks::goBackToLogin(screen);
         });
     });
-}
-
-// ---- BaseTableViewController -------------------------------------------------------------
-
-BaseTableViewController::BaseTableViewController(QObject* parent) : BaseViewController(parent) {}
-
-void BaseTableViewController::viewDidLoad()
-{
-    auto* tv = new UITableView(UITableViewStyle::Grouped, view());
-    tv->setBackgroundColor(UIColor::colorWithHexString(QStringLiteral("#f8f9fa"), 1));
-    tv->setSeparatorColor(UIColor::colorWithHexString(QStringLiteral("#e9e9e9"), 1));
-    tv->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
-    tv->setGeometry(view()->rect());
-    tv->show();
-    m_tableView = tv;
-    tv->setDelegate(this);
-    tv->setDataSource(this);
-    BaseViewController::viewDidLoad();
-}
-
-void BaseTableViewController::setTableView(UITableView* tv)
-{
-    if (m_tableView && m_tableView != tv)
-        m_tableView->deleteLater();
-    m_tableView = tv;
-}
-
-void BaseTableViewController::viewWillLayoutSubviews()
-{
-    BaseViewController::viewWillLayoutSubviews();
-    if (m_tableView && m_tableView->parentWidget() == view())
-        m_tableView->setGeometry(view()->rect());
-}
-
-UITableViewCell* BaseTableViewController::cellForRowAtIndexPath(UITableView*, const NSIndexPath&)
-{
-    return new UITableViewCell;
 }

@@ -6,8 +6,19 @@
 namespace TextCellMetrics {
 QSizeF measure(const QString& text)
 {
+    if (text.isEmpty())
+        return QSizeF(0, 0);   // no line at all
     const QFontMetricsF fm(UIFont::systemFontOfSize(13));
     return fm.boundingRect(QRectF(0, 0, 180, 1e6), Qt::TextWordWrap, text).size();
+}
+
+double oneLineHeight(const QString& text)
+{
+    // Chinese glyphs come from a fallback font whose line is taller than the line of "y"; a
+    // text still counts as one line when it is no taller than itself set on a single line.
+    const QFontMetricsF fm(UIFont::systemFontOfSize(13));
+    const double own = text.isEmpty() ? 0 : fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text).height();
+    return qMax(oneLineHeight(), own);
 }
 double oneLineHeight() { return measure(QStringLiteral("y")).height(); }
 } // namespace TextCellMetrics
@@ -39,7 +50,7 @@ void TextHeadWithTextContentCell::setContent(const QString& text)
 {
     const QSizeF s = TextCellMetrics::measure(text);
     const double h = std::ceil(s.height());
-    suggestHeight = h > std::ceil(TextCellMetrics::oneLineHeight()) ? h + 10 : 0;
+    suggestHeight = h > std::ceil(TextCellMetrics::oneLineHeight(text)) ? h + 10 : 0;
     contentLabel->setNumberOfLines(0);
     contentLabel->setText(text);
     m_contentHeight = int(h);
@@ -144,7 +155,7 @@ void MyInfoTextCell::setContent(const QString& text)
 {
     const QSizeF s = TextCellMetrics::measure(text);
     const double h = std::ceil(s.height());
-    if (h > std::ceil(TextCellMetrics::oneLineHeight())) {
+    if (h > std::ceil(TextCellMetrics::oneLineHeight(text))) {
         suggestHeight = h + 10;
         contentLabel->setNumberOfLines(0);
         m_contentSize = QSize(int(std::ceil(s.width())), int(h));

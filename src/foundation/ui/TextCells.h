@@ -20,6 +20,8 @@ namespace TextCellMetrics {
 // height of one line ("y") measured the same way.
 QSizeF measure(const QString& text);
 double oneLineHeight();
+// The larger of the above and `text` set on one line without wrapping.
+double oneLineHeight(const QString& text);
 } // namespace TextCellMetrics
 
 class TextHeadWithTextContentCell : public UITableViewCell {

@@ -7,6 +7,7 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/ViewUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimpleProgressView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseViewController.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BaseTableViewController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
   LIBS sa_platform_ui sa_platform_stats sa_platform

@@ -44,6 +44,7 @@ ProgressHUD::ProgressHUD(QWidget* view) : QWidget(view), m_target(view)
     });
     m_hideTimer = new QTimer(this);
     m_hideTimer->setSingleShot(true);
+    m_hideTimer->setTimerType(Qt::PreciseTimer);   // toasts promise their 0.75 s
     m_effect = new QGraphicsOpacityEffect(this);
     m_effect->setOpacity(1.0);
     m_effect->setEnabled(false);

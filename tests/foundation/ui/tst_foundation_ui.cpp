@@ -1,0 +1,286 @@
+// Colours, dates, alerts, toasts, small views and the text cells.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/DateUtil.h"
+#include "foundation/ui/SimpleProgressView.h"
+#include "foundation/ui/TextCells.h"
+#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ViewsWithObj.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIWindow.h"
+#include <QElapsedTimer>
+#include <QtTest>
+#include <cmath>
+
+class TstFoundationUi : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { UIAnimation::setEnabled(false); }
+
+    void hexColour_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("alpha");
+        QTest::addColumn<QColor>("expected");   // invalid: the clear colour
+        QColor half(235, 79, 56);
+        half.setAlphaF(0.5);
+        QTest::newRow("hash, blanks, half") << " #EB4F38 " << 0.5 << half;
+        QTest::newRow("bare") << "00bb9c" << 1.0 << QColor(0, 0xbb, 0x9c);
+        QTest::newRow("0x") << "0x00bb9c" << 1.0 << QColor(0, 0xbb, 0x9c);
+        QTest::newRow("0X then #") << "0X#00BB9C" << 1.0 << QColor(0, 0xbb, 0x9c);
+        QTest::newRow("newline") << "\n#f8f9fa\n" << 1.0 << QColor(0xf8, 0xf9, 0xfa);
+        QTest::newRow("three digits") << "#fff" << 1.0 << QColor();
+        QTest::newRow("eight digits") << "#ff00ff00" << 1.0 << QColor();
+        QTest::newRow("empty") << "" << 1.0 << QColor();
+        QTest::newRow("not hex") << "#gg0000" << 1.0 << QColor();
+        QTest::newRow("signed") << "#+10000" << 1.0 << QColor();
+    }
+    void hexColour()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, alpha);
+        QFETCH(QColor, expected);
+        const QColor c = UIColor::colorWithHexString(text, alpha);
+        if (!expected.isValid()) {
+            QCOMPARE(c.alpha(), 0);
+            return;
+        }
+        QCOMPARE(c.rgb(), expected.rgb());
+        QCOMPARE(c.alphaF(), expected.alphaF());
+    }
+
+    void weekdayName_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Sunday") << QDate(2016, 9, 4) << "星期日";
+        QTest::newRow("Monday") << QDate(2016, 9, 5) << "星期一";
+        QTest::newRow("Saturday") << QDate(2016, 9, 10) << "星期六";
+        QTest::newRow("invalid") << QDate() << "";
+    }
+    void weekdayName()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, name);
+        QCOMPARE(DateUtil::weekdayName(date), name);
+    }
+
+    void weekdayNumbers()
+    {
+        QCOMPARE(DateUtil::weekdayName(1), QString("星期日"));
+        QCOMPARE(DateUtil::weekdayName(7), QString("星期六"));
+        QCOMPARE(DateUtil::weekdayName(0), QString());
+        QCOMPARE(DateUtil::weekdayName(8), QString());
+    }
+
+    void formatPeriod_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("same day") << "2016-09-01 08:00:00" << "2016-09-01 09:40:00" << "09月01日08:00-09:40";
+        QTest::newRow("next day") << "2016-09-01 08:00:00" << "2016-09-02 09:40:00" << "09月01日08:00-09月02日09:40";
+        QTest::newRow("year end") << "2016-12-31 22:00:00" << "2017-01-01 01:30:00" << "12月31日22:00-01月01日01:30";
+        QTest::newRow("same day a year apart") << "2016-09-01 08:00:00" << "2017-09-01 09:40:00"
+                                               << "09月01日08:00-09月01日09:40";
+        QTest::newRow("unreadable") << "tomorrow" << "2016-09-01 09:40:00" << "";
+    }
+    void formatPeriod()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, text);
+        QCOMPARE(DateUtil::formatPeriod(start, end), text);
+    }
+
+    void compareByDay()
+    {
+        const QDateTime a(QDate(2016, 9, 1), QTime(8, 0));
+        const QDateTime b = a.addSecs(36 * 3600);
+        QCOMPARE(DateUtil::compareByDay(a, b), 1);
+        QCOMPARE(DateUtil::compareByDay(b, a), -1);
+        QCOMPARE(DateUtil::compareByDay(a, a.addSecs(86399)), 0);
+        QVERIFY(DateUtil::isSameDay(a, a.addSecs(3600)));
+        QVERIFY(!DateUtil::isSameDay(a, b));
+    }
+
+    void alertShowsAfterCurrentWorkAndRunsTheRightHandler()
+    {
+        UIWindow window;
+        window.show();
+        auto* screen = new UIViewController;
+        window.setRootViewController(screen);
+        ScreenDriver ui(&window);
+        int runs = 0;
+        AlertUtil::alertWithCancel("确定退出吗？", screen, [&] { ++runs; });
+        // Dispatched to the main queue: nothing yet while the caller's work runs.
+        QVERIFY(!ui.hasText("确定退出吗？"));
+        QVERIFY(ui.waitForText("确定退出吗？"));
+        QVERIFY(ui.hasText("提示"));
+        QVERIFY(ui.findButton("确定")->mapTo(&window, QPoint()).x() < ui.findButton("取消")->mapTo(&window, QPoint()).x());
+        QVERIFY(ui.tapText("取消"));
+        QCOMPARE(runs, 0);
+        QVERIFY(!ui.hasText("确定退出吗？"));
+
+        AlertUtil::alertWithCancel("再次确认", screen, [&] { ++runs; });
+        QVERIFY(ui.waitForText("再次确认"));
+        QVERIFY(ui.tapText("确定"));
+        QCOMPARE(runs, 1);
+
+        AlertUtil::alertWithReturn("暂无数据", screen, [&] { runs += 10; });
+        QVERIFY(ui.waitForText("暂无数据"));
+        QVERIFY(!ui.findButton("确定"));
+        QVERIFY(ui.tapText("返回"));
+        QCOMPARE(runs, 11);
+
+        // From another thread, and for a screen already gone: no crash, nothing shown.
+        Dispatch::globalAsync([screen] { AlertUtil::alert("来自后台", screen); });
+        QVERIFY(ui.waitForText("来自后台"));
+        QVERIFY(ui.tapText("确定"));
+        auto* gone = new UIViewController;
+        AlertUtil::alert("不会出现", gone);
+        delete gone;
+        QTest::qWait(50);
+        QVERIFY(!ui.hasText("不会出现"));
+    }
+
+    void toastHidesAt075AndRunsActionOnceAt105_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<bool>("withAction");
+        QTest::newRow("failure, no action") << false << false;
+        QTest::newRow("failure, action") << false << true;
+        QTest::newRow("success, action") << true << true;
+    }
+    void toastHidesAt075AndRunsActionOnceAt105()
+    {
+        QFETCH(bool, success);
+        QFETCH(bool, withAction);
+        UIAnimation::setEnabled(true);
+        QWidget view;
+        view.resize(375, 603);
+        view.show();
+        ScreenDriver ui(&view);
+        ProgressHUD* hud = ProgressHUD::showHUDAddedTo(&view, true);
+        QPointer<ProgressHUD> guard(hud);
+        int runs = 0;
+        qint64 ranAt = -1;
+        QElapsedTimer clock;
+        clock.start();
+        std::function<void()> action;
+        if (withAction)
+            action = [&] {
+                ++runs;
+                ranAt = clock.elapsed();
+            };
+        if (success)
+            hud->showSuccess("保存成功", action);
+        else
+            hud->showFailure("网络异常，请稍后重试", action);
+        QCOMPARE(hud->mode(), ProgressHUDMode::CustomView);
+        QVERIFY(hud->customView());
+        QCOMPARE(hud->customView()->objectName(), success ? QString("CheckMark") : QString("ErrorMark"));
+        QVERIFY(ui.hasText(success ? "保存成功" : "网络异常，请稍后重试"));
+        QTest::qWait(700);
+        QVERIFY(hud->isShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || !guard->isShowing(), 200);
+        QVERIFY(clock.elapsed() >= 750);
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 1000);
+        QTest::qWait(withAction ? 0 : 500);
+        if (withAction) {
+            QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 1000);
+            QVERIFY2(ranAt >= 1040 && ranAt < 1250, qPrintable(QString::number(ranAt)));
+            QTest::qWait(300);
+        }
+        QCOMPARE(runs, withAction ? 1 : 0);
+        UIAnimation::setEnabled(false);
+    }
+
+    void textOnlyToast()
+    {
+        QWidget view;
+        view.resize(375, 603);
+        view.show();
+        ProgressHUD* hud = ProgressHUD::showHUDAddedTo(&view, false);
+        hud->showOnlyText("请选择班级");
+        QCOMPARE(hud->customView(), nullptr);
+        QCOMPARE(hud->labelText(), QString("请选择班级"));
+    }
+
+    void backItemLooksAndActs()
+    {
+        int taps = 0;
+        QObject target;
+        std::unique_ptr<UIBarButtonItem> item(ViewUtil::getBackItemWithTitle("返回", &target, [&] { ++taps; }));
+        auto* button = qobject_cast<UIButton*>(item->customView());
+        QVERIFY(button);
+        QCOMPARE(button->size(), QSize(87, 23));
+        auto* label = button->findChild<UILabel*>();
+        QCOMPARE(label->text(), QString("返回"));
+        QCOMPARE(label->geometry(), QRect(12, 0, 85, 22));
+        QCOMPARE(label->textColor(), QColor(Qt::white));
+        QVERIFY(!button->findChild<UIImageView*>()->image().isNull());
+        button->click();
+        QCOMPARE(taps, 1);
+    }
+
+    void viewsCarryTheirObject()
+    {
+        ButtonWithObj b;
+        b.setExtra(QVariant::fromValue(QString("床位3")));
+        QString seen;
+        b.addTarget(nullptr, [&](UIButton* sender) { seen = static_cast<ButtonWithObj*>(sender)->extra().toString(); });
+        b.click();
+        QCOMPARE(seen, QString("床位3"));
+        LabelWithObj l;
+        l.setExtra(42);
+        QCOMPARE(l.extra().toInt(), 42);
+    }
+
+    void progressBarGrowsToItsShare()
+    {
+        SimpleProgressView bar;
+        bar.resize(200, 6);
+        bar.setProgress(50);
+        bar.show();
+        QTRY_VERIFY(bar.progressView());
+        QTRY_COMPARE(bar.progressView()->width(), 100);
+        QCOMPARE(bar.progressView()->height(), 6);
+    }
+
+    void textCellHeights()
+    {
+        TextHeadWithTextContentCell cell;
+        QCOMPARE(cell.headLabel->text(), QString("头部"));
+        cell.setContent("短");
+        QCOMPARE(cell.suggestHeight, 0.0);
+        cell.setContent(QString());
+        QCOMPARE(cell.suggestHeight, 0.0);
+        const QString threeLines = QString("这是一段会折成三行的内容").repeated(3);
+        const QSizeF measured = TextCellMetrics::measure(threeLines);
+        QVERIFY(measured.height() > 2 * TextCellMetrics::oneLineHeight());
+        cell.setContent(threeLines);
+        QCOMPARE(cell.suggestHeight, std::ceil(measured.height()) + 10);
+        QCOMPARE(cell.contentLabel->numberOfLines(), 0);
+
+        MyInfoTextCell info;
+        QCOMPARE(info.suggestHeight, 0.0);
+        info.setContent("一行");
+        QCOMPARE(info.suggestHeight, 0.0);
+        QCOMPARE(info.contentLabel->numberOfLines(), 1);
+        info.setContent(threeLines);
+        QCOMPARE(info.suggestHeight, std::ceil(measured.height()) + 10);
+
+        TextContentWithCheckBoxCell check;
+        QVERIFY(!check.checkImageView->isVisibleTo(&check));
+        QVERIFY(!check.checkImageView->image().isNull());
+        check.resize(375, 44);
+        QCOMPARE(check.checkImageView->geometry(), QRect(375 - 18 - 20, 12, 20, 20));
+    }
+};
+
+SA_TEST_MAIN(TstFoundationUi)
+#include "tst_foundation_ui.moc"
