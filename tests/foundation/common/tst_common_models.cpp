@@ -5,6 +5,7 @@
 #include "foundation/model/MenuModels.h"
 #include "foundation/model/SchoolListModels.h"
 #include "foundation/model/SchoolTreeModels.h"
+#include "foundation/store/AppSessionValues.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -128,6 +129,23 @@ private slots:
         else QFAIL("unknown model");
         QCOMPARE(ok, error == 0);
         QCOMPARE(err.intCode(), error);
+    }
+
+    void sessionValuesForgetReleasedScreens()
+    {
+        auto& values = AppSessionValues::getInstance();
+        QCOMPARE(values.curUserId(), qint64(0));   // nobody has logged in yet
+        QCOMPARE(values.schoolId(), qint64(0));
+        auto* screen = new QObject;
+        auto* tabBar = new QObject;
+        values.setCurViewController(screen);
+        values.setMainController(tabBar);
+        QCOMPARE(values.curViewController(), screen);
+        delete screen;
+        QCOMPARE(values.curViewController(), nullptr);
+        QCOMPARE(values.mainController(), tabBar);
+        delete tabBar;
+        QCOMPARE(values.mainController(), nullptr);
     }
 
     void bannerOrderAsText()
