@@ -68,3 +68,12 @@ void TextEditViewController::viewDidLoad()
     m_promptLabel->show();
     m_promptLabel->raise();
 }
+
+void TextEditViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    // A field that was hidden while the view loaded takes the keyboard once it is on screen.
+    if (m_editTextField && !m_editTextField->hasFocus()) {
+        m_editTextField->becomeFirstResponder();
+    }
+}

@@ -39,6 +39,7 @@ public:
     void setContentString(const QString& text) { m_contentString = text; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     QPointer<UITextField> m_editTextField;
