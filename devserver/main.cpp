@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "ChatRelay.h"
+#include "ChatServiceRoutes.h"
 #include "DevServer.h"
 
 #include <QCommandLineParser>
@@ -39,5 +40,6 @@ int main(int argc, char* argv[])
     if (!relay.startFromCommandLine(parser, server)) {
         return 1;
     }
+    ChatServiceRoutes::install(server, &relay);
     return app.exec();
 }

@@ -1,0 +1,426 @@
+#include "ChatServiceRoutes.h"
+#include "ChatRelay.h"
+#include "DevServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QPointer>
+#include <QRegularExpression>
+#include <algorithm>
+#include <memory>
+
+namespace ChatServiceRoutes {
+
+namespace {
+const QString kPrefix = QStringLiteral("velmora-webapp/app/service/");
+
+QString path(const char* serviceAndMethod)
+{
+    return kPrefix + QLatin1String(serviceAndMethod);
+}
+
+struct Member {
+    qint64 role = 3;
+    qint64 status = 2;
+    QString desc;
+};
+
+struct FriendRequest {
+    qint64 from = 0;
+    qint64 to = 0;
+    QString info;
+    qint64 status = 1;
+};
+
+struct JoinRequest {
+    qint64 groupId = 0;
+    qint64 userId = 0;
+    QString info;
+    qint64 status = 1;
+};
+
+// The chat world of the demo. Handlers run on the server's thread one at a time; the mutex
+// keeps the world whole should that change.
+struct World {
+    QMutex mutex;
+    QMap<qint64, QJsonObject> users;                  // every known user's chat profile
+    QMap<qint64, QJsonObject> accounts;               // the rest of a demo user's whole information
+    QMap<qint64, QMap<qint64, QString>> friends;      // owner -> friend -> remark
+    QMap<qint64, QJsonObject> groups;                 // group fields
+    QMap<qint64, QMap<qint64, Member>> members;       // group -> member -> membership
+    QMap<qint64, FriendRequest> friendRequests;
+    QMap<qint64, JoinRequest> joinRequests;
+    qint64 nextGroupId = 6001;
+    qint64 nextRequestId = 700001;
+    QPointer<ChatRelay> relay;
+
+    void addUser(const QJsonObject& user)
+    {
+        const qint64 id = user.value("userId").toInteger();
+        if (id <= 0) return;
+        static const QStringList relationKeys = {"friendsType", "friendsDesc", "groupUserRole", "groupUserStatus",
+                                                 "groupUserDesc", "groupUserList"};
+        QJsonObject plain = users.value(id);
+        for (auto it = user.begin(); it != user.end(); ++it) {
+            if (!relationKeys.contains(it.key())) plain.insert(it.key(), it.value());
+        }
+        users.insert(id, plain);
+    }
+
+    void seedFrom(qint64 owner, const QJsonObject& whole)
+    {
+        QJsonObject rest = whole;
+        addUser(whole.value("userInfo").toObject());
+        for (const QJsonValue& f : whole.value("userFriendsList").toArray()) {
+            const QJsonObject o = f.toObject();
+            addUser(o);
+            friends[owner].insert(o.value("userId").toInteger(), o.value("friendsDesc").toString());
+        }
+        for (const QJsonValue& g : whole.value("userGroupList").toArray()) {
+            QJsonObject group = g.toObject();
+            const qint64 groupId = group.value("groupId").toInteger();
+            for (const QJsonValue& m : group.value("groupUserList").toArray()) {
+                const QJsonObject o = m.toObject();
+                addUser(o);
+                members[groupId].insert(o.value("userId").toInteger(),
+                                        Member{o.value("groupUserRole").toInteger(3), o.value("groupUserStatus").toInteger(2),
+                                               o.value("groupUserDesc").toString()});
+            }
+            group.remove("groupUserList");
+            groups.insert(groupId, group);
+        }
+        for (const QJsonValue& u : whole.value("userHideList").toArray()) addUser(u.toObject());
+        for (const char* key : {"userInfo", "userFriendsList", "userGroupList"}) rest.remove(QLatin1String(key));
+        accounts.insert(owner, rest);
+    }
+
+    QJsonObject groupWithMembers(qint64 groupId) const
+    {
+        QJsonObject group = groups.value(groupId);
+        QJsonArray list;
+        const auto& ms = members.value(groupId);
+        for (auto it = ms.begin(); it != ms.end(); ++it) {
+            QJsonObject u = users.value(it.key(), QJsonObject{{"userId", it.key()}});
+            u.insert("groupUserRole", it->role);
+            u.insert("groupUserStatus", it->status);
+            u.insert("groupUserDesc", it->desc);
+            list.append(u);
+        }
+        group.insert("groupUserList", list);
+        return group;
+    }
+
+    QJsonObject wholeInfo(qint64 owner) const
+    {
+        QJsonObject whole = accounts.value(owner);
+        whole.insert("userInfo", users.value(owner));
+        QJsonArray friendList;
+        const auto& fs = friends.value(owner);
+        for (auto it = fs.begin(); it != fs.end(); ++it) {
+            QJsonObject u = users.value(it.key(), QJsonObject{{"userId", it.key()}});
+            u.insert("friendsType", 1);
+            u.insert("friendsDesc", *it);
+            friendList.append(u);
+        }
+        whole.insert("userFriendsList", friendList);
+        QJsonArray groupList;
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            if (it->contains(owner) && groups.contains(it.key())) groupList.append(groupWithMembers(it.key()));
+        }
+        whole.insert("userGroupList", groupList);
+        return whole;
+    }
+
+    bool canManage(qint64 groupId, qint64 userId) const
+    {
+        const auto ms = members.value(groupId);
+        return ms.contains(userId) && ms.value(userId).role <= 2;
+    }
+
+    void syncRelay(qint64 groupId)
+    {
+        if (relay) relay->setGroupMembers(groupId, members.value(groupId).keys());
+    }
+
+    void notify(qint64 to, const QString& objectName, const QJsonObject& body)
+    {
+        if (!relay || to <= 0) return;
+        ChatNotice notice;
+        notice.objectName = objectName;
+        notice.content = body;
+        notice.toUserId = to;
+        relay->sendNotice(notice);
+    }
+};
+
+DevReply refused(const QString& message)
+{
+    return DevReply::failure(500, message);
+}
+
+DevReply sessionEnded()
+{
+    return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
+}
+
+QJsonObject page(const QJsonArray& rows, const DevRequest& r)
+{
+    const qint64 pageNo = std::max<qint64>(1, r.params.value("pageNo").toInteger(1));
+    const qint64 pageSize = std::clamp<qint64>(r.params.value("pageSize").toInteger(10), 1, 100);
+    QJsonArray slice;
+    for (qint64 i = (pageNo - 1) * pageSize; i < rows.size() && i < pageNo * pageSize; ++i) slice.append(rows.at(i));
+    return QJsonObject{{"pageNo", pageNo}, {"pageSize", pageSize}, {"total", rows.size()}, {"rows", slice}};
+}
+} // namespace
+
+void install(DevServer& server, ChatRelay* relay)
+{
+    auto world = std::make_shared<World>();
+    world->relay = relay;
+    const QDir dir(QDir(server.fixtureDir()).filePath(QStringLiteral("imCommonService")));
+    static const QRegularExpression file(QStringLiteral("^getUserWholeInfo\\.(\\d+)\\.json$"));
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const auto m = file.match(name);
+        QFile f(dir.filePath(name));
+        if (!m.hasMatch() || !f.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject data = QJsonDocument::fromJson(f.readAll()).object();
+        world->seedFrom(m.captured(1).toLongLong(), data.value("userWholeInfo").toObject());
+    }
+    for (auto it = world->members.begin(); it != world->members.end(); ++it) world->syncRelay(it.key());
+
+    // Each route acts for the session's user; `me` is 0 without a session.
+    using Route = std::function<DevReply(World&, const DevRequest&, qint64 me)>;
+    const auto route = [&server, world](const QString& p, Route body) {
+        server.setHandler(p, [world, body](const DevRequest& r) {
+            if (r.userId == 0) return sessionEnded();
+            QMutexLocker lock(&world->mutex);
+            return body(*world, r, r.userId);
+        });
+    };
+    const auto id = [](const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toInteger(); };
+
+    route(path("imCommonService/getUserWholeInfo"), [](World& w, const DevRequest&, qint64 me) {
+        if (!w.accounts.contains(me)) return refused(QStringLiteral("用户不存在"));
+        return DevReply::success(QJsonObject{{"userWholeInfo", w.wholeInfo(me)}});
+    });
+    route(path("imUserService/getImUserInfoByUserId"), [id](World& w, const DevRequest& r, qint64) {
+        const qint64 userId = id(r.params, "userId");
+        return w.users.contains(userId) ? DevReply::success(w.users.value(userId)) : refused(QStringLiteral("用户不存在"));
+    });
+    route(path("imGroupService/getGroupInfoByGroupId"), [id](World& w, const DevRequest& r, qint64) {
+        const qint64 groupId = id(r.params, "groupId");
+        return w.groups.contains(groupId) ? DevReply::success(w.groups.value(groupId)) : refused(QStringLiteral("群组不存在"));
+    });
+    route(path("imUserService/getImUserPage"), [id](World& w, const DevRequest& r, qint64) {
+        const QJsonObject q = r.params.value("queryPara").toObject();
+        QJsonArray rows;
+        for (const QJsonObject& u : std::as_const(w.users)) {
+            if (u.value("userId").toInteger() < 10000) continue;   // system accounts are not found
+            if (q.contains("userId") && id(u, "userId") != id(q, "userId")) continue;
+            if (q.contains("userNickName") && !u.value("userNickName").toString().contains(q.value("userNickName").toString())) continue;
+            if (q.contains("userSex") && id(u, "userSex") != id(q, "userSex")) continue;
+            if (q.contains("userSchoolId") && id(u, "userSchoolId") != id(q, "userSchoolId")) continue;
+            rows.append(u);
+        }
+        return DevReply::success(QJsonObject{{"userPage", page(rows, r)}});
+    });
+    route(path("imGroupService/getImGroupPage"), [id](World& w, const DevRequest& r, qint64) {
+        const QJsonObject q = r.params.value("queryPara").toObject();
+        QJsonArray rows;
+        for (const QJsonObject& g : std::as_const(w.groups)) {
+            if (q.contains("groupId") && id(g, "groupId") != id(q, "groupId")) continue;
+            if (q.contains("groupType") && id(g, "groupType") != id(q, "groupType")) continue;
+            if (q.contains("groupName") && !g.value("groupName").toString().contains(q.value("groupName").toString())) continue;
+            rows.append(g);
+        }
+        return DevReply::success(QJsonObject{{"groupPage", page(rows, r)}});
+    });
+
+    // ---- own profile ----
+    route(path("imUserService/updateUserInfo"), [id](World& w, const DevRequest& r, qint64 me) {
+        const QJsonObject change = r.params.value("userInfo").toObject();
+        if (id(change, "userId") != me) return refused(QStringLiteral("只能修改自己的资料"));
+        static const QStringList editable = {"userNickName", "userTel", "userSign", "userCountry", "userHome", "userPortrait"};
+        QJsonObject user = w.users.value(me);
+        for (auto it = change.begin(); it != change.end(); ++it) {
+            if (editable.contains(it.key())) user.insert(it.key(), it.value());
+        }
+        w.users.insert(me, user);
+        return DevReply::success();
+    });
+
+    // ---- friends ----
+    route(path("imFriendsReqService/addFriendReq"), [id](World& w, const DevRequest& r, qint64 me) {
+        const QJsonObject req = r.params.value("friendsReq").toObject();
+        const qint64 to = id(req, "recvUserId");
+        if (id(req, "reqUserId") != me) return refused(QStringLiteral("申请人错误"));
+        if (to == me || !w.users.contains(to)) return refused(QStringLiteral("用户不存在"));
+        if (w.friends.value(me).contains(to)) return refused(QStringLiteral("已经是好友"));
+        const qint64 reqId = w.nextRequestId++;
+        w.friendRequests.insert(reqId, FriendRequest{me, to, req.value("reqInfo").toString(), 1});
+        w.notify(to, QStringLiteral("QV:AddFriendRequestMsg"),
+                 {{"reqId", reqId}, {"reqInfo", req.value("reqInfo").toString()}, {"userInfo", w.users.value(me)}});
+        return DevReply::success();
+    });
+    route(path("imFriendsReqService/dealFriendReq"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 reqId = id(r.params, "friendsReqId");
+        const qint64 status = id(r.params, "dealStatus");
+        auto it = w.friendRequests.find(reqId);
+        if (it == w.friendRequests.end() || it->to != me) return refused(QStringLiteral("好友申请不存在"));
+        if (status != 2 && status != 3) return refused(QStringLiteral("处理状态错误"));
+        it->status = status;
+        if (status == 2) {
+            w.friends[me].insert(it->from, QString());
+            w.friends[it->from].insert(me, QString());
+        }
+        w.notify(it->from, QStringLiteral("QV:AddFriendRequestResultMsg"),
+                 {{"reqId", reqId}, {"dealStatus", status}, {"userInfo", w.users.value(me)}});
+        return DevReply::success();
+    });
+    route(path("imUserFriendsService/updateFriendsDesc"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 friendId = id(r.params, "friendsUserId");
+        if (id(r.params, "userId") != me || !w.friends.value(me).contains(friendId)) return refused(QStringLiteral("好友不存在"));
+        w.friends[me].insert(friendId, r.params.value("friendsDesc").toString());
+        return DevReply::success();
+    });
+    route(path("imUserFriendsService/deleteFriends"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 friendId = id(r.params, "friendsUserId");
+        if (id(r.params, "userId") != me || !w.friends.value(me).contains(friendId)) return refused(QStringLiteral("好友不存在"));
+        w.friends[me].remove(friendId);
+        w.friends[friendId].remove(me);
+        w.notify(friendId, QStringLiteral("QV:FriendDeletedMsg"), {{"userId", me}});
+        return DevReply::success();
+    });
+
+    // ---- groups ----
+    route(path("imGroupService/createGroup"), [](World& w, const DevRequest& r, qint64 me) {
+        QJsonObject group = r.params.value("groupInfo").toObject();
+        if (group.value("groupName").toString().trimmed().isEmpty()) return refused(QStringLiteral("群名称不能为空"));
+        const qint64 groupId = w.nextGroupId++;
+        QStringList tags;
+        for (const QJsonValue& t : r.params.value("tagList").toArray()) tags << QString::number(t.toInteger());
+        group.insert("groupId", groupId);
+        group.insert("crtUserId", me);
+        group.insert("crtUserName", w.users.value(me).value("userName").toString());
+        group.insert("groupTagsId", tags.join(','));
+        w.groups.insert(groupId, group);
+        w.members[groupId].insert(me, Member{1, 2, QString()});
+        w.syncRelay(groupId);
+        return DevReply::success(QJsonObject{{"groupWholeInfo", w.groupWithMembers(groupId)}});
+    });
+    route(path("imGroupService/updateGroupInfo"), [id](World& w, const DevRequest& r, qint64 me) {
+        const QJsonObject change = r.params.value("groupInfo").toObject();
+        const qint64 groupId = id(change, "groupId");
+        if (id(r.params, "userId") != me || !w.canManage(groupId, me)) return refused(QStringLiteral("没有修改群组的权限"));
+        QJsonObject group = w.groups.value(groupId);
+        static const QStringList editable = {"groupName", "groupFlag", "groupType", "groupDesc", "groupNotice"};
+        for (auto it = change.begin(); it != change.end(); ++it) {
+            if (editable.contains(it.key())) group.insert(it.key(), it.value());
+        }
+        const QJsonValue tags = change.contains("tagList") ? change.value("tagList") : r.params.value("tagList");
+        if (tags.isArray()) {
+            QStringList ids;
+            for (const QJsonValue& t : tags.toArray()) ids << QString::number(t.toInteger());
+            group.insert("groupTagsId", ids.join(','));
+        }
+        w.groups.insert(groupId, group);
+        return DevReply::success();
+    });
+    route(path("imGroupService/deleteGroup"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 groupId = id(r.params, "groupId");
+        if (id(r.params, "userId") != me || w.members.value(groupId).value(me).role != 1 || !w.members.value(groupId).contains(me)) {
+            return refused(QStringLiteral("只有群主可以解散群组"));
+        }
+        const QList<qint64> former = w.members.value(groupId).keys();
+        w.groups.remove(groupId);
+        w.members.remove(groupId);
+        w.syncRelay(groupId);
+        for (qint64 m : former) {
+            if (m != me) w.notify(m, QStringLiteral("QV:GroupDismissedMsg"), {{"groupId", groupId}});
+        }
+        return DevReply::success();
+    });
+    route(path("imGroupService/quitGroup"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 groupId = id(r.params, "groupId");
+        if (id(r.params, "userId") != me || !w.members.value(groupId).contains(me)) return refused(QStringLiteral("不在该群组中"));
+        if (w.members.value(groupId).value(me).role == 1) return refused(QStringLiteral("群主不能退出群组，请解散群组"));
+        w.members[groupId].remove(me);
+        w.syncRelay(groupId);
+        return DevReply::success();
+    });
+
+    // ---- members ----
+    route(path("imGroupService/updateGroupUserDesc"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 groupId = id(r.params, "groupId");
+        const qint64 memberId = id(r.params, "groupUserId");
+        if (id(r.params, "userId") != me || (memberId != me && !w.canManage(groupId, me)) ||
+            !w.members.value(groupId).contains(memberId)) {
+            return refused(QStringLiteral("没有修改群名片的权限"));
+        }
+        w.members[groupId][memberId].desc = r.params.value("groupUserDesc").toString();
+        return DevReply::success();
+    });
+    route(path("imGroupService/updateGroupUserRole"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 groupId = id(r.params, "groupId");
+        const qint64 memberId = id(r.params, "groupUserId");
+        const qint64 role = id(r.params, "groupUserRole");
+        if (id(r.params, "userId") != me || w.members.value(groupId).value(me).role != 1 || memberId == me ||
+            !w.members.value(groupId).contains(memberId) || (role != 2 && role != 3)) {
+            return refused(QStringLiteral("只有群主可以设置管理员"));
+        }
+        w.members[groupId][memberId].role = role;
+        return DevReply::success();
+    });
+    route(path("imGroupService/deleteGroupUser"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 groupId = id(r.params, "groupId");
+        const qint64 memberId = id(r.params, "groupUserId");
+        const auto ms = w.members.value(groupId);
+        if (id(r.params, "dealUserId") != me || !w.canManage(groupId, me) || !ms.contains(memberId) ||
+            ms.value(memberId).role <= ms.value(me).role) {
+            return refused(QStringLiteral("没有移出该成员的权限"));
+        }
+        w.members[groupId].remove(memberId);
+        w.syncRelay(groupId);
+        w.notify(memberId, QStringLiteral("QV:GroupKickMsg"), {{"groupId", groupId}});
+        return DevReply::success();
+    });
+    route(path("imGroupReqService/addGroupReq"), [id](World& w, const DevRequest& r, qint64 me) {
+        const QJsonObject req = r.params.value("groupReq").toObject();
+        const qint64 groupId = id(req, "groupId");
+        if (id(req, "userId") != me) return refused(QStringLiteral("申请人错误"));
+        if (!w.groups.contains(groupId)) return refused(QStringLiteral("群组不存在"));
+        if (w.members.value(groupId).contains(me)) return refused(QStringLiteral("已经在该群组中"));
+        const qint64 reqId = w.nextRequestId++;
+        w.joinRequests.insert(reqId, JoinRequest{groupId, me, req.value("groupReqInfo").toString(), 1});
+        const auto ms = w.members.value(groupId);
+        for (auto it = ms.begin(); it != ms.end(); ++it) {
+            if (it->role <= 2) {
+                w.notify(it.key(), QStringLiteral("QV:JoinGroupRequestMsg"),
+                         {{"groupId", groupId}, {"reqId", reqId}, {"reqInfo", req.value("groupReqInfo").toString()},
+                          {"userInfo", w.users.value(me)}, {"status", 1}});
+            }
+        }
+        return DevReply::success();
+    });
+    route(path("imGroupReqService/dealGroupReq"), [id](World& w, const DevRequest& r, qint64 me) {
+        const qint64 reqId = id(r.params, "groupReqId");
+        const qint64 status = id(r.params, "dealStatus");
+        auto it = w.joinRequests.find(reqId);
+        if (it == w.joinRequests.end() || id(r.params, "dealUserId") != me || !w.canManage(it->groupId, me)) {
+            return refused(QStringLiteral("没有处理该申请的权限"));
+        }
+        if (it->status != 1) return refused(QStringLiteral("该申请已被处理"));
+        if (status != 2 && status != 3) return refused(QStringLiteral("处理状态错误"));
+        it->status = status;
+        if (status == 2) {
+            w.members[it->groupId].insert(it->userId, Member{3, 2, QString()});
+            w.syncRelay(it->groupId);
+        }
+        return DevReply::success();
+    });
+}
+
+} // namespace ChatServiceRoutes
