@@ -1,4 +1,5 @@
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,7 @@ UIButton::UIButton(QWidget* parent) : QAbstractButton(parent)
             [this] { sendActionsForControlEvents(UIControlEvent::TouchUpInside); });
     connect(this, &QAbstractButton::pressed, this,
             [this] { sendActionsForControlEvents(UIControlEvent::TouchDown); });
+    UIShowInParent(this);
 }
 
 UIButton::UIButton(const QString& title, QWidget* parent) : UIButton(parent) { setTitle(title); }

@@ -58,3 +58,9 @@ void animate(QObject* target, const QByteArray& property, const QVariant& from, 
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 } // namespace UIAnimation
+
+void UIShowInParent(QWidget* w)
+{
+    if (w && w->parentWidget())
+        w->setVisible(true);
+}

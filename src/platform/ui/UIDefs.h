@@ -66,6 +66,11 @@ bool enabled();
 int duration(int ms);
 } // namespace UIAnimation
 
+class QWidget;
+// Widgets of the layer are shown as soon as they have a parent, as views added to a view are
+// on the phone (plain Qt widgets created under a visible parent stay hidden until show()).
+void UIShowInParent(QWidget* w);
+
 // Standard sizes of the phone screen, in points (= pixels).
 namespace UIMetrics {
 constexpr int kScreenWidth = 375;

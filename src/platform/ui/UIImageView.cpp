@@ -1,4 +1,5 @@
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UIDefs.h"
 #include "platform/dispatch/Dispatch.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -68,13 +69,14 @@ void ImageLoader::load(const QUrl& url, QObject* owner, std::function<void(const
     });
 }
 
-UIImageView::UIImageView(QWidget* parent) : QWidget(parent) {}
+UIImageView::UIImageView(QWidget* parent) : QWidget(parent) { UIShowInParent(this); }
 
 UIImageView::UIImageView(const QPixmap& image, QWidget* parent) : QWidget(parent)
 {
     setImage(image);
     if (!image.isNull())
         resize(image.deviceIndependentSize().toSize());
+    UIShowInParent(this);
 }
 
 void UIImageView::setImage(const QPixmap& image)

@@ -1,4 +1,5 @@
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIDefs.h"
 #include <QPainter>
 #include <QTextDocument>
 
@@ -113,6 +114,7 @@ UILabel::UILabel(QWidget* parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextFormat(Qt::PlainText);
     refresh();
+    UIShowInParent(this);
 }
 
 UILabel::UILabel(const QString& text, QWidget* parent) : UILabel(parent) { setText(text); }

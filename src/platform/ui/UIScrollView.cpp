@@ -23,6 +23,7 @@ UIScrollView::UIScrollView(QWidget* parent) : QWidget(parent)
     m_indicatorTimer->setSingleShot(true);
     m_indicatorTimer->setInterval(500);
     connect(m_indicatorTimer, &QTimer::timeout, m_indicator, &QWidget::hide);
+    UIShowInParent(this);
 }
 
 UIScrollView::~UIScrollView() { m_delegate.set(nullptr); }

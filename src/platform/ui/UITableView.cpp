@@ -92,20 +92,12 @@ void UITableView::setDelegate(UITableViewDelegate* d)
 
 UITableViewCell* UITableView::dequeueReusableCellWithIdentifier(const QString& identifier)
 {
-    auto it = m_pool.find(identifier);
-    if (it == m_pool.end() || it->isEmpty())
-        return nullptr;
-    UITableViewCell* cell = it->takeLast();
-    cell->prepareForReuse();
-    return cell;
+    return m_reuse.takeParked(identifier);
 }
 
 UITableViewCell* UITableView::dequeueReusableCellWithIdentifier(const QString& identifier, const NSIndexPath&)
 {
-    if (UITableViewCell* c = dequeueReusableCellWithIdentifier(identifier))
-        return c;
-    auto f = m_factories.find(identifier);
-    return f == m_factories.end() ? nullptr : (*f)();
+    return m_reuse.dequeue(identifier);
 }
 
 void UITableView::setTableHeaderView(QWidget* view)
@@ -337,17 +329,8 @@ void UITableView::endUpdates()
 
 void UITableView::recycle(UITableViewCell* cell)
 {
-    if (!cell)
-        return;
-    cell->hide();
-    cell->setHighlighted(false);
-    cell->setSelected(false);
-    const QString id = cell->reuseIdentifier();
-    if (id.isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    m_pool[id].append(cell);
+    if (cell)
+        m_reuse.park(cell);
 }
 
 void UITableView::recycleAll()
@@ -369,13 +352,7 @@ void UITableView::clearSectionViews()
     m_footerViews.clear();
 }
 
-int UITableView::liveCellCount() const
-{
-    int n = int(m_cells.size());
-    for (const auto& list : m_pool)
-        n += int(list.size());
-    return n;
-}
+int UITableView::liveCellCount() const { return int(m_cells.size()) + m_reuse.parkedCount(); }
 
 void UITableView::configureCell(UITableViewCell* cell, const NSIndexPath& ip)
 {
@@ -619,29 +596,13 @@ void UITableView::layoutContent()
     m_inLayout = false;
 }
 
-QList<UITableViewCell*> UITableView::visibleCells() const
-{
-    QList<NSIndexPath> keys = m_cells.keys();
-    std::sort(keys.begin(), keys.end());
-    QList<UITableViewCell*> out;
-    for (const NSIndexPath& k : keys)
-        out << m_cells.value(k);
-    return out;
-}
+QList<UITableViewCell*> UITableView::visibleCells() const { return m_reuse.sortedCells(); }
 
-QList<NSIndexPath> UITableView::indexPathsForVisibleRows() const
-{
-    QList<NSIndexPath> keys = m_cells.keys();
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
+QList<NSIndexPath> UITableView::indexPathsForVisibleRows() const { return m_reuse.sortedPaths(); }
 
 std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell* cell) const
 {
-    for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
-        if (it.value() == cell)
-            return it.key();
-    return std::nullopt;
+    return m_reuse.pathOf(cell);
 }
 
 std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(const QPointF& p) const

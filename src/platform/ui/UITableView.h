@@ -30,6 +30,7 @@
 // the delete button ("删除", or titleForDeleteConfirmationButton); tapping it calls
 // commitEditingStyle(Delete). The data source then removes the row and calls reloadData() or
 // deleteRowsAtIndexPaths().
+#include "platform/ui/UIReusePool.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableViewCell.h"
 #include <QColor>
@@ -101,11 +102,11 @@ public:
     template <class Cell>
     void registerClass(const QString& identifier)
     {
-        m_factories[identifier] = [identifier] { return new Cell(UITableViewCellStyle::Default, identifier); };
+        m_reuse.registerFactory(identifier, [identifier] { return new Cell(UITableViewCellStyle::Default, identifier); });
     }
     void registerFactory(const QString& identifier, std::function<UITableViewCell*()> make)
     {
-        m_factories[identifier] = std::move(make);
+        m_reuse.registerFactory(identifier, std::move(make));
     }
     // A pooled cell, or nullptr (the caller creates one).
     UITableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier);
@@ -159,7 +160,7 @@ public:
     int numberOfRowsInSection(int section) const;
 
     // Geometry and cells in view.
-    UITableViewCell* cellForRowAtIndexPath(const NSIndexPath& ip) const { return m_cells.value(ip, nullptr); }
+    UITableViewCell* cellForRowAtIndexPath(const NSIndexPath& ip) const { return m_reuse.inView.value(ip, nullptr); }
     QList<UITableViewCell*> visibleCells() const;
     QList<NSIndexPath> indexPathsForVisibleRows() const;
     std::optional<NSIndexPath> indexPathForCell(const UITableViewCell* cell) const;
@@ -231,9 +232,8 @@ private:
     WeakInterface<UITableViewDataSource> m_dataSource;
     WeakInterface<UITableViewDelegate> m_tableDelegate;
 
-    QHash<QString, std::function<UITableViewCell*()>> m_factories;
-    QHash<QString, QList<UITableViewCell*>> m_pool;
-    QHash<NSIndexPath, UITableViewCell*> m_cells;
+    UIReusePool<UITableViewCell> m_reuse;
+    QHash<NSIndexPath, UITableViewCell*>& m_cells = m_reuse.inView;
     QHash<int, QWidget*> m_headerViews, m_footerViews;
     QHash<NSIndexPath, QWidget*> m_editControls;
 

@@ -1,4 +1,5 @@
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UIDefs.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UILabel.h"
 #include <QInputMethodEvent>
@@ -16,6 +17,7 @@ UITextField::UITextField(QWidget* parent) : QLineEdit(parent)
         if (!m_reverting && !isComposing())
             m_accepted = t;
     });
+    UIShowInParent(this);
 }
 
 void UITextField::setTextColor(const QColor& c)
