@@ -166,6 +166,7 @@ private slots:
         }
         QCOMPARE(counterOf(prompt), counter);
         QVERIFY(ui.hasText(counter));
+        ui.screenshot(QStringLiteral("editor_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
         QVERIFY(ui.hasText(QStringLiteral("取消")));
     }
 
@@ -317,6 +318,7 @@ private slots:
         ScreenDriver ui(m_window.get());
         QVERIFY(ui.hasText(QStringLiteral("确定")));
         QVERIFY(ui.hasText(QStringLiteral("女")));
+        ui.screenshot(QStringLiteral("kwz_picker"));
 
         tapWheelRow(picker->kwz_pickerView(), 1, 0);
         QCOMPARE(m_caller->selections, (QList<QList<int>>{{0, 1, 0}}));

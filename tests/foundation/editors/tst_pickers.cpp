@@ -1,5 +1,6 @@
 // The wheel and the bottom sheet with "确定": turning the wheel by tap and drag, what the
 // delegate hears, and the sheet's half-second slides with its shown flag.
+#include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
 #include "foundation/ui/pickers/WheelPickerView.h"
@@ -219,6 +220,7 @@ private slots:
 
         tapRow(*sheet->pickerView(), 2, 0);
         QCOMPARE(sheet->pickerView()->selectedRowInComponent(0), 2);
+        ScreenDriver(&parent).screenshot(QStringLiteral("picker_with_bar"));
         QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
         QCOMPARE(chosen, 2);
         QVERIFY(!sheet->isPickerViewShow());

@@ -50,6 +50,9 @@ void MultiTextEditViewController::viewDidLoad()
     m_editTextView->setFont(UIFont::systemFontOfSize(15));
     m_editTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: none; }"));
     m_editTextView->setFrameShape(QFrame::NoFrame);
+    // Long runs without spaces wrap too, as on the phone; the view never scrolls sideways.
+    m_editTextView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_editTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (!m_content.isNull()) {
         m_editTextView->setPlainText(m_content);
     }

@@ -2,12 +2,15 @@
 
 #include "foundation/ui/editors/InputComposition.h"
 #include "foundation/ui/editors/TextLengthLimit.h"
+#include "platform/ui/UILabel.h"
 
 #include <QPainter>
 
 MyContentTextView::MyContentTextView(QWidget* parent)
     : QPlainTextEdit(parent)
 {
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_composition = new InputComposition(this);
     connect(this, &QPlainTextEdit::textChanged, this, &MyContentTextView::textDidChange);
     connect(m_composition, &InputComposition::compositionEnded, this, &MyContentTextView::textDidChange);
@@ -78,9 +81,7 @@ void MyContentTextView::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(viewport());
-    QFont font = this->font();
-    font.setPointSizeF(13);
-    painter.setFont(font);
+    painter.setFont(UIFont::systemFontOfSize(13));
     painter.setPen(m_placeholderTextColor);
     const QRect area = rect().adjusted(8, 8, -8, -8).translated(-viewport()->pos());
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
