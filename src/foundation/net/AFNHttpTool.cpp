@@ -70,6 +70,8 @@ QString tokenFromReply(QNetworkReply* reply)
 
 enum class Mode { Form, Upload };
 
+constexpr qsizetype kOffloadDecryptChars = 32 * 1024;
+
 void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool needDecrypt,
                  const HttpSuccess& success, const HttpFailure& failure)
 {
@@ -121,7 +123,15 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool need
         if (failure) failure(-1, HttpTexts::kNoSessionKey);
         return;
     }
-    success(AES::decryptString(data, key));
+    if (data.size() < kOffloadDecryptChars) {
+        success(AES::decryptString(data, key));
+        return;
+    }
+    // Large replies are deciphered on the pool so the GUI thread keeps drawing.
+    Dispatch::globalAsync([data, key, success] {
+        const QString plain = AES::decryptString(data, key);
+        Dispatch::mainAsync([success, plain] { success(plain); });
+    });
 }
 
 void onMain(std::function<void()> work)

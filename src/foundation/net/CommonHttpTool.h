@@ -102,48 +102,4 @@ public:
     static void getSysBannerListWithSchoolId(qint64 schoolId, Success<GetSysBannerListResult> success,
                                              Failure failure);
     static void getSchoolTree(qint64 schoolId, qint64 userId, Success<GetSchoolTreeResult> success, Failure failure);
-
-    // ---- building blocks, shared with the calls of other services ----
-    // Enciphers `dict` under the session key and posts it as "para". Without a session key
-    // nothing is sent and failure gets (-1, "数据异常，请重新登录"): a request enciphered
-    // under a zero key would only be refused by the server.
-    static void postEncrypted(const QString& path, const QJsonObject& dict, bool needDecrypt, HttpSuccess success,
-                              Failure failure);
-    // Maps the reply text into M; a mapping error gives the mapper's code and `formatMessage`.
-    template <class M>
-    static HttpSuccess mapped(const QString& formatMessage, Success<M> success, Failure failure)
-    {
-        return [formatMessage, success = std::move(success), failure](const QString& data) {
-            ModelError err;
-            const auto model = M::fromJson(data, &err);
-            if (!model) {
-                if (failure) failure(errorCode(err), formatMessage);
-                return;
-            }
-            if (success) success(*model);
-        };
-    }
-    // The same for the object under `key` of the reply's JSON object.
-    template <class M>
-    static HttpSuccess mappedUnderKey(const QString& key, const QString& formatMessage, Success<M> success,
-                                      Failure failure)
-    {
-        return [key, formatMessage, success = std::move(success), failure](const QString& data) {
-            ModelError err;
-            std::optional<M> model;
-            const QJsonObject inner = objectUnderKey(data, key, &err);
-            if (!err) {
-                model = M::fromJsonObject(inner, &err);
-            }
-            if (!model) {
-                if (failure) failure(errorCode(err), formatMessage);
-                return;
-            }
-            if (success) success(*model);
-        };
-    }
-    static qint64 errorCode(const ModelError& err);
-    static QJsonObject objectUnderKey(const QString& json, const QString& key, ModelError* err);
-    // Calls failure on the GUI thread: at once when already there.
-    static void failNow(const Failure& failure, qint64 code, const QString& message);
 };

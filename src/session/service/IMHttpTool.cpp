@@ -2,51 +2,30 @@
 
 #include <QJsonArray>
 
-#include "foundation/net/AES.h"
-#include "foundation/net/CommonHttpTool.h"
-#include "foundation/store/NSUserDefaultUtil.h"
-
-#include <QJsonArray>
+#include "foundation/net/ServiceCall.h"
 
 namespace {
-const QString kPara = QStringLiteral("para");
-
-HttpSuccess ignoringData(IMHttpTool::Done success)
-{
-    return [success = std::move(success)](const QString&) {
-        if (success) success();
-    };
-}
-
 void post(const QString& path, const QJsonObject& dict, IMHttpTool::Done success, IMHttpTool::Failure failure)
 {
-    CommonHttpTool::postEncrypted(path, dict, true, ignoringData(std::move(success)), std::move(failure));
+    ServiceCall::postDone(path, dict, std::move(success), std::move(failure));
 }
 
 template <class M>
 void postMapped(const QString& path, const QJsonObject& dict, const QString& formatMessage,
                 IMHttpTool::Success<M> success, IMHttpTool::Failure failure)
 {
-    CommonHttpTool::postEncrypted(path, dict, true,
-                                  CommonHttpTool::mapped<M>(formatMessage, std::move(success), failure), failure);
+    ServiceCall::postMapped<M>(path, dict, formatMessage, std::move(success), std::move(failure));
 }
 
 void upload(const QString& path, const QJsonObject& dict, const QByteArray& image, const QString& formatMessage,
             IMHttpTool::Success<UploadPortraitResult> success, IMHttpTool::Failure failure)
 {
     if (image.isEmpty()) {
-        CommonHttpTool::failNow(failure, -1, IMTexts::kNoImage);
+        ServiceCall::failNow(failure, -1, IMTexts::kNoImage);
         return;
     }
-    const QString key = NSUserDefaultUtil::getAESKeyFromOSKToken();
-    if (key.isNull()) {
-        CommonHttpTool::failNow(failure, -1, HttpTexts::kNoSessionKey);
-        return;
-    }
-    AFNHttpTool::requestWithUrl(path, FormFields{{kPara, AES::encryptDict(dict, key)}}, QList<QByteArray>{image},
-                                true, nullptr,
-                                CommonHttpTool::mapped<UploadPortraitResult>(formatMessage, std::move(success), failure),
-                                failure);
+    ServiceCall::upload(path, dict, QList<QByteArray>{image},
+                        ServiceCall::mapped<UploadPortraitResult>(formatMessage, std::move(success), failure), failure);
 }
 
 QString S(const char* text) { return QString::fromLatin1(text); }
