@@ -2,6 +2,7 @@
 #include "ChatRelay.h"
 #include "ChatServiceRoutes.h"
 #include "DevServer.h"
+#include "LoginFlows.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     server.setFixtureDir(parser.value(fixturesOption));
     server.setRequireSession(true);
     DemoData::seed(server);
+    LoginFlows::install(server);
     const quint16 port = server.listen(parser.value(portOption).toUShort());
     if (port == 0) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";

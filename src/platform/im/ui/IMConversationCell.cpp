@@ -1,0 +1,104 @@
+#include "platform/im/ui/IMConversationCell.h"
+
+#include "platform/dispatch/Dispatch.h"
+#include "platform/im/IMKit.h"
+#include "platform/im/ui/IMKitResources.h"
+#include "platform/im/ui/IMTimeFormatter.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+#include <QPointer>
+
+IMConversationCell::IMConversationCell(const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent)
+{
+    m_portrait = new UIImageView(contentView());
+    m_portrait->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_title = new UILabel(contentView());
+    m_title->setFont(UIFont::systemFontOfSize(16));
+    m_title->setTextColor(QColor(0x35, 0x35, 0x35));
+    m_digest = new UILabel(contentView());
+    m_digest->setFont(UIFont::systemFontOfSize(13));
+    m_digest->setTextColor(QColor(0x9b, 0x9b, 0x9b));
+    m_time = new UILabel(contentView());
+    m_time->setFont(UIFont::systemFontOfSize(12));
+    m_time->setTextColor(QColor(0x9b, 0x9b, 0x9b));
+    m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_badge = new UILabel(contentView());
+    m_badge->setFont(UIFont::boldSystemFontOfSize(11));
+    m_badge->setTextColor(Qt::white);
+    m_badge->setTextAlignment(Qt::AlignCenter);
+    m_badge->setStyleSheet(QStringLiteral("background-color: #eb4f38; border-radius: 9px;"));
+    m_badge->hide();
+}
+
+QString IMConversationCell::badgeText(int unreadCount)
+{
+    if (unreadCount <= 0) {
+        return {};
+    }
+    return unreadCount > 99 ? QStringLiteral("99+") : QString::number(unreadCount);
+}
+
+void IMConversationCell::setDataModel(const IMConversationModel& model)
+{
+    m_model = model;
+    const quint64 generation = ++m_generation;
+    const QPixmap placeholder = IMKitResources::defaultPortraitFor(model.conversationType);
+    m_portrait->setCornerRadius(IMKit::getInstance().portraitImageViewCornerRadius());
+    m_portrait->setImage(placeholder);
+    m_title->setText(model.conversationTitle.isEmpty() ? model.targetId : model.conversationTitle);
+    m_digest->setText(model.digest());
+    m_time->setText(IMTimeFormatter::conversationTime(model.sentTime));
+    const QString badge = badgeText(model.unreadMessageCount);
+    m_badge->setText(badge);
+    m_badge->setVisible(!badge.isEmpty());
+
+    QPointer<IMConversationCell> guard(this);
+    const bool keepTitle = !model.conversationTitle.isEmpty();
+    auto apply = [guard, generation, placeholder, keepTitle](const QString& name, const QString& portrait) {
+        auto show = [guard, generation, placeholder, keepTitle, name, portrait] {
+            if (!guard || guard->m_generation != generation) {
+                return;
+            }
+            if (!keepTitle && !name.isEmpty()) {
+                guard->m_title->setText(name);
+            }
+            if (!portrait.isEmpty()) {
+                guard->m_portrait->setImageWithURL(QUrl(portrait), placeholder);
+            }
+        };
+        // A cached answer comes at once on the GUI thread; a source may answer anywhere.
+        Dispatch::isMainThread() ? show() : Dispatch::mainAsync(show);
+    };
+    if (model.conversationType == IMConversationTypeGroup || model.conversationType == IMConversationTypeDiscussion) {
+        IMKit::getInstance().groupInfo(model.targetId, [apply](const std::optional<IMGroupInfo>& g) {
+            if (g) {
+                apply(g->groupName, g->portraitUri);
+            }
+        });
+    } else {
+        IMKit::getInstance().userInfo(model.targetId, [apply](const std::optional<IMUserInfo>& u) {
+            if (u) {
+                apply(u->name, u->portraitUri);
+            }
+        });
+    }
+    layoutSubviews();
+}
+
+void IMConversationCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    const QSize portrait = IMKit::getInstance().globalConversationPortraitSize();
+    const int left = 12;
+    m_portrait->setGeometry(left, (h - portrait.height()) / 2, portrait.width(), portrait.height());
+    const int textLeft = left + portrait.width() + 10;
+    m_time->setGeometry(w - 12 - 90, 12, 90, 18);
+    m_title->setGeometry(textLeft, 12, w - textLeft - 12 - 90 - 6, 22);
+    const int badgeWidth = qMax(18, m_badge->sizeThatFits(60).width() + 10);
+    m_badge->setGeometry(w - 12 - badgeWidth, 38, badgeWidth, 18);
+    m_digest->setGeometry(textLeft, 38, w - textLeft - 12 - (!m_badge->isHidden() ? badgeWidth + 8 : 0), 18);
+}

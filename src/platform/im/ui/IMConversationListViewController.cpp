@@ -1,0 +1,289 @@
+#include "platform/im/ui/IMConversationListViewController.h"
+
+#include "platform/dispatch/Dispatch.h"
+#include "platform/im/IMKit.h"
+#include "platform/im/ui/IMScreenNotifications.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationItem.h"
+
+#include <QTimer>
+
+IMConversationListViewController::IMConversationListViewController(const QList<int>& displayConversationTypes,
+                                                                   QObject* parent)
+    : UIViewController(parent), m_types(displayConversationTypes)
+{
+}
+
+IMConversationListViewController::~IMConversationListViewController() = default;
+
+IMClient& IMConversationListViewController::client() const
+{
+    return IMKit::getInstance().client();
+}
+
+void IMConversationListViewController::setDisplayConversationTypes(const QList<int>& types)
+{
+    m_types = types;
+    if (m_table) {
+        refreshConversationTableViewIfNeeded();
+    }
+}
+
+UITableView* IMConversationListViewController::conversationListTableView()
+{
+    view();
+    return m_table;
+}
+
+void IMConversationListViewController::setEmptyConversationView(QWidget* emptyView)
+{
+    if (m_emptyView && m_emptyView != emptyView) {
+        m_emptyView->deleteLater();
+    }
+    m_emptyView = emptyView;
+    if (emptyView) {
+        m_emptyViewFills = emptyView->width() <= 0 || emptyView->height() <= 0 ||
+                           (!emptyView->testAttribute(Qt::WA_Resized) && !emptyView->testAttribute(Qt::WA_Moved));
+        emptyView->setParent(view());
+    }
+    layoutViews();
+    updateEmptyView();
+}
+
+QWidget* IMConversationListViewController::emptyConversationView()
+{
+    view();
+    return m_emptyView;
+}
+
+void IMConversationListViewController::setShowConnectingStatusOnNavigatorBar(bool show)
+{
+    m_showConnecting = show;
+    if (!m_statusTimer) {
+        m_statusTimer = new QTimer(this);
+        m_statusTimer->setInterval(500);
+        connect(m_statusTimer, &QTimer::timeout, this, [this] { updateConnectionTitle(); });
+    }
+    if (show && isAppearing()) {
+        m_statusTimer->start();
+    } else {
+        m_statusTimer->stop();
+    }
+    updateConnectionTitle();
+}
+
+void IMConversationListViewController::updateConnectionTitle()
+{
+    QString text = title();
+    if (m_showConnecting && isAppearing()) {
+        switch (client().getConnectionStatus()) {
+        case IMConnectionStatusConnecting: text = QStringLiteral("连接中..."); break;
+        case IMConnectionStatusNetworkUnavailable:
+        case IMConnectionStatusUnconnected: text = QStringLiteral("未连接"); break;
+        default: break;
+        }
+    }
+    if (navigationItem()->title() != text) {
+        navigationItem()->setTitle(text);
+    }
+}
+
+// ---- life cycle ------------------------------------------------------------------------
+
+void IMConversationListViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setAttribute(Qt::WA_StyledBackground, true);
+    view()->setStyleSheet(QStringLiteral("background-color: white;"));
+    m_table = new UITableView(UITableViewStyle::Plain, view());
+    m_table->setBackgroundColor(Qt::white);
+    m_table->setSeparatorInset(12 + IMKit::getInstance().globalConversationPortraitSize().width() + 10);
+    m_table->registerClass<IMConversationCell>(QStringLiteral("IMConversationCell"));
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    if (!m_emptyView) {
+        auto* empty = new QWidget(view());
+        empty->setAttribute(Qt::WA_StyledBackground, true);
+        empty->setStyleSheet(QStringLiteral("background-color: white;"));
+        auto* label = new UILabel(QStringLiteral("暂无消息"), empty);
+        label->setObjectName(QStringLiteral("IMConversationListEmptyLabel"));
+        label->setFont(UIFont::systemFontOfSize(15));
+        label->setTextColor(QColor(0x9b, 0x9b, 0x9b));
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setGeometry(0, 160, 375, 24);
+        m_emptyView = empty;
+        m_emptyViewFills = true;
+        empty->hide();
+    }
+
+    // The kit reports on its own thread; the handlers run on the GUI thread.
+    using IMScreenNotifications::observeOnMain;
+    observeOnMain(this, kIMDispatchMessageNotification, [this](const Notification& n) { didReceiveMessageNotification(n); });
+    observeOnMain(this, kIMUnreadCountChangedNotification, [this](const Notification&) {
+        refreshConversationTableViewIfNeeded();
+        notifyUpdateUnreadMessageCount();
+    });
+    for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupInfoUpdatedNotification}) {
+        observeOnMain(this, name, [this](const Notification&) { m_table->reloadData(); });
+    }
+    layoutViews();
+    refreshConversationTableViewIfNeeded();
+}
+
+void IMConversationListViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    refreshConversationTableViewIfNeeded();
+}
+
+void IMConversationListViewController::viewDidAppear(bool animated)
+{
+    UIViewController::viewDidAppear(animated);
+    if (m_showConnecting && m_statusTimer) {
+        m_statusTimer->start();
+        updateConnectionTitle();
+    }
+}
+
+void IMConversationListViewController::viewWillDisappear(bool animated)
+{
+    UIViewController::viewWillDisappear(animated);
+    if (m_statusTimer) {
+        m_statusTimer->stop();
+    }
+    if (m_showConnecting) {
+        navigationItem()->setTitle(title());
+    }
+}
+
+void IMConversationListViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    layoutViews();
+}
+
+void IMConversationListViewController::layoutViews()
+{
+    if (!m_table) {
+        return;
+    }
+    m_table->setGeometry(view()->rect());
+    if (m_emptyView && m_emptyViewFills) {
+        m_emptyView->setGeometry(view()->rect());
+        for (auto* label : m_emptyView->findChildren<UILabel*>(QStringLiteral("IMConversationListEmptyLabel"))) {
+            label->setGeometry(0, view()->height() / 3, view()->width(), 24);
+        }
+    }
+}
+
+// ---- data ------------------------------------------------------------------------------
+
+void IMConversationListViewController::refreshConversationTableViewIfNeeded()
+{
+    if (!m_table) {
+        return;
+    }
+    if (m_loading) {
+        m_loadAgain = true;
+        return;
+    }
+    m_loading = true;
+    QPointer<IMConversationListViewController> guard(this);
+    IMClient* c = &client();
+    const QList<int> types = m_types;
+    Dispatch::globalAsync([guard, c, types] {
+        const QList<IMConversation> list = c->getConversationList(types);
+        Dispatch::mainAsync([guard, list] {
+            if (guard) {
+                guard->applyList(list);
+            }
+        });
+    });
+}
+
+void IMConversationListViewController::applyList(const QList<IMConversation>& conversations)
+{
+    m_loading = false;
+    m_loadedOnce = true;
+    if (m_loadAgain) {
+        // Something changed while this list was read: read it once more.
+        m_loadAgain = false;
+        refreshConversationTableViewIfNeeded();
+    }
+    QList<IMConversationModel> models;
+    for (const IMConversation& c : conversations) {
+        models << IMConversationModel::modelWithConversation(c);
+    }
+    // An unchanged list is not redrawn, so a row being swiped or touched stays as it is.
+    const auto same = [](const IMConversationModel& a, const IMConversationModel& b) {
+        return a.conversationType == b.conversationType && a.targetId == b.targetId &&
+               a.conversationTitle == b.conversationTitle && a.unreadMessageCount == b.unreadMessageCount &&
+               a.isTop == b.isTop && a.sentTime == b.sentTime && a.lastestMessageId == b.lastestMessageId &&
+               a.objectName == b.objectName;
+    };
+    const bool changed = !std::equal(models.cbegin(), models.cend(), m_models.cbegin(), m_models.cend(), same);
+    m_models = models;
+    if (changed) {
+        m_table->reloadData();
+    }
+    updateEmptyView();
+}
+
+void IMConversationListViewController::updateEmptyView()
+{
+    if (!m_emptyView) {
+        return;
+    }
+    const bool empty = m_loadedOnce && m_models.isEmpty();
+    m_emptyView->setVisible(empty);
+    if (empty) {
+        m_emptyView->raise();
+    }
+}
+
+void IMConversationListViewController::didReceiveMessageNotification(const Notification&)
+{
+    refreshConversationTableViewIfNeeded();
+}
+
+int IMConversationListViewController::numberOfRowsInSection(UITableView*, int)
+{
+    return int(m_models.size());
+}
+
+UITableViewCell* IMConversationListViewController::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<IMConversationCell>(QStringLiteral("IMConversationCell"), indexPath);
+    cell->setDataModel(m_models.value(indexPath.row));
+    return cell;
+}
+
+void IMConversationListViewController::willDisplayCell(UITableView*, UITableViewCell* cell, const NSIndexPath& indexPath)
+{
+    if (auto* c = dynamic_cast<IMConversationCell*>(cell)) {
+        willDisplayConversationTableCell(c, indexPath);
+    }
+}
+
+void IMConversationListViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.row < 0 || indexPath.row >= m_models.size()) {
+        return;
+    }
+    const IMConversationModel model = m_models.at(indexPath.row);
+    onSelectedTableRow(model.conversationModelType, model, indexPath);
+}
+
+void IMConversationListViewController::commitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle style,
+                                                          const NSIndexPath& indexPath)
+{
+    if (style != UITableViewCellEditingStyle::Delete || indexPath.row < 0 || indexPath.row >= m_models.size()) {
+        return;
+    }
+    const IMConversationModel model = m_models.takeAt(indexPath.row);
+    client().removeConversation(model.conversationType, model.targetId);
+    tableView->deleteRowsAtIndexPaths({indexPath}, UITableViewRowAnimation::Automatic);
+    updateEmptyView();
+    didDeleteConversationCell(model);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The maps kit's services and their one shared key. The map view, location, place search and
+// routes are built on these; start-up gives every service the key.
+//
+//   MapServices::sharedServices(MapServices::Search).setApiKey(key);
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+class MapServices {
+public:
+    enum Service { Search, Map, Location, Navigation };
+
+    static MapServices& sharedServices(Service service);
+    MapServices(const MapServices&) = delete;
+    MapServices& operator=(const MapServices&) = delete;
+
+    Service service() const { return m_service; }
+    void setApiKey(const QString& key);
+    QString apiKey() const;
+
+    // The services in the order their keys were set (start-up's order can be checked).
+    static QList<Service> configurationOrder();
+    static void resetConfigurationOrder();
+
+private:
+    explicit MapServices(Service service) : m_service(service) {}
+    Service m_service;
+    mutable QMutex m_mutex;
+    QString m_apiKey;
+};
