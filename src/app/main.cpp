@@ -1,9 +1,9 @@
+#include "app/AppDelegate.h"
 #include "foundation/store/AppConfig.h"
+#include "login/ui/ViewController.h"
+#include "platform/ui/UIWindow.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
@@ -12,10 +12,15 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("StudentAffairs"));
     AppConfig::instance().applyArguments(QApplication::arguments());
 
-    QWidget window;
+    AppDelegate::getInstance().didFinishLaunchingWithOptions();
+    UIWindow window;
     window.setWindowTitle(QStringLiteral("学生事务"));
-    window.setFixedSize(375, 667);
-    window.setStyleSheet(QStringLiteral("background:#f8f9fa;"));
-    window.show();
+    window.setRootViewController(new ViewController());
+    window.makeKeyAndVisible();
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) {
+            AppDelegate::getInstance().applicationDidEnterBackground();
+        }
+    });
     return app.exec();
 }

@@ -1,0 +1,273 @@
+#include "AppDelegate.h"
+
+#include "app/ControllerJumpService.h"
+#include "foundation/store/AppSessionValues.h"
+#include "foundation/ui/BaseViewController.h"
+#include "login/DeviceInfoUtil.h"
+#include "platform/device/Device.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/maps/MapServices.h"
+#include "platform/speech/SpeechSynthesizer.h"
+#include "platform/stats/StatsRecorder.h"
+#include "platform/ui/UIViewController.h"
+#include "session/service/WholeUserInfoService.h"
+
+#include <QRegularExpression>
+
+const QString AppDelegate::kStatsAppKey = QStringLiteral("5a7c1e9b3d2f4a6c8e0b1d3f");
+const QString AppDelegate::kIMAppKey = QStringLiteral("k7p2m9x4q1w8z");
+const QString AppDelegate::kMapsApiKey = QStringLiteral("9f3b6d1a8c4e2f7a0b5d3c9e1f6a2b8d");
+const QString AppDelegate::kSpeechAppId = QStringLiteral("3e8a1c5f");
+const QString AppDelegate::kTokenExpiredText = QStringLiteral("用户令牌过期，请重新登录");
+const QString AppDelegate::kLoggedInElsewhereText = QStringLiteral("您已经在其他客户端登录");
+
+namespace {
+const QString kVoiceName = QStringLiteral("xiaoyan");
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate& AppDelegate::getInstance()
+{
+    static AppDelegate* delegate = new AppDelegate();   // lives as long as the process
+    return *delegate;
+}
+
+const QStringList& AppDelegate::customMessageTypes()
+{
+    static const QStringList types{
+        QStringLiteral("AddFriendRequestMessage"), QStringLiteral("AddFriendRequestResultMessage"),
+        QStringLiteral("FriendDeletedMessage"), QStringLiteral("GroupDismissedMessage"),
+        QStringLiteral("GroupInfoModifiedMessage"), QStringLiteral("GroupKickMemberMessage"),
+        QStringLiteral("GroupKickMessage"), QStringLiteral("GroupMemberAddedMessage"),
+        QStringLiteral("GroupMemberQuitMessage"), QStringLiteral("GroupMemberReducedMessage"),
+        QStringLiteral("GroupSetManagersMessage"), QStringLiteral("GroupUserInfoModifiedMessage"),
+        QStringLiteral("JoinGroupRequestHandledMessage"), QStringLiteral("JoinGroupRequestMessage"),
+        QStringLiteral("JoinGroupRequestResultMessage"), QStringLiteral("UpdateAppMessage"),
+        QStringLiteral("UserInfoModifiedMessage"), QStringLiteral("BindEmailMessage"),
+        QStringLiteral("ActivityCommonMessage"), QStringLiteral("ActivityAddMessage"),
+        QStringLiteral("ActivityAddStdMessage"), QStringLiteral("ActivityCancelMessage"),
+        QStringLiteral("ActivityKickStdMessage"), QStringLiteral("ActivityUpdateMessage"),
+        QStringLiteral("DormAddMessage"), QStringLiteral("DormUpdateMessage"), QStringLiteral("DormCancelMessage"),
+        QStringLiteral("DormStatusUpdateMessage"), QStringLiteral("CourseSignResultMessage"),
+        QStringLiteral("LeaveRequestMessage"), QStringLiteral("LeaveReqDealResultMessage"),
+        QStringLiteral("TestSignResultMessage"), QStringLiteral("CourseSignStatusUpdateMessage"),
+        QStringLiteral("SchoolNoticeMessage"), QStringLiteral("CounselorDorReqSignMessage"),
+        QStringLiteral("TeacherCourseReqSignMessage"), QStringLiteral("DormSignFaceResultMessage"),
+        QStringLiteral("ActivitySignFaceResultMessage")};
+    return types;
+}
+
+const QStringList& AppDelegate::silentMessageObjectNames()
+{
+    static const QStringList names{QStringLiteral("QV:UserInfoModifiedMsg"), QStringLiteral("QV:GroupInfoModifiedMsg"),
+                                   QStringLiteral("QV:UpdateAppMsg"), QStringLiteral("QV:GroupUserInfoModifiedMsg"),
+                                   QStringLiteral("QV:FriendDeletedMsg"), QStringLiteral("QV:GroupMemberAddedMsg"),
+                                   QStringLiteral("QV:GroupMemberReducedMsg")};
+    return names;
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions()
+{
+    m_launchLog.clear();
+    IMKit& kit = IMKit::getInstance();
+
+    StatsRecorder::getInstance().setAppKey(kStatsAppKey);
+    m_launchLog << QStringLiteral("stats");
+    kit.initWithAppKey(kIMAppKey);
+    m_launchLog << QStringLiteral("im");
+    m_launchLog << QStringLiteral("statusbar");   // light content: the base screens prefer it
+
+    kit.setGlobalConversationPortraitSize(Device::screenModeSize() == QSize(1242, 2208) ? QSize(56, 56) : QSize(46, 46));
+    m_launchLog << QStringLiteral("portrait_size");
+
+    for (MapServices::Service s : {MapServices::Search, MapServices::Map, MapServices::Location, MapServices::Navigation}) {
+        MapServices::sharedServices(s).setApiKey(kMapsApiKey);
+    }
+    m_launchLog << QStringLiteral("maps");
+
+    kit.setPortraitImageViewCornerRadius(4);
+    m_launchLog << QStringLiteral("portrait_radius");
+
+    registerCustomMessageTypes();
+    m_launchLog << QStringLiteral("message_types");
+
+    kit.setConnectionStatusDelegate(this);
+    kit.setUserInfoDataSource(this);
+    kit.setGroupInfoDataSource(this);
+    kit.setGroupUserInfoDataSource(this);
+    kit.setReceiveMessageDelegate(this);
+    m_launchLog << QStringLiteral("im_delegates");
+
+    kit.setEnableTypingStatus(true);
+    kit.setShowUnknownMessage(true);
+    kit.setShowUnknownMessageNotification(true);
+    kit.client().setLocalNotificationHandler([this](const IMLocalNotification& n) {
+        Dispatch::mainAsync([this, n] { didReceiveLocalNotification(n); });
+    });
+    m_launchLog << QStringLiteral("im_options");
+
+    // Badge, sound and alert; the desktop has one kind of registration.
+    didRegisterUserNotificationSettings();
+    m_launchLog << QStringLiteral("push");
+
+    // One observation, however often the set-up runs.
+    NotificationCenter::defaultCenter().removeObserver(this, kIMDispatchMessageNotification);
+    NotificationCenter::defaultCenter().addObserver(this, kIMDispatchMessageNotification,
+                                                    [this](const Notification& n) { didReceiveMessageNotification(n); });
+    m_launchLog << QStringLiteral("dispatch_observer");
+
+    const QString deviceId = DeviceInfoUtil::deviceIdInChainKey();
+    if (deviceId.isEmpty()) {
+        DeviceInfoUtil::storeDeviceIdIntoChainKey(Device::identifierForVendor());
+    }
+    m_launchLog << QStringLiteral("device_id");
+
+    configIFlySpeech();
+    m_launchLog << QStringLiteral("speech");
+
+    installScreenHooks();
+    return true;
+}
+
+void AppDelegate::installScreenHooks()
+{
+    BaseScreenHooks::setCurViewControllerHandler(
+        [](UIViewController* vc) { AppSessionValues::getInstance().setCurViewController(vc); });
+    BaseScreenHooks::setGoBackToLoginHandler(
+        [](UIViewController* vc) { ControllerJumpService::jumpToLoginController(vc); });
+}
+
+void AppDelegate::registerCustomMessageTypes()
+{
+    // The chat feature registers its content classes with the kit in the order of
+    // customMessageTypes(); until it does, their messages arrive as unknown contents that keep
+    // their bytes.
+}
+
+void AppDelegate::didRegisterUserNotificationSettings()
+{
+    m_remoteRegistered = true;
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QString& deviceTokenDescription)
+{
+    QString token = deviceTokenDescription;
+    token.remove(QLatin1Char('<')).remove(QLatin1Char('>')).remove(QLatin1Char(' '));
+    IMKit::getInstance().setDeviceToken(token);
+}
+
+void AppDelegate::didReceiveLocalNotification(const IMLocalNotification& notification)
+{
+    Dispatch::mainAsync([notification] {
+        auto* current = qobject_cast<UIViewController*>(AppSessionValues::getInstance().curViewController());
+        if (current) {
+            ControllerJumpService::jumpToConversationController(current, notification);
+        }
+    });
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    setApplicationIconBadgeNumber(IMKit::getInstance().client().getUnreadCount(
+        {IMConversationTypePrivate, IMConversationTypeDiscussion, IMConversationTypeAppService,
+         IMConversationTypePublicService, IMConversationTypeGroup}));
+}
+
+void AppDelegate::configIFlySpeech()
+{
+    SpeechUtility::createUtility(QStringLiteral("appid=%1,timeout=%2").arg(kSpeechAppId, QStringLiteral("20000")));
+    SpeechUtility::setLogLevel(0);
+    SpeechSynthesizer& tts = SpeechSynthesizer::sharedInstance();
+    tts.setParameter(QStringLiteral("50"), SpeechSynthesizer::kSpeed);
+    tts.setParameter(QStringLiteral("50"), SpeechSynthesizer::kVolume);
+    tts.setParameter(kVoiceName, SpeechSynthesizer::kVoiceName);
+    tts.setParameter(QStringLiteral("8000"), SpeechSynthesizer::kSampleRate);
+    tts.setParameter(QString(), SpeechSynthesizer::kAudioFilePath);
+}
+
+void AppDelegate::onConnectionStatusChanged(int status)
+{
+    // Both end the session through the one road the screens handle.
+    if (status == IMConnectionStatusTokenIncorrect) {
+        NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginVcNotification, kTokenExpiredText);
+    } else if (status == IMConnectionStatusKickedOfflineByOtherClient) {
+        NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginVcNotification, kLoggedInElsewhereText);
+    }
+}
+
+void AppDelegate::onReceived(const IMMessage& message, int)
+{
+    if (m_receivedHandler) {
+        m_receivedHandler(message);
+    }
+}
+
+void AppDelegate::setReceivedMessageHandler(std::function<void(const IMMessage&)> handler)
+{
+    m_receivedHandler = std::move(handler);
+}
+
+void AppDelegate::didReceiveMessageNotification(const Notification& notification)
+{
+    const IMMessage message = notification.object.value<IMMessage>();
+    if (message.messageDirection != IMMessageDirectionReceive) {
+        return;
+    }
+    const QString name = message.content ? message.content->objectName() : message.objectName;
+    if (silentMessageObjectNames().contains(name)) {
+        return;
+    }
+    m_badge.fetchAndAddOrdered(1);
+}
+
+namespace {
+IMUserInfo kitUserOf(const BaseUserInfoBO& user)
+{
+    const RongUserInfo info = user.getRongUserInfo();
+    return IMUserInfo{info.userId, info.name, info.portraitUri};
+}
+} // namespace
+
+void AppDelegate::getUserInfoWithUserId(const QString& userId, IMUserInfoCompletion completion)
+{
+    WholeUserInfoService::getInstance().getUserInfoById(userId.toLongLong(), [completion](UserInfoPtr user) {
+        if (completion) completion(user ? std::optional<IMUserInfo>(kitUserOf(*user)) : std::nullopt);
+    });
+}
+
+void AppDelegate::getGroupInfoWithGroupId(const QString& groupId, IMGroupInfoCompletion completion)
+{
+    WholeUserInfoService::getInstance().getGroupInfoById(groupId.toLongLong(), [completion](GroupInfoPtr group) {
+        if (!completion || !group) return;
+        const RongGroupInfo info = group->getRongGroupInfo();
+        completion(IMGroupInfo{info.groupId, info.groupName, info.portraitUri});
+    });
+}
+
+void AppDelegate::getUserInfoWithUserId(const QString& userId, const QString& groupId, IMUserInfoCompletion completion)
+{
+    WholeUserInfoService& session = WholeUserInfoService::getInstance();
+    const qint64 memberId = userId.toLongLong();
+    if (const GroupUserInfoPtr member = session.getGroupUserInfoByGroupId(groupId.toLongLong(), memberId)) {
+        // A friend's remark first, then the card in the group, then the nick name.
+        QString name;
+        if (const auto& friends = session.curUserFriendDict()) {
+            if (const FriendInfoPtr f = friends->value(memberId)) name = f->friendsDesc.value_or(QString());
+        }
+        if (name.isEmpty()) name = member->groupUserDesc.value_or(QString());
+        if (name.isEmpty()) name = member->userNickName.value_or(QString());
+        if (completion) completion(IMUserInfo{userId, name, member->userPortrait.value_or(QString())});
+        return;
+    }
+    session.getUserInfoById(memberId, [completion](UserInfoPtr user) {
+        if (!completion) return;
+        IMUserInfo info;
+        if (user) {
+            info.userId = user->userId ? QString::number(*user->userId) : QString();
+            info.name = user->userNickName.value_or(QString());
+            info.portraitUri = user->userPortrait.value_or(QString());
+        }
+        completion(info);
+    });
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The application delegate: the launch set-up of the platform kits, the answers to the
+// messaging kit (connection status, received messages), the icon badge and the routing of a
+// tapped local notification. The session values it holds for the rest of the system live in
+// AppSessionValues.
+#include "platform/im/IMClient.h"
+#include "platform/im/IMKit.h"
+#include "platform/notification/NotificationCenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+
+class UIWindow;
+
+class AppDelegate : public QObject,
+                    public IMConnectionStatusDelegate,
+                    public IMReceiveMessageDelegate,
+                    public IMUserInfoDataSource,
+                    public IMGroupInfoDataSource,
+                    public IMGroupUserInfoDataSource {
+    Q_OBJECT
+public:
+    // Compiled-in keys of the kits.
+    static const QString kStatsAppKey;
+    static const QString kIMAppKey;
+    static const QString kMapsApiKey;
+    static const QString kSpeechAppId;
+    static const QString kTokenExpiredText;        // "用户令牌过期，请重新登录"
+    static const QString kLoggedInElsewhereText;   // "您已经在其他客户端登录"
+
+    static AppDelegate& getInstance();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The launch set-up, in its fixed order; answers true.
+    bool didFinishLaunchingWithOptions();
+    void didRegisterUserNotificationSettings();
+    // The push token's description ("<0a1b 2c3d>") reaches the kit as bare hexadecimal digits.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QString& deviceTokenDescription);
+    void didReceiveLocalNotification(const IMLocalNotification& notification);
+    void applicationDidEnterBackground();
+    void configIFlySpeech();
+
+    // Messaging kit answers (on the kit's thread).
+    void onConnectionStatusChanged(int status) override;
+    void onReceived(const IMMessage& message, int left) override;
+    void didReceiveMessageNotification(const Notification& notification);
+    void getUserInfoWithUserId(const QString& userId, IMUserInfoCompletion completion) override;
+    void getGroupInfoWithGroupId(const QString& groupId, IMGroupInfoCompletion completion) override;
+    void getUserInfoWithUserId(const QString& userId, const QString& groupId, IMUserInfoCompletion completion) override;
+    // Who handles each received message (the chat feature's custom message handling).
+    void setReceivedMessageHandler(std::function<void(const IMMessage&)> handler);
+
+    // The icon badge.
+    int applicationIconBadgeNumber() const { return m_badge.loadAcquire(); }
+    void setApplicationIconBadgeNumber(int value) { m_badge.storeRelease(value); }
+
+    bool remoteNotificationsRegistered() const { return m_remoteRegistered; }
+    // The launch steps in the order they ran.
+    QStringList launchLog() const { return m_launchLog; }
+
+    // The custom chat message types registered at launch, in order (class names).
+    static const QStringList& customMessageTypes();
+    // Received contents (object names) that do not raise the icon badge.
+    static const QStringList& silentMessageObjectNames();
+
+private:
+    AppDelegate();
+    // The base screens report the screen on display and hand an ended session to the router.
+public:
+    static void installScreenHooks();
+
+private:
+    void registerCustomMessageTypes();
+
+    QAtomicInt m_badge = 0;
+    bool m_remoteRegistered = false;
+    QStringList m_launchLog;
+    std::function<void(const IMMessage&)> m_receivedHandler;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Stands in for the feature's screen until the feature is built: its name, the fields the
+// router sets and its title.
+#include "app/pending/FeaturePendingViewController.h"
+
+class StdNotifcationController : public FeaturePendingViewController {
+    Q_OBJECT
+public:
+    explicit StdNotifcationController(QObject* parent = nullptr)
+        : FeaturePendingViewController(QStringLiteral("校园通知"), parent)
+    {
+    }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Stands in for the feature's screen until the feature is built: its name, the fields the
+// router sets and its title.
+#include "app/pending/FeaturePendingViewController.h"
+
+class CounselorTodayCourseSignStatisticController : public FeaturePendingViewController {
+    Q_OBJECT
+public:
+    explicit CounselorTodayCourseSignStatisticController(QObject* parent = nullptr)
+        : FeaturePendingViewController(QStringLiteral("今日统计"), parent)
+    {
+    }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Stands in for the feature's screen until the feature is built: its name, the fields the
+// router sets and its title.
+#include "app/pending/FeaturePendingViewController.h"
+
+class StaffWelcomNewsMainController : public FeaturePendingViewController {
+    Q_OBJECT
+public:
+    explicit StaffWelcomNewsMainController(QObject* parent = nullptr)
+        : FeaturePendingViewController(QStringLiteral("迎新板块"), parent)
+    {
+    }
+};

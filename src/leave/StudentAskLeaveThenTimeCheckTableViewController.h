@@ -1,0 +1,27 @@
+#pragma once
+// Stands in for the feature's screen until the feature is built: its name, the fields the
+// router sets and its title.
+#include "app/pending/FeaturePendingViewController.h"
+
+class StudentAskLeaveThenTimeCheckTableViewController : public FeaturePendingViewController {
+    Q_OBJECT
+public:
+    explicit StudentAskLeaveThenTimeCheckTableViewController(QObject* parent = nullptr)
+        : FeaturePendingViewController(QStringLiteral("我的请假"), parent)
+    {
+    }
+    qint64 userId() const { return m_userId; }
+    void setUserId(qint64 value) { m_userId = value; }
+    qint64 schoolId() const { return m_schoolId; }
+    void setSchoolId(qint64 value) { m_schoolId = value; }
+    qint64 termId() const { return m_termId; }
+    void setTermId(qint64 value) { m_termId = value; }
+    QString schoolName() const { return m_schoolName; }
+    void setSchoolName(const QString& value) { m_schoolName = value; }
+
+private:
+    qint64 m_userId = 0;
+    qint64 m_schoolId = 0;
+    qint64 m_termId = 0;
+    QString m_schoolName;
+};

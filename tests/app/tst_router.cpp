@@ -1,0 +1,268 @@
+// The router opens the screen of each menu code with the session's values set on it.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+
+#include "app/CommonMenuController.h"
+#include "app/ControllerJumpService.h"
+#include "app/AppDelegate.h"
+#include "session/service/WholeUserInfoService.h"
+#include "dorm/check/CheckStuDormitorySignMainViewController.h"
+#include "dorm/check/TeacherDormitoryMainViewController.h"
+#include "evaluation/LeaderEvaluateTeachMainViewController.h"
+#include "evaluation/TeacherEvaluateTeachCourseListViewController.h"
+#include "campus/SchoolNewsMainViewController.h"
+#include "foundation/store/AppSessionValues.h"
+#include "foundation/ui/BaseViewController.h"
+#include "home/HomeViewController.h"
+#include "leave/LeaderCheckStuAskLeaveViewController.h"
+#include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+
+class PlainScreen : public BaseViewController {
+    Q_OBJECT
+};
+
+namespace {
+
+MenuItemBO leaf(const QString& sign, const QString& name = QString())
+{
+    MenuItemBO item;
+    item.isLeaf = 1;
+    item.menuSign = sign;
+    item.menuName = name.isEmpty() ? QStringLiteral("菜单%1").arg(sign) : name;
+    return item;
+}
+
+MenuItemBO branch(const QString& name, const QList<MenuItemBO>& children)
+{
+    MenuItemBO item;
+    item.isLeaf = 0;
+    item.menuName = name;
+    item.nextLevelList = children;
+    return item;
+}
+
+struct Session {
+    qint64 userId = 0;
+    std::optional<qint64> termId;
+    std::optional<qint64> userType;
+    std::optional<QString> schoolName;
+};
+
+void setSession(const Session& s)
+{
+    WholeUserInfoService& svc = WholeUserInfoService::getInstance();
+    auto user = std::make_shared<BaseUserInfoBO>();
+    user->userId = s.userId;
+    user->userSchoolName = s.schoolName;
+    svc.setCurUserId(s.userId);
+    svc.setCurUserInfo(user);
+    std::optional<TermInfoBO> term;
+    if (s.termId) {
+        term = TermInfoBO();
+        term->termId = *s.termId;
+    }
+    svc.setCurTerm(term);
+    SysUserInfoBO sys;
+    sys.userType = s.userType;
+    svc.setSysUserInfo(sys);
+}
+
+// The fields the router sets, as the opened screen holds them.
+QVariantMap fieldsOf(UIViewController* vc)
+{
+    QVariantMap f;
+    if (auto* s = qobject_cast<SchoolNewsMainViewController*>(vc)) {
+        f = {{"schoolId", s->schoolId()}};
+    } else if (auto* s = qobject_cast<StudentAskLeaveThenTimeCheckTableViewController*>(vc)) {
+        f = {{"userId", s->userId()}, {"schoolId", s->schoolId()}, {"termId", s->termId()}, {"schoolName", s->schoolName()}};
+    } else if (auto* s = qobject_cast<LeaderCheckStuAskLeaveViewController*>(vc)) {
+        f = {{"termId", s->termId()}, {"userId", s->userId()}};
+    } else if (auto* s = qobject_cast<LeaderEvaluateTeachMainViewController*>(vc)) {
+        f = {{"termId", s->termId()}};
+    } else if (auto* s = qobject_cast<TeacherEvaluateTeachCourseListViewController*>(vc)) {
+        f = {{"termId", s->termId()}};
+    } else if (auto* s = qobject_cast<TeacherDormitoryMainViewController*>(vc)) {
+        f = {{"userId", s->userId()}, {"schoolId", s->schoolId()}, {"termId", s->termId()}};
+    } else if (auto* s = qobject_cast<CheckStuDormitorySignMainViewController*>(vc)) {
+        f = {{"userId", s->userId()}, {"schoolId", s->schoolId()}, {"termId", s->termId()}};
+    }
+    return f;
+}
+
+} // namespace
+
+class TstRouter : public QObject {
+    Q_OBJECT
+    UIWindow* window = nullptr;
+    UINavigationController* nav = nullptr;
+    UIViewController* from = nullptr;
+
+    void openWindow(UIViewController* root)
+    {
+        delete window;
+        window = new UIWindow;
+        from = root;
+        nav = new UINavigationController(root);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    QString topClass() const { return QString::fromLatin1(nav->topViewController()->metaObject()->className()); }
+    bool settle() { return TestSupport::waitFor([this] { return !nav->isInTransition(); }); }
+
+private slots:
+    void init()
+    {
+        AppSessionValues::getInstance().setSchoolId(1001);
+        AppDelegate::installScreenHooks();
+        setSession({10001, 31, 1, QStringLiteral("江城理工大学")});
+        openWindow(new PlainScreen);
+    }
+    void cleanupTestCase() { delete window; }
+
+    void menuCodes_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<qint64>("userType");
+        QTest::addColumn<QString>("screen");   // empty: nothing opens
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QString>("title");    // empty: not checked
+        const QVariantMap none;
+        auto row = [](const char* name, const QString& sign, qint64 type, const QString& screen,
+                      const QVariantMap& fields = {}, const QString& title = {}) {
+            QTest::newRow(name) << sign << type << screen << fields << title;
+        };
+        row("10 school news", "10", 2, "SchoolNewsMainViewController", {{"schoolId", 1001}});
+        row("16", "16", 2, "SchoolCourseSignTodayStatisticController");
+        row("17", "17", 2, "AcademyCourseSignTodayStatisticController");
+        row("18", "18", 2, "CounselorTodayCourseSignStatisticController");
+        row("19", "19", 2, "TchTodaySummaryController");
+        row("20", "20", 1, "StdCourseSignMainController");
+        row("21 campus navigation", "21", 1, "SchoolBuildingsController", none, QStringLiteral("校园导航"));
+        row("23", "23", 1, "CurriculumSheduleController");
+        row("24 student", "24", 1, "StudentAskLeaveThenTimeCheckTableViewController",
+            {{"userId", 10001}, {"schoolId", 1001}, {"termId", 31}, {"schoolName", QStringLiteral("江城理工大学")}});
+        row("24 teacher", "24", 2, "LeaderCheckStuAskLeaveViewController", {{"termId", 31}, {"userId", 10001}});
+        row("24 leader", "24", 4, "LeaderCheckStuAskLeaveViewController", {{"termId", 31}, {"userId", 10001}});
+        row("26", "26", 4, "LeaderEvaluateTeachMainViewController", {{"termId", 31}});
+        row("27", "27", 2, "TeacherEvaluateTeachCourseListViewController", {{"termId", 31}});
+        row("28", "28", 1, "StdEvaluateTeachTableViewController");
+        row("29", "29", 2, "TeacherDormitoryMainViewController", {{"userId", 10001}, {"schoolId", 1001}, {"termId", 31}});
+        row("30", "30", 1, "CheckStuDormitorySignMainViewController",
+            {{"userId", 10001}, {"schoolId", 1001}, {"termId", 31}});
+        row("31", "31", 2, "TchActivitylistSignMainViewController");
+        row("32", "32", 1, "StuActivitylistSignMainViewController");
+        row("34", "34", 1, "ProgressTestLocationAddViewController");
+        row("36", "36", 1, "NewsInfoDetailController");
+        row("38", "38", 1, "WriteEnrollInfoController");
+        row("40", "40", 1, "SelectDormBuildingController");
+        row("42", "42", 1, "EnrollRouteController");
+        row("44", "44", 2, "StaffWelcomNewsMainController");
+        row("46", "46", 1, "StdNotifcationController");
+        row("48", "48", 1, "StuAgainSignNowViewController");
+        row("49", "49", 2, "TeacherCourseAgainSignNowViewController");
+        row("50", "50", 3, "CounselorDorAgainSignNowViewController");
+        row("51", "51", 2, "NotificationController");
+        row("leading zeros", "020", 1, "StdCourseSignMainController");
+        row("digits then text", "20abc", 1, "StdCourseSignMainController");
+        for (const char* code : {"9", "11", "15", "22", "25", "33", "35", "37", "39", "41", "43", "45", "47", "52", "-20"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 opens nothing").arg(code))) << QString(code) << qint64(1)
+                                                                                    << QString() << none << QString();
+        }
+        row("not a number", "abc", 1, QString());
+        row("empty code", "", 1, QString());
+    }
+    void menuCodes()
+    {
+        QFETCH(QString, sign);
+        QFETCH(qint64, userType);
+        QFETCH(QString, screen);
+        QFETCH(QVariantMap, fields);
+        QFETCH(QString, title);
+        setSession({10001, 31, userType, QStringLiteral("江城理工大学")});
+
+        ControllerJumpService::jumpByMenuItemBO(leaf(sign), from);
+        QVERIFY(settle());
+        if (screen.isEmpty()) {
+            QCOMPARE(nav->viewControllers().size(), 1);
+            return;
+        }
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QCOMPARE(topClass(), screen);
+        QCOMPARE(fieldsOf(nav->topViewController()), fields);
+        if (!title.isEmpty()) {
+            QCOMPARE(nav->topViewController()->title(), title);
+        }
+        // The stand-in tells the user where they are.
+        ScreenDriver ui(window);
+        QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
+    }
+
+    void missingSessionValuesLeaveFieldsEmpty()
+    {
+        setSession({10001, std::nullopt, 2, std::nullopt});
+        ControllerJumpService::jumpByMenuItemBO(leaf("29"), from);
+        QVERIFY(settle());
+        QCOMPARE(topClass(), QStringLiteral("TeacherDormitoryMainViewController"));
+        QCOMPARE(fieldsOf(nav->topViewController()).value("termId").toLongLong(), 0);
+    }
+
+    void branchWithOneChildOpensTheChild()
+    {
+        ControllerJumpService::jumpByMenuItemBO(branch("考勤", {branch("签到", {leaf("20")})}), from);
+        QVERIFY(settle());
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QCOMPARE(topClass(), QStringLiteral("StdCourseSignMainController"));
+    }
+
+    void emptyBranchOpensNothing()
+    {
+        ControllerJumpService::jumpByMenuItemBO(branch("空", {}), from);
+        MenuItemBO noChildren;
+        noChildren.menuName = QStringLiteral("无子项");
+        ControllerJumpService::jumpByMenuItemBO(noChildren, from);
+        QVERIFY(settle());
+        QCOMPARE(nav->viewControllers().size(), 1);
+    }
+
+    void branchWithSeveralChildrenOpensTheList()
+    {
+        const MenuItemBO item =
+            branch("请假管理", {branch("请假", {leaf("24", "请假申请")}), leaf("48", "申请补签")});
+        ControllerJumpService::jumpByMenuItemBO(item, from);
+        QVERIFY(settle());
+        auto* list = qobject_cast<CommonMenuController*>(nav->topViewController());
+        QVERIFY(list);
+        QCOMPARE(list->title(), QStringLiteral("请假管理"));
+        ScreenDriver ui(window);
+        QVERIFY(ui.waitForText(QStringLiteral("请假")));
+        QVERIFY(ui.hasText(QStringLiteral("申请补签")));
+        QWidget* cell = ui.findCell(QStringLiteral("请假"));
+        QVERIFY(cell);
+        QCOMPARE(list->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 48.0);
+        QCOMPARE(list->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)).height(), 48.0);
+        // The first child has one child: its screen opens straight from the list.
+        QVERIFY(ui.tapText(QStringLiteral("请假")));
+        QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 3 && !nav->isInTransition(); }));
+        QCOMPARE(topClass(), QStringLiteral("StudentAskLeaveThenTimeCheckTableViewController"));
+        QVERIFY(!nav->topViewController()->hidesBottomBarWhenPushed());
+    }
+
+    void fromTheHomePageTheTabBarHides()
+    {
+        openWindow(new HomeViewController);
+        QVERIFY(TestSupport::waitFor([] {
+            return AppSessionValues::getInstance().curViewController()
+                && qstrcmp(AppSessionValues::getInstance().curViewController()->metaObject()->className(),
+                           "HomeViewController") == 0;
+        }));
+        ControllerJumpService::jumpByMenuItemBO(leaf("20"), from);
+        QVERIFY(settle());
+        QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
+    }
+};
+
+SA_TEST_MAIN(TstRouter)
+#include "tst_router.moc"
