@@ -41,6 +41,7 @@ void IMPluginBoardView::insertItemWithImage(const QPixmap& image, const QString&
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* label = new UILabel(title, view);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setBackgroundColor(Qt::transparent);
     label->setFont(UIFont::systemFontOfSize(12));
     label->setTextColor(QColor(0x73, 0x73, 0x73));
     label->setTextAlignment(Qt::AlignCenter);
