@@ -127,7 +127,7 @@ public:
 
     void onSelectedTableRow(int modelType, const IMConversationModel& model, const NSIndexPath&) override
     {
-        if (modelType != IMConversationModelTypeNormal) {
+        if (modelType != IMConversationModelTypeNormal || !model.lastestMessageIs<IMTextMessage>()) {
             return;
         }
         auto* chat = new ChatScreen(model.conversationType, model.targetId);

@@ -3,6 +3,7 @@
 #include "platform/im/IMMessage.h"
 
 #include <QMetaType>
+#include <typeinfo>
 
 // The model of one row of a conversation screen: the stored message and how the row shows it.
 struct IMMessageModel : IMMessage {
@@ -44,5 +45,11 @@ struct IMConversationModel {
     static IMConversationModel modelWithConversation(const IMConversation& conversation);
     // The one-line text of the latest message.
     QString digest() const;
+    // Exact-class test of the latest message's content (a subclass does not match).
+    template <class T>
+    bool lastestMessageIs() const
+    {
+        return lastestMessage && typeid(*lastestMessage) == typeid(T);
+    }
 };
 Q_DECLARE_METATYPE(IMConversationModel)
