@@ -1,6 +1,7 @@
 #include "DemoData.h"
 #include "CommonRoutes.h"
 #include "DevServer.h"
+#include "StaticPictures.h"
 
 namespace DemoData {
 
@@ -12,6 +13,7 @@ void seed(DevServer& server)
     server.addUser({20001, 1001, QStringLiteral("T0001"), QStringLiteral("wangfang@example.edu.cn"),
                     QStringLiteral("123456"), 2});
     CommonRoutes::install(server);
+    StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 
 } // namespace DemoData

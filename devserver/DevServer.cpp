@@ -362,6 +362,9 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
         }
         body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
     }
+    if (reply.contentType) {
+        mime = *reply.contentType;
+    }
     auto response = std::make_shared<QHttpServerResponse>(mime, body, statusOf(reply.httpStatus));
     for (const auto& [name, value] : reply.headers) {
         response->addHeader(name, value);

@@ -56,6 +56,7 @@ struct DevReply {
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool never = false;                    // hold the connection and never answer
+    std::optional<QByteArray> contentType; // the body's type when set (pictures, pages)
 
     static DevReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined), bool encrypt = true);
     static DevReply plain(const QJsonValue& data);   // success with unenciphered data

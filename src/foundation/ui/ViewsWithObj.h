@@ -35,3 +35,9 @@ class LabelWithObj : public WithObj<UILabel> {
 public:
     using WithObj<UILabel>::WithObj;
 };
+
+// A plain view carrying an object (the home page's menu tiles).
+class ViewWithObj : public WithObj<QWidget> {
+public:
+    using WithObj<QWidget>::WithObj;
+};

@@ -1,0 +1,61 @@
+#include "AccountFormStyle.h"
+
+#include "foundation/ui/UIColorHex.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITextField.h"
+
+#include <QWidget>
+
+namespace AccountFormStyle {
+
+QColor hex(const char* text)
+{
+    return UIColor::colorWithHexString(QString::fromLatin1(text), 1);
+}
+
+void setPageBackground(QWidget* view)
+{
+    view->setAutoFillBackground(true);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Window, hex("#f8f9fa"));
+    view->setPalette(p);
+}
+
+QWidget* whiteView(QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    w->setPalette(p);
+    return w;
+}
+
+UITextField* textField(QWidget* parent, const QString& placeholder, int margin, bool secure)
+{
+    auto* field = new UITextField(parent);
+    field->setFont(UIFont::systemFontOfSize(15));
+    field->setTextColor(hex("#353535"));
+    field->setPlaceholder(placeholder);
+    field->setBorderStyle(UITextBorderStyle::None);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: #353535; }"));
+    field->setClearButtonEnabled(true);
+    field->setSecureTextEntry(secure);
+    if (margin > 0) {
+        field->setTextMargins(margin, 0, margin, 0);
+    }
+    return field;
+}
+
+UIButton* themeButton(QWidget* parent, const QString& title)
+{
+    auto* button = new UIButton(title, parent);
+    button->setBackgroundColor(hex("#00bb9c"));
+    button->setCornerRadius(4);
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(UIFont::systemFontOfSize(16));
+    return button;
+}
+
+} // namespace AccountFormStyle

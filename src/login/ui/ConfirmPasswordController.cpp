@@ -1,0 +1,148 @@
+#include "ConfirmPasswordController.h"
+
+#include "foundation/net/CommonHttpTool.h"
+#include "foundation/ui/AlertUtil.h"
+#include "login/ui/AccountFormStyle.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITextField.h"
+#include "session/service/WholeUserInfoService.h"
+
+using namespace AccountFormStyle;
+
+const QString ChangeEmailController::kMailSentText = QStringLiteral("已向新邮箱发送邮件，请登录新邮箱确认");
+
+namespace {
+qint64 currentUserId()
+{
+    const UserInfoPtr user = WholeUserInfoService::getInstance().curUserInfo();
+    return user && user->userId ? *user->userId : WholeUserInfoService::getInstance().curUserId();
+}
+
+// Closes the whole modal navigation controller, from either step.
+void dismissModal(UIViewController* screen)
+{
+    if (UINavigationController* nav = screen->navigationController()) {
+        nav->dismissViewControllerAnimated(true);
+    } else {
+        screen->dismissViewControllerAnimated(true);
+    }
+}
+
+UITextField* formField(QWidget* parent, const QString& placeholder, int top, bool secure)
+{
+    UITextField* field = textField(parent, placeholder, 18, secure);
+    field->setGeometry(0, top, UIMetrics::kScreenWidth, 44);
+    return field;
+}
+} // namespace
+
+// ---- ConfirmPasswordController ----
+
+ConfirmPasswordController::ConfirmPasswordController(QObject* parent) : BaseViewController(parent) {}
+
+void ConfirmPasswordController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setPageBackground(view());
+    setTitle(QStringLiteral("安全验证"));
+    navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [this] { cancel(); }));
+
+    const int width = UIMetrics::kScreenWidth;
+    // The view starts below the navigation bar.
+    m_passwordTextField = formField(view(), QStringLiteral("请输入登录密码"), 17, true);
+    m_checkButton = themeButton(view(), QStringLiteral("验证身份"));
+    m_checkButton->setGeometry(10, m_passwordTextField->geometry().bottom() + 1 + 22, width - 20, 44);
+    m_checkButton->addTarget(this, [this] { validate(); });
+
+    auto* note = new UILabel(QStringLiteral("为了保障您的账号安全，请输入登录密码验证"), view());
+    note->setFont(UIFont::systemFontOfSize(15));
+    note->setTextColor(hex("#9b9b9b"));
+    note->sizeToFit();
+    note->move((width - note->width()) / 2, m_checkButton->geometry().bottom() + 1 + 17);
+}
+
+void ConfirmPasswordController::cancel()
+{
+    dismissModal(this);
+}
+
+void ConfirmPasswordController::validate()
+{
+    const QString password = m_passwordTextField->text();
+    if (password.isEmpty()) {
+        AlertUtil::alert(QStringLiteral("请输入密码"), this);
+        return;
+    }
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ConfirmPasswordController> self(this);
+    CommonHttpTool::checkPassword(
+        currentUserId(), password,
+        [self, hud] {
+            if (!hud) return;
+            hud->showSuccess(QStringLiteral("验证成功"), [self] {
+                if (self && self->navigationController()) {
+                    self->navigationController()->pushViewController(new ChangeEmailController(), true);
+                }
+            });
+        },
+        [hud](qint64, const QString&) {
+            // Whatever the server said: a rejected password and a failed check look the same.
+            if (hud) hud->showFailure(QStringLiteral("验证失败"));
+        });
+}
+
+// ---- ChangeEmailController ----
+
+ChangeEmailController::ChangeEmailController(QObject* parent) : BaseViewController(parent) {}
+
+void ChangeEmailController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setPageBackground(view());
+    setTitle(QStringLiteral("设置绑定邮箱"));
+    navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [this] { cancel(); }));
+
+    const int width = UIMetrics::kScreenWidth;
+    m_emailTextField = formField(view(), QStringLiteral("请输入邮箱地址"), 17, false);
+    m_confirmTextField =
+        formField(view(), QStringLiteral("请重复新邮箱"), m_emailTextField->geometry().bottom() + 1 + 1, false);
+    m_submitButton = themeButton(view(), QStringLiteral("修改绑定邮箱"));
+    m_submitButton->setGeometry(10, m_confirmTextField->geometry().bottom() + 1 + 22, width - 20, 44);
+    m_submitButton->addTarget(this, [this] { changeEmail(); });
+}
+
+void ChangeEmailController::cancel()
+{
+    dismissModal(this);
+}
+
+void ChangeEmailController::changeEmail()
+{
+    const QString email = m_emailTextField->text();
+    if (email.isEmpty()) {
+        AlertUtil::alert(QStringLiteral("请输入新邮箱"), this);
+        return;
+    }
+    if (m_confirmTextField->text() != email) {
+        AlertUtil::alert(QStringLiteral("两次输入邮箱不一致"), this);
+        return;
+    }
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ChangeEmailController> self(this);
+    CommonHttpTool::bindEmail(
+        email, currentUserId(),
+        [self, hud] {
+            if (hud) hud->hideAnimated(true);
+            if (!self) return;
+            AlertUtil::alert(kMailSentText, self, [self] {
+                if (self) dismissModal(self);
+            });
+        },
+        [hud](qint64, const QString& message) {
+            if (hud) hud->showFailure(message);
+        });
+}

@@ -1,0 +1,20 @@
+#include "NavigationBarStyle.h"
+
+#include "foundation/ui/UIColorHex.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace NavigationBarStyle {
+
+void apply(UINavigationController* navigationController)
+{
+    if (!navigationController) {
+        return;
+    }
+    UINavigationBar* bar = navigationController->navigationBar();
+    bar->setTitleTextAttributes(UIFont::boldSystemFontOfSize(19), Qt::white);
+    bar->setTintColor(Qt::white);
+    bar->setBarTintColor(UIColor::colorWithHexString(QStringLiteral("#00bb9c"), 1));
+}
+
+} // namespace NavigationBarStyle

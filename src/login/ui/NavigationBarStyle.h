@@ -1,0 +1,9 @@
+#pragma once
+// The application's look of navigation bars: white bold titles of size 19, white bar buttons,
+// bar colour "#00bb9c". The platform sets it once for the whole app; here every navigation
+// controller that the shell makes (the tabs, the modal account screens) gets it when made.
+class UINavigationController;
+
+namespace NavigationBarStyle {
+void apply(UINavigationController* navigationController);
+} // namespace NavigationBarStyle
