@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -71,6 +72,12 @@ void serveRendered(DevServer& server, const QString& urlPath, const QString& svg
 {
     const QByteArray fmt(format);
     server.setHandler(urlPath, [svgPath, fmt](const DevRequest&) {
+        // Drawing text needs the fonts of a GUI application; the server program is a console
+        // one, so there the drawing goes out as it is (picture decoders read SVG by content).
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QFile f(svgPath);
+            return fileReply(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), "image/svg+xml");
+        }
         // Rendered on each request: the drawings are small and the server is for development.
         return fileReply(render(svgPath, fmt.constData()), fmt == "PNG" ? "image/png" : "image/jpeg");
     });
