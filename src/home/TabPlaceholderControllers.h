@@ -1,23 +1,18 @@
 #pragma once
 // What the messages and contacts tabs show until the chat and contacts features bring their own
-// screens: the messaging kit's conversations as a plain list, and an empty contact list.
+// screens: the messaging kit's conversation list, and an empty contact list.
 #include "foundation/ui/BaseTableViewController.h"
-#include "platform/im/IMMessage.h"
+#include "platform/im/ui/IMConversationListViewController.h"
 
-class ConversationListPlaceholderController : public BaseTableViewController {
+// The kit's own conversation list with the app's conversation types; a tap opens the kit's
+// conversation screen.
+class ConversationListPlaceholderController : public IMConversationListViewController {
     Q_OBJECT
 public:
     explicit ConversationListPlaceholderController(QObject* parent = nullptr);
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    int numberOfRowsInSection(UITableView* tableView, int section) override;
-    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override { return 64; }
-    const QList<IMConversation>& conversations() const { return m_conversations; }
-
-private:
-    void reload();
-    QList<IMConversation> m_conversations;
+    void onSelectedTableRow(int conversationModelType, const IMConversationModel& model,
+                            const NSIndexPath& indexPath) override;
 };
 
 class ContactsPlaceholderController : public BaseTableViewController {
