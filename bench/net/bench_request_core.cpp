@@ -16,6 +16,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStandardPaths>
+#include "support/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -115,19 +117,7 @@ BENCHMARK(BM_ClientWorkOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawPost)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_EncryptedRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// Collects the mean times so the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            times[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using BenchSupport::RatioReporter;
 } // namespace
 
 int main(int argc, char** argv)

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include "support/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
@@ -436,18 +438,7 @@ BENCHMARK(BM_DaoWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_DaoRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            times[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using BenchSupport::RatioReporter;
 
 } // namespace
 
@@ -457,9 +448,7 @@ int main(int argc, char** argv)
     // rather than returning it to the system, so that the figures measure the database work
     // and not the page faults of fresh memory (very costly on virtual machines). One arena for
     // all threads: the table objects build their lists on the database queue's thread.
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    BenchSupport::keepFreedMemory();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bench-contact-store"));
     QStandardPaths::setTestModeEnabled(true);

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QStandardPaths>
+#include "support/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
@@ -186,27 +188,14 @@ BENCHMARK(BM_MapReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareDatabaseWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_WholeUserLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            times[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using BenchSupport::RatioReporter;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Keep freed memory in the heap, so the figures measure the work and not page faults.
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    BenchSupport::keepFreedMemory();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bench-whole-user-load"));
     QStandardPaths::setTestModeEnabled(true);

@@ -1,0 +1,35 @@
+#pragma once
+// Shared pieces of the benchmark programs: a reporter that keeps each benchmark's mean time so
+// a program can print its ratio against the baseline measured in the same run, and the heap
+// settings that keep page faults of fresh memory out of the figures.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <map>
+#include <string>
+
+namespace BenchSupport {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            const std::string name = r.benchmark_name();
+            times[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Mean real time per benchmark, keyed by its name without arguments.
+    std::map<std::string, double> times;
+};
+
+// Keeps freed memory in one heap arena instead of returning it to the system: large lists built
+// per iteration would otherwise measure page faults (very costly on virtual machines).
+inline void keepFreedMemory()
+{
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+} // namespace BenchSupport
