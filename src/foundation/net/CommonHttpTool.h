@@ -14,6 +14,7 @@
 #include "foundation/model/SchoolListModels.h"
 #include "foundation/model/SchoolTreeModels.h"
 #include "foundation/net/AFNHttpTool.h"
+#include "foundation/net/ServiceCall.h"
 
 #include <QJsonObject>
 #include <functional>
@@ -62,9 +63,9 @@ inline const QString kEmailFormatError = QStringLiteral("输入邮箱格式错�
 
 class CommonHttpTool {
 public:
-    template <class T> using Success = std::function<void(const T&)>;
-    using Done = std::function<void()>;
-    using Failure = HttpFailure;
+    template <class T> using Success = ServiceCall::Success<T>;
+    using Done = ServiceCall::Done;
+    using Failure = ServiceCall::Failure;
 
     // ---- account and session ----
     // Unauthenticated: "para" is the empty text and the reply is plain JSON.

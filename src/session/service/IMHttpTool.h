@@ -5,6 +5,7 @@
 // exactly one of its callbacks on the GUI thread (401/403 end the session in the request core
 // and call neither).
 #include "foundation/net/AFNHttpTool.h"
+#include "foundation/net/ServiceCall.h"
 #include "foundation/net/BaseResponse.h"
 #include "session/service/IMHttpModels.h"
 
@@ -49,9 +50,9 @@ inline const QString kNoImage = QStringLiteral("图片为空，请重新选择�
 
 class IMHttpTool {
 public:
-    template <class T> using Success = std::function<void(const T&)>;
-    using Done = std::function<void()>;
-    using Failure = HttpFailure;
+    template <class T> using Success = ServiceCall::Success<T>;
+    using Done = ServiceCall::Done;
+    using Failure = ServiceCall::Failure;
 
     // ---- lookups and searches ----
     static void getNewRCTokenWithUserId(qint64 userId, Success<GetNewRyTokenResult> success, Failure failure);
