@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFuture>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace StaticPictures {
 
@@ -49,6 +54,33 @@ QByteArray render(const QString& svgPath, const char* format)
     return bytes;
 }
 
+// Each drawing is rendered once per format, on threads of its own: the server of the tests
+// answers on the GUI thread, which should neither paint for it nor compete with the client for
+// the global pool. Waiting for a render needs nothing of the GUI thread or the global pool.
+QByteArray renderedOnce(const QString& svgPath, const QByteArray& format)
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool();   // lives until the process ends, like the renders
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    static QMutex mutex;
+    static QHash<QString, QFuture<QByteArray>> renders;
+    QFuture<QByteArray> future;
+    {
+        QMutexLocker lock(&mutex);
+        const QString key = format + QLatin1Char(':') + svgPath;
+        auto it = renders.find(key);
+        if (it == renders.end()) {
+            it = renders.insert(key, QtConcurrent::run(pool, [svgPath, format] {
+                return render(svgPath, format.constData());
+            }));
+        }
+        future = *it;
+    }
+    return future.result();
+}
+
 DevReply fileReply(const QByteArray& bytes, const QByteArray& mime)
 {
     if (bytes.isEmpty()) {
@@ -78,8 +110,7 @@ void serveRendered(DevServer& server, const QString& urlPath, const QString& svg
             QFile f(svgPath);
             return fileReply(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), "image/svg+xml");
         }
-        // Rendered on each request: the drawings are small and the server is for development.
-        return fileReply(render(svgPath, fmt.constData()), fmt == "PNG" ? "image/png" : "image/jpeg");
+        return fileReply(renderedOnce(svgPath, fmt), fmt == "PNG" ? "image/png" : "image/jpeg");
     });
 }
 } // namespace

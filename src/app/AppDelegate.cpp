@@ -247,17 +247,16 @@ void AppDelegate::getGroupInfoWithGroupId(const QString& groupId, IMGroupInfoCom
 
 void AppDelegate::getUserInfoWithUserId(const QString& userId, const QString& groupId, IMUserInfoCompletion completion)
 {
+    // The session's maps are read on the GUI thread; the kit may ask from its own.
+    if (!Dispatch::isMainThread()) {
+        Dispatch::mainAsync([this, userId, groupId, completion] { getUserInfoWithUserId(userId, groupId, completion); });
+        return;
+    }
     WholeUserInfoService& session = WholeUserInfoService::getInstance();
     const qint64 memberId = userId.toLongLong();
     if (const GroupUserInfoPtr member = session.getGroupUserInfoByGroupId(groupId.toLongLong(), memberId)) {
-        // A friend's remark first, then the card in the group, then the nick name.
-        QString name;
-        if (const auto& friends = session.curUserFriendDict()) {
-            if (const FriendInfoPtr f = friends->value(memberId)) name = f->friendsDesc.value_or(QString());
-        }
-        if (name.isEmpty()) name = member->groupUserDesc.value_or(QString());
-        if (name.isEmpty()) name = member->userNickName.value_or(QString());
-        if (completion) completion(IMUserInfo{userId, name, member->userPortrait.value_or(QString())});
+        const RongUserInfo info = session.memberKitInfo(*member);
+        if (completion) completion(IMUserInfo{userId, info.name, info.portraitUri});
         return;
     }
     session.getUserInfoById(memberId, [completion](UserInfoPtr user) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThreadPool>
 
 namespace TestSupport {
 // Redirects and empties the app's data and config folders; resets cached stores.
@@ -26,6 +27,9 @@ bool waitFor(const std::function<bool()>& pred, int ms = 5000);
                                          QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()); \
         QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest")); \
         TestSupport::isolateAppData();                                           \
+        /* The pool of a 2-core machine: spare threads must not hide a worker  \
+           that waits for the GUI thread while the GUI thread waits for the pool. */ \
+        QThreadPool::globalInstance()->setMaxThreadCount(2);                      \
         TestObject tc;                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                               \
         return QTest::qExec(&tc, argc, argv);                                    \

@@ -7,6 +7,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/notification/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -134,15 +135,6 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool need
     });
 }
 
-void onMain(std::function<void()> work)
-{
-    if (Dispatch::isMainThread()) {
-        work();
-    } else {
-        Dispatch::mainAsync(std::move(work));
-    }
-}
-
 } // namespace
 
 int AFNHttpTool::requestTimeoutMs() { return g_timeoutMs.load(); }
@@ -163,7 +155,7 @@ QByteArray AFNHttpTool::formEncode(const FormFields& params)
 void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, bool needDecrypt,
                                  HttpSuccess success, HttpFailure failure)
 {
-    onMain([=] {
+    Dispatch::onMain([=] {
         QNetworkRequest req = buildRequest(url);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
         req.setTransferTimeout(requestTimeoutMs());
@@ -177,7 +169,7 @@ void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, b
 void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, const QList<QByteArray>& files,
                                  bool needDecrypt, HttpProgress /*progress*/, HttpSuccess success, HttpFailure failure)
 {
-    onMain([=] {
+    Dispatch::onMain([=] {
         auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         for (auto it = params.cbegin(); it != params.cend(); ++it) {
             QHttpPart part;

@@ -56,11 +56,7 @@ void failNow(const Failure& failure, qint64 code, const QString& message)
     if (!failure) {
         return;
     }
-    if (Dispatch::isMainThread()) {
-        failure(code, message);
-    } else {
-        Dispatch::mainAsync([failure, code, message] { failure(code, message); });
-    }
+    Dispatch::onMain([failure, code, message] { failure(code, message); });
 }
 
 qint64 errorCode(const ModelError& err)

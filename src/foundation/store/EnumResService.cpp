@@ -28,11 +28,10 @@ const QStringList& EnumResService::knownEnumNames()
 
 void EnumResService::swapIn(QHash<QString, QList<EnumInfoBO>> dict)
 {
-    // Readers on the GUI thread see the old groups or the new ones, never a half-filled set.
-    Dispatch::mainSync([this, &dict] {
-        QMutexLocker lock(&m_mutex);
-        m_enumDict.swap(dict);
-    });
+    // Readers take the same lock, so they see the old groups or the new ones, never a
+    // half-filled set, from any thread.
+    QMutexLocker lock(&m_mutex);
+    m_enumDict.swap(dict);
 }
 
 void EnumResService::loadResFromServer(LoadSuccess success, LoadFailure failure)

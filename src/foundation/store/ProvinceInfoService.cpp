@@ -25,15 +25,9 @@ ProvinceInfoService& ProvinceInfoService::getInstance()
 
 void ProvinceInfoService::swapIn(std::optional<QList<ProvinceBO>> list)
 {
-    const auto assign = [this, &list] {
-        QMutexLocker lock(&m_mutex);
-        m_provinceArray.swap(list);
-    };
-    if (Dispatch::isMainThread()) {
-        assign();
-    } else {
-        Dispatch::mainSync(assign);
-    }
+    // Readers take the same lock, so they see the old list or the new one from any thread.
+    QMutexLocker lock(&m_mutex);
+    m_provinceArray.swap(list);
 }
 
 void ProvinceInfoService::loadResFromServer(LoadSuccess success, LoadFailure failure)

@@ -67,13 +67,8 @@ void BaseViewController::observeOnMainThread(const QString& name, std::function<
 {
     QPointer<BaseViewController> self(this);
     NotificationCenter::defaultCenter().addObserver(this, name, [self, handler](const Notification& n) {
-        if (Dispatch::isMainThread()) {
-            if (self)
-                handler(n);
-            return;
-        }
-        // Posted on another thread (the messaging kit's): hand it to the GUI thread.
-        Dispatch::mainAsync([self, handler, n] {
+        // Posted on another thread (the messaging kit's): handed to the GUI thread.
+        Dispatch::onMain([self, handler, n] {
             if (self)
                 handler(n);
         });

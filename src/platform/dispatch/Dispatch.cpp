@@ -39,17 +39,13 @@ bool isMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-void mainSync(std::function<void()> work)
+void onMain(std::function<void()> work)
 {
     if (isMainThread()) {
         work();
-        return;
+    } else {
+        mainAsync(std::move(work));
     }
-    auto* app = QCoreApplication::instance();
-    if (!app) {
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::move(work), Qt::BlockingQueuedConnection);
 }
 
 } // namespace Dispatch

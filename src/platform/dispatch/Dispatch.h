@@ -13,8 +13,10 @@ void mainAsync(std::function<void()> work);
 void mainAfter(int msec, std::function<void()> work);
 // Runs `work` on the global thread pool.
 void globalAsync(std::function<void()> work);
-// Runs `work` on the GUI thread and waits for it; runs it at once when already there.
-void mainSync(std::function<void()> work);
+// Runs `work` on the GUI thread: at once when already there, otherwise posted there. It never
+// waits for the GUI thread (there is deliberately no blocking hop: the GUI thread may itself be
+// waiting for the pool, as Qt's painting and image conversion do).
+void onMain(std::function<void()> work);
 bool isMainThread();
 
 } // namespace Dispatch

@@ -93,14 +93,16 @@ void fail(const WholeUserInfoService::Failure& failure, qint64 code, const QStri
     if (failure) failure(code, message);
 }
 
-// Runs `work` on the GUI thread, waiting for it when called from elsewhere.
-void onMain(const std::function<void()>& work)
+// The in-memory maps belong to the GUI thread. A call that arrives on another thread is posted
+// there and the caller returns at once: a worker never waits for the GUI thread, which may
+// itself be waiting for the pool (Qt's painting does). True when the call was handed on.
+bool handedToMain(std::function<void()> again)
 {
     if (Dispatch::isMainThread()) {
-        work();
-    } else {
-        Dispatch::mainSync(work);
+        return false;
     }
+    Dispatch::mainAsync(std::move(again));
+    return true;
 }
 
 FriendInfoPtr makeFriend(const BaseUserInfoBO& user)
@@ -367,7 +369,10 @@ void WholeUserInfoService::loadResFromLocal(LoadSuccess success, LoadFailure)
     const QList<GroupRelationPO> memberships = GroupRelationDao::getInstance().queryAll();
     const QList<UserRelationPO> relations = UserRelationDao::getInstance().queryAll();
 
-    onMain([&] {
+    // The maps are filled on the GUI thread, which owns them; success follows them there.
+    auto apply = [this, roles = std::move(roles), sysUser = std::move(sysUser), term = std::move(term),
+                  staff = std::move(staff), student = std::move(student), users, groups, memberships, relations,
+                  success]() mutable {
         m_sysRoleList = std::move(roles);
         m_sysUserInfo = std::move(sysUser);
         m_curTerm = std::move(term);
@@ -414,8 +419,9 @@ void WholeUserInfoService::loadResFromLocal(LoadSuccess success, LoadFailure)
                 m_curUserFriendDict->insert(*row.relatedId, friendInfo);
             }
         }
-    });
-    call(success);
+        call(success);
+    };
+    Dispatch::onMain(std::move(apply));
 }
 
 bool WholeUserInfoService::clearLocalCache()
@@ -429,7 +435,7 @@ bool WholeUserInfoService::clearLocalCache()
             GroupRelationDao::getInstance().deleteAll(db);
         });
     }
-    onMain([this] {
+    Dispatch::onMain([this] {
         m_sysRoleList.reset();
         m_curTerm.reset();
         m_staffInfo.reset();
@@ -448,10 +454,11 @@ bool WholeUserInfoService::clearLocalCache()
 
 UserInfoPtr WholeUserInfoService::getUserInfoById(qint64 userId)
 {
+    // The maps belong to the GUI thread; other threads read the database.
     UserInfoPtr user;
-    onMain([&] {
-        if (m_curAllUserDict) user = m_curAllUserDict->value(userId);
-    });
+    if (Dispatch::isMainThread() && m_curAllUserDict) {
+        user = m_curAllUserDict->value(userId);
+    }
     if (user) {
         return user;
     }
@@ -463,9 +470,8 @@ UserInfoPtr WholeUserInfoService::getUserInfoById(qint64 userId)
 
 void WholeUserInfoService::getUserInfoById(qint64 userId, std::function<void(UserInfoPtr)> completion)
 {
-    FriendInfoPtr friendInfo;
-    onMain([&] { friendInfo = friendById(userId); });
-    if (friendInfo) {
+    if (handedToMain([=, this] { getUserInfoById(userId, completion); })) return;
+    if (FriendInfoPtr friendInfo = friendById(userId)) {
         if (completion) completion(friendInfo);
         return;
     }
@@ -485,8 +491,8 @@ void WholeUserInfoService::getUserInfoById(qint64 userId, std::function<void(Use
 
 GroupInfoPtr WholeUserInfoService::getGroupInfoById(qint64 groupId)
 {
-    GroupInfoPtr group;
-    onMain([&] { group = groupById(groupId); });
+    // The maps belong to the GUI thread; other threads read the database.
+    GroupInfoPtr group = Dispatch::isMainThread() ? groupById(groupId) : nullptr;
     if (group) {
         return group;
     }
@@ -511,6 +517,7 @@ GroupInfoPtr WholeUserInfoService::getGroupInfoById(qint64 groupId)
 
 void WholeUserInfoService::getGroupInfoById(qint64 groupId, std::function<void(GroupInfoPtr)> completion)
 {
+    if (handedToMain([=, this] { getGroupInfoById(groupId, completion); })) return;
     if (GroupInfoPtr group = getGroupInfoById(groupId)) {
         if (completion) completion(group);
     }
@@ -518,12 +525,9 @@ void WholeUserInfoService::getGroupInfoById(qint64 groupId, std::function<void(G
 
 GroupUserInfoPtr WholeUserInfoService::getGroupUserInfoByGroupId(qint64 groupId, qint64 memberId)
 {
-    GroupUserInfoPtr member;
-    onMain([&] {
-        const GroupInfoPtr group = groupById(groupId);
-        if (group && group->groupMemberDict) member = group->groupMemberDict->value(memberId);
-    });
-    return member;
+    // The maps belong to the GUI thread; other threads get the member from the database.
+    const GroupInfoPtr group = Dispatch::isMainThread() ? groupById(groupId) : getGroupInfoById(groupId);
+    return group && group->groupMemberDict ? group->groupMemberDict->value(memberId) : nullptr;
 }
 
 void WholeUserInfoService::getNewRCToken(qint64 userId, std::function<void(const GetNewRyTokenResult&)> success,
@@ -581,14 +585,16 @@ QString WholeUserInfoService::applyWrites(const Writes& writes, const QString& c
     return failed.isNull() ? commitText : failed;
 }
 
-bool WholeUserInfoService::runLocal(const Writes& writes, const QString& commitText, Failure& failure)
+void WholeUserInfoService::localChange(const Writes& writes, const QString& commitText, const Done& after,
+                                       Done success, Failure failure)
 {
     const QString failed = applyWrites(writes, commitText);
     if (!failed.isNull()) {
         fail(failure, -1, failed);
-        return false;
+        return;
     }
-    return true;
+    call(after);
+    call(success);
 }
 
 void WholeUserInfoService::confirmedChange(Writes writes, Send send, QString commitText, Done after, Done success,
@@ -895,10 +901,7 @@ void WholeUserInfoService::deleteFriendById(qint64 friendId, Done success, Failu
 void WholeUserInfoService::dealFriendReqResult(qint64 reqId, qint64 dealStatus, const BaseUserInfoBO& userInfo,
                                                Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { dealFriendReqResult(reqId, dealStatus, userInfo, success, failure); });
-        return;
-    }
+    if (handedToMain([=, this] { dealFriendReqResult(reqId, dealStatus, userInfo, success, failure); })) return;
     const qint64 owner = ownUserId();
     const FriendUserInfoBO friendRow = *makeFriend(userInfo);
     if (DBQueue* queue = DBHelper::getDatabaseQueue()) {
@@ -916,10 +919,7 @@ void WholeUserInfoService::dealFriendReqResult(qint64 reqId, qint64 dealStatus, 
 
 void WholeUserInfoService::deleteLocalFriend(qint64 friendId, Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { deleteLocalFriend(friendId, success, failure); });
-        return;
-    }
+    if (handedToMain([=, this] { deleteLocalFriend(friendId, success, failure); })) return;
     const qint64 owner = ownUserId();
     if (DBQueue* queue = DBHelper::getDatabaseQueue()) {
         queue->inDatabase([&](DBDatabase& db) {
@@ -933,33 +933,32 @@ void WholeUserInfoService::deleteLocalFriend(qint64 friendId, Done success, Fail
 
 void WholeUserInfoService::updateUserInfo(const BaseUserInfoBO& user, Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { updateUserInfo(user, success, failure); });
-        return;
-    }
-    if (!runLocal([user](DBDatabase& db) {
+    if (handedToMain([=, this] { updateUserInfo(user, success, failure); })) return;
+    localChange(
+        [user](DBDatabase& db) {
             return check(UserInfoDao::getInstance().createOrUpdateUserInfo(user, db), Texts::kUpdateUser);
-        }, Texts::kUpdateUser, failure)) {
-        return;
-    }
-    const qint64 id = user.userId.value_or(0);
-    const auto received = std::make_shared<BaseUserInfoBO>(user);
-    putUser(received);
-    if (const FriendInfoPtr friendInfo = friendById(id)) {
-        friendInfo->initWithBaseUserInfo(&user);
-        imKit().refreshUserInfoCache(friendInfo->getRongUserInfo(), idText(id));
-    }
-    if (m_curUserGroupDict) {
-        for (const GroupInfoPtr& group : std::as_const(*m_curUserGroupDict)) {
-            if (!group->groupMemberDict) continue;
-            if (const GroupUserInfoPtr member = group->groupMemberDict->value(id)) {
-                member->initWithBaseUserInfo(&user);
-                refreshMemberInKit(group->groupId.value_or(0), *member);
+        },
+        Texts::kUpdateUser,
+        [=, this] {
+            const qint64 id = user.userId.value_or(0);
+            const auto received = std::make_shared<BaseUserInfoBO>(user);
+            putUser(received);
+            if (const FriendInfoPtr friendInfo = friendById(id)) {
+                friendInfo->initWithBaseUserInfo(&user);
+                imKit().refreshUserInfoCache(friendInfo->getRongUserInfo(), idText(id));
             }
-        }
-    }
-    post(UserInfoNotifications::kUpdateUserInfo, QVariant::fromValue(UserInfoPtr(received)));
-    call(success);
+            if (m_curUserGroupDict) {
+                for (const GroupInfoPtr& group : std::as_const(*m_curUserGroupDict)) {
+                    if (!group->groupMemberDict) continue;
+                    if (const GroupUserInfoPtr member = group->groupMemberDict->value(id)) {
+                        member->initWithBaseUserInfo(&user);
+                        refreshMemberInKit(group->groupId.value_or(0), *member);
+                    }
+                }
+            }
+            post(UserInfoNotifications::kUpdateUserInfo, QVariant::fromValue(UserInfoPtr(received)));
+        },
+        std::move(success), std::move(failure));
 }
 
 // ======================= groups =======================
@@ -978,19 +977,20 @@ void WholeUserInfoService::createGroup(const BaseGroupInfo& group, const QList<q
             creator.groupUserDesc = QString();
             const BaseGroupInfo row = *created;
             const qint64 groupId = created->groupId.value_or(0);
-            Failure report = failure;
-            if (!runLocal([row, groupId, creator](DBDatabase& db) {
+            localChange(
+                [row, groupId, creator](DBDatabase& db) {
                     if (!row.groupId || !GroupInfoDao::getInstance().createOrUpdateGroupInfo(row, db)) {
                         return Texts::kCreateGroup;
                     }
                     return check(GroupRelationDao::getInstance().createOrUpdateGroupRelation(relationOf(groupId, creator), db),
                                  Texts::kCreateGroup);
-                }, Texts::kCreateGroup, report)) {
-                return;
-            }
-            putGroup(created);
-            post(UserInfoNotifications::kAddGroupInfo, QVariant::fromValue(created));
-            call(success);
+                },
+                Texts::kCreateGroup,
+                [this, created] {
+                    putGroup(created);
+                    post(UserInfoNotifications::kAddGroupInfo, QVariant::fromValue(created));
+                },
+                success, failure);
         },
         failure);
 }
@@ -1055,10 +1055,7 @@ void WholeUserInfoService::quitGroup(qint64 groupId, Done success, Failure failu
 
 void WholeUserInfoService::addGroup(const GroupInfoDTO& group, Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { addGroup(group, success, failure); });
-        return;
-    }
+    if (handedToMain([=, this] { addGroup(group, success, failure); })) return;
     const auto admitted = std::make_shared<GroupInfoBO>(group.toGroupInfoBO());
     const qint64 groupId = group.groupId.value_or(0);
     const QList<GroupUserInfoBO> members = group.groupUserList.value_or(QList<GroupUserInfoBO>());
@@ -1096,36 +1093,33 @@ void WholeUserInfoService::addGroup(const GroupInfoDTO& group, Done success, Fai
 void WholeUserInfoService::updateGroupInfo(const BaseGroupInfo& group, const QList<qint64>& tagArray, Done success,
                                            Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { updateGroupInfo(group, tagArray, success, failure); });
-        return;
-    }
+    if (handedToMain([=, this] { updateGroupInfo(group, tagArray, success, failure); })) return;
     BaseGroupInfo row = group;
     row.groupTagsId = tagText(tagArray);
-    if (!runLocal([row](DBDatabase& db) {
+    localChange(
+        [row](DBDatabase& db) {
             return check(GroupInfoDao::getInstance().updateGroupInfo(row, db), Texts::kUpdateGroup);
-        }, Texts::kUpdateGroup, failure)) {
-        return;
-    }
-    applyGroupProfile(row, row.groupTagsId.value_or(QString()));
-    post(UserInfoNotifications::kUpdateGroupInfo, QVariant::fromValue(groupById(row.groupId.value_or(0))));
-    call(success);
+        },
+        Texts::kUpdateGroup,
+        [=, this] {
+            applyGroupProfile(row, row.groupTagsId.value_or(QString()));
+            post(UserInfoNotifications::kUpdateGroupInfo, QVariant::fromValue(groupById(row.groupId.value_or(0))));
+        },
+        std::move(success), std::move(failure));
 }
 
 void WholeUserInfoService::deleteGroup(qint64 groupId, Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { deleteGroup(groupId, success, failure); });
-        return;
-    }
-    if (!runLocal([groupId](DBDatabase& db) { return deleteGroupRows(groupId, db, Texts::kDeleteGroup); },
-                  Texts::kDeleteGroup, failure)) {
-        return;
-    }
-    removeGroupFromMemory(groupId);
-    imKit().removeConversation(IMConversationTypeGroup, idText(groupId));
-    post(UserInfoNotifications::kDeleteGroupInfo, QVariant::fromValue(groupId));
-    call(success);
+    if (handedToMain([=, this] { deleteGroup(groupId, success, failure); })) return;
+    localChange(
+        [groupId](DBDatabase& db) { return deleteGroupRows(groupId, db, Texts::kDeleteGroup); },
+        Texts::kDeleteGroup,
+        [this, groupId] {
+            removeGroupFromMemory(groupId);
+            imKit().removeConversation(IMConversationTypeGroup, idText(groupId));
+            post(UserInfoNotifications::kDeleteGroupInfo, QVariant::fromValue(groupId));
+        },
+        std::move(success), std::move(failure));
 }
 
 // ======================= members =======================
@@ -1231,82 +1225,78 @@ void WholeUserInfoService::changeGroupUserDesc(const QString& groupUserDesc, qin
 void WholeUserInfoService::updateGroupById(qint64 groupId, qint64 memberId, qint64 groupUserRole, Done success,
                                            Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { updateGroupById(groupId, memberId, groupUserRole, success, failure); });
-        return;
-    }
-    if (!runLocal([groupId, memberId, groupUserRole](DBDatabase& db) {
+    if (handedToMain([=, this] { updateGroupById(groupId, memberId, groupUserRole, success, failure); })) return;
+    localChange(
+        [groupId, memberId, groupUserRole](DBDatabase& db) {
             return check(GroupRelationDao::getInstance().updateGroupRelationByIdRole(groupId, memberId, groupUserRole, db),
                          Texts::kRole);
-        }, Texts::kRole, failure)) {
-        return;
-    }
-    updateMemberRole(groupId, memberId, groupUserRole);
-    postUpdateGroupUser(groupId);
-    call(success);
+        },
+        Texts::kRole,
+        [=, this] {
+            updateMemberRole(groupId, memberId, groupUserRole);
+            postUpdateGroupUser(groupId);
+        },
+        std::move(success), std::move(failure));
 }
 
 void WholeUserInfoService::addMember(const BaseUserInfoBO& user, qint64 groupId, Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { addMember(user, groupId, success, failure); });
-        return;
-    }
+    if (handedToMain([=, this] { addMember(user, groupId, success, failure); })) return;
     const GroupUserInfoBO member = *makeMember(user);
-    if (!runLocal([user, member, groupId](DBDatabase& db) {
+    localChange(
+        [user, member, groupId](DBDatabase& db) {
             if (!UserInfoDao::getInstance().createOrUpdateUserInfo(user, db)) return Texts::kAddMember;
             return check(GroupRelationDao::getInstance().createOrUpdateGroupRelation(relationOf(groupId, member), db),
                          Texts::kAddMember);
-        }, Texts::kAddMember, failure)) {
-        return;
-    }
-    addMemberToMemory(groupId, user);
-    postUpdateGroupUser(groupId);
-    call(success);
+        },
+        Texts::kAddMember,
+        [=, this] {
+            addMemberToMemory(groupId, user);
+            postUpdateGroupUser(groupId);
+        },
+        std::move(success), std::move(failure));
 }
 
 void WholeUserInfoService::removeMember(qint64 memberId, qint64 groupId, Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { removeMember(memberId, groupId, success, failure); });
-        return;
-    }
-    if (!runLocal([groupId, memberId](DBDatabase& db) {
+    if (handedToMain([=, this] { removeMember(memberId, groupId, success, failure); })) return;
+    localChange(
+        [groupId, memberId](DBDatabase& db) {
             return check(GroupRelationDao::getInstance().deleteGroupRelationById(groupId, memberId, db), Texts::kKick);
-        }, Texts::kKick, failure)) {
-        return;
-    }
-    if (const GroupInfoPtr group = groupById(groupId); group && group->groupMemberDict) {
-        group->groupMemberDict->remove(memberId);
-    }
-    postUpdateGroupUser(groupId);
-    call(success);
+        },
+        Texts::kKick,
+        [=, this] {
+            if (const GroupInfoPtr group = groupById(groupId); group && group->groupMemberDict) {
+                group->groupMemberDict->remove(memberId);
+            }
+            postUpdateGroupUser(groupId);
+        },
+        std::move(success), std::move(failure));
 }
 
 void WholeUserInfoService::updateMember(const GroupUserInfoBO& member, qint64 groupId, Done success, Failure failure)
 {
-    if (!Dispatch::isMainThread()) {
-        Dispatch::mainSync([&] { updateMember(member, groupId, success, failure); });
-        return;
-    }
-    if (!runLocal([member, groupId](DBDatabase& db) {
+    if (handedToMain([=, this] { updateMember(member, groupId, success, failure); })) return;
+    localChange(
+        [member, groupId](DBDatabase& db) {
             return check(GroupRelationDao::getInstance().createOrUpdateGroupRelation(relationOf(groupId, member), db),
                          Texts::kRole);
-        }, Texts::kRole, failure)) {
-        return;
-    }
-    const qint64 memberId = member.userId.value_or(0);
-    if (const GroupUserInfoPtr entry = getGroupUserInfoByGroupId(groupId, memberId)) {
-        entry->groupUserDesc = member.groupUserDesc;
-        entry->groupUserRole = member.groupUserRole;
-        entry->groupUserStatus = member.groupUserStatus;
-        // An emptied card leaves the kit's entry as it was.
-        if (!entry->groupUserDesc.value_or(QString()).isEmpty()) {
-            const FriendInfoPtr friendInfo = friendById(memberId);
-            const bool remarkWins = friendInfo && !friendInfo->friendsDesc.value_or(QString()).isEmpty();
-            if (!remarkWins) refreshMemberInKit(groupId, *entry);
-        }
-    }
-    postUpdateGroupUser(groupId);
-    call(success);
+        },
+        Texts::kRole,
+        [=, this] {
+            const qint64 memberId = member.userId.value_or(0);
+            if (const GroupUserInfoPtr entry = getGroupUserInfoByGroupId(groupId, memberId)) {
+                entry->groupUserDesc = member.groupUserDesc;
+                entry->groupUserRole = member.groupUserRole;
+                entry->groupUserStatus = member.groupUserStatus;
+                // An emptied card leaves the kit's entry as it was.
+                if (!entry->groupUserDesc.value_or(QString()).isEmpty()) {
+                    const FriendInfoPtr friendInfo = friendById(memberId);
+                    const bool remarkWins = friendInfo && !friendInfo->friendsDesc.value_or(QString()).isEmpty();
+                    if (!remarkWins) refreshMemberInKit(groupId, *entry);
+                }
+            }
+            postUpdateGroupUser(groupId);
+        },
+        std::move(success), std::move(failure));
 }

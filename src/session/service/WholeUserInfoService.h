@@ -74,14 +74,18 @@ public:
     // first failed write); the maps are rebuilt from the reply. Exactly one callback, later,
     // on the GUI thread.
     void loadResFromServer(LoadSuccess success, LoadFailure failure) override;
-    // Rebuilds the session from the archive files and the tables; success is called on the
-    // caller's thread before this returns. Never fails.
+    // Rebuilds the session from the archive files and the tables (read on the caller's thread);
+    // the maps are filled on the GUI thread and success is called there after them (at once
+    // when called on the GUI thread). Never fails.
     void loadResFromLocal(LoadSuccess success, LoadFailure failure) override;
     // Empties the four contact tables (the request tables stay), forgets roles, term and
-    // records and deletes the five archive files; true when all five are gone.
+    // records (on the GUI thread: later when called elsewhere) and deletes the five archive
+    // files; true when all five are gone.
     bool clearLocalCache() override;
 
     // ---- lookups ----
+    // The maps belong to the GUI thread: the synchronous lookups read them there only and read
+    // the database from other threads; the forms with a completion answer on the GUI thread.
     // The all-users entry, else the database row (not added to the map), else nothing.
     UserInfoPtr getUserInfoById(qint64 userId);
     // The friend (shown under its remark), else getUserInfoById, else the chat server's user
@@ -93,8 +97,11 @@ public:
     GroupInfoPtr getGroupInfoById(qint64 groupId);
     // Called only when the group is found.
     void getGroupInfoById(qint64 groupId, std::function<void(GroupInfoPtr)> completion);
-    // From memory only.
+    // From memory on the GUI thread; from the database elsewhere.
     GroupUserInfoPtr getGroupUserInfoByGroupId(qint64 groupId, qint64 memberId);
+    // The name the kit shows for a member of a group: the friend's remark, else the card in the
+    // group, else the nick name (GUI thread).
+    RongUserInfo memberKitInfo(const GroupUserInfoBO& member) const;
     // A new messaging token: kept in curUserInfo and in the user's row.
     void getNewRCToken(qint64 userId, std::function<void(const GetNewRyTokenResult&)> success, Failure failure);
 
@@ -193,7 +200,10 @@ private:
                          std::optional<QString> serverFailureText = std::nullopt);
     static QString tryWrites(const Writes& writes, const QString& fallbackText);
     static QString applyWrites(const Writes& writes, const QString& commitText);
-    static bool runLocal(const Writes& writes, const QString& commitText, Failure& failure);
+    // A change the server already made: the rows in one transaction, then `after` updates the
+    // maps, then success; a failed write reports its text and leaves memory as it was.
+    static void localChange(const Writes& writes, const QString& commitText, const Done& after, Done success,
+                            Failure failure);
 
     FriendInfoPtr friendById(qint64 userId) const;
     GroupInfoPtr groupById(qint64 groupId) const;
@@ -203,8 +213,6 @@ private:
     void setOwnValue(const std::function<void(BaseUserInfoBO&)>& set);
     qint64 ownUserId() const;
     QString ownNickname() const;
-    // The name the kit shows for a member of a group: remark, else card, else nick name.
-    RongUserInfo memberKitInfo(const GroupUserInfoBO& member) const;
     void refreshMemberInKit(qint64 groupId, const GroupUserInfoBO& member);
     void postUpdateGroupUser(qint64 groupId);
     void applyGroupProfile(const BaseGroupInfo& edited, const QString& tags);

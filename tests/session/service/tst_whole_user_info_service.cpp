@@ -706,6 +706,30 @@ private slots:
         observe(UserInfoNotifications::kUpdateGroupUserInfo);
     }
 
+    void workersNeverWaitForTheGuiThread()
+    {
+        // Qt's painting and image conversion wait for the pool on the GUI thread; a worker that
+        // waited for the GUI thread in turn would never finish here.
+        std::atomic<int> returned = 0;
+        for (int i = 0; i < 4; ++i) {
+            Dispatch::globalAsync([&] {
+                svc().loadResFromLocal(nullptr, nullptr);
+                svc().getUserInfoById(10002);
+                svc().getGroupUserInfoByGroupId(501, 10007);
+                BaseUserInfoBO u;
+                u.userId = 10003;
+                u.userNickName = QStringLiteral("池中改名");
+                svc().updateUserInfo(u, nullptr, nullptr);
+                ++returned;
+            });
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCOMPARE(returned.load(), 4);
+        // What the workers handed on lands on the GUI thread afterwards.
+        QTRY_COMPARE(userNick(10003), QStringLiteral("池中改名"));
+        QVERIFY(svc().curUserFriendDict()->contains(10002));
+    }
+
     void receivedGroupChanges()
     {
         // A profile change with tags 1 and 2; the type name and tag names stay.

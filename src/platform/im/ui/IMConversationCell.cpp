@@ -69,7 +69,7 @@ void IMConversationCell::setDataModel(const IMConversationModel& model)
             }
         };
         // A cached answer comes at once on the GUI thread; a source may answer anywhere.
-        Dispatch::isMainThread() ? show() : Dispatch::mainAsync(show);
+        Dispatch::onMain(show);
     };
     if (model.conversationType == IMConversationTypeGroup || model.conversationType == IMConversationTypeDiscussion) {
         IMKit::getInstance().groupInfo(model.targetId, [apply](const std::optional<IMGroupInfo>& g) {

@@ -217,7 +217,7 @@ void IMMessageCell::updateSenderInfo()
             }
         };
         // A cached answer comes at once on the GUI thread; a source may answer anywhere.
-        Dispatch::isMainThread() ? show() : Dispatch::mainAsync(show);
+        Dispatch::onMain(show);
     };
     const QString sender = m.senderUserId;
     if (sender.isEmpty()) {
