@@ -1,17 +1,35 @@
 # Shared build helpers.
 
-# One precompiled header of the Qt modules nearly every target uses; targets reuse it
-# so that a clean build compiles the big Qt headers once.
+# Compile speed: a build of the tests pays for every header it parses, so the precompiled
+# header holds only the Qt class headers that most sources include (not whole modules), and
+# heavy modules (WebEngine, Charts, Positioning, HttpServer) stay out of it.
 add_library(sa_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 target_link_libraries(sa_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
 target_precompile_headers(sa_pch PUBLIC
-  <QtCore/QtCore>
-  <QtGui/QtGui>
-  <QtWidgets/QtWidgets>
-  <QtNetwork/QtNetwork>
-  <functional>
-  <optional>
-  <memory>)
+  <QObject> <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QSet> <QVariant>
+  <QPointer> <QMutex> <QTimer> <QDateTime> <QUrl> <QDir> <QFile> <QFileInfo>
+  <QJsonDocument> <QJsonObject> <QJsonArray> <QJsonValue> <QCborMap> <QCborArray> <QCborValue>
+  <QWidget> <QPainter> <QColor> <QFont> <QPixmap> <QImage> <QEvent> <QMouseEvent>
+  <functional> <optional> <memory>)
+
+# The fastest linker there is; ccache when present (a second build of the same sources, in CI
+# or another worktree, then costs little). Neither is required.
+find_program(SA_LLD ld.lld)
+find_program(SA_MOLD mold)
+if(SA_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(SA_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+find_program(SA_CCACHE ccache)
+if(SA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  # The precompiled header needs these sloppiness settings, or ccache passes every file through.
+  set(CMAKE_CXX_COMPILER_LAUNCHER /usr/bin/env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${SA_CCACHE})
+endif()
+
+option(SA_UNITY_BUILD "Compile the sources of each library in batches" ON)
 
 # sa_library(name SOURCES ... LIBS ...): a static library of the project.
 function(sa_library name)
@@ -22,6 +40,8 @@ function(sa_library name)
   target_precompile_headers(${name} REUSE_FROM sa_pch)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # Sources of a library compile in batches: the headers they share are parsed once a batch.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # sa_test(name SOURCES ... LIBS ... [TIMEOUT s]): a QtTest program run headless by CTest.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config mold ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-svg-dev qt6-charts-dev qt6-webengine-dev qt6-webengine-dev-tools
   qt6-positioning-dev qt6-speech-dev qt6-httpserver-dev qt6-websockets-dev

@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 cmake --preset default
 cmake --build --preset default
 export QT_QPA_PLATFORM=offscreen
-ctest --preset default
+# One test program per core: the suites do not depend on spare cores or on wall-clock windows.
+ctest --preset default -j "$(nproc)"

@@ -18,7 +18,6 @@
 #include <cmath>
 
 namespace {
-QColor hex(const char* text) { return UIColor::colorWithHexString(QString::fromLatin1(text), 1); }
 QRect toRect(const QRectF& r) { return r.toRect(); }
 } // namespace
 
@@ -81,7 +80,7 @@ void HomeViewController::viewDidLoad()
     }
     m_scrollView = new UIScrollView(v);
     m_scrollView->setGeometry(v->rect());
-    m_scrollView->setBackgroundColor(hex("#f8f9fa"));
+    m_scrollView->setBackgroundColor(UIColor::hex("#f8f9fa"));
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setContentOffset(QPointF(0, 0));
@@ -92,14 +91,14 @@ void HomeViewController::viewDidLoad()
     m_bannerView->setGeometry(toRect(QRectF(0, 0, W, W * 9.0 / 16.0)));
     m_bannerView->setDelegate(this);
     m_bannerView->setPlaceholderImage(UIImage::imageNamed(QStringLiteral("PlaceHolder")));
-    m_bannerView->setCurrentPageDotColor(hex("#00bb9c"));
+    m_bannerView->setCurrentPageDotColor(UIColor::hex("#00bb9c"));
 
     m_titleBkgView = new QWidget(content);
     m_titleBkgView->setGeometry(m_bannerView->geometry().left(), m_bannerView->geometry().bottom() + 1,
                                 m_scrollView->width(), 30);
     auto* caption = new UILabel(QStringLiteral("校园服务"), m_titleBkgView);
     caption->setFont(UIFont::systemFontOfSize(15));
-    caption->setBackgroundColor(hex("#f9f8f0"));
+    caption->setBackgroundColor(UIColor::hex("#f9f8f0"));
     caption->sizeToFit();
     caption->move(15, (30 - caption->height()) / 2);
 }
@@ -189,7 +188,7 @@ void HomeViewController::reloadMenuViews(const std::optional<MenuItemBO>& root)
                                   UIImage::imageNamed(QStringLiteral("PlaceHolder")));
             auto* title = new UILabel(entry.menuName.value_or(QString()), band);
             title->setFont(UIFont::systemFontOfSize(13));
-            title->setTextColor(hex("#353535"));
+            title->setTextColor(UIColor::hex("#353535"));
             title->sizeToFit();
             title->move((tile->width() - title->width()) / 2, 48 - title->height());
             tile->installEventFilter(this);

@@ -34,7 +34,6 @@
 const QString MeViewController::kFeedbackThanks = QStringLiteral("提交成功，感谢您的支持");
 
 namespace {
-QColor hex(const char* text) { return UIColor::colorWithHexString(QString::fromLatin1(text), 1); }
 
 const QString kHeadCell = QStringLiteral("me_head_cell");
 const QString kIconCell = QStringLiteral("me_icon_cell");
@@ -88,10 +87,10 @@ IconWithTextCell::IconWithTextCell(UITableViewCellStyle style, const QString& re
     iconImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     headerLabel = new UILabel(contentView());
     headerLabel->setFont(UIFont::systemFontOfSize(15));
-    headerLabel->setTextColor(hex("#353535"));
+    headerLabel->setTextColor(UIColor::hex("#353535"));
     contentLabel = new UILabel(contentView());
     contentLabel->setFont(UIFont::systemFontOfSize(15));
-    contentLabel->setTextColor(hex("#9b9b9b"));
+    contentLabel->setTextColor(UIColor::hex("#9b9b9b"));
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QWidget* w : {static_cast<QWidget*>(iconImageView), static_cast<QWidget*>(headerLabel),
                        static_cast<QWidget*>(contentLabel)}) {
@@ -121,15 +120,15 @@ MeHeadCell::MeHeadCell(UITableViewCellStyle style, const QString& reuseIdentifie
     portraitImageView->setCornerRadius(4);
     nameLabel = new UILabel(contentView());
     nameLabel->setFont(UIFont::systemFontOfSize(16));
-    nameLabel->setTextColor(hex("#353535"));
+    nameLabel->setTextColor(UIColor::hex("#353535"));
     sexImageView = new UIImageView(contentView());
     sexImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     idLabel = new UILabel(contentView());
     idLabel->setFont(UIFont::systemFontOfSize(13));
-    idLabel->setTextColor(hex("#9b9b9b"));
+    idLabel->setTextColor(UIColor::hex("#9b9b9b"));
     remarkLabel = new UILabel(contentView());
     remarkLabel->setFont(UIFont::systemFontOfSize(13));
-    remarkLabel->setTextColor(hex("#9b9b9b"));
+    remarkLabel->setTextColor(UIColor::hex("#9b9b9b"));
 }
 
 void MeHeadCell::setUser(const BaseUserInfoBO* user)

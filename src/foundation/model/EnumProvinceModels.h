@@ -10,30 +10,29 @@ struct EnumInfoBO : JsonModel<EnumInfoBO> {
     QString enumValue;   // the text shown to users
     qint64 enumOrder = 0;   // carried, never used for sorting
     qint64 enumKey = 0;  // what records store and lookups compare
-    SA_MODEL_FIELDS(EnumInfoBO, SA_FIELD(enumAttr), SA_FIELD(enumId), SA_FIELD(enumValue), SA_FIELD(enumOrder),
-                    SA_FIELD(enumKey))
+    SA_MODEL(EnumInfoBO)
 };
 
 struct GetAllEnumsResult : JsonModel<GetAllEnumsResult> {
     std::optional<QList<EnumInfoBO>> enumsList;   // the server's order
-    SA_MODEL_FIELDS(GetAllEnumsResult, SA_FIELD(enumsList))
+    SA_MODEL(GetAllEnumsResult)
 };
 
 // Codes are decimal digit texts: two digits for a province, four for a city.
 struct CityBO : JsonModel<CityBO> {
     QString cityCode;
     QString cityName;
-    SA_MODEL_FIELDS(CityBO, SA_FIELD(cityCode), SA_FIELD(cityName))
+    SA_MODEL(CityBO)
 };
 
 struct ProvinceBO : JsonModel<ProvinceBO> {
     QString provCode;
     QString provName;
     std::optional<QList<CityBO>> cityList;
-    SA_MODEL_FIELDS(ProvinceBO, SA_FIELD(provCode), SA_FIELD(provName), SA_FIELD(cityList))
+    SA_MODEL(ProvinceBO)
 };
 
 struct GetProvinceInfosResult : JsonModel<GetProvinceInfosResult> {
     std::optional<QList<ProvinceBO>> distList;
-    SA_MODEL_FIELDS(GetProvinceInfosResult, SA_FIELD(distList))
+    SA_MODEL(GetProvinceInfosResult)
 };

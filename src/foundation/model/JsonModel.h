@@ -1,15 +1,15 @@
 #pragma once
 // The model base of every server result, payload and stored record.
 //
-// A model lists its fields once:
+// A model lists its fields once (in its source file, see SA_MODEL below):
 //
 //   struct BaseResponse : JsonModel<BaseResponse> {
 //       qint64 code = 0;                 // required: a plain member
 //       QString message;                 // required
 //       std::optional<QString> data;     // optional: std::optional
-//       SA_MODEL_FIELDS(BaseResponse,
-//           SA_FIELD(code), SA_FIELD(message), SA_FIELD(data))
+//       SA_MODEL(BaseResponse)
 //   };
+//   SA_MODEL_DEFINE(BaseResponse, SA_FIELD(code), SA_FIELD(message), SA_FIELD(data))
 //
 // and gets from that list: parsing from JSON text, bytes or object with an error out-value,
 // writing back to JSON (unset optional fields are left out) and keyed archiving to CBOR.
@@ -544,7 +544,29 @@ private:
     const T& self() const { return static_cast<const T&>(*this); }
 };
 
-// Lists the fields of a model once. Use inside the model's struct body.
+// A model declared in a header names its fields in its source file, so that the field
+// machinery (a parser, writer and archiver per field) is compiled once, not in every file that
+// includes the header:
+//
+//   // BaseResponse.h
+//   struct BaseResponse : JsonModel<BaseResponse> {
+//       qint64 code = 0;
+//       SA_MODEL(BaseResponse)
+//   };
+//   // BaseResponse.cpp
+//   SA_MODEL_DEFINE(BaseResponse, SA_FIELD(code))
+#define SA_MODEL(Type)                                                              \
+    using Self = Type;                                                              \
+    static const QList<ModelField<Type>>& fields();
+
+#define SA_MODEL_DEFINE(Type, ...)                                                  \
+    const QList<ModelField<Type>>& Type::fields()                                   \
+    {                                                                               \
+        static const QList<ModelField<Type>> list{__VA_ARGS__};                     \
+        return list;                                                                \
+    }
+
+// A model used in one source file only lists its fields in its struct body.
 #define SA_MODEL_FIELDS(Type, ...)                                                  \
     using Self = Type;                                                              \
     static const QList<ModelField<Type>>& fields()                                  \
@@ -591,6 +613,17 @@ public:
 #define SA_DERIVED_MODEL_FIELDS(Type, Base, ...)                                      \
     using Self = Type;                                                                \
     static const QList<ModelField<Type>>& fields()                                    \
+    {                                                                                 \
+        static const QList<ModelField<Type>> list =                                   \
+            model_detail::joinFields<Type, Base>(QList<ModelField<Type>>{__VA_ARGS__}); \
+        return list;                                                                  \
+    }
+
+// The header and source halves of a derived model (see SA_MODEL / SA_MODEL_DEFINE).
+#define SA_DERIVED_MODEL(Type, Base) SA_MODEL(Type)
+
+#define SA_DERIVED_MODEL_DEFINE(Type, Base, ...)                                      \
+    const QList<ModelField<Type>>& Type::fields()                                     \
     {                                                                                 \
         static const QList<ModelField<Type>> list =                                   \
             model_detail::joinFields<Type, Base>(QList<ModelField<Type>>{__VA_ARGS__}); \

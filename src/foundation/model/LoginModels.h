@@ -7,7 +7,7 @@ struct LoginResult : JsonModel<LoginResult> {
     qint64 userId = 0;
     qint64 schoolId = 0;   // not used: the school chosen on the login screen counts
     qint64 userType = 0;   // 1 student, anything else staff
-    SA_MODEL_FIELDS(LoginResult, SA_FIELD(userId), SA_FIELD(schoolId), SA_FIELD(userType))
+    SA_MODEL(LoginResult)
 };
 
 // A device as the server binds it to an account.
@@ -17,18 +17,17 @@ struct DeviceInfo : JsonModel<DeviceInfo> {
     std::optional<QString> manufacturer;   // always "Apple"
     std::optional<QString> systemName;
     std::optional<QString> model;
-    SA_MODEL_FIELDS(DeviceInfo, SA_FIELD_NOT_ARCHIVED(userId), SA_FIELD(deviceId), SA_FIELD(manufacturer),
-                    SA_FIELD(systemName), SA_FIELD(model))
+    SA_MODEL(DeviceInfo)
 };
 
 // The e-mail address and device bound to an account.
 struct UserEmailAndDeviceInfo : JsonModel<UserEmailAndDeviceInfo> {
     std::optional<DeviceInfo> deviceInfo;
     std::optional<QString> email;
-    SA_MODEL_FIELDS(UserEmailAndDeviceInfo, SA_FIELD(deviceInfo), SA_FIELD(email))
+    SA_MODEL(UserEmailAndDeviceInfo)
 };
 
 struct GetEmailDeviceResult : JsonModel<GetEmailDeviceResult> {
     UserEmailAndDeviceInfo userEmailAndDeviceInfo;
-    SA_MODEL_FIELDS(GetEmailDeviceResult, SA_FIELD(userEmailAndDeviceInfo))
+    SA_MODEL(GetEmailDeviceResult)
 };

@@ -15,14 +15,12 @@ struct MenuItemBO : JsonModel<MenuItemBO> {
     std::optional<qint64> parentMenuId;
     std::optional<QString> menuIcon;     // URL of the tile's picture
     std::optional<QList<MenuItemBO>> nextLevelList;   // children in display order
-    SA_MODEL_FIELDS(MenuItemBO, SA_FIELD(isLeaf), SA_FIELD(menuDesc), SA_FIELD(menuId), SA_FIELD(menuLevel),
-                    SA_FIELD(menuName), SA_FIELD(menuOrder), SA_FIELD(menuSign), SA_FIELD(menuType),
-                    SA_FIELD(parentMenuId), SA_FIELD(menuIcon), SA_FIELD(nextLevelList))
+    SA_MODEL(MenuItemBO)
 };
 
 struct GetSysMenuResult : JsonModel<GetSysMenuResult> {
     std::optional<MenuItemBO> appMenu;   // the root of the user's menu tree
-    SA_MODEL_FIELDS(GetSysMenuResult, SA_FIELD(appMenu))
+    SA_MODEL(GetSysMenuResult)
 };
 
 // The same tree with text-typed fields, as the course sign-in service's menu call reads it.
@@ -38,9 +36,5 @@ struct SysUserMenuDetail : JsonModel<SysUserMenuDetail> {
     std::optional<qint64> menuType;
     std::optional<qint64> parentMenuId;
     std::optional<QList<SysUserMenuDetail>> nextLevelList;
-    SA_MODEL_FIELDS(SysUserMenuDetail, SA_FIELD_NOT_ARCHIVED(isLeaf), SA_FIELD_NOT_ARCHIVED(menuDesc),
-                    SA_FIELD_NOT_ARCHIVED(menuId), SA_FIELD_NOT_ARCHIVED(menuSign), SA_FIELD_NOT_ARCHIVED(menuLevel),
-                    SA_FIELD_NOT_ARCHIVED(menuIcon), SA_FIELD_NOT_ARCHIVED(menuName),
-                    SA_FIELD_NOT_ARCHIVED(menuOrder), SA_FIELD_NOT_ARCHIVED(menuType),
-                    SA_FIELD_NOT_ARCHIVED(parentMenuId), SA_FIELD_NOT_ARCHIVED(nextLevelList))
+    SA_MODEL(SysUserMenuDetail)
 };

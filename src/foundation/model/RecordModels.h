@@ -35,14 +35,7 @@ struct StdInfoDetail : JsonModel<StdInfoDetail> {
     std::optional<QString> motherName;
     std::optional<QString> motherJob;
     std::optional<QString> motherTel;
-    SA_MODEL_FIELDS(StdInfoDetail, SA_FIELD(stdId), SA_FIELD(stdCd), SA_FIELD(stdName), SA_FIELD(sexName),
-                    SA_FIELD(birthday), SA_FIELD(idNumber), SA_FIELD(tuitionCartNo), SA_FIELD(tel), SA_FIELD(qq),
-                    SA_FIELD(weChat), SA_FIELD(photoUrl), SA_FIELD(dormAddressId), SA_FIELD(dormAddress),
-                    SA_FIELD(nationId), SA_FIELD(nationName), SA_FIELD(politicalStatusId),
-                    SA_FIELD(politicalStatusName), SA_FIELD(academyName), SA_FIELD(grade), SA_FIELD(majorName),
-                    SA_FIELD(className), SA_FIELD(staffName), SA_FIELD(domicileDistName), SA_FIELD(sourceDistName),
-                    SA_FIELD(familyAddress), SA_FIELD(fatherName), SA_FIELD(fatherJob), SA_FIELD(fatherTel),
-                    SA_FIELD(motherName), SA_FIELD(motherJob), SA_FIELD(motherTel))
+    SA_MODEL(StdInfoDetail)
 };
 
 struct StdCertificateDetail : JsonModel<StdCertificateDetail> {
@@ -51,15 +44,14 @@ struct StdCertificateDetail : JsonModel<StdCertificateDetail> {
     std::optional<QString> certificateTypeName;
     std::optional<qint64> certificateId;
     std::optional<QString> certificateName;
-    SA_MODEL_FIELDS(StdCertificateDetail, SA_FIELD(stdCertificateId), SA_FIELD(certificateTypeId),
-                    SA_FIELD(certificateTypeName), SA_FIELD(certificateId), SA_FIELD(certificateName))
+    SA_MODEL(StdCertificateDetail)
 };
 
 // The object under "stdWholeInfo" of the student record reply.
 struct GetStdWholeInfoResult : JsonModel<GetStdWholeInfoResult> {
     std::optional<QList<StdCertificateDetail>> stdCertificateList;
     StdInfoDetail stdInfo;   // required
-    SA_MODEL_FIELDS(GetStdWholeInfoResult, SA_FIELD(stdCertificateList), SA_FIELD(stdInfo))
+    SA_MODEL(GetStdWholeInfoResult)
 };
 
 // The object under "staffInfo" of the staff record reply. Every field is text; numbers the
@@ -83,22 +75,18 @@ struct GetStaffBaseInfoResult : JsonModel<GetStaffBaseInfoResult> {
     std::optional<QString> jobTitleName;
     std::optional<QString> summary;
     std::optional<QString> photoUrl;
-    SA_MODEL_FIELDS(GetStaffBaseInfoResult, SA_FIELD(staffId), SA_FIELD(staffCd), SA_FIELD(staffName),
-                    SA_FIELD(sexId), SA_FIELD(sexName), SA_FIELD(natonId), SA_FIELD(nationName), SA_FIELD(orgId),
-                    SA_FIELD(orgName), SA_FIELD(tel), SA_FIELD(qq), SA_FIELD(weChat), SA_FIELD(jobId),
-                    SA_FIELD(jobName), SA_FIELD(jobTitleId), SA_FIELD(jobTitleName), SA_FIELD(summary),
-                    SA_FIELD(photoUrl))
+    SA_MODEL(GetStaffBaseInfoResult)
 };
 
 struct TchCourseInfoListDetail : JsonModel<TchCourseInfoListDetail> {
     std::optional<QString> resTchCourseId;
     std::optional<QString> courseId;
     std::optional<QString> courseName;
-    SA_MODEL_FIELDS(TchCourseInfoListDetail, SA_FIELD(resTchCourseId), SA_FIELD(courseId), SA_FIELD(courseName))
+    SA_MODEL(TchCourseInfoListDetail)
 };
 
 // The whole reply of the teacher's course list.
 struct GetTchCourseInfoListDetail : JsonModel<GetTchCourseInfoListDetail> {
     std::optional<QList<TchCourseInfoListDetail>> tchCourseInfoList;
-    SA_MODEL_FIELDS(GetTchCourseInfoListDetail, SA_FIELD(tchCourseInfoList))
+    SA_MODEL(GetTchCourseInfoListDetail)
 };

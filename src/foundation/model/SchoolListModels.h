@@ -8,13 +8,13 @@ struct Organization : JsonModel<Organization> {
     qint64 orgId = 0;                 // the school id of login and settings
     QString orgName;                  // name shown to the user
     std::optional<QString> orgIcon;   // URL of the emblem
-    SA_MODEL_FIELDS(Organization, SA_FIELD(orgCd), SA_FIELD(orgId), SA_FIELD(orgName), SA_FIELD(orgIcon))
+    SA_MODEL(Organization)
 };
 
 // The reply data of the school list; archived for the short-lived "school_list" cache entry.
 struct GetSchoolList : JsonModel<GetSchoolList> {
     std::optional<QList<Organization>> schoolList;   // in the server's order
-    SA_MODEL_FIELDS(GetSchoolList, SA_FIELD_ARCHIVE(schoolList, "school_list"))
+    SA_MODEL(GetSchoolList)
 };
 
 // A fuller school organisation record; nothing reads or sends it yet.
@@ -28,6 +28,5 @@ struct SchoolDTO : JsonModel<SchoolDTO> {
     QString orgUp;        // the parent organisation
     qint64 schoolId = 0;
     QString status;
-    SA_MODEL_FIELDS(SchoolDTO, SA_FIELD(addressId), SA_FIELD(orgCd), SA_FIELD(orgId), SA_FIELD(orgLevel),
-                    SA_FIELD(orgName), SA_FIELD(orgType), SA_FIELD(orgUp), SA_FIELD(schoolId), SA_FIELD(status))
+    SA_MODEL(SchoolDTO)
 };

@@ -6,11 +6,11 @@ struct BaseResponse : JsonModel<BaseResponse> {
     qint64 code = 0;               // 200 success; 401/403 the session has ended
     QString message;               // the server's text for the user
     std::optional<QString> data;   // the result: JSON text, or Base64 cipher text
-    SA_MODEL_FIELDS(BaseResponse, SA_FIELD(code), SA_FIELD(message), SA_FIELD(data))
+    SA_MODEL(BaseResponse)
 };
 
 // The server's path of an uploaded image.
 struct UploadPortraitResult : JsonModel<UploadPortraitResult> {
     QString path;
-    SA_MODEL_FIELDS(UploadPortraitResult, SA_FIELD(path))
+    SA_MODEL(UploadPortraitResult)
 };

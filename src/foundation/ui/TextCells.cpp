@@ -32,7 +32,6 @@ UILabel* makeLabel(QWidget* parent, double size, const QColor& color, const QStr
     l->show();
     return l;
 }
-QColor hex(const char* text) { return UIColor::colorWithHexString(QString::fromLatin1(text), 1); }
 int centredY(const QWidget* cell, int h) { return (cell->height() - h) / 2; }
 } // namespace
 
@@ -42,7 +41,7 @@ TextHeadWithTextContentCell::TextHeadWithTextContentCell(UITableViewCellStyle st
     : UITableViewCell(style, id, parent)
 {
     headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
-    contentLabel = makeLabel(this, 14, hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
+    contentLabel = makeLabel(this, 14, UIColor::hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
     layoutSubviews();
 }
 
@@ -119,7 +118,7 @@ TextHeadWithTailTextContentCell::TextHeadWithTailTextContentCell(UITableViewCell
     : UITableViewCell(style, id, parent)
 {
     headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
-    contentLabel = makeLabel(this, 14, hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
+    contentLabel = makeLabel(this, 14, UIColor::hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
     contentLabel->setNumberOfLines(0);
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layoutSubviews();
@@ -144,8 +143,8 @@ void TextHeadWithTailTextContentCell::layoutSubviews()
 MyInfoTextCell::MyInfoTextCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    headLabel = makeLabel(this, 15, hex("#353535"), QString());
-    contentLabel = makeLabel(this, 15, hex("#9b9b9b"), QString());
+    headLabel = makeLabel(this, 15, UIColor::hex("#353535"), QString());
+    contentLabel = makeLabel(this, 15, UIColor::hex("#9b9b9b"), QString());
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     suggestHeight = 0;
     layoutSubviews();
@@ -184,7 +183,7 @@ HomeClassSignRoleSelectTableViewControllerCell::HomeClassSignRoleSelectTableView
     backView = new QWidget(this);
     cellImgv = new UIImageView(backView);
     cellImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
-    cellNameLabel = makeLabel(backView, 15, hex("#ebeced"), QString());
+    cellNameLabel = makeLabel(backView, 15, UIColor::hex("#ebeced"), QString());
     backView->show();
     cellImgv->show();
     layoutSubviews();
@@ -193,7 +192,7 @@ HomeClassSignRoleSelectTableViewControllerCell::HomeClassSignRoleSelectTableView
 void HomeClassSignRoleSelectTableViewControllerCell::setStrCellName(const QString& name)
 {
     m_name = name;
-    cellNameLabel->setTextColor(hex("#ebeced"));
+    cellNameLabel->setTextColor(UIColor::hex("#ebeced"));
     cellNameLabel->setText(name);
 }
 
@@ -211,7 +210,7 @@ SchoolNameAndAcademyNameTableViewCell::SchoolNameAndAcademyNameTableViewCell(UIT
                                                                              const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    cellTitleTextL = makeLabel(this, 15, hex("#00bb9c"), QString());
+    cellTitleTextL = makeLabel(this, 15, UIColor::hex("#00bb9c"), QString());
     layoutSubviews();
 }
 
@@ -220,6 +219,6 @@ void SchoolNameAndAcademyNameTableViewCell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     if (!cellTitleTextL)
         return;
-    cellTitleTextL->setTextColor(hex("#00bb9c"));
+    cellTitleTextL->setTextColor(UIColor::hex("#00bb9c"));
     cellTitleTextL->setGeometry(15, 0, qMax(0, width() - 30), height());
 }

@@ -9,16 +9,11 @@
 
 namespace AccountFormStyle {
 
-QColor hex(const char* text)
-{
-    return UIColor::colorWithHexString(QString::fromLatin1(text), 1);
-}
-
 void setPageBackground(QWidget* view)
 {
     view->setAutoFillBackground(true);
     QPalette p = view->palette();
-    p.setColor(QPalette::Window, hex("#f8f9fa"));
+    p.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
     view->setPalette(p);
 }
 
@@ -36,7 +31,7 @@ UITextField* textField(QWidget* parent, const QString& placeholder, int margin, 
 {
     auto* field = new UITextField(parent);
     field->setFont(UIFont::systemFontOfSize(15));
-    field->setTextColor(hex("#353535"));
+    field->setTextColor(UIColor::hex("#353535"));
     field->setPlaceholder(placeholder);
     field->setBorderStyle(UITextBorderStyle::None);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: #353535; }"));
@@ -51,7 +46,7 @@ UITextField* textField(QWidget* parent, const QString& placeholder, int margin, 
 UIButton* themeButton(QWidget* parent, const QString& title)
 {
     auto* button = new UIButton(title, parent);
-    button->setBackgroundColor(hex("#00bb9c"));
+    button->setBackgroundColor(UIColor::hex("#00bb9c"));
     button->setCornerRadius(4);
     button->setTitleColor(Qt::white);
     button->setTitleFont(UIFont::systemFontOfSize(16));

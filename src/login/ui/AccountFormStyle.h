@@ -9,7 +9,6 @@ class UITextField;
 class UIButton;
 
 namespace AccountFormStyle {
-QColor hex(const char* text);
 // Paints `view` with the page background "#f8f9fa".
 void setPageBackground(QWidget* view);
 // A white text field of system font 15 in "#353535", with blank margins of `margin` points at

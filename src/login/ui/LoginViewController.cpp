@@ -33,7 +33,6 @@ const QString LoginViewController::kChangeDeviceQuestion = QStringLiteral("是�
 const QString LoginViewController::kSchoolPrompt = QStringLiteral("请选择大学");
 
 namespace {
-QColor hex(const char* text) { return UIColor::colorWithHexString(QString::fromLatin1(text), 1); }
 
 constexpr int kAnimationMs = 200;
 
@@ -41,7 +40,7 @@ UILabel* rowCaption(const QString& text, QWidget* row)
 {
     auto* label = new UILabel(text, row);
     label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextColor(hex("#9b9b9b"));
+    label->setTextColor(UIColor::hex("#9b9b9b"));
     label->sizeToFit();
     label->move(18, (row->height() - label->height()) / 2);
     return label;
@@ -62,13 +61,13 @@ UITextField* rowField(QWidget* row, UILabel* caption, const QString& placeholder
 {
     auto* field = new UITextField(row);
     field->setFont(UIFont::systemFontOfSize(15));
-    field->setTextColor(hex("#9b9b9b"));
+    field->setTextColor(UIColor::hex("#9b9b9b"));
     field->setPlaceholder(placeholder);
     field->setClearButtonEnabled(true);
     field->setBorderStyle(UITextBorderStyle::None);
     QPalette p = field->palette();
     p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, hex("#9b9b9b"));
+    p.setColor(QPalette::Text, UIColor::hex("#9b9b9b"));
     field->setPalette(p);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: #9b9b9b; selection-background-color: #00bb9c; }"));
     const int left = caption->geometry().right() + 1 + 31;
@@ -87,7 +86,7 @@ SelectSchoolCell::SelectSchoolCell(UITableViewCellStyle style, const QString& re
     schoolIconImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     schoolNameLabel = new UILabel(contentView());
     schoolNameLabel->setFont(UIFont::systemFontOfSize(15));
-    schoolNameLabel->setTextColor(hex("#9b9b9b"));
+    schoolNameLabel->setTextColor(UIColor::hex("#9b9b9b"));
 }
 
 void SelectSchoolCell::layoutSubviews()
@@ -122,7 +121,7 @@ void LoginViewController::viewDidLoad()
     QWidget* v = view();
     v->setAutoFillBackground(true);
     QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, hex("#f8f9fa"));
+    pal.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
     v->setPalette(pal);
 
     m_isTableViewShow = false;
@@ -141,7 +140,7 @@ void LoginViewController::viewDidLoad()
     UILabel* schoolCaption = rowCaption(QStringLiteral("学校"), m_schoolRow);
     m_schoolLabel = new UILabel(kSchoolPrompt, m_schoolRow);
     m_schoolLabel->setFont(UIFont::systemFontOfSize(15));
-    m_schoolLabel->setTextColor(hex("#c7c7c7"));
+    m_schoolLabel->setTextColor(UIColor::hex("#c7c7c7"));
     const int schoolLeft = schoolCaption->geometry().right() + 1 + 31;
     m_schoolLabel->setGeometry(schoolLeft, 0, width - schoolLeft - 45, 44);
     m_schoolLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -174,7 +173,7 @@ void LoginViewController::viewDidLoad()
 
     // Buttons.
     m_loginButton = new UIButton(QStringLiteral("登录"), v);
-    m_loginButton->setBackgroundColor(hex("#00bb9c"));
+    m_loginButton->setBackgroundColor(UIColor::hex("#00bb9c"));
     m_loginButton->setCornerRadius(4);
     m_loginButton->setTitleColor(Qt::white);
     m_loginButton->setTitleFont(UIFont::systemFontOfSize(17));
@@ -182,7 +181,7 @@ void LoginViewController::viewDidLoad()
     m_loginButton->addTarget(this, [this] { login(); });
 
     m_forgetPasswordButton = new UIButton(QStringLiteral("忘记密码?"), v);
-    m_forgetPasswordButton->setTitleColor(hex("#b0b0b0"));
+    m_forgetPasswordButton->setTitleColor(UIColor::hex("#b0b0b0"));
     m_forgetPasswordButton->setTitleFont(UIFont::systemFontOfSize(13));
     m_forgetPasswordButton->sizeToFit();
     m_forgetPasswordButton->move(m_loginButton->geometry().right() + 1 - m_forgetPasswordButton->width(),
@@ -281,7 +280,7 @@ void LoginViewController::chooseSchool(int index)
 {
     m_schoolIndex = index;
     m_schoolLabel->setText(m_schoolArray.at(index).orgName);
-    m_schoolLabel->setTextColor(hex("#9b9b9b"));
+    m_schoolLabel->setTextColor(UIColor::hex("#9b9b9b"));
 }
 
 void LoginViewController::showSelectSchoolTable()

@@ -29,7 +29,7 @@ public:
     {
         label = new UILabel(QStringLiteral("退出登录"), contentView());
         label->setFont(UIFont::systemFontOfSize(15));
-        label->setTextColor(AccountFormStyle::hex("#fc6156"));
+        label->setTextColor(UIColor::hex("#fc6156"));
         label->setTextAlignment(Qt::AlignCenter);
     }
     void layoutSubviews() override

@@ -50,3 +50,10 @@ AddFriendReqPO AddFriendReqDao::getAddFriendReqFromResultSet(DBResultSet& rs)
     r.status = rs.longLongForColumn("status");
     return r;
 }
+
+SA_MODEL_DEFINE(AddFriendReqPO,
+    SA_FIELD(reqId),
+    SA_FIELD(reqUserId),
+    SA_FIELD(recvUserId),
+    SA_FIELD(reqInfo),
+    SA_FIELD(status))

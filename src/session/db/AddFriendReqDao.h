@@ -9,8 +9,7 @@ struct AddFriendReqPO : JsonModel<AddFriendReqPO> {
     std::optional<qint64> recvUserId;
     std::optional<QString> reqInfo;  // the requester's greeting
     std::optional<qint64> status;    // written as NULL when absent
-    SA_MODEL_FIELDS(AddFriendReqPO, SA_FIELD(reqId), SA_FIELD(reqUserId), SA_FIELD(recvUserId), SA_FIELD(reqInfo),
-                    SA_FIELD(status))
+    SA_MODEL(AddFriendReqPO)
 };
 
 class AddFriendReqDao : public TableDao {

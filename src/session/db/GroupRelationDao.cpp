@@ -91,3 +91,10 @@ GroupRelationPO GroupRelationDao::getGroupRelationFromResultSet(DBResultSet& rs)
     r.groupUserDesc = rs.stringForColumn("groupUserDesc");
     return r;
 }
+
+SA_MODEL_DEFINE(GroupRelationPO,
+    SA_FIELD(groupId),
+    SA_FIELD(memberId),
+    SA_FIELD(groupUserRole),
+    SA_FIELD(groupUserStatus),
+    SA_FIELD(groupUserDesc))

@@ -10,8 +10,7 @@ struct GroupRelationPO : JsonModel<GroupRelationPO> {
     std::optional<qint64> groupUserRole;
     std::optional<qint64> groupUserStatus;
     std::optional<QString> groupUserDesc;
-    SA_MODEL_FIELDS(GroupRelationPO, SA_FIELD(groupId), SA_FIELD(memberId), SA_FIELD(groupUserRole),
-                    SA_FIELD(groupUserStatus), SA_FIELD(groupUserDesc))
+    SA_MODEL(GroupRelationPO)
 };
 
 class GroupRelationDao : public TableDao {

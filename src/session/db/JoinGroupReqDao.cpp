@@ -53,3 +53,12 @@ JoinGroupReqPO JoinGroupReqDao::getJoinGroupReqFromResultSet(DBResultSet& rs)
     r.dealUserNickname = rs.stringForColumn("dealUserNickname");
     return r;
 }
+
+SA_MODEL_DEFINE(JoinGroupReqPO,
+    SA_FIELD(reqId),
+    SA_FIELD(groupId),
+    SA_FIELD(userId),
+    SA_FIELD(groupReqInfo),
+    SA_FIELD(status),
+    SA_FIELD(dealUserId),
+    SA_FIELD(dealUserNickname))

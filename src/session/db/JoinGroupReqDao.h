@@ -11,8 +11,7 @@ struct JoinGroupReqPO : JsonModel<JoinGroupReqPO> {
     std::optional<qint64> status;        // written as NULL when absent
     std::optional<qint64> dealUserId;    // the owner or manager who dealt with it
     std::optional<QString> dealUserNickname;
-    SA_MODEL_FIELDS(JoinGroupReqPO, SA_FIELD(reqId), SA_FIELD(groupId), SA_FIELD(userId), SA_FIELD(groupReqInfo),
-                    SA_FIELD(status), SA_FIELD(dealUserId), SA_FIELD(dealUserNickname))
+    SA_MODEL(JoinGroupReqPO)
 };
 
 class JoinGroupReqDao : public TableDao {

@@ -60,3 +60,9 @@ UserRelationPO UserRelationDao::getUserRelationFromResultSet(DBResultSet& rs)
     r.friendsDesc = rs.stringForColumn("friendsDesc");
     return r;
 }
+
+SA_MODEL_DEFINE(UserRelationPO,
+    SA_FIELD(userId),
+    SA_FIELD(relatedId),
+    SA_FIELD(friendsType),
+    SA_FIELD(friendsDesc))

@@ -9,7 +9,7 @@ struct UserRelationPO : JsonModel<UserRelationPO> {
     std::optional<qint64> relatedId;  // the other user
     std::optional<qint64> friendsType;
     std::optional<QString> friendsDesc;  // the remark name
-    SA_MODEL_FIELDS(UserRelationPO, SA_FIELD(userId), SA_FIELD(relatedId), SA_FIELD(friendsType), SA_FIELD(friendsDesc))
+    SA_MODEL(UserRelationPO)
 };
 
 class UserRelationDao : public TableDao {

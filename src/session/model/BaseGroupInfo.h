@@ -16,10 +16,7 @@ struct BaseGroupInfo : JsonModel<BaseGroupInfo> {
     std::optional<QString> groupTagsName;
     std::optional<qint64> groupType;
 
-    SA_MODEL_FIELDS(BaseGroupInfo,
-        SA_FIELD(groupTypeName), SA_FIELD(crtTime), SA_FIELD(crtUserId), SA_FIELD(crtUserName),
-        SA_FIELD(groupDesc), SA_FIELD(groupFlag), SA_FIELD(groupId), SA_FIELD(groupName),
-        SA_FIELD(groupTagsId), SA_FIELD(groupTagsName), SA_FIELD(groupType))
+    SA_MODEL(BaseGroupInfo)
 
     BaseGroupInfo() = default;
     BaseGroupInfo(const BaseGroupInfo&) = default;

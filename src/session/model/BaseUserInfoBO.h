@@ -36,15 +36,7 @@ struct BaseUserInfoBO : JsonModel<BaseUserInfoBO> {
     std::optional<qint64> maxGroupCrtNum;
     std::optional<QString> userPortrait;
 
-    SA_MODEL_FIELDS(BaseUserInfoBO,
-        SA_FIELD(userBirthday), SA_FIELD(distCityCd), SA_FIELD(distCityName), SA_FIELD(distCountryCd),
-        SA_FIELD(distCountryName), SA_FIELD(distProvCd), SA_FIELD(distProvName), SA_FIELD(status),
-        SA_FIELD(userCountry), SA_FIELD(userCountryName), SA_FIELD(userHome), SA_FIELD(userHomeName),
-        SA_FIELD(userId), SA_FIELD(userNickName), SA_FIELD(userName), SA_FIELD(ryToken),
-        SA_FIELD(userSchoolId), SA_FIELD(userSchoolName), SA_FIELD(userSex), SA_FIELD(userSexName),
-        SA_FIELD(userSign), SA_FIELD(userTel), SA_FIELD(userServiceId), SA_FIELD(userServiceName),
-        SA_FIELD(friendsNum), SA_FIELD(maxFriendsNum), SA_FIELD(groupNum), SA_FIELD(maxGroupNum),
-        SA_FIELD(groupCrtNum), SA_FIELD(maxGroupCrtNum), SA_FIELD(userPortrait))
+    SA_MODEL(BaseUserInfoBO)
 
     BaseUserInfoBO() = default;
     BaseUserInfoBO(const BaseUserInfoBO&) = default;

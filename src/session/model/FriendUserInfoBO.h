@@ -6,7 +6,7 @@ struct FriendUserInfoBO : JsonModelDerived<FriendUserInfoBO, BaseUserInfoBO> {
     std::optional<qint64> friendsType;   // 1 friend, 2 deleted friend, 3 the user's own row
     std::optional<QString> friendsDesc;  // the remark; may be empty
 
-    SA_DERIVED_MODEL_FIELDS(FriendUserInfoBO, BaseUserInfoBO, SA_FIELD(friendsType), SA_FIELD(friendsDesc))
+    SA_DERIVED_MODEL(FriendUserInfoBO, BaseUserInfoBO)
 
     // Named by the remark when there is a non-empty one, else by the nick name.
     RongUserInfo getRongUserInfo() const override;

@@ -7,5 +7,5 @@
 struct GetUserWholeInfoResult : JsonModel<GetUserWholeInfoResult> {
     std::optional<UserWholeInfo> userWholeInfo;
 
-    SA_MODEL_FIELDS(GetUserWholeInfoResult, SA_FIELD(userWholeInfo))
+    SA_MODEL(GetUserWholeInfoResult)
 };

@@ -13,7 +13,7 @@ struct GroupInfoBO : JsonModelDerived<GroupInfoBO, BaseGroupInfo> {
     // can be held by other maps of the session.
     std::optional<MemberDict> groupMemberDict;
 
-    SA_DERIVED_MODEL_FIELDS(GroupInfoBO, BaseGroupInfo)
+    SA_DERIVED_MODEL(GroupInfoBO, BaseGroupInfo)
 
     // A new wire form: the group fields, and a member list (in member id order) when the
     // member map is present.

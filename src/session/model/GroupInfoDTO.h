@@ -8,7 +8,7 @@ struct GroupInfoBO;
 struct GroupInfoDTO : JsonModelDerived<GroupInfoDTO, BaseGroupInfo> {
     std::optional<QList<GroupUserInfoBO>> groupUserList;
 
-    SA_DERIVED_MODEL_FIELDS(GroupInfoDTO, BaseGroupInfo, SA_FIELD(groupUserList))
+    SA_DERIVED_MODEL(GroupInfoDTO, BaseGroupInfo)
 
     // A new in-memory form: the group fields, and a member map keyed by user id when the list
     // is present (a later member with the same id replaces an earlier one).

@@ -7,8 +7,7 @@ struct GroupUserInfoBO : JsonModelDerived<GroupUserInfoBO, BaseUserInfoBO> {
     std::optional<qint64> groupUserRole;    // 1 owner, 2 manager, 3 member
     std::optional<qint64> groupUserStatus;  // members the client adds itself carry 2
 
-    SA_DERIVED_MODEL_FIELDS(GroupUserInfoBO, BaseUserInfoBO, SA_FIELD(groupUserDesc), SA_FIELD(groupUserRole),
-                            SA_FIELD(groupUserStatus))
+    SA_DERIVED_MODEL(GroupUserInfoBO, BaseUserInfoBO)
 
     // Named by the card name when there is a non-empty one, else by the nick name.
     RongUserInfo getRongGroupUserInfo() const;

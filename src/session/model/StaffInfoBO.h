@@ -9,6 +9,5 @@ struct StaffInfoBO : JsonModel<StaffInfoBO> {
     std::optional<QString> staffName;
     std::optional<qint64> status;
 
-    SA_MODEL_FIELDS(StaffInfoBO, SA_FIELD(orgId), SA_FIELD(staffId), SA_FIELD(staffCd), SA_FIELD(staffName),
-                    SA_FIELD_NOT_ARCHIVED(status))
+    SA_MODEL(StaffInfoBO)
 };

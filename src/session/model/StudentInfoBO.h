@@ -9,6 +9,5 @@ struct StudentInfoBO : JsonModel<StudentInfoBO> {
     std::optional<QString> className;
     std::optional<qint64> status;
 
-    SA_MODEL_FIELDS(StudentInfoBO, SA_FIELD(stdId), SA_FIELD(stdCd), SA_FIELD(stdName), SA_FIELD(className),
-                    SA_FIELD_NOT_ARCHIVED(status))
+    SA_MODEL(StudentInfoBO)
 };

@@ -15,3 +15,9 @@ std::optional<SysRoleBO> SysRoleBO::fromArchive(const QCborMap& archive)
     fillMissing(QStringLiteral("roleDesc"), QCborValue(QString()));
     return JsonModel<SysRoleBO>::fromArchive(filled);
 }
+
+SA_MODEL_DEFINE(SysRoleBO,
+    SA_FIELD(roleId),
+    SA_FIELD(roleCd),
+    SA_FIELD(roleName),
+    SA_FIELD(roleDesc))

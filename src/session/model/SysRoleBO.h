@@ -8,7 +8,7 @@ struct SysRoleBO : JsonModel<SysRoleBO> {
     QString roleName;
     QString roleDesc;
 
-    SA_MODEL_FIELDS(SysRoleBO, SA_FIELD(roleId), SA_FIELD(roleCd), SA_FIELD(roleName), SA_FIELD(roleDesc))
+    SA_MODEL(SysRoleBO)
 
     // Archives written without "roleId" read back with roleId 0; missing texts read back empty.
     static std::optional<SysRoleBO> fromArchive(const QCborMap& archive);

@@ -8,5 +8,5 @@ struct SysUserInfoBO : JsonModel<SysUserInfoBO> {
     std::optional<qint64> userType;  // 1 student, any other value staff
     std::optional<qint64> schoolId;
 
-    SA_MODEL_FIELDS(SysUserInfoBO, SA_FIELD(joinId), SA_FIELD(userId), SA_FIELD(userType), SA_FIELD(schoolId))
+    SA_MODEL(SysUserInfoBO)
 };

@@ -11,6 +11,5 @@ struct TermInfoBO : JsonModel<TermInfoBO> {
 
     // Archived in this order; the school id under the lower-case key "schoolid", which
     // archives written by earlier versions of the app carry.
-    SA_MODEL_FIELDS(TermInfoBO, SA_FIELD_ARCHIVE(schoolId, "schoolid"), SA_FIELD(termId), SA_FIELD(beginTime),
-                    SA_FIELD(endTime), SA_FIELD(termName))
+    SA_MODEL(TermInfoBO)
 };

@@ -22,7 +22,5 @@ struct UserWholeInfo : JsonModel<UserWholeInfo> {
     std::optional<StaffInfoBO> staffInfo;      // staff users only
     std::optional<StudentInfoBO> studentInfo;  // student users only
 
-    SA_MODEL_FIELDS(UserWholeInfo, SA_FIELD_LENIENT(userInfo), SA_FIELD(userFriendsList), SA_FIELD(userGroupList),
-                    SA_FIELD(userHideList), SA_FIELD(sysRoleList), SA_FIELD_LENIENT(sysUserInfo),
-                    SA_FIELD_LENIENT(curTerm), SA_FIELD_LENIENT(staffInfo), SA_FIELD_LENIENT(studentInfo))
+    SA_MODEL(UserWholeInfo)
 };

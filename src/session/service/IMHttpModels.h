@@ -8,7 +8,7 @@
 // The reply of the token call; a reply without the token is a format error.
 struct GetNewRyTokenResult : JsonModel<GetNewRyTokenResult> {
     QString ryToken;
-    SA_MODEL_FIELDS(GetNewRyTokenResult, SA_FIELD(ryToken))
+    SA_MODEL(GetNewRyTokenResult)
 };
 
 // A friend request the user sends; every field is required.
@@ -16,7 +16,7 @@ struct AddFriendReqParam : JsonModel<AddFriendReqParam> {
     qint64 reqUserId = 0;   // the sender
     qint64 recvUserId = 0;  // the person asked
     QString reqInfo;        // the greeting
-    SA_MODEL_FIELDS(AddFriendReqParam, SA_FIELD(reqUserId), SA_FIELD(recvUserId), SA_FIELD(reqInfo))
+    SA_MODEL(AddFriendReqParam)
 };
 
 // A person search; fields not set are left out of the request.
@@ -30,9 +30,7 @@ struct PersonQueryParam : JsonModel<PersonQueryParam> {
     std::optional<QString> distCountryCd;
     std::optional<qint64> ageFrom;
     std::optional<qint64> ageTo;
-    SA_MODEL_FIELDS(PersonQueryParam, SA_FIELD(userId), SA_FIELD(userNickName), SA_FIELD(userSchoolId),
-                    SA_FIELD(userSex), SA_FIELD(distPrvoCd), SA_FIELD(distCityCd), SA_FIELD(distCountryCd),
-                    SA_FIELD(ageFrom), SA_FIELD(ageTo))
+    SA_MODEL(PersonQueryParam)
 };
 
 // A group search; fields not set are left out of the request.
@@ -41,8 +39,7 @@ struct GroupQueryParam : JsonModel<GroupQueryParam> {
     std::optional<QString> groupName;
     std::optional<qint64> groupType;
     std::optional<QString> groupTags;
-    SA_MODEL_FIELDS(GroupQueryParam, SA_FIELD(groupId), SA_FIELD(groupName), SA_FIELD(groupType),
-                    SA_FIELD(groupTags))
+    SA_MODEL(GroupQueryParam)
 };
 
 struct UserPage : JsonModel<UserPage> {
@@ -50,12 +47,12 @@ struct UserPage : JsonModel<UserPage> {
     qint64 pageSize = 0;
     qint64 total = 0;
     std::optional<QList<BaseUserInfoBO>> rows;
-    SA_MODEL_FIELDS(UserPage, SA_FIELD(pageNo), SA_FIELD(pageSize), SA_FIELD(total), SA_FIELD(rows))
+    SA_MODEL(UserPage)
 };
 
 struct SearchPersonResult : JsonModel<SearchPersonResult> {
     UserPage userPage;
-    SA_MODEL_FIELDS(SearchPersonResult, SA_FIELD(userPage))
+    SA_MODEL(SearchPersonResult)
 };
 
 struct GroupPage : JsonModel<GroupPage> {
@@ -63,16 +60,16 @@ struct GroupPage : JsonModel<GroupPage> {
     qint64 pageSize = 0;
     qint64 total = 0;
     std::optional<QList<BaseGroupInfo>> rows;
-    SA_MODEL_FIELDS(GroupPage, SA_FIELD(pageNo), SA_FIELD(pageSize), SA_FIELD(total), SA_FIELD(rows))
+    SA_MODEL(GroupPage)
 };
 
 struct SearchGroupResult : JsonModel<SearchGroupResult> {
     GroupPage groupPage;
-    SA_MODEL_FIELDS(SearchGroupResult, SA_FIELD(groupPage))
+    SA_MODEL(SearchGroupResult)
 };
 
 // The reply of a group creation: the new group with its members.
 struct CreateGroupResult : JsonModel<CreateGroupResult> {
     GroupInfoDTO groupWholeInfo;
-    SA_MODEL_FIELDS(CreateGroupResult, SA_FIELD(groupWholeInfo))
+    SA_MODEL(CreateGroupResult)
 };

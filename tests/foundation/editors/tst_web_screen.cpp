@@ -13,6 +13,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QJSEngine>

@@ -13,6 +13,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <memory>
 

@@ -5,6 +5,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
+#include <QPushButton>
 #include <QtTest>
 
 namespace {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Prints what a fresh build and test run of a tree costs: wall time and user + system CPU of
+# the configure + build step and of the test step, and the number of compiled sources.
+#
+#   scripts/build-timing.sh [--cores N] [--no-tests] [REV]
+#
+# REV (default HEAD) is cloned afresh into a temporary folder, so nothing of the current
+# build folder or of ccache's warm entries is reused (CCACHE_DISABLE=1). With --cores N the
+# whole run is pinned to the first N cores, the size of a small CI machine.
+set -euo pipefail
+cores=""; tests=1; rev=HEAD
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cores) cores="$2"; shift 2 ;;
+    --no-tests) tests=0; shift ;;
+    *) rev="$1"; shift ;;
+  esac
+done
+top=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git clone -q "$top" "$work/tree"
+git -C "$work/tree" checkout -q "$rev"
+pin=()
+if [ -n "$cores" ]; then pin=(taskset -c "0-$((cores - 1))"); fi
+export CCACHE_DISABLE=1 QT_QPA_PLATFORM=offscreen
+
+measure() { # label, command...
+  local label=$1; shift
+  local t0 t1 rc=0
+  t0=$(date +%s.%N)
+  /usr/bin/time -f "%U %S %M" -o "$work/time.$label" "${pin[@]}" "$@" >"$work/log.$label" 2>&1 || rc=$?
+  t1=$(date +%s.%N)
+  read -r user sys maxkb <"$work/time.$label" || true
+  printf '%-8s wall %6.0f s   cpu %6.0f s (user %.0f + sys %.0f)   peak %d MB   exit %d\n' \
+    "$label" "$(echo "$t1 - $t0" | bc)" "$(echo "$user + $sys" | bc)" "$user" "$sys" "$((maxkb / 1024))" "$rc"
+  if [ $rc -ne 0 ]; then tail -n 30 "$work/log.$label"; fi
+}
+
+cd "$work/tree"
+measure build sh -c 'cmake --preset default >/dev/null && cmake --build --preset default'
+printf 'sources  %d compiled, %d test programs\n' \
+  "$(grep -c '^\[[0-9]*/[0-9]*\] Building' "$work/log.build" || true)" \
+  "$(ctest --preset default -N 2>/dev/null | grep -c 'Test *#' || true)"
+if [ $tests -eq 1 ]; then
+  measure tests ctest --preset default
+fi

@@ -1,0 +1,4 @@
+#include "session/model/GetUserWholeInfoResult.h"
+
+SA_MODEL_DEFINE(GetUserWholeInfoResult,
+    SA_FIELD(userWholeInfo))

@@ -1,0 +1,3 @@
+#include "session/model/GroupInfoBO.h"
+
+SA_DERIVED_MODEL_DEFINE(GroupInfoBO, BaseGroupInfo)

@@ -1,0 +1,39 @@
+#include "session/service/IMHttpModels.h"
+
+SA_MODEL_DEFINE(GetNewRyTokenResult,
+    SA_FIELD(ryToken))
+SA_MODEL_DEFINE(AddFriendReqParam,
+    SA_FIELD(reqUserId),
+    SA_FIELD(recvUserId),
+    SA_FIELD(reqInfo))
+SA_MODEL_DEFINE(PersonQueryParam,
+    SA_FIELD(userId),
+    SA_FIELD(userNickName),
+    SA_FIELD(userSchoolId),
+    SA_FIELD(userSex),
+    SA_FIELD(distPrvoCd),
+    SA_FIELD(distCityCd),
+    SA_FIELD(distCountryCd),
+    SA_FIELD(ageFrom),
+    SA_FIELD(ageTo))
+SA_MODEL_DEFINE(GroupQueryParam,
+    SA_FIELD(groupId),
+    SA_FIELD(groupName),
+    SA_FIELD(groupType),
+    SA_FIELD(groupTags))
+SA_MODEL_DEFINE(UserPage,
+    SA_FIELD(pageNo),
+    SA_FIELD(pageSize),
+    SA_FIELD(total),
+    SA_FIELD(rows))
+SA_MODEL_DEFINE(SearchPersonResult,
+    SA_FIELD(userPage))
+SA_MODEL_DEFINE(GroupPage,
+    SA_FIELD(pageNo),
+    SA_FIELD(pageSize),
+    SA_FIELD(total),
+    SA_FIELD(rows))
+SA_MODEL_DEFINE(SearchGroupResult,
+    SA_FIELD(groupPage))
+SA_MODEL_DEFINE(CreateGroupResult,
+    SA_FIELD(groupWholeInfo))
