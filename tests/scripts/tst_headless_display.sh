@@ -17,7 +17,19 @@ check() { # check DESCRIPTION COMMAND...: records the outcome of COMMAND
 }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# What the helper started, ended here should the helper have left it running (checked by its
+# command line, so that a pid taken over meanwhile by another program is left alone).
+started=()
+end_leftovers() {
+  local pid
+  for pid in "${started[@]}"; do
+    case "$(ps -o args= -p "$pid" 2>/dev/null)" in
+      "Xvfb -displayfd"* | "x11vnc -norc"* | "bash -c"*) kill -KILL "$pid" ;;
+    esac
+  done
+  rm -rf "$work"
+}
+trap end_leftovers EXIT
 
 not() { ! "$@"; }
 
@@ -55,7 +67,7 @@ first_port=$((20000 + RANDOM % 20000))
 # checks what is served while it runs, ends it by END (the command exits with status 3, or the
 # helper gets SIGTERM or SIGINT) and checks that everything started is gone.
 run_case() {
-  local end=$1 dir="$work/$1" helper_pid info command_pid display xauthority port
+  local end=$1 dir="$work/$1" helper_pid command_pid display xauthority port
   mkdir "$dir"
   mkfifo "$dir/go"
   # Job control, so that the helper is a job of its own that takes SIGINT as from a terminal.
@@ -77,11 +89,12 @@ run_case() {
   local xvfb_pid vnc_pid
   xvfb_pid=$(display_server_pid "$display")
   vnc_pid=$(ss -ltnpH "sport = :$port" | grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2)
+  started+=("$command_pid" $xvfb_pid $vnc_pid)
   check "[$end] the display's server is found by its socket" test -n "$xvfb_pid"
   check "[$end] the VNC server is found by its port" test -n "$vnc_pid"
   if [ -z "$xvfb_pid" ] || [ -z "$vnc_pid" ]; then stop_processes "$helper_pid"; return; fi
 
-  check "[$end] the console names the port on 127.0.0.1 and the tunnel to it" \
+  check "[$end] the console names the port on 127.0.0.1" \
     grep -q "127.0.0.1:$port only" "$dir/out"
   check "[$end] the console tells the SSH tunnel" grep -q -- "-L $port:127.0.0.1:$port" "$dir/out"
   check "[$end] the console shows a password" grep -Eq 'VNC password: [A-Za-z0-9]{8}$' "$dir/out"
@@ -99,6 +112,14 @@ run_case() {
     x_client_gets_in "$display" "$xauthority"
   check "[$end] the display refuses a client without the cookie" \
     not x_client_gets_in "$display" /dev/null
+
+  if [ "$end" = exit ]; then
+    # A second run asking for the same port while this one holds it gets the next free one.
+    local second
+    second=$("$helper" --port "$port" -- bash -c 'echo "second on $SA_VNC_PORT"' 2>&1 | sed -n 's/^second on //p')
+    check "[exit] a second run moves on to a free port" test "${second:-0}" -gt "$port"
+    check "[exit] the first run still serves its port" test -n "$(ss -ltnH "sport = :$port")"
+  fi
 
   local status=0
   case "$end" in
