@@ -64,8 +64,9 @@ rfb_security_types() {
 first_port=$((20000 + RANDOM % 20000))
 
 # run_case END: starts the helper with a command that reports its environment and then waits;
-# checks what is served while it runs, ends it by END (the command exits with status 3, or the
-# helper gets SIGTERM or SIGINT) and checks that everything started is gone.
+# checks what is served while it runs, ends it by END (the command exits with status 3, the
+# helper gets SIGTERM or SIGINT, or the VNC server dies under it) and checks that everything
+# started is gone.
 run_case() {
   local end=$1 dir="$work/$1" helper_pid command_pid display xauthority port
   mkdir "$dir"
@@ -126,12 +127,16 @@ run_case() {
     exit) echo go >"$dir/go" ;;
     term) kill -TERM "$helper_pid" ;;
     int) kill -INT "$helper_pid" ;;
+    vnc-lost) kill -TERM "$vnc_pid" ;;
   esac
   wait "$helper_pid" || status=$?
   case "$end" in
     exit) check "[exit] the helper exits with the command's status" test "$status" -eq 3 ;;
     term) check "[term] the helper reports SIGTERM" test "$status" -eq 143 ;;
     int) check "[int] the helper reports SIGINT" test "$status" -eq 130 ;;
+    vnc-lost)
+      check "[vnc-lost] the helper reports the failure" test "$status" -eq 1
+      check "[vnc-lost] the console says the VNC server stopped" grep -q "VNC server stopped" "$dir/out" ;;
   esac
   # The helper reaps what it stops, so all of it is gone once the helper has returned.
   check "[$end] the command is stopped" has_ended "$command_pid"
@@ -142,7 +147,7 @@ run_case() {
   check "[$end] the cookie and logs are gone" test ! -e "$(dirname "$xauthority")"
 }
 
-for end in exit term int; do
+for end in exit term int vnc-lost; do
   run_case "$end"
 done
 
