@@ -11,6 +11,7 @@ packages=(
   qt6-qpa-plugins qt6-image-formats-plugins
   libssl-dev openssl libsqlite3-dev libicu-dev libbenchmark-dev
   fonts-noto-cjk xauth
+  xvfb x11vnc x11-xkb-utils iproute2
 )
 
 missing=()

@@ -1,0 +1,34 @@
+# Process helpers shared by the run scripts (sourced, not run).
+
+# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds
+# (returns 0) or SECONDS have passed (returns 1).
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then return 1; fi
+    sleep 0.1
+  done
+}
+
+# stop_processes PID...: asks each child process to end (SIGTERM), in the order given, gives
+# it 10 seconds, then kills it, and reaps it. Pids that have ended already are skipped.
+stop_processes() {
+  local pid
+  for pid in "$@"; do
+    [ -n "$pid" ] || continue
+    kill -TERM "$pid" 2>/dev/null || continue
+    wait_until 10 has_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+
+# has_ended PID: true when process PID is gone.
+has_ended() {
+  ! kill -0 "$1" 2>/dev/null
+}
+
+# is_listening_as PID PORT: true when process PID listens on TCP port PORT.
+is_listening_as() {
+  ss -ltnpH "sport = :$2" 2>/dev/null | grep -q "pid=$1,"
+}
