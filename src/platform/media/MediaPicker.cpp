@@ -309,8 +309,13 @@ void MediaPicker::presentCamera(UIViewController* presenter, const CameraOptions
         cancelLater();
         return;
     }
-    auto* camera = new CameraViewController(options, std::move(done), std::move(cancelled));
+    auto* camera = new CameraViewController(options, std::move(done), cancelled);
     presenter->presentViewController(camera, true);
+    if (presenter->presentedViewController() != camera) {
+        // The presenter shows something already: the camera cannot open.
+        delete camera;
+        cancelLater();
+    }
 }
 
 // ---- album
@@ -352,10 +357,14 @@ void MediaPicker::pickAssets(UIViewController* presenter, int maxCount, AssetsDo
         return;
     }
     // The album list at the root, opened on the camera roll.
-    auto* list = new PhotoAlbumListViewController(maxCount, std::move(done), std::move(cancelled));
+    auto* list = new PhotoAlbumListViewController(maxCount, std::move(done), cancelled);
     auto* nav = new UINavigationController(list);
     list->openAlbum(MediaPicker::photosAlbumFolder(), QString(), false);
     presenter->presentViewController(nav, true);
+    if (presenter->presentedViewController() != nav) {
+        delete nav;
+        cancelOnMainQueue(cancelled);
+    }
 }
 
 bool MediaPicker::isAcceptablePicture(const QString& path)

@@ -26,6 +26,7 @@ namespace {
 constexpr int kColumns = 4;
 constexpr int kSpacing = 2;
 constexpr int kToolbarHeight = 44;
+constexpr int kThumbnailSide = 200;   // pixels: sharp at twice the tile's size
 const QColor kTheme(0x00, 0xbb, 0x9c);
 
 // A picture of the grid with its pick number in the corner.
@@ -49,7 +50,7 @@ public:
             m_path = path;
             m_image->setImage(QPixmap());
             QPointer<AlbumCell> self(this);
-            const int side = qMax(1, width()) * 2;
+            const int side = kThumbnailSide;   // the cell may not be laid out yet
             PhotoAsset(path).requestImage(QSize(side, side), PhotoContentMode::AspectFill, [self, path](const QImage& image) {
                 if (self && self->m_path == path) {
                     self->m_image->setImage(QPixmap::fromImage(image));
@@ -215,9 +216,11 @@ void PhotoAlbumViewController::reloadAlbum()
             self->m_emptyLabel->setVisible(files.isEmpty());
             self->m_grid->reloadData();
             self->updateBar();
-            if (skipped > 0) {
+            // Said once: a later listing (after adding pictures) has its own message.
+            if (skipped > 0 && !self->m_listedOnce) {
                 self->say(QStringLiteral("已跳过%1个无法读取的文件").arg(skipped));
             }
+            self->m_listedOnce = true;
             emit self->albumListed();
         });
     });

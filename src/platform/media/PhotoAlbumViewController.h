@@ -55,6 +55,7 @@ private:
     MediaPicker::AssetsDone m_done;
     std::function<void()> m_cancelled;
     bool m_answered = false;
+    bool m_listedOnce = false;
     QStringList m_files;
     QStringList m_picked;
     UICollectionView* m_grid = nullptr;

@@ -187,6 +187,24 @@ private slots:
         QCOMPARE(screen->presentedViewController(), nullptr);
     }
 
+    // A screen that already presents something cannot open the camera or the album: both answer
+    // cancel instead of leaving the caller waiting.
+    void busyPresenterAnswersCancel()
+    {
+        UIWindow window;
+        auto* screen = new UIViewController;
+        window.setRootViewController(screen);
+        window.show();
+        auto* shown = new UIViewController;
+        screen->presentViewController(shown, false);
+        QCOMPARE(screen->presentedViewController(), shown);
+        bool cameraCancelled = false, albumCancelled = false;
+        MediaPicker::presentCamera(screen, {}, [](const QImage&, UIImageOrientation) {}, [&] { cameraCancelled = true; });
+        MediaPicker::pickAssets(screen, 1, [](const QList<PhotoAsset>&) {}, [&] { albumCancelled = true; });
+        QVERIFY(TestSupport::waitFor([&] { return cameraCancelled && albumCancelled; }));
+        QCOMPARE(screen->presentedViewController(), shown);
+    }
+
     void cameraSceneThatIsNotAPictureIsRefused()
     {
         auto* camera = new CameraViewController({}, {}, {});
@@ -374,15 +392,14 @@ private slots:
         auto* nav = qobject_cast<UINavigationController*>(screen->presentedViewController());
         auto* albumScreen = qobject_cast<PhotoAlbumViewController*>(nav->topViewController());
         QSignalSpy listed(albumScreen, &PhotoAlbumViewController::albumListed);
-        QVERIFY(listed.wait(3000) || listed.size() > 0);
+        QVERIFY(TestSupport::waitFor([&] { return listed.size() > 0; }));
         const int before = int(albumScreen->pictures().size());
         listed.clear();
         const int skipped = albumScreen->addFiles({writeFile(m_dir.path(), "new.png", png(filled(Qt::cyan))),
                                                    writeFile(m_dir.path(), "doc.txt", "text")});
         QCOMPARE(skipped, 1);
         QVERIFY(ui.waitForText("已跳过1个不是图片的文件"));
-        QVERIFY(listed.wait(3000) || listed.size() > 0);
-        QCOMPARE(albumScreen->pictures().size(), before + 1);
+        QVERIFY(TestSupport::waitFor([&] { return albumScreen->pictures().size() == before + 1; }));
 
         // Back to the album list: the camera roll and each folder in it, with their counts.
         const QString trip = MediaPicker::photosAlbumFolder() + "/旅行";
@@ -392,7 +409,7 @@ private slots:
         QVERIFY(list);
         QSignalSpy albums(list, &PhotoAlbumListViewController::albumsListed);
         QVERIFY(ui.tap(nav->navigationBar()->backButton()));
-        QVERIFY(albums.wait(3000));
+        QVERIFY(TestSupport::waitFor([&] { return albums.size() > 0 && list->albums().size() == 2; }));
         QVERIFY(ui.waitForText(QStringLiteral("相机胶卷 (%1)").arg(before + 1)));
         QVERIFY(ui.hasText("旅行 (1)"));
         ui.screenshot("media_album_list");
