@@ -295,7 +295,9 @@ DevRequest DevServer::parseRequest(const QHttpServerRequest& request) const
 DevReply DevServer::dispatch(DevRequest& req)
 {
     if (auto it = m_handlers.constFind(req.path); it != m_handlers.cend()) {
-        return (*it)(req);
+        // A copy: the handler may add routes (an upload serving its files back).
+        const Handler handler = *it;
+        return handler(req);
     }
     if (req.path == kLogin) {
         return login(req);

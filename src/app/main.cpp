@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "foundation/store/AppConfig.h"
 #include "login/ui/ViewController.h"
+#include "platform/media/MediaPicker.h"
 #include "platform/ui/UIWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("student-affairs"));
     QApplication::setOrganizationName(QStringLiteral("StudentAffairs"));
     AppConfig::instance().applyArguments(QApplication::arguments());
+    MediaPicker::loadSettings(AppConfig::instance().configPath());
 
     AppDelegate::getInstance().didFinishLaunchingWithOptions();
     UIWindow window;

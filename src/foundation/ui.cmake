@@ -3,3 +3,4 @@
 #   ui/editors.cmake -> text editors, picker screens, the web page screen
 include(${CMAKE_CURRENT_LIST_DIR}/ui/base.cmake OPTIONAL)
 include(${CMAKE_CURRENT_LIST_DIR}/ui/editors.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/ui/quiz.cmake OPTIONAL)

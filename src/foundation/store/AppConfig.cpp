@@ -64,11 +64,22 @@ void AppConfig::loadFile(const QString& path)
 void AppConfig::applyArguments(const QStringList& arguments)
 {
     const qsizetype c = arguments.indexOf(QStringLiteral("--config"));
-    loadFile(c >= 0 && c + 1 < arguments.size() ? arguments.at(c + 1) : defaultConfigPath());
+    const QString path = c >= 0 && c + 1 < arguments.size() ? arguments.at(c + 1) : defaultConfigPath();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_configPath = path;
+    }
+    loadFile(path);
     const qsizetype i = arguments.indexOf(QStringLiteral("--server"));
     if (i >= 0 && i + 1 < arguments.size()) {
         setBaseUrl(arguments.at(i + 1));
     }
+}
+
+QString AppConfig::configPath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_configPath;
 }
 
 QString AppConfig::baseUrl() const

@@ -23,6 +23,8 @@ public:
     void loadFile(const QString& path);
     // Applies "--config PATH" (read first) and "--server URL" from the arguments.
     void applyArguments(const QStringList& arguments);
+    // The config file applyArguments() read (or would have read), for the kits' own sections.
+    QString configPath() const;
     void resetToDefaults();
 
     QString baseUrl() const;               // always ends in "/"
@@ -41,4 +43,5 @@ private:
     QString m_loginPublicKey;
     QString m_settingsKey;
     QStringList m_trustedOrigins;
+    QString m_configPath;
 };

@@ -1,22 +1,44 @@
 #include "platform/media/MediaPicker.h"
 
 #include "platform/dispatch/Dispatch.h"
+#include "platform/media/CameraViewController.h"
+#include "platform/media/MediaDecoding.h"
+#include "platform/media/PhotoAlbumViewController.h"
 #include "platform/store/AppPaths.h"
+#include "platform/ui/UINavigationController.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMutex>
 #include <QPointer>
+#include <QSettings>
 #include <QUuid>
 
 namespace {
 
 QMutex g_mutex;
 MediaPicker::Provider g_provider;
+MediaPicker::CameraProvider g_cameraProvider;
+MediaPicker::AlbumProvider g_albumProvider;
 QString g_albumFolder;
+bool g_cameraAvailable = true;
+CameraAuthorizationStatus g_cameraStatus = CameraAuthorizationStatus::Authorized;
+QString g_cameraScene;
+QString g_cameraFolder;
+
+// A cancel is always answered later, on the GUI thread, as the screens would.
+void cancelOnMainQueue(const std::function<void()>& cancelled)
+{
+    Dispatch::mainAsync([cancelled] {
+        if (cancelled) {
+            cancelled();
+        }
+    });
+}
 
 MediaPicker::Provider provider()
 {
@@ -30,9 +52,7 @@ void decodeFiles(const QStringList& files, MediaPicker::ImagesDone done, std::fu
     Dispatch::globalAsync([files, done = std::move(done), cancelled = std::move(cancelled)] {
         QList<QImage> images;
         for (const QString& file : files) {
-            QImageReader reader(file);
-            reader.setAutoTransform(true);
-            QImage image = reader.read();
+            const QImage image = MediaDecoding::readUpright(file);
             if (!image.isNull()) {
                 images << image;
             }
@@ -142,4 +162,228 @@ bool MediaPicker::hasProvider()
 {
     QMutexLocker lock(&g_mutex);
     return bool(g_provider);
+}
+
+void MediaPicker::setCameraProvider(CameraProvider p)
+{
+    QMutexLocker lock(&g_mutex);
+    g_cameraProvider = std::move(p);
+}
+
+void MediaPicker::setAlbumProvider(AlbumProvider p)
+{
+    QMutexLocker lock(&g_mutex);
+    g_albumProvider = std::move(p);
+}
+
+// ---- camera
+
+bool MediaPicker::isCameraAvailable()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_cameraAvailable;
+}
+
+CameraAuthorizationStatus MediaPicker::cameraAuthorizationStatus()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_cameraStatus;
+}
+
+void MediaPicker::setCameraAvailable(bool available)
+{
+    QMutexLocker lock(&g_mutex);
+    g_cameraAvailable = available;
+}
+
+void MediaPicker::setCameraAuthorizationStatus(CameraAuthorizationStatus status)
+{
+    QMutexLocker lock(&g_mutex);
+    g_cameraStatus = status;
+}
+
+QString MediaPicker::cameraSceneFile()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_cameraScene;
+}
+
+void MediaPicker::setCameraSceneFile(const QString& path)
+{
+    QMutexLocker lock(&g_mutex);
+    g_cameraScene = path;
+}
+
+QString MediaPicker::cameraFolder()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_cameraFolder;
+}
+
+void MediaPicker::setCameraFolder(const QString& folder)
+{
+    QMutexLocker lock(&g_mutex);
+    g_cameraFolder = folder;
+}
+
+void MediaPicker::loadSettings(const QString& iniPath)
+{
+    QSettings s(iniPath, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) {
+        return;
+    }
+    s.beginGroup(QStringLiteral("media"));
+    if (s.contains(QStringLiteral("cameraAvailable"))) {
+        setCameraAvailable(s.value(QStringLiteral("cameraAvailable")).toBool());
+    }
+    if (s.contains(QStringLiteral("cameraAuthorization"))) {
+        const QString v = s.value(QStringLiteral("cameraAuthorization")).toString().trimmed().toLower();
+        if (v == QLatin1String("notdetermined")) {
+            setCameraAuthorizationStatus(CameraAuthorizationStatus::NotDetermined);
+        } else if (v == QLatin1String("restricted")) {
+            setCameraAuthorizationStatus(CameraAuthorizationStatus::Restricted);
+        } else if (v == QLatin1String("denied")) {
+            setCameraAuthorizationStatus(CameraAuthorizationStatus::Denied);
+        } else if (v == QLatin1String("authorized")) {
+            setCameraAuthorizationStatus(CameraAuthorizationStatus::Authorized);
+        }
+    }
+    if (s.contains(QStringLiteral("cameraScene"))) {
+        setCameraSceneFile(s.value(QStringLiteral("cameraScene")).toString());
+    }
+    if (s.contains(QStringLiteral("cameraFolder"))) {
+        setCameraFolder(s.value(QStringLiteral("cameraFolder")).toString());
+    }
+}
+
+void MediaPicker::resetSettings()
+{
+    QMutexLocker lock(&g_mutex);
+    g_cameraAvailable = true;
+    g_cameraStatus = CameraAuthorizationStatus::Authorized;
+    g_cameraScene.clear();
+    g_cameraFolder.clear();
+    g_provider = nullptr;
+    g_cameraProvider = nullptr;
+    g_albumProvider = nullptr;
+    g_albumFolder.clear();
+}
+
+void MediaPicker::presentCamera(UIViewController* presenter, const CameraOptions& options, CameraDone done,
+                                std::function<void()> cancelled)
+{
+    auto cancelLater = [cancelled] { cancelOnMainQueue(cancelled); };
+    if (!isCameraAvailable()) {
+        cancelLater();
+        return;
+    }
+    {
+        QMutexLocker lock(&g_mutex);
+        // The first use asks the user; on this machine the answer is yes.
+        if (g_cameraStatus == CameraAuthorizationStatus::NotDetermined) {
+            g_cameraStatus = CameraAuthorizationStatus::Authorized;
+        }
+        if (g_cameraStatus != CameraAuthorizationStatus::Authorized) {
+            lock.unlock();
+            cancelLater();
+            return;
+        }
+    }
+    CameraProvider cameraProvider;
+    {
+        QMutexLocker lock(&g_mutex);
+        cameraProvider = g_cameraProvider;
+    }
+    if (cameraProvider) {
+        Dispatch::mainAsync([cameraProvider, done, cancelled] {
+            const std::optional<CameraShot> shot = cameraProvider();
+            if (shot && !shot->image.isNull()) {
+                done(shot->image, shot->orientation);
+            } else if (cancelled) {
+                cancelled();
+            }
+        });
+        return;
+    }
+    if (!presenter) {
+        cancelLater();
+        return;
+    }
+    auto* camera = new CameraViewController(options, std::move(done), cancelled);
+    presenter->presentViewController(camera, true);
+    if (presenter->presentedViewController() != camera) {
+        // The presenter shows something already: the camera cannot open.
+        delete camera;
+        cancelLater();
+    }
+}
+
+// ---- album
+
+void MediaPicker::pickAssets(UIViewController* presenter, int maxCount, AssetsDone done, std::function<void()> cancelled)
+{
+    maxCount = qMax(1, maxCount);
+    AlbumProvider albumProvider;
+    {
+        QMutexLocker lock(&g_mutex);
+        albumProvider = g_albumProvider;
+    }
+    if (albumProvider) {
+        Dispatch::mainAsync([albumProvider, maxCount, done, cancelled] {
+            const QStringList files = albumProvider(maxCount);
+            QList<PhotoAsset> assets;
+            if (files.size() > maxCount) {
+                // As on the album screen: a pick beyond the maximum is refused, not cut.
+                qWarning("album: %lld pictures picked, %d allowed; refused", qint64(files.size()), maxCount);
+            } else {
+                for (const QString& file : files) {
+                    if (isAcceptablePicture(file)) {
+                        assets << PhotoAsset(file);
+                    } else {
+                        qWarning("album: skipped %s, not a picture", qPrintable(QFileInfo(file).fileName()));
+                    }
+                }
+            }
+            if (!assets.isEmpty()) {
+                done(assets);
+            } else if (cancelled) {
+                cancelled();
+            }
+        });
+        return;
+    }
+    if (!presenter) {
+        cancelOnMainQueue(cancelled);
+        return;
+    }
+    // The album list at the root, opened on the camera roll.
+    auto* list = new PhotoAlbumListViewController(maxCount, std::move(done), cancelled);
+    auto* nav = new UINavigationController(list);
+    list->openAlbum(MediaPicker::photosAlbumFolder(), QString(), false);
+    presenter->presentViewController(nav, true);
+    if (presenter->presentedViewController() != nav) {
+        delete nav;
+        cancelOnMainQueue(cancelled);
+    }
+}
+
+bool MediaPicker::isAcceptablePicture(const QString& path)
+{
+    return MediaDecoding::isAcceptable(path);
+}
+
+void PhotoAsset::requestImage(const QSize& targetSize, PhotoContentMode mode, std::function<void(const QImage&)> done) const
+{
+    const QString path = m_filePath;
+    Dispatch::globalAsync([path, targetSize, mode, done = std::move(done)] {
+        QImage image = MediaDecoding::readUpright(path);
+        if (!image.isNull() && targetSize.isValid() && !targetSize.isEmpty()) {
+            const QSize fitted = image.size().scaled(
+                targetSize, mode == PhotoContentMode::AspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+            if (fitted.width() < image.width()) {   // never enlarged
+                image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+        }
+        Dispatch::mainAsync([image, done] { done(image); });
+    });
 }

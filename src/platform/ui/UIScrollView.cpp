@@ -2,8 +2,12 @@
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/ScrollGesture.h"
+#include <QGestureEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPinchGesture>
 #include <QTimer>
+#include <cmath>
 #include <QWheelEvent>
 
 namespace {
@@ -166,6 +170,12 @@ void UIScrollView::mousePressEvent(QMouseEvent* e)
 
 void UIScrollView::wheelEvent(QWheelEvent* e)
 {
+    if ((e->modifiers() & Qt::ControlModifier) && m_maxZoom > m_minZoom) {
+        const int steps = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->pixelDelta().y();
+        zoomToScale(m_zoom * std::pow(1.0015, steps), e->position());
+        e->accept();
+        return;
+    }
     if (!m_scrollEnabled) {
         e->ignore();
         return;
@@ -181,6 +191,78 @@ void UIScrollView::wheelEvent(QWheelEvent* e)
     }
     applyOffset(p, true);
     e->accept();
+}
+
+bool UIScrollView::event(QEvent* e)
+{
+    if (e->type() == QEvent::NativeGesture) {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (g->gestureType() == Qt::ZoomNativeGesture && m_maxZoom > m_minZoom) {
+            zoomToScale(m_zoom * (1.0 + g->value()), g->position());
+            return true;
+        }
+    } else if (e->type() == QEvent::Gesture) {
+        auto* ge = static_cast<QGestureEvent*>(e);
+        if (auto* pinch = static_cast<QPinchGesture*>(ge->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) {
+                zoomToScale(m_zoom * pinch->scaleFactor(), mapFromGlobal(pinch->centerPoint()));
+            }
+            ge->accept(pinch);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void UIScrollView::setMinimumZoomScale(double scale)
+{
+    m_minZoom = qMax(0.01, scale);
+    m_maxZoom = qMax(m_maxZoom, m_minZoom);
+}
+
+void UIScrollView::setMaximumZoomScale(double scale)
+{
+    m_maxZoom = qMax(m_minZoom, scale);
+    if (m_maxZoom > m_minZoom) {
+        grabGesture(Qt::PinchGesture);
+    }
+}
+
+void UIScrollView::setZoomScale(double scale, bool animated)
+{
+    Q_UNUSED(animated);
+    zoomToScale(scale, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void UIScrollView::zoomToScale(double scale, const QPointF& anchor)
+{
+    auto* d = delegate();
+    QWidget* view = d ? d->viewForZoomingInScrollView(this) : nullptr;
+    if (!view) {
+        return;
+    }
+    if (view != m_zoomView) {
+        // The view's size at scale 1 is its size when it is first zoomed.
+        m_zoomView = view;
+        m_zoomBaseSize = QSizeF(view->size()) / m_zoom;
+    }
+    scale = qBound(m_minZoom, scale, m_maxZoom);
+    if (qFuzzyCompare(scale, m_zoom)) {
+        return;
+    }
+    const QPointF contentPoint = (m_offset + anchor) / m_zoom;
+    m_zoom = scale;
+    const QSizeF size = m_zoomBaseSize * scale;
+    view->setGeometry(0, 0, int(std::lround(size.width())), int(std::lround(size.height())));
+    setContentSize(size);
+    const QPointF mn = minContentOffset(), mx = maxContentOffset();
+    QPointF p = contentPoint * scale - anchor;
+    p.setX(qBound(mn.x(), p.x(), mx.x()));
+    p.setY(qBound(mn.y(), p.y(), mx.y()));
+    applyOffset(p, false);
+    if (auto* dd = delegate()) {
+        dd->scrollViewDidZoom(this);
+    }
 }
 
 void UIScrollView::beginDrag()

@@ -18,6 +18,12 @@
 //   table->endRefreshing();
 //   table->setLoadMoreFooter([this] { loadNextPage(); });      // fires when the end is reached
 //   table->endLoadingMore();  table->endLoadingMoreWithNoMoreData();  table->resetNoMoreData();
+//
+// Zooming (a picture viewer): the delegate names the view to zoom (a child of contentView());
+// pinch, or Ctrl and the wheel, zoom it between the limits around the finger or pointer.
+//   sv->setMinimumZoomScale(1);  sv->setMaximumZoomScale(3);  sv->setBouncesZoom(false);
+//   QWidget* viewForZoomingInScrollView(UIScrollView*) override { return imageView; }
+//   void scrollViewDidZoom(UIScrollView* sv) override { ... sv->zoomScale() ... }
 #include "platform/ui/UIDefs.h"
 #include <QPointer>
 #include <QPointF>
@@ -36,6 +42,8 @@ public:
     virtual void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) {}
     virtual void scrollViewDidEndDecelerating(UIScrollView* scrollView) {}
     virtual void scrollViewDidEndScrollingAnimation(UIScrollView* scrollView) {}
+    virtual QWidget* viewForZoomingInScrollView(UIScrollView* scrollView) { return nullptr; }
+    virtual void scrollViewDidZoom(UIScrollView* scrollView) {}
 };
 
 class UIScrollView : public QWidget {
@@ -86,6 +94,18 @@ public:
     void dragBy(const QPointF& translation);
     void endDrag();
 
+    // Zoom: the scale stays between the limits (with bounce off it never passes them).
+    double minimumZoomScale() const { return m_minZoom; }
+    void setMinimumZoomScale(double scale);
+    double maximumZoomScale() const { return m_maxZoom; }
+    void setMaximumZoomScale(double scale);
+    bool bouncesZoom() const { return m_bouncesZoom; }
+    void setBouncesZoom(bool b) { m_bouncesZoom = b; }
+    double zoomScale() const { return m_zoom; }
+    void setZoomScale(double scale, bool animated = false);
+    // Zooms to `scale` keeping the content point under `anchor` (view coordinates) in place.
+    void zoomToScale(double scale, const QPointF& anchor);
+
     // Pull-to-refresh header (threshold 60 points) and load-more footer.
     void setRefreshHeader(std::function<void()> action, double threshold = 60);
     void removeRefreshHeader();
@@ -112,6 +132,7 @@ protected:
     void wheelEvent(QWheelEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
     void setContentOffsetProperty(const QPointF& p) { applyOffset(p, false); }
     // Offset set, layout and delegate told; `user` marks finger/wheel scrolling.
     void applyOffset(const QPointF& p, bool user);
@@ -132,6 +153,11 @@ private:
     WeakInterface<UIScrollViewDelegate> m_delegate;
     bool m_dragging = false;
     QPointF m_dragStartOffset;
+    // Zoom.
+    double m_minZoom = 1, m_maxZoom = 1, m_zoom = 1;
+    bool m_bouncesZoom = true;
+    QPointer<QWidget> m_zoomView;
+    QSizeF m_zoomBaseSize;
     // Refresh and load-more.
     std::function<void()> m_refreshAction, m_loadMoreAction;
     double m_refreshThreshold = 60;

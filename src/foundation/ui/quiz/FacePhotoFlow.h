@@ -1,0 +1,51 @@
+#pragma once
+// The face photo offer of the sign-in screens, after a wrong or failed answer:
+//   - with a camera: the sheet "选择" with "照相" and "取消"; "取消" asks "你是否放弃上传图片"
+//     ("确定" leaves, "取消" opens the camera);
+//   - without one: the sheet "选择" with the screen's two leaving buttons ("返回" and "取消" in
+//     the screen's order), both leaving;
+//   - the camera with the face frame "kuang" over its whole view; access restricted or denied
+//     leaves without a message; a cancelled camera asks "你是否放弃上传图片" ("确定" leaves,
+//     "取消" shows the sheet again);
+//   - a photo taken is turned upright, stored owner-only under the screen's file name and its
+//     upload bytes prepared (FacePhotoStore); the screen uploads them and calls uploadEnded(),
+//     which removes the stored photo whatever the outcome.
+//
+//   m_face = new FacePhotoFlow(this, FacePhotoStore::kSignFaceFileName);
+//   m_face->onLeave = [this] { goBackToList(); };
+//   m_face->onPhotoReady = [this](const QByteArray& jpeg) { upload(jpeg); };   // empty: unreadable
+//   m_face->offer();
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class UIViewController;
+
+class FacePhotoFlow : public QObject {
+    Q_OBJECT
+public:
+    FacePhotoFlow(UIViewController* screen, const QString& fileName);
+
+    std::function<void()> onLeave;
+    std::function<void(const QByteArray& uploadData)> onPhotoReady;
+    // The sheet's buttons without a camera, in the screen's order.
+    QStringList noCameraActions = {QStringLiteral("返回"), QStringLiteral("取消")};
+
+    void offer();
+    void openCamera();
+    // The upload of the photo has ended (either way): the stored photo is removed.
+    void uploadEnded();
+    QString fileName() const { return m_fileName; }
+
+    // The face frame picture laid over the camera.
+    static QImage facePictureOverlay();
+
+private:
+    void askGiveUp(bool afterCamera);
+    void leave();
+
+    QPointer<UIViewController> m_screen;
+    QString m_fileName;
+};

@@ -1,0 +1,96 @@
+#pragma once
+// The base of the timed question screens of course, trial, dormitory and activity sign-in:
+// one page per question in a paged view that the user cannot scroll, one 60-second
+// countdown for the whole quiz, a count button that moves on and finally submits, and the
+// back guard of the first three pages.
+//
+//   class MyQuiz : public SignQuizPagerController {
+//       int numberOfQuestions() const override { return m_questions.size(); }
+//       SignQuizPage* makePageForQuestion(int i, QWidget* parent) override { return new Page(m_questions[i], parent); }
+//       void submitAnswers(const QJsonArray& answers) override { send(answers, [this] { submissionEnded(); ... }); }
+//       void leaveScreen() override { navigationController()->popToViewController(..., true); }
+//       void viewWillAppear(bool a) override { SignQuizPagerController::viewWillAppear(a); load(); }  // then questionsDidLoad()
+//   };
+//
+// The timer (a QuizClock, tests drive it) starts when the view loads, before any question
+// arrives, and stops on every disappearance, at the time-out and when the last page submits;
+// the base never restarts it by itself (restartCountdown() is there for a screen that loads a
+// fresh set of questions on reappearance). The answer list is built afresh at each submission
+// from the pages made so far, in order. From a submission until submissionEnded() the count
+// button is disabled, so a double tap cannot send twice.
+#include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/quiz/SignQuizPage.h"
+#include "platform/ui/UIPagedView.h"
+#include <QJsonArray>
+#include <QList>
+
+class UIButton;
+class QuizClock;
+
+class SignQuizPagerController : public BaseViewController, public UIPagedViewDataSource {
+    Q_OBJECT
+public:
+    static constexpr int kCountdownSeconds = 60;
+    static constexpr int kTickMs = 1000;
+    static constexpr double kPageScrollSeconds = 0.3;
+
+    explicit SignQuizPagerController(QObject* parent = nullptr);
+    ~SignQuizPagerController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    // What the user does and sees.
+    void nextQuestion();                 // the count button
+    void backButtonAboutSelfBarTheAnswerVC();
+    void countTime();                    // one tick
+    UIPagedView* pagedView() const { return m_pagedView; }
+    UIButton* countButton() const { return m_countButton; }
+    QuizClock* clock() const { return m_clock; }
+    int countdown() const { return m_countdown; }
+    int currentIndex() const;
+    // The pages made so far, by question index (null where none was made yet).
+    QList<SignQuizPage*> pages() const;
+    bool isSubmitting() const { return m_submitting; }
+    // The answer list as a submission now would send it.
+    QJsonArray answerList() const;
+
+    int numberOfPagesInPagedView(UIPagedView* pagedView) override;
+    QWidget* pagedViewPageAtIndex(UIPagedView* pagedView, int index, QWidget* reusableView) override;
+
+protected:
+    virtual int numberOfQuestions() const = 0;
+    // A new page for question `index`, its view a child of `parent`; kept until the next set.
+    virtual SignQuizPage* makePageForQuestion(int index, QWidget* parent) = 0;
+    // Sends the answers; call submissionEnded() once the outcome is known.
+    virtual void submitAnswers(const QJsonArray& answerList) = 0;
+    // Where "确定" of the back guard goes.
+    virtual void leaveScreen() = 0;
+    // The count reached 0: by default the alert "倒计时结束，点击确定提交答案", whose "确定"
+    // calls timeOutConfirmed() (by default: submit).
+    virtual void countdownDidEnd();
+    virtual void timeOutConfirmed() { submit(); }
+
+    // A new set of questions is held: the pages start anew from the first one.
+    void questionsDidLoad();
+    // Builds the answer list and sends it once; the timer stops.
+    void submit();
+    void submissionEnded();
+    // Count at 60 and the timer running again.
+    void restartCountdown();
+    void stopTimer();
+    void updateCountButton();
+
+private:
+    void clearPages();
+    void pageChanged(int index);
+
+    UIPagedView* m_pagedView = nullptr;
+    UIButton* m_countButton = nullptr;
+    QuizClock* m_clock = nullptr;
+    int m_countdown = kCountdownSeconds;
+    bool m_submitting = false;
+    QList<SignQuizPage*> m_pages;
+};
