@@ -31,7 +31,6 @@ MapView::MapView(QWidget* parent) : QWidget(parent), m_userLocation(std::make_sh
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(false);
     grabGesture(Qt::PinchGesture);
-    UIShowInParent(this);
     connect(&MapBaseData::shared(), &MapBaseData::loaded, this, qOverload<>(&QWidget::update));
 
     m_callout = new QWidget(this);
@@ -47,6 +46,7 @@ MapView::MapView(QWidget* parent) : QWidget(parent), m_userLocation(std::make_sh
     layout->addWidget(m_calloutTitle);
     layout->addWidget(m_calloutSubtitle);
     m_callout->hide();
+    UIShowInParent(this);
 }
 
 MapView::~MapView()
@@ -267,8 +267,8 @@ void MapView::createView(Entry& entry)
     view->setParent(this);
     view->m_dropOffset = 0;
     entry.view = view;
-    layoutView(view);
     view->show();
+    layoutView(view);   // hides a view whose coordinate cannot be drawn
     view->raise();
     m_callout->raise();
     if (auto* pin = qobject_cast<MapPinAnnotationView*>(view); pin && pin->animatesDrop() && UIAnimation::duration(300) > 0) {
@@ -584,6 +584,10 @@ void MapView::drawScale(QPainter& p)
     }
     const double len = meters / mpp;
     const QPointF origin(12, height() - 14);
+    // A light plate keeps the bar readable over place names and paths.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawRoundedRect(QRectF(origin.x() - 6, origin.y() - 22, std::max(len, 40.0) + 12, 28), 4, 4);
     p.setPen(QPen(QColor(0x50, 0x50, 0x50), 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(origin, origin + QPointF(len, 0));
     p.drawLine(origin, origin + QPointF(0, -5));

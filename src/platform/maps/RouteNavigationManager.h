@@ -12,15 +12,14 @@
 // 10 s: the route fails). Every delegate call comes on the GUI thread. Tests answer route
 // requests and hand out guidance texts by hand with RouteNavigationDouble.
 #include "platform/maps/MapTypes.h"
+#include "platform/maps/RouteGuidanceViewController.h"
 #include "platform/ui/UIDefs.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
-class RouteGuidanceViewController;
 class RouteNavigationManager;
-class UIViewController;
 
 class RouteNavigationDelegate {
 public:
@@ -53,6 +52,8 @@ public:
     bool calculateDriveRouteWithEndPoints(const QList<MapCoordinate>& endPoints, const QList<MapCoordinate>& wayPoints,
                                           int strategy);
     bool isCalculating() const { return m_calculating; }
+    // How long a calculation waits for a position (10 s; tests shorten it).
+    void setPositionWaitMs(int ms) { m_positionWait.setInterval(ms); }
     MapRoute route() const { return m_route; }
     TravelMode travelMode() const { return m_mode; }
 
