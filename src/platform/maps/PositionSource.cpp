@@ -25,6 +25,10 @@ PositionSource::PositionSource()
     m_reconnectTimer.setInterval(1000);
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] { connectStream(); });
+    m_noFixTimer.setInterval(kNoFixPeriodMs);
+    connect(&m_noFixTimer, &QTimer::timeout, this, [this] {
+        deliverError({MapError::LocationUnknown, QStringLiteral("定位失败")});
+    });
 }
 
 void PositionSource::tickFixed()
@@ -80,6 +84,10 @@ void PositionSource::stopUpdating()
 
 void PositionSource::startBackend()
 {
+    // A test's script speaks for itself; a refusal is not a missing fix.
+    if (m_kind != Kind::Scripted && m_kind != Kind::Denied) {
+        m_noFixTimer.start();
+    }
     switch (m_kind) {
     case Kind::Devserver:
         connectStream();
@@ -123,6 +131,7 @@ void PositionSource::startBackend()
 
 void PositionSource::stopBackend()
 {
+    m_noFixTimer.stop();
     m_fixedTimer.stop();
     m_reconnectTimer.stop();
     if (m_qtSource) {
@@ -200,6 +209,7 @@ void PositionSource::deliverLocation(const MapLocation& location)
         return;
     }
     m_last = location;
+    if (m_noFixTimer.isActive()) m_noFixTimer.start();
     emit positionUpdated(location);
 }
 

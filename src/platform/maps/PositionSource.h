@@ -36,6 +36,9 @@ public:
 
     static PositionSource& shared();
     static QString defaultSpec() { return QStringLiteral("devserver"); }
+    // Without a fix for this long, readers hear "no fix" (again every period) and keep waiting.
+    static constexpr int kNoFixPeriodMs = 10000;
+    void setNoFixPeriodMs(int ms) { m_noFixTimer.setInterval(ms); }
     // True when `spec` names a source (see above).
     static bool isValidSpec(const QString& spec);
 
@@ -83,6 +86,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     QTimer m_fixedTimer;
     QTimer m_reconnectTimer;
+    QTimer m_noFixTimer;
 };
 
 // Plays fixes, delays, a "no fix" time-out and refusal into the shared source, for tests and

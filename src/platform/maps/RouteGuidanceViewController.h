@@ -7,8 +7,8 @@
 //   m_guidance->setDelegate(this);          // RouteGuidanceViewDelegate
 //   m_guidance->setShowMode(1);             // 0 follows the position, 1 shows the whole route
 //   m_navi->presentGuidanceView(m_guidance, true);
-// Once presented it belongs to the presenting screen and is deleted when dismissed; keep it in
-// a QPointer.
+// It belongs to whoever made it (give it a parent); presenting and dismissing it through the
+// navigation manager does not delete it.
 #include "platform/maps/MapView.h"
 #include "platform/ui/UIViewController.h"
 

@@ -11,6 +11,36 @@
 namespace {
 RouteNavigationDouble* g_double = nullptr;
 
+// The screen presented for a guidance view. The layer deletes a dismissed screen, while a
+// guidance view serves every run of the screen that made it: the host is made per
+// presentation and gives the guidance view back when it goes.
+class GuidanceHost : public UIViewController {
+public:
+    explicit GuidanceHost(RouteGuidanceViewController* guidance) : m_guidance(guidance) {}
+    ~GuidanceHost() override
+    {
+        if (m_guidance && m_guidance->isViewLoaded() && isViewLoaded() && view()->isAncestorOf(m_guidance->view())) {
+            m_guidance->view()->hide();
+            m_guidance->view()->setParent(nullptr);
+        }
+    }
+    void viewDidLoad() override
+    {
+        UIViewController::viewDidLoad();
+        if (!m_guidance) return;
+        m_guidance->view()->setParent(view());
+        m_guidance->view()->setGeometry(view()->rect());
+        m_guidance->view()->show();
+    }
+    void viewWillLayoutSubviews() override
+    {
+        if (m_guidance) m_guidance->view()->setGeometry(view()->rect());
+    }
+
+private:
+    QPointer<RouteGuidanceViewController> m_guidance;
+};
+
 // Local metres east/north of an origin: small enough areas for plain geometry.
 QPointF local(const MapCoordinate& origin, const MapCoordinate& c)
 {
@@ -163,11 +193,17 @@ void RouteNavigationManager::presentGuidanceView(RouteGuidanceViewController* vi
         qWarning("maps: no screen to present the guidance view from");
         return;
     }
+    if (isGuidanceViewPresented()) {
+        qWarning("maps: the guidance view is already presented");
+        return;
+    }
     m_view = view;
     view->setNavigationManager(this);
     view->setRoute(m_route);
+    auto* host = new GuidanceHost(view);
+    m_host = host;
     QPointer<RouteNavigationManager> self(this);
-    from->presentViewController(view, animated, [self] {
+    from->presentViewController(host, animated, [self] {
         if (self) {
             if (auto* d = self->delegate()) d->naviManagerDidPresentGuidanceView(self);
         }
@@ -177,9 +213,15 @@ void RouteNavigationManager::presentGuidanceView(RouteGuidanceViewController* vi
 void RouteNavigationManager::dismissGuidanceView(bool animated)
 {
     if (g_double) g_double->m_calls << QStringLiteral("dismiss");
-    if (m_view && m_view->presentingViewController()) {
-        m_view->presentingViewController()->dismissViewControllerAnimated(animated);
+    if (m_host && m_host->presentingViewController()) {
+        m_host->presentingViewController()->dismissViewControllerAnimated(animated);
     }
+    m_host = nullptr;   // it goes once its transition has ended
+}
+
+bool RouteNavigationManager::isGuidanceViewPresented() const
+{
+    return m_host && m_host->presentingViewController() && m_host->presentingViewController()->presentedViewController() == m_host;
 }
 
 // --- guidance --------------------------------------------------------------------------------

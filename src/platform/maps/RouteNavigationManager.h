@@ -57,10 +57,12 @@ public:
     MapRoute route() const { return m_route; }
     TravelMode travelMode() const { return m_mode; }
 
-    // The guidance view, presented over the window's top screen (or `from`).
+    // The guidance view, presented over the window's top screen (or `from`). It stays its
+    // maker's: dismissing it does not delete it, so one view serves every run.
     void presentGuidanceView(RouteGuidanceViewController* view, bool animated, UIViewController* from = nullptr);
     void dismissGuidanceView(bool animated);
     RouteGuidanceViewController* guidanceView() const { return m_view; }
+    bool isGuidanceViewPresented() const;
 
     bool startGPSNavi();
     void stopNavi();
@@ -106,6 +108,7 @@ private:
     QMetaObject::Connection m_waitConnection;
     MapRoute m_route;
     QPointer<RouteGuidanceViewController> m_view;
+    QPointer<UIViewController> m_host;   // the screen presented for it
 
     bool m_navigating = false;
     QMetaObject::Connection m_naviConnection;

@@ -178,8 +178,10 @@ public:
     }
     void naviManagerOnCalculateRouteSuccess(RouteNavigationManager*) override
     {
-        guidance = new RouteGuidanceViewController;
-        guidance->setDelegate(this);
+        if (!guidance) {
+            guidance = new RouteGuidanceViewController(this);
+            guidance->setDelegate(this);
+        }
         navi->presentGuidanceView(guidance, true, this);
     }
     void naviManagerOnCalculateRouteFailure(RouteNavigationManager*, const MapError&) override { routeFailed = true; }
@@ -379,16 +381,28 @@ private slots:
         QCOMPARE(snapshot.size(), map.size() * map.devicePixelRatio());
     }
 
-    void refusedLocationReachesTheMap()
+    // Refusal, and a source that never gives a fix, reach the map as failures.
+    void locationFailuresReachTheMap_data()
     {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("errorCode");
+        QTest::newRow("refused") << "denied" << int(MapError::LocationDenied);
+        QTest::newRow("never a fix") << "none" << int(MapError::LocationUnknown);
+    }
+    void locationFailuresReachTheMap()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, errorCode);
         MapRecorder recorder;
         MapView map;
         map.setDelegate(&recorder);
-        PositionSource::shared().configure(QStringLiteral("denied"));
+        PositionSource::shared().setNoFixPeriodMs(300);
+        PositionSource::shared().configure(source);
         map.setShowsUserLocation(true);
-        QTRY_COMPARE(recorder.failures.size(), 1);
-        QCOMPARE(recorder.failures.first().code, int(MapError::LocationDenied));
+        QTRY_VERIFY(!recorder.failures.isEmpty());
+        QCOMPARE(recorder.failures.first().code, errorCode);
         QVERIFY(recorder.updates.isEmpty());
+        PositionSource::shared().setNoFixPeriodMs(PositionSource::kNoFixPeriodMs);
     }
 
     // The map as a person sees it: the campus, pins, a sign circle and a route.
@@ -472,7 +486,7 @@ private slots:
                        {MapRouteStep::Right, 96, QStringLiteral("湖畔步道"), 1},
                        {MapRouteStep::Left, 60, QString(), 2}};
         routes.succeed(0, route);
-        auto* view = new RouteGuidanceViewController;
+        QPointer<RouteGuidanceViewController> view = new RouteGuidanceViewController;
         view->setDelegate(&d);
         navi.presentGuidanceView(view, true);
         QTRY_COMPARE(d.presented, 1);
@@ -515,9 +529,20 @@ private slots:
         QVERIFY(ui.tap(ui.findButton(QStringLiteral("更多"))));
         QVERIFY(ui.tap(ui.findButton(QStringLiteral("关闭"))));
         QCOMPARE(d.taps, (QStringList{"turn", "more", "close"}));
-        QVERIFY(view->presentingViewController());   // the view does nothing of its own
+        QVERIFY(navi.isGuidanceViewPresented());   // the view does nothing of its own
         navi.dismissGuidanceView(true);
         QTRY_VERIFY(!root->presentedViewController());
+        QVERIFY(!navi.isGuidanceViewPresented());
+
+        // The same view serves the next run.
+        QVERIFY(view);
+        d.presented = 0;
+        navi.presentGuidanceView(view, false);
+        QTRY_COMPARE(d.presented, 1);
+        QVERIFY(ui.waitForText(QStringLiteral("更多")));
+        navi.dismissGuidanceView(false);
+        QTRY_VERIFY(!root->presentedViewController());
+        delete view.data();
     }
 
     // The whole road against the development server library.
