@@ -188,6 +188,13 @@ QString RouteGuidanceViewController::remainingText() const { return m_remaining 
 void RouteGuidanceViewController::refresh()
 {
     if (!m_distance) return;
+    if (m_manager && m_manager->hasArrived()) {
+        m_distance->setText(QStringLiteral("已到达"));
+        m_instruction->setText(QStringLiteral("目的地就在附近"));
+        m_turn->setImage(turnArrow(MapRouteStep::Straight, 64));
+        m_remaining->setText(QStringLiteral("本次导航结束"));
+        return;
+    }
     const double toTurn = m_manager ? m_manager->distanceToNextTurn() : -1;
     const double remaining = m_manager && m_manager->isNavigating() ? m_manager->remainingDistance() : m_route.length;
     int turn = MapRouteStep::Straight;

@@ -250,6 +250,7 @@ bool RouteNavigationManager::startGPSNavi()
     if (g_double) g_double->m_calls << QStringLiteral("start");
     if (m_route.isEmpty()) return false;
     m_navigating = true;
+    m_arrived = false;
     m_segment = 0;
     m_announced.clear();
     m_remaining = m_route.length;
@@ -340,6 +341,8 @@ void RouteNavigationManager::onPosition(const MapLocation& l)
     }
     if (m_remaining <= kArrivalMeters) {
         m_navigating = false;
+        m_arrived = true;
+        m_toTurn = -1;
         disconnect(m_naviConnection);
         speak(QStringLiteral("已到达目的地附近，本次导航结束"), GuidanceArrival);
         if (auto* d = delegate()) d->naviManagerDidArrive(this);

@@ -67,6 +67,7 @@ public:
     bool startGPSNavi();
     void stopNavi();
     bool isNavigating() const { return m_navigating; }
+    bool hasArrived() const { return m_arrived; }
     // Hands the current guidance text to the delegate again.
     void readNaviInfoManual();
 
@@ -111,6 +112,7 @@ private:
     QPointer<UIViewController> m_host;   // the screen presented for it
 
     bool m_navigating = false;
+    bool m_arrived = false;
     QMetaObject::Connection m_naviConnection;
     int m_segment = 0;
     double m_remaining = 0;

@@ -525,6 +525,8 @@ private slots:
                                     RouteNavigationManager::GuidanceArrival}));
         QVERIFY2(d.texts.at(3).first.contains(QStringLiteral("左转")), qPrintable(d.texts.at(3).first));
         QVERIFY(!navi.isNavigating());
+        QVERIFY(ui.waitForText(QStringLiteral("已到达")));
+        QVERIFY(ui.hasText(QStringLiteral("本次导航结束")));
 
         QVERIFY(ui.tap(ui.findButton(QStringLiteral("更多"))));
         QVERIFY(ui.tap(ui.findButton(QStringLiteral("关闭"))));
