@@ -3,10 +3,51 @@
 #include "ChatServiceRoutes.h"
 #include "DevServer.h"
 #include "LoginFlows.h"
+#include "MapsRoutes.h"
+#include "PositionFeed.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTextStream>
+
+namespace {
+// "LAT,LON;LAT,LON;..." as JSON points; empty when any point is malformed.
+QJsonArray pointsFrom(const QString& text)
+{
+    QJsonArray points;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        double lat = 0, lon = 0;
+        if (!PositionFeed::parsePoint(part, lat, lon)) return {};
+        points.append(QJsonObject{{QStringLiteral("latitude"), lat}, {QStringLiteral("longitude"), lon}});
+    }
+    return points;
+}
+
+// Moves the position of a running devserver through its HTTP path.
+int sendPosition(quint16 port, const QJsonObject& body)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/maps/dev/position").arg(port)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply* reply = nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    if (reply->error() != QNetworkReply::NoError || answer.value(QStringLiteral("status")).toInt() != 1) {
+        QTextStream(stderr) << "position not moved: " << (answer.isEmpty() ? reply->errorString() : answer.value(QStringLiteral("info")).toString()) << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "position moved\n";
+    return 0;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -19,12 +60,41 @@ int main(int argc, char* argv[])
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"), QStringLiteral("8866"));
     QCommandLineOption fixturesOption(QStringLiteral("fixtures"), QStringLiteral("Fixture folder."), QStringLiteral("dir"),
                                       QStringLiteral(SA_DEVSERVER_FIXTURES));
+    QCommandLineOption nmeaPortOption(QStringLiteral("nmea-port"), QStringLiteral("Port of the NMEA position feed on 127.0.0.1."),
+                                      QStringLiteral("port"), QStringLiteral("8868"));
+    QCommandLineOption positionOption(QStringLiteral("position"), QStringLiteral("Start position of the feed, LAT,LON."), QStringLiteral("lat,lon"));
+    QCommandLineOption walkOption(QStringLiteral("walk"), QStringLiteral("Walk the feed along LAT,LON;LAT,LON;... at walking speed."),
+                                  QStringLiteral("points"));
+    QCommandLineOption moveToOption(QStringLiteral("move-to"), QStringLiteral("Move the position of the running server (on --port) to LAT,LON, then exit."),
+                                    QStringLiteral("lat,lon"));
+    QCommandLineOption walkToOption(QStringLiteral("walk-to"), QStringLiteral("Make the running server (on --port) walk LAT,LON;LAT,LON;..., then exit."),
+                                    QStringLiteral("points"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
+    parser.addOptions({nmeaPortOption, positionOption, walkOption, moveToOption, walkToOption});
     ChatRelay::addCommandLineOptions(parser);
     parser.process(app);
     if (ChatRelay::isSendNoticeCall(parser)) {
         return ChatRelay::sendNoticeFromCommandLine(parser);
+    }
+    if (parser.isSet(moveToOption) || parser.isSet(walkToOption)) {
+        QJsonObject body;
+        if (parser.isSet(moveToOption)) {
+            const QJsonArray points = pointsFrom(parser.value(moveToOption));
+            if (points.size() != 1) {
+                QTextStream(stderr) << "--move-to wants LAT,LON\n";
+                return 2;
+            }
+            body = points.first().toObject();
+        } else {
+            const QJsonArray points = pointsFrom(parser.value(walkToOption));
+            if (points.isEmpty()) {
+                QTextStream(stderr) << "--walk-to wants LAT,LON;LAT,LON;...\n";
+                return 2;
+            }
+            body.insert(QStringLiteral("walk"), points);
+        }
+        return sendPosition(parser.value(portOption).toUShort(), body);
     }
 
     DevServer server;
@@ -43,5 +113,33 @@ int main(int argc, char* argv[])
         return 1;
     }
     ChatServiceRoutes::install(server, &relay);
+
+    MapsRoutes::install(server);
+    PositionFeed feed;
+    if (parser.isSet(positionOption)) {
+        double lat = 0, lon = 0;
+        if (!PositionFeed::parsePoint(parser.value(positionOption), lat, lon)) {
+            QTextStream(stderr) << "--position wants LAT,LON\n";
+            return 2;
+        }
+        feed.setPosition(lat, lon);
+    }
+    if (parser.isSet(walkOption)) {
+        QList<QPair<double, double>> points;
+        for (const QJsonValue& v : pointsFrom(parser.value(walkOption))) {
+            points.append({v.toObject().value(QStringLiteral("latitude")).toDouble(), v.toObject().value(QStringLiteral("longitude")).toDouble()});
+        }
+        if (points.isEmpty()) {
+            QTextStream(stderr) << "--walk wants LAT,LON;LAT,LON;...\n";
+            return 2;
+        }
+        feed.walk(points);
+    }
+    if (feed.listen(parser.value(nmeaPortOption).toUShort()) == 0) {
+        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(nmeaPortOption) << " for the position feed\n";
+        return 1;
+    }
+    MapsRoutes::installPositionControl(server, &feed);
+    QTextStream(stdout) << "position feed (NMEA) on 127.0.0.1:" << feed.port() << Qt::endl;
     return app.exec();
 }

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-svg-dev qt6-charts-dev qt6-webengine-dev qt6-webengine-dev-tools
   qt6-positioning-dev qt6-speech-dev qt6-httpserver-dev qt6-websockets-dev
+  libqt6positioning6-plugins qt6-speech-flite-plugin
   qt6-qpa-plugins qt6-image-formats-plugins
   libssl-dev openssl libsqlite3-dev libicu-dev libbenchmark-dev
   fonts-noto-cjk xauth

@@ -1,12 +1,14 @@
 #include "AppDelegate.h"
 
 #include "app/ControllerJumpService.h"
+#include "foundation/store/AppConfig.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
 #include "login/DeviceInfoUtil.h"
 #include "platform/device/Device.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/maps/MapServices.h"
+#include "platform/maps/PositionSource.h"
 #include "platform/speech/SpeechSynthesizer.h"
 #include "platform/stats/StatsRecorder.h"
 #include "platform/ui/UIViewController.h"
@@ -16,7 +18,6 @@
 
 const QString AppDelegate::kStatsAppKey = QStringLiteral("5a7c1e9b3d2f4a6c8e0b1d3f");
 const QString AppDelegate::kIMAppKey = QStringLiteral("k7p2m9x4q1w8z");
-const QString AppDelegate::kMapsApiKey = QStringLiteral("9f3b6d1a8c4e2f7a0b5d3c9e1f6a2b8d");
 const QString AppDelegate::kSpeechAppId = QStringLiteral("3e8a1c5f");
 const QString AppDelegate::kTokenExpiredText = QStringLiteral("用户令牌过期，请重新登录");
 const QString AppDelegate::kLoggedInElsewhereText = QStringLiteral("您已经在其他客户端登录");
@@ -81,8 +82,12 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     kit.setGlobalConversationPortraitSize(Device::screenModeSize() == QSize(1242, 2208) ? QSize(56, 56) : QSize(46, 46));
     m_launchLog << QStringLiteral("portrait_size");
 
+    // The key, the service and the position source are the installation's settings.
+    const AppConfig& config = AppConfig::instance();
+    MapServices::setServiceUrl(config.mapsServiceUrl());
+    PositionSource::shared().configure(config.locationSource());
     for (MapServices::Service s : {MapServices::Search, MapServices::Map, MapServices::Location, MapServices::Navigation}) {
-        MapServices::sharedServices(s).setApiKey(kMapsApiKey);
+        MapServices::sharedServices(s).setApiKey(config.mapsApiKey());
     }
     m_launchLog << QStringLiteral("maps");
 
@@ -179,6 +184,7 @@ void AppDelegate::configIFlySpeech()
     SpeechUtility::createUtility(QStringLiteral("appid=%1,timeout=%2").arg(kSpeechAppId, QStringLiteral("20000")));
     SpeechUtility::setLogLevel(0);
     SpeechSynthesizer& tts = SpeechSynthesizer::sharedInstance();
+    tts.setEngineName(AppConfig::instance().speechEngine());
     tts.setParameter(QStringLiteral("50"), SpeechSynthesizer::kSpeed);
     tts.setParameter(QStringLiteral("50"), SpeechSynthesizer::kVolume);
     tts.setParameter(kVoiceName, SpeechSynthesizer::kVoiceName);

@@ -25,7 +25,6 @@ public:
     // Compiled-in keys of the kits.
     static const QString kStatsAppKey;
     static const QString kIMAppKey;
-    static const QString kMapsApiKey;
     static const QString kSpeechAppId;
     static const QString kTokenExpiredText;        // "用户令牌过期，请重新登录"
     static const QString kLoggedInElsewhereText;   // "您已经在其他客户端登录"

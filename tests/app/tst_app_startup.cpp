@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "app/AppDelegate.h"
+#include "foundation/store/AppConfig.h"
 #include "login/DeviceInfoUtil.h"
 #include "platform/device/Device.h"
 #include "platform/maps/MapServices.h"
@@ -28,7 +29,8 @@ private slots:
         QCOMPARE(MapServices::configurationOrder(),
                  (QList<MapServices::Service>{MapServices::Search, MapServices::Map, MapServices::Location,
                                               MapServices::Navigation}));
-        QCOMPARE(MapServices::sharedServices(MapServices::Navigation).apiKey(), AppDelegate::kMapsApiKey);
+        QCOMPARE(MapServices::sharedServices(MapServices::Navigation).apiKey(), AppConfig::instance().mapsApiKey());
+        QCOMPARE(AppConfig::instance().mapsApiKey(), QStringLiteral("9f3b6d1a8c4e2f7a0b5d3c9e1f6a2b8d"));
         QCOMPARE(SpeechUtility::utilityParams(), QStringLiteral("appid=%1,timeout=20000").arg(AppDelegate::kSpeechAppId));
         QCOMPARE(SpeechUtility::logLevel(), 0);
         const auto params = SpeechSynthesizer::sharedInstance().parameterLog();

@@ -1,7 +1,9 @@
 #include "AppConfig.h"
 #include "DevLoginKey.h"
+#include "platform/maps/PositionSourceSpec.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -25,6 +27,31 @@ QString AppConfig::defaultConfigPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/student-affairs.conf");
 }
 
+QString AppConfig::defaultMapsApiKey() { return QStringLiteral("9f3b6d1a8c4e2f7a0b5d3c9e1f6a2b8d"); }
+QString AppConfig::defaultMapsCloudTableId() { return QStringLiteral("e2d94b7fa0c83e1d9b6f4a20"); }
+
+namespace {
+// Keys and table ids are plain tokens: letters, digits, "-" and "_".
+bool isToken(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    return re.match(s).hasMatch();
+}
+
+bool isHttpUrl(const QString& url)
+{
+    const QUrl parsed(url);
+    return parsed.isValid() && !parsed.host().isEmpty()
+        && (parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https"));
+}
+
+bool isEngineName(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]{0,64}$"));
+    return re.match(s).hasMatch();
+}
+} // namespace
+
 void AppConfig::resetToDefaults()
 {
     QMutexLocker lock(&m_mutex);
@@ -32,6 +59,11 @@ void AppConfig::resetToDefaults()
     m_loginPublicKey = defaultLoginPublicKey();
     m_settingsKey = defaultSettingsKey();
     m_trustedOrigins.clear();
+    m_mapsApiKey = defaultMapsApiKey();
+    m_mapsCloudTableId = defaultMapsCloudTableId();
+    m_mapsServiceUrl.clear();
+    m_locationSource = QStringLiteral("devserver");
+    m_speechEngine.clear();
 }
 
 void AppConfig::loadFile(const QString& path)
@@ -58,6 +90,22 @@ void AppConfig::loadFile(const QString& path)
     }
     if (s.contains(QStringLiteral("web/trustedOrigins"))) {
         setTrustedWebOrigins(s.value(QStringLiteral("web/trustedOrigins")).toStringList());
+    }
+    // The kits' settings: a malformed value leaves the default, and says so (never the value:
+    // it may be a key).
+    const struct {
+        const char* name;
+        bool (AppConfig::*set)(const QString&);
+    } kitSettings[] = {{"maps/apiKey", &AppConfig::setMapsApiKey},
+                       {"maps/cloudTableId", &AppConfig::setMapsCloudTableId},
+                       {"maps/serviceUrl", &AppConfig::setMapsServiceUrl},
+                       {"location/source", &AppConfig::setLocationSource},
+                       {"speech/engine", &AppConfig::setSpeechEngine}};
+    for (const auto& setting : kitSettings) {
+        const QString key = QString::fromLatin1(setting.name);
+        if (s.contains(key) && !(this->*setting.set)(s.value(key).toString())) {
+            qWarning("config: [%s] is malformed; the default is used", setting.name);
+        }
     }
 }
 
@@ -132,4 +180,76 @@ void AppConfig::setTrustedWebOrigins(const QStringList& origins)
 {
     QMutexLocker lock(&m_mutex);
     m_trustedOrigins = origins;
+}
+
+QString AppConfig::mapsApiKey() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_mapsApiKey;
+}
+
+bool AppConfig::setMapsApiKey(const QString& key)
+{
+    if (!isToken(key)) return false;
+    QMutexLocker lock(&m_mutex);
+    m_mapsApiKey = key;
+    return true;
+}
+
+QString AppConfig::mapsCloudTableId() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_mapsCloudTableId;
+}
+
+bool AppConfig::setMapsCloudTableId(const QString& id)
+{
+    if (!isToken(id)) return false;
+    QMutexLocker lock(&m_mutex);
+    m_mapsCloudTableId = id;
+    return true;
+}
+
+QString AppConfig::mapsServiceUrl() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_mapsServiceUrl.isEmpty() ? m_baseUrl + QStringLiteral("maps/") : m_mapsServiceUrl;
+}
+
+bool AppConfig::setMapsServiceUrl(const QString& url)
+{
+    if (!isHttpUrl(url)) return false;
+    QMutexLocker lock(&m_mutex);
+    m_mapsServiceUrl = url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
+    return true;
+}
+
+QString AppConfig::locationSource() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_locationSource;
+}
+
+bool AppConfig::setLocationSource(const QString& source)
+{
+    const QString s = source.trimmed();
+    if (!PositionSourceSpec::parse(s) || s == QLatin1String("scripted")) return false;   // scripted is for tests
+    QMutexLocker lock(&m_mutex);
+    m_locationSource = s;
+    return true;
+}
+
+QString AppConfig::speechEngine() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_speechEngine;
+}
+
+bool AppConfig::setSpeechEngine(const QString& engine)
+{
+    const QString e = engine.trimmed();
+    if (!isEngineName(e)) return false;
+    QMutexLocker lock(&m_mutex);
+    m_speechEngine = e;
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The installation's settings: where the server is, the server's public login key, the key
-// that enciphers the settings store, and the web origins trusted with the session token.
+// that enciphers the settings store, the web origins trusted with the session token, and the
+// maps, location and speech kits' settings (config file only: no screen offers them).
 // They are read from a config file (INI) and the command line; defaults point at the local
 // development server.
 #include <QMutex>
@@ -36,6 +37,25 @@ public:
     QStringList trustedWebOrigins() const; // besides the server's own origin
     void setTrustedWebOrigins(const QStringList& origins);
 
+    // [maps] apiKey, cloudTableId, serviceUrl; [location] source; [speech] engine. A malformed
+    // value is refused (false) and the setting keeps its value; the file falls back to the
+    // default with a warning.
+    static QString defaultMapsApiKey();
+    static QString defaultMapsCloudTableId();
+    QString mapsApiKey() const;
+    bool setMapsApiKey(const QString& key);
+    QString mapsCloudTableId() const;
+    bool setMapsCloudTableId(const QString& id);
+    // The maps service: "<base URL>maps/" unless set (ends in "/").
+    QString mapsServiceUrl() const;
+    bool setMapsServiceUrl(const QString& url);
+    // "devserver" (default), "devserver:HOST:PORT", "nmea:PATH", "fixed:LAT,LON", "system", "none", "denied".
+    QString locationSource() const;
+    bool setLocationSource(const QString& source);
+    // An engine name of Qt's text to speech, "" for the first one installed, "none" for none.
+    QString speechEngine() const;
+    bool setSpeechEngine(const QString& engine);
+
 private:
     AppConfig();
     mutable QMutex m_mutex;
@@ -44,4 +64,9 @@ private:
     QString m_settingsKey;
     QStringList m_trustedOrigins;
     QString m_configPath;
+    QString m_mapsApiKey;
+    QString m_mapsCloudTableId;
+    QString m_mapsServiceUrl;   // empty: under the base URL
+    QString m_locationSource;
+    QString m_speechEngine;
 };

@@ -1,5 +1,7 @@
 #include "MapServices.h"
 
+#include <QUrl>
+
 #include <array>
 
 namespace {
@@ -7,6 +9,11 @@ QMutex& orderMutex()
 {
     static QMutex m;
     return m;
+}
+QString& serviceUrlValue()
+{
+    static QString url = QStringLiteral("http://127.0.0.1:8866/maps/");
+    return url;
 }
 QList<MapServices::Service>& order()
 {
@@ -49,4 +56,21 @@ void MapServices::resetConfigurationOrder()
 {
     QMutexLocker lock(&orderMutex());
     order().clear();
+}
+
+bool MapServices::setServiceUrl(const QString& url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
+        return false;
+    }
+    QMutexLocker lock(&orderMutex());
+    serviceUrlValue() = url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
+    return true;
+}
+
+QString MapServices::serviceUrl()
+{
+    QMutexLocker lock(&orderMutex());
+    return serviceUrlValue();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The maps kit's services and their one shared key. The map view, location, place search and
-// routes are built on these; start-up gives every service the key.
+// routes are built on these; start-up gives every service the key and says where the maps
+// service is.
 //
+//   MapServices::setServiceUrl("http://127.0.0.1:8866/maps/");
 //   MapServices::sharedServices(MapServices::Search).setApiKey(key);
 #include <QList>
 #include <QMutex>
@@ -22,6 +24,10 @@ public:
     // The services in the order their keys were set (start-up's order can be checked).
     static QList<Service> configurationOrder();
     static void resetConfigurationOrder();
+
+    // Where the maps service answers (ends in "/"); http or https only, others are refused.
+    static bool setServiceUrl(const QString& url);
+    static QString serviceUrl();
 
 private:
     explicit MapServices(Service service) : m_service(service) {}

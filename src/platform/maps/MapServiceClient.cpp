@@ -1,0 +1,90 @@
+#include "MapServiceClient.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QNetworkAccessManager& manager()
+{
+    // The kit's own manager, made on first use on the GUI thread, alive until the process ends.
+    static QNetworkAccessManager* nam = new QNetworkAccessManager();
+    return *nam;
+}
+} // namespace
+
+void MapServiceClient::post(MapServices::Service service, const QString& path, const QJsonObject& body, QObject* context,
+                            Completion completion)
+{
+    QJsonObject sent = body;
+    sent.insert(QStringLiteral("key"), MapServices::sharedServices(service).apiKey());
+    QNetworkRequest request(QUrl(MapServices::serviceUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply* reply = manager().post(request, QJsonDocument(sent).toJson(QJsonDocument::Compact));
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, hasContext, completion] {
+        reply->deleteLater();
+        if (hasContext && !guard) {
+            return;
+        }
+        const QByteArray data = reply->readAll();
+        if (reply->error() != QNetworkReply::NoError && data.isEmpty()) {
+            const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
+                || reply->error() == QNetworkReply::TimeoutError;
+            completion({}, {MapError::Network, timedOut ? QStringLiteral("请求超时") : QStringLiteral("网络异常，请稍后重试")});
+            return;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+            completion({}, {MapError::BadReply, QStringLiteral("返回数据格式错误")});
+            return;
+        }
+        const QJsonObject object = doc.object();
+        if (object.value(QStringLiteral("status")).toInt(-1) != 1) {
+            const QString info = object.value(QStringLiteral("info")).toString();
+            completion({}, {MapError::ServiceError, info.isEmpty() ? QStringLiteral("返回数据格式错误") : info});
+            return;
+        }
+        completion(object, {});
+    });
+}
+
+QJsonObject MapServiceClient::coordinateJson(const MapCoordinate& c)
+{
+    return {{QStringLiteral("latitude"), c.latitude}, {QStringLiteral("longitude"), c.longitude}};
+}
+
+MapCoordinate MapServiceClient::coordinateFrom(const QJsonValue& v)
+{
+    const QJsonObject o = v.toObject();
+    const QJsonValue lat = o.value(QStringLiteral("latitude")), lon = o.value(QStringLiteral("longitude"));
+    if (!lat.isDouble() || !lon.isDouble()) {
+        return MapCoordinate::invalid();
+    }
+    const MapCoordinate c{lat.toDouble(), lon.toDouble()};
+    return c.isValid() ? c : MapCoordinate::invalid();
+}
+
+bool MapServiceClient::poiFrom(const QJsonValue& v, MapCloudPOI& poi)
+{
+    if (!v.isObject()) {
+        return false;
+    }
+    const QJsonObject o = v.toObject();
+    poi.location = coordinateFrom(o.value(QStringLiteral("location")));
+    if (!poi.location.isValid()) {
+        return false;
+    }
+    poi.uid = o.value(QStringLiteral("uid")).toVariant().toString();
+    poi.name = o.value(QStringLiteral("name")).toString();
+    poi.city = o.value(QStringLiteral("city")).toString();
+    poi.address = o.value(QStringLiteral("address")).toString();
+    poi.distance = o.value(QStringLiteral("distance")).toDouble(-1);
+    return true;
+}

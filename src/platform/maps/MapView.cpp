@@ -1,0 +1,706 @@
+#include "MapView.h"
+
+#include "platform/maps/MapBaseData.h"
+#include "platform/maps/MapGeometry.h"
+#include "platform/maps/PositionSource.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+const QColor kBackground(0xf4, 0xf1, 0xea);
+const QColor kRoadFill(0xff, 0xff, 0xff);
+const QColor kRoadEdge(0xd9, 0xd3, 0xc7);
+const QColor kFootpath(0xc9, 0xbf, 0xae);
+const QColor kPlaceDot(0x8d, 0x99, 0xa6);
+const QColor kPlaceText(0x5f, 0x63, 0x68);
+constexpr int kFitMargin = 40;   // points kept free around annotations that are shown together
+} // namespace
+
+MapView::MapView(QWidget* parent) : QWidget(parent), m_userLocation(std::make_shared<MapUserLocation>())
+{
+    // A first centre on the demo campus keeps an empty map from showing the open sea.
+    m_center = MapGeometry::mapPointForCoordinate({30.50812, 114.41648});
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setMouseTracking(false);
+    grabGesture(Qt::PinchGesture);
+    connect(&MapBaseData::shared(), &MapBaseData::loaded, this, qOverload<>(&QWidget::update));
+
+    m_callout = new QWidget(this);
+    m_callout->setObjectName(QStringLiteral("mapCallout"));
+    m_callout->setStyleSheet(QStringLiteral("#mapCallout { background: white; border: 1px solid #d0d0d0; border-radius: 6px; }"));
+    auto* layout = new QVBoxLayout(m_callout);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->setSpacing(2);
+    m_calloutTitle = new QLabel(m_callout);
+    m_calloutTitle->setStyleSheet(QStringLiteral("color: #353535; font-size: 14px;"));
+    m_calloutSubtitle = new QLabel(m_callout);
+    m_calloutSubtitle->setStyleSheet(QStringLiteral("color: #737373; font-size: 12px;"));
+    layout->addWidget(m_calloutTitle);
+    layout->addWidget(m_calloutSubtitle);
+    m_callout->hide();
+    UIShowInParent(this);
+}
+
+MapView::~MapView()
+{
+    for (const auto& c : std::as_const(m_sourceConnections)) disconnect(c);
+}
+
+double MapView::scale() const { return 256.0 * std::pow(2.0, m_zoom) / MapGeometry::kMapWorldSize; }
+
+MapCoordinate MapView::centerCoordinate() const { return MapGeometry::coordinateForMapPoint(m_center); }
+
+double MapView::metersPerPoint() const
+{
+    return MapGeometry::metersPerMapPointAtLatitude(centerCoordinate().latitude) / scale();
+}
+
+QPointF MapView::pointForCoordinate(const MapCoordinate& c) const
+{
+    const MapPoint p = MapGeometry::mapPointForCoordinate(c);
+    const double s = scale();
+    return {width() / 2.0 + (p.x - m_center.x) * s, height() / 2.0 + (p.y - m_center.y) * s};
+}
+
+MapCoordinate MapView::coordinateForPoint(const QPointF& pt) const
+{
+    const double s = scale();
+    return MapGeometry::coordinateForMapPoint({m_center.x + (pt.x() - width() / 2.0) / s, m_center.y + (pt.y() - height() / 2.0) / s});
+}
+
+void MapView::setCenterCoordinate(const MapCoordinate& center, bool animated) { setCenter(center, m_zoom, animated); }
+
+void MapView::setZoomLevel(double zoom, bool animated) { setCenter(centerCoordinate(), zoom, animated); }
+
+void MapView::setCenter(const MapCoordinate& center, double zoom, bool animated)
+{
+    if (!center.isValid() || !std::isfinite(zoom)) {
+        return;
+    }
+    const MapPoint target = MapGeometry::mapPointForCoordinate(center);
+    const double z = std::clamp(zoom, kMinZoomLevel, kMaxZoomLevel);
+    if (m_animation) {
+        m_animation->stop();
+        m_animation->deleteLater();
+        m_animation = nullptr;
+    }
+    if (!animated || UIAnimation::duration(250) == 0) {
+        m_center = target;
+        m_zoom = z;
+        layoutAnnotationViews();
+        update();
+        regionDidChange(false, false);
+        return;
+    }
+    animateTo(target, z);
+}
+
+void MapView::animateTo(const MapPoint& target, double zoom)
+{
+    const MapPoint from = m_center;
+    const double fromZoom = m_zoom;
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(UIAnimation::duration(250));
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this, from, fromZoom, target, zoom](const QVariant& v) {
+        const double t = v.toDouble();
+        m_center = {from.x + (target.x - from.x) * t, from.y + (target.y - from.y) * t};
+        m_zoom = fromZoom + (zoom - fromZoom) * t;
+        layoutAnnotationViews();
+        update();
+    });
+    QVariantAnimation* animation = m_animation;
+    connect(animation, &QVariantAnimation::finished, this, [this, animation, target, zoom] {
+        m_center = target;
+        m_zoom = zoom;
+        layoutAnnotationViews();
+        update();
+        if (m_animation == animation) {
+            m_animation = nullptr;
+            animation->deleteLater();
+        }
+        regionDidChange(true, false);
+    });
+    m_animation->start();
+}
+
+void MapView::regionDidChange(bool animated, bool user)
+{
+    emit regionChanged(animated, user);
+    if (auto* d = delegate()) d->mapViewRegionDidChange(this, animated, user);
+}
+
+// --- user location ---------------------------------------------------------------------------
+
+void MapView::setShowsUserLocation(bool on)
+{
+    if (on == m_showsUserLocation) return;
+    m_showsUserLocation = on;
+    for (const auto& c : std::as_const(m_sourceConnections)) disconnect(c);
+    m_sourceConnections.clear();
+    if (!on) {
+        if (m_userLocationView) recycle(m_userLocationView);
+        m_userLocationView = nullptr;
+        if (m_selected == m_userLocation) deselectAnnotation(m_selected, false);
+        update();
+        return;
+    }
+    PositionSource& source = PositionSource::shared();
+    m_sourceConnections << connect(&source, &PositionSource::positionUpdated, this, &MapView::onUserLocationUpdate);
+    m_sourceConnections << connect(&source, &PositionSource::positionFailed, this, &MapView::onUserLocationFailed);
+    if (const auto last = source.lastLocation()) {
+        const MapLocation l = *last;
+        QMetaObject::invokeMethod(this, [this, l] {
+            if (m_showsUserLocation && !m_userLocation->isUpdating()) onUserLocationUpdate(l);
+        }, Qt::QueuedConnection);
+    }
+    source.startUpdating();
+}
+
+void MapView::onUserLocationUpdate(const MapLocation& l)
+{
+    m_userLocation->setLocation(l);
+    if (!m_userLocationView) {
+        Entry e{m_userLocation, nullptr};
+        createView(e);
+        m_userLocationView = e.view;
+    }
+    if (m_userLocationView) layoutView(m_userLocationView);
+    update();
+    if (auto* d = delegate()) d->mapViewDidUpdateUserLocation(this, l);
+}
+
+void MapView::onUserLocationFailed(const MapError& e)
+{
+    // The last position stays on the map.
+    if (auto* d = delegate()) d->mapViewDidFailToLocateUser(this, e);
+}
+
+// --- annotations -----------------------------------------------------------------------------
+
+void MapView::addAnnotation(const MapAnnotationPtr& annotation)
+{
+    if (!annotation || annotation == m_userLocation) return;
+    for (const Entry& e : std::as_const(m_entries)) {
+        if (e.annotation == annotation) return;
+    }
+    m_entries.append({annotation, nullptr});
+    createView(m_entries.last());
+}
+
+void MapView::addAnnotations(const QList<MapAnnotationPtr>& annotations)
+{
+    for (const auto& a : annotations) addAnnotation(a);
+}
+
+void MapView::removeAnnotation(const MapAnnotationPtr& annotation)
+{
+    if (!annotation || annotation == m_userLocation) return;   // the user location goes with showsUserLocation
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].annotation == annotation) {
+            if (m_selected == annotation) deselectAnnotation(annotation, false);
+            if (m_entries[i].view) recycle(m_entries[i].view);
+            m_entries.removeAt(i);
+            return;
+        }
+    }
+}
+
+void MapView::removeAnnotations(const QList<MapAnnotationPtr>& annotations)
+{
+    for (const auto& a : annotations) removeAnnotation(a);
+}
+
+QList<MapAnnotationPtr> MapView::annotations() const
+{
+    QList<MapAnnotationPtr> list;
+    for (const Entry& e : m_entries) list.append(e.annotation);
+    if (m_showsUserLocation) list.append(m_userLocation);
+    return list;
+}
+
+MapAnnotationView* MapView::viewForAnnotation(const MapAnnotationPtr& annotation) const
+{
+    if (annotation && annotation == m_userLocation) return m_userLocationView;
+    for (const Entry& e : m_entries) {
+        if (e.annotation == annotation) return e.view;
+    }
+    return nullptr;
+}
+
+MapAnnotationView* MapView::dequeueReusableAnnotationViewWithIdentifier(const QString& identifier)
+{
+    auto it = m_reusePool.find(identifier);
+    if (it == m_reusePool.end()) return nullptr;
+    while (!it->isEmpty()) {
+        QPointer<MapAnnotationView> v = it->takeLast();
+        if (v) return v;
+    }
+    return nullptr;
+}
+
+void MapView::createView(Entry& entry)
+{
+    MapAnnotationView* view = nullptr;
+    if (auto* d = delegate()) view = d->mapViewViewForAnnotation(this, entry.annotation);
+    if (!view) {
+        if (entry.annotation == m_userLocation) {
+            view = new MapUserLocationView(entry.annotation);
+        } else {
+            auto* pin = new MapPinAnnotationView(entry.annotation, QString());
+            pin->setCanShowCallout(true);
+            view = pin;
+        }
+    }
+    view->m_annotation = entry.annotation;
+    view->m_selected = false;
+    view->setParent(this);
+    view->m_dropOffset = 0;
+    entry.view = view;
+    view->show();
+    layoutView(view);   // hides a view whose coordinate cannot be drawn
+    view->raise();
+    m_callout->raise();
+    if (auto* pin = qobject_cast<MapPinAnnotationView*>(view); pin && pin->animatesDrop() && UIAnimation::duration(300) > 0) {
+        auto* drop = new QVariantAnimation(view);
+        drop->setStartValue(-60.0);
+        drop->setEndValue(0.0);
+        drop->setDuration(UIAnimation::duration(300));
+        drop->setEasingCurve(QEasingCurve::OutBounce);
+        QPointer<MapAnnotationView> guard(view);
+        connect(drop, &QVariantAnimation::valueChanged, view, [this, guard](const QVariant& v) {
+            if (!guard) return;
+            guard->m_dropOffset = v.toDouble();
+            layoutView(guard);
+        });
+        drop->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void MapView::recycle(MapAnnotationView* view)
+{
+    view->hide();
+    view->m_annotation.reset();
+    view->m_selected = false;
+    if (view->reuseIdentifier().isEmpty()) {
+        view->deleteLater();
+    } else {
+        m_reusePool[view->reuseIdentifier()].append(view);
+    }
+}
+
+void MapView::layoutView(MapAnnotationView* view)
+{
+    if (!view || !view->annotation()) return;
+    const MapCoordinate c = view->annotation()->coordinate();
+    if (!c.isValid()) {
+        view->hide();   // a coordinate out of range is not drawn
+        return;
+    }
+    if (view->m_dragging) return;
+    const QPointF p = pointForCoordinate(c);
+    const QPointF centre = p + QPointF(view->centerOffset()) + QPointF(0, view->m_dropOffset);
+    view->move(int(std::lround(centre.x() - view->width() / 2.0)), int(std::lround(centre.y() - view->height() / 2.0)));
+    if (view->isHidden() && view->annotation()) view->show();
+}
+
+void MapView::layoutAnnotationViews()
+{
+    for (const Entry& e : std::as_const(m_entries)) layoutView(e.view);
+    if (m_userLocationView) layoutView(m_userLocationView);
+    updateCallout();
+}
+
+void MapView::annotationMoved(const MapAnnotationPtr& annotation)
+{
+    layoutView(viewForAnnotation(annotation));
+    updateCallout();
+}
+
+void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, bool animated)
+{
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    int counted = 0;
+    for (const auto& a : annotations) {
+        if (!a || !a->coordinate().isValid()) continue;
+        if (a == m_userLocation && !m_userLocation->isUpdating()) continue;
+        const MapPoint p = MapGeometry::mapPointForCoordinate(a->coordinate());
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        ++counted;
+    }
+    if (counted == 0) return;
+    const MapPoint centre{(minX + maxX) / 2, (minY + maxY) / 2};
+    // Pins stand above their point: keep room for the tallest view above and the callout.
+    const double availW = std::max(40.0, width() - 2.0 * kFitMargin);
+    const double availH = std::max(40.0, height() - 2.0 * kFitMargin - 40.0);
+    double zoom = kMaxZoomLevel - 1;
+    const double spanX = maxX - minX, spanY = maxY - minY;
+    if (spanX > 0 || spanY > 0) {
+        const double sx = spanX > 0 ? availW / spanX : INFINITY;
+        const double sy = spanY > 0 ? availH / spanY : INFINITY;
+        const double s = std::min(sx, sy);   // points per map point
+        zoom = std::min(zoom, std::log2(s * MapGeometry::kMapWorldSize / 256.0));
+    }
+    // The pins' bodies sit above their points: move the centre up by half the room left for them.
+    MapPoint shifted = centre;
+    const double sAtZoom = 256.0 * std::pow(2.0, std::clamp(zoom, kMinZoomLevel, kMaxZoomLevel)) / MapGeometry::kMapWorldSize;
+    shifted.y -= 20.0 / sAtZoom;
+    setCenter(MapGeometry::coordinateForMapPoint(shifted), zoom, animated);
+}
+
+void MapView::selectAnnotation(const MapAnnotationPtr& annotation, bool animated)
+{
+    MapAnnotationView* view = viewForAnnotation(annotation);
+    if (!view) return;
+    if (m_selected && m_selected != annotation) deselectAnnotation(m_selected, false);
+    m_selected = annotation;
+    view->m_selected = true;
+    view->update();
+    view->raise();
+    updateCallout();
+    if (auto* d = delegate()) d->mapViewDidSelectAnnotationView(this, view);
+}
+
+void MapView::deselectAnnotation(const MapAnnotationPtr& annotation, bool)
+{
+    if (!annotation || m_selected != annotation) return;
+    if (auto* view = viewForAnnotation(annotation)) {
+        view->m_selected = false;
+        view->update();
+    }
+    m_selected.reset();
+    updateCallout();
+}
+
+QList<MapAnnotationPtr> MapView::selectedAnnotations() const
+{
+    return m_selected ? QList<MapAnnotationPtr>{m_selected} : QList<MapAnnotationPtr>{};
+}
+
+void MapView::updateCallout()
+{
+    MapAnnotationView* view = m_selected ? viewForAnnotation(m_selected) : nullptr;
+    if (!view || !view->canShowCallout() || view->isHidden() || (m_selected->title().isEmpty() && m_selected->subtitle().isEmpty())) {
+        m_callout->hide();
+        return;
+    }
+    m_calloutTitle->setText(m_selected->title());
+    m_calloutSubtitle->setText(m_selected->subtitle());
+    m_calloutSubtitle->setVisible(!m_selected->subtitle().isEmpty());
+    m_callout->adjustSize();
+    const int w = std::min(m_callout->width(), std::max(120, width() - 16));
+    m_callout->resize(w, m_callout->sizeHint().height());
+    const QRect vr = view->geometry();
+    int x = vr.center().x() - w / 2;
+    x = std::clamp(x, 4, std::max(4, width() - w - 4));
+    m_callout->move(x, vr.top() - m_callout->height() - 4);
+    m_callout->show();
+    m_callout->raise();
+}
+
+void MapView::viewTapped(MapAnnotationView* view)
+{
+    if (!view->annotation()) return;
+    selectAnnotation(view->annotation(), true);
+}
+
+void MapView::viewDropped(MapAnnotationView* view)
+{
+    const MapAnnotationPtr annotation = view->annotation();
+    if (!annotation) return;
+    // The point under the view's anchor (its centre less the offset) is the new coordinate.
+    const QPointF anchor = QPointF(view->geometry().center()) + QPointF(0.5, 0.5) - QPointF(view->centerOffset());
+    const MapCoordinate c = coordinateForPoint(anchor);
+    if (!c.isValid()) {
+        layoutView(view);
+        return;
+    }
+    annotation->setCoordinate(c);
+    layoutView(view);
+    updateCallout();
+    if (auto* d = delegate()) d->mapViewAnnotationDragged(this, view, annotation->coordinate());
+}
+
+// --- overlays --------------------------------------------------------------------------------
+
+void MapView::addOverlay(const MapOverlayPtr& overlay)
+{
+    if (!overlay || m_overlays.contains(overlay)) return;
+    m_overlays.append(overlay);
+    MapOverlayRendererPtr renderer;
+    if (auto* d = delegate()) renderer = d->mapViewRendererForOverlay(this, overlay);
+    if (renderer) m_renderers.insert(overlay.get(), renderer);
+    update();
+}
+
+void MapView::removeOverlay(const MapOverlayPtr& overlay)
+{
+    if (m_overlays.removeOne(overlay)) {
+        m_renderers.remove(overlay.get());
+        update();
+    }
+}
+
+void MapView::removeOverlays(const QList<MapOverlayPtr>& overlays)
+{
+    for (const auto& o : overlays) removeOverlay(o);
+}
+
+QList<MapOverlayPtr> MapView::overlays() const { return m_overlays; }
+
+MapOverlayRendererPtr MapView::rendererForOverlay(const MapOverlayPtr& overlay) const
+{
+    return overlay ? m_renderers.value(overlay.get()) : nullptr;
+}
+
+QImage MapView::takeSnapshot()
+{
+    m_callout->hide();
+    QImage image = grab().toImage();
+    updateCallout();
+    return image;
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+void MapView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), kBackground);
+    drawBaseData(p);
+    drawOverlays(p);
+    if (m_showsUserLocation && m_userLocation->isUpdating()) {
+        const MapLocation l = *m_userLocation->location();
+        if (l.horizontalAccuracy > 0) {
+            const double r = l.horizontalAccuracy / metersPerPoint();
+            if (r > 12 && r < 4 * std::max(width(), height())) {
+                p.setPen(QPen(QColor(30, 136, 229, 90), 1));
+                p.setBrush(QColor(30, 136, 229, 35));
+                p.drawEllipse(pointForCoordinate(l.coordinate), r, r);
+            }
+        }
+    }
+    if (m_showsScale) drawScale(p);
+    if (m_showsCompass) drawCompass(p);
+}
+
+void MapView::drawBaseData(QPainter& p)
+{
+    MapBaseData& data = MapBaseData::shared();
+    if (!data.isLoaded()) return;
+    const double ppm = 1.0 / metersPerPoint();   // points per metre
+    auto pathOf = [this](const MapBaseData::Path& path) {
+        QPainterPath pp;
+        for (qsizetype i = 0; i < path.points.size(); ++i) {
+            const QPointF pt = pointForCoordinate(path.points[i]);
+            if (i == 0) pp.moveTo(pt);
+            else pp.lineTo(pt);
+        }
+        return pp;
+    };
+    const QList<MapBaseData::Path> paths = data.paths();
+    const double roadWidth = std::clamp(8.0 * ppm, 3.0, 16.0);
+    const double footWidth = std::clamp(3.0 * ppm, 1.5, 6.0);
+    for (const auto& path : paths) {
+        if (!path.road) continue;
+        p.setPen(QPen(kRoadEdge, roadWidth + 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(pathOf(path));
+    }
+    for (const auto& path : paths) {
+        if (!path.road) continue;
+        p.setPen(QPen(kRoadFill, roadWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(pathOf(path));
+    }
+    for (const auto& path : paths) {
+        if (path.road) continue;
+        p.setPen(QPen(kFootpath, footWidth, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(pathOf(path));
+    }
+    if (m_zoom < 14) return;
+    QFont f = font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    for (const auto& place : data.places()) {
+        const QPointF pt = pointForCoordinate(place.location);
+        if (!rect().adjusted(-80, -20, 80, 20).contains(pt.toPoint())) continue;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kPlaceDot);
+        p.drawEllipse(pt, 3, 3);
+        p.setPen(kPlaceText);
+        p.drawText(QRectF(pt.x() - 60, pt.y() + 4, 120, 16), Qt::AlignHCenter | Qt::AlignTop, place.name);
+    }
+}
+
+void MapView::drawOverlays(QPainter& p)
+{
+    for (const MapOverlayPtr& overlay : std::as_const(m_overlays)) {
+        const MapOverlayRendererPtr r = m_renderers.value(overlay.get());
+        if (!r) continue;
+        const bool stroke = r->strokeColor.isValid() && r->strokeColor.alpha() > 0 && r->lineWidth > 0;
+        p.setPen(stroke ? QPen(r->strokeColor, r->lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+        p.setBrush(r->fillColor.isValid() ? QBrush(r->fillColor) : QBrush(Qt::NoBrush));
+        if (auto circle = std::dynamic_pointer_cast<MapCircle>(overlay)) {
+            if (!circle->coordinate().isValid() || !std::isfinite(circle->radius()) || circle->radius() < 0) continue;
+            const double radius = circle->radius() / metersPerPoint();
+            p.drawEllipse(pointForCoordinate(circle->coordinate()), radius, radius);
+        } else if (auto line = std::dynamic_pointer_cast<MapPolyline>(overlay)) {
+            QPainterPath path;
+            bool first = true;
+            for (const MapCoordinate& c : line->points()) {
+                if (!c.isValid()) continue;
+                const QPointF pt = pointForCoordinate(c);
+                if (first) path.moveTo(pt);
+                else path.lineTo(pt);
+                first = false;
+            }
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        }
+    }
+}
+
+void MapView::drawScale(QPainter& p)
+{
+    const double mpp = metersPerPoint();
+    static const double steps[] = {5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000};
+    double meters = steps[0];
+    for (double s : steps) {
+        if (s / mpp <= 90) meters = s;
+    }
+    const double len = meters / mpp;
+    const QPointF origin(12, height() - 14);
+    // A light plate keeps the bar readable over place names and paths.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawRoundedRect(QRectF(origin.x() - 6, origin.y() - 22, std::max(len, 40.0) + 12, 28), 4, 4);
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(origin, origin + QPointF(len, 0));
+    p.drawLine(origin, origin + QPointF(0, -5));
+    p.drawLine(origin + QPointF(len, 0), origin + QPointF(len, -5));
+    QFont f = font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    const QString text = meters >= 1000 ? QStringLiteral("%1 公里").arg(meters / 1000) : QStringLiteral("%1 米").arg(meters);
+    p.drawText(QPointF(origin.x() + 2, origin.y() - 6), text);
+}
+
+void MapView::drawCompass(QPainter& p)
+{
+    const QPointF c(width() - 24, 24);
+    p.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.drawEllipse(c, 14, 14);
+    QPolygonF north{c + QPointF(0, -10), c + QPointF(-4, 0), c + QPointF(4, 0)};
+    QPolygonF south{c + QPointF(0, 10), c + QPointF(-4, 0), c + QPointF(4, 0)};
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe5, 0x39, 0x35));
+    p.drawPolygon(north);
+    p.setBrush(QColor(0x9e, 0x9e, 0x9e));
+    p.drawPolygon(south);
+}
+
+// --- interaction -----------------------------------------------------------------------------
+
+void MapView::resizeEvent(QResizeEvent*) { layoutAnnotationViews(); }
+
+void MapView::showEvent(QShowEvent*)
+{
+    MapBaseData::shared().ensureLoaded();
+    layoutAnnotationViews();
+}
+
+void MapView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    if (m_animation) {
+        m_animation->stop();
+        m_animation->deleteLater();
+        m_animation = nullptr;
+    }
+    m_panning = true;
+    m_panMoved = false;
+    m_lastPan = e->position().toPoint();
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!m_panning) return;
+    const QPoint pos = e->position().toPoint();
+    const QPoint delta = pos - m_lastPan;
+    if (!m_panMoved && delta.manhattanLength() < 3) return;
+    m_panMoved = true;
+    m_lastPan = pos;
+    const double s = scale();
+    m_center.x -= delta.x() / s;
+    m_center.y -= delta.y() / s;
+    m_center.x = std::clamp(m_center.x, 0.0, MapGeometry::kMapWorldSize);
+    m_center.y = std::clamp(m_center.y, 0.0, MapGeometry::kMapWorldSize);
+    layoutAnnotationViews();
+    update();
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!m_panning) return;
+    m_panning = false;
+    if (m_panMoved) {
+        regionDidChange(false, true);
+    } else if (m_selected) {
+        deselectAnnotation(m_selected, true);   // a tap on the empty map closes the callout
+    }
+}
+
+void MapView::wheelEvent(QWheelEvent* e)
+{
+    const double steps = e->angleDelta().y() / 120.0;
+    if (steps == 0) return;
+    m_zoom = std::clamp(m_zoom + steps * 0.5, kMinZoomLevel, kMaxZoomLevel);
+    layoutAnnotationViews();
+    update();
+    regionDidChange(false, true);
+}
+
+bool MapView::event(QEvent* e)
+{
+    if (e->type() == QEvent::NativeGesture) {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (g->gestureType() == Qt::ZoomNativeGesture) {
+            m_zoom = std::clamp(m_zoom + std::log2(1.0 + g->value()), kMinZoomLevel, kMaxZoomLevel);
+            layoutAnnotationViews();
+            update();
+            return true;
+        }
+        if (g->gestureType() == Qt::EndNativeGesture) {
+            regionDidChange(false, true);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::Gesture) {
+        auto* ge = static_cast<QGestureEvent*>(e);
+        if (auto* pinch = static_cast<QPinchGesture*>(ge->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) {
+                m_zoom = std::clamp(m_zoom + std::log2(pinch->scaleFactor()), kMinZoomLevel, kMaxZoomLevel);
+                layoutAnnotationViews();
+                update();
+            }
+            if (pinch->state() == Qt::GestureFinished) regionDidChange(false, true);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}

@@ -1,0 +1,599 @@
+// The map view and the guidance view, headless, driven as a user would; and a small screen
+// built only from the kit that walks the whole road against the development server library:
+// the map around the demo position, the places of an around search, a walking route to one of
+// them and the guidance spoken (recorded) as the position walks the route.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+
+#include "devserver/DevServer.h"
+#include "devserver/MapsRoutes.h"
+#include "devserver/PositionFeed.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/ui/CloudPOIAnnotation.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/maps/MapBaseData.h"
+#include "platform/maps/MapGeometry.h"
+#include "platform/maps/MapSearchService.h"
+#include "platform/maps/MapView.h"
+#include "platform/maps/PositionSource.h"
+#include "platform/maps/RouteNavigationManager.h"
+#include "platform/speech/SpeechSynthesizer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <QSignalSpy>
+
+namespace {
+const MapCoordinate kTeaching{30.50812, 114.41648};
+const MapCoordinate kLibrary{30.50732, 114.41508};
+const MapCoordinate kGym{30.50982, 114.41418};
+const MapCoordinate kCanteen{30.50552, 114.41768};
+const MapCoordinate kThirdTeaching{30.50752, 114.41888};
+
+// A map view delegate that records what the map tells and gives the views and renderers the
+// sign steps give.
+class MapRecorder : public QObject, public MapViewDelegate {
+public:
+    QList<QPair<bool, bool>> regionChanges;   // (animated, wasUserAction)
+    QList<MapLocation> updates;
+    QList<MapError> failures;
+    QList<MapCoordinate> dragged;
+    bool draggablePins = false;
+    int viewsMade = 0;
+
+    void mapViewRegionDidChange(MapView*, bool animated, bool user) override { regionChanges.append({animated, user}); }
+    void mapViewDidUpdateUserLocation(MapView*, const MapLocation& l) override { updates.append(l); }
+    void mapViewDidFailToLocateUser(MapView*, const MapError& e) override { failures.append(e); }
+    void mapViewAnnotationDragged(MapView*, MapAnnotationView*, const MapCoordinate& c) override { dragged.append(c); }
+    MapAnnotationView* mapViewViewForAnnotation(MapView* map, const MapAnnotationPtr& annotation) override
+    {
+        if (std::dynamic_pointer_cast<MapUserLocation>(annotation)) return nullptr;
+        const QString id = QStringLiteral("PlaceAroundSearchIndetifier");
+        auto* pin = static_cast<MapPinAnnotationView*>(map->dequeueReusableAnnotationViewWithIdentifier(id));
+        if (!pin) {
+            pin = new MapPinAnnotationView(annotation, id);
+            ++viewsMade;
+        }
+        pin->setAnnotation(annotation);
+        pin->setCanShowCallout(true);
+        pin->setAnimatesDrop(false);
+        pin->setPinColor(MapPinAnnotationView::Red);
+        pin->setDraggable(draggablePins);
+        return pin;
+    }
+    MapOverlayRendererPtr mapViewRendererForOverlay(MapView*, const MapOverlayPtr& overlay) override
+    {
+        if (auto circle = std::dynamic_pointer_cast<MapCircle>(overlay)) {
+            auto r = std::make_shared<MapCircleRenderer>(circle);
+            r->fillColor = QColor(255, 0, 0, 40);
+            r->strokeColor = QColor(255, 0, 0, 160);
+            r->lineWidth = 1.5;
+            return r;
+        }
+        if (auto line = std::dynamic_pointer_cast<MapPolyline>(overlay)) {
+            auto r = std::make_shared<MapPolylineRenderer>(line);
+            r->strokeColor = QColor(0x1e, 0x88, 0xe5);
+            r->lineWidth = 5;
+            return r;
+        }
+        return nullptr;
+    }
+};
+
+MapCloudPOI poi(const QString& name, const QString& address, const MapCoordinate& c)
+{
+    MapCloudPOI p;
+    p.name = name;
+    p.city = QStringLiteral("武汉市");
+    p.address = address;
+    p.location = c;
+    return p;
+}
+
+// The screen of the whole road, built only from the kit.
+class KitDemoScreen : public UIViewController,
+                      public MapViewDelegate,
+                      public MapSearchDelegate,
+                      public RouteNavigationDelegate,
+                      public RouteGuidanceViewDelegate,
+                      public SpeechSynthesizerDelegate {
+public:
+    MapView* map = nullptr;
+    QWidget* list = nullptr;
+    MapSearchService* search = nullptr;
+    RouteNavigationManager* navi = nullptr;
+    QPointer<RouteGuidanceViewController> guidance;
+    QList<MapCloudPOI> places;
+    bool firstFix = true;
+    bool routeFailed = false;
+    MapLocation now;
+
+    void viewDidLoad() override
+    {
+        UIViewController::viewDidLoad();
+        setTitle(QStringLiteral("地图定位"));
+        map = new MapView(view());
+        map->setDelegate(this);
+        map->setShowsUserLocation(true);
+        map->setZoomLevel(17);
+        list = new QWidget(view());
+        UIShowInParent(list);
+        search = new MapSearchService(MapServices::Search, this);
+        search->setDelegate(this);
+        navi = new RouteNavigationManager(this);
+        navi->setDelegate(this);
+        SpeechSynthesizer::sharedInstance().setDelegate(this);
+    }
+    void viewWillLayoutSubviews() override
+    {
+        map->setGeometry(0, 0, view()->width(), 330);
+        list->setGeometry(0, 330, view()->width(), view()->height() - 330);
+    }
+    void mapViewDidUpdateUserLocation(MapView*, const MapLocation& l) override
+    {
+        now = l;
+        if (!firstFix) return;
+        firstFix = false;
+        map->setCenterCoordinate(l.coordinate, false);
+        CloudPOIAroundSearchRequest request;
+        request.tableId = AppConfig::instance().mapsCloudTableId();
+        request.center = l.coordinate;
+        request.radius = 150;
+        search->cloudPOIAroundSearch(request);
+        map->addOverlay(MapCircle::circleWithCenterCoordinate(l.coordinate, 150));
+    }
+    MapOverlayRendererPtr mapViewRendererForOverlay(MapView*, const MapOverlayPtr& overlay) override
+    {
+        auto circle = std::dynamic_pointer_cast<MapCircle>(overlay);
+        if (!circle) return nullptr;
+        auto r = std::make_shared<MapCircleRenderer>(circle);
+        r->fillColor = QColor(0, 187, 156, 40);
+        r->strokeColor = QColor(0, 187, 156);
+        r->lineWidth = 1;
+        return r;
+    }
+    void onCloudSearchDone(const CloudPOIAroundSearchRequest&, const CloudPOISearchResponse& response) override
+    {
+        QList<MapAnnotationPtr> old;
+        for (const auto& a : map->annotations()) {
+            if (!std::dynamic_pointer_cast<MapUserLocation>(a)) old << a;
+        }
+        map->removeAnnotations(old);
+        QList<MapAnnotationPtr> pins;
+        for (const MapCloudPOI& p : response.pois) pins << CloudPOIAnnotation::initWithCloudPOI(p);
+        map->addAnnotations(pins);
+        map->showAnnotations(map->annotations(), true);
+        places = response.pois;
+        int y = 0;
+        for (const MapCloudPOI& p : places) {
+            auto* row = new UIButton(p.name.isEmpty() ? p.address : p.name, list);
+            row->setTitleColor(QColor(0x35, 0x35, 0x35));
+            row->setGeometry(0, y, list->width(), 44);
+            row->addTarget(this, [this, p] { navi->calculateWalkRouteWithEndPoints({p.location}); });
+            UIShowInParent(row);
+            y += 44;
+        }
+    }
+    void naviManagerOnCalculateRouteSuccess(RouteNavigationManager*) override
+    {
+        if (!guidance) {
+            guidance = new RouteGuidanceViewController(this);
+            guidance->setDelegate(this);
+        }
+        navi->presentGuidanceView(guidance, true, this);
+    }
+    void naviManagerOnCalculateRouteFailure(RouteNavigationManager*, const MapError&) override { routeFailed = true; }
+    void naviManagerDidPresentGuidanceView(RouteNavigationManager*) override { navi->startGPSNavi(); }
+    void naviManagerPlayGuidanceText(RouteNavigationManager*, const QString& text, int) override
+    {
+        Dispatch::globalAsync([text] { SpeechSynthesizer::sharedInstance().startSpeaking(text); });
+    }
+    void guidanceViewCloseButtonClicked(RouteGuidanceViewController*) override
+    {
+        SpeechSynthesizer::sharedInstance().stopSpeaking();
+        navi->stopNavi();
+        navi->dismissGuidanceView(true);
+    }
+};
+} // namespace
+
+class TstMapScreens : public QObject {
+    Q_OBJECT
+    DevServer server;
+
+    static void setKey(const QString& key)
+    {
+        for (auto s : {MapServices::Search, MapServices::Map, MapServices::Location, MapServices::Navigation}) {
+            MapServices::sharedServices(s).setApiKey(key);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        QVERIFY(MapsRoutes::install(server));
+        QVERIFY(server.listen() != 0);
+        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        setKey(AppConfig::defaultMapsApiKey());
+        SpeechSynthesizer::sharedInstance().setEngineEnabled(false);
+    }
+    void cleanup() { PositionSource::shared().stopUpdating(); }
+
+    // Every annotation shown together ends inside the view, however spread they are.
+    void showAnnotationsFitsAll()
+    {
+        MapRecorder recorder;
+        MapView map;
+        map.resize(375, 300);
+        map.setDelegate(&recorder);
+        map.show();
+        map.setCenter({30.6, 114.6}, 17, false);   // far away at first
+        QList<MapAnnotationPtr> pins;
+        for (const MapCoordinate& c : {kTeaching, kLibrary, kGym, kCanteen, kThirdTeaching}) {
+            pins << std::make_shared<MapPointAnnotation>(c, QStringLiteral("p"));
+        }
+        map.addAnnotations(pins);
+        map.showAnnotations(pins, true);
+        QTRY_VERIFY(!recorder.regionChanges.isEmpty() && recorder.regionChanges.last() == qMakePair(true, false));
+        for (const auto& a : pins) {
+            QVERIFY2(map.rect().contains(map.viewForAnnotation(a)->geometry()), "a pin outside the map");
+        }
+        // A single annotation: centred, at a close zoom.
+        map.showAnnotations({pins.first()}, false);
+        QVERIFY(map.rect().contains(map.viewForAnnotation(pins.first())->geometry()));
+        QVERIFY(map.zoomLevel() >= 17);
+    }
+
+    // A finger's drag is the user's region change; setting the centre is the program's.
+    void regionChangeTellsWhoMovedTheMap()
+    {
+        MapRecorder recorder;
+        MapView map;
+        map.resize(375, 300);
+        map.setDelegate(&recorder);
+        map.show();
+        ScreenDriver ui(&map);
+        const MapCoordinate before = map.centerCoordinate();
+        ui.drag(QPoint(180, 150), QPoint(-80, 40));
+        QCOMPARE(recorder.regionChanges.size(), 1);
+        QCOMPARE(recorder.regionChanges.last(), qMakePair(false, true));
+        QVERIFY(map.centerCoordinate().longitude > before.longitude);   // the map moved left: east comes into view
+        QVERIFY(map.centerCoordinate().latitude > before.latitude);
+
+        map.setCenterCoordinate(kTeaching, false);
+        QCOMPARE(recorder.regionChanges.last(), qMakePair(false, false));
+        map.setCenterCoordinate(kLibrary, true);
+        QTRY_COMPARE(recorder.regionChanges.last(), qMakePair(true, false));
+        QVERIFY(std::fabs(map.centerCoordinate().latitude - kLibrary.latitude) < 1e-7);
+
+        QWheelEvent wheel(QPointF(100, 100), map.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        const double zoom = map.zoomLevel();
+        QApplication::sendEvent(&map, &wheel);
+        QCOMPARE(recorder.regionChanges.last(), qMakePair(false, true));
+        QVERIFY(map.zoomLevel() > zoom);
+    }
+
+    // Removed annotations give their views back for reuse by identifier; no view from the
+    // delegate gives the kit's default pin; a tap opens the callout.
+    void viewsReusedAndCallout()
+    {
+        MapRecorder recorder;
+        MapView map;
+        map.resize(375, 300);
+        map.setDelegate(&recorder);
+        map.show();
+        map.setCenterCoordinate(kTeaching);
+        auto a = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第一教学楼"), QStringLiteral("主教学区"), kTeaching));
+        auto b = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("文印店"), QStringLiteral("第一教学楼东侧"), {30.50820, 114.41700}));
+        map.addAnnotation(a);
+        map.addAnnotation(b);
+        QCOMPARE(recorder.viewsMade, 2);
+        MapAnnotationView* viewOfA = map.viewForAnnotation(a);
+        QCOMPARE(viewOfA->reuseIdentifier(), QStringLiteral("PlaceAroundSearchIndetifier"));
+        map.removeAnnotation(a);
+        auto c = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QStringLiteral("自习室与阅览室"), kLibrary));
+        map.addAnnotation(c);
+        QCOMPARE(recorder.viewsMade, 2);                 // no new view
+        QCOMPARE(map.viewForAnnotation(c), viewOfA);     // A's view serves C
+        QCOMPARE(map.annotations().size(), 2);
+
+        ScreenDriver ui(&map);
+        QVERIFY(!ui.hasText(QStringLiteral("图书馆")));
+        QVERIFY(ui.tap(map.viewForAnnotation(c)));
+        QVERIFY(ui.waitForText(QStringLiteral("图书馆")));
+        QVERIFY(ui.hasText(QStringLiteral("自习室与阅览室")));
+        QCOMPARE(map.selectedAnnotations().value(0), MapAnnotationPtr(c));
+        ui.tapAt(QPoint(20, 280));                        // the empty map closes it
+        QVERIFY(ui.waitForTextGone(QStringLiteral("图书馆")));
+
+        // Without a delegate view: the kit's pin, with a callout.
+        MapView plain;
+        plain.resize(375, 300);
+        plain.show();
+        auto d = std::make_shared<MapPointAnnotation>(kTeaching, QStringLiteral("默认"));
+        plain.addAnnotation(d);
+        QVERIFY(qobject_cast<MapPinAnnotationView*>(plain.viewForAnnotation(d)));
+        QVERIFY(plain.viewForAnnotation(d)->canShowCallout());
+        // A coordinate out of range is not drawn.
+        auto bad = std::make_shared<MapPointAnnotation>(MapCoordinate{95, 114.4}, QStringLiteral("坏点"));
+        plain.addAnnotation(bad);
+        QVERIFY(plain.viewForAnnotation(bad)->isHidden());
+    }
+
+    // Dragging a draggable pin moves its annotation to where it was dropped.
+    void draggingAPinMovesItsAnnotation()
+    {
+        MapRecorder recorder;
+        recorder.draggablePins = true;
+        MapView map;
+        map.resize(375, 300);
+        map.setDelegate(&recorder);
+        map.show();
+        map.setCenterCoordinate(kTeaching);
+        auto pin = std::make_shared<MapPointAnnotation>(kTeaching, QStringLiteral("签到点"));
+        map.addAnnotation(pin);
+        MapAnnotationView* view = map.viewForAnnotation(pin);
+        ScreenDriver ui(&map);
+        const QPoint grab = view->geometry().center();
+        ui.drag(grab, QPoint(60, 0));
+        QCOMPARE(recorder.dragged.size(), 1);
+        QCOMPARE(recorder.dragged.first(), pin->coordinate());
+        const double east = MapGeometry::distanceOnEllipsoid(kTeaching, {kTeaching.latitude, pin->coordinate().longitude});
+        QVERIFY2(std::fabs(east - 60 * map.metersPerPoint()) < 2 * map.metersPerPoint(), qPrintable(QString::number(east)));
+        QVERIFY(pin->coordinate().longitude > kTeaching.longitude);
+        QVERIFY(std::fabs(pin->coordinate().latitude - kTeaching.latitude) < 2e-5);
+        QVERIFY(recorder.regionChanges.isEmpty() || recorder.regionChanges.last().second == false);   // the map did not pan
+
+        // A cloud place keeps its own coordinate.
+        auto place = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QString(), kLibrary));
+        map.addAnnotation(place);
+        ui.drag(map.viewForAnnotation(place)->geometry().center(), QPoint(0, 50));
+        QCOMPARE(place->coordinate(), kLibrary);
+    }
+
+    // The user location: its updates reach the delegate and it is listed while shown.
+    void userLocationAndSnapshot()
+    {
+        MapRecorder recorder;
+        MapView map;
+        map.resize(375, 300);
+        map.setDelegate(&recorder);
+        map.show();
+        PositionSource::shared().configure(QStringLiteral("scripted"));
+        map.setShowsUserLocation(true);
+        QVERIFY(map.annotations().contains(map.userLocation()));
+        PositionScript script;
+        script.fix(kTeaching).wait(50).fix(kLibrary).wait(50).noFix();
+        script.start();
+        QTRY_COMPARE(recorder.failures.size(), 1);
+        QCOMPARE(recorder.updates.size(), 2);
+        QCOMPARE(recorder.updates.last().coordinate, kLibrary);
+        QCOMPARE(map.userLocation()->coordinate(), kLibrary);     // the last position stays
+        QVERIFY(map.viewForAnnotation(map.userLocation())->isVisible());
+        map.setShowsUserLocation(false);
+        QVERIFY(!map.annotations().contains(map.userLocation()));
+
+        const QImage snapshot = map.takeSnapshot();
+        QCOMPARE(snapshot.size(), map.size() * map.devicePixelRatio());
+    }
+
+    // Refusal, and a source that never gives a fix, reach the map as failures.
+    void locationFailuresReachTheMap_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("errorCode");
+        QTest::newRow("refused") << "denied" << int(MapError::LocationDenied);
+        QTest::newRow("never a fix") << "none" << int(MapError::LocationUnknown);
+    }
+    void locationFailuresReachTheMap()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, errorCode);
+        MapRecorder recorder;
+        MapView map;
+        map.setDelegate(&recorder);
+        PositionSource::shared().setNoFixPeriodMs(300);
+        PositionSource::shared().configure(source);
+        map.setShowsUserLocation(true);
+        QTRY_VERIFY(!recorder.failures.isEmpty());
+        QCOMPARE(recorder.failures.first().code, errorCode);
+        QVERIFY(recorder.updates.isEmpty());
+        PositionSource::shared().setNoFixPeriodMs(PositionSource::kNoFixPeriodMs);
+    }
+
+    // The map as a person sees it: the campus, pins, a sign circle and a route.
+    void screenshotOfTheMap()
+    {
+        MapBaseData::shared().ensureLoaded();
+        QTRY_VERIFY(MapBaseData::shared().isLoaded());
+        UIWindow window;
+        auto* screen = new UIViewController;
+        screen->setTitle(QStringLiteral("地图"));
+        window.setRootViewController(new UINavigationController(screen));
+        window.show();
+        MapRecorder recorder;
+        auto* map = new MapView(screen->view());
+        map->setGeometry(screen->view()->rect());
+        map->setDelegate(&recorder);
+        map->setCenter(kTeaching, 17, false);
+        PositionSource::shared().configure(QStringLiteral("scripted"));
+        map->setShowsUserLocation(true);
+        PositionScript here;
+        here.fix({30.50800, 114.41640}, 15);
+        here.start();
+        QTRY_COMPARE(recorder.updates.size(), 1);
+        map->addAnnotation(CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第一教学楼"), QStringLiteral("主教学区"), kTeaching)));
+        map->addAnnotation(CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QStringLiteral("自习室与阅览室"), kLibrary)));
+        auto third = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第三教学楼"), QStringLiteral("外语与艺术类教室"), kThirdTeaching));
+        map->addAnnotation(third);
+        map->addOverlay(MapCircle::circleWithCenterCoordinate(kTeaching, 150));
+        map->addOverlay(MapPolyline::polylineWithCoordinates({{30.50800, 114.41640}, {30.5080, 114.4160}, {30.5060, 114.4160},
+                                                               {30.5070, 114.4180}, kThirdTeaching}));
+        map->showAnnotations(map->annotations(), false);
+        map->selectAnnotation(third, false);
+        ScreenDriver ui(&window);
+        QVERIFY(ui.hasText(QStringLiteral("外语与艺术类教室")));
+        QVERIFY(map->rendererForOverlay(map->overlays().first()));
+        const QImage image = map->takeSnapshot();
+        // The circle's stroke and the route's blue are drawn.
+        bool blue = false;
+        for (int y = 0; y < image.height() && !blue; y += 2)
+            for (int x = 0; x < image.width() && !blue; x += 2) blue = image.pixelColor(x, y) == QColor(0x1e, 0x88, 0xe5);
+        QVERIFY(blue);
+        ui.screenshot(QStringLiteral("map_pins_circle_route"));
+    }
+
+    // Scripted positions along a route give the guidance texts in order; the turn indicator
+    // reads the current one again; close, more and the turn indicator reach the delegate.
+    void guidanceAlongTheRoute()
+    {
+        struct Delegate : RouteNavigationDelegate, RouteGuidanceViewDelegate {
+            QList<QPair<QString, int>> texts;
+            QStringList taps;
+            int presented = 0;
+            RouteNavigationManager* navi = nullptr;
+            void naviManagerDidPresentGuidanceView(RouteNavigationManager*) override { ++presented; }
+            void naviManagerPlayGuidanceText(RouteNavigationManager*, const QString& t, int kind) override { texts.append({t, kind}); }
+            void guidanceViewCloseButtonClicked(RouteGuidanceViewController*) override { taps << "close"; }
+            void guidanceViewMoreButtonClicked(RouteGuidanceViewController*) override { taps << "more"; }
+            void guidanceViewTurnIndicatorClicked(RouteGuidanceViewController*) override
+            {
+                taps << "turn";
+                navi->readNaviInfoManual();
+            }
+        } d;
+        RouteNavigationDouble routes;
+        UIWindow window;
+        auto* root = new UIViewController;
+        window.setRootViewController(new UINavigationController(root));
+        window.show();
+        RouteNavigationManager navi;
+        d.navi = &navi;
+        navi.setDelegate(&d);
+        QVERIFY(navi.calculateWalkRouteWithEndPoints({kThirdTeaching}));
+        QCOMPARE(routes.requests().size(), 1);
+        QCOMPARE(routes.requests().first().endPoints.first(), kThirdTeaching);
+        // Three legs: north 110 m, a right turn east 96 m, a left turn north 60 m.
+        MapRoute route;
+        route.line = {{30.5060, 114.4160}, {30.50699, 114.4160}, {30.50699, 114.4170}, {30.50753, 114.4170}};
+        route.length = 266;
+        route.time = 222;
+        route.steps = {{MapRouteStep::Start, 110, QStringLiteral("学府大道"), 0},
+                       {MapRouteStep::Right, 96, QStringLiteral("湖畔步道"), 1},
+                       {MapRouteStep::Left, 60, QString(), 2}};
+        routes.succeed(0, route);
+        QPointer<RouteGuidanceViewController> view = new RouteGuidanceViewController;
+        view->setDelegate(&d);
+        navi.presentGuidanceView(view, true);
+        QTRY_COMPARE(d.presented, 1);
+        PositionSource::shared().configure(QStringLiteral("scripted"));
+        QVERIFY(navi.startGPSNavi());
+        QCOMPARE(routes.calls(), (QStringList{"present", "start"}));
+        QCOMPARE(d.texts.size(), 1);
+        QCOMPARE(d.texts.first(), qMakePair(QStringLiteral("开始步行导航，全程266米"), int(RouteNavigationManager::GuidanceStart)));
+
+        // Walk to 40 m before the first turn: its notice comes; the indicator repeats it.
+        PositionScript toTurn;
+        toTurn.walk({route.line[0], MapGeometry::interpolate(route.line[0], route.line[1], 0.64)}, 10, 20);
+        toTurn.start();
+        QTRY_COMPARE(d.texts.size(), 2);
+        QTRY_VERIFY(toTurn.finished());
+        QCOMPARE(d.texts.last().second, int(RouteNavigationManager::GuidanceTurn));
+        QVERIFY2(d.texts.last().first.startsWith(QStringLiteral("前方")) && d.texts.last().first.contains(QStringLiteral("右转，进入湖畔步道")),
+                 qPrintable(d.texts.last().first));
+        ScreenDriver ui(&window);
+        QVERIFY(ui.waitForText(QStringLiteral("右转 进入湖畔步道")));
+        QVERIFY(ui.tap(view->view()->findChild<QWidget*>(QStringLiteral("turnIndicator"))));
+        QCOMPARE(d.texts.size(), 3);
+        QCOMPARE(d.texts.last().first, QStringLiteral("前方40米右转，进入湖畔步道"));   // from where the user now is
+        QCOMPARE(d.texts.last().second, int(RouteNavigationManager::GuidanceRepeat));
+        ui.screenshot(QStringLiteral("guidance_view"));
+
+        // On to the end: the second turn, then arrival, in order.
+        PositionScript rest;
+        rest.walk({MapGeometry::interpolate(route.line[0], route.line[1], 0.64), route.line[1], route.line[2], route.line[3]}, 10, 20);
+        rest.start();
+        QTRY_COMPARE_WITH_TIMEOUT(d.texts.last().second, int(RouteNavigationManager::GuidanceArrival), 5000);
+        QList<int> kinds;
+        for (const auto& t : d.texts) kinds << t.second;
+        QCOMPARE(kinds, (QList<int>{RouteNavigationManager::GuidanceStart, RouteNavigationManager::GuidanceTurn,
+                                    RouteNavigationManager::GuidanceRepeat, RouteNavigationManager::GuidanceTurn,
+                                    RouteNavigationManager::GuidanceArrival}));
+        QVERIFY2(d.texts.at(3).first.contains(QStringLiteral("左转")), qPrintable(d.texts.at(3).first));
+        QVERIFY(!navi.isNavigating());
+        QVERIFY(ui.waitForText(QStringLiteral("已到达")));
+        QVERIFY(ui.hasText(QStringLiteral("本次导航结束")));
+
+        QVERIFY(ui.tap(ui.findButton(QStringLiteral("更多"))));
+        QVERIFY(ui.tap(ui.findButton(QStringLiteral("关闭"))));
+        QCOMPARE(d.taps, (QStringList{"turn", "more", "close"}));
+        QVERIFY(navi.isGuidanceViewPresented());   // the view does nothing of its own
+        navi.dismissGuidanceView(true);
+        QTRY_VERIFY(!root->presentedViewController());
+        QVERIFY(!navi.isGuidanceViewPresented());
+
+        // The same view serves the next run.
+        QVERIFY(view);
+        d.presented = 0;
+        navi.presentGuidanceView(view, false);
+        QTRY_COMPARE(d.presented, 1);
+        QVERIFY(ui.waitForText(QStringLiteral("更多")));
+        navi.dismissGuidanceView(false);
+        QTRY_VERIFY(!root->presentedViewController());
+        delete view.data();
+    }
+
+    // The whole road against the development server library.
+    void kitScreenWalksTheRoad()
+    {
+        PositionFeed feed;
+        const quint16 feedPort = feed.listen(0);
+        QVERIFY(feedPort != 0);
+        PositionSource::shared().configure(QStringLiteral("devserver:127.0.0.1:%1").arg(feedPort));
+        SpeechSynthesizer& tts = SpeechSynthesizer::sharedInstance();
+        tts.clearRecord();
+
+        UIWindow window;
+        auto* screen = new KitDemoScreen;
+        window.setRootViewController(new UINavigationController(screen));
+        window.show();
+        ScreenDriver ui(&window);
+        // The places within the sign radius of the demo position, nearest first.
+        QVERIFY(ui.waitForText(QStringLiteral("第一教学楼"), 8000));
+        QVERIFY(ui.waitForText(QStringLiteral("文印店")));
+        QVERIFY(ui.hasText(QStringLiteral("图书馆")));
+        QCOMPARE(screen->places.first().name, QStringLiteral("第一教学楼"));
+        QCOMPARE(screen->map->overlays().size(), 1);
+        QTRY_VERIFY(MapBaseData::shared().isLoaded());
+        for (const auto& a : screen->map->annotations()) {
+            QTRY_VERIFY(screen->map->rect().contains(screen->map->viewForAnnotation(a)->geometry()));
+        }
+        ui.screenshot(QStringLiteral("kit_screen_places"));
+
+        // A walking route to the library, the guidance view, and the walk.
+        QVERIFY(ui.tapText(QStringLiteral("图书馆")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->guidance && screen->navi->isNavigating(), 8000);
+        const MapRoute route = screen->navi->route();
+        QVERIFY(route.length > 100);
+        QVERIFY(ui.waitForText(QStringLiteral("关闭")));
+        QList<QPair<double, double>> walk;
+        for (const MapCoordinate& c : route.line) walk.append({c.latitude, c.longitude});
+        feed.walk(walk, 30);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->navi->isNavigating(), 20000);
+        QTRY_VERIFY(tts.spokenTexts().size() >= 2);
+        const QStringList spoken = tts.spokenTexts();
+        QVERIFY2(spoken.first().startsWith(QStringLiteral("开始步行导航，全程")), qPrintable(spoken.join(" | ")));
+        QTRY_COMPARE(tts.spokenTexts().last(), QStringLiteral("已到达目的地附近，本次导航结束"));
+        ui.screenshot(QStringLiteral("kit_screen_arrived"));
+        QVERIFY(ui.tap(ui.findButton(QStringLiteral("关闭"))));
+        QTRY_VERIFY(!screen->presentedViewController());
+        QTRY_VERIFY(tts.recordedCalls().contains(QStringLiteral("stop")));
+    }
+};
+
+SA_TEST_MAIN(TstMapScreens)
+#include "tst_map_screens.moc"
