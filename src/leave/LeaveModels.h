@@ -7,8 +7,8 @@
 // 3 refused; step codes (dealStatusId): 1 waiting, 2 agreed, 3 refused.
 #include "foundation/model/JsonModel.h"
 
-// A row of the student's own list.
-struct StudentAskLeaveCheckDetail : JsonModel<StudentAskLeaveCheckDetail> {
+// What the three forms of a request share.
+struct LeaveApplicationRecord : JsonModel<LeaveApplicationRecord> {
     std::optional<QString> beginTime;
     std::optional<qint64> classId;
     std::optional<QString> className;
@@ -25,67 +25,33 @@ struct StudentAskLeaveCheckDetail : JsonModel<StudentAskLeaveCheckDetail> {
     std::optional<QString> stdCd;
     std::optional<qint64> stdId;
     std::optional<QString> stdName;
-    std::optional<qint64> dealStatusId;      // the current approval step's state
-    std::optional<QString> dealStatusName;
-    SA_MODEL_FIELDS(StudentAskLeaveCheckDetail, SA_FIELD(beginTime), SA_FIELD(classId), SA_FIELD(className),
+    SA_MODEL_FIELDS(LeaveApplicationRecord, SA_FIELD(beginTime), SA_FIELD(classId), SA_FIELD(className),
                     SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(leaveCd), SA_FIELD(leaveContent), SA_FIELD(leaveId),
                     SA_FIELD(leaveDays), SA_FIELD(leaveStatusId), SA_FIELD(leaveStatusName), SA_FIELD(leaveTypeId),
-                    SA_FIELD(leaveTypeName), SA_FIELD(stdCd), SA_FIELD(stdId), SA_FIELD(stdName),
-                    SA_FIELD(dealStatusId), SA_FIELD(dealStatusName))
+                    SA_FIELD(leaveTypeName), SA_FIELD(stdCd), SA_FIELD(stdId), SA_FIELD(stdName))
+};
+
+// A row of the student's own list, with the state of its current approval step.
+struct StudentAskLeaveCheckDetail : JsonModelDerived<StudentAskLeaveCheckDetail, LeaveApplicationRecord> {
+    std::optional<qint64> dealStatusId;
+    std::optional<QString> dealStatusName;
+    SA_DERIVED_MODEL_FIELDS(StudentAskLeaveCheckDetail, LeaveApplicationRecord, SA_FIELD(dealStatusId),
+                            SA_FIELD(dealStatusName))
 };
 
 // The request of the detail reply, with its pictures.
-struct StudentAskLeaveApplicationDetail : JsonModel<StudentAskLeaveApplicationDetail> {
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> crtTime;
-    std::optional<QString> endTime;
-    std::optional<QString> leaveCd;
-    std::optional<QString> leaveContent;
-    std::optional<qint64> leaveId;
-    std::optional<double> leaveDays;
-    std::optional<qint64> leaveStatusId;
-    std::optional<QString> leaveStatusName;
-    std::optional<qint64> leaveTypeId;
-    std::optional<QString> leaveTypeName;
+struct StudentAskLeaveApplicationDetail : JsonModelDerived<StudentAskLeaveApplicationDetail, LeaveApplicationRecord> {
     std::optional<QString> leaveImages;      // picture paths joined with ","
-    std::optional<QString> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    SA_MODEL_FIELDS(StudentAskLeaveApplicationDetail, SA_FIELD(beginTime), SA_FIELD(classId), SA_FIELD(className),
-                    SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(leaveCd), SA_FIELD(leaveContent), SA_FIELD(leaveId),
-                    SA_FIELD(leaveDays), SA_FIELD(leaveStatusId), SA_FIELD(leaveStatusName), SA_FIELD(leaveTypeId),
-                    SA_FIELD(leaveTypeName), SA_FIELD(leaveImages), SA_FIELD(stdCd), SA_FIELD(stdId),
-                    SA_FIELD(stdName))
+    SA_DERIVED_MODEL_FIELDS(StudentAskLeaveApplicationDetail, LeaveApplicationRecord, SA_FIELD(leaveImages))
 };
 
 // A row of the approvers' pages, and the request a leave notice carries.
-struct LeaderAskLeaveCheckDetail : JsonModel<LeaderAskLeaveCheckDetail> {
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> crtTime;
-    std::optional<QString> endTime;
-    std::optional<QString> leaveCd;
-    std::optional<double> leaveDays;
-    std::optional<qint64> leaveId;
-    std::optional<qint64> leaveStatusId;
-    std::optional<QString> leaveStatusName;
-    std::optional<qint64> leaveTypeId;
-    std::optional<QString> leaveTypeName;
-    std::optional<QString> leaveContent;
-    std::optional<QString> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
+struct LeaderAskLeaveCheckDetail : JsonModelDerived<LeaderAskLeaveCheckDetail, LeaveApplicationRecord> {
     std::optional<qint64> dealStatusId;
     std::optional<QString> dealStatusName;
     std::optional<qint64> curNoteId;         // the step waiting now; a decision answers it
-    SA_MODEL_FIELDS(LeaderAskLeaveCheckDetail, SA_FIELD(beginTime), SA_FIELD(classId), SA_FIELD(className),
-                    SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(leaveCd), SA_FIELD(leaveDays), SA_FIELD(leaveId),
-                    SA_FIELD(leaveStatusId), SA_FIELD(leaveStatusName), SA_FIELD(leaveTypeId),
-                    SA_FIELD(leaveTypeName), SA_FIELD(leaveContent), SA_FIELD(stdCd), SA_FIELD(stdId),
-                    SA_FIELD(stdName), SA_FIELD(dealStatusId), SA_FIELD(dealStatusName), SA_FIELD(curNoteId))
+    SA_DERIVED_MODEL_FIELDS(LeaderAskLeaveCheckDetail, LeaveApplicationRecord, SA_FIELD(dealStatusId),
+                            SA_FIELD(dealStatusName), SA_FIELD(curNoteId))
 };
 
 // One step of a request's approval flow, as the detail reply lists it.

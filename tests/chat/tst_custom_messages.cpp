@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 #include "chat/message/CustomMessages.h"
 #include "devserver/DemoNotices.h"
+#include "platform/im/IMBuiltinMessages.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QJsonDocument>
@@ -371,10 +372,10 @@ private slots:
         QCOMPARE(detail.signRate, std::optional<double>(0.9));
         QCOMPARE(detail.userOrg, std::optional<qint64>(11));
         const IMMessageContentPtr result = decoded(QStringLiteral("QV:DormSignResultMsg"),
-                                                   R"({"signDorDetail":{"leaveCnt":"1","signRate":0.9,"userOrg":11}})");
+                                                   R"({"signDorDetail":{"leaveCnt":"1","signRate":0.5,"userOrg":11}})");
         const auto& face = *dynamic_cast<DormSignFaceResultMessage*>(result.get())->dormSignNtf->signDorDetail;
         QCOMPARE(face.leaveCnt, std::optional<qint64>(1));
-        QCOMPARE(face.signRate, std::optional<QString>("0.9"));
+        QCOMPARE(face.signRate, std::optional<QString>("0.5"));
         QCOMPARE(face.userOrg, std::optional<QString>("11"));
     }
 

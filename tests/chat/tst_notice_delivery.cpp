@@ -1,19 +1,29 @@
 // End to end: the app's start-up registers the 38 types and hands received messages to the
 // dispatch; the devserver's relay sends every demo notice to a connected kit over its
 // WebSocket. Stored and unread counts follow each type's flag, every message is announced,
-// the icon badge rises for all but the silent types, and the conversation rows show digests.
+// the icon badge rises for all but the silent types, and the messages tab shows one row per
+// kind of notice, titled with the system account's name and showing the latest digest.
 #include "support/TestSupport.h"
 #include "app/AppDelegate.h"
 #include "chat/ProcessCustomMsgService.h"
 #include "chat/message/CustomMessages.h"
 #include "devserver/ChatRelay.h"
+#include "devserver/ChatServiceRoutes.h"
 #include "devserver/DemoNotices.h"
+#include "devserver/DevServer.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+#include "home/TabPlaceholderControllers.h"
 #include "platform/im/IMWebSocketTransport.h"
 #include "platform/notification/NotificationCenter.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "support/ScreenDriver.h"
 
 class TstNoticeDelivery : public QObject {
     Q_OBJECT
     ChatRelay relay;
+    DevServer server;
     std::unique_ptr<IMClient> client;
     QMutex mutex;
     QStringList announced;
@@ -23,6 +33,13 @@ private slots:
     {
         QVERIFY(AppDelegate::getInstance().didFinishLaunchingWithOptions());
         QVERIFY(relay.listen() != 0);
+        // The chat world answers the user lookups that title the conversation rows.
+        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        ChatServiceRoutes::install(server, &relay);
+        QVERIFY(server.listen() != 0);
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
         client = std::make_unique<IMClient>(std::make_unique<IMWebSocketTransport>(relay.url()));
         client->setTimeout(3000);
         client->setReceiveMessageDelegate(&AppDelegate::getInstance());
@@ -82,6 +99,24 @@ private slots:
         QCOMPARE(latest("106"), QStringLiteral("活动签到结果通知"));
         QCOMPARE(latest("100"), QStringLiteral("邮箱绑定成功"));
         QCOMPARE(latest("101"), QStringLiteral("王老师同意了您的好友申请"));
+    }
+
+    void messagesTabShowsOneRowPerKind()
+    {
+        IMKit::getInstance().useClient(client.get());
+        UIWindow window;
+        window.setRootViewController(new UINavigationController(new ConversationListPlaceholderController()));
+        window.resize(375, 667);
+        window.makeKeyAndVisible();
+        ScreenDriver ui(&window);
+        // The newest kinds come first; the friend notices' row lies at the fold.
+        for (const char* text : {"活动通知", "活动签到结果通知", "查寝通知", "查寝签到结果通知", "学校通知", "停电通知",
+                                 "请假通知", "请假处理通知", "模拟签到通知", "模拟签到结果通知", "上课签到通知",
+                                 "上课补签处理结果通知", "系统消息", "邮箱绑定成功", "群组通知", "王老师同意您加入学生会的申请"}) {
+            QVERIFY2(ui.waitForText(QString::fromUtf8(text)), text);
+        }
+        ui.screenshot(QStringLiteral("messages_tab_demo_notices"));
+        IMKit::getInstance().useClient(nullptr);
     }
 
     void unknownNamesStayUnknownMessages()

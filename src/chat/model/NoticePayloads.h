@@ -80,32 +80,37 @@ struct ActivitySignFaceActReqResult : JsonModel<ActivitySignFaceActReqResult> {
                     SA_FIELD(stdSignDetail))
 };
 
-// The dormitory check of the four check notices. leaveCnt, signRate and userOrg have other
-// types here than in DormitorySignFaceDorDetail, as the server sends them.
-struct DormDetail : JsonModel<DormDetail> {
-    std::optional<QString> beginTime;
+// What the two dormitory check records share.
+struct DormCheckRecord : JsonModel<DormCheckRecord> {
+    std::optional<QString> beginTime;        // the check's sign window
     std::optional<QString> classRangId;
     std::optional<QString> classRangeName;
     std::optional<QString> crtTime;
     std::optional<QString> endTime;
-    std::optional<QString> leaveCnt;
     std::optional<QString> orgName;
     std::optional<qint64> rptSignDorId;
     std::optional<qint64> shouldSignCnt;
     std::optional<qint64> signCnt;
     std::optional<QString> signDorDate;
+    std::optional<qint64> staffId;
+    std::optional<QString> staffName;        // who published the check
+    std::optional<qint64> unSignCnt;
+    SA_MODEL_FIELDS(DormCheckRecord, SA_FIELD(beginTime), SA_FIELD(classRangId), SA_FIELD(classRangeName),
+                    SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(orgName), SA_FIELD(rptSignDorId),
+                    SA_FIELD(shouldSignCnt), SA_FIELD(signCnt), SA_FIELD(signDorDate), SA_FIELD(staffId),
+                    SA_FIELD(staffName), SA_FIELD(unSignCnt))
+};
+
+// The dormitory check of the four check notices. leaveCnt, signRate and userOrg have other
+// types here than in DormitorySignFaceDorDetail, as the server sends them.
+struct DormDetail : JsonModelDerived<DormDetail, DormCheckRecord> {
+    std::optional<QString> leaveCnt;
     std::optional<double> signRate;
     std::optional<qint64> signStatus;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffName;
-    std::optional<qint64> unSignCnt;
     std::optional<qint64> userOrg;
     std::optional<qint64> addressId;
-    SA_MODEL_FIELDS(DormDetail, SA_FIELD(beginTime), SA_FIELD(classRangId), SA_FIELD(classRangeName),
-                    SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(leaveCnt), SA_FIELD(orgName),
-                    SA_FIELD(rptSignDorId), SA_FIELD(shouldSignCnt), SA_FIELD(signCnt), SA_FIELD(signDorDate),
-                    SA_FIELD(signRate), SA_FIELD(signStatus), SA_FIELD(staffId), SA_FIELD(staffName),
-                    SA_FIELD(unSignCnt), SA_FIELD(userOrg), SA_FIELD(addressId))
+    SA_DERIVED_MODEL_FIELDS(DormDetail, DormCheckRecord, SA_FIELD(leaveCnt), SA_FIELD(signRate), SA_FIELD(signStatus),
+                            SA_FIELD(userOrg), SA_FIELD(addressId))
 };
 
 // "QV:DormAddMsg", "QV:DormUpdateMsg", "QV:DormCancelMsg", "QV:DormStatusUpdateMsg".
@@ -115,30 +120,14 @@ struct DormitorySignNotification : JsonModel<DormitorySignNotification> {
 };
 
 // The dormitory check of the user's sign result.
-struct DormitorySignFaceDorDetail : JsonModel<DormitorySignFaceDorDetail> {
-    std::optional<QString> beginTime;
-    std::optional<QString> classRangId;
-    std::optional<QString> classRangeName;
-    std::optional<QString> crtTime;
-    std::optional<QString> endTime;
+struct DormitorySignFaceDorDetail : JsonModelDerived<DormitorySignFaceDorDetail, DormCheckRecord> {
     std::optional<qint64> leaveCnt;
-    std::optional<QString> orgName;
-    std::optional<qint64> rptSignDorId;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<QString> signDorDate;
     std::optional<QString> signRate;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffName;
-    std::optional<qint64> unSignCnt;
     std::optional<QString> userOrg;
     std::optional<qint64> dorStatus;
     std::optional<QString> signDorTime;      // when the user signed
-    SA_MODEL_FIELDS(DormitorySignFaceDorDetail, SA_FIELD(beginTime), SA_FIELD(classRangId),
-                    SA_FIELD(classRangeName), SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(leaveCnt),
-                    SA_FIELD(orgName), SA_FIELD(rptSignDorId), SA_FIELD(shouldSignCnt), SA_FIELD(signCnt),
-                    SA_FIELD(signDorDate), SA_FIELD(signRate), SA_FIELD(staffId), SA_FIELD(staffName),
-                    SA_FIELD(unSignCnt), SA_FIELD(userOrg), SA_FIELD(dorStatus), SA_FIELD(signDorTime))
+    SA_DERIVED_MODEL_FIELDS(DormitorySignFaceDorDetail, DormCheckRecord, SA_FIELD(leaveCnt), SA_FIELD(signRate),
+                            SA_FIELD(userOrg), SA_FIELD(dorStatus), SA_FIELD(signDorTime))
 };
 
 // The result of the user's dormitory sign.
@@ -155,45 +144,7 @@ struct ReqAgainSignInfNotice : JsonModel<ReqAgainSignInfNotice> {
     SA_MODEL_FIELDS(ReqAgainSignInfNotice, SA_FIELD(dormDetail))
 };
 
-// The student's lesson record inside a course sign result.
-struct StdSignDetail : JsonModel<StdSignDetail> {
-    std::optional<qint64> academyId;
-    std::optional<QString> academyName;
-    std::optional<qint64> addressId;
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> classroomName;
-    std::optional<qint64> courseCredit;
-    std::optional<qint64> courseId;
-    std::optional<QString> courseName;
-    std::optional<qint64> courseType;
-    std::optional<QString> endTime;
-    std::optional<QString> firstBeginTime;
-    std::optional<QString> firstEndTime;
-    std::optional<QString> lastBeginTime;
-    std::optional<QString> lastEndTime;
-    std::optional<qint64> majorId;
-    std::optional<QString> majorName;
-    std::optional<qint64> signStatus;
-    std::optional<QString> signStatusName;
-    std::optional<QString> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> stdPlanId;         // opens the evaluation of the lesson
-    std::optional<qint64> tchId;
-    std::optional<QString> tchName;
-    std::optional<QString> firstSignTime;    // absent when there was no start-of-class sign
-    SA_MODEL_FIELDS(StdSignDetail, SA_FIELD(academyId), SA_FIELD(academyName), SA_FIELD(addressId),
-                    SA_FIELD(beginTime), SA_FIELD(classId), SA_FIELD(className), SA_FIELD(classroomName),
-                    SA_FIELD(courseCredit), SA_FIELD(courseId), SA_FIELD(courseName), SA_FIELD(courseType),
-                    SA_FIELD(endTime), SA_FIELD(firstBeginTime), SA_FIELD(firstEndTime), SA_FIELD(lastBeginTime),
-                    SA_FIELD(lastEndTime), SA_FIELD(majorId), SA_FIELD(majorName), SA_FIELD(signStatus),
-                    SA_FIELD(signStatusName), SA_FIELD(stdCd), SA_FIELD(stdId), SA_FIELD(stdName),
-                    SA_FIELD(stdPlanId), SA_FIELD(tchId), SA_FIELD(tchName), SA_FIELD(firstSignTime))
-};
-
-// The lesson record before a teacher changed its sign state (no classroom, no sign time).
+// A student's lesson record; inside a sign-state change it is the record before the change.
 struct UpdBefore : JsonModel<UpdBefore> {
     std::optional<qint64> academyId;
     std::optional<QString> academyName;
@@ -226,6 +177,14 @@ struct UpdBefore : JsonModel<UpdBefore> {
                     SA_FIELD(firstEndTime), SA_FIELD(lastBeginTime), SA_FIELD(lastEndTime), SA_FIELD(majorId),
                     SA_FIELD(majorName), SA_FIELD(signStatus), SA_FIELD(signStatusName), SA_FIELD(stdCd),
                     SA_FIELD(stdId), SA_FIELD(stdName), SA_FIELD(stdPlanId), SA_FIELD(tchId), SA_FIELD(tchName))
+};
+
+// The student's lesson record inside a course sign result: with the classroom and the time of
+// the start-of-class sign.
+struct StdSignDetail : JsonModelDerived<StdSignDetail, UpdBefore> {
+    std::optional<QString> classroomName;
+    std::optional<QString> firstSignTime;    // absent when there was no start-of-class sign
+    SA_DERIVED_MODEL_FIELDS(StdSignDetail, UpdBefore, SA_FIELD(classroomName), SA_FIELD(firstSignTime))
 };
 
 // The result of the user's course sign.
@@ -269,9 +228,7 @@ struct LeaveRequest : JsonModel<LeaveRequest> {
     SA_MODEL_FIELDS(LeaveRequest, SA_FIELD(leaveApplication), SA_FIELD(curNoteInfo))
 };
 
-// An approval step of the user's own leave request was decided.
-struct LeaveReqDealResult : JsonModel<LeaveReqDealResult> {
-    LeaderAskLeaveCheckDetail leaveApplication;
-    CurNoteInfoModel curNoteInfo;
-    SA_MODEL_FIELDS(LeaveReqDealResult, SA_FIELD(leaveApplication), SA_FIELD(curNoteInfo))
+// An approval step of the user's own leave request was decided: the same two keys.
+struct LeaveReqDealResult : JsonModelDerived<LeaveReqDealResult, LeaveRequest> {
+    SA_DERIVED_MODEL_FIELDS(LeaveReqDealResult, LeaveRequest)
 };
