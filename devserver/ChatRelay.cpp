@@ -1,4 +1,5 @@
 #include "ChatRelay.h"
+#include "DemoNotices.h"
 
 #include "DevServer.h"
 
@@ -512,12 +513,50 @@ QCommandLineOption& bodyOption() { return noticeOption("body", "JSON body of the
 QCommandLineOption& fromOption() { return noticeOption("from", "System account that sends it (1 to 9999).", "id"); }
 QCommandLineOption& groupOption() { return noticeOption("group", "Group id: send as a group notice.", "groupId"); }
 QCommandLineOption& serverOption() { return noticeOption("server", "Base URL of the running devserver.", "url"); }
+QCommandLineOption& demoOption()
+{
+    return noticeOption("demo", "Send the demo notice of an object name (QV:...), or \"all\" for the 38 in order.", "name");
+}
+
+// The notice as the notice path takes it.
+QJsonObject noticeRequest(const ChatNotice& notice)
+{
+    QJsonObject body{{QStringLiteral("objectName"), notice.objectName},
+                     {QStringLiteral("toUserId"), notice.toUserId},
+                     {QStringLiteral("content"), notice.content},
+                     {QStringLiteral("conversationType"), notice.conversationType}};
+    if (!notice.senderId.isEmpty()) body.insert(QStringLiteral("senderId"), notice.senderId);
+    if (!notice.targetId.isEmpty()) body.insert(QStringLiteral("targetId"), notice.targetId);
+    return body;
+}
+
+// Posts one notice to a running devserver; prints its answer. 0 when sent.
+int postNotice(const QString& base, const QJsonObject& body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(base).resolved(QUrl(ChatRelay::kNoticePath)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray answer = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    if (status != 200) {
+        QTextStream(stderr) << "notice not sent: " << (answer.isEmpty() ? reply->errorString() : QString::fromUtf8(answer))
+                            << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << QString::fromUtf8(answer) << Qt::endl;
+    return 0;
+}
 } // namespace
 
 void ChatRelay::addCommandLineOptions(QCommandLineParser& parser)
 {
     parser.addOptions({chatPortOption(), chatSecretOption(), chatGroupOption(), sendNoticeOption(), toOption(),
-                       objectOption(), bodyOption(), fromOption(), groupOption(), serverOption()});
+                       objectOption(), bodyOption(), fromOption(), groupOption(), serverOption(), demoOption()});
 }
 
 bool ChatRelay::isSendNoticeCall(const QCommandLineParser& parser)
@@ -528,6 +567,28 @@ bool ChatRelay::isSendNoticeCall(const QCommandLineParser& parser)
 int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
 {
     QTextStream err(stderr);
+    const QString base = parser.isSet(serverOption()) ? parser.value(serverOption())
+                                                      : QStringLiteral("http://127.0.0.1:8866/");
+    if (parser.isSet(demoOption())) {
+        bool ok = false;
+        const qint64 to = parser.value(toOption()).toLongLong(&ok);
+        const QString demo = parser.value(demoOption());
+        if (!ok || to <= 0) {
+            err << "--demo needs --to <userId>\n";
+            return 2;
+        }
+        const QStringList names = demo == QLatin1String("all") ? DemoNotices::objectNames() : QStringList{demo};
+        for (const QString& name : names) {
+            const std::optional<ChatNotice> notice = DemoNotices::notice(name, to);
+            if (!notice) {
+                err << "no demo notice named " << name << "; one of: all " << DemoNotices::objectNames().join(QLatin1Char(' '))
+                    << "\n";
+                return 2;
+            }
+            if (const int rc = postNotice(base, noticeRequest(*notice))) return rc;
+        }
+        return 0;
+    }
     QJsonObject body{{QStringLiteral("objectName"), parser.value(objectOption())},
                      {QStringLiteral("toUserId"), parser.value(toOption())}};
     QJsonParseError parseError{};
@@ -545,24 +606,7 @@ int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
         body.insert(QStringLiteral("conversationType"), 3);
         body.insert(QStringLiteral("targetId"), parser.value(groupOption()));
     }
-    const QString base = parser.isSet(serverOption()) ? parser.value(serverOption())
-                                                      : QStringLiteral("http://127.0.0.1:8866/");
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(base).resolved(QUrl(kNoticePath)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray answer = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->deleteLater();
-    if (status != 200) {
-        err << "notice not sent: " << (answer.isEmpty() ? reply->errorString() : QString::fromUtf8(answer)) << "\n";
-        return 1;
-    }
-    QTextStream(stdout) << QString::fromUtf8(answer) << Qt::endl;
-    return 0;
+    return postNotice(base, body);
 }
 
 bool ChatRelay::startFromCommandLine(const QCommandLineParser& parser, DevServer& server)

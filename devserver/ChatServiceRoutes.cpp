@@ -145,15 +145,37 @@ struct World {
         if (relay) relay->setGroupMembers(groupId, members.value(groupId).keys());
     }
 
-    void notify(qint64 to, const QString& objectName, const QJsonObject& body)
+    // A notice from the default system account of its kind; a group id sends it in that
+    // group's conversation (from the group system account).
+    void notify(qint64 to, const QString& objectName, const QJsonObject& body, qint64 groupId = 0)
     {
         if (!relay || to <= 0) return;
         ChatNotice notice;
         notice.objectName = objectName;
         notice.content = body;
         notice.toUserId = to;
+        if (groupId > 0) {
+            notice.conversationType = 3;
+            notice.targetId = QString::number(groupId);
+            notice.senderId = ChatRelay::defaultSystemSender(QStringLiteral("QV:Group"));
+        }
         relay->sendNotice(notice);
     }
+
+    // The members of a group whose role passes `wanted`, but not `except`.
+    QList<qint64> membersOf(qint64 groupId, qint64 except, const std::function<bool(const Member&)>& wanted = {}) const
+    {
+        QList<qint64> out;
+        const auto ms = members.value(groupId);
+        for (auto it = ms.begin(); it != ms.end(); ++it) {
+            if (it.key() != except && (!wanted || wanted(*it))) out << it.key();
+        }
+        return out;
+    }
+
+    static bool isManager(const Member& m) { return m.role <= 2; }
+
+    QString nickName(qint64 userId) const { return users.value(userId).value("userNickName").toString(); }
 };
 
 DevReply refused(const QString& message)
@@ -190,6 +212,16 @@ void install(DevServer& server, ChatRelay* relay)
         world->seedFrom(m.captured(1).toLongLong(), data.value("userWholeInfo").toObject());
     }
     for (auto it = world->members.begin(); it != world->members.end(); ++it) world->syncRelay(it.key());
+    // The relay's system accounts, one per kind of notice, so that conversation rows and titles
+    // name them (they win over the fixtures' entries).
+    static const QList<QPair<qint64, QString>> systemAccounts = {
+        {100, QStringLiteral("系统消息")}, {101, QStringLiteral("好友通知")}, {102, QStringLiteral("群组通知")},
+        {103, QStringLiteral("查寝通知")}, {104, QStringLiteral("请假通知")}, {105, QStringLiteral("上课签到通知")},
+        {106, QStringLiteral("活动通知")}, {107, QStringLiteral("模拟签到通知")}, {108, QStringLiteral("学校通知")}};
+    for (const auto& [accountId, name] : systemAccounts) {
+        world->addUser({{"userId", accountId}, {"userNickName", name}, {"userName", name}, {"status", 1},
+                        {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/system/%1.png").arg(accountId)}});
+    }
 
     // Each route acts for the session's user; `me` is 0 without a session.
     using Route = std::function<DevReply(World&, const DevRequest&, qint64 me)>;
@@ -249,6 +281,7 @@ void install(DevServer& server, ChatRelay* relay)
             if (editable.contains(it.key())) user.insert(it.key(), it.value());
         }
         w.users.insert(me, user);
+        for (qint64 friendId : w.friends.value(me).keys()) w.notify(friendId, QStringLiteral("QV:UserInfoModifiedMsg"), user);
         return DevReply::success();
     });
 
@@ -291,7 +324,7 @@ void install(DevServer& server, ChatRelay* relay)
         if (id(r.params, "userId") != me || !w.friends.value(me).contains(friendId)) return refused(QStringLiteral("好友不存在"));
         w.friends[me].remove(friendId);
         w.friends[friendId].remove(me);
-        w.notify(friendId, QStringLiteral("QV:FriendDeletedMsg"), {{"userId", me}});
+        w.notify(friendId, QStringLiteral("QV:FriendDeletedMsg"), w.users.value(me, QJsonObject{{"userId", me}}));
         return DevReply::success();
     });
 
@@ -327,6 +360,7 @@ void install(DevServer& server, ChatRelay* relay)
             group.insert("groupTagsId", ids.join(','));
         }
         w.groups.insert(groupId, group);
+        for (qint64 m : w.membersOf(groupId, me)) w.notify(m, QStringLiteral("QV:GroupInfoModifiedMsg"), group);
         return DevReply::success();
     });
     route(path("imGroupService/deleteGroup"), [id](World& w, const DevRequest& r, qint64 me) {
@@ -335,11 +369,12 @@ void install(DevServer& server, ChatRelay* relay)
             return refused(QStringLiteral("只有群主可以解散群组"));
         }
         const QList<qint64> former = w.members.value(groupId).keys();
+        const QJsonObject dismissed = w.groups.value(groupId);
         w.groups.remove(groupId);
         w.members.remove(groupId);
         w.syncRelay(groupId);
         for (qint64 m : former) {
-            if (m != me) w.notify(m, QStringLiteral("QV:GroupDismissedMsg"), {{"groupId", groupId}});
+            if (m != me) w.notify(m, QStringLiteral("QV:GroupDismissedMsg"), dismissed);
         }
         return DevReply::success();
     });
@@ -349,6 +384,12 @@ void install(DevServer& server, ChatRelay* relay)
         if (w.members.value(groupId).value(me).role == 1) return refused(QStringLiteral("群主不能退出群组，请解散群组"));
         w.members[groupId].remove(me);
         w.syncRelay(groupId);
+        for (qint64 m : w.membersOf(groupId, me, World::isManager)) {
+            w.notify(m, QStringLiteral("QV:GroupMemberQuitMsg"), {{"groupId", groupId}, {"userInfo", w.users.value(me)}});
+        }
+        for (qint64 m : w.membersOf(groupId, me)) {
+            w.notify(m, QStringLiteral("QV:GroupMemberReducedMsg"), {{"groupId", groupId}, {"userId", me}});
+        }
         return DevReply::success();
     });
 
@@ -372,6 +413,13 @@ void install(DevServer& server, ChatRelay* relay)
             return refused(QStringLiteral("只有群主可以设置管理员"));
         }
         w.members[groupId][memberId].role = role;
+        QJsonObject changed = w.users.value(memberId, QJsonObject{{"userId", memberId}});
+        changed.insert("groupUserRole", role);
+        changed.insert("groupUserStatus", w.members[groupId][memberId].status);
+        changed.insert("groupUserDesc", w.members[groupId][memberId].desc);
+        for (qint64 m : w.membersOf(groupId, me)) {
+            w.notify(m, QStringLiteral("QV:GroupSetManagersMsg"), {{"groupId", groupId}, {"groupUserInfo", changed}});
+        }
         return DevReply::success();
     });
     route(path("imGroupService/deleteGroupUser"), [id](World& w, const DevRequest& r, qint64 me) {
@@ -384,7 +432,13 @@ void install(DevServer& server, ChatRelay* relay)
         }
         w.members[groupId].remove(memberId);
         w.syncRelay(groupId);
-        w.notify(memberId, QStringLiteral("QV:GroupKickMsg"), {{"groupId", groupId}});
+        w.notify(memberId, QStringLiteral("QV:GroupKickMsg"),
+                 {{"dealUserId", QString::number(me)}, {"dealUserNickName", w.nickName(me)}, {"groupInfo", w.groups.value(groupId)}});
+        for (qint64 m : w.membersOf(groupId, me, World::isManager)) {
+            w.notify(m, QStringLiteral("QV:GroupKickMemberMsg"),
+                     {{"groupId", groupId}, {"dealUserId", me}, {"dealUserNickName", w.nickName(me)},
+                      {"userInfo", w.users.value(memberId, QJsonObject{{"userId", memberId}})}});
+        }
         return DevReply::success();
     });
     route(path("imGroupReqService/addGroupReq"), [id](World& w, const DevRequest& r, qint64 me) {
@@ -415,9 +469,23 @@ void install(DevServer& server, ChatRelay* relay)
         if (it->status != 1) return refused(QStringLiteral("该申请已被处理"));
         if (status != 2 && status != 3) return refused(QStringLiteral("处理状态错误"));
         it->status = status;
+        const qint64 groupId = it->groupId;
+        const qint64 applicant = it->userId;
         if (status == 2) {
-            w.members[it->groupId].insert(it->userId, Member{3, 2, QString()});
-            w.syncRelay(it->groupId);
+            w.members[groupId].insert(applicant, Member{3, 2, QString()});
+            w.syncRelay(groupId);
+            const QJsonObject added = w.users.value(applicant, QJsonObject{{"userId", applicant}});
+            for (qint64 m : w.membersOf(groupId, me)) {
+                if (m != applicant) w.notify(m, QStringLiteral("QV:GroupMemberAddedMsg"), added, groupId);
+            }
+        }
+        QJsonObject result{{"reqId", reqId}, {"dealStatus", status}, {"dealUserId", me}, {"dealUserNickName", w.nickName(me)}};
+        if (status == 2) result.insert("groupInfo", w.groupWithMembers(groupId));
+        w.notify(applicant, QStringLiteral("QV:JoinGroupRequestResultMsg"), result);
+        for (qint64 m : w.membersOf(groupId, me, World::isManager)) {
+            w.notify(m, QStringLiteral("QV:JoinGroupRequestHandledMsg"),
+                     {{"reqId", reqId}, {"dealStatus", status}, {"dealUserId", me}, {"dealUserNickName", w.nickName(me)},
+                      {"groupId", groupId}, {"userInfo", w.users.value(applicant)}});
         }
         return DevReply::success();
     });

@@ -2,6 +2,8 @@
 
 #include "app/ControllerJumpService.h"
 #include "foundation/store/AppConfig.h"
+#include "chat/ProcessCustomMsgService.h"
+#include "chat/message/CustomMessages.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
 #include "login/DeviceInfoUtil.h"
@@ -145,9 +147,10 @@ void AppDelegate::installScreenHooks()
 
 void AppDelegate::registerCustomMessageTypes()
 {
-    // The chat feature registers its content classes with the kit in the order of
-    // customMessageTypes(); until it does, their messages arrive as unknown contents that keep
-    // their bytes.
+    // The chat feature's notice types, in the order of customMessageTypes(); every received
+    // message then goes to the chat feature's dispatch.
+    ::registerCustomMessageTypes();
+    setReceivedMessageHandler([](const IMMessage& message) { ProcessCustomMsgService::getInstance().processMsg(message); });
 }
 
 void AppDelegate::didRegisterUserNotificationSettings()

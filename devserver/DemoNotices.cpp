@@ -1,0 +1,273 @@
+#include "DemoNotices.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <functional>
+
+namespace DemoNotices {
+
+namespace {
+
+constexpr qint64 kClassGroup = 3001;     // the student is a member
+constexpr qint64 kOwnGroup = 3002;       // the student owns it
+constexpr qint64 kFormerGroup = 3009;    // a group that goes away
+constexpr qint64 kJoinedGroup = 3010;    // the group a join request was agreed for
+const QString kGroupSystemAccount = QStringLiteral("102");
+
+QString at(const char* time)
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+}
+
+QJsonObject teacher()
+{
+    return {{"userId", 20001}, {"userNickName", QStringLiteral("王老师")}, {"userName", QStringLiteral("王芳")},
+            {"userSex", 2}, {"userSchoolName", QStringLiteral("江城理工大学")},
+            {"userSign", QStringLiteral("有问题随时找我")},
+            {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/portrait/20001.jpg")}};
+}
+
+QJsonObject classmate(const QString& sign = QStringLiteral("篮球是生活的一部分"))
+{
+    return {{"userId", 10002}, {"userNickName", QStringLiteral("阿伟")}, {"userName", QStringLiteral("张伟")},
+            {"userSex", 1}, {"userSchoolId", 1001}, {"userSchoolName", QStringLiteral("江城理工大学")},
+            {"userSign", sign}, {"userTel", QStringLiteral("13607091122")},
+            {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/portrait/10002.jpg")}};
+}
+
+QJsonObject newcomer()
+{
+    return {{"userId", 10003}, {"userNickName", QStringLiteral("小红")}, {"userName", QStringLiteral("刘红")},
+            {"userSex", 2}, {"userSchoolName", QStringLiteral("江城理工大学")},
+            {"userSign", QStringLiteral("喜欢编程")}};
+}
+
+QJsonObject formerGroup()
+{
+    return {{"groupId", kFormerGroup}, {"groupName", QStringLiteral("校园摄影社")}, {"groupType", 3},
+            {"crtUserId", 20001}, {"crtUserName", QStringLiteral("王老师")}};
+}
+
+QJsonObject activity()
+{
+    return {{"activityId", 501}, {"activityName", QStringLiteral("校园歌手大赛")},
+            {"activityDesc", QStringLiteral("展示你的歌喉，赢取文体分")}, {"crtUserName", QStringLiteral("王老师")},
+            {"addressName", QStringLiteral("大学生活动中心")}, {"beginTime", at("19:00:00")}, {"endTime", at("21:00:00")},
+            {"isPoints", 1}, {"pointsTypeName", QStringLiteral("文体分")}, {"pointsNum", 2}};
+}
+
+QJsonObject activityNotice(const QString& msg)
+{
+    return {{"activityDetail", activity()}, {"msg", msg}};
+}
+
+QJsonObject dormCheck()
+{
+    return {{"dormDetail", QJsonObject{{"rptSignDorId", 801}, {"signDorDate", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
+                                       {"beginTime", at("21:30:00")}, {"endTime", at("22:30:00")},
+                                       {"staffId", 20001}, {"staffName", QStringLiteral("王老师")},
+                                       {"orgName", QStringLiteral("软件1601")}, {"leaveCnt", "1"}, {"signRate", 0.9},
+                                       {"userOrg", 11}, {"shouldSignCnt", 30}, {"signCnt", 27}, {"unSignCnt", 3}}}};
+}
+
+QJsonObject lesson()
+{
+    return {{"courseId", 301}, {"courseName", QStringLiteral("数据结构")}, {"stdPlanId", 4001},
+            {"beginTime", at("08:00:00")}, {"endTime", at("09:40:00")}, {"tchName", QStringLiteral("王老师")},
+            {"signStatus", 1}, {"signStatusName", QStringLiteral("已签到")}};
+}
+
+QJsonObject leave(qint64 approver, qint64 step)
+{
+    // The approver's name arrives in a field the server types as a number.
+    return {{"leaveApplication", QJsonObject{{"leaveId", 601}, {"leaveCd", "QJ2016010101"}, {"stdId", 3001},
+                                             {"stdName", QStringLiteral("李晓明")}, {"className", QStringLiteral("软件1601")},
+                                             {"leaveTypeId", 1}, {"leaveTypeName", QStringLiteral("事假")},
+                                             {"leaveDays", 1.5}, {"leaveContent", QStringLiteral("回家办理身份证")},
+                                             {"beginTime", at("08:00:00")}, {"endTime", at("18:00:00")},
+                                             {"leaveStatusId", step == 1 ? 1 : 2}, {"curNoteId", 6011}}},
+            {"curNoteInfo", QJsonObject{{"leaveId", 601}, {"leaveNoteId", 6011}, {"dealStatusId", step},
+                                        {"dealUserId", approver}, {"dealUserName", QStringLiteral("王老师")},
+                                        {"dealRoleName", QStringLiteral("辅导员")}, {"roleId", 3}, {"noteType", 1},
+                                        {"dealTime", step == 1 ? QString() : at("10:00:00")}}}};
+}
+
+using Body = std::function<QJsonObject(qint64 to)>;
+
+const QList<QPair<QString, Body>>& table()
+{
+    static const QList<QPair<QString, Body>> list{
+        {"QV:AddFriendRequestMsg",
+         [](qint64) { return QJsonObject{{"reqId", 900001}, {"reqInfo", QStringLiteral("我是小红，加个好友吧")}, {"userInfo", newcomer()}}; }},
+        {"QV:AddFriendRequestResultMsg",
+         [](qint64) { return QJsonObject{{"reqId", 900002}, {"dealStatus", 2}, {"userInfo", teacher()}}; }},
+        {"QV:FriendDeletedMsg", [](qint64) { return classmate(); }},
+        {"QV:GroupDismissedMsg", [](qint64) { return formerGroup(); }},
+        {"QV:GroupInfoModifiedMsg",
+         [](qint64) {
+             return QJsonObject{{"groupId", kOwnGroup}, {"groupName", QStringLiteral("编程兴趣小组")}, {"groupType", 3},
+                                {"groupDesc", QStringLiteral("每周三晚上一起刷题")}, {"groupTagsId", "1,3"},
+                                {"groupFlag", QStringLiteral("http://127.0.0.1:8866/static/portrait/3002.jpg")}};
+         }},
+        {"QV:GroupKickMemberMsg",
+         [](qint64) {
+             return QJsonObject{{"groupId", kClassGroup}, {"dealUserId", 20001}, {"dealUserNickName", QStringLiteral("王老师")},
+                                {"userInfo", newcomer()}};
+         }},
+        {"QV:GroupKickMsg",
+         [](qint64) { return QJsonObject{{"dealUserId", "20001"}, {"dealUserNickName", QStringLiteral("王老师")}, {"groupInfo", formerGroup()}}; }},
+        {"QV:GroupMemberAddedMsg", [](qint64) { return newcomer(); }},
+        {"QV:GroupMemberQuitMsg", [](qint64) { return QJsonObject{{"groupId", kOwnGroup}, {"userInfo", newcomer()}}; }},
+        {"QV:GroupMemberReducedMsg", [](qint64) { return QJsonObject{{"groupId", kClassGroup}, {"userId", 10003}}; }},
+        {"QV:GroupSetManagersMsg",
+         [](qint64) {
+             QJsonObject member = classmate();
+             member.insert("groupUserRole", 2);
+             return QJsonObject{{"groupId", kOwnGroup}, {"groupUserInfo", member}};
+         }},
+        {"QV:GroupUserInfoModifiedMsg",
+         [](qint64) {
+             QJsonObject member = classmate();
+             member.insert("groupUserDesc", QStringLiteral("副班长"));
+             member.insert("groupUserRole", 2);
+             member.insert("groupUserStatus", 2);
+             return member;
+         }},
+        {"QV:JoinGroupRequestHandledMsg",
+         [](qint64) {
+             return QJsonObject{{"reqId", 900014}, {"dealStatus", 2}, {"dealUserId", 10002},
+                                {"dealUserNickName", QStringLiteral("阿伟")}, {"groupId", kOwnGroup}, {"userInfo", newcomer()}};
+         }},
+        {"QV:JoinGroupRequestMsg",
+         [](qint64) {
+             return QJsonObject{{"groupId", kOwnGroup}, {"reqId", 900014}, {"reqInfo", QStringLiteral("我也想学编程")},
+                                {"userInfo", newcomer()}, {"status", 1}};
+         }},
+        {"QV:JoinGroupRequestResultMsg",
+         [](qint64 to) {
+             QJsonObject owner = teacher();
+             owner.insert("groupUserRole", 1);
+             owner.insert("groupUserStatus", 2);
+             const QJsonObject me{{"userId", to}, {"groupUserRole", 3}, {"groupUserStatus", 2}};
+             return QJsonObject{{"reqId", 900015}, {"dealStatus", 2}, {"dealUserId", 20001},
+                                {"dealUserNickName", QStringLiteral("王老师")},
+                                {"groupInfo", QJsonObject{{"groupId", kJoinedGroup}, {"groupName", QStringLiteral("学生会")},
+                                                          {"groupType", 3}, {"crtUserId", 20001},
+                                                          {"crtUserName", QStringLiteral("王老师")},
+                                                          {"groupUserList", QJsonArray{owner, me}}}}};
+         }},
+        {"QV:UpdateAppMsg", [](qint64) { return QJsonObject{}; }},
+        {"QV:UserInfoModifiedMsg", [](qint64) { return classmate(QStringLiteral("周末约球")); }},
+        {"QV:BindEmailMsg", [](qint64 to) { return QJsonObject{{"email", QStringLiteral("%1@stu.jclg.edu.cn").arg(to)}}; }},
+        {"QV:ActivityCommonMsg", [](qint64) { return activityNotice(QStringLiteral("校园歌手大赛改在周六晚上举行")); }},
+        {"QV:ActivityAddMsg", [](qint64) { return activityNotice(QString()); }},
+        {"QV:ActivityAddStdMsg", [](qint64) { return activityNotice(QString()); }},
+        {"QV:ActivityCancelMsg", [](qint64) { return activityNotice(QString()); }},
+        {"QV:ActivityKickStdMsg", [](qint64) { return activityNotice(QString()); }},
+        {"QV:ActivityUpdateMsg", [](qint64) { return activityNotice(QString()); }},
+        {"QV:DormAddMsg", [](qint64) { return dormCheck(); }},
+        {"QV:DormUpdateMsg", [](qint64) { return dormCheck(); }},
+        {"QV:DormCancelMsg", [](qint64) { return dormCheck(); }},
+        {"QV:DormStatusUpdateMsg", [](qint64) { return dormCheck(); }},
+        {"QV:CourseSignResultMsg",
+         [](qint64) {
+             QJsonObject detail = lesson();
+             detail.insert("classroomName", QStringLiteral("教一-201"));
+             detail.insert("firstSignTime", at("07:58:00"));
+             return QJsonObject{{"dealMsg", QString()}, {"isSuccess", true}, {"signType", 1}, {"stdSignDetail", detail}};
+         }},
+        {"QV:LeaveRequestMsg", [](qint64 to) { return leave(to, 1); }},
+        {"QV:LeaveReqDealResultMsg", [](qint64) { return leave(20001, 2); }},
+        {"QV:TestSignResult", [](qint64) { return QJsonObject{{"dealMsg", QStringLiteral("模拟签到成功")}, {"isSuccess", true}}; }},
+        {"QV:ModifyCourseSignStatusMsg",
+         [](qint64) {
+             QJsonObject before = lesson();
+             before.insert("signStatus", 2);
+             before.insert("signStatusName", QStringLiteral("迟到"));
+             return QJsonObject{{"dealUserId", 20001}, {"dealUserName", QStringLiteral("王老师")},
+                                {"updAfterStatus", QStringLiteral("已签到")}, {"updBefore", before}};
+         }},
+        {"QV:SchoolNoticeMsg",
+         [](qint64) {
+             return QJsonObject{{"title", QStringLiteral("停电通知")},
+                                {"content", QStringLiteral("今晚22:00宿舍区检修，请提前做好准备")},
+                                {"url", QStringLiteral("http://127.0.0.1:8866/aboutUs.html")}};
+         }},
+        {"QV:DormSignReqMsg",
+         [](qint64) {
+             return QJsonObject{{"dormDetail", QJsonObject{{"reqId", 701}, {"reqReason", QStringLiteral("手机没电")},
+                                                           {"dealStatusName", QStringLiteral("已同意")},
+                                                           {"dealUserName", QStringLiteral("王老师")},
+                                                           {"beginTime", at("21:30:00")}, {"endTime", at("22:30:00")}}}};
+         }},
+        {"QV:CourseSignReqMsg",
+         [](qint64) {
+             return QJsonObject{{"reqId", 702}, {"courseName", QStringLiteral("数据结构")}, {"dealStatusId", 2},
+                                {"dealStatusName", QStringLiteral("已同意")}, {"dealUserName", QStringLiteral("王老师")},
+                                {"beginTime", at("08:00:00")}, {"endTime", at("09:40:00")},
+                                {"reqReason", QStringLiteral("定位失败")}};
+         }},
+        {"QV:DormSignResultMsg",
+         [](qint64) {
+             return QJsonObject{{"dealMsg", QString()}, {"isSuccess", 1},
+                                {"signDorDetail", QJsonObject{{"beginTime", at("21:30:00")}, {"endTime", at("22:30:00")},
+                                                              {"staffName", QStringLiteral("王老师")},
+                                                              {"signDorTime", at("21:45:00")}, {"leaveCnt", 1},
+                                                              {"signRate", "90%"}, {"userOrg", "11"}}}};
+         }},
+        {"QV:ActivitySignResultMsg",
+         [](qint64) {
+             return QJsonObject{{"dealMsg", QString()}, {"isSuccess", 1}, {"signType", 1},
+                                {"stdSignDetail", QJsonObject{{"activityId", 501}, {"activityName", QStringLiteral("校园歌手大赛")},
+                                                              {"actBeginTime", at("18:30:00")},
+                                                              {"actEndTime", at("19:10:00")}}}};
+         }},
+    };
+    return list;
+}
+
+} // namespace
+
+const QStringList& objectNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const auto& entry : table()) list << entry.first;
+        return list;
+    }();
+    return names;
+}
+
+std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId)
+{
+    for (const auto& [name, body] : table()) {
+        if (name != objectName) continue;
+        ChatNotice n;
+        n.objectName = name;
+        n.content = body(toUserId);
+        n.toUserId = toUserId;
+        if (name == QLatin1String("QV:GroupMemberAddedMsg") || name == QLatin1String("QV:GroupUserInfoModifiedMsg")) {
+            n.conversationType = 3;
+            n.targetId = QString::number(kClassGroup);
+            n.senderId = kGroupSystemAccount;
+        }
+        return n;
+    }
+    return std::nullopt;
+}
+
+bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QString* error)
+{
+    const QStringList names = objectNameOrAll == QLatin1String("all") ? objectNames() : QStringList{objectNameOrAll};
+    for (const QString& name : names) {
+        const std::optional<ChatNotice> n = notice(name, toUserId);
+        if (!n) {
+            if (error) *error = QStringLiteral("no demo notice named %1").arg(name);
+            return false;
+        }
+        if (!relay.sendNotice(*n, error)) return false;
+    }
+    return true;
+}
+
+} // namespace DemoNotices

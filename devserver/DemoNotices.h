@@ -1,0 +1,21 @@
+#pragma once
+// Demo bodies of the system's 38 notice types, built for a receiving demo user from the chat
+// world of the demo: the student 10001, the friends 20001 and 10002, the group 3001 (where the
+// student is a member) and the group 3002 that the student owns. Every body decodes into its
+// type with the payload present. The two notices that travel in a group's conversation (new
+// member, member card) go to the group 3001 from the group system account; the others go
+// privately from the relay's default system account of their kind.
+#include "ChatRelay.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace DemoNotices {
+// The 38 object names, in the order the client registers the types.
+const QStringList& objectNames();
+// The demo notice of an object name for a user; none for a name that is not one of the 38.
+std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId);
+// Sends the demo notice of an object name, or all 38 in order for "all", through the relay.
+// False, with the reason, for an unknown name or a notice the relay refuses.
+bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QString* error = nullptr);
+} // namespace DemoNotices
