@@ -25,24 +25,20 @@ struct LeaveApplicationRecord : JsonModel<LeaveApplicationRecord> {
     std::optional<QString> stdCd;
     std::optional<qint64> stdId;
     std::optional<QString> stdName;
-    SA_MODEL_FIELDS(LeaveApplicationRecord, SA_FIELD(beginTime), SA_FIELD(classId), SA_FIELD(className),
-                    SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(leaveCd), SA_FIELD(leaveContent), SA_FIELD(leaveId),
-                    SA_FIELD(leaveDays), SA_FIELD(leaveStatusId), SA_FIELD(leaveStatusName), SA_FIELD(leaveTypeId),
-                    SA_FIELD(leaveTypeName), SA_FIELD(stdCd), SA_FIELD(stdId), SA_FIELD(stdName))
+    SA_MODEL(LeaveApplicationRecord)
 };
 
 // A row of the student's own list, with the state of its current approval step.
 struct StudentAskLeaveCheckDetail : JsonModelDerived<StudentAskLeaveCheckDetail, LeaveApplicationRecord> {
     std::optional<qint64> dealStatusId;
     std::optional<QString> dealStatusName;
-    SA_DERIVED_MODEL_FIELDS(StudentAskLeaveCheckDetail, LeaveApplicationRecord, SA_FIELD(dealStatusId),
-                            SA_FIELD(dealStatusName))
+    SA_DERIVED_MODEL(StudentAskLeaveCheckDetail, LeaveApplicationRecord)
 };
 
 // The request of the detail reply, with its pictures.
 struct StudentAskLeaveApplicationDetail : JsonModelDerived<StudentAskLeaveApplicationDetail, LeaveApplicationRecord> {
     std::optional<QString> leaveImages;      // picture paths joined with ","
-    SA_DERIVED_MODEL_FIELDS(StudentAskLeaveApplicationDetail, LeaveApplicationRecord, SA_FIELD(leaveImages))
+    SA_DERIVED_MODEL(StudentAskLeaveApplicationDetail, LeaveApplicationRecord)
 };
 
 // A row of the approvers' pages, and the request a leave notice carries.
@@ -50,8 +46,7 @@ struct LeaderAskLeaveCheckDetail : JsonModelDerived<LeaderAskLeaveCheckDetail, L
     std::optional<qint64> dealStatusId;
     std::optional<QString> dealStatusName;
     std::optional<qint64> curNoteId;         // the step waiting now; a decision answers it
-    SA_DERIVED_MODEL_FIELDS(LeaderAskLeaveCheckDetail, LeaveApplicationRecord, SA_FIELD(dealStatusId),
-                            SA_FIELD(dealStatusName), SA_FIELD(curNoteId))
+    SA_DERIVED_MODEL(LeaderAskLeaveCheckDetail, LeaveApplicationRecord)
 };
 
 // One step of a request's approval flow, as the detail reply lists it.
@@ -66,9 +61,7 @@ struct StudentAskFlowNoteDetail : JsonModel<StudentAskFlowNoteDetail> {
     std::optional<QString> dealDesc;             // the approver's remark
     std::optional<qint64> noteType;
     std::optional<QString> dealTime;
-    SA_MODEL_FIELDS(StudentAskFlowNoteDetail, SA_FIELD(leaveId), SA_FIELD(leaveNoteId), SA_FIELD(roleId),
-                    SA_FIELD(dealRoleName), SA_FIELD(dealStatusId), SA_FIELD(leaveNoteStatusName),
-                    SA_FIELD(dealUserName), SA_FIELD(dealDesc), SA_FIELD(noteType), SA_FIELD(dealTime))
+    SA_MODEL(StudentAskFlowNoteDetail)
 };
 
 // The approval step a leave notice is about. The server fills roleId, dealUserName and
@@ -86,22 +79,20 @@ struct CurNoteInfoModel : JsonModel<CurNoteInfoModel> {
     std::optional<QJsonValue> roleId;
     std::optional<qint64> dealStatusId;
     std::optional<QJsonValue> dealTime;
-    SA_MODEL_FIELDS(CurNoteInfoModel, SA_FIELD(dealRoleName), SA_FIELD(leaveId), SA_FIELD(leaveNoteId),
-                    SA_FIELD(leaveNoteStatusName), SA_FIELD(dealUserId), SA_FIELD(dealUserName), SA_FIELD(noteType),
-                    SA_FIELD(roleId), SA_FIELD(dealStatusId), SA_FIELD(dealTime))
+    SA_MODEL(CurNoteInfoModel)
 };
 
 // The whole decrypted reply of the student's list.
 struct StudentAskLeaveCheckListDTO : JsonModel<StudentAskLeaveCheckListDTO> {
     std::optional<QList<StudentAskLeaveCheckDetail>> stdLeaveApplicationList;
-    SA_MODEL_FIELDS(StudentAskLeaveCheckListDTO, SA_FIELD(stdLeaveApplicationList))
+    SA_MODEL(StudentAskLeaveCheckListDTO)
 };
 
 // The object under "stdLeaveApplicationDetail" of the detail reply.
 struct StudentAskLeabeCheckList : JsonModel<StudentAskLeabeCheckList> {
     std::optional<StudentAskLeaveApplicationDetail> leaveApplication;
     std::optional<QList<StudentAskFlowNoteDetail>> leaveFlowNoteList;
-    SA_MODEL_FIELDS(StudentAskLeabeCheckList, SA_FIELD(leaveApplication), SA_FIELD(leaveFlowNoteList))
+    SA_MODEL(StudentAskLeabeCheckList)
 };
 
 // One page of the approvers' lists.
@@ -110,11 +101,11 @@ struct LeaderAskLeaveCheckList : JsonModel<LeaderAskLeaveCheckList> {
     std::optional<qint64> pageSize;
     std::optional<qint64> total;
     std::optional<QList<LeaderAskLeaveCheckDetail>> rows;
-    SA_MODEL_FIELDS(LeaderAskLeaveCheckList, SA_FIELD(pageNo), SA_FIELD(pageSize), SA_FIELD(total), SA_FIELD(rows))
+    SA_MODEL(LeaderAskLeaveCheckList)
 };
 
 // The reply of the leave picture upload.
 struct StdTransPictureDTO : JsonModel<StdTransPictureDTO> {
     std::optional<QString> path;
-    SA_MODEL_FIELDS(StdTransPictureDTO, SA_FIELD(path))
+    SA_MODEL(StdTransPictureDTO)
 };

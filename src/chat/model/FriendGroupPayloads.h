@@ -12,7 +12,7 @@ struct AddFriendReq : JsonModel<AddFriendReq> {
     qint64 reqId = 0;
     QString reqInfo;                         // the greeting
     BaseUserInfoBO userInfo;                 // the requester
-    SA_MODEL_FIELDS(AddFriendReq, SA_FIELD(reqId), SA_FIELD(reqInfo), SA_FIELD(userInfo))
+    SA_MODEL(AddFriendReq)
 };
 
 // The answer to the user's own friend request.
@@ -20,7 +20,7 @@ struct AddFriendReqResult : JsonModel<AddFriendReqResult> {
     qint64 reqId = 0;
     qint64 dealStatus = 0;
     std::optional<BaseUserInfoBO> userInfo;  // who answered: the new friend on agreement
-    SA_MODEL_FIELDS(AddFriendReqResult, SA_FIELD(reqId), SA_FIELD(dealStatus), SA_FIELD(userInfo))
+    SA_MODEL(AddFriendReqResult)
 };
 
 // Someone asks to join a group that the user owns or manages.
@@ -30,8 +30,7 @@ struct JoinGroupReq : JsonModel<JoinGroupReq> {
     std::optional<QString> reqInfo;
     BaseUserInfoBO userInfo;                 // the applicant
     qint64 status = 0;                       // the server's state; stored requests start pending
-    SA_MODEL_FIELDS(JoinGroupReq, SA_FIELD(groupId), SA_FIELD(reqId), SA_FIELD(reqInfo), SA_FIELD(userInfo),
-                    SA_FIELD(status))
+    SA_MODEL(JoinGroupReq)
 };
 
 // The answer to the user's own join request; the group with its members when agreed.
@@ -41,8 +40,7 @@ struct JoinGroupReqResult : JsonModel<JoinGroupReqResult> {
     qint64 dealUserId = 0;
     QString dealUserNickName;
     std::optional<GroupInfoDTO> groupInfo;
-    SA_MODEL_FIELDS(JoinGroupReqResult, SA_FIELD(reqId), SA_FIELD(dealStatus), SA_FIELD(dealUserId),
-                    SA_FIELD(dealUserNickName), SA_FIELD(groupInfo))
+    SA_MODEL(JoinGroupReqResult)
 };
 
 // Another owner or manager answered a join request the user also received.
@@ -53,22 +51,21 @@ struct JoinGroupReqHandled : JsonModel<JoinGroupReqHandled> {
     std::optional<QString> dealUserNickName;
     std::optional<qint64> groupId;
     std::optional<BaseUserInfoBO> userInfo;  // the applicant
-    SA_MODEL_FIELDS(JoinGroupReqHandled, SA_FIELD(reqId), SA_FIELD(dealStatus), SA_FIELD(dealUserId),
-                    SA_FIELD(dealUserNickName), SA_FIELD(groupId), SA_FIELD(userInfo))
+    SA_MODEL(JoinGroupReqHandled)
 };
 
 // A member became a manager (role 2) or stopped being one (any other role).
 struct GroupSetManager : JsonModel<GroupSetManager> {
     qint64 groupId = 0;
     GroupUserInfoBO groupUserInfo;
-    SA_MODEL_FIELDS(GroupSetManager, SA_FIELD(groupId), SA_FIELD(groupUserInfo))
+    SA_MODEL(GroupSetManager)
 };
 
 // A member left a group of the user.
 struct QuitGroup : JsonModel<QuitGroup> {
     qint64 groupId = 0;
     BaseUserInfoBO userInfo;
-    SA_MODEL_FIELDS(QuitGroup, SA_FIELD(groupId), SA_FIELD(userInfo))
+    SA_MODEL(QuitGroup)
 };
 
 // The user was removed from a group. The remover's id travels as text here.
@@ -76,7 +73,7 @@ struct GroupKick : JsonModel<GroupKick> {
     QString dealUserId;
     QString dealUserNickName;
     BaseGroupInfo groupInfo;
-    SA_MODEL_FIELDS(GroupKick, SA_FIELD(dealUserId), SA_FIELD(dealUserNickName), SA_FIELD(groupInfo))
+    SA_MODEL(GroupKick)
 };
 
 // Another member was removed from a group of the user.
@@ -85,19 +82,18 @@ struct GroupKickMember : JsonModel<GroupKickMember> {
     qint64 dealUserId = 0;
     QString dealUserNickName;
     BaseUserInfoBO userInfo;                 // the member removed
-    SA_MODEL_FIELDS(GroupKickMember, SA_FIELD(groupId), SA_FIELD(dealUserId), SA_FIELD(dealUserNickName),
-                    SA_FIELD(userInfo))
+    SA_MODEL(GroupKickMember)
 };
 
 // A member is to be taken out of a group's member list.
 struct GroupMemberReduced : JsonModel<GroupMemberReduced> {
     qint64 groupId = 0;
     qint64 userId = 0;
-    SA_MODEL_FIELDS(GroupMemberReduced, SA_FIELD(groupId), SA_FIELD(userId))
+    SA_MODEL(GroupMemberReduced)
 };
 
 // The user's account was bound to a new e-mail address.
 struct BindEmail : JsonModel<BindEmail> {
     QString email;
-    SA_MODEL_FIELDS(BindEmail, SA_FIELD(email))
+    SA_MODEL(BindEmail)
 };

@@ -38,21 +38,14 @@ struct ActivityDetialBO : JsonModel<ActivityDetialBO> {
     std::optional<qint64> pointsTypeId;
     std::optional<QString> pointsTypeName;
     std::optional<qint64> pointsNum;
-    SA_MODEL_FIELDS(ActivityDetialBO, SA_FIELD(actManager), SA_FIELD(activityId), SA_FIELD(actManagerTel),
-                    SA_FIELD(actStatusId), SA_FIELD(actStatusName), SA_FIELD(activityCd), SA_FIELD(activityDesc),
-                    SA_FIELD(activityLevelId), SA_FIELD(activityLevelName), SA_FIELD(activityName),
-                    SA_FIELD(activityTypeId), SA_FIELD(activityTypeName), SA_FIELD(addressDetail),
-                    SA_FIELD(addressId), SA_FIELD(addressName), SA_FIELD(beginTime), SA_FIELD(crtTime),
-                    SA_FIELD(crtUserName), SA_FIELD(endTime), SA_FIELD(hostId), SA_FIELD(hostName),
-                    SA_FIELD(posterUrl), SA_FIELD(sponsor), SA_FIELD(isPoints), SA_FIELD(pointsTypeId),
-                    SA_FIELD(pointsTypeName), SA_FIELD(pointsNum))
+    SA_MODEL(ActivityDetialBO)
 };
 
 // The six activity change notices.
 struct ActivityModifiedInfo : JsonModel<ActivityModifiedInfo> {
     std::optional<ActivityDetialBO> activityDetail;
     std::optional<QString> msg;              // the notice's own wording
-    SA_MODEL_FIELDS(ActivityModifiedInfo, SA_FIELD(activityDetail), SA_FIELD(msg))
+    SA_MODEL(ActivityModifiedInfo)
 };
 
 struct ActivitySignFaceActDetail : JsonModel<ActivitySignFaceActDetail> {
@@ -65,9 +58,7 @@ struct ActivitySignFaceActDetail : JsonModel<ActivitySignFaceActDetail> {
     std::optional<qint64> signActivityId;
     std::optional<qint64> signStatusId;
     std::optional<QString> signStatusName;
-    SA_MODEL_FIELDS(ActivitySignFaceActDetail, SA_FIELD(actBeginTime), SA_FIELD(actEndTime), SA_FIELD(actRoleId),
-                    SA_FIELD(actRoleName), SA_FIELD(activityId), SA_FIELD(activityName), SA_FIELD(signActivityId),
-                    SA_FIELD(signStatusId), SA_FIELD(signStatusName))
+    SA_MODEL(ActivitySignFaceActDetail)
 };
 
 // The result of the user's activity sign.
@@ -76,8 +67,7 @@ struct ActivitySignFaceActReqResult : JsonModel<ActivitySignFaceActReqResult> {
     std::optional<qint64> isSuccess;         // 0 failed, anything else succeeded
     std::optional<qint64> signType;          // 1 the sign at the start, anything else the end
     std::optional<ActivitySignFaceActDetail> stdSignDetail;
-    SA_MODEL_FIELDS(ActivitySignFaceActReqResult, SA_FIELD(dealMsg), SA_FIELD(isSuccess), SA_FIELD(signType),
-                    SA_FIELD(stdSignDetail))
+    SA_MODEL(ActivitySignFaceActReqResult)
 };
 
 // What the two dormitory check records share.
@@ -95,10 +85,7 @@ struct DormCheckRecord : JsonModel<DormCheckRecord> {
     std::optional<qint64> staffId;
     std::optional<QString> staffName;        // who published the check
     std::optional<qint64> unSignCnt;
-    SA_MODEL_FIELDS(DormCheckRecord, SA_FIELD(beginTime), SA_FIELD(classRangId), SA_FIELD(classRangeName),
-                    SA_FIELD(crtTime), SA_FIELD(endTime), SA_FIELD(orgName), SA_FIELD(rptSignDorId),
-                    SA_FIELD(shouldSignCnt), SA_FIELD(signCnt), SA_FIELD(signDorDate), SA_FIELD(staffId),
-                    SA_FIELD(staffName), SA_FIELD(unSignCnt))
+    SA_MODEL(DormCheckRecord)
 };
 
 // The dormitory check of the four check notices. leaveCnt, signRate and userOrg have other
@@ -109,14 +96,13 @@ struct DormDetail : JsonModelDerived<DormDetail, DormCheckRecord> {
     std::optional<qint64> signStatus;
     std::optional<qint64> userOrg;
     std::optional<qint64> addressId;
-    SA_DERIVED_MODEL_FIELDS(DormDetail, DormCheckRecord, SA_FIELD(leaveCnt), SA_FIELD(signRate), SA_FIELD(signStatus),
-                            SA_FIELD(userOrg), SA_FIELD(addressId))
+    SA_DERIVED_MODEL(DormDetail, DormCheckRecord)
 };
 
 // "QV:DormAddMsg", "QV:DormUpdateMsg", "QV:DormCancelMsg", "QV:DormStatusUpdateMsg".
 struct DormitorySignNotification : JsonModel<DormitorySignNotification> {
     std::optional<DormDetail> dormDetail;
-    SA_MODEL_FIELDS(DormitorySignNotification, SA_FIELD(dormDetail))
+    SA_MODEL(DormitorySignNotification)
 };
 
 // The dormitory check of the user's sign result.
@@ -126,8 +112,7 @@ struct DormitorySignFaceDorDetail : JsonModelDerived<DormitorySignFaceDorDetail,
     std::optional<QString> userOrg;
     std::optional<qint64> dorStatus;
     std::optional<QString> signDorTime;      // when the user signed
-    SA_DERIVED_MODEL_FIELDS(DormitorySignFaceDorDetail, DormCheckRecord, SA_FIELD(leaveCnt), SA_FIELD(signRate),
-                            SA_FIELD(userOrg), SA_FIELD(dorStatus), SA_FIELD(signDorTime))
+    SA_DERIVED_MODEL(DormitorySignFaceDorDetail, DormCheckRecord)
 };
 
 // The result of the user's dormitory sign.
@@ -135,13 +120,13 @@ struct DormitorySignFaceReqResult : JsonModel<DormitorySignFaceReqResult> {
     std::optional<QString> dealMsg;
     std::optional<qint64> isSuccess;         // 0 failed, anything else succeeded
     std::optional<DormitorySignFaceDorDetail> signDorDetail;
-    SA_MODEL_FIELDS(DormitorySignFaceReqResult, SA_FIELD(dealMsg), SA_FIELD(isSuccess), SA_FIELD(signDorDetail))
+    SA_MODEL(DormitorySignFaceReqResult)
 };
 
 // A counselor handled the user's dormitory re-sign request.
 struct ReqAgainSignInfNotice : JsonModel<ReqAgainSignInfNotice> {
     std::optional<CounselorSignDorReqDetail> dormDetail;
-    SA_MODEL_FIELDS(ReqAgainSignInfNotice, SA_FIELD(dormDetail))
+    SA_MODEL(ReqAgainSignInfNotice)
 };
 
 // A student's lesson record; inside a sign-state change it is the record before the change.
@@ -171,12 +156,7 @@ struct UpdBefore : JsonModel<UpdBefore> {
     std::optional<qint64> stdPlanId;
     std::optional<qint64> tchId;
     std::optional<QString> tchName;
-    SA_MODEL_FIELDS(UpdBefore, SA_FIELD(academyId), SA_FIELD(academyName), SA_FIELD(addressId), SA_FIELD(beginTime),
-                    SA_FIELD(classId), SA_FIELD(className), SA_FIELD(courseCredit), SA_FIELD(courseId),
-                    SA_FIELD(courseName), SA_FIELD(courseType), SA_FIELD(endTime), SA_FIELD(firstBeginTime),
-                    SA_FIELD(firstEndTime), SA_FIELD(lastBeginTime), SA_FIELD(lastEndTime), SA_FIELD(majorId),
-                    SA_FIELD(majorName), SA_FIELD(signStatus), SA_FIELD(signStatusName), SA_FIELD(stdCd),
-                    SA_FIELD(stdId), SA_FIELD(stdName), SA_FIELD(stdPlanId), SA_FIELD(tchId), SA_FIELD(tchName))
+    SA_MODEL(UpdBefore)
 };
 
 // The student's lesson record inside a course sign result: with the classroom and the time of
@@ -184,7 +164,7 @@ struct UpdBefore : JsonModel<UpdBefore> {
 struct StdSignDetail : JsonModelDerived<StdSignDetail, UpdBefore> {
     std::optional<QString> classroomName;
     std::optional<QString> firstSignTime;    // absent when there was no start-of-class sign
-    SA_DERIVED_MODEL_FIELDS(StdSignDetail, UpdBefore, SA_FIELD(classroomName), SA_FIELD(firstSignTime))
+    SA_DERIVED_MODEL(StdSignDetail, UpdBefore)
 };
 
 // The result of the user's course sign.
@@ -193,8 +173,7 @@ struct CourseSignResult : JsonModel<CourseSignResult> {
     std::optional<bool> isSuccess;           // a JSON bool, or a number true when not zero
     std::optional<qint64> signType;          // 1 start of class, 2 end of class
     std::optional<StdSignDetail> stdSignDetail;
-    SA_MODEL_FIELDS(CourseSignResult, SA_FIELD(dealMsg), SA_FIELD(isSuccess), SA_FIELD(signType),
-                    SA_FIELD(stdSignDetail))
+    SA_MODEL(CourseSignResult)
 };
 
 // A teacher changed the user's sign state of a lesson.
@@ -203,32 +182,31 @@ struct CourseSignStatusUpdate : JsonModel<CourseSignStatusUpdate> {
     std::optional<QString> dealUserName;
     std::optional<QString> updAfterStatus;   // the new state's name
     std::optional<UpdBefore> updBefore;
-    SA_MODEL_FIELDS(CourseSignStatusUpdate, SA_FIELD(dealUserId), SA_FIELD(dealUserName), SA_FIELD(updAfterStatus),
-                    SA_FIELD(updBefore))
+    SA_MODEL(CourseSignStatusUpdate)
 };
 
 // The result of a trial sign.
 struct TestSignResult : JsonModel<TestSignResult> {
     QString dealMsg;
     bool isSuccess = false;
-    SA_MODEL_FIELDS(TestSignResult, SA_FIELD(dealMsg), SA_FIELD(isSuccess))
+    SA_MODEL(TestSignResult)
 };
 
 struct SchoolNotice : JsonModel<SchoolNotice> {
     std::optional<QString> title;
     std::optional<QString> content;
     std::optional<QString> url;              // the notice's page
-    SA_MODEL_FIELDS(SchoolNotice, SA_FIELD(title), SA_FIELD(content), SA_FIELD(url))
+    SA_MODEL(SchoolNotice)
 };
 
 // A student's leave request waits for the user's approval.
 struct LeaveRequest : JsonModel<LeaveRequest> {
     LeaderAskLeaveCheckDetail leaveApplication;
     CurNoteInfoModel curNoteInfo;            // the step concerned
-    SA_MODEL_FIELDS(LeaveRequest, SA_FIELD(leaveApplication), SA_FIELD(curNoteInfo))
+    SA_MODEL(LeaveRequest)
 };
 
 // An approval step of the user's own leave request was decided: the same two keys.
 struct LeaveReqDealResult : JsonModelDerived<LeaveReqDealResult, LeaveRequest> {
-    SA_DERIVED_MODEL_FIELDS(LeaveReqDealResult, LeaveRequest)
+    SA_DERIVED_MODEL(LeaveReqDealResult, LeaveRequest)
 };

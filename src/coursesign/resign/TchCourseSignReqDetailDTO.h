@@ -34,11 +34,5 @@ struct TchCourseSignReqDetailDTO : JsonModel<TchCourseSignReqDetailDTO> {
     std::optional<QString> classroomName;
     std::optional<QString> fristSignTime;   // the wire's spelling
     std::optional<QString> lastSignTime;
-    SA_MODEL_FIELDS(TchCourseSignReqDetailDTO, SA_FIELD(beginTime), SA_FIELD(classCd), SA_FIELD(className),
-                    SA_FIELD(courseCd), SA_FIELD(courseName), SA_FIELD(dealStatusId), SA_FIELD(dealStatusName),
-                    SA_FIELD(endTime), SA_FIELD(reqId), SA_FIELD(reqReason), SA_FIELD(signStatusBeforeId),
-                    SA_FIELD(signStatusBeforeName), SA_FIELD(staffId), SA_FIELD(staffCd), SA_FIELD(staffName),
-                    SA_FIELD(stdName), SA_FIELD(stdCd), SA_FIELD(signStatusAfterId), SA_FIELD(signStatusAfterName),
-                    SA_FIELD(dealUserName), SA_FIELD(dealTime), SA_FIELD(tel), SA_FIELD(photoUrl),
-                    SA_FIELD(classroomName), SA_FIELD(fristSignTime), SA_FIELD(lastSignTime))
+    SA_MODEL(TchCourseSignReqDetailDTO)
 };

@@ -32,11 +32,5 @@ struct CounselorSignDorReqDetail : JsonModel<CounselorSignDorReqDetail> {
     std::optional<QString> tel;
     std::optional<QString> photoUrl;
     std::optional<QString> addressName;     // the student's dormitory
-    SA_MODEL_FIELDS(CounselorSignDorReqDetail, SA_FIELD(reqId), SA_FIELD(reqReason), SA_FIELD(crtTime),
-                    SA_FIELD(signDorId), SA_FIELD(rptSignDorId), SA_FIELD(signDorDate), SA_FIELD(beginTime),
-                    SA_FIELD(endTime), SA_FIELD(staffId), SA_FIELD(staffName), SA_FIELD(dorStatus),
-                    SA_FIELD(dorStatusName), SA_FIELD(signStatusBefore), SA_FIELD(signNameBefore),
-                    SA_FIELD(signStatus), SA_FIELD(signStatusName), SA_FIELD(dealStatusName), SA_FIELD(dealUserId),
-                    SA_FIELD(dealUserName), SA_FIELD(dealTime), SA_FIELD(stdName), SA_FIELD(className),
-                    SA_FIELD(stdId), SA_FIELD(tel), SA_FIELD(photoUrl), SA_FIELD(addressName))
+    SA_MODEL(CounselorSignDorReqDetail)
 };

@@ -5,6 +5,7 @@
 #include "platform/maps/PositionSource.h"
 
 #include <QLabel>
+#include <QGestureEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>

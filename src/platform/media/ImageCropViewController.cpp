@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kMargin = 16;
-constexpr int kToolbarHeight = 44;
+constexpr int kCropToolbarHeight = 44;
 constexpr double kCornerReach = 28;   // points around a corner that grab it
 } // namespace
 
@@ -213,7 +213,7 @@ QRectF ImageCropViewController::imageFrame() const
     if (!isViewLoaded() || m_image.isNull()) {
         return {};
     }
-    const double bottom = m_toolbarHidden ? 0 : kToolbarHeight;
+    const double bottom = m_toolbarHidden ? 0 : kCropToolbarHeight;
     const QWidget* v = const_cast<ImageCropViewController*>(this)->view();
     const QRectF area(kMargin, kMargin, v->width() - 2 * kMargin, v->height() - bottom - 2 * kMargin);
     const double s = qMin(area.width() / m_image.width(), area.height() / m_image.height());
@@ -247,7 +247,7 @@ void ImageCropViewController::viewDidLoad()
     auto* reset = new UIButton(QStringLiteral("还原"), m_toolbar);
     reset->setTitleColor(Qt::white);
     reset->setTitleFont(UIFont::systemFontOfSize(16));
-    reset->setGeometry(8, 0, 80, kToolbarHeight);
+    reset->setGeometry(8, 0, 80, kCropToolbarHeight);
     reset->addTarget(this, [this, initial] { setCropRect(initial); });
     m_toolbar->setVisible(!m_toolbarHidden);
     updateDone();
@@ -260,9 +260,9 @@ void ImageCropViewController::viewWillLayoutSubviews()
         return;
     }
     const int w = view()->width(), h = view()->height();
-    const int bottom = m_toolbarHidden ? 0 : kToolbarHeight;
+    const int bottom = m_toolbarHidden ? 0 : kCropToolbarHeight;
     m_cropView->setGeometry(0, 0, w, h - bottom);
-    m_toolbar->setGeometry(0, h - kToolbarHeight, w, kToolbarHeight);
+    m_toolbar->setGeometry(0, h - kCropToolbarHeight, w, kCropToolbarHeight);
     m_cropView->update();
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr int kSpacing = 2;
-constexpr int kToolbarHeight = 44;
+constexpr int kAlbumToolbarHeight = 44;
 constexpr int kThumbnailSide = 200;   // pixels: sharp at twice the tile's size
 const QColor kTheme(0x00, 0xbb, 0x9c);
 
@@ -182,12 +182,12 @@ void PhotoAlbumViewController::viewWillLayoutSubviews()
         return;
     }
     const int w = view()->width(), h = view()->height();
-    m_grid->setGeometry(0, 0, w, h - kToolbarHeight);
-    m_emptyLabel->setGeometry(30, 0, w - 60, h - kToolbarHeight);
-    m_toolbar->setGeometry(0, h - kToolbarHeight, w, kToolbarHeight);
-    m_previewButton->setGeometry(8, 0, 64, kToolbarHeight);
-    m_addButton->setGeometry((w - 100) / 2, 0, 100, kToolbarHeight);
-    m_doneButton->setGeometry(w - 88, 7, 80, kToolbarHeight - 14);
+    m_grid->setGeometry(0, 0, w, h - kAlbumToolbarHeight);
+    m_emptyLabel->setGeometry(30, 0, w - 60, h - kAlbumToolbarHeight);
+    m_toolbar->setGeometry(0, h - kAlbumToolbarHeight, w, kAlbumToolbarHeight);
+    m_previewButton->setGeometry(8, 0, 64, kAlbumToolbarHeight);
+    m_addButton->setGeometry((w - 100) / 2, 0, 100, kAlbumToolbarHeight);
+    m_doneButton->setGeometry(w - 88, 7, 80, kAlbumToolbarHeight - 14);
 }
 
 void PhotoAlbumViewController::reloadAlbum()

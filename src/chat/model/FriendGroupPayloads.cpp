@@ -1,0 +1,49 @@
+#include "chat/model/FriendGroupPayloads.h"
+
+SA_MODEL_DEFINE(AddFriendReq,
+    SA_FIELD(reqId),
+    SA_FIELD(reqInfo),
+    SA_FIELD(userInfo))
+SA_MODEL_DEFINE(AddFriendReqResult,
+    SA_FIELD(reqId),
+    SA_FIELD(dealStatus),
+    SA_FIELD(userInfo))
+SA_MODEL_DEFINE(JoinGroupReq,
+    SA_FIELD(groupId),
+    SA_FIELD(reqId),
+    SA_FIELD(reqInfo),
+    SA_FIELD(userInfo),
+    SA_FIELD(status))
+SA_MODEL_DEFINE(JoinGroupReqResult,
+    SA_FIELD(reqId),
+    SA_FIELD(dealStatus),
+    SA_FIELD(dealUserId),
+    SA_FIELD(dealUserNickName),
+    SA_FIELD(groupInfo))
+SA_MODEL_DEFINE(JoinGroupReqHandled,
+    SA_FIELD(reqId),
+    SA_FIELD(dealStatus),
+    SA_FIELD(dealUserId),
+    SA_FIELD(dealUserNickName),
+    SA_FIELD(groupId),
+    SA_FIELD(userInfo))
+SA_MODEL_DEFINE(GroupSetManager,
+    SA_FIELD(groupId),
+    SA_FIELD(groupUserInfo))
+SA_MODEL_DEFINE(QuitGroup,
+    SA_FIELD(groupId),
+    SA_FIELD(userInfo))
+SA_MODEL_DEFINE(GroupKick,
+    SA_FIELD(dealUserId),
+    SA_FIELD(dealUserNickName),
+    SA_FIELD(groupInfo))
+SA_MODEL_DEFINE(GroupKickMember,
+    SA_FIELD(groupId),
+    SA_FIELD(dealUserId),
+    SA_FIELD(dealUserNickName),
+    SA_FIELD(userInfo))
+SA_MODEL_DEFINE(GroupMemberReduced,
+    SA_FIELD(groupId),
+    SA_FIELD(userId))
+SA_MODEL_DEFINE(BindEmail,
+    SA_FIELD(email))

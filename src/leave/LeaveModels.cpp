@@ -1,0 +1,62 @@
+#include "leave/LeaveModels.h"
+
+SA_MODEL_DEFINE(LeaveApplicationRecord,
+    SA_FIELD(beginTime),
+    SA_FIELD(classId),
+    SA_FIELD(className),
+    SA_FIELD(crtTime),
+    SA_FIELD(endTime),
+    SA_FIELD(leaveCd),
+    SA_FIELD(leaveContent),
+    SA_FIELD(leaveId),
+    SA_FIELD(leaveDays),
+    SA_FIELD(leaveStatusId),
+    SA_FIELD(leaveStatusName),
+    SA_FIELD(leaveTypeId),
+    SA_FIELD(leaveTypeName),
+    SA_FIELD(stdCd),
+    SA_FIELD(stdId),
+    SA_FIELD(stdName))
+SA_MODEL_DEFINE(StudentAskFlowNoteDetail,
+    SA_FIELD(leaveId),
+    SA_FIELD(leaveNoteId),
+    SA_FIELD(roleId),
+    SA_FIELD(dealRoleName),
+    SA_FIELD(dealStatusId),
+    SA_FIELD(leaveNoteStatusName),
+    SA_FIELD(dealUserName),
+    SA_FIELD(dealDesc),
+    SA_FIELD(noteType),
+    SA_FIELD(dealTime))
+SA_MODEL_DEFINE(CurNoteInfoModel,
+    SA_FIELD(dealRoleName),
+    SA_FIELD(leaveId),
+    SA_FIELD(leaveNoteId),
+    SA_FIELD(leaveNoteStatusName),
+    SA_FIELD(dealUserId),
+    SA_FIELD(dealUserName),
+    SA_FIELD(noteType),
+    SA_FIELD(roleId),
+    SA_FIELD(dealStatusId),
+    SA_FIELD(dealTime))
+SA_MODEL_DEFINE(StudentAskLeaveCheckListDTO,
+    SA_FIELD(stdLeaveApplicationList))
+SA_MODEL_DEFINE(StudentAskLeabeCheckList,
+    SA_FIELD(leaveApplication),
+    SA_FIELD(leaveFlowNoteList))
+SA_MODEL_DEFINE(LeaderAskLeaveCheckList,
+    SA_FIELD(pageNo),
+    SA_FIELD(pageSize),
+    SA_FIELD(total),
+    SA_FIELD(rows))
+SA_MODEL_DEFINE(StdTransPictureDTO,
+    SA_FIELD(path))
+SA_DERIVED_MODEL_DEFINE(StudentAskLeaveCheckDetail, LeaveApplicationRecord,
+    SA_FIELD(dealStatusId),
+    SA_FIELD(dealStatusName))
+SA_DERIVED_MODEL_DEFINE(StudentAskLeaveApplicationDetail, LeaveApplicationRecord,
+    SA_FIELD(leaveImages))
+SA_DERIVED_MODEL_DEFINE(LeaderAskLeaveCheckDetail, LeaveApplicationRecord,
+    SA_FIELD(dealStatusId),
+    SA_FIELD(dealStatusName),
+    SA_FIELD(curNoteId))
