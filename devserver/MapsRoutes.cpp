@@ -8,14 +8,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "GeoMath.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <queue>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarth = 6371008.8;
+using GeoMath::kPi;
 // Ends farther than this from the campus centre are outside the service's area.
 constexpr double kServiceRadius = 3000;
 const double kCampusLat = 30.5070, kCampusLon = 114.4160;
@@ -26,10 +27,7 @@ struct Point {
 
 double metres(const Point& a, const Point& b)
 {
-    const double p1 = a.lat * kPi / 180, p2 = b.lat * kPi / 180;
-    const double dp = p2 - p1, dl = (b.lon - a.lon) * kPi / 180;
-    const double h = std::pow(std::sin(dp / 2), 2) + std::cos(p1) * std::cos(p2) * std::pow(std::sin(dl / 2), 2);
-    return 2 * kEarth * std::asin(std::min(1.0, std::sqrt(h)));
+    return GeoMath::metres(a.lat, a.lon, b.lat, b.lon);
 }
 
 double bearing(const Point& a, const Point& b)

@@ -3,19 +3,13 @@
 #include <QDateTime>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "GeoMath.h"
+
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarth = 6371008.8;
-
-double metres(double lat1, double lon1, double lat2, double lon2)
-{
-    const double p1 = lat1 * kPi / 180, p2 = lat2 * kPi / 180;
-    const double dp = p2 - p1, dl = (lon2 - lon1) * kPi / 180;
-    const double h = std::pow(std::sin(dp / 2), 2) + std::cos(p1) * std::cos(p2) * std::pow(std::sin(dl / 2), 2);
-    return 2 * kEarth * std::asin(std::min(1.0, std::sqrt(h)));
-}
+using GeoMath::kPi;
+using GeoMath::metres;
 
 QByteArray withChecksum(const QByteArray& body)
 {
