@@ -170,7 +170,7 @@ private slots:
         QVERIFY(schools->visibleCells().size() >= 4);
         ui.screenshot("looks_login_school_list");
         // Rows edge to edge, each with its separator on its last line. (Read from the geometry:
-        // this list's cells are not painted in a grab here; see the report.)
+        // grabbed offscreen, this list's cells come out unpainted, a fault of its own.)
         QRect above;
         for (UITableViewCell* cell : schools->visibleCells()) {
             if (!above.isNull()) QCOMPARE(cell->geometry().top(), above.bottom() + 1);
