@@ -35,7 +35,7 @@ UITextField* textField(QWidget* parent, const QString& placeholder, int margin, 
     field->setPlaceholder(placeholder);
     field->setBorderStyle(UITextBorderStyle::None);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: #353535; }"));
-    field->setClearButtonEnabled(true);
+    field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     field->setSecureTextEntry(secure);
     if (margin > 0) {
         field->setTextMargins(margin, 0, margin, 0);

@@ -40,7 +40,7 @@ void FindPasswordController::viewDidLoad()
 
     const int width = UIMetrics::kScreenWidth;
     m_editTextField = textField(view(), QStringLiteral("请输入绑定邮箱"), 0, false);
-    m_editTextField->setClearButtonEnabled(false);
+    m_editTextField->setClearButtonMode(UITextFieldViewMode::Never);
     m_editTextField->setTextMargins(8, 0, 0, 0);
     m_editTextField->setGeometry(0, 10, width, 35);
     m_editTextField->becomeFirstResponder();

@@ -63,7 +63,8 @@ UITextField* rowField(QWidget* row, UILabel* caption, const QString& placeholder
     field->setFont(UIFont::systemFontOfSize(15));
     field->setTextColor(UIColor::hex("#9b9b9b"));
     field->setPlaceholder(placeholder);
-    field->setClearButtonEnabled(true);
+    field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+    field->setTintColor(hex("#00bb9c"));
     field->setBorderStyle(UITextBorderStyle::None);
     QPalette p = field->palette();
     p.setColor(QPalette::Base, Qt::white);

@@ -81,4 +81,19 @@ QPixmap imageWithColor(const QColor& color, const QSize& size)
     out.fill(color);
     return out;
 }
+
+QPixmap imageWithTintColor(const QPixmap& src, const QColor& color)
+{
+    if (src.isNull())
+        return {};
+    QPixmap out(src.size());
+    out.setDevicePixelRatio(src.devicePixelRatio());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.drawPixmap(0, 0, src);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(QRect(QPoint(0, 0), src.deviceIndependentSize().toSize()), color);
+    return out;
+}
+
 } // namespace UIImage

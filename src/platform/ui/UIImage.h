@@ -17,4 +17,6 @@ bool exists(const QString& name);
 QPixmap image(const QPixmap& image, const QSize& size);
 // Picture of `size` filled with `color`.
 QPixmap imageWithColor(const QColor& color, const QSize& size = QSize(1, 1));
+// The picture used as a template: its shape (alpha) in `color`, as bars draw their icons.
+QPixmap imageWithTintColor(const QPixmap& image, const QColor& color);
 } // namespace UIImage

@@ -27,6 +27,14 @@ QPixmap backChevron(const QColor& color)
     p.drawPath(path);
     return pm;
 }
+
+void tintBarButton(UIButton* b, const QColor& tint)
+{
+    b->setTitleColor(tint);
+    QColor disabled = tint;
+    disabled.setAlphaF(0.4);
+    b->setTitleColor(disabled, UIControlState::Disabled);
+}
 } // namespace
 
 // ---- UINavigationBar -------------------------------------------------------------------
@@ -51,6 +59,16 @@ void UINavigationBar::setBarTintColor(const QColor& c)
 void UINavigationBar::setTintColor(const QColor& c)
 {
     m_tint = c;
+    // Bar buttons made before the change take the new tint too (a screen often styles its
+    // navigation controller's bar after its root screen has put its items there).
+    if (auto* back = qobject_cast<UIButton*>(m_backButton)) {
+        back->setImage(backChevron(m_tint));
+        tintBarButton(back, m_tint);
+    }
+    for (auto it = m_itemButtons.cbegin(); it != m_itemButtons.cend(); ++it) {
+        const QColor own = it.value() ? it.value()->tintColor() : QColor();
+        tintBarButton(it.key(), own.isValid() ? own : m_tint);
+    }
     if (m_item)
         relayout();
 }
@@ -128,11 +146,7 @@ QWidget* UINavigationBar::widgetFor(UIBarButtonItem* item)
     auto* b = new UIButton(this);
     b->setTitle(item->title());
     b->setTitleFont(UIFont::systemFontOfSize(16));
-    const QColor tint = item->tintColor().isValid() ? item->tintColor() : m_tint;
-    b->setTitleColor(tint);
-    QColor disabled = tint;
-    disabled.setAlphaF(0.4);
-    b->setTitleColor(disabled, UIControlState::Disabled);
+    tintBarButton(b, item->tintColor().isValid() ? item->tintColor() : m_tint);
     if (!item->image().isNull())
         b->setImage(item->image());
     b->setEnabled(item->isEnabled());
@@ -144,6 +158,7 @@ QWidget* UINavigationBar::widgetFor(UIBarButtonItem* item)
     b->resize(qMax(44, b->sizeHint().width()), kItemHeight);
     b->show();
     m_ownWidgets << b;
+    m_itemButtons.insert(b, item);
     return b;
 }
 
@@ -163,6 +178,7 @@ void UINavigationBar::showItem(UINavigationItem* item, const QString& backTitle,
     }
     qDeleteAll(m_ownWidgets);
     m_ownWidgets.clear();
+    m_itemButtons.clear();
     m_leftWidgets.clear();
     m_rightWidgets.clear();
     m_backButton = nullptr;
@@ -177,7 +193,7 @@ void UINavigationBar::showItem(UINavigationItem* item, const QString& backTitle,
         auto* b = new UIButton(this);
         b->setImage(backChevron(m_tint));
         b->setTitle(backTitle);
-        b->setTitleColor(m_tint);
+        tintBarButton(b, m_tint);
         b->setTitleFont(UIFont::systemFontOfSize(16));
         b->setContentHorizontalAlignment(Qt::AlignLeft);
         b->addTarget(this, [backAction] { backAction(); });

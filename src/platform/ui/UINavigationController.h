@@ -8,16 +8,19 @@
 //   nav->popToViewController(someScreen, true);
 //   nav->navigationBar()->setBarTintColor(QColor("#00bb9c"));
 //   nav->navigationBar()->setTitleTextAttributes(QFont(..., 18), Qt::white);
-//   nav->navigationBar()->setTintColor(Qt::white);      // colour of bar button titles/pictures
+//   nav->navigationBar()->setTintColor(Qt::white);      // colour of the back button and item titles,
+//                                                       // also of those already on the bar
 //   nav->setNavigationBarHidden(true, false);
 // The bar is 64 points high (status bar + 44); the top screen's view fills the rest, and
 // ends above the tab bar when the navigation controller is a tab.
 #include "platform/ui/UIViewController.h"
 #include <QColor>
 #include <QFont>
+#include <QHash>
 
 class UINavigationItem;
 class UIBarButtonItem;
+class UIButton;
 class QLabel;
 
 enum class UIBarStyle { Default, Black };
@@ -59,6 +62,7 @@ private:
     QWidget* widgetFor(UIBarButtonItem* item);
     QPointer<UINavigationItem> m_item;
     QList<QWidget*> m_leftWidgets, m_rightWidgets, m_ownWidgets;
+    QHash<UIButton*, QPointer<UIBarButtonItem>> m_itemButtons;   // the buttons made for plain items
     QWidget* m_backButton = nullptr;
     QLabel* m_titleLabel = nullptr;
     QPointer<QWidget> m_titleView;

@@ -1,4 +1,5 @@
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include <QEvent>
@@ -47,10 +48,12 @@ void UITabBar::paintEvent(QPaintEvent*)
         const QRect r = tabRect(i);
         const bool sel = i == m_selected;
         const QColor c = sel ? m_tint : m_unselectedTint;
-        QPixmap img = sel && !item->selectedImage().isNull() ? item->selectedImage() : item->image();
+        // Tab pictures are templates, drawn in the colour of their title: the tint when selected,
+        // the unselected grey otherwise.
+        const QPixmap img = sel && !item->selectedImage().isNull() ? item->selectedImage() : item->image();
         const QRect imgRect(r.center().x() - 12, 6, 25, 25);
         if (!img.isNull())
-            p.drawPixmap(imgRect, img);
+            p.drawPixmap(imgRect, UIImage::imageWithTintColor(img, c));
         p.setPen(c);
         p.setFont(titleFont);
         p.drawText(QRect(r.x(), 33, r.width(), 14), Qt::AlignCenter, item->title());

@@ -7,6 +7,8 @@
 //   home->tabBarItem()->setSelectedImage(UIImage::imageNamed("tab_home_sel"));
 //   tabs->setViewControllers({new UINavigationController(home), ...});
 //   tabs->tabBar()->setTintColor(QColor("#00bb9c"));   // selected title/picture colour
+// Tab pictures are templates: their shape is drawn in the selected tint or the unselected grey
+// (unselectedItemTintColor), as the titles are.
 //   chat->tabBarItem()->setBadgeValue("3");             // empty text hides the badge
 //   tabs->setSelectedIndex(1);
 // The tab bar (49 points) hides while the selected navigation controller holds a screen with

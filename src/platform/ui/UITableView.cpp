@@ -12,6 +12,18 @@ constexpr int kEditInset = 38;
 constexpr int kDeleteWidth = 80;
 constexpr int kMaxMeasurePasses = 4;
 
+// Rows sit on whole pixels. Each edge is rounded on its own, and a row's bottom is the same
+// number as the next row's top, so rows meet edge to edge whatever fractions the heights carry
+// (grouped tables hide headers with 0.00001-point heights): no row covers the separator that
+// the row above draws on its last pixel line, and no gap opens between them.
+int pixelEdge(double y) { return int(std::floor(y + 0.5)); }
+
+QRect pixelRect(int x, double top, int width, double bottom)
+{
+    const int t = pixelEdge(top);
+    return QRect(x, t, width, qMax(0, pixelEdge(bottom) - t));
+}
+
 class EditControl : public QWidget {
 public:
     EditControl(UITableView* table, QWidget* parent) : QWidget(parent), m_table(table) {}
@@ -468,13 +480,13 @@ void UITableView::layoutContent()
         const NSIndexPath& ip = it.key();
         const Section& sec = m_sections[size_t(ip.section)];
         const double y = sec.rowsTop() + sec.rowTop[size_t(ip.row)] - offY;
-        const double h = sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)];
+        const double yEnd = sec.rowsTop() + sec.rowTop[size_t(ip.row) + 1] - offY;
         int x = multiEdit ? kEditInset : 0;
         if (m_deleteRow && *m_deleteRow == ip)
             x -= kDeleteWidth;
         UITableViewCell* cell = it.value();
-        cell->setGeometry(QRect(int(x - offX), int(std::floor(y)), w - (multiEdit ? kEditInset : 0),
-                                int(std::ceil(y + h) - std::floor(y))));
+        const QRect rowRect = pixelRect(int(x - offX), y, w - (multiEdit ? kEditInset : 0), yEnd);
+        cell->setGeometry(rowRect);
         cell->show();
         if (multiEdit) {
             controlsWanted.insert(ip);
@@ -485,7 +497,7 @@ void UITableView::layoutContent()
                 m_editControls.insert(ip, ctl);
             }
             ctl->checked = m_selection.contains(ip);
-            ctl->setGeometry(0, int(std::floor(y)), kEditInset, int(h));
+            ctl->setGeometry(0, rowRect.y(), kEditInset, rowRect.height());
             ctl->show();
             ctl->update();
         }
@@ -530,7 +542,7 @@ void UITableView::layoutContent()
                     }
                 }
                 if (v) {
-                    v->setGeometry(int(-offX), int(hy - offY), w, int(sec.headerHeight));
+                    v->setGeometry(pixelRect(int(-offX), hy - offY, w, hy + sec.headerHeight - offY));
                     if (auto* l = v->findChild<UILabel*>(QStringLiteral("titleLabel")))
                         l->setGeometry(v->rect());
                     v->show();
@@ -556,7 +568,7 @@ void UITableView::layoutContent()
                     }
                 }
                 if (v) {
-                    v->setGeometry(int(-offX), int(fy - offY), w, int(sec.footerHeight));
+                    v->setGeometry(pixelRect(int(-offX), fy - offY, w, sec.bottom() - offY));
                     if (auto* l = v->findChild<UILabel*>(QStringLiteral("titleLabel")))
                         l->setGeometry(v->rect());
                     v->show();
@@ -585,11 +597,11 @@ void UITableView::layoutContent()
         m_tableHeader->setGeometry(int(-offX), int(-offY), w, m_tableHeader->height());
     if (m_tableFooter) {
         const double fy = m_sections.empty() ? contentTopOfSections() : m_sections.back().bottom();
-        m_tableFooter->setGeometry(int(-offX), int(fy - offY), w, m_tableFooter->height());
+        m_tableFooter->setGeometry(int(-offX), pixelEdge(fy - offY), w, m_tableFooter->height());
     }
     if (m_deleteButton && m_deleteRow) {
         const QRectF r = rectForRowAtIndexPath(*m_deleteRow);
-        m_deleteButton->setGeometry(w - kDeleteWidth, int(r.y() - offY), kDeleteWidth, int(r.height()));
+        m_deleteButton->setGeometry(pixelRect(w - kDeleteWidth, r.top() - offY, kDeleteWidth, r.bottom() - offY));
         m_deleteButton->raise();
     }
     raiseOverlays();

@@ -2,9 +2,75 @@
 #include "platform/ui/UIDefs.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UILabel.h"
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QStyleHints>
+#include <QTimer>
+
+namespace {
+constexpr int kClearButtonWidth = 28;   // the tap area; the circle is smaller
+constexpr int kClearCircle = 16;
+constexpr int kCursorWidth = 2;
+
+class ClearButton : public QWidget {
+public:
+    ClearButton(QWidget* parent, std::function<void()> onTap) : QWidget(parent), m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("clearButton"));
+        setCursor(Qt::ArrowCursor);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF c(QPointF((width() - kClearCircle) / 2.0, (height() - kClearCircle) / 2.0),
+                       QSizeF(kClearCircle, kClearCircle));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xb4, 0xb4, 0xb9));
+        p.drawEllipse(c);
+        p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+        const QRectF x = c.adjusted(5, 5, -5, -5);
+        p.drawLine(x.topLeft(), x.bottomRight());
+        p.drawLine(x.topRight(), x.bottomLeft());
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// The application's style without Qt's own text cursor (its width 0), for fields that draw a
+// tinted one instead.
+class NoCursorStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TextCursorWidth)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* noCursorStyle()
+{
+    static QStyle* style = new NoCursorStyle;   // shared by every tinted field, for the whole run
+    return style;
+}
+} // namespace
 
 UITextField::UITextField(QWidget* parent) : QLineEdit(parent)
 {
@@ -16,8 +82,153 @@ UITextField::UITextField(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!m_reverting && !isComposing())
             m_accepted = t;
+        updateClearButton();
     });
     UIShowInParent(this);
+}
+
+void UITextField::setClearButtonMode(UITextFieldViewMode mode)
+{
+    m_clearMode = mode;
+    if (mode != UITextFieldViewMode::Never && !m_clearButton)
+        m_clearButton = new ClearButton(this, [this] { clearTapped(); });
+    updateClearButton();
+}
+
+QWidget* UITextField::visibleClearButton() const
+{
+    return m_clearButton && m_clearButton->isVisibleTo(this) ? m_clearButton : nullptr;
+}
+
+void UITextField::updateClearButton()
+{
+    if (!m_clearButton)
+        return;
+    bool show = !text().isEmpty() && isEnabled() && !isReadOnly();
+    switch (m_clearMode) {
+    case UITextFieldViewMode::Never:
+        show = false;
+        break;
+    case UITextFieldViewMode::WhileEditing:
+        show = show && hasFocus();
+        break;
+    case UITextFieldViewMode::UnlessEditing:
+        show = show && !hasFocus();
+        break;
+    case UITextFieldViewMode::Always:
+        break;
+    }
+    // The button takes its room between the text and the right margin (or right view).
+    m_clearButton->setGeometry(width() - m_margins.right() - kClearButtonWidth, 0, kClearButtonWidth, height());
+    m_clearButton->setVisible(show);
+    m_clearButton->raise();
+    const int right = m_margins.right() + (show ? kClearButtonWidth : 0);
+    if (QLineEdit::textMargins().right() != right)
+        QLineEdit::setTextMargins(m_margins.left(), m_margins.top(), right, m_margins.bottom());
+}
+
+void UITextField::setTextMargins(int left, int top, int right, int bottom)
+{
+    m_margins = QMargins(left, top, right, bottom);
+    QLineEdit::setTextMargins(m_margins);
+    updateClearButton();
+}
+
+void UITextField::clearTapped()
+{
+    if (text().isEmpty())
+        return;
+    if (!hasFocus() && !becomeFirstResponder())
+        return;
+    // Emptying the field is an edit of the user's, told as every other edit is, but a length or
+    // character rule has nothing to refuse in it.
+    QPointer<UITextField> self(this);
+    m_clearing = true;
+    setText(QString());
+    emit textEdited(QString());
+    if (self)
+        m_clearing = false;
+}
+
+void UITextField::setTintColor(const QColor& c)
+{
+    m_tint = c;
+    if (c.isValid()) {
+        // Qt draws its cursor by inverting what lies under it; this field hides that one and
+        // draws its own in the tint, blinking as Qt's would.
+        if (!m_blink) {
+            setStyleKeepingSheet(noCursorStyle());
+            m_blink = new QTimer(this);
+            connect(m_blink, &QTimer::timeout, this, [this] {
+                m_cursorOn = !m_cursorOn;
+                update(caretRect());
+            });
+            connect(this, &QLineEdit::cursorPositionChanged, this, &UITextField::restartCursorBlink);
+            connect(this, &QLineEdit::textChanged, this, &UITextField::restartCursorBlink);
+        }
+        restartCursorBlink();
+    } else if (m_blink) {
+        delete m_blink;
+        m_blink = nullptr;
+        disconnect(this, &QLineEdit::cursorPositionChanged, this, &UITextField::restartCursorBlink);
+        disconnect(this, &QLineEdit::textChanged, this, &UITextField::restartCursorBlink);
+        setStyleKeepingSheet(nullptr);
+    }
+    update();
+}
+
+void UITextField::setStyleKeepingSheet(QStyle* style)
+{
+    // A style sheet wraps the widget's own style only when it is set after that style; the
+    // colours set on the field survive the change.
+    const QString sheet = styleSheet();
+    const QPalette pal = palette();
+    setStyleSheet(QString());
+    setStyle(style);
+    setStyleSheet(sheet);
+    setPalette(pal);
+}
+
+void UITextField::restartCursorBlink()
+{
+    if (!m_blink)
+        return;
+    m_cursorOn = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        m_blink->start(flash / 2);
+    else
+        m_blink->stop();
+    update();
+}
+
+QRect UITextField::caretRect() const
+{
+    // cursorRect() is a few pixels wider than the cursor, which stands at its left + 5.
+    const QRect r = cursorRect();
+    return QRect(r.x() + 5, r.y(), kCursorWidth, qMax(0, r.height() - 1));
+}
+
+void UITextField::paintEvent(QPaintEvent* e)
+{
+    QLineEdit::paintEvent(e);
+    if (!m_tint.isValid() || !m_cursorOn || !hasFocus() || hasSelectedText() || isReadOnly())
+        return;
+    QPainter p(this);
+    p.fillRect(caretRect(), m_tint);
+}
+
+void UITextField::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    updateClearButton();
+}
+
+void UITextField::changeEvent(QEvent* e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
+        updateClearButton();
 }
 
 void UITextField::setTextColor(const QColor& c)
@@ -68,7 +279,7 @@ void UITextField::setLeftView(QWidget* v)
         return;
     v->setParent(this);
     v->show();
-    setTextMargins(v->width() + 4, 0, textMargins().right(), 0);
+    setTextMargins(v->width() + 4, 0, m_margins.right(), 0);
     v->move(0, (height() - v->height()) / 2);
 }
 
@@ -78,7 +289,7 @@ void UITextField::setRightView(QWidget* v)
         return;
     v->setParent(this);
     v->show();
-    setTextMargins(textMargins().left(), 0, v->width() + 4, 0);
+    setTextMargins(m_margins.left(), 0, v->width() + 4, 0);
     v->move(width() - v->width(), (height() - v->height()) / 2);
 }
 
@@ -100,7 +311,7 @@ void UITextField::onTextEdited(const QString& text)
 {
     if (m_reverting)
         return;
-    if (!isComposing() && m_shouldChange && !m_shouldChange(m_accepted, text)) {
+    if (!m_clearing && !isComposing() && m_shouldChange && !m_shouldChange(m_accepted, text)) {
         m_reverting = true;
         const int pos = qMin(cursorPosition(), int(m_accepted.size()));
         setText(m_accepted);
@@ -145,11 +356,15 @@ void UITextField::focusInEvent(QFocusEvent* e)
         return;
     }
     QLineEdit::focusInEvent(e);
+    updateClearButton();
+    restartCursorBlink();
 }
 
 void UITextField::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    updateClearButton();
+    restartCursorBlink();
     if (m_didEnd)
         m_didEnd();
 }

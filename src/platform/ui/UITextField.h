@@ -11,11 +11,22 @@
 // Each change posts "UITextFieldTextDidChangeNotification" (object: the field as QObject*) on
 // the default notification centre. isComposing() is true while an input method is composing
 // (marked text) — length limits are applied only once the composition is committed.
+//
+// Clear button (a grey circle with a cross at the right end of the text; a tap empties the
+// field and counts as an edit). It shows only while the field has text, and then as its mode says:
+//   f->setClearButtonMode(UITextFieldViewMode::WhileEditing);   // only while the field has focus
+//   UITextFieldViewMode::UnlessEditing                         // only while it has not
+//   UITextFieldViewMode::Always / Never
+// The button sits inside the text margins, which setTextMargins() and the left/right views set.
+// setTintColor() colours the text cursor (by default it takes the text colour).
 #include "platform/ui/UIButton.h"
 #include <QLineEdit>
 
+class QTimer;
+
 enum class UIKeyboardType { Default, NumberPad, DecimalPad, PhonePad, EmailAddress, ASCIICapable };
 enum class UITextBorderStyle { None, Line, RoundedRect };
+enum class UITextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
 class UITextField : public QLineEdit {
     Q_OBJECT
@@ -31,7 +42,25 @@ public:
     void setKeyboardType(UIKeyboardType t);
     UIKeyboardType keyboardType() const { return m_keyboard; }
     void setBorderStyle(UITextBorderStyle s);
-    void setClearButtonEnabled(bool e) { QLineEdit::setClearButtonEnabled(e); }
+    UITextFieldViewMode clearButtonMode() const { return m_clearMode; }
+    void setClearButtonMode(UITextFieldViewMode mode);
+    // Shorthand kept for older callers: on is the phone's usual "while editing", off "never".
+    // Qt's own clear button is never used: it would show whenever there is text.
+    void setClearButtonEnabled(bool on)
+    {
+        setClearButtonMode(on ? UITextFieldViewMode::WhileEditing : UITextFieldViewMode::Never);
+    }
+    // The clear button, while it is shown (nullptr otherwise).
+    QWidget* visibleClearButton() const;
+    // Colour of the text cursor; invalid: the text colour.
+    QColor tintColor() const { return m_tint; }
+    void setTintColor(const QColor& c);
+    // Where the text cursor stands (2 points wide, as high as the line), in field coordinates.
+    QRect caretRect() const;
+    // Text margins as the field's owner set them; the clear button takes its room inside them.
+    void setTextMargins(int left, int top, int right, int bottom);
+    void setTextMargins(const QMargins& m) { setTextMargins(m.left(), m.top(), m.right(), m.bottom()); }
+    QMargins textMargins() const { return m_margins; }
     // Left/right views (e.g. an icon); owned by the field.
     void setLeftView(QWidget* v);
     void setRightView(QWidget* v);
@@ -57,9 +86,16 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void onTextEdited(const QString& text);
+    void clearTapped();
+    void updateClearButton();
+    void restartCursorBlink();
+    void setStyleKeepingSheet(QStyle* style);
     UIKeyboardType m_keyboard = UIKeyboardType::Default;
     std::function<bool(const QString&, const QString&)> m_shouldChange;
     std::function<bool()> m_shouldReturn, m_shouldBegin;
@@ -74,4 +110,11 @@ private:
     QString m_preedit;
     QString m_accepted;
     bool m_reverting = false;
+    bool m_clearing = false;
+    UITextFieldViewMode m_clearMode = UITextFieldViewMode::Never;
+    QWidget* m_clearButton = nullptr;
+    QMargins m_margins;
+    QColor m_tint;
+    QTimer* m_blink = nullptr;
+    bool m_cursorOn = true;
 };

@@ -12,6 +12,10 @@ UIWindow::UIWindow(QWidget* parent) : QWidget(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
+    // The window holds the keyboard focus itself until a field is tapped or made first
+    // responder: on activation Qt would hand it to the first text field, which would then
+    // show its cursor and clear button as if the user were editing it.
+    setFocus(Qt::OtherFocusReason);
     g_keyWindow = this;
 }
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIKit.h"
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,17 @@ public:
         return t;
     }
     void didSelectItemAtIndexPath(UICollectionView*, const NSIndexPath& ip) override { picked << ip; }
+};
+// A white phone-wide panel for text fields, whose pixels the tests read.
+struct FieldsRoot : QWidget {
+    FieldsRoot()
+    {
+        resize(375, 100);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
 };
 } // namespace
 
@@ -186,6 +198,122 @@ private slots:
         digits->setKeyboardType(UIKeyboardType::NumberPad);
         ui.typeInto(digits, "1a2");
         QCOMPARE(digits->text(), QString("12"));
+    }
+
+    // The clear button shows as its mode says, only while there is text; a tap empties the
+    // field as an edit of the user's and leaves it focused.
+    void clearButtonFollowsMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("shownFocused");
+        QTest::addColumn<bool>("shownUnfocused");
+        QTest::newRow("never") << int(UITextFieldViewMode::Never) << false << false;
+        QTest::newRow("while editing") << int(UITextFieldViewMode::WhileEditing) << true << false;
+        QTest::newRow("unless editing") << int(UITextFieldViewMode::UnlessEditing) << false << true;
+        QTest::newRow("always") << int(UITextFieldViewMode::Always) << true << true;
+    }
+    void clearButtonFollowsMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, shownFocused);
+        QFETCH(bool, shownUnfocused);
+        FieldsRoot root;
+        auto* field = new UITextField(&root);
+        field->setGeometry(0, 10, 375, 44);
+        field->setTextMargins(18, 0, 18, 0);
+        field->setClearButtonMode(UITextFieldViewMode(mode));
+        auto* other = new UITextField(&root);
+        other->setGeometry(0, 55, 375, 44);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        ScreenDriver ui(&root);
+        const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+        // The circle's grey, read from the rendered field's right end.
+        auto clearShown = [&] {
+            const QImage shot = root.grab(QRect(375 - 18 - 30, 10, 30, 44)).toImage();
+            int grey = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    grey += c.red() < 200 && c.red() > 150 && qAbs(c.red() - c.blue()) < 12;
+                }
+            return grey > 40;
+        };
+        // Text put in without focus, as a remembered value is.
+        other->setFocus();
+        field->setText("2016010101");
+        QCOMPARE(clearShown(), shownUnfocused);
+        ui.typeInto(field, "9");
+        QVERIFY(field->hasFocus());
+        ui.screenshot("clear_button_" + tag + "_focused");
+        QCOMPARE(clearShown(), shownFocused);
+        QCOMPARE(field->visibleClearButton() != nullptr, shownFocused);
+        ui.typeInto(other, "x");
+        ui.screenshot("clear_button_" + tag + "_unfocused");
+        QCOMPARE(clearShown(), shownUnfocused);
+
+        if (shownUnfocused || shownFocused) {
+            int edits = 0;
+            field->addTarget(nullptr, [&] { ++edits; });
+            field->setShouldChangeCharacters([](const QString&, const QString& next) { return !next.isEmpty(); });
+            if (!shownUnfocused)
+                field->setFocus();
+            QVERIFY(ui.tap(field->visibleClearButton()));
+            QCOMPARE(field->text(), QString());
+            QCOMPARE(edits, 1);
+            QVERIFY(field->hasFocus());
+            QVERIFY(!clearShown());   // no text, no button
+        }
+    }
+
+    // A field with a tint draws its text cursor in it; without one, in the text colour.
+    void cursorTakesTint()
+    {
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);   // a steady cursor to read
+        const QColor tint("#00bb9c");
+        FieldsRoot root;
+        auto* tinted = new UITextField(&root);
+        tinted->setGeometry(0, 10, 375, 44);
+        tinted->setTextColor(QColor("#9b9b9b"));
+        tinted->setTintColor(tint);
+        auto* plain = new UITextField(&root);
+        plain->setGeometry(0, 55, 375, 44);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        ScreenDriver ui(&root);
+        auto tintPixels = [&](UITextField* f) {
+            const QImage shot = root.grab(f->geometry()).toImage();
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    n += shot.pixelColor(x, y) == tint;
+            return n;
+        };
+        ui.typeInto(tinted, "abc");
+        ui.screenshot("cursor_tint");
+        const int lineHeight = tinted->fontMetrics().height();
+        QVERIFY2(tintPixels(tinted) >= lineHeight, qPrintable(QString::number(tintPixels(tinted))));
+        // The cursor stands right after the text, and Qt's own (drawn by inverting the white
+        // under it) is gone: nothing darker than the grey text.
+        const QRect cursor = tinted->caretRect();
+        const int textEnd = 2 + tinted->fontMetrics().horizontalAdvance("abc");
+        QVERIFY2(qAbs(cursor.left() - textEnd) <= 2, qPrintable(QString("%1 %2").arg(cursor.left()).arg(textEnd)));
+        auto darkPixels = [&](UITextField* f) {
+            const QImage shot = root.grab(f->geometry()).toImage();
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    n += shot.pixelColor(x, y).lightness() < 60;
+            return n;
+        };
+        QCOMPARE(root.grab(tinted->geometry()).toImage().pixelColor(cursor.center()), tint);
+        QCOMPARE(darkPixels(tinted), 0);
+        ui.typeInto(plain, "abc");
+        QCOMPARE(tintPixels(tinted), 0);   // no focus, no cursor
+        QCOMPARE(tintPixels(plain), 0);
+        QVERIFY(darkPixels(plain) > 0);    // Qt's cursor where no tint is set
+        QGuiApplication::styleHints()->setCursorFlashTime(flash);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include <QPushButton>
@@ -10,6 +11,20 @@
 
 namespace {
 QStringList g_log;
+
+// Pixels of `shot` within 40 of `colour` in each channel.
+int pixelsNear(const QImage& shot, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
+                qAbs(c.blue() - colour.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
 
 class LogScreen : public UIViewController {
 public:
@@ -214,6 +229,87 @@ private slots:
         nav->setNavigationBarHidden(true);
         QVERIFY(!nav->navigationBar()->isVisible());
         QCOMPARE(third->view()->height(), window.height());
+    }
+
+    // A bar tint set after the bar's buttons exist recolours them (a screen styles its
+    // navigation controller after the root screen has put its items there); an item with a
+    // tint of its own keeps it.
+    void barTintRecoloursExistingItems_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("left item") << "left" << "取消" << QColor(Qt::white);
+        QTest::newRow("back button") << "back" << "返回" << QColor(Qt::white);
+        QTest::newRow("item with its own tint") << "own" << "完成" << QColor(255, 59, 48);
+    }
+    void barTintRecoloursExistingItems()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QColor, expected);
+        const QColor defaultBlue(0, 122, 255);
+        UIWindow window;
+        window.show();
+        auto* root = new LogScreen("根");
+        auto* nav = new UINavigationController(root);
+        window.setRootViewController(nav);
+        if (kind == "left") {
+            root->navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(text));
+        } else if (kind == "own") {
+            auto* item = new UIBarButtonItem(text);
+            item->setTintColor(expected);
+            root->navigationItem()->setRightBarButtonItem(item);
+        } else {
+            nav->pushViewController(new LogScreen("详情"), false);
+        }
+        ScreenDriver ui(&window);
+        QAbstractButton* button = ui.findButton(text);
+        QVERIFY(button);
+        nav->navigationBar()->setBarTintColor(QColor("#00bb9c"));
+        nav->navigationBar()->setTintColor(Qt::white);
+        QCOMPARE(ui.findButton(text), button);   // recoloured, not remade
+        ui.screenshot("bar_tint_" + kind);
+        const QImage shot = window.grab(QRect(button->mapTo(&window, QPoint()), button->size())).toImage();
+        QVERIFY2(pixelsNear(shot, expected) > 10, qPrintable(QString::number(pixelsNear(shot, expected))));
+        QCOMPARE(pixelsNear(shot, defaultBlue), 0);
+        if (kind == "own")
+            QCOMPARE(pixelsNear(shot, Qt::white), 0);
+    }
+
+    // The selected tab's picture takes the tab bar's tint, as its title does; the others are
+    // drawn in the unselected grey, whatever colours the pictures carry.
+    void selectedTabIconTakesTint_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+    }
+    void selectedTabIconTakesTint()
+    {
+        QFETCH(int, selected);
+        const QColor tint("#00bb9c");
+        UIWindow window;
+        auto* tabs = new UITabBarController;
+        auto* home = new LogScreen("H");
+        auto* me = new LogScreen("M");
+        home->tabBarItem()->setTitle("主页");
+        home->tabBarItem()->setImage(UIImage::imageWithColor(QColor(0x8a, 0x8a, 0x8a), QSize(25, 25)));
+        me->tabBarItem()->setTitle("我");
+        me->tabBarItem()->setImage(UIImage::imageWithColor(QColor(200, 30, 30), QSize(25, 25)));
+        tabs->setViewControllers({home, me});
+        window.setRootViewController(tabs);
+        tabs->tabBar()->setTintColor(tint);
+        tabs->setSelectedIndex(selected);
+        window.show();
+        ScreenDriver(&window).screenshot(QStringLiteral("tab_icon_%1").arg(selected));
+        UITabBar* bar = tabs->tabBar();
+        const QImage shot = bar->grab().toImage();
+        for (int i = 0; i < 2; ++i) {
+            const QPoint iconCentre(bar->tabRect(i).center().x(), 18);
+            const QColor want = i == selected ? tint : bar->unselectedItemTintColor();
+            QCOMPARE(shot.pixelColor(iconCentre).name(), want.name());
+        }
     }
 };
 

@@ -55,6 +55,25 @@ public:
     }
 };
 
+// A grouped table shaped like the settings lists: sections of rows between headers and
+// footers of any height (0.00001 points hides one).
+class GroupedSource : public QObject, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    QList<int> sections;
+    double header = 0, footer = 0, row = 44;
+    int numberOfSectionsInTableView(UITableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(UITableView*, int s) override { return sections[s]; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        auto* cell = tv->dequeueReusableCell<UITableViewCell>("row", ip);
+        cell->textLabel()->setText(QString("行%1-%2").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    double heightForRowAtIndexPath(UITableView*, const NSIndexPath&) override { return row; }
+    double heightForHeaderInSection(UITableView*, int) override { return header; }
+    double heightForFooterInSection(UITableView*, int) override { return footer; }
+};
+
 struct Fixture {
     UIWindow window;
     UITableView* table;
@@ -236,6 +255,72 @@ private slots:
         QCOMPARE(f.source.cellRequests, before + 1);
         f.table->reloadSections({0});
         QCOMPARE(f.source.cellRequests, before + 3);
+    }
+
+    // Rows meet edge to edge on whole pixels whatever fractions the heights carry, so the
+    // separator each row draws on its last pixel line stays visible: no row covers the one
+    // above, and no gap opens inside a section.
+    void groupedFractionalHeightsKeepSeparators_data()
+    {
+        QTest::addColumn<QList<int>>("sections");
+        QTest::addColumn<double>("header");
+        QTest::addColumn<double>("footer");
+        QTest::addColumn<double>("row");
+        QTest::newRow("hidden headers and footers") << QList<int>{1, 2, 1} << 0.00001 << 0.00001 << 44.0;
+        QTest::newRow("headers 20, hidden footers") << QList<int>{2, 4, 1} << 20.0 << 0.00001 << 44.0;
+        QTest::newRow("one section, hidden header") << QList<int>{4} << 0.00001 << 0.00001 << 60.0;
+        QTest::newRow("fractional rows") << QList<int>{5, 5} << 17.5 << 0.00001 << 44.3;
+        QTest::newRow("third-point rows") << QList<int>{9} << 0.00001 << 10.0 << 33.3333;
+    }
+    void groupedFractionalHeightsKeepSeparators()
+    {
+        QFETCH(QList<int>, sections);
+        QFETCH(double, header);
+        QFETCH(double, footer);
+        QFETCH(double, row);
+        const QColor separator("#e9e9e9"), background("#f8f9fa");
+        UIWindow window;
+        GroupedSource source;
+        source.sections = sections;
+        source.header = header;
+        source.footer = footer;
+        source.row = row;
+        auto* table = new UITableView(UITableViewStyle::Grouped, &window);
+        table->setGeometry(0, 64, 375, 603);
+        table->setBackgroundColor(background);
+        table->setSeparatorColor(separator);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        window.show();
+        table->reloadData();
+        const QImage shot = table->grab().toImage();
+        ScreenDriver(&window).screenshot(QStringLiteral("table_grouped_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+
+        QRect previous;
+        int checked = 0;
+        for (int s = 0; s < sections.size(); ++s) {
+            for (int r = 0; r < sections[s]; ++r) {
+                UITableViewCell* cell = table->cellForRowAtIndexPath({s, r});
+                QVERIFY2(cell, qPrintable(QString("row %1-%2 not shown").arg(s).arg(r)));
+                const QRect g = cell->geometry();
+                QVERIFY(g.height() >= int(row));
+                if (r > 0) {
+                    QCOMPARE(g.top(), previous.bottom() + 1);   // edge to edge
+                } else if (s > 0) {
+                    QVERIFY(g.top() > previous.bottom());        // never over the row above
+                }
+                // The separator line under the row, as drawn on screen.
+                const int lineY = g.bottom();
+                QCOMPARE(shot.pixelColor(200, lineY).name(), separator.name());
+                QVERIFY(shot.pixelColor(200, lineY - 1) != separator);   // a single line
+                previous = g;
+                ++checked;
+            }
+        }
+        int total = 0;
+        for (int n : sections)
+            total += n;
+        QCOMPARE(checked, total);
     }
 
     void automaticHeightsMeasureCells()

@@ -40,7 +40,7 @@ void TextEditViewController::viewDidLoad()
     if (m_keyboardType != UIKeyboardType::Default) {
         m_editTextField->setKeyboardType(m_keyboardType);
     }
-    m_editTextField->setClearButtonEnabled(false);
+    m_editTextField->setClearButtonMode(UITextFieldViewMode::Never);
     auto* margin = new QWidget;
     margin->setFixedSize(8, 35);
     m_editTextField->setLeftView(margin);
