@@ -64,7 +64,7 @@ UITextField* rowField(QWidget* row, UILabel* caption, const QString& placeholder
     field->setTextColor(UIColor::hex("#9b9b9b"));
     field->setPlaceholder(placeholder);
     field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
-    field->setTintColor(hex("#00bb9c"));
+    field->setTintColor(UIColor::hex("#00bb9c"));
     field->setBorderStyle(UITextBorderStyle::None);
     QPalette p = field->palette();
     p.setColor(QPalette::Base, Qt::white);
