@@ -7,6 +7,7 @@
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/PositionSource.h"
 
+#include <QTcpServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>

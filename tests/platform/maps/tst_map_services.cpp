@@ -12,6 +12,7 @@
 #include "platform/maps/PositionSource.h"
 #include "platform/maps/RouteNavigationManager.h"
 
+#include <QSettings>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
