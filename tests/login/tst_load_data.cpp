@@ -91,7 +91,7 @@ class TstLoadData : public QObject {
         commonClearOk = true;
         LoadDataService::getInstance().setResources({&enums, &provinces, &chat, [this] {
                                                          commonClears.ref();
-                                                         return commonClearOk;
+                                                         return commonClearOk.load();
                                                      }});
     }
 
