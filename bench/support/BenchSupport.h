@@ -16,11 +16,14 @@ public:
         for (const Run& r : runs) {
             const std::string name = r.benchmark_name();
             times[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+            runTimes[name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     // Mean real time per benchmark, keyed by its name without arguments.
     std::map<std::string, double> times;
+    // The same by the full name with its arguments ("BM_Name/1000").
+    std::map<std::string, double> runTimes;
 };
 
 // Keeps freed memory in one heap arena instead of returning it to the system: large lists built

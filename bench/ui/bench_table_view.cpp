@@ -1,6 +1,8 @@
-// The table view against a plain QListView of the same rows: reload, then scroll through the
-// whole content page by page. Counters: live cell widgets (must not grow with the rows) and
-// time per page (per-frame cost). Run headless: QT_QPA_PLATFORM=offscreen bench_table_view.
+// The table view against a plain QListView of the same rows (same texts, same 44-point rows,
+// same page offsets): reload, then scroll through the whole content page by page. Counters: live
+// cell widgets (must not grow with the rows) and time per page (per-frame cost); the ratio of
+// the two is printed per row count. Run headless: QT_QPA_PLATFORM=offscreen bench_table_view.
+#include "support/BenchSupport.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 class Rows : public UITableViewDataSource, public UITableViewDelegate {
@@ -25,6 +28,22 @@ public:
 };
 
 constexpr int kPageHeight = 603;
+constexpr int kRowHeight = 44;   // the table view's default row height
+
+// The list's rows are as tall as the table's.
+class TallRows : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::SizeHintRole)
+            return QSize(375, kRowHeight);
+        return QStringListModel::data(index, role);
+    }
+};
+
+int pagesFor(int rows) { return qMin(200, rows * kRowHeight / kPageHeight); }
+double stepFor(int rows, int pages) { return (rows * double(kRowHeight) - kPageHeight) / qMax(1, pages); }
 
 void BM_TableView(benchmark::State& state)
 {
@@ -35,10 +54,10 @@ void BM_TableView(benchmark::State& state)
     table.setDataSource(&rows);
     table.setDelegate(&rows);
     table.show();
-    const int pages = qMin(200, rows.rows * 44 / kPageHeight);
+    const int pages = pagesFor(rows.rows);
+    const double step = stepFor(rows.rows, pages);
     for (auto _ : state) {
         table.reloadData();
-        const double step = (rows.rows * 44.0 - kPageHeight) / qMax(1, pages);
         for (int p = 0; p <= pages; ++p)
         {
             table.setContentOffset(QPointF(0, p * step));
@@ -58,18 +77,21 @@ void BM_QListView(benchmark::State& state)
     items.reserve(int(state.range(0)));
     for (int i = 0; i < state.range(0); ++i)
         items << QString::number(i);
-    QStringListModel model(items);
+    TallRows model(items);
     QListView view;
     view.resize(375, kPageHeight);
     view.setUniformItemSizes(true);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setModel(&model);
     view.show();
-    const int pages = qMin(200, int(state.range(0)) * 20 / kPageHeight);
+    const int rows = int(state.range(0));
+    const int pages = pagesFor(rows);
+    const double step = stepFor(rows, pages);
     for (auto _ : state) {
         view.reset();
         QScrollBar* bar = view.verticalScrollBar();
         for (int p = 0; p <= pages; ++p) {
-            bar->setValue(bar->maximum() * p / qMax(1, pages));
+            bar->setValue(int(p * step));
             view.viewport()->repaint();
         }
         QCoreApplication::processEvents();
@@ -88,7 +110,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    BenchSupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* rows : {"1000", "100000"}) {
+        const double table = reporter.runTimes[std::string("BM_TableView/") + rows];
+        const double list = reporter.runTimes[std::string("BM_QListView/") + rows];
+        if (table > 0 && list > 0)
+            std::printf("%s rows: table view / QListView = %.3f\n", rows, table / list);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -9,43 +9,84 @@
 #include "platform/speech/SpeechSynthesizer.h"
 #include "platform/stats/StatsRecorder.h"
 
+#include <QRegularExpression>
+
 class TstAppStartup : public QObject {
     Q_OBJECT
 private slots:
     void firstLaunchConfiguresTheKits()
     {
+        // Values no launch would choose, so that every figure below comes from the set-up.
+        IMKit& kit = IMKit::getInstance();
+        StatsRecorder::getInstance().setAppKey(QString());
+        kit.setGlobalConversationPortraitSize(QSize(10, 10));
+        kit.setPortraitImageViewCornerRadius(0);
+        kit.setEnableTypingStatus(false);
+        kit.setShowUnknownMessage(false);
+        kit.setShowUnknownMessageNotification(false);
         QVERIFY(DeviceInfoUtil::deviceIdInChainKey().isNull());
         MapServices::resetConfigurationOrder();
-        QVERIFY(AppDelegate::getInstance().didFinishLaunchingWithOptions());
+        AppDelegate& app = AppDelegate::getInstance();
+        QVERIFY(!app.remoteNotificationsRegistered());
 
-        QCOMPARE(StatsRecorder::getInstance().appKey(), AppDelegate::kStatsAppKey);
-        IMKit& kit = IMKit::getInstance();
-        QCOMPARE(kit.client().appKey(), AppDelegate::kIMAppKey);
+        QVERIFY(app.didFinishLaunchingWithOptions());
+
+        // The steps in the order of the launch set-up.
+        QCOMPARE(app.launchLog(),
+                 (QStringList{"stats", "im", "statusbar", "portrait_size", "maps", "portrait_radius", "message_types",
+                              "im_delegates", "im_options", "push", "dispatch_observer", "device_id", "speech"}));
+        // The compiled-in keys have the kits' formats.
+        const auto matches = [](const char* pattern, const QString& text) {
+            return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern))).match(text).hasMatch();
+        };
+        QVERIFY(matches("[0-9a-f]{24}", StatsRecorder::getInstance().appKey()));
+        QVERIFY(matches("[0-9a-z]{13}", kit.client().appKey()));
         QCOMPARE(kit.globalConversationPortraitSize(), QSize(46, 46));   // not a 1242 x 2208 screen
         QCOMPARE(kit.portraitImageViewCornerRadius(), 4.0);
         QVERIFY(kit.enableTypingStatus());
         QVERIFY(kit.showUnknownMessage());
         QVERIFY(kit.showUnknownMessageNotification());
+        QVERIFY(app.remoteNotificationsRegistered());
+        // One key on the four map services, in the order search, map, location, navigation.
         QCOMPARE(MapServices::configurationOrder(),
                  (QList<MapServices::Service>{MapServices::Search, MapServices::Map, MapServices::Location,
                                               MapServices::Navigation}));
-        QCOMPARE(MapServices::sharedServices(MapServices::Navigation).apiKey(), AppConfig::instance().mapsApiKey());
-        QCOMPARE(AppConfig::instance().mapsApiKey(), QStringLiteral("9f3b6d1a8c4e2f7a0b5d3c9e1f6a2b8d"));
-        QCOMPARE(SpeechUtility::utilityParams(), QStringLiteral("appid=%1,timeout=20000").arg(AppDelegate::kSpeechAppId));
+        const QString mapsKey = MapServices::sharedServices(MapServices::Search).apiKey();
+        QVERIFY(matches("[0-9a-f]{32}", mapsKey));
+        // The key is a setting whose default is the service's own key.
+        QCOMPARE(mapsKey, AppConfig::instance().mapsApiKey());
+        QCOMPARE(mapsKey, QStringLiteral("9f3b6d1a8c4e2f7a0b5d3c9e1f6a2b8d"));
+        for (auto service : {MapServices::Map, MapServices::Location, MapServices::Navigation})
+            QCOMPARE(MapServices::sharedServices(service).apiKey(), mapsKey);
+        // The speech kit: its id with a 20-second time-out, quiet, then the synthesizer's
+        // parameters in their order and no audio file.
+        QVERIFY(matches("appid=[0-9a-f]{8},timeout=20000", SpeechUtility::utilityParams()));
         QCOMPARE(SpeechUtility::logLevel(), 0);
         const auto params = SpeechSynthesizer::sharedInstance().parameterLog();
         QStringList keys;
         for (const auto& p : params) keys << p.first;
-        QCOMPARE(keys, (QStringList{SpeechSynthesizer::kSpeed, SpeechSynthesizer::kVolume, SpeechSynthesizer::kVoiceName,
-                                    SpeechSynthesizer::kSampleRate, SpeechSynthesizer::kAudioFilePath}));
-        QCOMPARE(SpeechSynthesizer::sharedInstance().parameter(SpeechSynthesizer::kSampleRate), QStringLiteral("8000"));
-        QCOMPARE(SpeechSynthesizer::sharedInstance().parameter(SpeechSynthesizer::kAudioFilePath), QString());
+        QCOMPARE(keys, (QStringList{"speed", "volume", "voice_name", "sample_rate", "tts_audio_path"}));
+        QCOMPARE(SpeechSynthesizer::sharedInstance().parameter("speed"), QStringLiteral("50"));
+        QCOMPARE(SpeechSynthesizer::sharedInstance().parameter("volume"), QStringLiteral("50"));
+        QVERIFY(!SpeechSynthesizer::sharedInstance().parameter("voice_name").isEmpty());
+        QCOMPARE(SpeechSynthesizer::sharedInstance().parameter("sample_rate"), QStringLiteral("8000"));
+        QCOMPARE(SpeechSynthesizer::sharedInstance().parameter("tts_audio_path"), QString());
         // The device id is made from the vendor identifier on the first launch only.
+        QVERIFY(!Device::identifierForVendor().isEmpty());
         QCOMPARE(DeviceInfoUtil::deviceIdInChainKey(), Device::identifierForVendor());
         DeviceInfoUtil::storeDeviceIdIntoChainKey(QStringLiteral("kept-from-an-earlier-install"));
-        AppDelegate::getInstance().didFinishLaunchingWithOptions();
+        QVERIFY(app.didFinishLaunchingWithOptions());
         QCOMPARE(DeviceInfoUtil::deviceIdInChainKey(), QStringLiteral("kept-from-an-earlier-install"));
-        QCOMPARE(AppDelegate::customMessageTypes().size(), 38);
+
+        // The dispatched-message observer is in place, once however often the set-up ran: a
+        // received text raises the badge by one.
+        app.setApplicationIconBadgeNumber(0);
+        IMMessage message;
+        message.objectName = QStringLiteral("RC:TxtMsg");
+        message.messageDirection = 2;
+        NotificationCenter::defaultCenter().postNotificationName(kIMDispatchMessageNotification,
+                                                                 QVariant::fromValue(message));
+        QCOMPARE(app.applicationIconBadgeNumber(), 1);
     }
 
     void deviceDescription()

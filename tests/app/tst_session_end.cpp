@@ -39,6 +39,14 @@ class TstSessionEnd : public QObject {
         ScreenDriver ui(window);
         return int(ui.visibleTexts().count(text));
     }
+    // Sends a later request over the same client and waits for its answer.
+    bool laterRequestAnswered()
+    {
+        bool answered = false;
+        CommonHttpTool::getSchoolList([&](const GetSchoolList&) { answered = true; },
+                                      [&](qint64, const QString&) { answered = true; });
+        return TestSupport::waitFor([&] { return answered; });
+    }
     bool loginShown()
     {
         return TestSupport::waitFor([this] { return qobject_cast<LoginViewController*>(window->topViewController()); });
@@ -84,7 +92,9 @@ private slots:
         }
         ScreenDriver ui(window);
         QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
-        QTest::qWait(300);
+        // Both replies are in once a later request has its answer.
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kCheckPassword) == 2; }));
+        QVERIFY(laterRequestAnswered());
         QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 1);
         QCOMPARE(failures, 0);   // the ended session is the only answer
         // Nothing happens until the user confirms.
@@ -98,7 +108,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
         QCOMPARE(server.lastRequest(CommonPaths::kLogout)->params.value("userId").toInteger(), 10001);
         QCOMPARE(IMKit::getInstance().client().getConnectionStatus(), int(IMConnectionStatusSignOut));
-        QTest::qWait(300);
+        QVERIFY(TestSupport::settle());
         QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 0);
     }
 
@@ -128,9 +138,15 @@ private slots:
         for (int status : {0, 1, 10, 11, 12}) {
             AppDelegate::getInstance().onConnectionStatusChanged(status);
         }
-        QTest::qWait(300);
+        QVERIFY(TestSupport::settle());
         QVERIFY(!qobject_cast<UIAlertController*>(window->topViewController()));
         QCOMPARE(window->topViewController(), nav->topViewController());
+        // A status that does end the session, reported after them, shows its one alert alone.
+        AppDelegate::getInstance().onConnectionStatusChanged(6);
+        ScreenDriver ui(window);
+        QVERIFY(ui.waitForText(QStringLiteral("您已经在其他客户端登录")));
+        QCOMPARE(shownCount(QStringLiteral("您已经在其他客户端登录")), 1);
+        QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 0);
     }
 
     void withoutCurrentUserNoLogoutIsSent()
@@ -140,7 +156,7 @@ private slots:
         QVERIFY(loginShown());
         QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
         QVERIFY(!DiskCache::globalCache().containsObjectForKey(QStringLiteral("sys_menu")));
-        QTest::qWait(200);
+        QVERIFY(laterRequestAnswered());   // a logout sent before it would have arrived
         QCOMPARE(server.requestCount(CommonPaths::kLogout), 0);
     }
 };

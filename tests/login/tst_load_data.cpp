@@ -5,16 +5,19 @@
 
 #include <QAtomicInt>
 #include <QThread>
+#include <atomic>
 
 namespace {
 
 // A resource that answers on the global pool, as the real caches do.
 class FakeResource : public ServiceProtocol {
 public:
-    bool loadOk = true;
-    bool clearOk = true;
-    int delayMs = 0;
+    // Read by the pool tasks while the test changes them: atomics.
+    std::atomic<bool> loadOk = true;
+    std::atomic<bool> clearOk = true;
+    std::atomic<int> delayMs = 0;
     QAtomicInt serverLoads, localLoads, clears;
+    QAtomicInt answered;   // answers whose callback has returned
 
     void loadResFromServer(LoadSuccess success, LoadFailure failure) override
     {
@@ -37,10 +40,11 @@ private:
     {
         const bool ok = loadOk;
         const int delay = delayMs;
-        Dispatch::globalAsync([=] {
+        Dispatch::globalAsync([=, this] {
             if (delay > 0) QThread::msleep(delay);
             if (ok) success();
             else failure(500, QStringLiteral("服务端错误"));
+            answered.ref();
         });
     }
 };
@@ -61,7 +65,16 @@ class TstLoadData : public QObject {
     Q_OBJECT
     FakeResource enums, provinces, chat;
     QAtomicInt commonClears;
-    bool commonClearOk = true;
+    std::atomic<bool> commonClearOk = true;
+
+    // True once each resource has answered `count` times: every result that those answers
+    // could give has been given by then (the results come from within the answers).
+    bool allAnswered(int count)
+    {
+        for (FakeResource* r : {&enums, &provinces, &chat})
+            if (r->answered.loadAcquire() < count) return false;
+        return true;
+    }
 
     void install()
     {
@@ -72,12 +85,13 @@ class TstLoadData : public QObject {
             r->serverLoads = 0;
             r->localLoads = 0;
             r->clears = 0;
+            r->answered = 0;
         }
         commonClears = 0;
         commonClearOk = true;
         LoadDataService::getInstance().setResources({&enums, &provinces, &chat, [this] {
                                                          commonClears.ref();
-                                                         return commonClearOk;
+                                                         return commonClearOk.load();
                                                      }});
     }
 
@@ -137,8 +151,7 @@ private slots:
         chat.delayMs = 10;
 
         auto out = load(fromServer);
-        QVERIFY(TestSupport::waitFor([&] { return out->calls() > 0; }));
-        QTest::qWait(80);   // nothing may follow the one result
+        QVERIFY(TestSupport::waitFor([&] { return allAnswered(1); }));
         QMutexLocker l(&out->mutex);
         if (failure.isEmpty()) {
             QCOMPARE(out->successes, 1);
@@ -158,7 +171,8 @@ private slots:
     void serverLoadWipesFirstAndLocalNever()
     {
         auto out = load(true);
-        QVERIFY(TestSupport::waitFor([&] { return out->calls() == 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return allAnswered(1); }));
+        QCOMPARE(out->calls(), 1);
         // Wiped once by the clean-up, once more right before each server request.
         for (FakeResource* r : {&enums, &provinces, &chat}) {
             QCOMPARE(r->clears.loadAcquire(), 2);
@@ -168,7 +182,8 @@ private slots:
 
         install();
         out = load(false);
-        QVERIFY(TestSupport::waitFor([&] { return out->calls() == 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return allAnswered(1); }));
+        QCOMPARE(out->calls(), 1);
         for (FakeResource* r : {&enums, &provinces, &chat}) {
             QCOMPARE(r->clears.loadAcquire(), 0);
             QCOMPARE(r->localLoads.loadAcquire(), 1);
@@ -181,7 +196,9 @@ private slots:
     {
         provinces.clearOk = false;
         auto out = load(true);
-        QVERIFY(TestSupport::waitFor([&] { return out->calls() == 1; }));
+        // The two others answer; the provinces never ask.
+        QVERIFY(TestSupport::waitFor([&] { return enums.answered.loadAcquire() == 1 && chat.answered.loadAcquire() == 1; }));
+        QCOMPARE(out->calls(), 1);
         QCOMPARE(provinces.serverLoads.loadAcquire(), 0);
         QCOMPARE(enums.serverLoads.loadAcquire(), 1);
         QMutexLocker l(&out->mutex);
@@ -211,12 +228,7 @@ private slots:
             chat.loadOk = (i % 2 == 0);
             runs << load(false);
         }
-        QVERIFY(TestSupport::waitFor([&] {
-            for (auto& r : runs)
-                if (r->calls() == 0) return false;
-            return true;
-        }, 10000));
-        QTest::qWait(50);
+        QVERIFY(TestSupport::waitFor([&] { return allAnswered(200); }, 10000));
         for (auto& r : runs) {
             QCOMPARE(r->calls(), 1);
         }

@@ -11,6 +11,8 @@
 //   ui.screenshot("my_screen");             // SCREENSHOT_DIR/my_screen.png
 // Only widgets visible in the root and not covered at their centre count as shown. The root
 // defaults to the visible UIWindow. Plain Qt Widgets only, so any test may use it.
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -59,4 +61,23 @@ private:
     QWidget* m_root = nullptr;
     QWidget* m_grabber = nullptr;
     quint64 m_time = 1000;
+};
+
+// Records when a widget is really hidden (its first Hide event), in milliseconds of `clock`, so
+// a test can check the order and lower bounds of timed steps without wall-clock windows.
+class HideClock : public QObject {
+public:
+    HideClock(QWidget* w, const QElapsedTimer* clock) : m_clock(clock) { w->installEventFilter(this); }
+    qint64 at = -1;   // -1: not hidden yet
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && at < 0)
+            at = m_clock->elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer* m_clock;
 };

@@ -14,6 +14,13 @@ void isolateAppData()
     UserDefaults::resetStandard();
 }
 
+bool settle(int ms)
+{
+    auto handled = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
+    return waitFor([handled] { return *handled; }, ms);
+}
+
 bool waitFor(const std::function<bool()>& pred, int ms)
 {
     QElapsedTimer t;

@@ -13,6 +13,10 @@ namespace TestSupport {
 void isolateAppData();
 // Spins the event loop until `pred` holds or `ms` pass; returns whether it held.
 bool waitFor(const std::function<bool()>& pred, int ms = 5000);
+// Posts a marker to the GUI thread's event queue and waits until it is handled: every event
+// queued before it (a second callback, a queued signal) has been handled by then. Proves that
+// nothing more follows without sleeping.
+bool settle(int ms = 5000);
 } // namespace TestSupport
 
 #define SA_TEST_MAIN(TestObject)                                                  \

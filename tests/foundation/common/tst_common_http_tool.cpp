@@ -92,9 +92,24 @@ class TstCommonHttpTool : public QObject {
     void finish(int before, const QString& path, bool expectRequest = true)
     {
         QVERIFY(TestSupport::waitFor([&] { return outcome.callbacks > 0; }));
-        QTest::qWait(20);
+        QVERIFY(TestSupport::settle());   // a second callback queued behind the first runs before this
         QCOMPARE(outcome.callbacks, 1);
         QCOMPARE(server.requestCount(path), before + (expectRequest ? 1 : 0));
+    }
+
+    // Sends a later request (the unauthenticated school list) and waits for its answer: a request
+    // sent before it over the same client has reached the server by then. Returns the number of
+    // other requests the server has seen.
+    int requestsBeforeALaterOne()
+    {
+        server.setHandler(CommonPaths::kGetSchoolList, [](const DevRequest&) {
+            return DevReply::plain(QJsonObject{{QStringLiteral("code"), 200}});
+        });
+        Outcome later;
+        CommonHttpTool::getSchoolList(model<GetSchoolList>(later), failed(later));
+        if (!TestSupport::waitFor([&] { return later.callbacks > 0; }))
+            return -1;
+        return int(server.requests().size()) - server.requestCount(CommonPaths::kGetSchoolList);
     }
 
 private slots:
@@ -258,8 +273,7 @@ private slots:
         QCOMPARE(outcome.kind, kFail);
         QCOMPARE(outcome.code, qint64(-1));
         QCOMPARE(outcome.text, message);
-        QTest::qWait(50);
-        QCOMPARE(server.requests().size(), 0);
+        QCOMPARE(requestsBeforeALaterOne(), 0);
     }
 
     void schoolListIsUnauthenticated_data()
@@ -356,8 +370,7 @@ private slots:
         AppConfig::instance().setLoginPublicKey(DevServer::devPublicKeyPem());
         QCOMPARE(outcome.kind, kFail);
         QCOMPARE(outcome.code, qint64(-1));
-        QTest::qWait(30);
-        QCOMPARE(server.requestCount(CommonPaths::kLogin), 0);
+        QCOMPARE(requestsBeforeALaterOne(), 0);
     }
 
     void resetPassword_data()
@@ -384,8 +397,7 @@ private slots:
             QCOMPARE(outcome.kind, kFail);
             QCOMPARE(outcome.code, qint64(-1));
             QCOMPARE(outcome.text, QStringLiteral("输入邮箱格式错误"));
-            QTest::qWait(30);
-            QCOMPARE(server.requests().size(), 0);
+            QCOMPARE(requestsBeforeALaterOne(), 0);
             return;
         }
         finish(0, CommonPaths::kResetPassword);

@@ -8,6 +8,7 @@
 #include "platform/ui/UIDefs.h"
 
 #include <QElapsedTimer>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -172,17 +173,18 @@ private slots:
         QVERIFY(sheet->isAnimFinished());
 
         QSignalSpy stopped(sheet, &PickerWithBar::animationDidStop);
-        QElapsedTimer clock;
-        clock.start();
         sheet->showPickerView();
         QVERIFY(!sheet->isAnimFinished());
-        QTest::qWait(250);
+        // Halfway through the half-second slide, stepped on the animation's own clock.
+        QVERIFY(pauseHalfway(sheet));
+        QCOMPARE(slideOf(sheet)->duration(), 500);
         QVERIFY(!sheet->isPickerViewShow());
         QVERIFY(!sheet->isAnimFinished());
         QVERIFY(sheet->y() < parent.height());                 // on its way up
         QVERIFY(sheet->y() > parent.height() - sheet->height());
-        QVERIFY(stopped.wait(2000));
-        QVERIFY(clock.elapsed() >= 450);
+        QCOMPARE(stopped.count(), 0);
+        resume(sheet);
+        QVERIFY(stopped.wait(5000));
         QCOMPARE(stopped.first().first().toString(), QStringLiteral("showPickerView"));
         QVERIFY(sheet->isPickerViewShow());
         QVERIFY(sheet->isAnimFinished());
@@ -191,9 +193,13 @@ private slots:
 
         stopped.clear();
         sheet->dismissPickerView();
-        QTest::qWait(250);
+        QVERIFY(pauseHalfway(sheet));
         QVERIFY(sheet->isPickerViewShow());                    // still up until the slide ends
-        QVERIFY(stopped.wait(2000));
+        QVERIFY(sheet->y() > parent.height() - sheet->height());   // on its way down
+        QVERIFY(sheet->y() < parent.height());
+        QCOMPARE(stopped.count(), 0);
+        resume(sheet);
+        QVERIFY(stopped.wait(5000));
         QCOMPARE(stopped.first().first().toString(), QStringLiteral("dimissPickerView"));
         QVERIFY(!sheet->isPickerViewShow());
         QCOMPARE(sheet->y(), parent.height());
@@ -240,6 +246,26 @@ private slots:
         QCOMPARE(sheet->pickerView()->selectedRowInComponent(0), -1);
         QVERIFY(sheet->pickerView()->viewForRow(0, 0) == nullptr);
     }
+
+private:
+    // The sheet's running slide: its position animation.
+    static QPropertyAnimation* slideOf(QWidget* sheet)
+    {
+        for (auto* a : sheet->findChildren<QPropertyAnimation*>())
+            if (a->targetObject() == sheet && a->propertyName() == "pos")
+                return a;
+        return nullptr;
+    }
+    static bool pauseHalfway(QWidget* sheet)
+    {
+        QPropertyAnimation* slide = slideOf(sheet);
+        if (!slide || slide->state() != QAbstractAnimation::Running)
+            return false;
+        slide->pause();
+        slide->setCurrentTime(slide->duration() / 2);
+        return slide->currentTime() == slide->duration() / 2;
+    }
+    static void resume(QWidget* sheet) { slideOf(sheet)->resume(); }
 };
 
 SA_TEST_MAIN(TstPickers)

@@ -237,12 +237,15 @@ private slots:
         QVERIFY(waitForTitle(screen, QStringLiteral("Bridge")));
         evaluate(screen->webView(), QStringLiteral("ask('getToken')"));
         if (received.isEmpty()) {
-            QTest::qWait(700);
+            QTest::qWait(700);   // a page that gets no answer offers no later event to wait for
+            QCOMPARE(tokensOf(screen), received);
         } else {
+            // A second ask is answered after the first: the first gave exactly one answer.
             QVERIFY(TestSupport::waitFor([&] { return !tokensOf(screen).isEmpty(); }, 10000));
-            QTest::qWait(200);
+            evaluate(screen->webView(), QStringLiteral("ask('getToken')"));
+            QVERIFY(TestSupport::waitFor([&] { return tokensOf(screen).size() >= 2; }, 10000));
+            QCOMPARE(tokensOf(screen), received + received);
         }
-        QCOMPARE(tokensOf(screen), received);
         // The page stays where it is and nothing was loaded.
         QCOMPARE(screen->webView()->url().toString(), server.url(QStringLiteral("bridge.html")));
         QCOMPARE(screen->title(), QStringLiteral("Bridge"));
@@ -255,8 +258,12 @@ private slots:
         auto* screen = open(m_server.url(QStringLiteral("bridge.html")));
         QVERIFY(waitForTitle(screen, QStringLiteral("Bridge")));
         evaluate(screen->webView(), QStringLiteral("ask('other')"));
-        QTest::qWait(700);
-        QCOMPARE(tokensOf(screen), QStringList());
+        // A token asked for afterwards is the only answer: the other host got none before it.
+        // (The later ask waits a moment so that it does not cancel the first navigation.)
+        evaluate(screen->webView(), QStringLiteral("setTimeout(function() { ask('getToken'); }, 200)"));
+        QVERIFY(TestSupport::waitFor([&] { return !tokensOf(screen).isEmpty(); }, 10000));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(tokensOf(screen), QStringList{QStringLiteral("0123456789abcdef0123456789abcdef")});
         QCOMPARE(screen->title(), QStringLiteral("Bridge"));
     }
 

@@ -77,9 +77,8 @@ private slots:
         p.start(QStringLiteral("openssl"), {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-128-ecb"),
                                            QStringLiteral("-a"), QStringLiteral("-A"), QStringLiteral("-K"),
                                            QString::fromLatin1(key.toLatin1().toHex())});
-        if (!p.waitForStarted()) {
-            QSKIP("openssl command line not available");
-        }
+        // The install script installs the command: without it this cross-check fails.
+        QVERIFY2(p.waitForStarted(), "the openssl command line is missing (scripts/install-deps.sh installs it)");
         p.write(AES::encryptDict(dict, key).toLatin1() + "\n");
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished());

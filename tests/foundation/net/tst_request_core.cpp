@@ -132,7 +132,7 @@ private slots:
         server.setHandler(kPath, [reply](const DevRequest& r) { return makeReply(reply, r); });
         call(kPath, needDecrypt);
         QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
-        QTest::qWait(30);
+        QVERIFY(TestSupport::settle());   // a second callback queued behind the first runs before this
         QCOMPARE(callbacks, 1);
         QVERIFY2(outcome.kind == kind, qPrintable(QStringLiteral("%1 %2 %3").arg(outcome.kind).arg(outcome.code).arg(outcome.text)));
         if (code != -99) {

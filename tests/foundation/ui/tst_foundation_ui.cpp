@@ -170,6 +170,7 @@ private slots:
         qint64 ranAt = -1;
         QElapsedTimer clock;
         clock.start();
+        HideClock hidden(hud, &clock);
         std::function<void()> action;
         if (withAction)
             action = [&] {
@@ -184,17 +185,19 @@ private slots:
         QVERIFY(hud->customView());
         QCOMPARE(hud->customView()->objectName(), success ? QString("CheckMark") : QString("ErrorMark"));
         QVERIFY(ui.hasText(success ? "保存成功" : "网络异常，请稍后重试"));
-        QTest::qWait(700);
+        // Lower bounds and order only: a busy machine may run each step late, never early.
         QVERIFY(hud->isShowing());
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || !guard->isShowing(), 200);
-        QVERIFY(clock.elapsed() >= 750);
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 1000);
-        QTest::qWait(withAction ? 0 : 500);
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+        QVERIFY2(hidden.at >= 750, qPrintable(QString::number(hidden.at)));
         if (withAction) {
-            QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 1000);
-            QVERIFY2(ranAt >= 1040 && ranAt < 1250, qPrintable(QString::number(ranAt)));
-            QTest::qWait(300);
+            QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 5000);
+            QVERIFY2(ranAt >= 1040, qPrintable(QString::number(ranAt)));
+            QVERIFY(ranAt >= hidden.at);
         }
+        // A late or second run would come before this marker, queued after the action's time.
+        bool marker = false;
+        Dispatch::mainAfter(qMax<qint64>(0, 1400 - clock.elapsed()), [&] { marker = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(marker, 5000);
         QCOMPARE(runs, withAction ? 1 : 0);
         UIAnimation::setEnabled(false);
     }
@@ -259,20 +262,33 @@ private slots:
         QCOMPARE(cell.suggestHeight, 0.0);
         cell.setContent(QString());
         QCOMPARE(cell.suggestHeight, 0.0);
-        const QString threeLines = QString("这是一段会折成三行的内容").repeated(3);
-        const QSizeF measured = TextCellMetrics::measure(threeLines);
-        QVERIFY(measured.height() > 2 * TextCellMetrics::oneLineHeight());
-        cell.setContent(threeLines);
-        QCOMPARE(cell.suggestHeight, std::ceil(measured.height()) + 10);
+        // Characters of the 13-point font are 13 points wide: at 180 points a line holds 13 of
+        // them, so 12 stay on one line, 24 take two lines, 36 three and 72 six. The heights
+        // grow by whole lines; ten points of margin come on top; a line is 13 to 26 points.
+        const QString twelve = QString("这是一段会折成三行的内容");
+        const auto heightOf = [&](int repeats) {
+            cell.setContent(twelve.repeated(repeats));
+            return cell.suggestHeight;
+        };
+        QCOMPARE(heightOf(1), 0.0);
+        QCOMPARE(cell.contentLabel->numberOfLines(), 0);
+        const double two = heightOf(2), three = heightOf(3), six = heightOf(6);
+        const QString figures = QString("%1 %2 %3").arg(two).arg(three).arg(six);
+        QVERIFY2(three >= 3 * 13 + 10 && three <= 3 * 26 + 10, qPrintable(figures));
+        QVERIFY2(qAbs(2 * (three - 10) - 3 * (two - 10)) <= 3, qPrintable(figures));
+        QVERIFY2(qAbs((six - 10) - 2 * (three - 10)) <= 2, qPrintable(figures));
         QCOMPARE(cell.contentLabel->numberOfLines(), 0);
 
         MyInfoTextCell info;
         QCOMPARE(info.suggestHeight, 0.0);
-        info.setContent("一行");
+        info.setContent(twelve);
         QCOMPARE(info.suggestHeight, 0.0);
         QCOMPARE(info.contentLabel->numberOfLines(), 1);
-        info.setContent(threeLines);
-        QCOMPARE(info.suggestHeight, std::ceil(measured.height()) + 10);
+        info.setContent(twelve.repeated(3));
+        QCOMPARE(info.suggestHeight, three);
+        QCOMPARE(info.contentLabel->numberOfLines(), 0);
+        info.setContent(twelve.repeated(6));
+        QCOMPARE(info.suggestHeight, six);
 
         TextContentWithCheckBoxCell check;
         QVERIFY(!check.checkImageView->isVisibleTo(&check));

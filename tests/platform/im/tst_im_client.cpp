@@ -184,11 +184,15 @@ private slots:
                                         QStringLiteral("QV:NotYetKnownMsg"), "{\"a\":1}"));
         transport->deliver(messageFrame(QStringLiteral("u1"), 1, QStringLiteral("20001"), QStringLiteral("20001"),
                                         IMTextMessage::getObjectName(), textBody(QStringLiteral("你好"))));
-        QVERIFY(TestSupport::waitFor([&] { QMutexLocker l(&notifiedMutex); return notified.size() >= 3; }));
-        QTest::qWait(100);
+        // A marker delivered last is handled after the four frames: the second u1, had it been
+        // passed on, would be among the messages before it.
+        transport->deliver(messageFrame(QStringLiteral("u9"), 1, QStringLiteral("20002"), QStringLiteral("20002"),
+                                        IMTextMessage::getObjectName(), textBody(QStringLiteral("marker"))));
+        QVERIFY(TestSupport::waitFor([&] { QMutexLocker l(&notifiedMutex); return notified.contains(QStringLiteral("u9")); }));
 
-        const QList<IMMessage> got = recorder.messageList();
-        QCOMPARE(got.size(), 3);   // the second delivery of u1 is dropped
+        QList<IMMessage> got = recorder.messageList();
+        QCOMPARE(got.size(), 4);   // the second delivery of u1 is dropped
+        QCOMPARE(got.takeLast().messageUId, QStringLiteral("u9"));
         QVERIFY(!recorder.receivedOnMainThread);
         QCOMPARE(recorder.eventList().mid(0, 2),
                  (QStringList{QStringLiteral("delegate:IM:TxtMsg"), QStringLiteral("notification:IM:TxtMsg")}));
@@ -204,9 +208,9 @@ private slots:
         QCOMPARE(client->getUnreadCount(1, QStringLiteral("20001")), 1);
         QCOMPARE(client->getUnreadCount(1, QStringLiteral("102")), 1);
         QCOMPARE(client->getMessageCount(1, QStringLiteral("102")), 1);
-        QCOMPARE(client->getTotalUnreadCount(), 2);
+        QCOMPARE(client->getTotalUnreadCount(), 3);   // with the marker
         // The relay is told each arrival.
-        QCOMPARE(transport->sentFrames(QStringLiteral("delivered")).size(), 4);
+        QTRY_COMPARE(transport->sentFrames(QStringLiteral("delivered")).size(), 5);
     }
 
     void unknownMessagesHiddenWhenSwitchedOff()

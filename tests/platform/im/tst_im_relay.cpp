@@ -181,8 +181,13 @@ private slots:
         QCOMPARE(teacher.messages().first().senderUserId, QStringLiteral("10001"));
         QCOMPARE(send(outsider, 3, QStringLiteral("501"), IMTextMessage::messageWithContent(QStringLiteral("x"))),
                  QStringLiteral("error:%1").arg(IMErrorNotInGroup));
-        QTest::qWait(100);
-        QCOMPARE(student.messages().size(), 0);   // nothing came back to the sender
+        // The teacher's later group message reaches the student after anything sent before it:
+        // it is the only one, so nothing came back to the sender and nothing came from outside.
+        QCOMPARE(send(teacher, 3, QStringLiteral("501"), IMTextMessage::messageWithContent(QStringLiteral("收到"))),
+                 QStringLiteral("ok"));
+        QVERIFY(TestSupport::waitFor([&] { return !student.messages().isEmpty(); }));
+        QCOMPARE(student.messages().size(), 1);
+        QCOMPARE(student.messages().first().senderUserId, QStringLiteral("20001"));
     }
 
     void clientsCannotSendSystemTypesOrAsOthers()
@@ -263,7 +268,6 @@ private slots:
             QCOMPARE(send(teacher, 1, QStringLiteral("10001"), IMTextMessage::messageWithContent(QString::number(i))),
                      QStringLiteral("ok"));
         }
-        QTest::qWait(100);
         QCOMPARE(student.messages().size(), 0);
         QCOMPARE(connectPeer(student, relay.tokenForUser(10001)), QStringLiteral("ok:10001"));
         QVERIFY(TestSupport::waitFor([&] { return student.messages().size() == 3; }));

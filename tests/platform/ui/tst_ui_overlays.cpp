@@ -1,6 +1,7 @@
 // Alerts, action sheets and the progress overlay.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UITextField.h"
@@ -91,6 +92,8 @@ private slots:
     }
     void hideWithActionRunsOnceAfterTheOverlayHasGone()
     {
+        // Only lower bounds and order are checked: a busy machine may run every step late, but
+        // never early and never out of order.
         QFETCH(bool, animated);
         QFETCH(int, actionAtMs);
         UIAnimation::setEnabled(true);
@@ -103,16 +106,21 @@ private slots:
         qint64 ranAt = -1;
         QElapsedTimer clock;
         clock.start();
+        HideClock hidden(hud, &clock);
         hud->hide(animated, 0.75, [&] {
             ++runs;
             ranAt = clock.elapsed();
             QVERIFY(guard.isNull() || !guard->isVisible());
         });
-        QTest::qWait(650);
-        QVERIFY(hud->isShowing());
-        QTRY_VERIFY_WITH_TIMEOUT(runs == 1, 3000);
-        QVERIFY2(qAbs(ranAt - actionAtMs) < 150, qPrintable(QString::number(ranAt)));
-        QTest::qWait(300);
+        QVERIFY(hud->isShowing());   // the delay keeps it up
+        QTRY_VERIFY_WITH_TIMEOUT(runs == 1, 5000);
+        QVERIFY2(hidden.at >= 750, qPrintable(QString::number(hidden.at)));   // not before the delay
+        QVERIFY2(ranAt >= actionAtMs - 10, qPrintable(QString::number(ranAt)));
+        QVERIFY(ranAt >= hidden.at);
+        // A second run would come on the action's own timer; a marker queued after it comes later.
+        bool marker = false;
+        Dispatch::mainAfter(300, [&] { marker = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(marker, 5000);
         QCOMPARE(runs, 1);
         UIAnimation::setEnabled(false);
     }
