@@ -10,7 +10,7 @@ packages=(
   qt6-positioning-dev qt6-speech-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-qpa-plugins qt6-image-formats-plugins
   libssl-dev openssl libsqlite3-dev libicu-dev libbenchmark-dev
-  fonts-noto-cjk xauth
+  fonts-noto-cjk xauth python3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "app/AppRouter.h"
 #include "app/ControllerJumpService.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
@@ -132,6 +133,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
 
 void AppDelegate::installScreenHooks()
 {
+    AppRouter::install();
     BaseScreenHooks::setCurViewControllerHandler(
         [](UIViewController* vc) { AppSessionValues::getInstance().setCurViewController(vc); });
     BaseScreenHooks::setGoBackToLoginHandler(
