@@ -3,11 +3,10 @@
 // name (cellTitleLabel) on a white back (backView). Setting strTitle shows the name; the back
 // turns white at every layout pass, whatever the cell was given before.
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 
 #include <QPointer>
-
-class UIImageView;
-class UILabel;
 
 class HomeMainPageCollectionViewCell : public UICollectionViewCell {
     Q_OBJECT

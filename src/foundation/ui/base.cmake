@@ -16,5 +16,5 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/ShellResources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenRouter.cpp
     ${PROJECT_SOURCE_DIR}/resources/home.qrc
-  LIBS sa_platform_ui sa_platform_stats sa_platform
+  LIBS sa_foundation sa_platform_ui sa_platform_stats sa_platform
 )
