@@ -118,6 +118,7 @@ private slots:
         page.resize(375, 667);
         auto* cv = new UICollectionView(layout, &page);
         cv->setGeometry(page.rect());
+        cv->setBackgroundColor(QColor(QStringLiteral("#f8f9fa")));   // the home page's grey, between the tiles
         cv->setDataSource(&grid);
         cv->setDelegate(&grid);
         cv->registerClass<HomeMainPageCollectionViewCell>(QStringLiteral("tile"));
