@@ -11,7 +11,7 @@ packages=(
   libqt6positioning6-plugins qt6-speech-flite-plugin
   qt6-qpa-plugins qt6-image-formats-plugins
   libssl-dev openssl libsqlite3-dev libicu-dev libbenchmark-dev
-  fonts-noto-cjk xauth
+  fonts-noto-cjk xauth python3
   xvfb x11vnc x11-xkb-utils iproute2
 )
 

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "app/AppRouter.h"
 #include "app/ControllerJumpService.h"
 #include "foundation/store/AppConfig.h"
 #include "chat/ProcessCustomMsgService.h"
@@ -139,6 +140,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
 
 void AppDelegate::installScreenHooks()
 {
+    AppRouter::install();
     BaseScreenHooks::setCurViewControllerHandler(
         [](UIViewController* vc) { AppSessionValues::getInstance().setCurViewController(vc); });
     BaseScreenHooks::setGoBackToLoginHandler(

@@ -67,7 +67,8 @@ public:
 
 private:
     AppDelegate();
-    // The base screens report the screen on display and hand an ended session to the router.
+    // The base screens report the screen on display and hand an ended session to the router;
+    // the lower layers reach the router through the routing interface.
 public:
     static void installScreenHooks();
 

@@ -2,6 +2,7 @@
 
 #include "app/CommonMenuController.h"
 #include "app/RouterSession.h"
+#include "foundation/model/LeadingInteger.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -132,23 +133,7 @@ QString nickNameOf(qint64 userId)
 
 int ControllerJumpService::menuCodeValue(const QString& menuSign)
 {
-    // Read as a C integer conversion would: blanks, a sign, then digits up to the first other
-    // character; no digits read as 0.
-    qsizetype i = 0;
-    while (i < menuSign.size() && menuSign.at(i).isSpace()) ++i;
-    bool negative = false;
-    if (i < menuSign.size() && (menuSign.at(i) == QLatin1Char('-') || menuSign.at(i) == QLatin1Char('+'))) {
-        negative = menuSign.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < menuSign.size() && menuSign.at(i).isDigit() && menuSign.at(i).unicode() < 128; ++i) {
-        value = value * 10 + (menuSign.at(i).unicode() - '0');
-        if (value > std::numeric_limits<int>::max()) {
-            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-        }
-    }
-    return int(negative ? -value : value);
+    return LeadingInteger::read(menuSign).toInt();
 }
 
 UIViewController* ControllerJumpService::controllerForMenuCode(int menuCode)

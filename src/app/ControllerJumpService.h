@@ -1,7 +1,8 @@
 #pragma once
 // The router: the one place that knows which screen belongs to a menu code, a user, a group
 // or a local notification, and the road back to the login screen when a session ends.
-// Class methods only; it keeps no state and runs on the GUI thread.
+// Class methods only; it keeps no state and runs on the GUI thread. Screens below the app reach
+// it through the routing interface (foundation/ui/ScreenRouter.h, installed as AppRouter).
 #include "foundation/model/MenuModels.h"
 #include "platform/im/IMClient.h"
 #include "session/model/BaseGroupInfo.h"
@@ -36,8 +37,8 @@ public:
     // The screen of a menu code, set up with the session's values; nullptr when the code
     // opens nothing. The caller owns it.
     static UIViewController* controllerForMenuCode(int menuCode);
-    // A menu code text read as an integer: leading blanks, a sign and the leading digits;
-    // anything else reads as 0.
+    // A menu code text read as an integer (LeadingInteger): leading blanks, a sign and the
+    // leading digits; anything else reads as 0.
     static int menuCodeValue(const QString& menuSign);
     // The screen a local notification opens (set up, not shown); nullptr when it names none.
     static UIViewController* controllerForLocalNotification(const IMLocalNotification& notification);

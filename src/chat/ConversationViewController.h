@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the feature's screen until the feature is built: its name and the fields the
 // router sets.
-#include "app/pending/FeaturePendingViewController.h"
+#include "foundation/ui/FeaturePendingViewController.h"
 
 class ConversationViewController : public FeaturePendingViewController {
     Q_OBJECT

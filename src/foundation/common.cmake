@@ -6,5 +6,5 @@ sa_library(sa_common
     store/CommonCacheService.cpp
     store/EnumResService.cpp
     store/ProvinceInfoService.cpp
-  LIBS sa_foundation sa_session_model
+  LIBS sa_foundation
 )

@@ -1,7 +1,7 @@
 #include "HomeViewController.h"
 
-#include "home/HomeResources.h"
-#include "app/ControllerJumpService.h"
+#include "foundation/ui/ShellResources.h"
+#include "foundation/ui/ScreenRouter.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/UIColorHex.h"
@@ -52,7 +52,7 @@ QRectF HomeTileLayout::tileRect(int index) const
 
 HomeViewController::HomeViewController(QObject* parent) : BaseViewController(parent)
 {
-    HomeResources::ensureLoaded();
+    ShellResources::ensureLoaded();
 }
 
 HomeViewController::~HomeViewController() = default;
@@ -224,7 +224,7 @@ void HomeViewController::menuTapped(ViewWithObj* tile)
     if (!tile || !tile->extra().canConvert<MenuItemBO>()) {
         return;
     }
-    ControllerJumpService::jumpByMenuItemBO(tile->extra().value<MenuItemBO>(), this);
+    ScreenRouter::current().jumpByMenuItemBO(tile->extra().value<MenuItemBO>(), this);
 }
 
 void HomeViewController::carouselDidSelectItemAtIndex(BannerCarouselView*, int index)

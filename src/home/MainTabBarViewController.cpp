@@ -1,46 +1,28 @@
 #include "MainTabBarViewController.h"
 
-#include "home/HomeResources.h"
+#include "foundation/ui/ShellResources.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/UIColorHex.h"
 #include "home/HomeViewController.h"
 #include "home/MeViewController.h"
-#include "home/TabPlaceholderControllers.h"
-#include "login/ui/NavigationBarStyle.h"
+#include "foundation/ui/NavigationBarStyle.h"
+#include "foundation/ui/ScreenRouter.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/im/IMClient.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 
-#if __has_include("chat/ConversationListViewController.h")
-#include "chat/ConversationListViewController.h"
-#define SA_HAS_CONVERSATION_LIST 1
-#endif
-#if __has_include("contacts/FriendTableViewController.h")
-#include "contacts/FriendTableViewController.h"
-#define SA_HAS_FRIEND_TABLE 1
-#endif
 
 const QString MainTabBarViewController::kUpdateUnreadCountNotification = QStringLiteral("update_unread_count");
 
 namespace {
-UIViewController* conversationListScreen()
+// The messages and contacts tabs belong to their features; the app's router makes them. Before
+// a router is installed the tab keeps its place with an empty screen.
+UIViewController* featureTab(ScreenRouter::Screen screen)
 {
-#ifdef SA_HAS_CONVERSATION_LIST
-    return new ConversationListViewController();
-#else
-    return new ConversationListPlaceholderController();
-#endif
-}
-
-UIViewController* contactsScreen()
-{
-#ifdef SA_HAS_FRIEND_TABLE
-    return new FriendTableViewController();
-#else
-    return new ContactsPlaceholderController();
-#endif
+    UIViewController* vc = ScreenRouter::current().make(screen);
+    return vc ? vc : new UIViewController();
 }
 
 UINavigationController* tab(UIViewController* root, const QString& title, const QString& image)
@@ -58,7 +40,7 @@ UINavigationController* tab(UIViewController* root, const QString& title, const 
 
 MainTabBarViewController::MainTabBarViewController(QObject* parent) : UITabBarController(parent)
 {
-    HomeResources::ensureLoaded();
+    ShellResources::ensureLoaded();
 }
 
 void MainTabBarViewController::viewDidLoad()
@@ -74,8 +56,8 @@ void MainTabBarViewController::viewDidLoad()
 
     setViewControllers({
         tab(new HomeViewController(), QStringLiteral("主页"), QStringLiteral("MainTabHome")),
-        tab(conversationListScreen(), QStringLiteral("消息"), QStringLiteral("MainTabMessage")),
-        tab(contactsScreen(), QStringLiteral("通讯录"), QStringLiteral("MainTabAddress")),
+        tab(featureTab(ScreenRouter::Screen::ConversationList), QStringLiteral("消息"), QStringLiteral("MainTabMessage")),
+        tab(featureTab(ScreenRouter::Screen::Contacts), QStringLiteral("通讯录"), QStringLiteral("MainTabAddress")),
         tab(new MeViewController(), QStringLiteral("我"), QStringLiteral("MainTabMe")),
     });
     setSelectedIndex(0);

@@ -1,35 +1,21 @@
 #include "MeViewController.h"
 
-#include "home/HomeResources.h"
-#include "app/pending/FeaturePendingViewController.h"
+#include "foundation/ui/ShellResources.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
+#include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 #include "foundation/ui/web/CommonWebController.h"
-#include "login/ui/SecurityController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "profile/SocialInfoController.h"
 
 #include <QPlainTextEdit>
 
-#if __has_include("profile/StudentDetailInfoTableViewController.h")
-#include "profile/StudentDetailInfoTableViewController.h"
-#define SA_HAS_STUDENT_DETAIL 1
-#endif
-#if __has_include("profile/TeacherDetailInfoTableViewController.h")
-#include "profile/TeacherDetailInfoTableViewController.h"
-#define SA_HAS_TEACHER_DETAIL 1
-#endif
-#if __has_include("campus/FaqController.h")
-#include "campus/FaqController.h"
-#define SA_HAS_FAQ 1
-#endif
 
 const QString MeViewController::kFeedbackThanks = QStringLiteral("提交成功，感谢您的支持");
 
@@ -49,32 +35,6 @@ const MeRow kRows[3][4] = {
     {{"SettingIcon", "设置"}},
 };
 
-UIViewController* studentRecordScreen()
-{
-#ifdef SA_HAS_STUDENT_DETAIL
-    return new StudentDetailInfoTableViewController();
-#else
-    return new FeaturePendingViewController(QStringLiteral("个人信息"));
-#endif
-}
-
-UIViewController* staffRecordScreen()
-{
-#ifdef SA_HAS_TEACHER_DETAIL
-    return new TeacherDetailInfoTableViewController();
-#else
-    return new FeaturePendingViewController(QStringLiteral("个人信息"));
-#endif
-}
-
-UIViewController* faqScreen()
-{
-#ifdef SA_HAS_FAQ
-    return new FaqController();
-#else
-    return new FeaturePendingViewController(QStringLiteral("常见问题"));
-#endif
-}
 } // namespace
 
 // ---- IconWithTextCell ----
@@ -163,7 +123,7 @@ void MeHeadCell::layoutSubviews()
 
 MeViewController::MeViewController(QObject* parent) : BaseTableViewController(parent)
 {
-    HomeResources::ensureLoaded();
+    ShellResources::ensureLoaded();
 }
 
 QString MeViewController::productWebAddress()
@@ -224,6 +184,9 @@ UITableViewCell* MeViewController::cellForRowAtIndexPath(UITableView* tableView,
 
 void MeViewController::push(UIViewController* screen)
 {
+    if (!screen) {
+        return;
+    }
     if (!navigationController()) {
         delete screen;
         return;
@@ -237,22 +200,23 @@ void MeViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSI
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (indexPath.section == 0 && indexPath.row == 0) {
-        push(new SocialInfoController());
+        push(ScreenRouter::current().make(ScreenRouter::Screen::SocialInfo));
     } else if (indexPath.section == 0) {
         const auto& sys = WholeUserInfoService::getInstance().sysUserInfo();
         const bool student = sys && sys->userType && *sys->userType == 1;
-        push(student ? studentRecordScreen() : staffRecordScreen());
+        push(ScreenRouter::current().make(student ? ScreenRouter::Screen::StudentRecord
+                                                 : ScreenRouter::Screen::StaffRecord));
     } else if (indexPath.section == 1 && (indexPath.row == 0 || indexPath.row == 3)) {
         auto* web = new CommonWebController();
         web->setLoadUrl(productWebAddress() +
                         (indexPath.row == 0 ? QStringLiteral("/functionIntroduction.html") : QStringLiteral("/aboutUs.html")));
         push(web);
     } else if (indexPath.section == 1 && indexPath.row == 1) {
-        push(faqScreen());
+        push(ScreenRouter::current().make(ScreenRouter::Screen::Faq));
     } else if (indexPath.section == 1 && indexPath.row == 2) {
         openFeedback();
     } else if (indexPath.section == 2) {
-        push(new SecurityController());
+        push(ScreenRouter::current().make(ScreenRouter::Screen::AccountSecurity));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the feature's screen until the feature is built: its name, the fields the
 // router sets and its title.
-#include "app/pending/FeaturePendingViewController.h"
+#include "foundation/ui/FeaturePendingViewController.h"
 
 class TeacherCourseAgainSignNowViewController : public FeaturePendingViewController {
     Q_OBJECT

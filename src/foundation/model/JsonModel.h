@@ -16,6 +16,8 @@
 // Absent and null are the same. A missing required field fails its object; a failed element
 // fails its list. Numbers written as text and texts written as numbers are accepted, as
 // servers send both.
+#include "foundation/model/LeadingInteger.h"
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -94,14 +96,16 @@ inline bool readJsonImpl(const QJsonValue& in, qint64& out, ModelError* err, con
         return true;
     }
     if (in.isString()) {
-        bool ok = false;
         const QString s = in.toString().trimmed();
-        out = s.toLongLong(&ok);
-        if (!ok) {
-            const double d = s.toDouble(&ok);
-            out = static_cast<qint64>(d);
+        const LeadingInteger whole = LeadingInteger::read(s);
+        if (whole.whole(s)) {
+            out = whole.value;
+            return true;
         }
+        bool ok = false;
+        const double d = s.toDouble(&ok);
         if (ok) {
+            out = static_cast<qint64>(d);
             return true;
         }
     }

@@ -8,6 +8,8 @@
 #include <optional>
 
 namespace AESEncryption {
+// Despite the "256" in their names, both use AES-128 (a 16-byte key, ECB, PKCS#7), the cipher
+// the server speaks; the names are the ones the rest of the system calls.
 // The cipher bytes of `plain`, or nothing on a cipher error.
 std::optional<QByteArray> AES256EncryptWithKey(const QByteArray& plain, const QString& key);
 // The plain bytes of `cipher`, or nothing on a cipher error (wrong length, bad padding).

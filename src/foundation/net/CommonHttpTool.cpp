@@ -5,7 +5,6 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/dispatch/Dispatch.h"
-#include "session/model/GetUserWholeInfoResult.h"
 
 #include <QJsonDocument>
 
@@ -154,12 +153,6 @@ void CommonHttpTool::getSchoolPositionsWithSchoolId(qint64 schoolId, Success<Get
     ServiceCall::post(CommonPaths::kSchoolPositions, QJsonObject{{QStringLiteral("schoolId"), schoolId}}, true,
                   mapped<GetSchoolPositionsResult>(CommonTexts::kPositionsFormat, std::move(success), failure),
                   failure);
-}
-
-void CommonHttpTool::getWholeUserInfoById(qint64 userId, Success<GetUserWholeInfoResult> success, Failure failure)
-{
-    ServiceCall::post(CommonPaths::kWholeUserInfo, QJsonObject{{QStringLiteral("userId"), userId}}, true,
-                  mapped<GetUserWholeInfoResult>(CommonTexts::kUserInfoFormat, std::move(success), failure), failure);
 }
 
 void CommonHttpTool::getStdWholeInfoWithId(qint64 stdId, Success<GetStdWholeInfoResult> success, Failure failure)

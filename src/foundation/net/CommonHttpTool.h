@@ -19,7 +19,6 @@
 #include <QJsonObject>
 #include <functional>
 
-struct GetUserWholeInfoResult;   // session/model/GetUserWholeInfoResult.h
 
 namespace CommonPaths {
 inline const QString kGetSchoolList = QStringLiteral("velmora-webapp/unauthorized/getSchoolList");
@@ -95,7 +94,15 @@ public:
     static void getSysUserMenuWithId(qint64 userId, Success<GetSysMenuResult> success, Failure failure);
     static void getSchoolPositionsWithSchoolId(qint64 schoolId, Success<GetSchoolPositionsResult> success,
                                                Failure failure);
-    static void getWholeUserInfoById(qint64 userId, Success<GetUserWholeInfoResult> success, Failure failure);
+    // The reply's model (GetUserWholeInfoResult) belongs to the session layer above; the caller
+    // names it, so that this layer needs none of the session's headers.
+    template <class WholeInfoResult>
+    static void getWholeUserInfoById(qint64 userId, Success<WholeInfoResult> success, Failure failure)
+    {
+        ServiceCall::post(CommonPaths::kWholeUserInfo, QJsonObject{{QStringLiteral("userId"), userId}}, true,
+                          ServiceCall::mapped<WholeInfoResult>(CommonTexts::kUserInfoFormat, std::move(success), failure),
+                          failure);
+    }
     static void getStdWholeInfoWithId(qint64 stdId, Success<GetStdWholeInfoResult> success, Failure failure);
     static void getStaffBaseInfoWithId(qint64 staffId, Success<GetStaffBaseInfoResult> success, Failure failure);
     static void getTchCourseInfoListWithId(qint64 staffId, Success<GetTchCourseInfoListDetail> success,

@@ -1,9 +1,10 @@
 #include "EnumResService.h"
+
+#include "foundation/model/LeadingInteger.h"
 #include "KeyedArchiverUtil.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "platform/dispatch/Dispatch.h"
 
-#include <QRegularExpression>
 
 EnumResService& EnumResService::getInstance()
 {
@@ -108,10 +109,7 @@ qint64 EnumResService::integerValue(const QVariant& value)
         return 0;
     }
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
-        // Like a text's integer value: leading blanks, a sign and the digits that follow.
-        static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
-        const auto m = leading.match(value.toString());
-        return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+        return LeadingInteger::read(value.toString()).value;
     }
     bool ok = false;
     const qint64 v = value.toLongLong(&ok);

@@ -1,4 +1,5 @@
-# Base screens, alerts, toasts, colours, small views and the shared text cells.
+# Base screens, alerts, toasts, colours, small views, the shared text cells, the stand-in base of
+# screens not built yet, the shell's pictures and bar style, and the routing interface.
 sa_library(sa_foundation_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UIColorHex.cpp
@@ -11,5 +12,10 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CloudPOIAnnotation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
-  LIBS sa_platform_ui sa_platform_stats sa_platform_maps sa_platform
+    ${CMAKE_CURRENT_LIST_DIR}/FeaturePendingViewController.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NavigationBarStyle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellResources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenRouter.cpp
+    ${PROJECT_SOURCE_DIR}/resources/home.qrc
+  LIBS sa_foundation sa_platform_ui sa_platform_stats sa_platform_maps sa_platform
 )

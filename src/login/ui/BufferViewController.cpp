@@ -1,9 +1,8 @@
 #include "BufferViewController.h"
 
-#include "app/ControllerJumpService.h"
+#include "foundation/ui/ScreenRouter.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/AlertUtil.h"
-#include "home/MainTabBarViewController.h"
 #include "login/LoginService.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/UIImageView.h"
@@ -102,7 +101,7 @@ void BufferViewController::onFail(qint64, const QString& desc)
     Dispatch::mainAsync([self, desc] {
         if (!self) return;
         AlertUtil::alert(desc, self, [self] {
-            if (self) ControllerJumpService::jumpToLoginController(self);
+            if (self) ScreenRouter::current().jumpToLoginController(self);
         });
     });
 }
@@ -112,6 +111,10 @@ void BufferViewController::showMainController()
     if (m_mainShown > 0 || !navigationController()) {
         return;
     }
+    UIViewController* tabs = ScreenRouter::current().make(ScreenRouter::Screen::MainTabBar);
+    if (!tabs) {
+        return;
+    }
     ++m_mainShown;
-    navigationController()->pushViewController(new MainTabBarViewController(), true);
+    navigationController()->pushViewController(tabs, true);
 }

@@ -1,6 +1,6 @@
 #include "ChangePasswordController.h"
 
-#include "app/ControllerJumpService.h"
+#include "foundation/ui/ScreenRouter.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "login/ui/AccountFormStyle.h"
@@ -71,7 +71,7 @@ void ChangePasswordController::changePassword()
         [self, hud] {
             if (!hud) return;
             hud->showSuccess(QStringLiteral("修改密码成功，请重新登录"), [self] {
-                if (self) ControllerJumpService::jumpToLoginController(self);
+                if (self) ScreenRouter::current().jumpToLoginController(self);
             });
         },
         [hud](qint64, const QString& message) {

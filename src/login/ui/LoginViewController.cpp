@@ -1,16 +1,16 @@
 #include "LoginViewController.h"
 
-#include "home/HomeResources.h"
+#include "foundation/ui/ShellResources.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/UIColorHex.h"
-#include "home/MainTabBarViewController.h"
+#include "foundation/ui/ScreenRouter.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/LoginService.h"
 #include "login/ui/FindPasswordController.h"
-#include "login/ui/NavigationBarStyle.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -103,7 +103,7 @@ void SelectSchoolCell::layoutSubviews()
 
 LoginViewController::LoginViewController(QObject* parent) : UIViewController(parent)
 {
-    HomeResources::ensureLoaded();
+    ShellResources::ensureLoaded();
 }
 
 LoginViewController::~LoginViewController() = default;
@@ -425,8 +425,9 @@ void LoginViewController::onSuccess()
         if (!self) return;
         NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(false);
         auto push = [self] {
-            if (self && self->navigationController()) {
-                self->navigationController()->pushViewController(new MainTabBarViewController(), true);
+            if (!self || !self->navigationController()) return;
+            if (UIViewController* tabs = ScreenRouter::current().make(ScreenRouter::Screen::MainTabBar)) {
+                self->navigationController()->pushViewController(tabs, true);
             }
         };
         if (self->m_hud) {

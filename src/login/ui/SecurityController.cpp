@@ -1,6 +1,6 @@
 #include "SecurityController.h"
 
-#include "app/ControllerJumpService.h"
+#include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
@@ -8,7 +8,7 @@
 #include "login/ui/AccountFormStyle.h"
 #include "login/ui/ChangePasswordController.h"
 #include "login/ui/ConfirmPasswordController.h"
-#include "login/ui/NavigationBarStyle.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "platform/device/Device.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -130,7 +130,7 @@ void SecurityController::didSelectRowAtIndexPath(UITableView* tableView, const N
     } else {
         QPointer<SecurityController> self(this);
         AlertUtil::alertWithCancel(kLogoutQuestion, this, [self] {
-            if (self) ControllerJumpService::jumpToLoginController(self);
+            if (self) ScreenRouter::current().jumpToLoginController(self);
         });
     }
 }

@@ -214,7 +214,7 @@ QString WholeUserInfoService::tagText(const QList<qint64>& tags)
 
 void WholeUserInfoService::loadResFromServer(LoadSuccess success, LoadFailure failure)
 {
-    CommonHttpTool::getWholeUserInfoById(
+    CommonHttpTool::getWholeUserInfoById<GetUserWholeInfoResult>(
         m_curUserId,
         [this, success, failure](const GetUserWholeInfoResult& result) {
             if (!result.userWholeInfo) {

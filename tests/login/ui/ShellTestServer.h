@@ -2,6 +2,7 @@
 // The development server as the shell's screen tests use it: the demo school's student and
 // teacher, the account routes, the bound device and e-mail flows, the fixtures and the
 // pictures, on a free port that the client is pointed at.
+#include "app/AppRouter.h"
 #include "devserver/CommonRoutes.h"
 #include "devserver/DevServer.h"
 #include "devserver/LoginFlows.h"
@@ -39,6 +40,8 @@ struct ShellTestServer {
             return false;
         }
         AppConfig::instance().setBaseUrl(server.baseUrl());
+        // The shell's screens open each other through the app's router, as after start-up.
+        AppRouter::install();
         return true;
     }
 

@@ -1,19 +1,19 @@
-#include "HomeResources.h"
+#include "ShellResources.h"
 
 #include <QtGlobal>
 
-static void initHomeResources()
+static void initShellResources()
 {
     Q_INIT_RESOURCE(home);
 }
 
-namespace HomeResources {
+namespace ShellResources {
 void ensureLoaded()
 {
     static const bool loaded = [] {
-        initHomeResources();
+        initShellResources();
         return true;
     }();
     Q_UNUSED(loaded);
 }
-} // namespace HomeResources
+} // namespace ShellResources

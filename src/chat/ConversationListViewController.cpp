@@ -1,9 +1,9 @@
-#include "TabPlaceholderControllers.h"
+#include "ConversationListViewController.h"
 
 #include "platform/im/ui/IMConversationViewController.h"
 #include "platform/ui/UINavigationController.h"
 
-ConversationListPlaceholderController::ConversationListPlaceholderController(QObject* parent)
+ConversationListViewController::ConversationListViewController(QObject* parent)
     : IMConversationListViewController({IMConversationTypePrivate, IMConversationTypeDiscussion, IMConversationTypeGroup,
                                         IMConversationTypeSystem, IMConversationTypeAppService,
                                         IMConversationTypePublicService},
@@ -11,14 +11,13 @@ ConversationListPlaceholderController::ConversationListPlaceholderController(QOb
 {
 }
 
-void ConversationListPlaceholderController::viewDidLoad()
+void ConversationListViewController::viewDidLoad()
 {
     IMConversationListViewController::viewDidLoad();
     setTitle(QStringLiteral("消息"));
 }
 
-void ConversationListPlaceholderController::onSelectedTableRow(int, const IMConversationModel& model,
-                                                              const NSIndexPath&)
+void ConversationListViewController::onSelectedTableRow(int, const IMConversationModel& model, const NSIndexPath&)
 {
     auto* chat = new IMConversationViewController;
     chat->setConversationType(model.conversationType);
@@ -26,12 +25,4 @@ void ConversationListPlaceholderController::onSelectedTableRow(int, const IMConv
     chat->setTitle(model.conversationTitle.isEmpty() ? model.targetId : model.conversationTitle);
     chat->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(chat, true);
-}
-
-ContactsPlaceholderController::ContactsPlaceholderController(QObject* parent) : BaseTableViewController(parent) {}
-
-void ContactsPlaceholderController::viewDidLoad()
-{
-    BaseTableViewController::viewDidLoad();
-    setTitle(QStringLiteral("通讯录"));
 }

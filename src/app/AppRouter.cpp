@@ -1,0 +1,66 @@
+#include "AppRouter.h"
+
+#include "app/ControllerJumpService.h"
+#include "campus/FaqController.h"
+#include "chat/ConversationListViewController.h"
+#include "contacts/FriendTableViewController.h"
+#include "home/MainTabBarViewController.h"
+#include "login/ui/LoginViewController.h"
+#include "login/ui/SecurityController.h"
+#include "profile/SocialInfoController.h"
+#include "profile/StudentDetailInfoTableViewController.h"
+#include "profile/TeacherDetailInfoTableViewController.h"
+
+AppRouter& AppRouter::getInstance()
+{
+    static AppRouter router;
+    return router;
+}
+
+void AppRouter::install()
+{
+    ScreenRouter::install(&getInstance());
+}
+
+UIViewController* AppRouter::make(Screen screen)
+{
+    switch (screen) {
+    case Screen::Login: return new LoginViewController();
+    case Screen::MainTabBar: return new MainTabBarViewController();
+    case Screen::ConversationList: return new ConversationListViewController();
+    case Screen::Contacts: return new FriendTableViewController();
+    case Screen::AccountSecurity: return new SecurityController();
+    case Screen::SocialInfo: return new SocialInfoController();
+    case Screen::StudentRecord: return new StudentDetailInfoTableViewController();
+    case Screen::StaffRecord: return new TeacherDetailInfoTableViewController();
+    case Screen::Faq: return new FaqController();
+    }
+    return nullptr;
+}
+
+void AppRouter::jumpByMenuItemBO(const MenuItemBO& item, UIViewController* from)
+{
+    ControllerJumpService::jumpByMenuItemBO(item, from);
+}
+
+void AppRouter::jumpFrom(UIViewController* from, const BaseUserInfoBO& userInfo, UIBarButtonItem* left,
+                         UIBarButtonItem* right)
+{
+    ControllerJumpService::jumpFrom(from, userInfo, left, right);
+}
+
+void AppRouter::jumpFrom(UIViewController* from, const BaseGroupInfo& groupInfo, UIBarButtonItem* left,
+                         UIBarButtonItem* right)
+{
+    ControllerJumpService::jumpFrom(from, groupInfo, left, right);
+}
+
+void AppRouter::jumpToConversationController(UIViewController* from, UIViewController* conversationController)
+{
+    ControllerJumpService::jumpToConversationController(from, conversationController);
+}
+
+void AppRouter::jumpToLoginController(UIViewController* from)
+{
+    ControllerJumpService::jumpToLoginController(from);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// How a screen below the app shell opens another feature's screen without knowing its class:
+// the app installs one router at start-up (the app is the only layer that knows every feature),
+// and login, home and the features ask it by menu code, by user or group, or by the name of a
+// shell screen. Until a router is installed nothing opens (make() answers nullptr).
+// GUI thread only.
+#include "foundation/model/MenuModels.h"
+
+class UIViewController;
+class UIBarButtonItem;
+// Session models, known to the installed router and to the features that pass them.
+struct BaseUserInfoBO;
+struct BaseGroupInfo;
+
+class ScreenRouter {
+public:
+    // Screens of the shell that are opened by name, not by menu code.
+    enum class Screen {
+        Login,              // the login screen
+        MainTabBar,         // the frame of a logged-in session
+        ConversationList,   // the messages tab's root
+        Contacts,           // the contacts tab's root
+        AccountSecurity,    // the account settings of the me tab
+        SocialInfo,         // the user's own chat profile
+        StudentRecord,      // a student's school record
+        StaffRecord,        // a teacher's school record
+        Faq,                // the frequently asked questions
+    };
+
+    virtual ~ScreenRouter() = default;
+
+    // The screen, made plainly; nullptr when none. The caller owns it.
+    virtual UIViewController* make(Screen screen) = 0;
+    // Opens the screen of a menu item (a branch opens its child or a menu list).
+    virtual void jumpByMenuItemBO(const MenuItemBO& item, UIViewController* from) = 0;
+    // A user's or a group's information screen, with the given bar items when present.
+    virtual void jumpFrom(UIViewController* from, const BaseUserInfoBO& userInfo, UIBarButtonItem* left,
+                          UIBarButtonItem* right) = 0;
+    virtual void jumpFrom(UIViewController* from, const BaseGroupInfo& groupInfo, UIBarButtonItem* left,
+                          UIBarButtonItem* right) = 0;
+    // Shows a conversation screen in the messages tab (takes it over).
+    virtual void jumpToConversationController(UIViewController* from, UIViewController* conversationController) = 0;
+    // Ends the session on this device and shows the login screen.
+    virtual void jumpToLoginController(UIViewController* from) = 0;
+
+    // The installed router (a router that opens nothing before one is installed). The app owns
+    // the installed object; install(nullptr) goes back to the empty one.
+    static ScreenRouter& current();
+    static void install(ScreenRouter* router);
+};

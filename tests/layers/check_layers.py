@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Fails when an include in src/ points upward or sideways between features, or uses __has_include.
+
+Layers, lowest first: platform < foundation < session < features < app. A file may include its
+own layer and the layers below it. A feature includes no screen of another feature: features
+open each other through the routing interface (foundation/ui/ScreenRouter.h), and only the app
+knows every feature's screens. Another feature's records and services may be included (the
+leave notices of the chat carry the leave records).
+
+    check_layers.py SRC_DIR       check a source tree (exit 1 and a list of faults)
+    check_layers.py --self-test   prove the check catches what it should
+"""
+import os
+import re
+import sys
+import tempfile
+
+FEATURES = ["coursesign", "dorm", "leave", "chat", "contacts", "activity", "evaluation",
+            "enrollment", "profile", "campus", "login", "home"]
+RANK = {"platform": 0, "foundation": 1, "session": 2, "app": 4}
+RANK.update({f: 3 for f in FEATURES})
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".h.in")
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+HAS_INCLUDE = re.compile(r"__has_include")
+SCREEN = re.compile(r"(Controller|View|Cell)\.h$")
+
+
+def faults_in(src_dir):
+    faults = []
+    for root, _dirs, files in os.walk(src_dir):
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src_dir).replace(os.sep, "/")
+            own = rel.split("/", 1)[0]
+            if own not in RANK:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    where = "%s:%d" % (rel, number)
+                    if HAS_INCLUDE.search(line):
+                        faults.append("%s: __has_include (include the screen directly)" % where)
+                    m = INCLUDE.match(line)
+                    if not m or "/" not in m.group(1):
+                        continue
+                    target = m.group(1).split("/", 1)[0]
+                    if target not in RANK:
+                        continue
+                    if RANK[target] > RANK[own]:
+                        faults.append("%s: %s (layer %s) includes %s, a higher layer"
+                                      % (where, own, own, m.group(1)))
+                    elif RANK[target] == 3 and RANK[own] == 3 and target != own and SCREEN.search(m.group(1)):
+                        faults.append("%s: feature %s includes feature %s (%s); go through the router"
+                                      % (where, own, target, m.group(1)))
+    return faults
+
+
+def self_test():
+    cases = [
+        ("foundation/net/A.cpp", '#include "session/model/B.h"\n', True),
+        ("foundation/ui/A.h", '#include "app/AppDelegate.h"\n', True),
+        ("platform/ui/A.h", '#include <foundation/ui/X.h>\n', True),
+        ("contacts/A.h", '#include "app/pending/P.h"\n', True),
+        ("home/A.cpp", '#include "chat/ConversationListViewController.h"\n', True),
+        ("login/ui/A.cpp", '#if __has_include("home/X.h")\n#endif\n', True),
+        ("home/A.cpp", '#include "session/service/W.h"\n#include "foundation/ui/S.h"\n#include "home/B.h"\n', False),
+        ("app/A.cpp", '#include "chat/X.h"\n#include "login/ui/Y.h"\n', False),
+        ("foundation/net/A.cpp", '#include "AES.h"\n#include <QString>\n', False),
+        ("chat/model/A.h", '#include "leave/LeaveModels.h"\n', False),
+        ("chat/A.cpp", '#include "leave/StuAskDetailThenTimeViewController.h"\n', True),
+    ]
+    failed = 0
+    for rel, text, should_fail in cases:
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, rel)
+            os.makedirs(os.path.dirname(path))
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            found = bool(faults_in(tmp))
+            if found != should_fail:
+                failed += 1
+                print("self-test: %s with %r: expected %s" % (rel, text, "a fault" if should_fail else "none"))
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) == 2 and argv[1] == "--self-test":
+        return self_test()
+    if len(argv) != 2:
+        print(__doc__)
+        return 2
+    faults = faults_in(argv[1])
+    for fault in faults:
+        print(fault)
+    if faults:
+        print("%d include(s) against the layer rule" % len(faults))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
