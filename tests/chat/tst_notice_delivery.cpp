@@ -13,7 +13,7 @@
 #include "devserver/DevServer.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
-#include "home/TabPlaceholderControllers.h"
+#include "chat/ConversationListViewController.h"
 #include "platform/im/IMWebSocketTransport.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UINavigationController.h"
@@ -105,7 +105,7 @@ private slots:
     {
         IMKit::getInstance().useClient(client.get());
         UIWindow window;
-        window.setRootViewController(new UINavigationController(new ConversationListPlaceholderController()));
+        window.setRootViewController(new UINavigationController(new ConversationListViewController()));
         window.resize(375, 667);
         window.makeKeyAndVisible();
         ScreenDriver ui(&window);
