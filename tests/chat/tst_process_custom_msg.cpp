@@ -34,13 +34,7 @@ Svc& svc()
     return Svc::getInstance();
 }
 
-QJsonObject obj(const char* json)
-{
-    QJsonParseError e;
-    const QJsonObject o = QJsonDocument::fromJson(QByteArray(json), &e).object();
-    Q_ASSERT(e.error == QJsonParseError::NoError);
-    return o;
-}
+using TestSupport::obj;
 
 // The student 10001 with the friends 20001 and 10002, the class group 3001 (owner 20001,
 // manager 10002, member 10001) and the own group 3002 (owner 10001, member 10002).

@@ -7,10 +7,7 @@
 #include <QJsonDocument>
 
 namespace {
-QJsonObject obj(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using TestSupport::obj;
 QString compact(const QJsonObject& o)
 {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));

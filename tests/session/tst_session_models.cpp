@@ -37,7 +37,7 @@ QString replyWith(const QString& key, const QJsonValue& value)
     return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("userWholeInfo"), info}}).toJson());
 }
 
-QJsonObject obj(const char* json) { return QJsonDocument::fromJson(json).object(); }
+using TestSupport::obj;
 } // namespace
 
 class TstSessionModels : public QObject {

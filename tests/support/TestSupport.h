@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
@@ -11,6 +13,14 @@
 namespace TestSupport {
 // Redirects and empties the app's data and config folders; resets cached stores.
 void isolateAppData();
+// The object of a JSON text written in a test.
+inline QJsonObject obj(const char* json)
+{
+    QJsonParseError e;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray(json), &e).object();
+    Q_ASSERT(e.error == QJsonParseError::NoError);
+    return o;
+}
 // Spins the event loop until `pred` holds or `ms` pass; returns whether it held.
 bool waitFor(const std::function<bool()>& pred, int ms = 5000);
 // Posts a marker to the GUI thread's event queue and waits until it is handled: every event

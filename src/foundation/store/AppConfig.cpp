@@ -1,6 +1,6 @@
 #include "AppConfig.h"
 #include "DevLoginKey.h"
-#include "platform/maps/PositionSourceSpec.h"
+#include "platform/maps/PositionSourceSetting.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -233,7 +233,7 @@ QString AppConfig::locationSource() const
 bool AppConfig::setLocationSource(const QString& source)
 {
     const QString s = source.trimmed();
-    if (!PositionSourceSpec::parse(s) || s == QLatin1String("scripted")) return false;   // scripted is for tests
+    if (!PositionSourceSetting::parse(s) || s == QLatin1String("scripted")) return false;   // scripted is for tests
     QMutexLocker lock(&m_mutex);
     m_locationSource = s;
     return true;

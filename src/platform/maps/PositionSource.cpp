@@ -40,11 +40,11 @@ void PositionSource::tickFixed()
     deliverLocation(l);
 }
 
-bool PositionSource::isValidSpec(const QString& spec) { return PositionSourceSpec::parse(spec).has_value(); }
+bool PositionSource::isValidSpec(const QString& spec) { return PositionSourceSetting::parse(spec).has_value(); }
 
 bool PositionSource::configure(const QString& spec)
 {
-    const auto parsed = PositionSourceSpec::parse(spec);
+    const auto parsed = PositionSourceSetting::parse(spec);
     if (!parsed) {
         return false;
     }

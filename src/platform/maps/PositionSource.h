@@ -17,7 +17,7 @@
 //   source.startUpdating();
 // Signals come on the GUI thread.
 #include "platform/maps/MapTypes.h"
-#include "platform/maps/PositionSourceSpec.h"
+#include "platform/maps/PositionSourceSetting.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,7 +32,7 @@ class QTcpSocket;
 class PositionSource : public QObject {
     Q_OBJECT
 public:
-    using Kind = PositionSourceSpec::Kind;
+    using Kind = PositionSourceSetting::Kind;
 
     static PositionSource& shared();
     static QString defaultSpec() { return QStringLiteral("devserver"); }

@@ -74,10 +74,7 @@ QMap<QString, Call> calls()
     return c;
 }
 
-QJsonObject obj(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using TestSupport::obj;
 
 const QString kFail = QStringLiteral("failure");
 const QString kOk = QStringLiteral("success");

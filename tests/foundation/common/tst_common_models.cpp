@@ -11,7 +11,7 @@
 #include <QJsonDocument>
 
 namespace {
-QJsonObject obj(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
+using TestSupport::obj;
 
 // Parses `json` as M, archives it and reads it back; returns the archive's top-level keys.
 template <class M>

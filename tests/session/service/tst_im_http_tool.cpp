@@ -10,10 +10,7 @@
 #include <QJsonDocument>
 
 namespace {
-QJsonObject obj(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+using TestSupport::obj;
 
 struct WireCase {
     const char* name;

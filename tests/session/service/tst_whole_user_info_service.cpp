@@ -21,13 +21,7 @@
 namespace {
 using Svc = WholeUserInfoService;
 
-QJsonObject obj(const char* json)
-{
-    QJsonParseError e;
-    const QJsonObject o = QJsonDocument::fromJson(QByteArray(json), &e).object();
-    Q_ASSERT(e.error == QJsonParseError::NoError);
-    return o;
-}
+using TestSupport::obj;
 
 // The session every case starts from: student 10001 with two friends (10002 with a remark,
 // 10003 without), group 501 (10001 owner, 10002 card "副班长", 10004 no card, 10007 card

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-struct PositionSourceSpec {
+struct PositionSourceSetting {
     enum class Kind { Devserver, NmeaFile, Fixed, System, None, Denied, Scripted };
     Kind kind = Kind::Devserver;
     QString host = QStringLiteral("127.0.0.1");
@@ -15,10 +15,10 @@ struct PositionSourceSpec {
     double latitude = 0;
     double longitude = 0;
 
-    static std::optional<PositionSourceSpec> parse(const QString& raw)
+    static std::optional<PositionSourceSetting> parse(const QString& raw)
     {
         const QString spec = raw.trimmed();
-        PositionSourceSpec p;
+        PositionSourceSetting p;
         if (spec == QLatin1String("devserver")) return p;
         if (spec == QLatin1String("system")) return p.with(Kind::System);
         if (spec == QLatin1String("none")) return p.with(Kind::None);
@@ -55,9 +55,9 @@ struct PositionSourceSpec {
     }
 
 private:
-    PositionSourceSpec with(Kind k) const
+    PositionSourceSetting with(Kind k) const
     {
-        PositionSourceSpec p = *this;
+        PositionSourceSetting p = *this;
         p.kind = k;
         return p;
     }
