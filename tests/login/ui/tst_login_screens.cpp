@@ -9,7 +9,7 @@
 #include "home/HomeViewController.h"
 #include "home/MainTabBarViewController.h"
 #include "foundation/ui/ViewsWithObj.h"
-#include "session/model/MenuItemBO.h"
+#include "foundation/model/MenuModels.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/ui/BufferViewController.h"
 #include "login/ui/ChangePasswordController.h"
@@ -26,6 +26,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 
 namespace {
 const QString kLoginCall = QStringLiteral("velmora-webapp/app/login");
@@ -263,8 +264,15 @@ private slots:
             shown << (item.isLeaf.value_or(0) != 0 ? item.menuSign.value_or(QString()) : item.menuName.value_or(QString()));
         }
         QCOMPARE(shown, tiles);
-        for (const MenuItemBO& item : std::as_const(items))
-            QVERIFY2(ui.hasText(item.menuName.value_or(QString())), qPrintable(item.menuName.value_or(QString())));
+        // Each tile shows its name (the grid scrolls: the first row is in view).
+        for (int i = 0; i < items.size(); ++i) {
+            const QString name = items[i].menuName.value_or(QString());
+            QStringList texts;
+            for (QLabel* l : home->menuViewArray()[i]->findChildren<QLabel*>())
+                texts << l->text();
+            QVERIFY2(texts.contains(name), qPrintable(name));
+        }
+        QVERIFY(ui.hasText(items.first().menuName.value_or(QString())));
         ui.screenshot(QStringLiteral("home_") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
 
         QVERIFY(ui.tap(home->menuViewArray().first()));

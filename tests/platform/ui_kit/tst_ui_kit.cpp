@@ -300,7 +300,14 @@ private slots:
     {
         TableFixture f({2, 1, 3});
         f.load();
-        QVERIFY(f.tapRow(2));
+        // The indicator is part of the row: a tap on it opens the row.
+        auto* row2 = qobject_cast<UIExpandableTableViewCell*>(f.table->cellForRow({0, 2}));
+        QWidget* indicator = row2->expandIndicator();
+        QVERIFY(indicator && indicator->isVisible());
+        QVERIFY(indicator->geometry().right() > row2->width() - 40);
+        QVERIFY(f.ui.tap(row2, indicator->geometry().center()));
+        QVERIFY(f.table->isExpanded({0, 2}));
+        QCOMPARE(f.groups.calls.last(), QStringLiteral("tap 2 open"));
         QVERIFY(f.tapSub(2, 1));
         QCOMPARE(f.groups.calls.last(), QStringLiteral("tap sub 2/1"));
         QCOMPARE(f.table->cellForSubRow({0, 2}, 1)->indentationLevel(), 2);
