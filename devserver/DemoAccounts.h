@@ -2,7 +2,10 @@
 // The demo school's accounts, one for every role, and what each may see. Routes answer each
 // role with its own data: they take the user from the session, look the account up here and
 // keep to its scope (a student sees itself; a counselor its class; an academy leader its
-// academy; the school leader and the enrollment staff the whole school).
+// academy; the school leader and the enrollment staff the whole school). Who decides what: the
+// counselor approves the leave requests and the night-check re-sign requests of its class; the
+// teacher teaches the class's lessons and decides their course re-sign requests (and is not the
+// counselor).
 //
 //   const auto me = DemoAccounts::find(r.userId);
 //   if (!me || !DemoAccounts::covers(*me, *DemoAccounts::find(studentUserId))) return refused(...);
