@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "CommonRoutes.h"
+#include "DemoAccounts.h"
 #include "DevServer.h"
 #include "StaticPictures.h"
 
@@ -7,11 +8,8 @@ namespace DemoData {
 
 void seed(DevServer& server)
 {
-    // School 1001 "江城理工大学": one student and one teacher.
-    server.addUser({10001, 1001, QStringLiteral("2016010101"), QStringLiteral("lixiaoming@example.edu.cn"),
-                    QStringLiteral("123456"), 1});
-    server.addUser({20001, 1001, QStringLiteral("T0001"), QStringLiteral("wangfang@example.edu.cn"),
-                    QStringLiteral("123456"), 2});
+    // School 1001 "江城理工大学": an account of every role.
+    DemoAccounts::addTo(server);
     CommonRoutes::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }

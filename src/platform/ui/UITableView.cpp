@@ -27,6 +27,7 @@ QRect pixelRect(int x, double top, int width, double bottom)
 class EditControl : public QWidget {
 public:
     EditControl(UITableView* table, QWidget* parent) : QWidget(parent), m_table(table) {}
+    QColor tint;
     bool checked = false;
     std::function<void()> onTap;
     void paintEvent(QPaintEvent*) override
@@ -37,7 +38,7 @@ public:
         const QRectF c(QPointF(width() / 2.0 - 11, height() / 2.0 - 11), QSizeF(22, 22));
         if (checked) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 122, 255));
+            p.setBrush(tint);
             p.drawEllipse(c);
             p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath path;
@@ -150,6 +151,23 @@ void UITableView::setSeparatorColor(const QColor& c)
     m_separatorColor = c;
     for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
         configureCell(it.value(), it.key());
+}
+
+void UITableView::setTintColor(const QColor& c)
+{
+    m_tint = c;
+    for (QWidget* w : std::as_const(m_editControls)) {
+        static_cast<EditControl*>(w)->tint = c;
+        w->update();
+    }
+}
+
+bool UITableView::inMultipleSelectionEditing(const NSIndexPath& ip) const
+{
+    if (!m_editing || !m_allowsMultiEditing)
+        return false;
+    UITableViewDataSource* ds = dataSource();
+    return !ds || ds->canSelectRowWhileEditing(const_cast<UITableView*>(this), ip);
 }
 
 void UITableView::setSeparatorInset(int left, int right)
@@ -446,6 +464,8 @@ void UITableView::layoutContent()
                     cell = new UITableViewCell(UITableViewCellStyle::Default);
                 cell->setParent(this);
                 m_cells.insert(ip, cell);
+                if (cell->isEditing() != m_editing)
+                    cell->setEditing(m_editing, false);
                 cell->setSelected(m_selection.contains(ip));
                 configureCell(cell, ip);
                 const double h = sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)];
@@ -455,7 +475,7 @@ void UITableView::layoutContent()
             }
             if (cell && sec.automatic && !sec.measured[size_t(ip.row)]) {
                 sec.measured[size_t(ip.row)] = 1;
-                const int cw = m_editing && m_allowsMultiEditing ? w - kEditInset : w;
+                const int cw = inMultipleSelectionEditing(ip) ? w - kEditInset : w;
                 const double measured = cell->heightForWidth(cw);
                 const double old = sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)];
                 if (qAbs(measured - old) > 0.5) {
@@ -481,18 +501,20 @@ void UITableView::layoutContent()
         const Section& sec = m_sections[size_t(ip.section)];
         const double y = sec.rowsTop() + sec.rowTop[size_t(ip.row)] - offY;
         const double yEnd = sec.rowsTop() + sec.rowTop[size_t(ip.row) + 1] - offY;
-        int x = multiEdit ? kEditInset : 0;
+        const bool rowEdits = multiEdit && inMultipleSelectionEditing(ip);
+        int x = rowEdits ? kEditInset : 0;
         if (m_deleteRow && *m_deleteRow == ip)
             x -= kDeleteWidth;
         UITableViewCell* cell = it.value();
-        const QRect rowRect = pixelRect(int(x - offX), y, w - (multiEdit ? kEditInset : 0), yEnd);
+        const QRect rowRect = pixelRect(int(x - offX), y, w - (rowEdits ? kEditInset : 0), yEnd);
         cell->setGeometry(rowRect);
         cell->show();
-        if (multiEdit) {
+        if (rowEdits) {
             controlsWanted.insert(ip);
             auto* ctl = static_cast<EditControl*>(m_editControls.value(ip));
             if (!ctl) {
                 ctl = new EditControl(this, this);
+                ctl->tint = m_tint;
                 ctl->onTap = [this, ip] { toggleSelection(ip); };
                 m_editControls.insert(ip, ctl);
             }
@@ -731,8 +753,16 @@ void UITableView::setEditing(bool editing, bool animated)
     m_selection.clear();
     m_needsRebuild = true;
     layoutContent();
-    for (UITableViewCell* c : std::as_const(m_cells))
-        c->update();
+    const QList<UITableViewCell*> cells = m_cells.values();
+    QPointer<UITableView> self(this);
+    for (UITableViewCell* c : cells) {
+        if (!self)
+            return;
+        if (m_cells.key(c, NSIndexPath{-1, -1}).isValid()) {
+            c->setEditing(editing, animated);
+            c->update();
+        }
+    }
 }
 
 void UITableView::toggleSelection(const NSIndexPath& ip)
@@ -757,6 +787,8 @@ bool UITableView::shouldHighlightCell(UITableViewCell* cell)
     if (!selectable)
         return false;
     const auto ip = indexPathForCell(cell);
+    if (ip && m_editing && !inMultipleSelectionEditing(*ip))
+        return false;
     UITableViewDelegate* d = tableDelegate();
     return ip && (!d || d->shouldHighlightRowAtIndexPath(this, *ip));
 }
@@ -772,7 +804,7 @@ void UITableView::cellTapped(UITableViewCell* cell)
         return;
     UITableViewDelegate* d = tableDelegate();
     if (m_editing) {
-        if (m_allowsMultiEditing)
+        if (inMultipleSelectionEditing(*ip))
             toggleSelection(*ip);
         return;
     }

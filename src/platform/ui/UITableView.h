@@ -25,7 +25,11 @@
 // Header and footer views returned by the delegate belong to the table, which deletes them when
 // they scroll away or on reload: return a new view each time.
 // Editing: setEditing(true) with allowsMultipleSelectionDuringEditing shows a check circle per
-// row; indexPathsForSelectedRows() gives the picked rows in the order they were picked.
+// row (filled in tintColor() when ticked); indexPathsForSelectedRows() gives the picked rows in
+// the order they were picked. A row whose canSelectRowWhileEditing is false keeps its full width,
+// shows no circle and cannot be ticked. Every cell in view is told with setEditing(editing,
+// animated) when editing starts or ends (and a cell coming into view with animated false), so
+// that it can move its content aside.
 // Delete: a left swipe (or the context menu) on a row whose canEditRowAtIndexPath is true shows
 // the delete button ("删除", or titleForDeleteConfirmationButton); tapping it calls
 // commitEditingStyle(Delete). The data source then removes the row and calls reloadData() or
@@ -58,6 +62,8 @@ public:
     virtual QString titleForHeaderInSection(UITableView* tableView, int section) { return {}; }
     virtual QString titleForFooterInSection(UITableView* tableView, int section) { return {}; }
     virtual bool canEditRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) { return false; }
+    // Editing with multiple selection: false keeps the row out of it (no check circle, no tick).
+    virtual bool canSelectRowWhileEditing(UITableView* tableView, const NSIndexPath& indexPath) { return true; }
     virtual void commitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle style,
                                     const NSIndexPath& indexPath) {}
 };
@@ -136,15 +142,17 @@ public:
     void setTableFooterView(QWidget* view);
     QWidget* tableFooterView() const { return m_tableFooter; }
 
-    // Looks.
+    // Looks. The tint colours the check circles of editing with multiple selection.
+    QColor tintColor() const { return m_tint; }
+    void setTintColor(const QColor& c);
     UITableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(UITableViewCellSeparatorStyle s);
     QColor separatorColor() const { return m_separatorColor; }
     void setSeparatorColor(const QColor& c);
     void setSeparatorInset(int left, int right = 0);
 
-    // Data.
-    void reloadData();
+    // Data. Tables that keep their own row model (the expandable table) rebuild it here.
+    virtual void reloadData();
     void reloadSections(const QList<int>& sections, UITableViewRowAnimation animation = UITableViewRowAnimation::None);
     void reloadRowsAtIndexPaths(const QList<NSIndexPath>& paths,
                                 UITableViewRowAnimation animation = UITableViewRowAnimation::None);
@@ -188,13 +196,13 @@ public:
 
     // Editing.
     bool isEditing() const { return m_editing; }
-    void setEditing(bool editing, bool animated = false);
+    virtual void setEditing(bool editing, bool animated = false);
     void showDeleteConfirmationForRowAtIndexPath(const NSIndexPath& ip);
     void hideDeleteConfirmation();
     UIButton* deleteConfirmationButton() const { return m_deleteButton; }
 
     // What a finger does (the gesture layer and drivers call these).
-    void cellTapped(UITableViewCell* cell);
+    virtual void cellTapped(UITableViewCell* cell);
     void cellMenuRequested(UITableViewCell* cell);
     bool shouldHighlightCell(UITableViewCell* cell);
     void handleSwipe(const QPoint& viewPos, double dx);
@@ -226,6 +234,7 @@ private:
     void configureCell(UITableViewCell* cell, const NSIndexPath& ip);
     void placeEditControls();
     void toggleSelection(const NSIndexPath& ip);
+    bool inMultipleSelectionEditing(const NSIndexPath& ip) const;
     double contentTopOfSections() const;
 
     UITableViewStyle m_style;
@@ -248,6 +257,7 @@ private:
 
     UITableViewCellSeparatorStyle m_separatorStyle = UITableViewCellSeparatorStyle::SingleLine;
     QColor m_separatorColor = QColor(0xc8, 0xc7, 0xcc);
+    QColor m_tint = QColor(0, 122, 255);
     int m_sepLeft = 15, m_sepRight = 0;
 
     bool m_allowsSelection = true, m_allowsMultipleSelection = false, m_allowsMultiEditing = false;

@@ -142,6 +142,26 @@ void UITableViewCell::setSelected(bool selected, bool animated)
     update();
 }
 
+void UITableViewCell::setEditing(bool editing, bool animated)
+{
+    m_editing = editing;
+    update();
+}
+
+void UITableViewCell::setIndentationLevel(int level)
+{
+    m_indentationLevel = qMax(0, level);
+    layoutSubviews();
+    update();
+}
+
+void UITableViewCell::setIndentationWidth(int width)
+{
+    m_indentationWidth = qMax(0, width);
+    layoutSubviews();
+    update();
+}
+
 void UITableViewCell::setHighlighted(bool highlighted, bool animated)
 {
     m_highlighted = highlighted;
@@ -182,13 +202,14 @@ void UITableViewCell::layoutAccessory()
 void UITableViewCell::layoutSubviews()
 {
     const int w = m_contentView->width(), h = m_contentView->height();
-    int x = 15;
+    const int indent = m_indentationLevel * m_indentationWidth;
+    int x = 15 + indent;
     if (m_imageView && !m_imageView->image().isNull()) {
         QSize is = m_imageView->image().deviceIndependentSize().toSize();
         if (is.height() > h - 8)
             is.scale(QSize(h - 8, h - 8), Qt::KeepAspectRatio);
-        m_imageView->setGeometry(15, (h - is.height()) / 2, is.width(), is.height());
-        x = 15 + is.width() + 15;
+        m_imageView->setGeometry(15 + indent, (h - is.height()) / 2, is.width(), is.height());
+        x = 15 + indent + is.width() + 15;
     } else if (m_imageView) {
         m_imageView->setGeometry(0, 0, 0, 0);
     }
@@ -251,6 +272,11 @@ void UITableViewCell::paintEvent(QPaintEvent*)
     const bool showSel = (m_selected || m_highlighted) && m_selectionStyle != UITableViewCellSelectionStyle::None;
     UITableView* tv = tableView();
     const bool multiEditing = tv && tv->isEditing() && tv->allowsMultipleSelectionDuringEditing();
+    if (multiEditing && m_selected && m_multiSelectionBackground.isValid() && !m_highlighted) {
+        p.fillRect(rect(), m_background);
+        p.fillRect(rect(), m_multiSelectionBackground);
+        return;
+    }
     p.fillRect(rect(), showSel && !(multiEditing && !m_highlighted) ? m_selectedBackground : m_background);
 }
 

@@ -52,6 +52,18 @@ public:
 
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected, bool animated = false);
+    // Told by the table when editing starts or ends; a subclass may move its content aside
+    // (call the base). Cells coming into view get the table's state with animated false.
+    bool isEditing() const { return m_editing; }
+    virtual void setEditing(bool editing, bool animated);
+    // Background of a ticked row while the table edits with multiple selection (invalid: none).
+    void setMultipleSelectionBackgroundColor(const QColor& c) { m_multiSelectionBackground = c; update(); }
+    QColor multipleSelectionBackgroundColor() const { return m_multiSelectionBackground; }
+    // Indentation of the built-in labels and picture: level × width points.
+    int indentationLevel() const { return m_indentationLevel; }
+    void setIndentationLevel(int level);
+    int indentationWidth() const { return m_indentationWidth; }
+    void setIndentationWidth(int width);
     bool isHighlighted() const { return m_highlighted; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
     // Called before the table hands the cell out again from its reuse pool.
@@ -91,6 +103,8 @@ private:
     UITableViewCellSelectionStyle m_selectionStyle = UITableViewCellSelectionStyle::Default;
     QColor m_background = Qt::white;
     QColor m_selectedBackground = QColor(0xd9, 0xd9, 0xd9);
-    bool m_selected = false, m_highlighted = false, m_pressed = false;
+    bool m_selected = false, m_highlighted = false, m_pressed = false, m_editing = false;
+    QColor m_multiSelectionBackground;
+    int m_indentationLevel = 0, m_indentationWidth = 10;
     int m_sepLeft = 15, m_sepRight = 0;
 };

@@ -65,8 +65,11 @@ bool UIViewController::eventFilter(QObject* watched, QEvent* e)
 
 void UIViewController::setTitle(const QString& title)
 {
+    const bool changed = m_title != title;
     m_title = title;
     navigationItem()->setTitle(title);
+    if (changed)
+        emit titleChanged(title);
 }
 
 UINavigationItem* UIViewController::navigationItem()

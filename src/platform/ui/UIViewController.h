@@ -94,6 +94,10 @@ public:
     // Screen on top of the whole window (presented chains, navigation tops, selected tabs).
     static UIViewController* topMostViewController(UIViewController* root);
 
+signals:
+    // setTitle() changed the title (containers that show child titles redraw).
+    void titleChanged(const QString& title);
+
 protected:
     // Children whose appearance follows this screen's (containers override).
     virtual QList<UIViewController*> childrenInView() const;

@@ -3,6 +3,7 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/BaseSearchController.h"
 #include "foundation/ui/BaseTableViewController.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
@@ -11,6 +12,7 @@
 #include "platform/stats/StatsRecorder.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include <QThread>
 #include <QTest>
@@ -84,6 +86,10 @@ public:
         BaseViewController::viewDidLoad();
         setTitle("我");
     }
+};
+class ContactSearchController : public BaseSearchController {
+public:
+    using BaseSearchController::BaseSearchController;
 };
 } // namespace
 
@@ -189,6 +195,36 @@ private slots:
         QCOMPARE(stats.count(StatsPageEvent::Begin, "Home"), 2);
         QCOMPARE(stats.count(StatsPageEvent::End, "Home"), 1);
         QTRY_VERIFY(BaseScreenHooks::curViewController() == home);
+    }
+
+    // A search controller reports a page view under its class name each time it becomes active
+    // and ends it when it leaves; it observes nothing and is never the current screen.
+    void searchControllerPageViews()
+    {
+        UIWindow window;
+        auto* home = new Home;
+        window.setRootViewController(new UINavigationController(home));
+        const int observers = NotificationCenter::defaultCenter().observerCount(kGoBackToLoginVcNotification);
+        auto* search = new ContactSearchController(home);
+        search->searchBar()->setParent(home->view());
+        search->searchBar()->setGeometry(0, 0, 375, 44);
+        search->searchBar()->show();
+        window.show();
+        QCOMPARE(search->preferredStatusBarStyle(), UIStatusBarStyle::LightContent);
+        ScreenDriver ui(&window);
+        auto& stats = StatsRecorder::getInstance();
+        for (int round = 1; round <= 2; ++round) {
+            QVERIFY(ui.tap(search->searchBar()->textField()));
+            QVERIFY(search->isActive());
+            QCOMPARE(stats.count(StatsPageEvent::Begin, "ContactSearchController"), round);
+            QCOMPARE(stats.count(StatsPageEvent::End, "ContactSearchController"), round - 1);
+            QVERIFY(ui.tapText(QStringLiteral("取消")));
+            QCOMPARE(stats.count(StatsPageEvent::End, "ContactSearchController"), round);
+        }
+        QCOMPARE(BaseScreenHooks::curViewController(), home);
+        QCOMPARE(stats.count(StatsPageEvent::Begin, "Home"), 1);
+        // Not a base screen: the ended-session notice is not its business.
+        QCOMPARE(NotificationCenter::defaultCenter().observerCount(kGoBackToLoginVcNotification), observers);
     }
 
     void tableBaseLooks()

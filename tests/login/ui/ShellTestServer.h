@@ -1,9 +1,10 @@
 #pragma once
-// The development server as the shell's screen tests use it: the demo school's student and
-// teacher, the account routes, the bound device and e-mail flows, the fixtures and the
+// The development server as the shell's screen tests use it: the demo school's accounts of
+// every role, the account routes, the bound device and e-mail flows, the fixtures and the
 // pictures, on a free port that the client is pointed at.
 #include "app/AppRouter.h"
 #include "devserver/CommonRoutes.h"
+#include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/LoginFlows.h"
 #include "devserver/StaticPictures.h"
@@ -29,10 +30,7 @@ struct ShellTestServer {
     {
         server.setFixtureDir(QStringLiteral(SA_SOURCE_DIR "/devserver/fixtures"));
         server.setRequireSession(true);
-        server.addUser({kStudent, 1001, QStringLiteral("2016010101"), QStringLiteral("xiaoming@example.edu.cn"),
-                        QStringLiteral("123456"), 1});
-        server.addUser({kTeacher, 1001, QStringLiteral("T0001"), QStringLiteral("wangfang@example.edu.cn"),
-                        QStringLiteral("123456"), 2});
+        DemoAccounts::addTo(server);
         CommonRoutes::install(server);
         flows = &LoginFlows::install(server);
         StaticPictures::install(server, QStringLiteral(SA_SOURCE_DIR "/devserver/static"));

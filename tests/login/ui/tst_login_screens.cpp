@@ -6,7 +6,10 @@
 
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/CommonCacheService.h"
+#include "home/HomeViewController.h"
 #include "home/MainTabBarViewController.h"
+#include "foundation/ui/ViewsWithObj.h"
+#include "foundation/model/MenuModels.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/ui/BufferViewController.h"
 #include "login/ui/ChangePasswordController.h"
@@ -23,6 +26,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 
 namespace {
 const QString kLoginCall = QStringLiteral("velmora-webapp/app/login");
@@ -201,6 +205,83 @@ private slots:
         QVERIFY(!NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
         QVERIFY(ui.waitForText(QStringLiteral("校园服务")));
         ui.screenshot("home_student");
+    }
+
+    // Every demo account logs in through the login screen; its home page shows the tiles of its
+    // role in the server's order and no other, and its first tile opens that tile's screen.
+    void everyRoleSeesItsOwnTiles_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("student");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::addColumn<QString>("firstScreen");
+        const auto codes = [](const char* list) { return QString::fromUtf8(list).split(QLatin1Char(' ')); };
+        QTest::newRow("student") << "2016010101" << true << codes("20 23 24 28 30 32 34 48 10 21 46")
+                                 << "StdCourseSignMainController";
+        QTest::newRow("new student") << "2026010001" << true << codes("迎新服务 10 21 46") << "CommonMenuController";
+        QTest::newRow("teacher") << "T0001" << false << codes("19 24 27 29 31 49 51 10 21") << "TchTodaySummaryController";
+        QTest::newRow("counselor") << "C0001" << false << codes("18 24 29 31 50 51 10 21")
+                                   << "CounselorTodayCourseSignStatisticController";
+        QTest::newRow("academy leader") << "A0001" << false << codes("17 24 26 44 51 10 21")
+                                        << "AcademyCourseSignTodayStatisticController";
+        QTest::newRow("school leader") << "S0001" << false << codes("16 24 26 44 51 10 21")
+                                       << "SchoolCourseSignTodayStatisticController";
+        QTest::newRow("enrollment staff") << "Z0001" << false << codes("44 10 21") << "StaffWelcomNewsMainController";
+    }
+    void everyRoleSeesItsOwnTiles()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, student);
+        QFETCH(QStringList, tiles);
+        QFETCH(QString, firstScreen);
+        qint64 userId = 0;
+        for (const DemoAccounts::Account& a : DemoAccounts::all())
+            if (a.loginName == login) userId = a.userId;
+        QVERIFY(userId != 0);
+        m_srv.flows->setBinding(userId, std::nullopt, std::nullopt);
+        ScreenDriver ui;
+        LoginViewController* screen = showLogin(ui);
+        chooseSchool(ui, QStringLiteral("江城理工大学"));
+        ui.typeInto(screen->userIdTextField(), login);
+        ui.typeInto(screen->passwordTextField(), QStringLiteral("123456"));
+        ui.tapText(QStringLiteral("登录"));
+        if (student) {
+            // A student's first log-in on this device binds it.
+            QVERIFY(ui.waitForText(LoginViewController::kBindDeviceQuestion, 10000));
+            ui.tapText(QStringLiteral("确定"));
+        }
+        HomeViewController* home = nullptr;
+        QVERIFY(TestSupport::waitFor([&] {
+            home = m_win.top<HomeViewController>();
+            return home && !home->menuViewArray().isEmpty() && home->menuViewArray().first()->extra().isValid();
+        }, 10000));
+        QStringList shown;
+        QList<MenuItemBO> items;
+        for (ViewWithObj* tile : home->menuViewArray()) {
+            if (!tile->extra().canConvert<MenuItemBO>()) continue;   // blank filler tiles
+            const MenuItemBO item = tile->extra().value<MenuItemBO>();
+            items << item;
+            shown << (item.isLeaf.value_or(0) != 0 ? item.menuSign.value_or(QString()) : item.menuName.value_or(QString()));
+        }
+        QCOMPARE(shown, tiles);
+        // Each tile shows its name (the grid scrolls: the first row is in view).
+        for (int i = 0; i < items.size(); ++i) {
+            const QString name = items[i].menuName.value_or(QString());
+            QStringList texts;
+            for (QLabel* l : home->menuViewArray()[i]->findChildren<QLabel*>())
+                texts << l->text();
+            QVERIFY2(texts.contains(name), qPrintable(name));
+        }
+        QVERIFY(ui.hasText(items.first().menuName.value_or(QString())));
+        ui.screenshot(QStringLiteral("home_") + QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+
+        QVERIFY(ui.tap(home->menuViewArray().first()));
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* top = m_win.top<UIViewController>();
+            return top && top != home && QString::fromLatin1(top->metaObject()->className()) == firstScreen;
+        }));
+        QCOMPARE(NSUserDefaultUtil::getUserId(), userId);
+        QCOMPARE(m_srv.flows->boundDevice(userId).has_value(), student);
     }
 
     void findPasswordAddressCheck_data()

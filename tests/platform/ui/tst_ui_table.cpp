@@ -5,6 +5,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
+#include <QSet>
 #include <QTest>
 #include <QSignalSpy>
 
@@ -13,6 +14,13 @@ class RowCell : public UITableViewCell {
 public:
     RowCell(UITableViewCellStyle s, const QString& id) : UITableViewCell(s, id) { ++created; }
     static int created;
+    // What the table told the cell of editing: "on"/"off", with "animated" when it was.
+    QStringList editingCalls;
+    void setEditing(bool editing, bool animated) override
+    {
+        UITableViewCell::setEditing(editing, animated);
+        editingCalls << QString(editing ? "on" : "off") + (animated ? " animated" : "");
+    }
 };
 int RowCell::created = 0;
 
@@ -25,7 +33,9 @@ public:
     QList<double> endDragOffsets;
     QList<NSIndexPath> selected, deselected, deleted;
     bool editable = false;
+    QSet<int> outOfEditing;   // rows kept out of editing with multiple selection
 
+    bool canSelectRowWhileEditing(UITableView*, const NSIndexPath& ip) override { return !outOfEditing.contains(ip.row); }
     int numberOfSectionsInTableView(UITableView*) override { return int(sections.size()); }
     int numberOfRowsInSection(UITableView*, int s) override { return sections[s]; }
     UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
@@ -223,6 +233,63 @@ private slots:
         f.table->setEditing(false);
         QVERIFY(f.table->indexPathsForSelectedRows().isEmpty());
         QCOMPARE(f.table->cellForRowAtIndexPath({0, 0})->x(), 0);
+    }
+
+    // Editing with multiple selection: rows the data source keeps out show no circle, keep their
+    // full width and never tick; every cell hears of editing (animated as asked, and cells that
+    // come into view later without animation); ticks are drawn in the table's tint and a ticked
+    // cell shows its own ticked background.
+    void multiSelectEditingHooks()
+    {
+        Fixture f;
+        f.source.sections = {40};
+        f.source.outOfEditing = {0, 3};
+        f.table->setAllowsMultipleSelectionDuringEditing(true);
+        f.table->setTintColor(QColor("#00bb9c"));
+        f.table->reloadData();
+        for (UITableViewCell* c : f.table->visibleCells())
+            c->setMultipleSelectionBackgroundColor(QColor(0x00, 0xbb, 0x9c, 51));
+        f.table->setEditing(true, true);
+        auto* row1 = static_cast<RowCell*>(f.table->cellForRowAtIndexPath({0, 1}));
+        QCOMPARE(row1->editingCalls, QStringList{"on animated"});
+        QVERIFY(row1->isEditing());
+        QCOMPARE(f.table->cellForRowAtIndexPath({0, 0})->x(), 0);   // kept out: full width
+        QVERIFY(row1->x() > 0);
+
+        QVERIFY(f.ui.tapText("行0-3"));
+        QVERIFY(f.ui.tapText("行0-2"));
+        QVERIFY(f.ui.tapText("行0-0"));
+        QVERIFY(f.ui.tapText("行0-1"));
+        QCOMPARE(f.table->indexPathsForSelectedRows(),
+                 QList<NSIndexPath>({NSIndexPath::indexPathForRow(2, 0), NSIndexPath::indexPathForRow(1, 0)}));
+        QCOMPARE(f.source.selected,
+                 QList<NSIndexPath>({NSIndexPath::indexPathForRow(2, 0), NSIndexPath::indexPathForRow(1, 0)}));
+
+        // The check circle of a ticked row is filled with the tint; the ticked row is tinted too.
+        const QImage shot = f.window.grab().toImage();
+        const QPoint circle = f.table->mapTo(&f.window, QPoint(13, int(f.table->rectForRowAtIndexPath({0, 1}).center().y()) - 5));
+        QCOMPARE(shot.pixelColor(circle).name(), QStringLiteral("#00bb9c"));
+        const QPoint inRow = row1->mapTo(&f.window, QPoint(row1->width() - 5, 5));
+        const QColor tinted = shot.pixelColor(inRow);
+        QVERIFY2(tinted.green() > tinted.red() + 20, qPrintable(tinted.name()));
+        const QPoint plain = f.table->cellForRowAtIndexPath({0, 4})->mapTo(&f.window, QPoint(row1->width() - 5, 5));
+        QCOMPARE(shot.pixelColor(plain), QColor(Qt::white));
+        f.ui.screenshot("table_multi_select_editing");
+
+        // Cells that come into view while editing are in editing too, told without animation.
+        for (UITableViewCell* c : f.table->visibleCells())
+            static_cast<RowCell*>(c)->editingCalls.clear();
+        f.table->setContentOffset(QPointF(0, 44 * 30));
+        for (UITableViewCell* c : f.table->visibleCells()) {
+            QVERIFY(c->isEditing());
+            for (const QString& call : static_cast<RowCell*>(c)->editingCalls)
+                QCOMPARE(call, QStringLiteral("on"));
+        }
+        f.table->setEditing(false, false);
+        for (UITableViewCell* c : f.table->visibleCells()) {
+            QVERIFY(!c->isEditing());
+            QCOMPARE(static_cast<RowCell*>(c)->editingCalls.last(), QStringLiteral("off"));
+        }
     }
 
     void swipeDeletesRow()

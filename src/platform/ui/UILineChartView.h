@@ -1,0 +1,88 @@
+#pragma once
+// A line chart for the statistics screens, drawn by Qt Charts (kept out of this header):
+// x category labels from texts, y from 0 to a given maximum with the given label texts (or a
+// range the chart chooses), horizontal grid lines at the y labels, one or more lines with circle
+// points. Any size; screens put it inside a horizontal scroll view when it is wider than them.
+//
+//   auto* chart = new UILineChartView(scroll->contentView());
+//   chart->resize(2 * w - 10, 180);
+//   chart->setGridLineColor(QColor::fromRgbF(1, 0.5, 0));
+//   chart->setXLabels({"8:00", "9:00", "10:00"});
+//   chart->setYAxis(30, {"0", "10", "20", "30"});        // or clearYMaximum(): chosen by the chart
+//   chart->setSeries({{"报到预约", QColor(0, 187, 156, 200), {3, 12, 7}}});
+//   QWidget* legend = chart->makeLegend(160);           // a new view, owned by the caller
+//
+// Bad data draws without harm: a NaN value leaves its point out, missing x labels are blank,
+// a maximum of 0 or less draws an empty range of height 1.
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+struct UILineChartSeries {
+    QString title;
+    QColor color;
+    QList<double> values;   // one per x label
+};
+
+// The legend a chart makes: one entry per line (its colour and title), stacked, in bold 12-point
+// grey, 15 points per text line; titles wider than the legend wrap onto further lines.
+class UILineChartLegend : public QWidget {
+    Q_OBJECT
+public:
+    UILineChartLegend(const QList<UILineChartSeries>& series, int maxWidth, QWidget* parent = nullptr);
+    static constexpr int kLineHeight = 15;
+    int lineCount() const { return int(m_lines.size()); }
+    // The text of each drawn line (a wrapped title gives several).
+    QStringList lineTexts() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    struct Line {
+        QString text;
+        QColor color;
+        bool first;   // the first line of an entry carries its colour mark
+    };
+    QList<Line> m_lines;
+};
+
+class UILineChartView : public QWidget {
+    Q_OBJECT
+public:
+    explicit UILineChartView(QWidget* parent = nullptr);
+    ~UILineChartView() override;
+
+    void setXLabels(const QStringList& labels);
+    QStringList xLabels() const;
+    // y from 0 to `maximum`; the labels stand at equal steps, the first at 0, the last at the maximum.
+    void setYAxis(double maximum, const QStringList& labels);
+    // The chart chooses the range and its labels from the data again.
+    void clearYMaximum();
+    std::optional<double> yMaximum() const;
+    void setGridLineColor(const QColor& color);
+    QColor gridLineColor() const;
+    void setSeries(const QList<UILineChartSeries>& series);
+    QList<UILineChartSeries> series() const;
+
+    // What is drawn now (tests and screenshots).
+    QStringList yLabels() const;
+    QList<double> gridLineValues() const;   // the y of each horizontal grid line
+    double yRangeMaximum() const;
+    int plottedPointCount(int seriesIndex) const;
+    // A new legend of the lines, at most `maxWidth` points wide.
+    UILineChartLegend* makeLegend(int maxWidth = 160) const;
+    // The chart drawn into an image (works offscreen).
+    QImage renderImage();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    struct Private;
+    void rebuild();
+    std::unique_ptr<Private> d;
+};
