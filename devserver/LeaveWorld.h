@@ -66,6 +66,8 @@ public:
     static LeaveWorld& install(DevServer& server, bool seedDemo = true);
 
     void addStudent(const Student& student);
+    // Registers (again) the world's routes; a test that scripted one of its paths puts them back.
+    void installRoutes();
     QList<Request> requests() const;
     // Days of a leave as the server counts them: in half days, a begin from 12:00 on starts in
     // the afternoon and an end at or before 12:30 ends at noon.
@@ -73,7 +75,6 @@ public:
 
 private:
     explicit LeaveWorld(DevServer& server);
-    void installRoutes();
     void seedDemoRequests();
     DevReply save(const DevRequest& req);
     DevReply list(const DevRequest& req);
