@@ -116,9 +116,6 @@ void StuPressentAsKPageViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(
         new UIBarButtonItem(QStringLiteral("提交"), [this] { clickRightButWarningToSever(); }));
 
-    buildScrollContent();
-    buildPickerSheet();
-
     // Picker lists.
     const int year = QDate::currentDate().year();
     m_arrayYearsBegin = {QString::number(year), QString::number(year - 1)};
@@ -140,9 +137,12 @@ void StuPressentAsKPageViewController::viewDidLoad()
     m_transStrTimeBegin = today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
     m_transStrTimeEnd = today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
     m_transStrContentAsk = QStringLiteral("无");
+    buildScrollContent();
+    buildPickerSheet();
     m_sheet->hide();
     m_tableView->installEventFilter(this);
     layoutViews();
+    m_tableView->reloadData();
 }
 
 void StuPressentAsKPageViewController::buildScrollContent()
