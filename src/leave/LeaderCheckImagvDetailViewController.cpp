@@ -63,6 +63,11 @@ void LeaderCheckImagvDetailViewController::scrollViewDidZoom(UIScrollView* scrol
     QWidget* zoomed = viewForZoomingInScrollView(scrollView);
     if (!zoomed) return;
     if (scrollView->zoomScale() < 1) {
+        // The content holder is as large as the content; a picture smaller than the screen
+        // sits in the middle of the screen, so let the holder cover the screen as well.
+        const QSize content = scrollView->contentSize().toSize();
+        scrollView->contentView()->resize(qMax(content.width(), scrollView->width()),
+                                          qMax(content.height(), scrollView->height()));
         QRect frame = zoomed->geometry();
         frame.moveCenter(QPoint(scrollView->width() / 2, scrollView->height() / 2));
         zoomed->setGeometry(frame);

@@ -22,6 +22,7 @@
 #include "leave/StudentTheWorkApproveTableViewCell.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/MediaPicker.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -118,6 +119,12 @@ class TstLeaveScreens : public QObject {
     void tapTableBackground(ScreenDriver& ui, StuPressentAsKPageViewController* form)
     {
         ui.tap(form->tableView(), QPoint(20, form->tableView()->height() - 6));
+    }
+    // The view shows a picture that arrived, not the placeholder.
+    static bool showsLoadedPicture(UIImageView* view)
+    {
+        const QPixmap shown = view->image();
+        return !shown.isNull() && shown.cacheKey() != UIImage::imageNamed(QStringLiteral("PlaceHolder")).cacheKey();
     }
     QJsonObject lastSave() const
     {
@@ -592,7 +599,7 @@ private slots:
         // The pictures arrive in their tiles.
         auto* tile = qobject_cast<StuPressentPictureCollectionViewCell*>(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(0, 0)));
         QVERIFY(tile);
-        QVERIFY(TestSupport::waitFor([&] { return tile->pressentPic()->imageURL().isValid() && tile->pressentPic()->image().width() > 100; }));
+        QVERIFY(TestSupport::waitFor([&] { return showsLoadedPicture(tile->pressentPic()); }));
         ui.screenshot(QStringLiteral("leave_detail_pictures"));
 
         ui.tap(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(1, 0)));
@@ -600,7 +607,7 @@ private slots:
         auto* viewer = top<LeaderCheckImagvDetailViewController>();
         QVERIFY(viewer);
         QCOMPARE(viewer->imgScale(), secondPath);
-        QVERIFY(TestSupport::waitFor([&] { return viewer->imageView()->image().width() > 100; }));
+        QVERIFY(TestSupport::waitFor([&] { return showsLoadedPicture(viewer->imageView()); }));
         ui.screenshot(QStringLiteral("leave_picture_view"));
 
         UIScrollView* sv = viewer->myScrollView();
@@ -610,6 +617,7 @@ private slots:
         sv->setZoomScale(0.2);
         QCOMPARE(sv->zoomScale(), 0.5);
         QCOMPARE(viewer->imageView()->geometry().center(), QPoint(sv->width() / 2, sv->height() / 2));
+        QVERIFY(sv->contentView()->rect().contains(viewer->imageView()->geometry()));   // nothing cut off
         ui.screenshot(QStringLiteral("leave_picture_view_half"));
         sv->setZoomScale(5);
         QCOMPARE(sv->zoomScale(), 2.0);
