@@ -626,6 +626,43 @@ private slots:
         QCOMPARE(viewer->imageView()->pos(), QPoint(0, 0));
     }
 
+    void detailShowsThreePicturesAtMostAndKeepsThePlaceholder()
+    {
+        // Four paths; the second is not on the server.
+        const QString images = QStringLiteral("static/leave/medical_record.jpg,static/leave/missing.jpg,"
+                                              "static/leave/receipt.jpg,static/leave/prescription.jpg");
+        bool saved = false;
+        SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
+            kStdId, LeaveWorld::kTermId, 1, QStringLiteral("2018-12-20 00:00:00"), QStringLiteral("2018-12-20 23:59:59"),
+            QStringLiteral("四张照片"), images, [&] { saved = true; }, {});
+        QVERIFY(TestSupport::waitFor([&] { return saved; }));
+        auto* detail = new StuAskDetailThenTimeViewController;
+        detail->setLeaveId(world->requests().last().leaveId);
+        ScreenDriver ui = show(detail);
+        QVERIFY(ui.waitForText(QStringLiteral("四张照片")));
+        auto* cell = qobject_cast<StuCheckAskLeavePageDetailTableViewCell*>(
+            detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        QVERIFY(cell);
+        UICollectionView* strip = cell->askLeaveCollectionView();
+        QCOMPARE(strip->numberOfItemsInSection(0), 3);
+        auto tile = [strip](int i) {
+            return qobject_cast<StuPressentPictureCollectionViewCell*>(
+                strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0)));
+        };
+        QVERIFY(tile(0) && tile(1) && tile(2));
+        QVERIFY(TestSupport::waitFor([&] { return showsLoadedPicture(tile(0)->pressentPic()); }));
+        // The missing picture's load ends without a picture; its tile keeps the placeholder.
+        bool answered = false;
+        QImage missing;
+        ImageLoader::shared().load(QUrl(server.baseUrl() + QStringLiteral("static/leave/missing.jpg")), this,
+                                   [&](const QImage& image) { missing = image; answered = true; });
+        QVERIFY(TestSupport::waitFor([&] { return answered; }));
+        QVERIFY(missing.isNull());
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!showsLoadedPicture(tile(1)->pressentPic()));
+        QVERIFY(!tile(1)->pressentPic()->image().isNull());
+    }
+
     void aDetailThatCannotLoadCloses()
     {
         auto* list = newList();
