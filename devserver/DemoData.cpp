@@ -2,6 +2,7 @@
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
 #include "DevServer.h"
+#include "LeaveWorld.h"
 #include "StaticPictures.h"
 
 namespace DemoData {
@@ -11,6 +12,7 @@ void seed(DevServer& server)
     // School 1001 "江城理工大学": an account of every role.
     DemoAccounts::addTo(server);
     CommonRoutes::install(server);
+    LeaveWorld::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 

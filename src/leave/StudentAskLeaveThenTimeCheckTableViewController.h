@@ -1,15 +1,18 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name, the fields the
-// router sets and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The student's own leave requests of the current term, titled "请假条". It reloads each time
+// it comes into view (so also after the form and a detail); "申请" opens the form and a row its
+// detail. An empty list says so in an alert on every appearance; a failed load keeps the rows.
+#include "leave/LeaveModels.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIViewController.h"
 
-class StudentAskLeaveThenTimeCheckTableViewController : public FeaturePendingViewController {
+class StudentAskLeaveThenTimeCheckTableViewController : public UIViewController,
+                                                        public UITableViewDataSource,
+                                                        public UITableViewDelegate {
     Q_OBJECT
 public:
-    explicit StudentAskLeaveThenTimeCheckTableViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("我的请假"), parent)
-    {
-    }
+    explicit StudentAskLeaveThenTimeCheckTableViewController(QObject* parent = nullptr);
+
     qint64 userId() const { return m_userId; }
     void setUserId(qint64 value) { m_userId = value; }
     qint64 schoolId() const { return m_schoolId; }
@@ -19,9 +22,27 @@ public:
     QString schoolName() const { return m_schoolName; }
     void setSchoolName(const QString& value) { m_schoolName = value; }
 
+    UITableView* tableView() const { return m_tableView; }
+    const QList<StudentAskLeaveCheckDetail>& arrayDataList() const { return m_arrayDataList; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    int numberOfRowsInSection(UITableView* tableView, int section) override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+
 private:
+    void loadList();
+    void openForm();
+
     qint64 m_userId = 0;
     qint64 m_schoolId = 0;
     qint64 m_termId = 0;
     QString m_schoolName;
+    UITableView* m_tableView = nullptr;
+    QList<StudentAskLeaveCheckDetail> m_arrayDataList;
+    quint64 m_loadGeneration = 0;
 };

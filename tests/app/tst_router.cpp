@@ -14,6 +14,7 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
 #include "home/HomeViewController.h"
+#include "foundation/ui/FeaturePendingViewController.h"
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "platform/ui/UINavigationController.h"
@@ -195,9 +196,11 @@ private slots:
         if (!title.isEmpty()) {
             QCOMPARE(nav->topViewController()->title(), title);
         }
-        // The stand-in tells the user where they are.
-        ScreenDriver ui(window);
-        QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
+        // A stand-in tells the user where they are; a built screen shows itself.
+        if (qobject_cast<FeaturePendingViewController*>(nav->topViewController())) {
+            ScreenDriver ui(window);
+            QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
+        }
     }
 
     void missingSessionValuesLeaveFieldsEmpty()

@@ -25,6 +25,9 @@ template <class T> using Success = std::function<void(const T&)>;
 using Done = std::function<void()>;
 using Failure = HttpFailure;
 
+// The format message that passes the mapper's own error description on.
+inline const QString kMapperMessage;
+
 // Replies of at least this many characters are mapped on the thread pool.
 inline constexpr qsizetype kOffloadChars = 32 * 1024;
 
@@ -51,7 +54,7 @@ void deliver(const QString& data, std::function<std::optional<M>(const QString&,
 {
     auto finish = [formatMessage, success, failure](std::optional<M> model, ModelError err) {
         if (!model) {
-            if (failure) failure(errorCode(err), formatMessage);
+            if (failure) failure(errorCode(err), formatMessage.isNull() ? err.message : formatMessage);
             return;
         }
         if (success) success(*model);
@@ -70,7 +73,8 @@ void deliver(const QString& data, std::function<std::optional<M>(const QString&,
 }
 } // namespace detail
 
-// Maps the reply text into M; a mapping error gives the mapper's code and `formatMessage`.
+// Maps the reply text into M; a mapping error gives the mapper's code and `formatMessage`, or
+// the mapper's own description when `formatMessage` is a null text (kMapperMessage).
 template <class M>
 HttpSuccess mapped(const QString& formatMessage, Success<M> success, Failure failure)
 {

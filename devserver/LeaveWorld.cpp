@@ -1,0 +1,351 @@
+#include "devserver/LeaveWorld.h"
+
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <algorithm>
+
+namespace {
+const QString kService = QStringLiteral("velmora-webapp/app/service/stdLeaveService/");
+const QString kUploadPath = QStringLiteral("velmora-webapp/app/upload/image/stdLeaveImageUploadService");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kCounselorRole = QStringLiteral("辅导员");
+const QString kAcademyRole = QStringLiteral("学院领导");
+
+QString L(const char* text) { return QString::fromLatin1(text); }
+
+DevReply refused(const QString& message) { return DevReply::failure(500, message); }
+DevReply sessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
+
+QString typeName(qint64 type) { return type == 1 ? QStringLiteral("事假") : QStringLiteral("病假"); }
+
+QString requestStateName(qint64 state)
+{
+    switch (state) {
+    case 1: return QStringLiteral("待处理");
+    case 2: return QStringLiteral("已通过");
+    case 3: return QStringLiteral("已拒绝");
+    default: return {};
+    }
+}
+
+QString stepStateName(qint64 state)
+{
+    switch (state) {
+    case 1: return QStringLiteral("待审批");
+    case 2: return QStringLiteral("同意");
+    case 3: return QStringLiteral("拒绝");
+    default: return {};
+    }
+}
+
+QDateTime at(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), kTimeFormat); }
+
+// A JSON number that is a whole number, or a text that holds one.
+std::optional<qint64> wholeNumber(const QJsonValue& v)
+{
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d == double(qint64(d))) return qint64(d);
+        return std::nullopt;
+    }
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok);
+        if (ok) return n;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+LeaveWorld::LeaveWorld(DevServer& server) : QObject(&server), m_server(server), m_uploads(server) {}
+
+LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
+{
+    auto* world = new LeaveWorld(server);
+    world->installRoutes();
+    if (seedDemo) {
+        world->seedDemoRequests();
+    }
+    return *world;
+}
+
+void LeaveWorld::addStudent(const Student& student)
+{
+    QMutexLocker lock(&m_mutex);
+    m_students.insert(student.userId, student);
+}
+
+QList<LeaveWorld::Request> LeaveWorld::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+double LeaveWorld::leaveDaysBetween(const QDateTime& begin, const QDateTime& end)
+{
+    const qint64 beginDay = begin.date().toJulianDay();
+    const qint64 endDay = end.date().toJulianDay();
+    const qint64 firstHalf = 2 * beginDay + (begin.time().hour() >= 12 ? 1 : 0);
+    const qint64 lastHalf = 2 * endDay + (end.time() <= QTime(12, 30) ? 1 : 2);
+    return qMax<qint64>(1, lastHalf - firstHalf) / 2.0;
+}
+
+LeaveWorld::Request& LeaveWorld::addRequest(Request r)
+{
+    r.leaveId = m_nextLeaveId++;
+    if (r.leaveCd.isEmpty()) {
+        r.leaveCd = QStringLiteral("QJ%1%2").arg(r.crtTime.toString(QStringLiteral("yyyyMMdd")))
+                        .arg(m_nextNumber++, 3, 10, QLatin1Char('0'));
+    }
+    r.leaveDays = leaveDaysBetween(r.beginTime, r.endTime);
+    for (Step& s : r.steps) {
+        s.leaveNoteId = m_nextNoteId++;
+    }
+    m_requests.append(r);
+    return m_requests.last();
+}
+
+void LeaveWorld::installRoutes()
+{
+    m_server.setHandler(kService + L("saveLeaveApplication"), [this](const DevRequest& r) { return save(r); });
+    m_server.setHandler(kService + L("getStdLeaveApplicationList"), [this](const DevRequest& r) { return list(r); });
+    m_server.setHandler(kService + L("getStdLeaveApplicationDetail"), [this](const DevRequest& r) { return detail(r); });
+    m_server.setHandler(kUploadPath, [this](const DevRequest& r) { return upload(r); });
+}
+
+void LeaveWorld::seedDemoRequests()
+{
+    const Student demo{kDemoStudentUserId, 501, L("2016010101"), QStringLiteral("李晓明"), 1601,
+                       QStringLiteral("软件1601"), kCounselorUserId, QStringLiteral("陈建国")};
+    addStudent(demo);
+    QMutexLocker lock(&m_mutex);
+    auto request = [&demo](qint64 type, const char* begin, const char* end, const QString& reason,
+                           const char* filed) {
+        Request r;
+        r.userId = demo.userId;
+        r.stdId = demo.stdId;
+        r.termId = kTermId;
+        r.leaveTypeId = type;
+        r.beginTime = at(begin);
+        r.endTime = at(end);
+        r.crtTime = at(filed);
+        r.leaveContent = reason;
+        return r;
+    };
+    auto counselor = [&demo](qint64 state, const char* decided, const QString& remark = {}) {
+        Step s;
+        s.roleId = L("COUNSELOR");
+        s.dealRoleName = kCounselorRole;
+        s.dealUserId = demo.counselorUserId;
+        s.dealUserName = demo.counselorName;
+        s.dealStatusId = state;
+        s.dealDesc = remark;
+        if (decided) s.dealTime = at(decided);
+        return s;
+    };
+
+    // Refused.
+    Request refusedOne = request(1, "2018-09-20 00:00:00", "2018-09-21 23:59:59", QStringLiteral("回家办理身份证"),
+                                 "2018-09-18 09:12:00");
+    refusedOne.leaveStatusId = 3;
+    refusedOne.steps = {counselor(3, "2018-09-18 15:40:00", QStringLiteral("开学初不宜请长假"))};
+    addRequest(refusedOne);
+
+    // Agreed.
+    Request agreed = request(2, "2018-10-15 00:00:00", "2018-10-15 23:59:59", QStringLiteral("发烧，去校医院就诊"),
+                             "2018-10-15 07:30:00");
+    agreed.leaveStatusId = 2;
+    agreed.steps = {counselor(2, "2018-10-15 08:05:00")};
+    addRequest(agreed);
+
+    // Two steps: the counselor agreed, the academy leader has yet to decide.
+    Request twoSteps = request(1, "2018-11-05 00:00:00", "2018-11-09 23:59:59",
+                               QStringLiteral("参加全国大学生程序设计竞赛区域赛，需提前出发"), "2018-10-30 10:20:00");
+    Step leader;
+    leader.roleId = L("ACADEMY_LEADER");
+    leader.dealRoleName = kAcademyRole;
+    leader.dealUserId = kAcademyLeaderUserId;
+    leader.dealUserName = QStringLiteral("刘志强");
+    twoSteps.steps = {counselor(2, "2018-10-30 14:02:00"), leader};
+    addRequest(twoSteps);
+
+    // Across noon: from an afternoon to the next morning.
+    Request noon = request(1, "2018-11-22 12:30:00", "2018-11-23 12:30:00", QStringLiteral("家中有事"),
+                           "2018-11-21 18:45:00");
+    noon.steps = {counselor(1, nullptr)};
+    addRequest(noon);
+
+    // Three pictures of proof, waiting.
+    Request pictures = request(2, "2018-12-03 00:00:00", "2018-12-04 23:59:59",
+                               QStringLiteral("急性肠胃炎，医生建议休息两天，附病历、处方和收费单"),
+                               "2018-12-03 08:10:00");
+    pictures.leaveImages = L("static/leave/medical_record.jpg,static/leave/prescription.jpg,static/leave/receipt.jpg");
+    pictures.steps = {counselor(1, nullptr)};
+    addRequest(pictures);
+
+    // Pending, filed last.
+    Request pending = request(1, "2018-12-14 00:00:00", "2018-12-14 23:59:59", QStringLiteral("参加表姐婚礼"),
+                              "2018-12-10 21:03:00");
+    pending.steps = {counselor(1, nullptr)};
+    addRequest(pending);
+}
+
+QString LeaveWorld::pictureAddresses(const QString& paths) const
+{
+    if (paths.isEmpty()) return paths;
+    QStringList out;
+    for (const QString& path : paths.split(QLatin1Char(','))) {
+        out << (QUrl(path).isRelative() ? m_server.baseUrl() + path : path);
+    }
+    return out.join(QLatin1Char(','));
+}
+
+QJsonObject LeaveWorld::stepJson(const Request& r, const Step& s) const
+{
+    QJsonObject o{{L("leaveId"), r.leaveId},
+                  {L("leaveNoteId"), s.leaveNoteId},
+                  {L("roleId"), s.roleId},
+                  {L("dealRoleName"), s.dealRoleName},
+                  {L("dealStatusId"), s.dealStatusId},
+                  {L("leaveNoteStatusName"), stepStateName(s.dealStatusId)},
+                  {L("dealUserName"), s.dealUserName},
+                  {L("noteType"), 1}};
+    if (!s.dealDesc.isEmpty()) o.insert(L("dealDesc"), s.dealDesc);
+    if (s.dealTime.isValid()) o.insert(L("dealTime"), s.dealTime.toString(kTimeFormat));
+    return o;
+}
+
+QJsonObject LeaveWorld::requestJson(const Request& r, bool withImages) const
+{
+    const Student student = m_students.value(r.userId);
+    QJsonObject o{{L("beginTime"), r.beginTime.toString(kTimeFormat)},
+                  {L("classId"), student.classId},
+                  {L("className"), student.className},
+                  {L("crtTime"), r.crtTime.toString(kTimeFormat)},
+                  {L("endTime"), r.endTime.toString(kTimeFormat)},
+                  {L("leaveCd"), r.leaveCd},
+                  {L("leaveContent"), r.leaveContent},
+                  {L("leaveId"), r.leaveId},
+                  {L("leaveDays"), r.leaveDays},
+                  {L("leaveStatusId"), r.leaveStatusId},
+                  {L("leaveStatusName"), requestStateName(r.leaveStatusId)},
+                  {L("leaveTypeId"), r.leaveTypeId},
+                  {L("leaveTypeName"), typeName(r.leaveTypeId)},
+                  {L("stdCd"), student.stdCd},
+                  {L("stdId"), r.stdId},
+                  {L("stdName"), student.stdName}};
+    if (withImages) {
+        o.insert(L("leaveImages"), pictureAddresses(r.leaveImages));
+    } else if (!r.steps.isEmpty()) {
+        o.insert(L("dealStatusId"), r.steps.last().dealStatusId);
+        o.insert(L("dealStatusName"), stepStateName(r.steps.last().dealStatusId));
+    }
+    return o;
+}
+
+DevReply LeaveWorld::save(const DevRequest& req)
+{
+    if (req.userId == 0) return sessionEnded();
+    QMutexLocker lock(&m_mutex);
+    const auto user = m_server.user(req.userId);
+    if (!user || user->userType != 1 || !m_students.contains(req.userId)) {
+        return refused(QStringLiteral("只有学生可以提交请假申请"));
+    }
+    const Student student = m_students.value(req.userId);
+    const QJsonObject& p = req.params;
+    if (wholeNumber(p.value(L("stdId"))) != student.stdId) {
+        return refused(QStringLiteral("只能为本人提交请假申请"));
+    }
+    if (wholeNumber(p.value(L("termId"))) != kTermId) {
+        return refused(QStringLiteral("只能提交本学期的请假申请"));
+    }
+    const auto type = wholeNumber(p.value(L("leaveType")));
+    if (type != 1 && type != 2) {
+        return refused(QStringLiteral("请假类型错误"));
+    }
+    const QDateTime begin = QDateTime::fromString(p.value(L("beginTime")).toString(), kTimeFormat);
+    const QDateTime end = QDateTime::fromString(p.value(L("endTime")).toString(), kTimeFormat);
+    if (!begin.isValid() || !end.isValid()) {
+        return refused(QStringLiteral("请假时间格式错误"));
+    }
+    if (begin >= end) {
+        return refused(QStringLiteral("起始时间必须早于结束时间"));
+    }
+    const QJsonValue content = p.value(L("leaveContent"));
+    if (!content.isString()) {
+        return refused(QStringLiteral("请填写请假理由"));
+    }
+    Request r;
+    r.userId = req.userId;
+    r.stdId = student.stdId;
+    r.termId = kTermId;
+    r.leaveTypeId = *type;
+    r.beginTime = begin;
+    r.endTime = end;
+    r.crtTime = QDateTime::currentDateTime();
+    r.leaveContent = content.toString();
+    r.leaveImages = p.value(L("images")).toString();
+    Step first;
+    first.roleId = L("COUNSELOR");
+    first.dealRoleName = kCounselorRole;
+    first.dealUserId = student.counselorUserId;
+    first.dealUserName = student.counselorName;
+    r.steps = {first};
+    addRequest(r);
+    return DevReply::success();
+}
+
+DevReply LeaveWorld::list(const DevRequest& req)
+{
+    if (req.userId == 0) return sessionEnded();
+    QMutexLocker lock(&m_mutex);
+    if (!m_students.contains(req.userId)) {
+        return refused(QStringLiteral("只有学生可以查看请假条"));
+    }
+    const Student student = m_students.value(req.userId);
+    if (wholeNumber(req.params.value(L("stdId"))) != student.stdId) {
+        return refused(QStringLiteral("只能查看本人的请假条"));
+    }
+    const auto term = wholeNumber(req.params.value(L("termId")));
+    QList<Request> mine;
+    for (const Request& r : std::as_const(m_requests)) {
+        if (r.userId == req.userId && term == r.termId) mine << r;
+    }
+    // Newest first.
+    std::sort(mine.begin(), mine.end(), [](const Request& a, const Request& b) { return a.crtTime > b.crtTime; });
+    QJsonArray rows;
+    for (const Request& r : std::as_const(mine)) rows.append(requestJson(r, false));
+    return DevReply::success(QJsonObject{{L("stdLeaveApplicationList"), rows}});
+}
+
+DevReply LeaveWorld::detail(const DevRequest& req)
+{
+    if (req.userId == 0) return sessionEnded();
+    QMutexLocker lock(&m_mutex);
+    const auto leaveId = wholeNumber(req.params.value(L("leaveId")));
+    for (const Request& r : std::as_const(m_requests)) {
+        if (!leaveId || r.leaveId != *leaveId) continue;
+        const bool inChain = std::any_of(r.steps.begin(), r.steps.end(),
+                                         [&req](const Step& s) { return s.dealUserId == req.userId; });
+        if (r.userId != req.userId && !inChain) break;
+        QJsonArray notes;
+        for (const Step& s : r.steps) notes.append(stepJson(r, s));
+        return DevReply::success(QJsonObject{
+            {L("stdLeaveApplicationDetail"),
+             QJsonObject{{L("leaveApplication"), requestJson(r, true)}, {L("leaveFlowNoteList"), notes}}}});
+    }
+    return refused(QStringLiteral("没有找到该请假单"));
+}
+
+DevReply LeaveWorld::upload(const DevRequest& req)
+{
+    if (req.userId == 0) return sessionEnded();
+    QString error;
+    const QList<UploadStore::Stored> kept = m_uploads.keep(req, &error);
+    if (kept.isEmpty()) {
+        return refused(error);
+    }
+    QStringList addresses;
+    for (const UploadStore::Stored& s : kept) addresses << m_server.baseUrl() + s.path;
+    return DevReply::success(QJsonObject{{L("path"), addresses.join(QLatin1Char(','))}});
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The development server's leave service as a small stateful world of the current term:
+//   stdLeaveService/saveLeaveApplication       a student files a request for themself
+//   stdLeaveService/getStdLeaveApplicationList the session student's requests of the term
+//   stdLeaveService/getStdLeaveApplicationDetail
+//                                              a request of the session's student, or one
+//                                              in whose approval chain the session's user
+//                                              has a step; refused otherwise
+//   upload/image/stdLeaveImageUploadService    keeps the pictures and answers one "path":
+//                                              their addresses on this server, joined by ","
+// A new request gets its number, its length in days counted in half days, state 1 and the
+// first step of its approval chain: the class's counselor. The demo student's seeded
+// requests show every look without filing anything first.
+#include "devserver/DevServer.h"
+#include "devserver/UploadStore.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QObject>
+
+class LeaveWorld : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kTermId = 31;
+    static constexpr qint64 kDemoStudentUserId = 10001;
+    static constexpr qint64 kCounselorUserId = 20002;
+    static constexpr qint64 kAcademyLeaderUserId = 20003;
+
+    struct Student {
+        qint64 userId = 0;
+        qint64 stdId = 0;
+        QString stdCd;
+        QString stdName;
+        qint64 classId = 0;
+        QString className;
+        qint64 counselorUserId = 0;
+        QString counselorName;
+    };
+    struct Step {
+        qint64 leaveNoteId = 0;
+        QString roleId;
+        QString dealRoleName;
+        qint64 dealUserId = 0;
+        QString dealUserName;
+        qint64 dealStatusId = 1;    // 1 waiting, 2 agreed, 3 refused
+        QString dealDesc;
+        QDateTime dealTime;         // invalid while waiting
+    };
+    struct Request {
+        qint64 leaveId = 0;
+        QString leaveCd;
+        qint64 userId = 0;          // the student's account
+        qint64 stdId = 0;
+        qint64 termId = 0;
+        qint64 leaveTypeId = 1;
+        QDateTime beginTime, endTime, crtTime;
+        QString leaveContent;
+        QString leaveImages;        // paths joined by ","; relative ones live on this server
+        double leaveDays = 0;
+        qint64 leaveStatusId = 1;
+        QList<Step> steps;
+    };
+
+    // Registers the routes on `server` (which owns the world); `seedDemo` adds the demo
+    // student with the seeded requests.
+    static LeaveWorld& install(DevServer& server, bool seedDemo = true);
+
+    void addStudent(const Student& student);
+    // Registers (again) the world's routes; a test that scripted one of its paths puts them back.
+    void installRoutes();
+    QList<Request> requests() const;
+    // Days of a leave as the server counts them: in half days, a begin from 12:00 on starts in
+    // the afternoon and an end at or before 12:30 ends at noon.
+    static double leaveDaysBetween(const QDateTime& begin, const QDateTime& end);
+
+private:
+    explicit LeaveWorld(DevServer& server);
+    void seedDemoRequests();
+    DevReply save(const DevRequest& req);
+    DevReply list(const DevRequest& req);
+    DevReply detail(const DevRequest& req);
+    DevReply upload(const DevRequest& req);
+    QJsonObject requestJson(const Request& r, bool withImages) const;
+    QJsonObject stepJson(const Request& r, const Step& s) const;
+    QString pictureAddresses(const QString& paths) const;
+    Request& addRequest(Request r);
+
+    DevServer& m_server;
+    UploadStore m_uploads;
+    mutable QMutex m_mutex;
+    QHash<qint64, Student> m_students;   // by user id
+    QList<Request> m_requests;
+    qint64 m_nextLeaveId = 9001;
+    qint64 m_nextNoteId = 70001;
+    int m_nextNumber = 1;
+};

@@ -1,0 +1,113 @@
+#include "leave/LeaveDisplay.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/ui/UIColorHex.h"
+
+#include <QDateTime>
+
+namespace LeaveColors {
+QColor background() { return UIColor::hex("#ebeced"); }
+QColor title() { return UIColor::hex("#353535"); }
+QColor text() { return UIColor::hex("#9b9b9b"); }
+QColor green() { return UIColor::hex("#00bb9c"); }
+QColor red() { return UIColor::hex("#eb4f38"); }
+
+QWidget* panel(QWidget* parent, const QColor& color)
+{
+    auto* view = new QWidget(parent);
+    view->setAutoFillBackground(true);
+    setPanelColor(view, color);
+    return view;
+}
+
+void setPanelColor(QWidget* panel, const QColor& color)
+{
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, color);
+    panel->setPalette(p);
+}
+} // namespace LeaveColors
+
+namespace LeaveDisplay {
+
+namespace {
+QDateTime readTime(const std::optional<QString>& time)
+{
+    if (!time) {
+        return {};
+    }
+    return QDateTime::fromString(*time, kTimeFormat);
+}
+} // namespace
+
+QString dateWithHalfDay(const std::optional<QString>& time, const QString& datePattern)
+{
+    const QDateTime t = readTime(time);
+    if (!t.isValid()) {
+        return {};
+    }
+    return t.toString(datePattern) + (t.time().hour() < 12 ? QStringLiteral("上午") : QStringLiteral("下午"));
+}
+
+QString stateText(const std::optional<qint64>& leaveStatusId)
+{
+    switch (leaveStatusId.value_or(0)) {
+    case 1: return QStringLiteral("待处理");
+    case 2: return QStringLiteral("通过");
+    case 3: return QStringLiteral("拒绝");
+    default: return {};
+    }
+}
+
+std::optional<QColor> stateColor(const std::optional<qint64>& leaveStatusId)
+{
+    switch (leaveStatusId.value_or(0)) {
+    case 1: return LeaveColors::text();
+    case 2: return LeaveColors::green();
+    case 3: return LeaveColors::red();
+    default: return std::nullopt;
+    }
+}
+
+bool stepIsWaiting(const StudentAskFlowNoteDetail& step) { return step.dealStatusId.value_or(0) == 1; }
+
+QString stepText(const StudentAskFlowNoteDetail& step)
+{
+    const QString role = step.dealRoleName.value_or(QString());
+    const QString person = step.dealUserName.value_or(QString());
+    if (stepIsWaiting(step)) {
+        return QStringLiteral("等待%1%2审批").arg(role, person);
+    }
+    return QStringLiteral("(%1)%2已%3").arg(role, person, step.leaveNoteStatusName.value_or(QString()));
+}
+
+QString stepTimeText(const std::optional<QString>& dealTime)
+{
+    const QDateTime t = readTime(dealTime);
+    return t.isValid() ? t.toString(QStringLiteral("MM-dd HH:mm")) : QStringLiteral(" ");
+}
+
+QStringList picturePaths(const std::optional<QString>& leaveImages)
+{
+    if (!leaveImages) {
+        return {};
+    }
+    QStringList paths;
+    for (const QString& part : leaveImages->split(QLatin1Char(','))) {
+        const QString path = part.trimmed();
+        if (!path.isEmpty()) {
+            paths << path;
+        }
+    }
+    return paths;
+}
+
+QUrl pictureUrl(const QString& path)
+{
+    const QUrl url(path);
+    if (!url.isRelative()) {
+        return url;
+    }
+    return QUrl(AppConfig::instance().baseUrl()).resolved(url);
+}
+
+} // namespace LeaveDisplay

@@ -1,0 +1,47 @@
+#pragma once
+// How the leave screens show requests: the colours they share, times with their half day,
+// the request states, the approval steps and the picture paths.
+#include "leave/LeaveModels.h"
+
+#include <QColor>
+#include <QWidget>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+namespace LeaveColors {
+QColor background();   // "#ebeced": behind the white panels
+QColor title();        // "#353535"
+QColor text();         // "#9b9b9b": captions and values
+QColor green();        // "#00bb9c"
+QColor red();          // "#eb4f38"
+// A plain panel filled with `color` (an alpha below 1 lets the grey behind show through).
+QWidget* panel(QWidget* parent, const QColor& color);
+void setPanelColor(QWidget* panel, const QColor& color);
+} // namespace LeaveColors
+
+namespace LeaveDisplay {
+// The time format of leave records.
+inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString kListDate = QStringLiteral("yyyy年MM月dd日");
+inline const QString kDetailDate = QStringLiteral("yyyy/MM/dd");
+
+// `time` ("yyyy-MM-dd HH:mm:ss") as its date in `datePattern` followed by "上午" before 12:00
+// or "下午" from 12:00 on; an empty text for an absent or unreadable time.
+QString dateWithHalfDay(const std::optional<QString>& time, const QString& datePattern);
+// "待处理", "通过", "拒绝" for the request states 1, 2, 3; empty for any other.
+QString stateText(const std::optional<qint64>& leaveStatusId);
+// The state's colour; none (the label keeps its colour) for any other state.
+std::optional<QColor> stateColor(const std::optional<qint64>& leaveStatusId);
+// One approval step: "等待<角色><人>审批" while waiting (state 1), else "(<角色>)<人>已<结果>".
+QString stepText(const StudentAskFlowNoteDetail& step);
+bool stepIsWaiting(const StudentAskFlowNoteDetail& step);
+// "MM-dd HH:mm" of the step's time; a single blank when it is absent or unreadable.
+QString stepTimeText(const std::optional<QString>& dealTime);
+// The picture paths of `leaveImages` (cut at ","), empty ones left out.
+QStringList picturePaths(const std::optional<QString>& leaveImages);
+// Where a picture path is loaded from: as it is when it is an address of its own, otherwise
+// under the server's base address.
+QUrl pictureUrl(const QString& path);
+} // namespace LeaveDisplay

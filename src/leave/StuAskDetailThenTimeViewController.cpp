@@ -1,0 +1,130 @@
+#include "leave/StuAskDetailThenTimeViewController.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ViewUtil.h"
+#include "leave/LeaderCheckImagvDetailViewController.h"
+#include "leave/LeaveDisplay.h"
+#include "leave/SchoolAskLeaveServiceTool.h"
+#include "leave/StudentTheWorkApproveTableViewCell.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+
+namespace {
+const QString kWithPictures = QStringLiteral("StuCheckAskLeavePageDetailTableViewCell");
+const QString kWithoutPictures = QStringLiteral("StuCheckAskLeavePageDetailSecondTableViewCell");
+const QString kTimeline = QStringLiteral("StudentTheWorkApproveTableViewCell");
+} // namespace
+
+StuAskDetailThenTimeViewController::StuAskDetailThenTimeViewController(QObject* parent) : UIViewController(parent) {}
+
+void StuAskDetailThenTimeViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
+        if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    }));
+    setTitle(QStringLiteral("请假条详情"));
+    m_myTableView = new UITableView(UITableViewStyle::Plain, view());
+    m_myTableView->setBackgroundColor(LeaveColors::background());
+    m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_myTableView->registerClass<StuCheckAskLeavePageDetailTableViewCell>(kWithPictures);
+    m_myTableView->registerClass<StuCheckAskLeavePageDetailSecondTableViewCell>(kWithoutPictures);
+    m_myTableView->registerClass<StudentTheWorkApproveTableViewCell>(kTimeline);
+    m_myTableView->setDataSource(this);
+    m_myTableView->setDelegate(this);
+    m_myTableView->setGeometry(view()->rect());
+    m_myTableView->show();
+    loadDetail();
+}
+
+void StuAskDetailThenTimeViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_myTableView) m_myTableView->setGeometry(view()->rect());
+}
+
+int StuAskDetailThenTimeViewController::screenWidth() const
+{
+    const int w = m_myTableView ? m_myTableView->width() : 0;
+    return w > 0 ? w : UIMetrics::kScreenWidth;
+}
+
+void StuAskDetailThenTimeViewController::loadDetail()
+{
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<StuAskDetailThenTimeViewController> self(this);
+    QPointer<ProgressHUD> overlay(hud);
+    SchoolAskLeaveServiceTool::shareSeverManager().getAskLeavePageDetailWithLeaveId(
+        m_leaveId,
+        [self, overlay](const StudentAskLeaveApplicationDetail& request, const QJsonArray& notes) {
+            if (!self) return;
+            if (overlay) overlay->hideAnimated(true);
+            self->m_modelTrans = request;
+            self->m_arrayXiaoTab = notes;
+            self->m_myTableView->reloadData();
+        },
+        [self, overlay](qint64, const QString& message) {
+            if (!self) return;
+            if (overlay) overlay->hideAnimated(true);
+            AlertUtil::alert(message, self, [self] {
+                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+            });
+        });
+}
+
+bool StuAskDetailThenTimeViewController::hasPictures() const
+{
+    return m_modelTrans && m_modelTrans->leaveImages && !m_modelTrans->leaveImages->isEmpty();
+}
+
+UITableViewCell* StuAskDetailThenTimeViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                          const NSIndexPath& indexPath)
+{
+    const StudentAskLeaveApplicationDetail request = m_modelTrans.value_or(StudentAskLeaveApplicationDetail());
+    if (indexPath.row == 0) {
+        if (hasPictures()) {
+            auto* cell = tableView->dequeueReusableCell<StuCheckAskLeavePageDetailTableViewCell>(kWithPictures, indexPath);
+            cell->delegate = this;
+            cell->setModelOnCell(request);
+            return cell;
+        }
+        auto* cell = tableView->dequeueReusableCell<StuCheckAskLeavePageDetailSecondTableViewCell>(kWithoutPictures,
+                                                                                                  indexPath);
+        cell->setModelOnCell(request);
+        return cell;
+    }
+    auto* cell = tableView->dequeueReusableCell<StudentTheWorkApproveTableViewCell>(kTimeline, indexPath);
+    cell->setArrRole(m_arrayXiaoTab);
+    cell->loadMyTableOnCell();
+    return cell;
+}
+
+double StuAskDetailThenTimeViewController::heightForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
+{
+    const StudentAskLeaveApplicationDetail request = m_modelTrans.value_or(StudentAskLeaveApplicationDetail());
+    if (indexPath.row == 0) {
+        // The cells measure their reason; the row is 5 points taller than they report.
+        if (hasPictures()) {
+            m_heighForRowOne = StuCheckAskLeavePageDetailTableViewCell::heightFor(request, screenWidth());
+            return m_heighForRowOne + 5;
+        }
+        m_heighForRowTwo = StuCheckAskLeavePageDetailSecondTableViewCell::heightFor(request, screenWidth());
+        return m_heighForRowTwo + 5;
+    }
+    m_heighXia = StudentTheWorkApproveTableViewCell::heightForSteps(int(m_arrayXiaoTab.size()));
+    return m_heighXia + 100;
+}
+
+void StuAskDetailThenTimeViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+}
+
+void StuAskDetailThenTimeViewController::choseShowImgvWithImg(const QString& path)
+{
+    if (!navigationController()) return;
+    auto* viewer = new LeaderCheckImagvDetailViewController;
+    viewer->setImgScale(path);
+    viewer->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(viewer, true);
+}

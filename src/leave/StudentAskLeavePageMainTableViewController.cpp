@@ -1,0 +1,97 @@
+#include "leave/StudentAskLeavePageMainTableViewController.h"
+#include "foundation/ui/ViewUtil.h"
+#include "leave/LeaveDisplay.h"
+#include "leave/LeaveResources.h"
+#include "leave/StuPressentAsKPageViewController.h"
+#include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+
+namespace {
+const QString kMenuCell = QStringLiteral("StudentAskLeavePageMainTableViewCell");
+}
+
+StudentAskLeavePageMainTableViewCell::StudentAskLeavePageMainTableViewCell(UITableViewCellStyle style,
+                                                                           const QString& reuseIdentifier,
+                                                                           QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    LeaveResources::ensureLoaded();
+    setBackgroundColor(LeaveColors::background());
+    m_backView = LeaveColors::panel(contentView(), Qt::white);
+    m_cellTitleL = new UILabel(m_backView);
+    m_cellTitleL->setFont(UIFont::systemFontOfSize(15));
+    m_cellTitleL->setTextColor(LeaveColors::title());
+    m_cellImgv = new UIImageView(UIImage::imageNamed(LeaveResources::kArrow), m_backView);
+    m_cellImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
+}
+
+void StudentAskLeavePageMainTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    m_backView->setGeometry(0, 0, w, contentView()->height() - 1);
+    m_cellTitleL->setGeometry(15, 0, w - 60, m_backView->height());
+    m_cellImgv->setGeometry(w - 30, (m_backView->height() - 15) / 2, 15, 15);
+}
+
+StudentAskLeavePageMainTableViewController::StudentAskLeavePageMainTableViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+void StudentAskLeavePageMainTableViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    setTitle(QStringLiteral("请假条"));
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
+        if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    }));
+    m_tableView = new UITableView(UITableViewStyle::Plain, view());
+    m_tableView->setBackgroundColor(LeaveColors::background());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->registerClass<StudentAskLeavePageMainTableViewCell>(kMenuCell);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setGeometry(view()->rect());
+    m_tableView->show();
+}
+
+void StudentAskLeavePageMainTableViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_tableView) m_tableView->setGeometry(view()->rect());
+}
+
+UITableViewCell* StudentAskLeavePageMainTableViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                                  const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<StudentAskLeavePageMainTableViewCell>(kMenuCell, indexPath);
+    cell->cellTitleL()->setText(indexPath.row == 0 ? QStringLiteral("递交请假条申请")
+                                                   : QStringLiteral("查询请假条记录"));
+    return cell;
+}
+
+void StudentAskLeavePageMainTableViewController::didSelectRowAtIndexPath(UITableView* tableView,
+                                                                        const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (!navigationController()) return;
+    if (indexPath.row == 0) {
+        auto* form = new StuPressentAsKPageViewController;
+        form->setUserId(m_userId);
+        form->setSchoolId(m_schoolId);
+        form->setTermId(m_termId);
+        navigationController()->pushViewController(form, true);
+    } else {
+        auto* list = new StudentAskLeaveThenTimeCheckTableViewController;
+        list->setUserId(m_userId);
+        list->setSchoolId(m_schoolId);
+        list->setTermId(m_termId);
+        list->setSchoolName(m_schoolName);
+        navigationController()->pushViewController(list, true);
+    }
+}

@@ -1,0 +1,126 @@
+#include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ViewUtil.h"
+#include "leave/LeaveDisplay.h"
+#include "leave/SchoolAskLeaveServiceTool.h"
+#include "leave/StuAskDetailThenTimeViewController.h"
+#include "leave/StuPressentAsKPageViewController.h"
+#include "leave/StudentThenAskPageCheckTableViewCell.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "session/service/WholeUserInfoService.h"
+
+namespace {
+const QString kListCell = QStringLiteral("StudentThenAskPageCheckTableViewCell");
+}
+
+StudentAskLeaveThenTimeCheckTableViewController::StudentAskLeaveThenTimeCheckTableViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+void StudentAskLeaveThenTimeCheckTableViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
+        if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    }));
+    setTitle(QStringLiteral("请假条"));
+    m_tableView = new UITableView(UITableViewStyle::Plain, view());
+    m_tableView->setBackgroundColor(LeaveColors::background());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->registerClass<StudentThenAskPageCheckTableViewCell>(kListCell);
+    m_tableView->setRowHeight(StudentThenAskPageCheckTableViewCell::kRowHeight);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setGeometry(view()->rect());
+    m_tableView->show();
+    navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("申请"), [this] { openForm(); }));
+}
+
+void StudentAskLeaveThenTimeCheckTableViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_tableView) m_tableView->setGeometry(view()->rect());
+}
+
+void StudentAskLeaveThenTimeCheckTableViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    loadList();
+}
+
+void StudentAskLeaveThenTimeCheckTableViewController::loadList()
+{
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    // The list belongs to the logged-in student's record, whatever user the opener named.
+    const auto& student = WholeUserInfoService::getInstance().studentInfo();
+    const qint64 stdId = student && student->stdId ? *student->stdId : 0;
+    QPointer<StudentAskLeaveThenTimeCheckTableViewController> self(this);
+    QPointer<ProgressHUD> overlay(hud);
+    // Appearing again before a reply came sends a newer request: only the newest reply counts.
+    const quint64 generation = ++m_loadGeneration;
+    SchoolAskLeaveServiceTool::shareSeverManager().getStuAskLeavePageWithStdId(
+        stdId, m_termId,
+        [self, overlay, generation](const StudentAskLeaveCheckListDTO& list) {
+            if (!self) return;
+            if (overlay) overlay->hideAnimated(true);
+            if (generation != self->m_loadGeneration) return;
+            self->m_arrayDataList = list.stdLeaveApplicationList.value_or(QList<StudentAskLeaveCheckDetail>());
+            if (self->m_arrayDataList.isEmpty()) {
+                AlertUtil::alert(QStringLiteral("您还没有请假记录"), self);
+            }
+            self->m_tableView->reloadData();
+        },
+        [self, overlay, generation](qint64, const QString& message) {
+            if (!self) return;
+            if (generation != self->m_loadGeneration) {
+                if (overlay) overlay->hideAnimated(true);
+                return;
+            }
+            if (overlay) overlay->showFailure(message);
+        });
+}
+
+void StudentAskLeaveThenTimeCheckTableViewController::openForm()
+{
+    auto* form = new StuPressentAsKPageViewController;
+    form->setUserId(m_userId);
+    form->setSchoolId(m_schoolId);
+    form->setTermId(m_termId);
+    if (navigationController()) navigationController()->pushViewController(form, true);
+}
+
+int StudentAskLeaveThenTimeCheckTableViewController::numberOfRowsInSection(UITableView*, int)
+{
+    return int(m_arrayDataList.size());
+}
+
+UITableViewCell* StudentAskLeaveThenTimeCheckTableViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                                       const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<StudentThenAskPageCheckTableViewCell>(kListCell, indexPath);
+    const StudentAskLeaveCheckDetail& row = m_arrayDataList.at(indexPath.row);
+    cell->kindStr = row.leaveTypeName.value_or(QString());
+    cell->beginTiemStr = LeaveDisplay::dateWithHalfDay(row.beginTime, LeaveDisplay::kListDate);
+    cell->endTiemStr = LeaveDisplay::dateWithHalfDay(row.endTime, LeaveDisplay::kListDate);
+    cell->stateStr = row.leaveStatusId ? QString::number(*row.leaveStatusId) : QString();
+    cell->getValueOutOfStudentThenAskPageCheckTableViewCell();
+    return cell;
+}
+
+double StudentAskLeaveThenTimeCheckTableViewController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
+{
+    return StudentThenAskPageCheckTableViewCell::kRowHeight;
+}
+
+void StudentAskLeaveThenTimeCheckTableViewController::didSelectRowAtIndexPath(UITableView* tableView,
+                                                                             const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_arrayDataList.size()) return;
+    auto* detail = new StuAskDetailThenTimeViewController;
+    detail->setLeaveId(m_arrayDataList.at(indexPath.row).leaveId.value_or(0));
+    if (navigationController()) navigationController()->pushViewController(detail, true);
+}

@@ -1,0 +1,63 @@
+#include "leave/StudentThenAskPageCheckTableViewCell.h"
+#include "leave/LeaveDisplay.h"
+#include "platform/ui/UILabel.h"
+
+namespace {
+UILabel* listLabel(const QString& text, QWidget* parent, double size, const QColor& color)
+{
+    auto* label = new UILabel(text, parent);
+    label->setFont(UIFont::systemFontOfSize(size));
+    label->setTextColor(color);
+    return label;
+}
+} // namespace
+
+StudentThenAskPageCheckTableViewCell::StudentThenAskPageCheckTableViewCell(UITableViewCellStyle style,
+                                                                           const QString& reuseIdentifier,
+                                                                           QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    setBackgroundColor(LeaveColors::background());
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    m_backView = LeaveColors::panel(contentView(), Qt::white);
+    m_jiaSampTextL = listLabel({}, m_backView, 16, LeaveColors::title());
+    m_beginTimeL = listLabel(QStringLiteral("开始时间:"), m_backView, 14, LeaveColors::text());
+    m_beginTextL = listLabel({}, m_backView, 14, LeaveColors::text());
+    m_endTimeL = listLabel(QStringLiteral("结束时间:"), m_backView, 14, LeaveColors::text());
+    m_endTextL = listLabel({}, m_backView, 14, LeaveColors::text());
+    m_workStateL = listLabel({}, m_backView, 15, LeaveColors::text());
+    m_workStateL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void StudentThenAskPageCheckTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    m_backView->setGeometry(10, 5, w - 20, contentView()->height() - 5);
+    const int inner = m_backView->width();
+    m_jiaSampTextL->setGeometry(15, 8, inner - 120, 24);
+    m_workStateL->setGeometry(inner - 105, 8, 90, 24);
+    m_beginTimeL->setGeometry(15, 35, 70, 20);
+    m_beginTextL->setGeometry(85, 35, inner - 100, 20);
+    m_endTimeL->setGeometry(15, 58, 70, 20);
+    m_endTextL->setGeometry(85, 58, inner - 100, 20);
+}
+
+void StudentThenAskPageCheckTableViewCell::getValueOutOfStudentThenAskPageCheckTableViewCell()
+{
+    m_jiaSampTextL->setText(kindStr);
+    m_beginTextL->setText(beginTiemStr);
+    m_endTextL->setText(endTiemStr);
+    getExamineStateWithState(stateStr);
+}
+
+void StudentThenAskPageCheckTableViewCell::getExamineStateWithState(const QString& state)
+{
+    bool ok = false;
+    const qint64 code = state.toLongLong(&ok);
+    const std::optional<qint64> id = ok ? std::optional<qint64>(code) : std::nullopt;
+    m_workStateL->setText(LeaveDisplay::stateText(id));
+    if (const auto color = LeaveDisplay::stateColor(id)) {
+        m_workStateL->setTextColor(*color);
+    }
+}
