@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "CommonRoutes.h"
+#include "CourseSignWorld.h"
 #include "DevServer.h"
 #include "StaticPictures.h"
 
@@ -13,6 +14,7 @@ void seed(DevServer& server)
     server.addUser({20001, 1001, QStringLiteral("T0001"), QStringLiteral("wangfang@example.edu.cn"),
                     QStringLiteral("123456"), 2});
     CommonRoutes::install(server);
+    CourseSignWorld::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 

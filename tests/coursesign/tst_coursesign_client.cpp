@@ -374,9 +374,8 @@ private slots:
     {
         QFETCH(QString, op);
         QFETCH(QString, dataText);
-        DevReply reply = DevReply::success();
-        reply.dataText = dataText;
-        QVERIFY(runOp(op, reply));
+        // A text value is sent as the data text itself, enciphered.
+        QVERIFY(runOp(op, DevReply::success(QJsonValue(dataText))));
         QCOMPARE(outcome.kind, kFail);
         QCOMPARE(outcome.text, kFormat);
         QVERIFY(outcome.code != 200 && outcome.code != 0);

@@ -20,9 +20,10 @@
 #include "platform/ui/UIViewController.h"
 
 #include <QList>
+#include <QPointer>
 #include <optional>
 
-class UIButton;
+#include "platform/ui/UIButton.h"
 class QLabel;
 
 class LocationViewController : public UIViewController,
@@ -102,11 +103,12 @@ private:
     void addAnnotationsWithPOIs(const QList<MapCloudPOI>& pois);
     void maybeStartFirstSearch();
 
-    QWidget* m_aView = nullptr;
-    MapView* m_mapView = nullptr;
-    MapSearchService* m_search = nullptr;
-    UITableView* m_tableView = nullptr;
-    UIButton* m_reLocationAgain = nullptr;
+    // The views go with the screen's view, which may go first.
+    QPointer<QWidget> m_aView;
+    QPointer<MapView> m_mapView;
+    QPointer<MapSearchService> m_search;
+    QPointer<UITableView> m_tableView;
+    QPointer<UIButton> m_reLocationAgain;
 
     MapCoordinate m_classPlace;             // 0, 0 until found
     float m_radiusDistance = 0;
