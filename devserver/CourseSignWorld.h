@@ -20,6 +20,7 @@
 #include <QList>
 #include <QMutex>
 #include <QSet>
+#include <QSize>
 #include <memory>
 #include <optional>
 

@@ -22,6 +22,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/quiz/QuizClock.h"
 #include "platform/dispatch/Dispatch.h"
@@ -137,6 +138,7 @@ class TstCourseSignScreens : public QObject {
         auto* root = new UIViewController;
         root->setTitle(QStringLiteral("首页"));
         nav = new UINavigationController(root);
+        NavigationBarStyle::apply(nav);   // the app's green bar
         window->setRootViewController(nav);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -172,6 +174,9 @@ class TstCourseSignScreens : public QObject {
         UIAlertController* a = alertOver(screen);
         for (UIAlertAction* action : a->actions()) {
             if (action->title() == button) {
+                // The finger on the button shown, where the driver sees it.
+                ScreenDriver ui(window.get());
+                if (QAbstractButton* b = ui.findButton(button)) return ui.tap(b);
                 a->tapAction(action);
                 return true;
             }
@@ -335,6 +340,22 @@ private slots:
         QVERIFY(ScreenDriver(&host).hasText(QStringLiteral("不定项选择")));
     }
 
+    // The option row of the older answering screens: grey row, white card, "NO" until chosen.
+    void nibRowLooks()
+    {
+        StuSignAboutAnswerVCCell cell;
+        QCOMPARE(cell.reuseIdentifier(), QStringLiteral("StuSignAboutAnswerVCCell"));
+        QCOMPARE(cell.backgroundColor(), QColor("#ebeced"));
+        QCOMPARE(cell.backView->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(cell.clickState, QStringLiteral("NO"));
+        QVERIFY(!cell.optionId);
+        cell.theQuestionText->setText(QStringLiteral("按时到课"));
+        cell.resize(375, cell.heightForWidth(375));
+        cell.show();
+        QVERIFY(ScreenDriver(&cell).hasText(QStringLiteral("按时到课")));
+        QVERIFY(!cell.answerImgv->image().isNull());
+    }
+
     // ---- the place step ----
 
     void placeStepEntryCheck_data()
@@ -366,8 +387,9 @@ private slots:
             QCOMPARE(nav->topViewController(), step);
             return;
         }
+        QVERIFY(TestSupport::waitFor([&] { return alertOver(step) != nullptr; }));
+        QCOMPARE(buttonsOf(step), QStringList({"返回"}));
         QVERIFY(answer(step, QStringLiteral("未在签到时间"), QStringLiteral("返回")));
-        QCOMPARE(buttonsOf(step).size(), 0);
         QVERIFY(landsOn(before));
     }
 

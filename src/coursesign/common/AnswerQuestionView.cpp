@@ -71,6 +71,8 @@ void AnswerQuestionView::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (m_tableView) {
         m_tableView->setGeometry(rect());
+        m_titleLabel->resize(qMax(1, width() - kTitleLeft - kTitleRight), m_titleLabel->height());
+        if (QWidget* header = m_tableView->tableHeaderView()) header->resize(width(), header->height());
     }
 }
 
