@@ -746,12 +746,12 @@ private slots:
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(QStringLiteral("地图定位")));
         PositionSource::shared().deliverLocation(MapLocation{kDemoPosition});
-        QVERIFY(ui.waitForText(QStringLiteral("第一教学楼东侧车棚"), 8000));
+        QVERIFY(ui.waitForText(QStringLiteral("文印店"), 8000));
         QVERIFY(TestSupport::settle());
         QCOMPARE(step->radiusDistance(), 100.0f);
         QVERIFY(!alertOver(step));
         ui.screenshot("coursesign_trial_place_step");
-        QVERIFY(ui.tapText(QStringLiteral("第一教学楼东侧车棚")));
+        QVERIFY(ui.tapText(QStringLiteral("文印店")));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<ProgressTempSignAnswerController*>(nav->topViewController()) && !nav->isInTransition(); }));
         auto* quiz = qobject_cast<ProgressTempSignAnswerController*>(nav->topViewController());
         QVERIFY(quiz->hidesBottomBarWhenPushed());
