@@ -1,6 +1,7 @@
 #include "DemoData.h"
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
+#include "CourseSignWorld.h"
 #include "DevServer.h"
 #include "LeaveWorld.h"
 #include "StaticPictures.h"
@@ -13,6 +14,7 @@ void seed(DevServer& server)
     DemoAccounts::addTo(server);
     CommonRoutes::install(server);
     LeaveWorld::install(server);
+    CourseSignWorld::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 

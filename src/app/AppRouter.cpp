@@ -4,6 +4,7 @@
 #include "campus/FaqController.h"
 #include "chat/ConversationListViewController.h"
 #include "contacts/FriendTableViewController.h"
+#include "evaluation/StdCouresEvaluateViewController.h"
 #include "home/MainTabBarViewController.h"
 #include "login/ui/LoginViewController.h"
 #include "login/ui/SecurityController.h"
@@ -63,4 +64,12 @@ void AppRouter::jumpToConversationController(UIViewController* from, UIViewContr
 void AppRouter::jumpToLoginController(UIViewController* from)
 {
     ControllerJumpService::jumpToLoginController(from);
+}
+
+UIViewController* AppRouter::makeCourseEvaluation(qint64 stdPlanId, const QString& courseName)
+{
+    auto* vc = new StdCouresEvaluateViewController();
+    vc->setStdPlanId(stdPlanId);
+    vc->setCourseName(courseName);
+    return vc;
 }

@@ -17,6 +17,7 @@ public:
                   UIBarButtonItem* right) override;
     void jumpToConversationController(UIViewController* from, UIViewController* conversationController) override;
     void jumpToLoginController(UIViewController* from) override;
+    UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) override;
 
 private:
     AppRouter() = default;

@@ -13,6 +13,7 @@
 #include "campus/SchoolNewsMainViewController.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/FeaturePendingViewController.h"
 #include "home/HomeViewController.h"
 #include "foundation/ui/FeaturePendingViewController.h"
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
@@ -155,7 +156,7 @@ private slots:
             {{"userId", 10001}, {"schoolId", 1001}, {"termId", 31}});
         row("31", "31", 2, "TchActivitylistSignMainViewController");
         row("32", "32", 1, "StuActivitylistSignMainViewController");
-        row("34", "34", 1, "ProgressTestLocationAddViewController");
+        row("34 trial sign", "34", 1, "ProgressTestLocationAddViewController", none, QStringLiteral("地图定位"));
         row("36", "36", 1, "NewsInfoDetailController");
         row("38", "38", 1, "WriteEnrollInfoController");
         row("40", "40", 1, "SelectDormBuildingController");
@@ -196,11 +197,14 @@ private slots:
         if (!title.isEmpty()) {
             QCOMPARE(nav->topViewController()->title(), title);
         }
-        // A stand-in tells the user where they are; a built screen shows itself.
-        if (qobject_cast<FeaturePendingViewController*>(nav->topViewController())) {
-            ScreenDriver ui(window);
-            QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
+        ScreenDriver ui(window);
+        if (!qobject_cast<FeaturePendingViewController*>(nav->topViewController())) {
+            // A built screen shows its own title.
+            QVERIFY(ui.waitForText(nav->topViewController()->title()));
+            return;
         }
+        // The stand-in tells the user where they are.
+        QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
     }
 
     void missingSessionValuesLeaveFieldsEmpty()

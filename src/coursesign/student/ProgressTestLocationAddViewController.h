@@ -1,13 +1,17 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name, the fields the
-// router sets and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The trial sign's place step (menu code 34): the place step without a lesson. No entry
+// check and no class place: the search radius is 100 metres, any listed place is accepted and
+// opens the trial quiz; the back item returns to the root.
+#include "coursesign/student/LocationViewController.h"
 
-class ProgressTestLocationAddViewController : public FeaturePendingViewController {
+class ProgressTestLocationAddViewController : public LocationViewController {
     Q_OBJECT
 public:
-    explicit ProgressTestLocationAddViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("试签到"), parent)
-    {
-    }
+    static constexpr float kTrialRadius = 100;
+    explicit ProgressTestLocationAddViewController(QObject* parent = nullptr) : LocationViewController(parent) {}
+
+protected:
+    bool checksEntry() const override { return false; }
+    void getTheCourseAddWith(std::optional<qint64> placeId) override;
+    void placeChosen(const MapCloudPOI& place) override;
 };

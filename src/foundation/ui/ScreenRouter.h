@@ -42,6 +42,8 @@ public:
     virtual void jumpToConversationController(UIViewController* from, UIViewController* conversationController) = 0;
     // Ends the session on this device and shows the login screen.
     virtual void jumpToLoginController(UIViewController* from) = 0;
+    // The student's evaluation form of one signed lesson; nullptr when none.
+    virtual UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) { return nullptr; }
 
     // The installed router (a router that opens nothing before one is installed). The app owns
     // the installed object; install(nullptr) goes back to the empty one.

@@ -1,0 +1,296 @@
+#include "devserver/CourseSignWorld.h"
+
+#include "devserver/DevServer.h"
+#include "devserver/UploadStore.h"
+
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <QStringList>
+
+// Names unique in the library: the server's sources compile in batches.
+namespace {
+const QString kWorldService = QStringLiteral("velmora-webapp/app/service/");
+const QString kWorldUpload = QStringLiteral("velmora-webapp/app/upload/image/");
+const QString kWorldTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Codes of the world's refusals (never 200, 401 or 403).
+constexpr qint64 kWorldRefused = 5001;
+constexpr qint64 kWorldNotInWindow = 5002;
+constexpr qint64 kWorldBadRequest = 5003;
+
+DevReply worldNotYours() { return DevReply::failure(kWorldRefused, QStringLiteral("无权操作他人的签到")); }
+DevReply worldSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
+
+QString worldTime(const QDate& day, const QTime& time) { return QDateTime(day, time).toString(kWorldTimeFormat); }
+
+QSet<qint64> worldOptionIds(const QString& answer)
+{
+    QSet<qint64> ids;
+    for (const QString& part : answer.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok) ids.insert(id);
+    }
+    return ids;
+}
+} // namespace
+
+CourseSignWorld::CourseSignWorld(const QDateTime& now) : m_now(now) { seed(); }
+
+CourseSignWorld::~CourseSignWorld() = default;
+
+std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server, const QDateTime& now)
+{
+    auto world = std::make_shared<CourseSignWorld>(now);
+    world->m_store = std::make_unique<UploadStore>(server);
+    world->routes(server, world);
+    return world;
+}
+
+QJsonObject CourseSignWorld::makePlan(qint64 planId, qint64 stdId, const QString& courseName, qint64 courseId,
+                                      qint64 addressId, const QString& classroom, const QDate& day, const QTime& begin,
+                                      const QTime& end) const
+{
+    return QJsonObject{
+        {"stdPlanId", planId}, {"stdId", stdId}, {"stdCd", "2016010101"}, {"stdName", "李晓明"},
+        {"academyId", 11}, {"academyName", "计算机学院"}, {"majorId", 111}, {"majorName", "软件工程"},
+        {"classId", 61}, {"className", "软件1601"}, {"courseId", courseId}, {"courseName", courseName},
+        {"courseType", 1}, {"courseCredit", "4.0"}, {"tchId", 7001}, {"tchName", "王芳"},
+        {"addressId", addressId}, {"classroomName", classroom},
+        {"beginTime", worldTime(day, begin)}, {"endTime", worldTime(day, end)},
+        {"signStatus", 0}, {"signStatusName", "未签到"}, {"dealStatus", 0},
+        {"firstDealStatusId", 0}, {"firstDealStatusName", "未签到"},
+        {"lastDealStatusId", 0}, {"lastDealStatusName", "未签到"},
+    };
+}
+
+void CourseSignWorld::seed()
+{
+    const QDate today = m_now.date();
+    const QDate yesterday = today.addDays(-1);
+    const QTime dayStart(0, 0, 0);
+    const QTime dayEnd(23, 59, 59);
+
+    // Start-of-class window open all day; the end-of-class window comes tomorrow.
+    QJsonObject math = makePlan(kStartSignPlan, kStudentStdId, "高等数学", 301, 1, "第一教学楼 1-203", today, QTime(8, 0),
+                                QTime(9, 40));
+    math["firstBeginTime"] = worldTime(today, dayStart);
+    math["firstEndTime"] = worldTime(today, dayEnd);
+    math["lastBeginTime"] = worldTime(today.addDays(1), dayStart);
+    math["lastEndTime"] = worldTime(today.addDays(1), dayEnd);
+    m_plans.insert(kStartSignPlan, {kStudentUserId, math});
+
+    // The start sign made this morning; the end-of-class window open all day.
+    QJsonObject english = makePlan(kEndSignPlan, kStudentStdId, "大学英语", 302, 1, "第一教学楼 1-305", today, QTime(10, 0),
+                                   QTime(11, 40));
+    english["firstBeginTime"] = worldTime(yesterday, dayStart);
+    english["firstEndTime"] = worldTime(yesterday, dayEnd);
+    english["firstSignTime"] = worldTime(today, QTime(9, 55, 12));
+    english["firstDealStatusId"] = 1;
+    english["firstDealStatusName"] = "已签到";
+    english["lastBeginTime"] = worldTime(today, dayStart);
+    english["lastEndTime"] = worldTime(today, dayEnd);
+    m_plans.insert(kEndSignPlan, {kStudentUserId, english});
+
+    // Yesterday's lesson: both windows closed, never signed.
+    QJsonObject algebra = makePlan(kClosedPlan, kStudentStdId, "线性代数", 303, 2, "第二教学楼 2-101", yesterday,
+                                   QTime(14, 0), QTime(15, 40));
+    algebra["firstBeginTime"] = worldTime(yesterday, QTime(13, 50));
+    algebra["firstEndTime"] = worldTime(yesterday, QTime(14, 10));
+    algebra["lastBeginTime"] = worldTime(yesterday, QTime(15, 30));
+    algebra["lastEndTime"] = worldTime(yesterday, QTime(15, 50));
+    m_plans.insert(kClosedPlan, {kStudentUserId, algebra});
+
+    QJsonObject other = makePlan(kOtherStudentPlan, 502, "高等数学", 301, 1, "第一教学楼 1-203", today, QTime(8, 0),
+                                 QTime(9, 40));
+    other["stdCd"] = "2016010102";
+    other["stdName"] = "张晓雨";
+    other["firstBeginTime"] = worldTime(today, dayStart);
+    other["firstEndTime"] = worldTime(today, dayEnd);
+    m_plans.insert(kOtherStudentPlan, {10002, other});
+
+    m_bank = {
+        {101, 1, "本节课的任课教师是？", {{1011, "王芳"}, {1012, "张伟"}, {1013, "李娜"}, {1014, "刘洋"}}, {1011}},
+        {102, 1, "本节课在哪栋教学楼上课？", {{1021, "第一教学楼"}, {1022, "第二教学楼"}, {1023, "实验楼A座"}}, {1021}},
+        {103, 1, "上课签到应在什么时间完成？", {{1031, "签到时间窗口内"}, {1032, "任意时间"}, {1033, "下课后一天内"}}, {1031}},
+        {104, 1, "签到时所选的位置应在？", {{1041, "上课地点附近"}, {1042, "宿舍"}, {1043, "任意地点"}}, {1041}},
+        {105, 2, "以下哪些行为符合课堂纪律？", {{1051, "按时到课"}, {1052, "认真听讲"}, {1053, "代人签到"}, {1054, "上课玩手机"}},
+         {1051, 1052}},
+        {106, 2, "签到答题错误后可以？", {{1061, "进行人脸识别"}, {1062, "申请补签"}, {1063, "请同学代签"}}, {1061, 1062}},
+    };
+}
+
+QString CourseSignWorld::nowText() const { return m_now.toString(kWorldTimeFormat); }
+
+void CourseSignWorld::setNow(const QDateTime& now)
+{
+    QMutexLocker lock(&m_mutex);
+    m_now = now;
+}
+
+bool CourseSignWorld::windowOpen(const QJsonObject& plan, qint64 signType) const
+{
+    const QString prefix = signType == 1 ? QStringLiteral("first") : QStringLiteral("last");
+    const QDateTime begin = QDateTime::fromString(plan.value(prefix + "BeginTime").toString(), kWorldTimeFormat);
+    const QDateTime end = QDateTime::fromString(plan.value(prefix + "EndTime").toString(), kWorldTimeFormat);
+    return begin.isValid() && end.isValid() && begin <= m_now && m_now <= end;
+}
+
+QJsonObject CourseSignWorld::plan(qint64 stdPlanId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_plans.value(stdPlanId).detail;
+}
+
+QList<qint64> CourseSignWorld::servedQuestions(qint64 stdPlanId, qint64 signType) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_served.value(QStringLiteral("%1/%2").arg(stdPlanId).arg(signType));
+}
+
+std::optional<CourseSignWorld::Question> CourseSignWorld::question(qint64 id) const
+{
+    for (const Question& q : m_bank) {
+        if (q.id == id) return q;
+    }
+    return std::nullopt;
+}
+
+QList<CourseSignWorld::Upload> CourseSignWorld::uploads() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_uploads;
+}
+
+int CourseSignWorld::answersJudged() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_judged;
+}
+
+void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self)
+{
+    CourseSignWorld* w = self.get();
+    // The handlers hold the world: it lives as long as the server answers for it.
+    const auto keep = self;
+
+    server.setHandler(kWorldService + "sysParaService/getSysPara", [keep](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        const QString code = r.params.value("paraCd").toString();
+        const qint64 school = qint64(r.params.value("schoolId").toDouble());
+        if (school != kSchoolId || (code != "SIGN_DORM_IS_FACE" && code != "SIGN_ACTIVITY_IS_FACE")) {
+            return DevReply::failure(kWorldBadRequest, QStringLiteral("系统参数不存在"));
+        }
+        const bool dorm = code == "SIGN_DORM_IS_FACE";
+        return DevReply::success(QJsonObject{{"sysPara", QJsonObject{{"paraId", dorm ? 21 : 22},
+                                                                     {"paraCd", code},
+                                                                     {"paraName", dorm ? "查寝答错人脸识别" : "活动签到答错人脸识别"},
+                                                                     {"paraValue", "1"},
+                                                                     {"paraDesc", "1：答题错误后可进行人脸识别"}}}});
+    });
+
+    server.setHandler(kWorldService + "stdCourseSignService/getRandomQuestion", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
+        const qint64 signType = qint64(r.params.value("signType").toDouble());
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_plans.constFind(planId);
+        if (it == w->m_plans.constEnd() || it->ownerUserId != r.userId) return worldNotYours();
+        if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
+        if (!w->windowOpen(it->detail, signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        // Two single-choice questions and one multiple-choice question, turning through the bank.
+        const int n = w->m_questionRequests++;
+        const QList<qint64> ids{101 + (n % 4), 101 + ((n + 1) % 4), 105 + (n % 2)};
+        w->m_served.insert(QStringLiteral("%1/%2").arg(planId).arg(signType), ids);
+        QJsonArray list;
+        for (qint64 id : ids) {
+            const Question q = *w->question(id);
+            QJsonArray options;
+            for (const auto& o : q.options) {
+                options.append(QJsonObject{{"optionId", o.first}, {"optionContent", o.second}, {"questionId", q.id}});
+            }
+            list.append(QJsonObject{{"questionId", q.id},
+                                    {"questionTitle", q.title},
+                                    {"questionType", q.type},
+                                    {"optionList", options},
+                                    {"difDegreeSelf", 1},
+                                    {"difDegreeOthers", "1"}});
+        }
+        return DevReply::success(QJsonObject{{"questionList", list}});
+    });
+
+    server.setHandler(kWorldService + "stdCourseSignService/answerQuestion", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
+        const qint64 signType = qint64(r.params.value("signType").toDouble());
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_plans.find(planId);
+        if (it == w->m_plans.end() || it->ownerUserId != r.userId) return worldNotYours();
+        if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
+        if (!w->windowOpen(it->detail, signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        ++w->m_judged;
+        QHash<qint64, QString> given;
+        for (const QJsonValue& v : r.params.value("answerList").toArray()) {
+            const QJsonObject e = v.toObject();
+            given.insert(qint64(e.value("questionId").toDouble()), e.value("answer").toString());
+        }
+        // Right when every question served for this sign is answered with exactly its right options.
+        const QList<qint64> served = w->m_served.value(QStringLiteral("%1/%2").arg(planId).arg(signType));
+        bool right = !served.isEmpty();
+        for (qint64 id : served) {
+            const std::optional<Question> q = w->question(id);
+            if (!q || !given.contains(id) || worldOptionIds(given.value(id)) != q->right) right = false;
+        }
+        if (right) {
+            QJsonObject& d = it->detail;
+            const QString prefix = signType == 1 ? QStringLiteral("first") : QStringLiteral("last");
+            d[prefix + "SignTime"] = w->nowText();
+            d[prefix + "DealStatusId"] = 1;
+            d[prefix + "DealStatusName"] = "已签到";
+            d["signStatus"] = 1;
+            d["signStatusName"] = "已签到";
+            w->m_served.remove(QStringLiteral("%1/%2").arg(planId).arg(signType));
+        }
+        return DevReply::success(QJsonObject{{"answerResult", QJsonObject{{"isCorrect", right ? 1 : 0},
+                                                                           {"stdSignDetail", it->detail}}}});
+    });
+
+    const auto keepPhoto = [w](const DevRequest& r, std::optional<qint64> planId) -> DevReply {
+        QString error;
+        const QList<UploadStore::Stored> kept = w->m_store->keep(r, &error);
+        if (kept.isEmpty()) return DevReply::failure(kWorldBadRequest, error);
+        QMutexLocker lock(&w->m_mutex);
+        const UploadStore::Stored& s = kept.first();
+        w->m_uploads.append({r.userId, planId, s.contentType, s.format, s.size, int(s.bytes.size())});
+        return DevReply::success(QJsonObject{{"path", s.path}});
+    };
+
+    server.setHandler(kWorldUpload + "stdCourseSignUploadService", [w, keep, keepPhoto](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        if (qint64(r.params.value("userId").toDouble()) != r.userId) return worldNotYours();
+        const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
+        {
+            QMutexLocker lock(&w->m_mutex);
+            const auto it = w->m_plans.constFind(planId);
+            if (it == w->m_plans.constEnd() || it->ownerUserId != r.userId) return worldNotYours();
+        }
+        return keepPhoto(r, planId);
+    });
+
+    server.setHandler(kWorldUpload + "signTestUploadService", [keep, keepPhoto](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        if (qint64(r.params.value("userId").toDouble()) != r.userId) return worldNotYours();
+        return keepPhoto(r, std::nullopt);
+    });
+
+    server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdSignDetailBefore", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        QJsonArray before;
+        for (const PlanEntry& p : std::as_const(w->m_plans)) {
+            const QDateTime begin = QDateTime::fromString(p.detail.value("beginTime").toString(), kWorldTimeFormat);
+            if (p.ownerUserId == r.userId && begin.date() < w->m_now.date()) before.append(p.detail);
+        }
+        return DevReply::success(QJsonObject{{"stdSignDetailBeforeList", before}});
+    });
+}

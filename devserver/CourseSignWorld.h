@@ -1,0 +1,96 @@
+#pragma once
+// The course sign-in world of the development server, kept in memory for the run: term 31 of
+// school 1001, the student 10001's lesson plans of today with their sign windows and states,
+// and a question bank with the right options. The student's sign road reads and changes it:
+//   sysParaService/getSysPara           "SIGN_DORM_IS_FACE", "SIGN_ACTIVITY_IS_FACE" of 1001: "1"
+//   stdCourseSignService/getRandomQuestion  three questions (two single, one multiple choice)
+//   stdCourseSignService/answerQuestion     judged against the bank; a right answer records
+//                                           the start- or end-of-class sign with its time
+//   upload/image/stdCourseSignUploadService, upload/image/signTestUploadService  photos kept
+//   rptCourseSignStdHisService/getStdSignDetailBefore  the user's plans of earlier days
+// Every route acts for the session's user only: a plan of another student, or a userId that is
+// not the session's, is refused and changes nothing; questions and answers outside the plan's
+// open window are refused.
+//
+//   auto world = CourseSignWorld::install(server);            // DemoData does this
+//   world->plan(9001).value("firstSignTime")                  // tests read it back
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QSize>
+#include <memory>
+#include <optional>
+
+class DevServer;
+class UploadStore;
+
+class CourseSignWorld {
+public:
+    static constexpr qint64 kSchoolId = 1001;
+    static constexpr qint64 kTermId = 31;
+    static constexpr qint64 kStudentUserId = 10001;
+    static constexpr qint64 kStudentStdId = 501;
+    // Today's plans of the demo student: the start-of-class window open all day; the
+    // end-of-class window open all day (start sign made); both windows closed (yesterday).
+    static constexpr qint64 kStartSignPlan = 9001;
+    static constexpr qint64 kEndSignPlan = 9002;
+    static constexpr qint64 kClosedPlan = 9003;
+    // A plan of another student (10002).
+    static constexpr qint64 kOtherStudentPlan = 9101;
+
+    struct Question {
+        qint64 id = 0;
+        qint64 type = 1;                   // 1 single choice, 2 multiple choice
+        QString title;
+        QList<QPair<qint64, QString>> options;
+        QSet<qint64> right;
+    };
+    struct Upload {
+        qint64 userId = 0;
+        std::optional<qint64> stdPlanId;  // none for the trial's photos
+        QString contentType;
+        QByteArray format;                // what the bytes are
+        QSize size;
+        int bytes = 0;
+    };
+
+    // The world as of `now` (its day is "today"), with its routes on the server.
+    static std::shared_ptr<CourseSignWorld> install(DevServer& server, const QDateTime& now = QDateTime::currentDateTime());
+
+    explicit CourseSignWorld(const QDateTime& now);
+    ~CourseSignWorld();
+
+    QJsonObject plan(qint64 stdPlanId) const;
+    QList<qint64> servedQuestions(qint64 stdPlanId, qint64 signType) const;
+    const QList<Question>& bank() const { return m_bank; }
+    std::optional<Question> question(qint64 id) const;
+    QList<Upload> uploads() const;
+    int answersJudged() const;
+    // Moves the world's clock (tests open and close windows with it).
+    void setNow(const QDateTime& now);
+
+private:
+    struct PlanEntry {
+        qint64 ownerUserId = 0;
+        QJsonObject detail;                // the StdSignDetailDTO fields
+    };
+    void seed();
+    void routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
+    QJsonObject makePlan(qint64 planId, qint64 stdId, const QString& courseName, qint64 courseId, qint64 addressId,
+                         const QString& classroom, const QDate& day, const QTime& begin, const QTime& end) const;
+    bool windowOpen(const QJsonObject& plan, qint64 signType) const;
+    QString nowText() const;
+
+    mutable QMutex m_mutex;
+    QDateTime m_now;
+    QHash<qint64, PlanEntry> m_plans;
+    QList<Question> m_bank;
+    QHash<QString, QList<qint64>> m_served;   // "plan/signType" -> question ids
+    int m_questionRequests = 0;
+    int m_judged = 0;
+    QList<Upload> m_uploads;
+    std::unique_ptr<UploadStore> m_store;
+};

@@ -1,0 +1,43 @@
+#include "coursesign/common/SignQuestionMarks.h"
+
+#include "platform/ui/UIImage.h"
+
+static void initSignQuestionResources()
+{
+    Q_INIT_RESOURCE(coursesign);
+}
+
+void SignQuestionPictures::ensureLoaded()
+{
+    static const bool done = [] {
+        initSignQuestionResources();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+CheckBoxWithObj::CheckBoxWithObj(QWidget* parent) : ButtonWithObj(parent)
+{
+    SignQuestionPictures::ensureLoaded();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    changeStatus(false);
+}
+
+void CheckBoxWithObj::changeStatus(bool selected)
+{
+    m_isSelected = selected;
+    setImage(UIImage::imageNamed(selected ? QStringLiteral("check_box_selected") : QStringLiteral("check_box_unselected")));
+}
+
+RatioWithObj::RatioWithObj(QWidget* parent) : ImageViewWithObj(parent)
+{
+    SignQuestionPictures::ensureLoaded();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    changeStatus(false);
+}
+
+void RatioWithObj::changeStatus(bool selected)
+{
+    m_isSelected = selected;
+    setImage(UIImage::imageNamed(selected ? QStringLiteral("answer_shiquan") : QStringLiteral("answer_kongquan")));
+}

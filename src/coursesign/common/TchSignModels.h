@@ -1,0 +1,268 @@
+#pragma once
+// The teacher side of course sign-in: today's and the term's sums by lesson, class, course
+// range and student, and the students' sign records. Every field is optional; counts are
+// numbers, rates are text (a rate that is not a number never fails a list).
+#include "foundation/model/JsonModel.h"
+
+// One of the teacher's lessons today with its six counts.
+struct TchCourseSumDetail : JsonModel<TchCourseSumDetail> {
+    std::optional<qint64> tchId;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<qint64> dayNumId;
+    std::optional<QString> weekName;
+    std::optional<QString> beginTime;
+    std::optional<QString> endTime;
+    std::optional<QString> classRangeName;
+    std::optional<qint64> shouldSignCnt;
+    std::optional<qint64> signCnt;
+    std::optional<qint64> leaveCnt;
+    std::optional<qint64> lateCnt;
+    std::optional<qint64> earlyCnt;
+    std::optional<qint64> unSignCnt;
+    std::optional<QString> signRate;
+    SA_MODEL(TchCourseSumDetail)
+};
+
+struct TchCourseSumList : JsonModel<TchCourseSumList> {
+    std::optional<QList<TchCourseSumDetail>> tchCourseSumList;
+    SA_MODEL(TchCourseSumList)
+};
+
+// One class in one of today's lessons.
+struct TchCourseClass : JsonModel<TchCourseClass> {
+    std::optional<qint64> tchId;
+    std::optional<qint64> classId;
+    std::optional<QString> className;
+    std::optional<QString> academyName;
+    std::optional<QString> majorName;
+    std::optional<QString> courseName;
+    std::optional<qint64> courseId;
+    std::optional<qint64> shouldSignCnt;
+    std::optional<qint64> signCnt;
+    std::optional<qint64> leaveCnt;
+    std::optional<qint64> lateCnt;
+    std::optional<qint64> earlyCnt;
+    std::optional<qint64> unSignCnt;
+    std::optional<QString> signRate;
+    SA_MODEL(TchCourseClass)
+};
+
+struct TchCourseClassSumList : JsonModel<TchCourseClassSumList> {
+    std::optional<QList<TchCourseClass>> tchCourseClassSumList;
+    SA_MODEL(TchCourseClassSumList)
+};
+
+// One student's sign record in one of today's lessons.
+struct TchStdSignDetail : JsonModel<TchStdSignDetail> {
+    std::optional<qint64> stdPlanId;   // the key of a state change
+    std::optional<qint64> stdId;
+    std::optional<QString> stdName;
+    std::optional<QString> stdCd;
+    std::optional<qint64> signStatus;   // decides the group (missing counts as 0)
+    std::optional<QString> signStatusName;
+    std::optional<QString> firstSignTime;
+    std::optional<QString> lastSignTime;
+    std::optional<QString> firstBeginTime;
+    std::optional<QString> firstEndTime;
+    std::optional<QString> lastBeginTime;
+    std::optional<QString> lastEndTime;
+    std::optional<QString> beginTime;
+    std::optional<QString> endTime;
+    std::optional<QString> classroomName;
+    std::optional<qint64> addressId;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<qint64> courseType;
+    std::optional<QString> courseCredit;
+    std::optional<qint64> classId;
+    std::optional<QString> className;
+    std::optional<qint64> majorId;
+    std::optional<QString> majorName;
+    std::optional<qint64> academyId;
+    std::optional<QString> academyName;
+    std::optional<qint64> tchId;
+    std::optional<QString> tchName;
+    SA_MODEL(TchStdSignDetail)
+};
+
+struct TchStdSignDetailList : JsonModel<TchStdSignDetailList> {
+    std::optional<QList<TchStdSignDetail>> stdSignDetailList;
+    SA_MODEL(TchStdSignDetailList)
+};
+
+// The term totals of one course range (a course as taught to one set of classes).
+struct TchCourseRange : JsonModel<TchCourseRange> {
+    std::optional<qint64> tchId;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<qint64> courseType;
+    std::optional<QString> courseTypeName;
+    std::optional<QString> courseCredit;
+    std::optional<QString> classRangeId;
+    std::optional<QString> classRangeName;
+    std::optional<qint64> shouldSignCnt;
+    std::optional<qint64> signCnt;
+    std::optional<qint64> leaveCnt;
+    std::optional<qint64> lateCnt;
+    std::optional<qint64> earlyCnt;
+    std::optional<qint64> unSignCnt;
+    std::optional<QString> signRate;
+    SA_MODEL(TchCourseRange)
+};
+
+struct TchCourseRangeList : JsonModel<TchCourseRangeList> {
+    std::optional<QList<TchCourseRange>> tchCourseRangeSumList;
+    SA_MODEL(TchCourseRangeList)
+};
+
+// The totals of one lesson of a course range.
+struct TchCourseRangeTermNum : JsonModel<TchCourseRangeTermNum> {
+    std::optional<qint64> tchId;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<QString> classRangeName;
+    std::optional<qint64> tchCourseNumId;
+    std::optional<QString> tchCourseNumName;
+    std::optional<qint64> shouldSignCnt;
+    std::optional<qint64> signCnt;
+    std::optional<qint64> leaveCnt;
+    std::optional<qint64> lateCnt;
+    std::optional<qint64> earlyCnt;
+    std::optional<qint64> unSignCnt;
+    std::optional<QString> signRate;
+    SA_MODEL(TchCourseRangeTermNum)
+};
+
+struct TchCourseRangeTermNumList : JsonModel<TchCourseRangeTermNumList> {
+    std::optional<QList<TchCourseRangeTermNum>> tchCourseRangeTermNumSumList;
+    SA_MODEL(TchCourseRangeTermNumList)
+};
+
+// One class's totals for a course range over the term.
+struct TchCourseRangeClassDetail : JsonModel<TchCourseRangeClassDetail> {
+    std::optional<qint64> tchId;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<QString> classRangeName;
+    std::optional<QString> academyName;
+    std::optional<QString> majorName;
+    std::optional<qint64> classId;
+    std::optional<QString> className;
+    std::optional<qint64> shouldSignCnt;
+    std::optional<qint64> signCnt;
+    std::optional<qint64> leaveCnt;
+    std::optional<qint64> lateCnt;
+    std::optional<qint64> earlyCnt;
+    std::optional<qint64> unSignCnt;
+    std::optional<QString> signRate;
+    SA_MODEL(TchCourseRangeClassDetail)
+};
+
+struct TchCourseRangeClassList : JsonModel<TchCourseRangeClassList> {
+    std::optional<QList<TchCourseRangeClassDetail>> tchCourseRangeClassSumList;
+    SA_MODEL(TchCourseRangeClassList)
+};
+
+// One student's totals for a course range over the term. The server sends the rate as a
+// number here; it is held as text like every other rate.
+struct TchSignInSumByStdSearch : JsonModel<TchSignInSumByStdSearch> {
+    std::optional<qint64> tchId;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<QString> classRangeName;
+    std::optional<QString> academyName;
+    std::optional<QString> majorName;
+    std::optional<qint64> classId;
+    std::optional<QString> className;
+    std::optional<qint64> stdId;
+    std::optional<QString> stdCd;
+    std::optional<QString> stdName;
+    std::optional<qint64> shouldSignCnt;
+    std::optional<qint64> signCnt;
+    std::optional<qint64> leaveCnt;
+    std::optional<qint64> lateCnt;
+    std::optional<qint64> earlyCnt;
+    std::optional<qint64> unSignCnt;
+    std::optional<QString> signRate;
+    SA_MODEL(TchSignInSumByStdSearch)
+};
+
+struct TchSignInSumByStdSearchList : JsonModel<TchSignInSumByStdSearchList> {
+    std::optional<QList<TchSignInSumByStdSearch>> tchCourseRangeClassStdSumList;
+    SA_MODEL(TchSignInSumByStdSearchList)
+};
+
+// One student's sign record of a past lesson; stdCourseNumId is text here, as sent.
+struct TchSignDetaiCourseDetail : JsonModel<TchSignDetaiCourseDetail> {
+    std::optional<qint64> academyId;
+    std::optional<QString> academyName;
+    std::optional<QString> beginTime;
+    std::optional<qint64> classId;
+    std::optional<QString> className;
+    std::optional<QString> classroomName;
+    std::optional<QString> courseCredit;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<qint64> courseType;
+    std::optional<QString> endTime;
+    std::optional<qint64> majorId;
+    std::optional<QString> majorName;
+    std::optional<qint64> signStatus;
+    std::optional<QString> signStatusName;
+    std::optional<QString> stdCd;
+    std::optional<QString> stdCourseNumId;
+    std::optional<QString> stdCourseNumName;
+    std::optional<qint64> stdId;
+    std::optional<QString> stdName;
+    std::optional<qint64> stdPlanId;
+    std::optional<qint64> tchCourseNumId;
+    std::optional<QString> tchCourseNumName;
+    std::optional<qint64> tchId;
+    std::optional<QString> tchName;
+    std::optional<QString> firstSignTime;
+    std::optional<QString> lastSignTime;
+    SA_MODEL(TchSignDetaiCourseDetail)
+};
+
+struct TchSignDetailCourseList : JsonModel<TchSignDetailCourseList> {
+    std::optional<QList<TchSignDetaiCourseDetail>> signDetailByTchCourseNumList;
+    SA_MODEL(TchSignDetailCourseList)
+};
+
+// One lesson of one student of a course range, as the teacher reads it.
+struct TchGetSignStdDetail : JsonModel<TchGetSignStdDetail> {
+    std::optional<qint64> academyId;
+    std::optional<QString> academyName;
+    std::optional<QString> beginTime;
+    std::optional<qint64> classId;
+    std::optional<QString> className;
+    std::optional<QString> classroomName;
+    std::optional<QString> courseCredit;
+    std::optional<qint64> courseId;
+    std::optional<QString> courseName;
+    std::optional<qint64> courseType;
+    std::optional<QString> endTime;
+    std::optional<qint64> majorId;
+    std::optional<qint64> signStatus;
+    std::optional<QString> signStatusName;
+    std::optional<qint64> stdCourseNumId;
+    std::optional<QString> majorName;
+    std::optional<QString> stdCd;
+    std::optional<QString> stdCourseNumName;
+    std::optional<qint64> stdId;
+    std::optional<QString> stdName;
+    std::optional<qint64> stdPlanId;
+    std::optional<qint64> tchCourseNumId;
+    std::optional<QString> tchCourseNumName;
+    std::optional<qint64> tchId;
+    std::optional<QString> tchName;
+    std::optional<QString> firstSignTime;
+    std::optional<QString> lastSignTime;
+    SA_MODEL(TchGetSignStdDetail)
+};
+
+struct TchGetSignStdDetailList : JsonModel<TchGetSignStdDetailList> {
+    std::optional<QList<TchGetSignStdDetail>> getSignDetailByStdList;
+    SA_MODEL(TchGetSignStdDetailList)
+};

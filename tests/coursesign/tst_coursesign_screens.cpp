@@ -1,0 +1,820 @@
+// The course sign screens driven as a student would, headless, against the devserver library
+// with its course-sign world: the quiz page's taps and marks, the place step (entry check,
+// the class place's radius, the distance test, stale search replies, a failing school-places
+// call), the answering screen (countdown, outcomes, where the stack lands, the photo roads, an
+// oversized photo shrunk and uploaded, a fresh set on reappearance), the trial sign from its
+// place step to "上传照片成功", and the simulated quiz. The countdown runs on the manual clock.
+#include "support/OrientationSamples.h"
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+
+#include "coursesign/common/AnswerQuestionView.h"
+#include "coursesign/common/SignQuestionCells.h"
+#include "coursesign/student/LocationViewController.h"
+#include "coursesign/student/ProgressTempSignAnswerController.h"
+#include "coursesign/student/ProgressTestLocationAddViewController.h"
+#include "coursesign/student/StdCourseSignAnswerViewController.h"
+#include "devserver/CourseSignWorld.h"
+#include "devserver/DevServer.h"
+#include "devserver/MapsRoutes.h"
+#include "evaluation/StdCouresEvaluateViewController.h"
+#include "foundation/media/FacePhotoStore.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/CommonCacheService.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
+#include "foundation/ui/ScreenRouter.h"
+#include "foundation/ui/quiz/QuizClock.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/maps/MapGeometry.h"
+#include "platform/maps/MapServices.h"
+#include "platform/maps/PositionSource.h"
+#include "platform/media/MediaPicker.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "session/service/WholeUserInfoService.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+const QString kPositions = QStringLiteral("velmora-webapp/app/service/resAddressService/getAddressList");
+const QString kQuestions = QStringLiteral("velmora-webapp/app/service/stdCourseSignService/getRandomQuestion");
+const QString kAnswer = QStringLiteral("velmora-webapp/app/service/stdCourseSignService/answerQuestion");
+const QString kFaceUpload = QStringLiteral("velmora-webapp/app/upload/image/stdCourseSignUploadService");
+const QString kTrialUpload = QStringLiteral("velmora-webapp/app/upload/image/signTestUploadService");
+const MapCoordinate kTeaching{30.50812, 114.41648};   // 第一教学楼, addressId 1, radius 150
+const MapCoordinate kDemoPosition{30.50800, 114.41640};
+
+// The router of the lower layers, as the app's opens the evaluation form.
+class EvaluationRouter : public ScreenRouter {
+public:
+    UIViewController* make(Screen) override { return nullptr; }
+    void jumpByMenuItemBO(const MenuItemBO&, UIViewController*) override {}
+    void jumpFrom(UIViewController*, const BaseUserInfoBO&, UIBarButtonItem*, UIBarButtonItem*) override {}
+    void jumpFrom(UIViewController*, const BaseGroupInfo&, UIBarButtonItem*, UIBarButtonItem*) override {}
+    void jumpToConversationController(UIViewController*, UIViewController*) override {}
+    void jumpToLoginController(UIViewController*) override {}
+    UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) override
+    {
+        auto* vc = new StdCouresEvaluateViewController;
+        vc->setStdPlanId(stdPlanId);
+        vc->setCourseName(courseName);
+        return vc;
+    }
+};
+
+// A coordinate `meters` east of `from`, as the sign steps measure distance.
+MapCoordinate eastOf(const MapCoordinate& from, double meters)
+{
+    MapPoint p = MapGeometry::mapPointForCoordinate(from);
+    p.x += meters / MapGeometry::metersPerMapPointAtLatitude(from.latitude);
+    return MapGeometry::coordinateForMapPoint(p);
+}
+
+MapCloudPOI poi(const QString& name, const MapCoordinate& at, const QString& address = QStringLiteral("校内"))
+{
+    MapCloudPOI p;
+    p.uid = name;
+    p.name = name;
+    p.city = QStringLiteral("武汉市");
+    p.address = address;
+    p.location = at;
+    return p;
+}
+
+// A photo with a noisy middle: large enough as JPEG to be shrunk by the face rule.
+QImage bigPhoto(const QSize& size)
+{
+    QImage image = OrientationSamples::seenPicture(size);
+    QRandomGenerator gen(7);
+    for (int y = 40; y < size.height() - 40; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 40; x < size.width() - 40; ++x) line[x] = 0xFF000000u | (gen.generate() & 0xFFFFFFu);
+    }
+    return image;
+}
+
+StdQuestionTopicList question(qint64 id, qint64 type, const QList<std::optional<qint64>>& optionIds)
+{
+    StdQuestionTopicList q;
+    q.questionId = id;
+    if (type) q.questionType = type;
+    q.questionTitle = QStringLiteral("第%1道题的题干").arg(id);
+    QList<StdQuestionXuanXiangDetail> options;
+    for (int i = 0; i < optionIds.size(); ++i) {
+        StdQuestionXuanXiangDetail o;
+        o.optionId = optionIds.at(i);
+        o.optionContent = QStringLiteral("选项%1").arg(QChar('A' + i));
+        options << o;
+    }
+    q.optionList = options;
+    return q;
+}
+
+} // namespace
+
+class TstCourseSignScreens : public QObject {
+    Q_OBJECT
+
+    DevServer server;
+    std::shared_ptr<CourseSignWorld> world;
+    EvaluationRouter router;
+    std::unique_ptr<UIWindow> window;
+    UINavigationController* nav = nullptr;
+    UIViewController* list = nullptr;   // the today list: the stack's second screen
+
+    ManualQuizClock* clock() const { return ManualQuizClock::latest(); }
+
+    void openStack(const QList<UIViewController*>& screens)
+    {
+        window = std::make_unique<UIWindow>();
+        auto* root = new UIViewController;
+        root->setTitle(QStringLiteral("首页"));
+        nav = new UINavigationController(root);
+        NavigationBarStyle::apply(nav);   // the app's green bar
+        window->setRootViewController(nav);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        for (UIViewController* s : screens) nav->pushViewController(s, false);
+    }
+    void openAnswering(StdCourseSignAnswerViewController* answering)
+    {
+        list = new UIViewController;
+        list->setTitle(QStringLiteral("上课签到"));
+        openStack({list, new UIViewController, answering});
+    }
+
+    // The alert or sheet shown over `screen` (the deepest one presented).
+    static UIAlertController* alertOver(UIViewController* screen)
+    {
+        UIAlertController* found = nullptr;
+        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
+            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
+        }
+        return found;
+    }
+    // Waits for an alert over `screen` with `text` as message or title, then taps `button`.
+    bool answer(UIViewController* screen, const QString& text, const QString& button)
+    {
+        if (!TestSupport::waitFor([&] {
+                auto* a = alertOver(screen);
+                return a && (a->message() == text || a->title() == text) && !nav->isInTransition();
+            })) {
+            qWarning() << "no alert" << text << (alertOver(screen) ? alertOver(screen)->message() : QString("none"))
+                       << ScreenDriver(window.get()).visibleTexts();
+            return false;
+        }
+        UIAlertController* a = alertOver(screen);
+        for (UIAlertAction* action : a->actions()) {
+            if (action->title() == button) {
+                // The finger on the button shown, where the driver sees it.
+                ScreenDriver ui(window.get());
+                if (QAbstractButton* b = ui.findButton(button)) return ui.tap(b);
+                a->tapAction(action);
+                return true;
+            }
+        }
+        return false;
+    }
+    QStringList buttonsOf(UIViewController* screen) const
+    {
+        QStringList out;
+        if (auto* a = alertOver(screen)) {
+            for (UIAlertAction* action : a->actions()) out << action->title();
+        }
+        return out;
+    }
+    bool landsOn(UIViewController* screen)
+    {
+        return TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); });
+    }
+
+    // Taps the right options of every page (or the first option when `wrong`), moving on with
+    // the count button; the last tap submits.
+    void answerAll(StdCourseSignAnswerViewController* s, bool wrong)
+    {
+        ScreenDriver ui(window.get());
+        for (int i = 0; i < s->questionArray().size(); ++i) {
+            const StdQuestionTopicList& q = s->questionArray().at(i);
+            QVERIFY(ui.waitForText(*q.questionTitle));
+            const CourseSignWorld::Question bankQ = *world->question(*q.questionId);
+            for (const auto& o : bankQ.options) {
+                if (wrong ? o == bankQ.options.first() && !bankQ.right.contains(o.first) : bankQ.right.contains(o.first)) {
+                    QVERIFY2(ui.tapText(o.second), qPrintable(o.second));
+                }
+            }
+            if (wrong && bankQ.right.contains(bankQ.options.first().first)) {
+                QVERIFY(ui.tapText(bankQ.options.last().second));
+            }
+            QVERIFY(ui.tap(s->countButton()));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        QVERIFY(MapsRoutes::install(server));
+        QVERIFY(server.listen() != 0);
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        for (auto s : {MapServices::Search, MapServices::Map}) MapServices::sharedServices(s).setApiKey(AppConfig::defaultMapsApiKey());
+        DevUser user;
+        user.userId = CourseSignWorld::kStudentUserId;
+        user.schoolId = 1001;
+        user.loginName = QStringLiteral("2016010101");
+        server.addUser(user);
+        NSUserDefaultUtil::storeOSKToken(server.openSession(CourseSignWorld::kStudentUserId));
+        auto me = std::make_shared<BaseUserInfoBO>();
+        me->userId = CourseSignWorld::kStudentUserId;
+        me->userSchoolId = 1001;
+        WholeUserInfoService::getInstance().setCurUserId(CourseSignWorld::kStudentUserId);
+        WholeUserInfoService::getInstance().setCurUserInfo(me);
+        ScreenRouter::install(&router);
+        ManualQuizClock::install();
+        PositionSource::shared().configure(QStringLiteral("scripted"));
+    }
+    void cleanupTestCase()
+    {
+        ManualQuizClock::uninstall();
+        ScreenRouter::install(nullptr);
+        PositionSource::shared().stopUpdating();
+    }
+    void init()
+    {
+        UIAnimation::setEnabled(false);
+        MediaPicker::resetSettings();
+        CommonCacheService::getInstance().clearCache();
+        server.clearRequests();
+        world = CourseSignWorld::install(server);   // a fresh world, its routes over scripted ones
+    }
+    void cleanup()
+    {
+        server.removeHandler(kPositions);
+        MediaPicker::resetSettings();
+        window.reset();
+        nav = nullptr;
+    }
+
+    // ---- the quiz page ----
+
+    // A table of tap sequences: the answer text and the marks shown.
+    void quizPageTaps_data()
+    {
+        QTest::addColumn<int>("type");             // 0: none given
+        QTest::addColumn<QList<int>>("taps");
+        QTest::addColumn<QString>("answer");      // empty: no answer
+        QTest::addColumn<QList<int>>("marked");
+        QTest::newRow("single: one tap") << 1 << QList<int>{1} << "9" << QList<int>{1};
+        QTest::newRow("single: moves") << 1 << QList<int>{0, 2} << "15" << QList<int>{2};
+        QTest::newRow("single: tap again clears") << 1 << QList<int>{2, 2} << "" << QList<int>{};
+        QTest::newRow("multi: in the order chosen") << 2 << QList<int>{0, 1, 2} << "12,9,15" << QList<int>{0, 1, 2};
+        QTest::newRow("multi: third then first") << 2 << QList<int>{2, 0} << "15,12" << QList<int>{0, 2};
+        QTest::newRow("multi: chosen again goes last") << 2 << QList<int>{0, 1, 0, 0} << "9,12" << QList<int>{0, 1};
+        QTest::newRow("multi: all undone") << 2 << QList<int>{1, 1} << "" << QList<int>{};
+        QTest::newRow("no type: multiple choice") << 0 << QList<int>{2, 1} << "15,9" << QList<int>{1, 2};
+        QTest::newRow("other type: multiple choice") << 7 << QList<int>{1, 0} << "9,12" << QList<int>{0, 1};
+        QTest::newRow("option without id left out") << 2 << QList<int>{3, 0} << "12" << QList<int>{0, 3};
+    }
+    void quizPageTaps()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<int>, taps);
+        QFETCH(QString, answer);
+        QFETCH(QList<int>, marked);
+        QWidget host;
+        host.resize(375, 600);
+        auto* page = new AnswerQuestionView(&host);
+        page->setQuestion(question(88, type, {12, 9, 15, std::nullopt}));
+        page->resize(host.size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ScreenDriver ui(&host);
+        QVERIFY(ui.hasText(type == 1 ? QStringLiteral("单选") : QStringLiteral("不定项选择")));
+        QCOMPARE(page->answer().has_value(), false);
+        for (int row : taps) {
+            QVERIFY(ui.tapText(QStringLiteral("选项%1").arg(QChar('A' + row))));
+        }
+        const std::optional<AnswerBO> got = page->answer();
+        QCOMPARE(got ? *got->answer : QString(), answer);
+        if (got) QCOMPARE(*got->questionId, qint64(88));
+        QCOMPARE(page->quizAnswer().value_or(QString()), answer);
+        for (int row = 0; row < 4; ++row) {
+            auto* cell = qobject_cast<SignQuestionOptionCell*>(page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+            QVERIFY(cell);
+            bool shown = false;
+            if (auto* single = qobject_cast<SingleChoiceQuestionCell*>(cell)) shown = single->ratioView->isSelected();
+            if (auto* multi = qobject_cast<MultiChoiceQuestionCell*>(cell)) shown = multi->checkBoxView->isSelected();
+            QCOMPARE(shown, marked.contains(row));
+            QCOMPARE(bool(qobject_cast<SingleChoiceQuestionCell*>(cell)), type == 1);
+        }
+        if (QTest::currentDataTag() == QLatin1String("single: moves")) ui.screenshot("coursesign_quiz_single");
+        if (QTest::currentDataTag() == QLatin1String("multi: in the order chosen")) ui.screenshot("coursesign_quiz_multiple");
+    }
+
+    // The header grows with a long title; a question without options shows its header alone.
+    void quizPageHeaderAndNoOptions()
+    {
+        const QString longTitle = QString(QStringLiteral("很长的题目")).repeated(20);
+        QVERIFY(AnswerQuestionView::headerHeightForTitle(longTitle) > AnswerQuestionView::headerHeightForTitle(QStringLiteral("短")) + 30);
+        QWidget host;
+        host.resize(375, 500);
+        auto* page = new AnswerQuestionView(&host);
+        StdQuestionTopicList q;
+        q.questionId = 5;
+        q.questionTitle = longTitle;
+        page->setQuestion(q);
+        page->resize(host.size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(page->tableView()->numberOfRowsInSection(0), 0);
+        QCOMPARE(page->tableView()->tableHeaderView()->height(), AnswerQuestionView::headerHeightForTitle(longTitle));
+        QVERIFY(!page->answer());
+        QVERIFY(ScreenDriver(&host).hasText(QStringLiteral("不定项选择")));
+    }
+
+    // The option row of the older answering screens: grey row, white card, "NO" until chosen.
+    void nibRowLooks()
+    {
+        StuSignAboutAnswerVCCell cell;
+        QCOMPARE(cell.reuseIdentifier(), QStringLiteral("StuSignAboutAnswerVCCell"));
+        QCOMPARE(cell.backgroundColor(), QColor("#ebeced"));
+        QCOMPARE(cell.backView->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(cell.clickState, QStringLiteral("NO"));
+        QVERIFY(!cell.optionId);
+        cell.theQuestionText->setText(QStringLiteral("按时到课"));
+        cell.resize(375, cell.heightForWidth(375));
+        cell.show();
+        QVERIFY(ScreenDriver(&cell).hasText(QStringLiteral("按时到课")));
+        QVERIFY(!cell.answerImgv->image().isNull());
+    }
+
+    // ---- the place step ----
+
+    void placeStepEntryCheck_data()
+    {
+        QTest::addColumn<QVariant>("planId");
+        QTest::addColumn<QVariant>("signType");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("open window") << QVariant(9001.0) << QVariant("1") << false;
+        QTest::newRow("no plan") << QVariant() << QVariant("1") << true;
+        QTest::newRow("marker 3.14") << QVariant(3.14) << QVariant("1") << true;
+        QTest::newRow("no sign type") << QVariant(9001.0) << QVariant() << true;
+        QTest::newRow("unSign") << QVariant(9001.0) << QVariant("unSign") << true;
+    }
+    void placeStepEntryCheck()
+    {
+        QFETCH(QVariant, planId);
+        QFETCH(QVariant, signType);
+        QFETCH(bool, refused);
+        auto* step = new LocationViewController;
+        step->addressId = 1;
+        if (planId.isValid()) step->stdPlanId = planId.toDouble();
+        if (signType.isValid()) step->signType = signType.toString();
+        auto* before = new UIViewController;
+        openStack({before, step});
+        QVERIFY(ScreenDriver(window.get()).waitForText(QStringLiteral("地图定位")));
+        if (!refused) {
+            QVERIFY(TestSupport::settle());
+            QCOMPARE(alertOver(step), nullptr);
+            QCOMPARE(nav->topViewController(), step);
+            return;
+        }
+        QVERIFY(TestSupport::waitFor([&] { return alertOver(step) != nullptr; }));
+        QCOMPARE(buttonsOf(step), QStringList({"返回"}));
+        QVERIFY(answer(step, QStringLiteral("未在签到时间"), QStringLiteral("返回")));
+        QVERIFY(landsOn(before));
+    }
+
+    // The class place from the school's places: the last place with the id gives position and
+    // radius; 12.7 m searches 12 whole metres and tests distances against 12.7; the boundary is
+    // measured with the same distance function; a place near the device but farther from the
+    // class place is refused; an accepted place opens the answering screen with the inputs.
+    void placeStepRadiusAndDistance()
+    {
+        const MapCoordinate place{30.5090, 114.4170};
+        server.setHandler(kPositions, [place](const DevRequest&) {
+            return DevReply::success(QJsonObject{{"addressList", QJsonArray{
+                QJsonObject{{"addressId", 77}, {"latitude", 1.0}, {"longitude", 1.0}, {"addressMatchRadii", 500}},
+                QJsonObject{{"addressId", 78}, {"latitude", 2.0}, {"longitude", 2.0}, {"addressMatchRadii", 900}},
+                QJsonObject{{"addressId", 77}, {"latitude", place.latitude}, {"longitude", place.longitude}, {"addressMatchRadii", 12.7}}}}});
+        });
+        MapSearchDouble search;
+        auto* step = new LocationViewController;
+        step->addressId = 77;
+        step->stdPlanId = 9001;
+        step->signType = QStringLiteral("1");
+        step->courseId = 301;
+        step->couresName = QStringLiteral("高等数学");
+        step->timeReplaceStandard = QStringLiteral("100012026-03-02 07:50:00");
+        step->theCurSignEnd = QStringLiteral("2026年03月02日 08:10");
+        step->userId = 10001;
+        list = new UIViewController;
+        openStack({list, step});
+        QVERIFY(TestSupport::waitFor([&] { return step->radiusDistance() > 0; }));
+        QCOMPARE(step->biaoShangkeCllocation(), place);
+        QCOMPARE(step->radiusDistance(), 12.7f);
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(search.requests().size(), 0);   // waits for the first fix
+        PositionSource::shared().deliverLocation(MapLocation{place});
+        QVERIFY(TestSupport::waitFor([&] { return search.requests().size() == 1; }));
+        const CloudPOIAroundSearchRequest* req = search.requests().first().cloud();
+        QCOMPARE(req->radius, 12);
+        QCOMPARE(req->center, place);
+        QCOMPARE(req->keywords, QString());
+        QCOMPARE(req->offset, 0);
+        QCOMPARE(req->tableId, AppConfig::instance().mapsCloudTableId());
+        const auto circle = std::dynamic_pointer_cast<MapCircle>(step->mapView()->overlays().last());
+        QVERIFY(circle);
+        QCOMPARE(circle->radius(), double(12.7f));
+        QCOMPARE(step->mapView()->rendererForOverlay(circle)->fillColor.alpha(), 0);
+
+        const double radius = double(12.7f);
+        const MapCoordinate inside = eastOf(place, radius - 1e-4);
+        const MapCoordinate outside = eastOf(place, radius + 1e-3);
+        QVERIFY(step->getTheResultWithShangKeLocation(place, inside) <= radius);
+        QVERIFY(step->getTheResultWithShangKeLocation(place, outside) > radius);
+        MapCloudPOI nameless = poi(QString(), outside, QStringLiteral("无名地点"));
+        search.answerCloud(0, {poi(QStringLiteral("刚好够远"), outside), nameless, poi(QStringLiteral("刚好够近"), inside)});
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(QStringLiteral("刚好够近")));
+        QVERIFY(ui.hasText(QStringLiteral("武汉市")));   // a place without a name shows its city
+        QCOMPARE(step->mapView()->annotations().size(), 4);   // three pins and the user
+        QVERIFY(ui.hasText(QStringLiteral("已无更多位置")));
+        ui.screenshot("coursesign_place_step");
+
+        QVERIFY(ui.tapText(QStringLiteral("刚好够远")));
+        QVERIFY(answer(step, QStringLiteral("距离上课地点误差较大,请重新定位"), QStringLiteral("确定")));
+        QCOMPARE(nav->topViewController(), step);
+        QVERIFY(ui.tapText(QStringLiteral("刚好够近")));
+        QVERIFY(TestSupport::waitFor([&] { return qobject_cast<StdCourseSignAnswerViewController*>(nav->topViewController()); }));
+        auto* answering = qobject_cast<StdCourseSignAnswerViewController*>(nav->topViewController());
+        QCOMPARE(answering->stdPlanId, qint64(9001));
+        QCOMPARE(answering->signType, QStringLiteral("1"));
+        QCOMPARE(answering->couresName, QStringLiteral("高等数学"));
+        QCOMPARE(answering->courseId, qint64(301));
+        QCOMPARE(answering->userId, qint64(10001));
+        QCOMPARE(answering->timeReplaceStandard, QStringLiteral("100012026-03-02 07:50:00"));
+        QCOMPARE(answering->theCurSignEnd, QStringLiteral("2026年03月02日 08:10"));
+        QCOMPARE(answering->latitude, inside.latitude);
+        QCOMPARE(answering->longitude, inside.longitude);
+        QVERIFY(answering->hidesBottomBarWhenPushed());
+    }
+
+    // A class place missing from the school's places refuses every place; a search reply that a
+    // newer search replaced is dropped; "重新定位" searches at once around the latest position.
+    void placeStepStaleReplyAndMissingPlace()
+    {
+        MapSearchDouble search;
+        auto* step = new LocationViewController;
+        step->addressId = 999;   // not among the school's places
+        step->stdPlanId = 9001;
+        step->signType = QStringLiteral("1");
+        openStack({new UIViewController, step});
+        PositionSource::shared().deliverLocation(MapLocation{kDemoPosition});
+        QVERIFY(TestSupport::waitFor([&] { return search.requests().size() == 1; }));
+        QCOMPARE(step->radiusDistance(), 0.0f);
+        QCOMPARE(search.requests().first().cloud()->radius, 0);
+        const MapCoordinate later = eastOf(kDemoPosition, 30);
+        PositionSource::shared().deliverLocation(MapLocation{later});
+        QVERIFY(TestSupport::waitFor([&] { return step->nowLocation() == later; }));
+        QCOMPARE(search.requests().size(), 1);   // later fixes only move the position
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(step->reLocationAgain()));
+        QCOMPARE(search.requests().size(), 2);
+        QCOMPARE(search.requests().at(1).cloud()->center, later);
+        QCOMPARE(step->mapView()->overlays().size(), 2);   // circles stay
+        search.answerCloud(1, {poi(QStringLiteral("新的地点"), later)});
+        QVERIFY(ui.waitForText(QStringLiteral("新的地点")));
+        search.answerCloud(0, {poi(QStringLiteral("旧的地点"), kDemoPosition)});
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText(QStringLiteral("旧的地点")));
+        QCOMPARE(step->arrayPois().size(), 1);
+        QVERIFY(ui.tapText(QStringLiteral("新的地点")));
+        QVERIFY(answer(step, QStringLiteral("距离上课地点误差较大,请重新定位"), QStringLiteral("确定")));
+        // The back item returns to the root.
+        QVERIFY(ui.tap(ui.findButton(QStringLiteral("返回"))));
+        QVERIFY(landsOn(nav->viewControllers().first()));
+        QCOMPARE(nav->viewControllers().size(), 1);
+    }
+
+    // A failing school-places call: its message, and "确定" goes back one screen.
+    void placeStepSchoolPlacesFail()
+    {
+        server.setHandler(kPositions, [](const DevRequest&) { return DevReply::failure(500, QStringLiteral("学校位置暂不可用")); });
+        auto* step = new LocationViewController;
+        step->addressId = 1;
+        step->stdPlanId = 9001;
+        step->signType = QStringLiteral("1");
+        auto* before = new UIViewController;
+        openStack({before, step});
+        QVERIFY(answer(step, QStringLiteral("学校位置暂不可用"), QStringLiteral("确定")));
+        QVERIFY(landsOn(before));
+    }
+
+    // ---- answering ----
+
+    // A start-of-class sign answered right against the world: the countdown's texts, the
+    // record made, "签到成功" and back to the list.
+    void answeringRightStartSign()
+    {
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kStartSignPlan;
+        s->signType = QStringLiteral("1");
+        s->couresName = QStringLiteral("高等数学");
+        openAnswering(s);
+        QCOMPARE(s->title(), QStringLiteral("第1题"));
+        QVERIFY(clock()->isActive());
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+        QVERIFY(s->resultFace());
+        QCOMPARE(*s->resultFace()->paraValue, QStringLiteral("1"));
+        const auto para = server.lastRequest(QStringLiteral("velmora-webapp/app/service/sysParaService/getSysPara"));
+        QCOMPARE(para->params.value("paraCd").toString(), QStringLiteral("SIGN_DORM_IS_FACE"));
+        QCOMPARE(para->params.value("schoolId").toInt(), 1001);
+        QCOMPARE(server.lastRequest(kQuestions)->params.value("signType"), QJsonValue(1));
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(60s)"));
+        clock()->fire(3);
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(57s)"));
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(*s->questionArray().first().questionTitle));
+        ui.screenshot("coursesign_answering");
+        answerAll(s, false);
+        QVERIFY(answer(s, QStringLiteral("签到成功"), QStringLiteral("确定")));
+        QVERIFY(landsOn(list));
+        const QJsonObject plan = world->plan(CourseSignWorld::kStartSignPlan);
+        QVERIFY(!plan.value("firstSignTime").toString().isEmpty());
+        QCOMPARE(plan.value("signStatus").toInt(), 1);
+        const QJsonArray sent = server.lastRequest(kAnswer)->params.value("answerList").toArray();
+        QCOMPARE(sent.size(), 3);
+    }
+
+    // The outcomes: where "确定" and "取消" take the student.
+    void answeringOutcomes_data()
+    {
+        QTest::addColumn<qint64>("plan");
+        QTest::addColumn<QString>("signType");
+        QTest::addColumn<QString>("scripted");   // answer reply data text; empty: the world judges
+        QTest::addColumn<bool>("wrong");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("landsOn");   // "list", "evaluation", "sheet"
+        QTest::newRow("end sign opens the evaluation") << CourseSignWorld::kEndSignPlan << "2" << "" << false << "签到成功" << "确定" << "evaluation";
+        QTest::newRow("end sign without first sign time") << CourseSignWorld::kEndSignPlan << "2"
+            << R"({"answerResult":{"isCorrect":1,"stdSignDetail":{"stdPlanId":9002}}})" << false << "签到成功" << "确定" << "list";
+        QTest::newRow("wrong, cancel") << CourseSignWorld::kStartSignPlan << "1" << "" << true << "答题错误是否进行人脸识别" << "取消" << "list";
+        QTest::newRow("wrong, photo") << CourseSignWorld::kStartSignPlan << "1" << "" << true << "答题错误是否进行人脸识别" << "确定" << "sheet";
+        QTest::newRow("isCorrect missing is a failed answer") << CourseSignWorld::kStartSignPlan << "1"
+            << R"({"answerResult":{"stdSignDetail":{"stdPlanId":9001}}})" << false << "答题失败,否进行人脸识别" << "取消" << "list";
+        QTest::newRow("failed answer, photo") << CourseSignWorld::kStartSignPlan << "1" << "<html>" << false << "答题失败,否进行人脸识别" << "确定" << "sheet";
+    }
+    void answeringOutcomes()
+    {
+        QFETCH(qint64, plan);
+        QFETCH(QString, signType);
+        QFETCH(QString, scripted);
+        QFETCH(bool, wrong);
+        QFETCH(QString, prompt);
+        QFETCH(QString, button);
+        QFETCH(QString, landsOn);
+        if (!scripted.isEmpty()) {
+            // A text value goes as the data text itself, enciphered.
+            server.setHandler(kAnswer, [scripted](const DevRequest&) { return DevReply::success(QJsonValue(scripted)); });
+        }
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = plan;
+        s->signType = signType;
+        s->couresName = QStringLiteral("大学英语");
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+        answerAll(s, wrong);
+        QVERIFY(answer(s, prompt, button));
+        if (landsOn == "list") {
+            QVERIFY(this->landsOn(list));
+        } else if (landsOn == "evaluation") {
+            QVERIFY(TestSupport::waitFor([&] { return qobject_cast<StdCouresEvaluateViewController*>(nav->topViewController()); }));
+            auto* form = qobject_cast<StdCouresEvaluateViewController*>(nav->topViewController());
+            QCOMPARE(form->stdPlanId(), plan);
+            QCOMPARE(form->courseName(), QStringLiteral("大学英语"));
+            QVERIFY(form->hidesBottomBarWhenPushed());
+            QVERIFY(!world->plan(plan).value("lastSignTime").toString().isEmpty());
+        } else {
+            QVERIFY(TestSupport::waitFor([&] { return alertOver(s) && alertOver(s)->title() == QStringLiteral("选择"); }));
+            QCOMPARE(buttonsOf(s), QStringList({"照相", "取消"}));
+        }
+        if (wrong) QVERIFY(world->plan(plan).value("firstSignTime").toString().isEmpty());
+    }
+
+    // The count reaches 0: the next tick asks, "确定" sends the pages made so far.
+    void answeringTimeOut()
+    {
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kStartSignPlan;
+        s->signType = QStringLiteral("1");
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+        QVERIFY(ScreenDriver(window.get()).tap(s->countButton()));
+        clock()->fire(60);
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(0s)"));
+        QCOMPARE(alertOver(s), nullptr);
+        clock()->fire();
+        QVERIFY(!clock()->isActive());
+        QVERIFY(answer(s, QStringLiteral("倒计时结束，点击确定提交答案"), QStringLiteral("确定")));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswer) == 1; }));
+        const QJsonArray sent = server.lastRequest(kAnswer)->params.value("answerList").toArray();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).toObject().keys(), QStringList({"questionId"}));
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("取消")));
+        QVERIFY(landsOn(list));
+    }
+
+    // The server refuses another student's plan: the toast, then the list.
+    void answeringRefusedPlan()
+    {
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kOtherStudentPlan;
+        s->signType = QStringLiteral("1");
+        openAnswering(s);
+        QVERIFY(ScreenDriver(window.get()).waitForText(QStringLiteral("无权操作他人的签到")));
+        QVERIFY(landsOn(list));
+        QVERIFY(world->plan(CourseSignWorld::kOtherStudentPlan).value("firstSignTime").isUndefined());
+    }
+
+    // Coming back (the camera closed) fetches a fresh set against a fresh countdown, and the
+    // next submission carries only the new pages.
+    void answeringReappearance()
+    {
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kStartSignPlan;
+        s->signType = QStringLiteral("1");
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+        const qint64 firstSet = *s->questionArray().first().questionId;
+        clock()->fire(20);
+        nav->pushViewController(new UIViewController, false);
+        QVERIFY(!clock()->isActive());
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kQuestions) == 2 && s->countdown() == 60; }));
+        QVERIFY(TestSupport::waitFor([&] { return *s->questionArray().first().questionId != firstSet; }));
+        QVERIFY(clock()->isActive());
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(60s)"));
+        answerAll(s, false);
+        QVERIFY(answer(s, QStringLiteral("签到成功"), QStringLiteral("确定")));
+        const QJsonArray sent = server.lastRequest(kAnswer)->params.value("answerList").toArray();
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent.first().toObject().value("questionId").toInteger(), *s->questionArray().first().questionId);
+    }
+
+    // The photo roads after a wrong answer that lead back to the list.
+    void answeringPhotoRoads_data()
+    {
+        QTest::addColumn<bool>("camera");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("taps");   // (shown text, button) pairs
+        using S = CameraAuthorizationStatus;
+        QTest::newRow("no camera") << false << int(S::Authorized) << QStringList{"选择", "返回"};
+        QTest::newRow("denied") << true << int(S::Denied) << QStringList{"选择", "照相"};
+        QTest::newRow("camera cancelled, give up") << true << int(S::Authorized) << QStringList{"选择", "照相", "你是否放弃上传图片", "确定"};
+    }
+    void answeringPhotoRoads()
+    {
+        QFETCH(bool, camera);
+        QFETCH(int, status);
+        QFETCH(QStringList, taps);
+        MediaPicker::setCameraAvailable(camera);
+        MediaPicker::setCameraAuthorizationStatus(CameraAuthorizationStatus(status));
+        MediaPicker::setCameraProvider([] { return std::optional<CameraShot>(); });   // cancels
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kStartSignPlan;
+        s->signType = QStringLiteral("1");
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+        answerAll(s, true);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        for (int i = 0; i + 1 < taps.size(); i += 2) QVERIFY2(answer(s, taps.at(i), taps.at(i + 1)), qPrintable(taps.at(i)));
+        QVERIFY(landsOn(list));
+        QCOMPARE(server.requestCount(kFaceUpload), 0);
+    }
+
+    // An oversized photo is shrunk by the face rule and sent as JPEG; the stored photo is gone
+    // once the upload has ended.
+    void answeringOversizedPhotoUploaded()
+    {
+        const QImage shot = bigPhoto(QSize(1200, 900));
+        MediaPicker::setCameraProvider([shot] { return std::optional<CameraShot>(CameraShot{shot, UIImageOrientation::Up}); });
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kStartSignPlan;
+        s->signType = QStringLiteral("1");
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+        answerAll(s, true);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
+        QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("取消")));   // stays
+        QCOMPARE(nav->topViewController(), s);
+        const QList<CourseSignWorld::Upload> ups = world->uploads();
+        QCOMPARE(ups.size(), 1);
+        QCOMPARE(ups.first().contentType, QStringLiteral("image/jpeg"));
+        QCOMPARE(ups.first().format, QByteArray("jpeg"));
+        QCOMPARE(ups.first().stdPlanId, std::optional<qint64>(CourseSignWorld::kStartSignPlan));
+        const auto req = server.lastRequest(kFaceUpload);
+        QCOMPARE(req->params.value("signType"), QJsonValue(1));
+        QCOMPARE(req->params.value("userId"), QJsonValue(10001));
+        // Shrunk by an integer factor of at least 2.
+        QVERIFY(ups.first().size.width() <= 600);
+        QCOMPARE(1200 / ups.first().size.width(), 900 / ups.first().size.height());
+        QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
+    }
+
+    // ---- the trial sign ----
+
+    // From its place step (as the router opens it for menu code 34) over the real place search
+    // to "上传照片成功", and back on the place step.
+    void trialWalk()
+    {
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Right});
+        });
+        auto* step = new ProgressTestLocationAddViewController;
+        openStack({step});
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(QStringLiteral("地图定位")));
+        PositionSource::shared().deliverLocation(MapLocation{kDemoPosition});
+        QVERIFY(ui.waitForText(QStringLiteral("文印店"), 8000));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(step->radiusDistance(), 100.0f);
+        QVERIFY(!alertOver(step));
+        ui.screenshot("coursesign_trial_place_step");
+        QVERIFY(ui.tapText(QStringLiteral("文印店")));
+        QVERIFY(TestSupport::waitFor([&] { return qobject_cast<ProgressTempSignAnswerController*>(nav->topViewController()) && !nav->isInTransition(); }));
+        auto* quiz = qobject_cast<ProgressTempSignAnswerController*>(nav->topViewController());
+        QVERIFY(quiz->hidesBottomBarWhenPushed());
+        QCOMPARE(quiz->countButton()->currentTitle(), QStringLiteral("下一题(60s)"));
+        QVERIFY(ui.waitForText(QStringLiteral("1、您认为您的体型属于")));
+        QVERIFY(ui.tapText(QStringLiteral("正常")));
+        ui.screenshot("coursesign_trial_quiz");
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(ui.waitForText(QStringLiteral("2、您的血型？")));
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(ui.waitForText(QStringLiteral("3、您喜欢什么水果？")));
+        QCOMPARE(quiz->countButton()->currentTitle(), QStringLiteral("完成(60s)"));
+        QVERIFY(ui.tapText(QStringLiteral("榴莲")));
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(!clock()->isActive());
+        QVERIFY(answer(quiz, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answer(quiz, QStringLiteral("选择"), QStringLiteral("照相")));
+        QVERIFY(TestSupport::waitFor([&] { return alertOver(quiz) && alertOver(quiz)->message() == QStringLiteral("上传照片成功"); }));
+        ui.screenshot("coursesign_trial_uploaded");
+        QCOMPARE(buttonsOf(quiz), QStringList({"确定"}));
+        QVERIFY(answer(quiz, QStringLiteral("上传照片成功"), QStringLiteral("确定")));
+        QVERIFY(landsOn(step));
+        QCOMPARE(server.requestCount(kAnswer), 0);   // nothing of the answers was sent
+        const auto req = server.lastRequest(kTrialUpload);
+        QVERIFY(req);
+        QCOMPARE(req->params, QJsonObject({{"userId", 10001}}));
+        QCOMPARE(req->files.first().contentType, QStringLiteral("image/jpeg"));
+        QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
+    }
+
+    // The trial's time-out "确定" and its back guard return to the place step.
+    void trialTimeOutReturnsToThePlaceStep()
+    {
+        auto* step = new ProgressTestLocationAddViewController;
+        auto* quiz = new ProgressTempSignAnswerController;
+        openStack({step, quiz});
+        clock()->fire(61);
+        QVERIFY(answer(quiz, QStringLiteral("倒计时结束，点击确定提交答案"), QStringLiteral("确定")));
+        QVERIFY(landsOn(step));
+        auto* again = new ProgressTempSignAnswerController;
+        nav->pushViewController(again, false);
+        QVERIFY(ScreenDriver(window.get()).tap(ScreenDriver(window.get()).findButton(QStringLiteral("返回"))));
+        QVERIFY(answer(again, QStringLiteral("返回将放弃签到"), QStringLiteral("确定")));
+        QVERIFY(landsOn(step));
+    }
+
+    // The simulated quiz names the first unanswered page and stops the countdown.
+    void simulatedQuizUnansweredPage()
+    {
+        auto* quiz = new SimulateSignAnswerController;
+        openStack({quiz});
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(QStringLiteral("party1 帅不帅")));
+        QVERIFY(ui.tapText(QStringLiteral("真帅")));
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(ui.waitForText(QStringLiteral("party2 high不high")));
+        QVERIFY(ui.tapText(QStringLiteral("真真high")));
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(answer(quiz, QStringLiteral("第2题未回答"), QStringLiteral("确定")));
+        QVERIFY(!clock()->isActive());
+    }
+};
+
+SA_TEST_MAIN(TstCourseSignScreens)
+#include "tst_coursesign_screens.moc"
