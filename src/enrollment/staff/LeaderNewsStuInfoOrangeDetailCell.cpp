@@ -64,3 +64,5 @@ void LeaderNewsStuInfoOrangeDetailCell::layoutSubviews()
         count->setTextColor(UIColor::hex("#9b9b9b"));
     }
 }
+
+#include "moc_LeaderNewsStuInfoOrangeDetailCell.cpp"

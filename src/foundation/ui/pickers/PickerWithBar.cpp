@@ -176,3 +176,5 @@ QWidget* PickerWithBar::pickerViewViewForRow(WheelPickerView* pickerView, int ro
     label->setText(title);
     return label;
 }
+
+#include "moc_PickerWithBar.cpp"
