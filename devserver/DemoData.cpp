@@ -4,6 +4,7 @@
 #include "CourseSignWorld.h"
 #include "DevServer.h"
 #include "LeaveWorld.h"
+#include "EnrollmentRoutes.h"
 #include "StaticPictures.h"
 
 namespace DemoData {
@@ -15,6 +16,7 @@ void seed(DevServer& server)
     CommonRoutes::install(server);
     LeaveWorld::install(server);
     CourseSignWorld::install(server);
+    EnrollmentRoutes::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 

@@ -349,3 +349,5 @@ DevReply LeaveWorld::upload(const DevRequest& req)
     for (const UploadStore::Stored& s : kept) addresses << m_server.baseUrl() + s.path;
     return DevReply::success(QJsonObject{{L("path"), addresses.join(QLatin1Char(','))}});
 }
+
+#include "moc_LeaveWorld.cpp"

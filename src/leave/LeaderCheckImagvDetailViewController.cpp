@@ -75,3 +75,5 @@ void LeaderCheckImagvDetailViewController::scrollViewDidZoom(UIScrollView* scrol
         zoomed->move(0, 0);
     }
 }
+
+#include "moc_LeaderCheckImagvDetailViewController.cpp"

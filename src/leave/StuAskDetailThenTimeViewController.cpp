@@ -128,3 +128,5 @@ void StuAskDetailThenTimeViewController::choseShowImgvWithImg(const QString& pat
     viewer->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(viewer, true);
 }
+
+#include "moc_StuAskDetailThenTimeViewController.cpp"

@@ -210,3 +210,5 @@ void StuCheckAskLeavePageDetailTableViewCell::didSelectItemAtIndexPath(UICollect
         delegate->choseShowImgvWithImg(imagsComp.at(ip.item()));
     }
 }
+
+#include "moc_StuCheckAskLeavePageDetailCells.cpp"

@@ -659,3 +659,5 @@ void StuPressentAsKPageViewController::getWorningTheEndElealyBegin()
             AlertUtil::alertWithReturn(QStringLiteral("请假单保存失败,%1").arg(message), self, {});
         });
 }
+
+#include "moc_StuPressentAsKPageViewController.cpp"

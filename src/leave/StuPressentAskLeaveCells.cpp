@@ -64,3 +64,5 @@ void StuPressentPictureCollectionViewCell::layoutSubviews()
     UICollectionViewCell::layoutSubviews();
     m_pressentPic->setGeometry(contentView()->rect());
 }
+
+#include "moc_StuPressentAskLeaveCells.cpp"

@@ -95,3 +95,5 @@ void StudentAskLeavePageMainTableViewController::didSelectRowAtIndexPath(UITable
         navigationController()->pushViewController(list, true);
     }
 }
+
+#include "moc_StudentAskLeavePageMainTableViewController.cpp"

@@ -124,3 +124,5 @@ void StudentAskLeaveThenTimeCheckTableViewController::didSelectRowAtIndexPath(UI
     detail->setLeaveId(m_arrayDataList.at(indexPath.row).leaveId.value_or(0));
     if (navigationController()) navigationController()->pushViewController(detail, true);
 }
+
+#include "moc_StudentAskLeaveThenTimeCheckTableViewController.cpp"

@@ -151,3 +151,5 @@ void StudentTheWorkApproveTableViewCell::didSelectRowAtIndexPath(UITableView* ta
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
 }
+
+#include "moc_StudentTheWorkApproveTableViewCell.cpp"

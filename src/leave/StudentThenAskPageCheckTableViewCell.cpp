@@ -61,3 +61,5 @@ void StudentThenAskPageCheckTableViewCell::getExamineStateWithState(const QStrin
         m_workStateL->setTextColor(*color);
     }
 }
+
+#include "moc_StudentThenAskPageCheckTableViewCell.cpp"

@@ -14,7 +14,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

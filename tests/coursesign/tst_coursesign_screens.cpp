@@ -40,7 +40,8 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 #include "platform/store/UserDefaults.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 
 namespace TestSupport {
 
@@ -33,6 +35,17 @@ bool waitFor(const std::function<bool()>& pred, int ms)
         QTest::qSleep(1);
     }
     return true;
+}
+
+QByteArray pictureBytes(const char* format, const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0x00, 0xbb, 0x9c));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 } // namespace TestSupport

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
+#include <QSize>
 #include <QThreadPool>
 
 namespace TestSupport {
@@ -27,6 +28,8 @@ bool waitFor(const std::function<bool()>& pred, int ms = 5000);
 // queued before it (a second callback, a queued signal) has been handled by then. Proves that
 // nothing more follows without sleeping.
 bool settle(int ms = 5000);
+// The bytes of a small one-colour picture in `format` ("PNG", "JPG"), as a camera or album gives.
+QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8, 8));
 } // namespace TestSupport
 
 #define SA_TEST_MAIN(TestObject)                                                  \

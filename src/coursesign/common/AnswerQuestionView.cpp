@@ -145,3 +145,5 @@ std::optional<QString> AnswerQuestionView::quizAnswer() const
     }
     return a->answer;
 }
+
+#include "moc_AnswerQuestionView.cpp"

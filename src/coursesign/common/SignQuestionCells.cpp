@@ -93,3 +93,5 @@ int StuSignAboutAnswerVCCell::heightForWidth(int width) const
     const int textWidth = width - 16 - (12 + kMarkSize + 8) - 12;
     return qMax(48, wrappedTextHeight(theQuestionText->font(), theQuestionText->text(), textWidth) + 24);
 }
+
+#include "moc_SignQuestionCells.cpp"

@@ -348,3 +348,5 @@ void LocationViewController::placeChosen(const MapCloudPOI& place)
         navigationController()->pushViewController(answer, true);
     }
 }
+
+#include "moc_LocationViewController.cpp"

@@ -172,3 +172,5 @@ void SimulateSignAnswerController::submitAnswers(const QJsonArray&)
     }
     AlertUtil::alert(QStringLiteral("完成答题:%1").arg(answers.join(QStringLiteral("; "))), this);
 }
+
+#include "moc_ProgressTempSignAnswerController.cpp"

@@ -16,3 +16,5 @@ void ProgressTestLocationAddViewController::placeChosen(const MapCloudPOI&)
         navigationController()->pushViewController(quiz, true);
     }
 }
+
+#include "moc_ProgressTestLocationAddViewController.cpp"

@@ -166,3 +166,5 @@ void StdCourseSignAnswerViewController::goBackToList()
         nav->popToRootViewControllerAnimated(true);
     }
 }
+
+#include "moc_StdCourseSignAnswerViewController.cpp"

@@ -1,0 +1,952 @@
+#include "EnrollmentRoutes.h"
+#include "DevServer.h"
+#include "UploadStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <algorithm>
+#include <memory>
+
+namespace EnrollmentRoutes {
+
+namespace {
+const QString kRegPrefix = QStringLiteral("velmora-webapp/app/service/regStdService/");
+const QString kDormPrefix = QStringLiteral("velmora-webapp/app/service/GrabDormitoryService/");
+const QString kPhotoUpload = QStringLiteral("velmora-webapp/web/upload/image/stdUploadPhotoService");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+const QString kNotANewStudent = QStringLiteral("当前用户不是新生，无法办理迎新业务");
+const QString kNotYours = QStringLiteral("只能查看或修改本人的迎新信息");
+const QString kNoRange = QStringLiteral("您没有查看迎新统计的权限");
+const QString kOutOfRange = QStringLiteral("该学生不在您的管理范围内");
+const QString kBadFormat = QStringLiteral("提交的信息格式不正确");
+
+// Texts of the registration record that the information form fills in, and its numbers.
+const QStringList kFillableTexts = {"stdName", "photoUrl", "birthday", "tel", "weChat", "qq", "familyAddress",
+                                    "fatherName", "fatherJob", "fatherAddr", "fatherTel", "motherName", "motherJob",
+                                    "motherAddr", "motherTel", "sexName", "nationName", "politicalStatusName",
+                                    "domicileDistName"};
+const QStringList kFillableNumbers = {"sexId", "domicileDistId", "politicalStatusId", "nationId"};
+constexpr qsizetype kMaxTextLength = 500;
+
+DevReply refusedWith(const QString& message) { return DevReply::failure(500, message); }
+DevReply noSession() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
+
+// An integer id of the request; absent when missing or not a whole JSON number.
+std::optional<qint64> idParam(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble() || v.toDouble() != double(v.toInteger())) return std::nullopt;
+    return v.toInteger();
+}
+
+bool isTimeText(const QJsonValue& v)
+{
+    return v.isString() && QDateTime::fromString(v.toString(), kTimeFormat).isValid();
+}
+
+QJsonObject readFixture(const QString& path, bool* ok)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *ok = false;
+        return {};
+    }
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) *ok = false;
+    return doc.object();
+}
+
+struct EnrollStudent {
+    qint64 stdId = 0;
+    qint64 userId = 0;
+    qint64 academyId = 0, majorId = 0, classId = 0;
+    QString stdCd;
+    QString stdName;
+    QJsonObject record;     // the rest of the registration record
+    QJsonObject flags;      // isFillInfo, isFee, isReg, isDorm as the world holds them (any may be absent)
+    QJsonObject reserve;    // isRecv, arrAddressId, arrAddressName, arrTime, excpRegTime
+    QJsonObject refusals;   // permission check -> the reason it is refused
+};
+
+struct DormRoom {
+    qint64 dormitoryId = 0, assignId = 0, addressId = 0, room = 0, type = 0;
+    QJsonValue floor;
+    bool open = true;
+};
+
+struct DormBuilding {
+    qint64 addressId = 0;
+    QString addressName;
+    QJsonArray floorList;
+};
+
+struct Berth {
+    qint64 assignId = 0;
+    qint64 bedId = 0;
+};
+
+struct OrgUnit {
+    qint64 id = 0;
+    qint64 parentId = 0;
+    QString name;
+};
+
+// Berths of a room by its type's plan: 1 eight bunks, 2 six bunks, 3 six beds; other types
+// have four berths that no plan draws.
+qint64 capacityOf(qint64 type)
+{
+    switch (type) {
+    case 1: return 8;
+    case 2:
+    case 3: return 6;
+    default: return 4;
+    }
+}
+
+// The enrollment world. Handlers run on the server's thread one at a time; the mutex keeps it
+// whole should that change.
+struct EnrollWorld {
+    QMutex mutex;
+    DevServer* server = nullptr;
+    QList<qint64> order;                         // students in fixture order
+    QMap<qint64, EnrollStudent> students;        // by stdId
+    QList<OrgUnit> academies, majors, classes;   // in the school tree's order
+    QJsonObject arrival;
+    QList<DormBuilding> buildings;
+    QMap<qint64, DormRoom> rooms;                // by assignId
+    QList<qint64> roomOrder;
+    QMap<qint64, Berth> berths;                  // by stdId
+    QMap<qint64, QJsonValue> ranges;             // staff userId -> "all" or [academyId...]
+
+    EnrollStudent* studentOfUser(qint64 userId)
+    {
+        for (auto it = students.begin(); it != students.end(); ++it) {
+            if (it->userId == userId) return &*it;
+        }
+        return nullptr;
+    }
+
+    static QString nameOf(const QList<OrgUnit>& units, qint64 id)
+    {
+        for (const OrgUnit& u : units) {
+            if (u.id == id) return u.name;
+        }
+        return {};
+    }
+
+    bool isStaff(qint64 userId) const { return ranges.contains(userId); }
+
+    bool inRange(qint64 staffId, qint64 academyId) const
+    {
+        const QJsonValue range = ranges.value(staffId);
+        if (range.toString() == QLatin1String("all")) return true;
+        for (const QJsonValue& a : range.toArray()) {
+            if (a.toInteger() == academyId) return true;
+        }
+        return false;
+    }
+
+    QList<const EnrollStudent*> studentsInRange(qint64 staffId) const
+    {
+        QList<const EnrollStudent*> out;
+        for (qint64 id : order) {
+            const EnrollStudent& s = *students.constFind(id);
+            if (inRange(staffId, s.academyId)) out << &s;
+        }
+        return out;
+    }
+
+    static bool yes(const QJsonObject& flags, const char* key) { return flags.value(QLatin1String(key)).toInteger() == 1; }
+
+    QString absoluteUrl(const QString& path) const
+    {
+        if (path.isEmpty() || path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")))
+            return path;
+        return server->baseUrl() + path;
+    }
+
+    QString dormAddressOf(qint64 stdId) const
+    {
+        const auto b = berths.constFind(stdId);
+        if (b == berths.cend()) return {};
+        const DormRoom room = rooms.value(b->assignId);
+        QString building;
+        for (const DormBuilding& d : buildings) {
+            if (d.addressId == room.addressId) building = d.addressName;
+        }
+        return QStringLiteral("%1%2室%3号床").arg(building).arg(room.room).arg(b->bedId);
+    }
+
+    QJsonObject wholeRecord(const EnrollStudent& s) const
+    {
+        QJsonObject r = s.record;
+        r.insert("stdId", s.stdId);
+        r.insert("stdName", s.stdName);
+        if (s.userId) r.insert("userId", s.userId);
+        if (r.contains("photoUrl")) r.insert("photoUrl", absoluteUrl(r.value("photoUrl").toString()));
+        r.insert("academyName", nameOf(academies, s.academyId));
+        r.insert("majorName", nameOf(majors, s.majorId));
+        r.insert("className", nameOf(classes, s.classId));
+        for (const char* key : {"isReg", "isFee", "isFillInfo"}) {
+            if (s.flags.contains(QLatin1String(key))) r.insert(QLatin1String(key), s.flags.value(QLatin1String(key)));
+        }
+        if (s.flags.contains("isReg")) r.insert("isRegName", yes(s.flags, "isReg") ? "已报到" : "未报到");
+        if (s.flags.contains("isFee")) r.insert("isFeeName", yes(s.flags, "isFee") ? "已缴费" : "未缴费");
+        const QString dorm = dormAddressOf(s.stdId);
+        if (!dorm.isEmpty()) r.insert("dormAddress", dorm);
+        return r;
+    }
+
+    QJsonObject listRow(const EnrollStudent& s) const
+    {
+        QJsonObject r{{"stdId", s.stdId}, {"stdName", s.stdName}, {"stdCd", s.stdCd}};
+        if (s.record.contains("idNumber")) r.insert("idNumber", s.record.value("idNumber"));
+        for (const char* key : {"isFillInfo", "isFee", "isDorm"}) {
+            if (s.flags.contains(QLatin1String(key))) r.insert(QLatin1String(key), s.flags.value(QLatin1String(key)));
+        }
+        if (s.flags.contains("isReg")) r.insert("isFinishReg", s.flags.value("isReg"));
+        if (s.reserve.contains("isRecv")) r.insert("isRecv", s.reserve.value("isRecv"));
+        const QString dorm = dormAddressOf(s.stdId);
+        if (!dorm.isEmpty()) r.insert("dormAddr", dorm);
+        return r;
+    }
+
+    static QJsonObject counts(const QList<const EnrollStudent*>& list)
+    {
+        qint64 fill = 0, fee = 0, dorm = 0, reg = 0;
+        for (const EnrollStudent* s : list) {
+            fill += yes(s->flags, "isFillInfo");
+            fee += yes(s->flags, "isFee");
+            dorm += yes(s->flags, "isDorm");
+            reg += yes(s->flags, "isReg");
+        }
+        const qint64 n = list.size();
+        return {{"stdCnt", n},           {"fillInfoCnt", fill}, {"notFillInfoCnt", n - fill},
+                {"feeCnt", fee},         {"notFeeCnt", n - fee}, {"dormCnt", dorm},
+                {"notDormCnt", n - dorm}, {"finishRegCnt", reg}, {"notFinishRegCnt", n - reg}};
+    }
+
+    QMap<qint64, qint64> takenBeds(qint64 assignId) const   // bedId -> stdId
+    {
+        QMap<qint64, qint64> taken;
+        for (auto it = berths.begin(); it != berths.end(); ++it) {
+            if (it->assignId == assignId) taken.insert(it->bedId, it.key());
+        }
+        return taken;
+    }
+
+    QJsonObject roomCounts(const DormRoom& r) const
+    {
+        const qint64 cap = capacityOf(r.type);
+        const qint64 taken = takenBeds(r.assignId).size();
+        return {{"assignId", r.assignId}, {"assignNum", cap - taken}, {"dormitoryNum", cap},
+                {"grabNum", taken},       {"room", r.room},           {"type", r.type}};
+    }
+
+    QList<const DormRoom*> roomsOfFloor(qint64 addressId, const QJsonValue& floor) const
+    {
+        QList<const DormRoom*> out;
+        for (qint64 id : roomOrder) {
+            const DormRoom& r = *rooms.constFind(id);
+            if (r.addressId == addressId && r.floor == floor) out << &r;
+        }
+        return out;
+    }
+
+    const DormBuilding* building(qint64 addressId) const
+    {
+        for (const DormBuilding& b : buildings) {
+            if (b.addressId == addressId) return &b;
+        }
+        return nullptr;
+    }
+
+    // Per date (and, inside it, per reception point when `byPoint`), per hour, of the students
+    // given; a student counts once, under the time `timeKey` of the booking.
+    static QJsonArray bookingSums(const QList<const EnrollStudent*>& list, const char* timeKey, bool byPoint)
+    {
+        struct Day {
+            qint64 count = 0;
+            QMap<qint64, qint64> hours;
+            QMap<qint64, QPair<QString, QMap<qint64, qint64>>> points;
+        };
+        QMap<QString, Day> days;
+        for (const EnrollStudent* s : list) {
+            const QJsonObject& r = s->reserve;
+            if (byPoint && (r.value("isRecv").toInteger() != 1 || !r.contains("arrAddressId"))) continue;
+            const QDateTime t = QDateTime::fromString(r.value(QLatin1String(timeKey)).toString(), kTimeFormat);
+            if (!t.isValid()) continue;
+            Day& day = days[t.date().toString(QStringLiteral("yyyy-MM-dd"))];
+            ++day.count;
+            ++day.hours[t.time().hour()];
+            if (byPoint) {
+                auto& point = day.points[r.value("arrAddressId").toInteger()];
+                point.first = r.value("arrAddressName").toString();
+                ++point.second[t.time().hour()];
+            }
+        }
+        const auto hourList = [](const QMap<qint64, qint64>& hours) {
+            QJsonArray list;
+            for (auto it = hours.begin(); it != hours.end(); ++it) list.append(QJsonObject{{"hour", it.key()}, {"stdCnt", it.value()}});
+            return list;
+        };
+        QJsonArray out;
+        for (auto it = days.begin(); it != days.end(); ++it) {
+            if (byPoint) {
+                QJsonArray points;
+                for (auto p = it->points.begin(); p != it->points.end(); ++p) {
+                    points.append(QJsonObject{{"recvAddressId", p.key()}, {"recvAddressName", p->first},
+                                              {"hourList", hourList(p->second)}});
+                }
+                out.append(QJsonObject{{"arrDate", it.key()}, {"stdCnt", it->count}, {"arrAddrList", points}});
+            } else {
+                out.append(QJsonObject{{"excpRegDate", it.key()}, {"stdCnt", it->count}, {"hourList", hourList(it->hours)}});
+            }
+        }
+        return out;
+    }
+
+    bool load(const QString& fixtureDir);
+};
+
+bool EnrollWorld::load(const QString& fixtureDir)
+{
+    const QDir dir(fixtureDir);
+    bool ok = true;
+    const QJsonObject studentsFile = readFixture(dir.filePath("enrollment/students.json"), &ok);
+    arrival = readFixture(dir.filePath("enrollment/arrival.json"), &ok);
+    const QJsonObject dormFile = readFixture(dir.filePath("enrollment/dormitories.json"), &ok);
+    const QJsonObject rangeFile = readFixture(dir.filePath("enrollment/ranges.json"), &ok);
+    const QJsonObject tree = readFixture(dir.filePath("resClassService/getSchoolTree.json"), &ok);
+    if (!ok) return false;
+
+    for (const QJsonValue& a : tree.value("schoolTree").toObject().value("academyList").toArray()) {
+        const QJsonObject academy = a.toObject();
+        academies << OrgUnit{academy.value("academyId").toInteger(), 0, academy.value("academyName").toString()};
+        for (const QJsonValue& g : academy.value("gradeList").toArray()) {
+            for (const QJsonValue& m : g.toObject().value("majorList").toArray()) {
+                const QJsonObject major = m.toObject();
+                majors << OrgUnit{major.value("majorId").toInteger(), academies.last().id, major.value("majorName").toString()};
+                for (const QJsonValue& c : major.value("classList").toArray()) {
+                    const QJsonObject cls = c.toObject();
+                    classes << OrgUnit{cls.value("classId").toInteger(), majors.last().id, cls.value("className").toString()};
+                }
+            }
+        }
+    }
+
+    for (const QJsonValue& v : studentsFile.value("students").toArray()) {
+        const QJsonObject o = v.toObject();
+        EnrollStudent s;
+        s.stdId = o.value("stdId").toInteger();
+        s.userId = o.value("userId").toInteger();
+        s.academyId = o.value("academyId").toInteger();
+        s.majorId = o.value("majorId").toInteger();
+        s.classId = o.value("classId").toInteger();
+        s.stdCd = o.value("stdCd").toString();
+        s.stdName = o.value("stdName").toString();
+        s.record = o.value("record").toObject();
+        s.flags = o.value("flags").toObject();
+        s.reserve = o.value("reserve").toObject();
+        s.refusals = o.value("refusals").toObject();
+        // A demo account's student id is the one its whole user information gives, so that the
+        // app and the world agree on it.
+        if (s.userId) {
+            bool read = true;
+            const QJsonObject whole = readFixture(
+                dir.filePath(QStringLiteral("imCommonService/getUserWholeInfo.%1.json").arg(s.userId)), &read);
+            const qint64 given = whole.value("userWholeInfo").toObject().value("studentInfo").toObject().value("stdId").toInteger();
+            if (read && given > 0 && !students.contains(given)) s.stdId = given;
+        }
+        if (s.stdId <= 0 || students.contains(s.stdId)) continue;
+        order << s.stdId;
+        students.insert(s.stdId, s);
+        const QJsonObject account = o.value("account").toObject();
+        if (s.userId && !account.isEmpty() && !server->user(s.userId)) {
+            server->addUser({s.userId, arrival.value("schoolId").toInteger(1001), account.value("loginName").toString(), {},
+                             account.value("password").toString(), 1});
+        }
+    }
+
+    for (const QJsonValue& v : dormFile.value("buildings").toArray()) {
+        const QJsonObject b = v.toObject();
+        DormBuilding building{b.value("addressId").toInteger(), b.value("addressName").toString(), b.value("floorList").toArray()};
+        buildings << building;
+        for (const QJsonValue& rv : b.value("rooms").toArray()) {
+            const QJsonObject r = rv.toObject();
+            DormRoom room{r.value("dormitoryId").toInteger(), r.value("assignId").toInteger(), building.addressId,
+                          r.value("room").toInteger(), r.value("type").toInteger(), r.value("floor"),
+                          r.value("open").toBool(true)};
+            rooms.insert(room.assignId, room);
+            roomOrder << room.assignId;
+        }
+    }
+    for (const QJsonValue& v : dormFile.value("berths").toArray()) {
+        const QJsonObject b = v.toObject();
+        const qint64 stdId = b.value("stdId").toInteger();
+        if (!students.contains(stdId)) continue;
+        berths.insert(stdId, Berth{b.value("assignId").toInteger(), b.value("bedId").toInteger()});
+    }
+    for (qint64 id : order) {
+        students[id].flags.insert("isDorm", berths.contains(id) ? 1 : 0);
+    }
+    for (const QJsonValue& v : dormFile.value("chosenWithoutRoom").toArray()) {
+        if (students.contains(v.toInteger())) students[v.toInteger()].flags.insert("isDorm", 1);
+    }
+    for (const QJsonValue& v : rangeFile.value("ranges").toArray()) {
+        const QJsonObject r = v.toObject();
+        ranges.insert(r.value("userId").toInteger(), r.value("academies"));
+    }
+    return true;
+}
+
+// What a route is given: the world, the request and the session's user (never 0).
+struct Call {
+    EnrollWorld& w;
+    const DevRequest& req;
+    qint64 me;
+    qint64 id(const char* key) const { return idParam(req.params, key).value_or(-1); }
+};
+
+using Body = std::function<DevReply(Call&)>;
+
+// The session student's record, when `stdId` is that student's.
+EnrollStudent* ownStudent(Call& c, qint64 stdId, DevReply* refusal)
+{
+    EnrollStudent* s = c.w.studentOfUser(c.me);
+    if (!s) {
+        *refusal = refusedWith(kNotANewStudent);
+        return nullptr;
+    }
+    if (s->stdId != stdId) {
+        *refusal = refusedWith(kNotYours);
+        return nullptr;
+    }
+    return s;
+}
+
+// A staff call: the session's user has a range and the request's "userId" (when it has one)
+// is that user.
+bool staffCall(Call& c, DevReply* refusal, bool withUserId = true)
+{
+    if (!c.w.isStaff(c.me)) {
+        *refusal = refusedWith(kNoRange);
+        return false;
+    }
+    if (withUserId && c.id("userId") != c.me) {
+        *refusal = refusedWith(kNotYours);
+        return false;
+    }
+    return true;
+}
+
+// The student whose record or berth a staff member reads: of the staff's range.
+const EnrollStudent* studentForStaff(Call& c, qint64 stdId, DevReply* refusal)
+{
+    const auto it = c.w.students.constFind(stdId);
+    if (it == c.w.students.cend()) {
+        *refusal = refusedWith(QStringLiteral("学生不存在"));
+        return nullptr;
+    }
+    if (!c.w.inRange(c.me, it->academyId)) {
+        *refusal = refusedWith(kOutOfRange);
+        return nullptr;
+    }
+    return &*it;
+}
+
+// The permission check `check` of a student, refused with the world's reason when it has one.
+std::optional<DevReply> refusedCheck(const EnrollStudent& s, const char* check)
+{
+    const QString reason = s.refusals.value(QLatin1String(check)).toString();
+    if (reason.isEmpty()) return std::nullopt;
+    return refusedWith(reason);
+}
+
+bool schoolOfUser(Call& c, qint64 schoolId)
+{
+    const auto user = c.w.server->user(c.me);
+    return user && user->schoolId == schoolId;
+}
+
+QJsonObject myRoom(const EnrollWorld& w, const EnrollStudent& s)
+{
+    const Berth b = w.berths.value(s.stdId);
+    const DormRoom room = w.rooms.value(b.assignId);
+    const DormBuilding* building = w.building(room.addressId);
+    return {{"dormitoryId", room.dormitoryId}, {"addressName", building ? building->addressName : QString()},
+            {"assignId", room.assignId},       {"bedId", b.bedId},
+            {"dormitoryNum", capacityOf(room.type)}, {"room", room.room},
+            {"stdId", s.stdId},                {"stdName", s.stdName},
+            {"type", room.type}};
+}
+
+// ---- the new student ----
+
+DevReply stdRegWholeInfo(Call& c)
+{
+    // A new student reads the own record; staff read the records of their range.
+    DevReply no;
+    const qint64 stdId = c.id("stdId");
+    const EnrollStudent* s = nullptr;
+    if (c.w.studentOfUser(c.me)) {
+        s = ownStudent(c, stdId, &no);
+    } else if (c.w.isStaff(c.me)) {
+        s = studentForStaff(c, stdId, &no);
+    } else {
+        no = refusedWith(kNotANewStudent);
+    }
+    if (!s) return no;
+    return DevReply::success(QJsonObject{{"stdRegWholeInfo", c.w.wholeRecord(*s)}});
+}
+
+DevReply stdReserveInfo(Call& c)
+{
+    DevReply no;
+    const EnrollStudent* s = ownStudent(c, c.id("stdId"), &no);
+    if (!s) return no;
+    QJsonObject info = s->reserve;
+    for (const char* key : {"regBeginTime", "regEndTime", "recvBeginTime", "recvEndTime"}) {
+        info.insert(QLatin1String(key), c.w.arrival.value(QLatin1String(key)));
+    }
+    info.insert("stdId", s->stdId);
+    return DevReply::success(QJsonObject{{"stdReserveInfo", info}});
+}
+
+DevReply regLineNoteList(Call& c)
+{
+    DevReply no;
+    const EnrollStudent* s = ownStudent(c, c.id("stdId"), &no);
+    if (!s) return no;
+    if (auto r = refusedCheck(*s, "isAllowShowLine")) return *r;
+    return DevReply::success(QJsonObject{{"regLineNoteList", c.w.arrival.value("regLineNoteList")}});
+}
+
+Body permission(const char* check)
+{
+    return [check](Call& c) {
+        DevReply no;
+        const EnrollStudent* s = ownStudent(c, c.id("stdId"), &no);
+        if (!s) return no;
+        if (auto r = refusedCheck(*s, check)) return *r;
+        return DevReply::success(QJsonObject{});
+    };
+}
+
+DevReply updateStdRegInfo(Call& c)
+{
+    const QJsonObject sent = c.req.params.value("stdRegInfo").toObject();
+    DevReply no;
+    EnrollStudent* s = ownStudent(c, idParam(sent, "stdId").value_or(-1), &no);
+    if (!s) return no;
+    if (auto r = refusedCheck(*s, "isAllowUpdRegInfo")) return *r;
+    // Check every fillable value first, so that a bad one changes nothing.
+    for (const QString& key : kFillableTexts) {
+        const QJsonValue v = sent.value(key);
+        if (!v.isUndefined() && !v.isNull() && (!v.isString() || v.toString().size() > kMaxTextLength))
+            return refusedWith(kBadFormat);
+    }
+    for (const QString& key : kFillableNumbers) {
+        const QJsonValue v = sent.value(key);
+        if (!v.isUndefined() && !v.isNull() && !idParam(sent, key.toLatin1().constData())) return refusedWith(kBadFormat);
+    }
+    const QJsonValue name = sent.value("stdName");
+    if (name.isString() && !name.toString().trimmed().isEmpty()) s->stdName = name.toString();
+    for (const QString& key : kFillableTexts + kFillableNumbers) {
+        if (key == QLatin1String("stdName")) continue;
+        const QJsonValue v = sent.value(key);
+        if (v.isUndefined() || v.isNull()) {
+            s->record.remove(key);
+        } else {
+            s->record.insert(key, v);
+        }
+    }
+    s->flags.insert("isFillInfo", 1);
+    return DevReply::success(QJsonObject{});
+}
+
+DevReply recvAddrList(Call& c)
+{
+    if (!schoolOfUser(c, c.id("schoolId"))) return refusedWith(QStringLiteral("只能查看本校的接站地点"));
+    return DevReply::success(QJsonObject{{"recvAddrList", c.w.arrival.value("recvAddrList")}});
+}
+
+DevReply updateStdReserveInfo(Call& c)
+{
+    const QJsonObject sent = c.req.params.value("stdReserveInfo").toObject();
+    EnrollStudent* s = c.w.studentOfUser(c.me);
+    if (!s) return refusedWith(kNotANewStudent);
+    if (sent.contains("stdId") && idParam(sent, "stdId") != s->stdId) return refusedWith(kNotYours);
+    if (auto r = refusedCheck(*s, "isAllowUpdReserveInfo")) return *r;
+    const auto within = [&c](const QJsonValue& time, const char* begin, const char* end) {
+        const QDateTime t = QDateTime::fromString(time.toString(), kTimeFormat);
+        return t >= QDateTime::fromString(c.w.arrival.value(QLatin1String(begin)).toString(), kTimeFormat)
+               && t <= QDateTime::fromString(c.w.arrival.value(QLatin1String(end)).toString(), kTimeFormat);
+    };
+    QJsonObject booking;
+    const QJsonValue regTime = sent.value("excpRegTime");
+    if (!regTime.isUndefined() && !regTime.isNull()) {
+        if (!isTimeText(regTime)) return refusedWith(kBadFormat);
+        if (!within(regTime, "regBeginTime", "regEndTime")) return refusedWith(QStringLiteral("报到时间不在学校的报到时间内"));
+        booking.insert("excpRegTime", regTime);
+    }
+    const std::optional<qint64> recv = idParam(sent, "isRecv");
+    if (sent.contains("isRecv") && !sent.value("isRecv").isNull() && !recv) return refusedWith(kBadFormat);
+    if (recv) booking.insert("isRecv", *recv);
+    if (recv == 1) {
+        const std::optional<qint64> point = idParam(sent, "arrAddressId");
+        QString pointName;
+        for (const QJsonValue& p : c.w.arrival.value("recvAddrList").toArray()) {
+            if (point && p.toObject().value("addressId").toInteger() == *point) pointName = p.toObject().value("addressName").toString();
+        }
+        if (pointName.isEmpty()) return refusedWith(QStringLiteral("请选择学校的接站地点"));
+        const QJsonValue arrTime = sent.value("arrTime");
+        if (!isTimeText(arrTime)) return refusedWith(kBadFormat);
+        if (!within(arrTime, "recvBeginTime", "recvEndTime")) return refusedWith(QStringLiteral("到站时间不在学校的接站时间内"));
+        booking.insert("arrAddressId", *point);
+        booking.insert("arrAddressName", pointName);
+        booking.insert("arrTime", arrTime);
+    }
+    s->reserve = booking;
+    return DevReply::success(QJsonObject{});
+}
+
+// ---- statistics ----
+
+DevReply schoolSum(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no)) return no;
+    if (!schoolOfUser(c, c.id("schoolId"))) return refusedWith(kOutOfRange);
+    QJsonObject sum = EnrollWorld::counts(c.w.studentsInRange(c.me));
+    sum.insert("schoolId", c.id("schoolId"));
+    return DevReply::success(QJsonObject{{"regStdSchoolSum", sum}});
+}
+
+DevReply academySum(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no)) return no;
+    if (!schoolOfUser(c, c.id("schoolId"))) return refusedWith(kOutOfRange);
+    const auto all = c.w.studentsInRange(c.me);
+    QJsonArray list;
+    for (const OrgUnit& a : c.w.academies) {
+        QList<const EnrollStudent*> of;
+        for (const EnrollStudent* s : all) {
+            if (s->academyId == a.id) of << s;
+        }
+        if (of.isEmpty()) continue;
+        QJsonObject row = EnrollWorld::counts(of);
+        row.insert("academyId", a.id);
+        row.insert("academyName", a.name);
+        list.append(row);
+    }
+    return DevReply::success(QJsonObject{{"regStdAcademySum", list}});
+}
+
+// The counts of each unit of `units` under `parentId`, keyed "<key>Id"/"<key>Name".
+QJsonArray unitSums(const QList<OrgUnit>& units, qint64 parentId, const QList<const EnrollStudent*>& all,
+                    qint64 EnrollStudent::*member, const QString& key)
+{
+    QJsonArray list;
+    for (const OrgUnit& u : units) {
+        if (u.parentId != parentId) continue;
+        QList<const EnrollStudent*> of;
+        for (const EnrollStudent* s : all) {
+            if (s->*member == u.id) of << s;
+        }
+        if (of.isEmpty()) continue;
+        QJsonObject row = EnrollWorld::counts(of);
+        row.insert(key + QStringLiteral("Id"), u.id);
+        row.insert(key + QStringLiteral("Name"), u.name);
+        list.append(row);
+    }
+    return list;
+}
+
+DevReply majorSum(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no)) return no;
+    const qint64 academyId = c.id("academyId");
+    if (!c.w.inRange(c.me, academyId)) return refusedWith(kOutOfRange);
+    return DevReply::success(QJsonObject{
+        {"regStdMajorSum", unitSums(c.w.majors, academyId, c.w.studentsInRange(c.me), &EnrollStudent::majorId, "major")}});
+}
+
+DevReply classSum(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no)) return no;
+    const qint64 majorId = c.id("majorId");
+    qint64 academyId = -1;
+    for (const OrgUnit& m : c.w.majors) {
+        if (m.id == majorId) academyId = m.parentId;
+    }
+    if (!c.w.inRange(c.me, academyId)) return refusedWith(kOutOfRange);
+    return DevReply::success(QJsonObject{
+        {"regStdClassSum", unitSums(c.w.classes, majorId, c.w.studentsInRange(c.me), &EnrollStudent::classId, "class")}});
+}
+
+DevReply classList(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no, false)) return no;
+    const QJsonObject query = c.req.params.value("queryPara").toObject();
+    const std::optional<qint64> majorId = idParam(query, "majorId");
+    const std::optional<qint64> classId = idParam(query, "classId");
+    if (!majorId || !classId) return refusedWith(kBadFormat);
+    QJsonArray rows;
+    for (const EnrollStudent* s : c.w.studentsInRange(c.me)) {
+        if (s->majorId == *majorId && s->classId == *classId) rows.append(c.w.listRow(*s));
+    }
+    return DevReply::success(QJsonObject{{"regStdList", rows}});
+}
+
+DevReply search(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no, false)) return no;
+    const QJsonValue query = c.req.params.value("queryPara");
+    if (!query.isString()) return refusedWith(kBadFormat);
+    const QString text = query.toString().trimmed();
+    QJsonArray rows;
+    for (const EnrollStudent* s : c.w.studentsInRange(c.me)) {
+        if (text.isEmpty()) break;
+        if (s->stdCd == text || s->record.value("idNumber").toString().compare(text, Qt::CaseInsensitive) == 0)
+            rows.append(c.w.listRow(*s));
+    }
+    return DevReply::success(QJsonObject{{"stdRegList", rows}});
+}
+
+Body bookings(const char* listKey, const char* timeKey, bool byPoint)
+{
+    return [listKey, timeKey, byPoint](Call& c) {
+        DevReply no;
+        if (!staffCall(c, &no)) return no;
+        if (!schoolOfUser(c, c.id("schoolId"))) return refusedWith(kOutOfRange);
+        QList<const EnrollStudent*> list = c.w.studentsInRange(c.me);
+        if (c.req.params.contains("academyId")) {
+            const qint64 academyId = c.id("academyId");
+            if (!c.w.inRange(c.me, academyId)) return refusedWith(kOutOfRange);
+            list.erase(std::remove_if(list.begin(), list.end(), [academyId](const EnrollStudent* s) { return s->academyId != academyId; }),
+                       list.end());
+        }
+        return DevReply::success(QJsonObject{{QLatin1String(listKey), EnrollWorld::bookingSums(list, timeKey, byPoint)}});
+    };
+}
+
+// ---- beds ----
+
+// The student whose bed list this is: "userId" carries the session student's stdId.
+EnrollStudent* bedChooser(Call& c, DevReply* no)
+{
+    return ownStudent(c, c.id("userId"), no);
+}
+
+// A student's own berth calls carry the session's user id.
+EnrollStudent* berthHolder(Call& c, DevReply* no)
+{
+    EnrollStudent* s = c.w.studentOfUser(c.me);
+    if (!s) {
+        *no = refusedWith(kNotANewStudent);
+        return nullptr;
+    }
+    if (c.id("userId") != c.me) {
+        *no = refusedWith(kNotYours);
+        return nullptr;
+    }
+    return s;
+}
+
+DevReply dormitoryList(Call& c)
+{
+    DevReply no;
+    if (!bedChooser(c, &no)) return no;
+    QJsonArray list;
+    for (const DormBuilding& b : c.w.buildings) {
+        qint64 open = 0;
+        for (const DormRoom& r : c.w.rooms) {
+            open += r.addressId == b.addressId && r.open && c.w.takenBeds(r.assignId).size() < capacityOf(r.type);
+        }
+        if (open == 0) continue;
+        list.append(QJsonObject{{"addressId", b.addressId}, {"addressName", b.addressName}, {"roomNum", open},
+                                {"floorList", b.floorList}});
+    }
+    return DevReply::success(QJsonObject{{"dormitoryList", list}});
+}
+
+DevReply dormitoryRoomList(Call& c)
+{
+    DevReply no;
+    if (!bedChooser(c, &no)) return no;
+    const DormBuilding* b = c.w.building(c.id("addressId"));
+    const QJsonValue floor = c.req.params.value("floor");
+    if (!b || !b->floorList.contains(floor)) return refusedWith(QStringLiteral("该楼层不存在"));
+    QJsonArray list;
+    for (const DormRoom* r : c.w.roomsOfFloor(b->addressId, floor)) {
+        if (!r->open) continue;
+        QJsonObject row = c.w.roomCounts(*r);
+        row.insert("dormitoryId", r->dormitoryId);
+        list.append(row);
+    }
+    return DevReply::success(QJsonObject{{"dormitoryRoomList", list}});
+}
+
+DevReply dormitoryRoomInfo(Call& c)
+{
+    DevReply no;
+    const qint64 userId = c.id("userId");
+    if (c.w.isStaff(c.me)) {
+        if (userId != c.me && !studentForStaff(c, userId, &no)) return no;
+    } else if (!berthHolder(c, &no)) {
+        return no;
+    }
+    const qint64 assignId = c.id("assignId");
+    if (!c.w.rooms.contains(assignId)) return refusedWith(QStringLiteral("该寝室不存在"));
+    QJsonArray list;
+    const QMap<qint64, qint64> taken = c.w.takenBeds(assignId);
+    for (auto it = taken.begin(); it != taken.end(); ++it) {
+        list.append(QJsonObject{{"bedId", it.key()}, {"stdId", it.value()}, {"stdName", c.w.students[it.value()].stdName}});
+    }
+    return DevReply::success(QJsonObject{{"dormitoryRoomInfo", list}});
+}
+
+DevReply myDormitoryRoom(Call& c)
+{
+    DevReply no;
+    const EnrollStudent* s = nullptr;
+    if (c.w.isStaff(c.me)) {
+        s = studentForStaff(c, c.id("userId"), &no);
+    } else {
+        s = berthHolder(c, &no);
+    }
+    if (!s) return no;
+    if (!c.w.berths.contains(s->stdId)) return DevReply::success(QJsonObject{});
+    return DevReply::success(QJsonObject{{"myDormitoryRoom", myRoom(c.w, *s)}});
+}
+
+DevReply grabBed(Call& c)
+{
+    DevReply no;
+    EnrollStudent* s = berthHolder(c, &no);
+    if (!s) return no;
+    if (auto r = refusedCheck(*s, "isAllowDormBed")) return *r;
+    if (c.w.berths.contains(s->stdId)) return refusedWith(QStringLiteral("您已选择床位，请先退选"));
+    const auto room = c.w.rooms.constFind(c.id("assignId"));
+    if (room == c.w.rooms.cend()) return refusedWith(QStringLiteral("该寝室不存在"));
+    if (!room->open) return refusedWith(QStringLiteral("该寝室暂未开放选择"));
+    const qint64 bedId = c.id("bedId");
+    if (bedId < 1 || bedId > capacityOf(room->type)) return refusedWith(QStringLiteral("该床位不存在"));
+    if (c.w.takenBeds(room->assignId).contains(bedId)) return refusedWith(QStringLiteral("该床位已被他人选择"));
+    c.w.berths.insert(s->stdId, Berth{room->assignId, bedId});
+    s->flags.insert("isDorm", 1);
+    return DevReply::success(QJsonObject{});
+}
+
+DevReply cancelBed(Call& c)
+{
+    DevReply no;
+    EnrollStudent* s = berthHolder(c, &no);
+    if (!s) return no;
+    if (auto r = refusedCheck(*s, "isAllowDormBed")) return *r;
+    if (!c.w.berths.contains(s->stdId)) return refusedWith(QStringLiteral("您尚未选择床位"));
+    c.w.berths.remove(s->stdId);
+    s->flags.insert("isDorm", 0);
+    return DevReply::success(QJsonObject{});
+}
+
+DevReply dormitoryStatistics(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no)) return no;
+    QJsonArray list;
+    for (const DormBuilding& b : c.w.buildings) {
+        qint64 capacity = 0, taken = 0;
+        for (const DormRoom& r : c.w.rooms) {
+            if (r.addressId != b.addressId) continue;
+            capacity += capacityOf(r.type);
+            taken += c.w.takenBeds(r.assignId).size();
+        }
+        list.append(QJsonObject{{"addressId", b.addressId}, {"addressName", b.addressName}, {"assignNum", capacity - taken},
+                                {"dormitoryNum", capacity}, {"floorList", b.floorList}, {"grabNum", taken}});
+    }
+    return DevReply::success(QJsonObject{{"dormitoryStatistics", list}});
+}
+
+DevReply roomStatistics(Call& c)
+{
+    DevReply no;
+    if (!staffCall(c, &no)) return no;
+    const DormBuilding* b = c.w.building(c.id("addressId"));
+    const QJsonValue floor = c.req.params.value("floor");
+    if (!b || !b->floorList.contains(floor)) return refusedWith(QStringLiteral("该楼层不存在"));
+    QJsonArray list;
+    for (const DormRoom* r : c.w.roomsOfFloor(b->addressId, floor)) list.append(c.w.roomCounts(*r));
+    return DevReply::success(QJsonObject{{"roomStatistics", list}});
+}
+} // namespace
+
+bool install(DevServer& server)
+{
+    auto world = std::make_shared<EnrollWorld>();
+    world->server = &server;
+    if (!world->load(server.fixtureDir())) return false;
+    auto uploads = std::make_shared<UploadStore>(server);
+
+    const auto route = [&server, world](const QString& path, Body body) {
+        server.setHandler(path, [world, body](const DevRequest& r) {
+            if (r.userId == 0) return noSession();
+            QMutexLocker lock(&world->mutex);
+            Call c{*world, r, r.userId};
+            return body(c);
+        });
+    };
+    const auto reg = [&](const char* method, Body body) { route(kRegPrefix + QLatin1String(method), std::move(body)); };
+    const auto dorm = [&](const char* method, Body body) { route(kDormPrefix + QLatin1String(method), std::move(body)); };
+
+    reg("getStdRegWholeInfo", stdRegWholeInfo);
+    reg("getStdReserveInfo", stdReserveInfo);
+    reg("getRegLineNoteList", regLineNoteList);
+    reg("isAllowUpdRegInfo", permission("isAllowUpdRegInfo"));
+    reg("isAllowUpdReserveInfo", permission("isAllowUpdReserveInfo"));
+    reg("isAllowShowLine", permission("isAllowShowLine"));
+    reg("isAllowDormBed", permission("isAllowDormBed"));
+    reg("updateStdRegInfo", updateStdRegInfo);
+    reg("getRecvAddrList", recvAddrList);
+    reg("updateStdReserveInfo", updateStdReserveInfo);
+    reg("getRegStdSchoolSum", schoolSum);
+    reg("getRegStdAcademySum", academySum);
+    reg("getRegStdMajorSum", majorSum);
+    reg("getRegStdClassSum", classSum);
+    reg("getRegStdList", classList);
+    reg("getStdListByIdNumberOrStdCd", search);
+    reg("getStdArrTimeSum", bookings("stdArrTimeSum", "arrTime", true));
+    reg("getStdExcpRegTimeSum", bookings("stdExcpRegTimeSum", "excpRegTime", false));
+    dorm("getDormitoryList", dormitoryList);
+    dorm("getDormitoryRoomList", dormitoryRoomList);
+    dorm("getDormitoryRoomInfo", dormitoryRoomInfo);
+    dorm("getMyDormitoryRoom", myDormitoryRoom);
+    dorm("grabDormitoryBed", grabBed);
+    dorm("cancelDormitoryBed", cancelBed);
+    dorm("getDormitoryStatistics", dormitoryStatistics);
+    dorm("getDormitoryRoomStatistics", roomStatistics);
+
+    route(kPhotoUpload, [uploads](Call& c) {
+        DevReply no;
+        if (!ownStudent(c, c.id("stdId"), &no)) return no;
+        QString error;
+        const QList<UploadStore::Stored> kept = uploads->keep(c.req, &error);
+        if (kept.isEmpty()) return refusedWith(error);
+        return DevReply::success(QJsonObject{{"path", c.w.absoluteUrl(kept.first().path)}});
+    });
+    return true;
+}
+
+} // namespace EnrollmentRoutes

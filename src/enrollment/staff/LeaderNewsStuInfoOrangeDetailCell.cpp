@@ -1,0 +1,68 @@
+#include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
+#include "foundation/ui/UIColorHex.h"
+
+#include <QPainter>
+
+namespace {
+UILabel* orangeRowLabel(QWidget* parent, double size)
+{
+    auto* label = new UILabel(parent);
+    label->setFont(UIFont::systemFontOfSize(size));
+    label->show();
+    return label;
+}
+
+// A short rounded bar in the enrollment statistics' orange, marking the unit's row.
+QPixmap orangeMarker()
+{
+    QPixmap pixmap(8, 36);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(UIColor::hex("#f5a623"));
+    p.drawRoundedRect(QRectF(2, 0, 4, 36), 2, 2);
+    return pixmap;
+}
+} // namespace
+
+LeaderNewsStuInfoOrangeDetailCell::LeaderNewsStuInfoOrangeDetailCell(UITableViewCellStyle style, const QString& id,
+                                                                     QWidget* parent)
+    : UITableViewCell(style, id, parent)
+{
+    backView = new QWidget(contentView());
+    backView->setAttribute(Qt::WA_StyledBackground);
+    backView->setStyleSheet(QStringLiteral("background-color: white;"));
+    backView->show();
+    iconImgv = new UIImageView(orangeMarker(), backView);
+    iconImgv->setContentMode(UIViewContentMode::Center);
+    iconImgv->show();
+    currNameLabel = orangeRowLabel(backView, 15);
+    stuTotalTextLabel = orangeRowLabel(backView, 13);
+    stuHadNumTextLabel = orangeRowLabel(backView, 13);
+    stuNotNumTextLabel = orangeRowLabel(backView, 13);
+    resize(375, kRowHeight);
+    layoutSubviews();
+}
+
+void LeaderNewsStuInfoOrangeDetailCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    backView->setGeometry(0, 0, w, h);
+    iconImgv->setGeometry(6, (h - 36) / 2, 8, 36);
+    const int left = 18;
+    currNameLabel->setGeometry(left, 12, qMax(0, w - left - 18), 22);
+    const int countWidth = qMax(80, (w - left - 18 - 20) / 3);
+    stuTotalTextLabel->setGeometry(left, 40, countWidth, 18);
+    stuHadNumTextLabel->setGeometry(left + countWidth + 10, 40, countWidth, 18);
+    stuNotNumTextLabel->setGeometry(left + 2 * (countWidth + 10), 40, countWidth, 18);
+
+    currNameLabel->setTextColor(UIColor::hex("#353535"));
+    for (UILabel* count : {stuTotalTextLabel.data(), stuHadNumTextLabel.data(), stuNotNumTextLabel.data()}) {
+        count->setTextColor(UIColor::hex("#9b9b9b"));
+    }
+}
+
+#include "moc_LeaderNewsStuInfoOrangeDetailCell.cpp"
