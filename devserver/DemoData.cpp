@@ -1,6 +1,7 @@
 #include "DemoData.h"
 #include "CommonRoutes.h"
 #include "DevServer.h"
+#include "ProfileRoutes.h"
 #include "StaticPictures.h"
 
 namespace DemoData {
@@ -13,6 +14,7 @@ void seed(DevServer& server)
     server.addUser({20001, 1001, QStringLiteral("T0001"), QStringLiteral("wangfang@example.edu.cn"),
                     QStringLiteral("123456"), 2});
     CommonRoutes::install(server);
+    ProfileRoutes::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 
