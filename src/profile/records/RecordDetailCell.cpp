@@ -24,16 +24,19 @@ UILabel* recordLabel(QWidget* parent, const QString& text, const QColor& color)
     l->setFont(UIFont::systemFontOfSize(15));
     l->setTextColor(color);
     l->setNumberOfLines(1);
+    // Bottom-aligned: Latin and Chinese texts (a fallback font with a taller line) share a baseline.
+    l->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->show();
     return l;
 }
 } // namespace
 
 int RecordDetailCell::lineHeight()
 {
-    // Chinese glyphs come from a fallback font whose line may be taller than the font's own.
-    const QFontMetrics fm(UIFont::systemFontOfSize(15));
-    return qMax(fm.height(), fm.boundingRect(QStringLiteral("姓名Ag")).height());
+    // The font's own line: Chinese glyphs of a fallback font with a taller line still fit it
+    // (they are drawn centred), and the fixed section heights leave room for nothing more.
+    return QFontMetrics(UIFont::systemFontOfSize(15)).height();
 }
 
 RecordDetailCell::RecordDetailCell(const QString& title, Separator separator, QWidget* parent)
@@ -42,12 +45,12 @@ RecordDetailCell::RecordDetailCell(const QString& title, Separator separator, QW
     ProfileResources::ensureLoaded();
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     setBackgroundColor(Qt::white);
-    m_banner = new UIImageView(UIImage::imageNamed(QStringLiteral("detail_title")), this);
+    m_banner = new UIImageView(UIImage::imageNamed(QStringLiteral("detail_title")), contentView());
     m_banner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title = new UILabel(title, m_banner);
     m_title->setTextColor(Qt::white);
     m_title->setTextAlignment(Qt::AlignCenter);
-    m_separatorLine = new QWidget(this);
+    m_separatorLine = new QWidget(contentView());
     m_separatorLine->setAutoFillBackground(true);
     QPalette pal = m_separatorLine->palette();
     pal.setColor(QPalette::Window, kBackground);
@@ -60,7 +63,7 @@ RecordDetailCell::RecordDetailCell(const QString& title, Separator separator, QW
 void RecordDetailCell::addPhoto(const QString& url)
 {
     ShellResources::ensureLoaded();
-    m_photo = new UIImageView(this);
+    m_photo = new UIImageView(contentView());
     m_photo->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QPixmap placeholder = UIImage::imageNamed(QStringLiteral("PlaceHolder"));
@@ -76,8 +79,8 @@ void RecordDetailCell::addPhoto(const QString& url)
 void RecordDetailCell::setRows(const QList<QPair<QString, QString>>& rows, const QColor& valueColor)
 {
     for (const auto& [label, value] : rows) {
-        m_rowLabels << recordLabel(this, label, kLabelColor);
-        m_rowValues << recordLabel(this, value, valueColor);
+        m_rowLabels << recordLabel(contentView(), label, kLabelColor);
+        m_rowValues << recordLabel(contentView(), value, valueColor);
     }
     layoutSubviews();
 }
@@ -88,11 +91,11 @@ void RecordDetailCell::setLines(const QList<Line>& lines, int top, int step, int
     m_lineStep = step;
     m_lineLeft = left;
     for (const Line& line : lines) {
-        m_lineLefts << recordLabel(this, line.left, kLabelColor);
+        m_lineLefts << recordLabel(contentView(), line.left, kLabelColor);
         UILabel* right = nullptr;
         if (line.right) {
-            right = recordLabel(this, *line.right, rightColor);
-            right->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            right = recordLabel(contentView(), *line.right, rightColor);
+            right->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
         }
         m_lineRights << right;
     }
@@ -101,8 +104,9 @@ void RecordDetailCell::setLines(const QList<Line>& lines, int top, int step, int
 
 void RecordDetailCell::setText(const QString& text)
 {
-    m_text = recordLabel(this, text, kLabelColor);
+    m_text = recordLabel(contentView(), text, kLabelColor);
     m_text->setNumberOfLines(0);
+    m_text->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text->setWordWrap(true);
     layoutSubviews();
 }

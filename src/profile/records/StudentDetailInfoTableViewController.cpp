@@ -83,7 +83,8 @@ void StudentDetailInfoTableViewController::load()
             self->m_tableView->reloadData();
         },
         [self](qint64, const QString& message) {
-            if (self) AlertUtil::alert(message, self);
+            // A screen that has left shows nothing.
+            if (self && self->navigationController()) AlertUtil::alert(message, self);
         });
 }
 

@@ -85,7 +85,7 @@ void TeacherDetailInfoTableViewController::load()
 void TeacherDetailInfoTableViewController::failed(const QString& message)
 {
     // One alert, one way back: the second failure would pop the screen beneath too.
-    if (m_failed) return;
+    if (m_failed || !navigationController()) return;   // a screen that has left shows nothing
     m_failed = true;
     QPointer<TeacherDetailInfoTableViewController> self(this);
     AlertUtil::alert(message, this, [self] {
