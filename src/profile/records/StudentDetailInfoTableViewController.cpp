@@ -51,13 +51,11 @@ void StudentDetailInfoTableViewController::viewDidLoad()
     m_tableView->setDelegate(this);
     m_tableView->setAllowsSelection(false);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    for (QWidget* w : {view(), static_cast<QWidget*>(m_tableView)}) {
-        w->setAutoFillBackground(true);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, RecordDetailCell::kBackground);
-        pal.setColor(QPalette::Base, RecordDetailCell::kBackground);
-        w->setPalette(pal);
-    }
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, RecordDetailCell::kBackground);
+    view()->setPalette(pal);
+    m_tableView->setBackgroundColor(RecordDetailCell::kBackground);
     m_tableView->setGeometry(view()->rect());
     m_tableView->show();
     load();

@@ -36,13 +36,11 @@ void TeacherDetailInfoTableViewController::viewDidLoad()
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     m_tableView->setRowHeight(UITableViewAutomaticDimension);
     m_tableView->setEstimatedRowHeight(64);
-    for (QWidget* w : {view(), static_cast<QWidget*>(m_tableView)}) {
-        w->setAutoFillBackground(true);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, RecordDetailCell::kBackground);
-        pal.setColor(QPalette::Base, RecordDetailCell::kBackground);
-        w->setPalette(pal);
-    }
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, RecordDetailCell::kBackground);
+    view()->setPalette(pal);
+    m_tableView->setBackgroundColor(RecordDetailCell::kBackground);
     m_tableView->setGeometry(view()->rect());
     m_tableView->show();
     load();

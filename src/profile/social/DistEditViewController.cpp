@@ -83,8 +83,7 @@ void DistEditViewController::viewDidLoad()
     m_tableView = new UITableView(UITableViewStyle::Grouped, view());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setAutoFillBackground(true);
-    m_tableView->setPalette(pal);
+    m_tableView->setBackgroundColor(background);
     m_tableView->setTableFooterView(new DistFooterView([self] {
         if (self) self->tryDismissPick();
     }));
