@@ -4,19 +4,25 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
+#include "app/AppRouter.h"
 #include "devserver/DevServer.h"
 #include "devserver/ProfileRoutes.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/net/ServiceCall.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "home/MeViewController.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "profile/records/RecordDetailCell.h"
 #include "profile/records/StudentDetailInfoTableViewController.h"
 #include "profile/records/TeacherDetailInfoTableViewController.h"
+#include "profile/social/SocialInfoController.h"
 #include "session/service/WholeUserInfoService.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 const QString kStudentPath = CommonPaths::kStdWholeInfo;
@@ -231,6 +237,31 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("学生详情")));
     }
 
+    // "学校" names the school of the settings whatever the record holds; an empty name in the
+    // config file keeps the one before.
+    void schoolNameSetting()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("sa.conf"));
+        {
+            QSettings s(conf, QSettings::IniFormat);
+            s.setValue(QStringLiteral("school/name"), QStringLiteral("北方工业学院"));
+        }
+        AppConfig::instance().loadFile(conf);
+        {
+            QSettings s(conf, QSettings::IniFormat);
+            s.setValue(QStringLiteral("school/name"), QString());
+        }
+        QTest::ignoreMessage(QtWarningMsg, "config: [school/name] is malformed; the default is used");
+        AppConfig::instance().loadFile(conf);
+        loginAs(10001);
+        server.setHandler(kStudentPath, answer(studentReply(QJsonObject{{"stdName", "李晓明"}})));
+        auto* screen = openRecord<StudentDetailInfoTableViewController>();
+        QVERIFY(TestSupport::waitFor([screen] { return screen->stdInfo().has_value(); }));
+        QCOMPARE(screen->sectionCell(1)->valueFor(QStringLiteral("学校")), QStringLiteral("北方工业学院"));
+        QVERIFY(AppConfig::instance().setSchoolName(AppConfig::defaultSchoolName()));
+    }
+
     void studentScreenshot()
     {
         loginAs(10001);
@@ -403,6 +434,50 @@ private slots:
         screen->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2), UITableViewScrollPosition::Bottom, false);
         QVERIFY(ui.waitForText(QStringLiteral("1,形势与政策")));
         ui.screenshot("profile_staff_record_2");
+    }
+
+    // ---- the me tab's roads ----
+
+    // "个人信息" opens the record of the user's kind; the head row opens the social profile.
+    void meTabRoads_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("student") << qint64(10001) << "学生详情" << "李晓明";
+        QTest::newRow("teacher") << qint64(20001) << "学工详情" << "1,形势与政策";
+    }
+    void meTabRoads()
+    {
+        QFETCH(qint64, userId);
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        AppRouter::install();
+        loginAs(userId);
+        auto& session = WholeUserInfoService::getInstance();
+        auto user = std::make_shared<BaseUserInfoBO>();
+        user->userId = userId;
+        user->userNickName = QStringLiteral("晓明");
+        session.setCurUserInfo(user);
+        SysUserInfoBO sys;
+        sys.userType = userId == 10001 ? 1 : 2;
+        session.setSysUserInfo(sys);
+        window = std::make_unique<UIWindow>();
+        auto* me = new MeViewController();
+        nav = new UINavigationController(me);
+        window->setRootViewController(nav);
+        window->show();
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tapText(QStringLiteral("个人信息")));
+        QVERIFY(ui.waitForText(title));
+        QVERIFY(ui.waitForText(shown));
+        QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([this] { return nav->viewControllers().size() == 1; }));
+        QVERIFY(ui.tap(me->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))));
+        QVERIFY(TestSupport::waitFor([this] { return qobject_cast<SocialInfoController*>(nav->topViewController()) != nullptr; }));
+        QVERIFY(ui.waitForText(QStringLiteral("社交信息")));
+        ScreenRouter::install(nullptr);
     }
 
     // ---- the development server's record routes ----
