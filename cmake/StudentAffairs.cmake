@@ -29,6 +29,16 @@ if(SA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
       CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${SA_CCACHE})
 endif()
 
+# Meta-object code: each source includes the moc output of its own header (#include "moc_X.cpp"),
+# so it compiles inside the library's batches; what is left for the target's mocs_compilation.cpp
+# is empty or a few header-only classes, and loading the precompiled header (most of a second per
+# file) would cost more than it saves there.
+function(sa_light_autogen target)
+  get_target_property(bin ${target} BINARY_DIR)
+  set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 option(SA_UNITY_BUILD "Compile the sources of each library in batches" ON)
 
 # sa_library(name SOURCES ... LIBS ...): a static library of the project.
@@ -42,6 +52,23 @@ function(sa_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   # Sources of a library compile in batches: the headers they share are parsed once a batch.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${SA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # A header listed without its source (the header-only stand-in screens) leaves its
+  # meta-object code to mocs_compilation.cpp, which then keeps the precompiled header.
+  set(header_only OFF)
+  foreach(src IN LISTS ARG_SOURCES)
+    if(src MATCHES "\\.h$")
+      string(REGEX REPLACE "\\.h$" ".cpp" cpp "${src}")
+      if(NOT cpp IN_LIST ARG_SOURCES)
+        set(header_only ON)
+      endif()
+    endif()
+  endforeach()
+  if(NOT header_only)
+    sa_light_autogen(${name})
+  elseif(NOT ARG_SOURCES MATCHES "\\.cpp")
+    # Without a source of its own a target gets no precompiled header at all.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  endif()
 endfunction()
 
 # sa_test(name SOURCES ... LIBS ... [TIMEOUT s]): a QtTest program run headless by CTest.
@@ -50,6 +77,7 @@ function(sa_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} sa_test_support Qt6::Test)
   target_precompile_headers(${name} REUSE_FROM sa_pch)
+  sa_light_autogen(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)

@@ -637,3 +637,5 @@ bool ChatRelay::startFromCommandLine(const QCommandLineParser& parser, DevServer
     QTextStream(stdout) << "chat relay listening on " << url().toString() << Qt::endl;
     return true;
 }
+
+#include "moc_ChatRelay.cpp"

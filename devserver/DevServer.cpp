@@ -384,3 +384,5 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
     }
     response->write(std::move(*held));
 }
+
+#include "moc_DevServer.cpp"

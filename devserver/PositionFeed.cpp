@@ -132,3 +132,5 @@ bool PositionFeed::parsePoint(const QString& text, double& latitude, double& lon
     longitude = parts[1].trimmed().toDouble(&ok2);
     return ok1 && ok2 && std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
 }
+
+#include "moc_PositionFeed.cpp"

@@ -2,16 +2,20 @@
 # Prints what a fresh build and test run of a tree costs: wall time and user + system CPU of
 # the configure + build step and of the test step, and the number of compiled sources.
 #
-#   scripts/build-timing.sh [--cores N] [--no-tests] [REV]
+#   scripts/build-timing.sh [--cores N | --cpus LIST] [--no-tests] [--keep-log FILE] [REV]
 #
 # REV (default HEAD) is cloned afresh into a temporary folder, so nothing of the current
 # build folder or of ccache's warm entries is reused (CCACHE_DISABLE=1). With --cores N the
-# whole run is pinned to the first N cores, the size of a small CI machine.
+# whole run is pinned to the first N cores, the size of a small CI machine; --cpus pins it to the
+# given cores instead (taskset's list, e.g. 6,7), so other work can run beside the measurement.
+# --keep-log copies ninja's log of the build (each step's start and end) to FILE.
 set -euo pipefail
-cores=""; tests=1; rev=HEAD
+cpus=""; tests=1; rev=HEAD; keeplog=
 while [ $# -gt 0 ]; do
   case "$1" in
-    --cores) cores="$2"; shift 2 ;;
+    --cores) cpus="0-$(($2 - 1))"; shift 2 ;;
+    --cpus) cpus="$2"; shift 2 ;;
+    --keep-log) keeplog="$2"; shift 2 ;;
     --no-tests) tests=0; shift ;;
     *) rev="$1"; shift ;;
   esac
@@ -22,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 git clone -q "$top" "$work/tree"
 git -C "$work/tree" checkout -q "$rev"
 pin=()
-if [ -n "$cores" ]; then pin=(taskset -c "0-$((cores - 1))"); fi
+if [ -n "$cpus" ]; then pin=(taskset -c "$cpus"); fi
 export CCACHE_DISABLE=1 QT_QPA_PLATFORM=offscreen
 
 measure() { # label, command...
@@ -42,6 +46,7 @@ measure build sh -c 'cmake --preset default >/dev/null && cmake --build --preset
 printf 'sources  %d compiled, %d test programs\n' \
   "$(grep -c '^\[[0-9]*/[0-9]*\] Building' "$work/log.build" || true)" \
   "$(ctest --preset default -N 2>/dev/null | grep -c 'Test *#' || true)"
+if [ -n "$keeplog" ]; then cp build/.ninja_log "$keeplog"; fi
 if [ $tests -eq 1 ]; then
   measure tests ctest --preset default
 fi

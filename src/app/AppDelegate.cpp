@@ -281,3 +281,5 @@ void AppDelegate::getUserInfoWithUserId(const QString& userId, const QString& gr
         completion(info);
     });
 }
+
+#include "moc_AppDelegate.cpp"

@@ -44,3 +44,5 @@ void CommonMenuController::didSelectRowAtIndexPath(UITableView*, const NSIndexPa
         ControllerJumpService::jumpByMenuItemBO(items.at(indexPath.row), this);
     }
 }
+
+#include "moc_CommonMenuController.cpp"

@@ -26,3 +26,5 @@ void ConversationListViewController::onSelectedTableRow(int, const IMConversatio
     chat->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(chat, true);
 }
+
+#include "moc_ConversationListViewController.cpp"

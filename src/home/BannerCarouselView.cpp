@@ -242,3 +242,5 @@ void BannerCarouselView::mouseReleaseEvent(QMouseEvent* e)
         update();
     }
 }
+
+#include "moc_BannerCarouselView.cpp"

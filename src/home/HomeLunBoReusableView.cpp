@@ -47,3 +47,5 @@ HomeLunBoReusableView::HomeLunBoReusableView(const QSizeF& screenSize, QWidget* 
 
     resize(int(std::lround(W)), m_titleBackView->geometry().bottom() + 1);
 }
+
+#include "moc_HomeLunBoReusableView.cpp"

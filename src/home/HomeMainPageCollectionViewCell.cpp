@@ -55,3 +55,5 @@ void HomeMainPageCollectionViewCell::layoutSubviews()
     m_cellTitleLabel->setGeometry((w - labelWidth) / 2, top + kContentHeight - m_cellTitleLabel->height(), labelWidth,
                                   m_cellTitleLabel->height());
 }
+
+#include "moc_HomeMainPageCollectionViewCell.cpp"

@@ -238,3 +238,5 @@ void HomeViewController::carouselDidSelectItemAtIndex(BannerCarouselView*, int i
     web->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(web, true);
 }
+
+#include "moc_HomeViewController.cpp"

@@ -103,3 +103,5 @@ QString MainTabBarViewController::messagesBadge() const
     const QList<UIViewController*> tabs = viewControllers();
     return tabs.size() < 2 ? QString() : tabs.at(1)->tabBarItem()->badgeValue();
 }
+
+#include "moc_MainTabBarViewController.cpp"

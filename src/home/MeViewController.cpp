@@ -257,3 +257,5 @@ void MeViewController::commitAdvice()
             if (hud) hud->showFailure(message);
         });
 }
+
+#include "moc_MeViewController.cpp"

@@ -35,3 +35,5 @@ UITableViewCell* BaseTableViewController::cellForRowAtIndexPath(UITableView*, co
 {
     return new UITableViewCell;
 }
+
+#include "moc_BaseTableViewController.cpp"

@@ -118,3 +118,5 @@ void BaseViewController::goBackToLogin(const Notification& notification)
         });
     });
 }
+
+#include "moc_BaseViewController.cpp"

@@ -30,3 +30,5 @@ void FeaturePendingViewController::viewWillLayoutSubviews()
         m_label->setGeometry(0, 0, view()->width(), view()->height() / 2);
     }
 }
+
+#include "moc_FeaturePendingViewController.cpp"

@@ -34,3 +34,5 @@ void SimpleProgressView::drawBar()
     const int target = int(width() * m_progress / 100.0);
     UIAnimation::animate(bar, "geometry", QRect(0, 0, 0, height()), QRect(0, 0, target, height()), 300);
 }
+
+#include "moc_SimpleProgressView.cpp"

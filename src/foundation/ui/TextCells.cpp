@@ -222,3 +222,5 @@ void SchoolNameAndAcademyNameTableViewCell::layoutSubviews()
     cellTitleTextL->setTextColor(UIColor::hex("#00bb9c"));
     cellTitleTextL->setGeometry(15, 0, qMax(0, width() - 30), height());
 }
+
+#include "moc_TextCells.cpp"

@@ -118,3 +118,5 @@ void BufferViewController::showMainController()
     ++m_mainShown;
     navigationController()->pushViewController(tabs, true);
 }
+
+#include "moc_BufferViewController.cpp"

@@ -78,3 +78,5 @@ void ChangePasswordController::changePassword()
             if (hud) hud->showFailure(message);
         });
 }
+
+#include "moc_ChangePasswordController.cpp"

@@ -147,3 +147,5 @@ void ChangeEmailController::changeEmail()
             if (hud) hud->showFailure(message);
         });
 }
+
+#include "moc_ConfirmPasswordController.cpp"

@@ -84,3 +84,5 @@ void FindPasswordController::findPwd()
             if (hud) hud->showFailure(message);
         });
 }
+
+#include "moc_FindPasswordController.cpp"

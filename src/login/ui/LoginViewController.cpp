@@ -524,3 +524,5 @@ void LoginViewController::moveViewBack()
         view()->move(0, 0);
     }
 }
+
+#include "moc_LoginViewController.cpp"

@@ -170,3 +170,5 @@ UITableViewCell* DeviceInfoController::cellForRowAtIndexPath(UITableView* tableV
     }
     return cell;
 }
+
+#include "moc_SecurityController.cpp"

@@ -25,3 +25,5 @@ void ViewController::viewDidAppear(bool animated)
             if (self) self->presentViewController(new UINavigationController(new LoginViewController()), false);
         });
 }
+
+#include "moc_ViewController.cpp"

@@ -741,3 +741,5 @@ QString IMClient::mediaFolder() const
 {
     return Core::mediaFolderFor(currentUserId());
 }
+
+#include "moc_IMClient.cpp"

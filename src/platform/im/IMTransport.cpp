@@ -132,3 +132,5 @@ int IMLoopbackTransport::openCount() const
     QMutexLocker lock(&m_mutex);
     return m_openCount;
 }
+
+#include "moc_IMTransport.cpp"

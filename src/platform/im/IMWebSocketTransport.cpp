@@ -79,3 +79,5 @@ bool IMWebSocketTransport::sendFrame(const QJsonObject& frame)
     }
     return m_socket->sendTextMessage(QString::fromUtf8(bytes)) > 0 || bytes.isEmpty();
 }
+
+#include "moc_IMWebSocketTransport.cpp"

@@ -143,3 +143,5 @@ void LocationManager::stopUpdatingLocation()
         delete r;
     }
 }
+
+#include "moc_LocationManager.cpp"

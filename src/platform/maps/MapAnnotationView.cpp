@@ -126,3 +126,5 @@ void MapUserLocationView::paintEvent(QPaintEvent*)
     p.setBrush(QColor(0x1e, 0x88, 0xe5));
     p.drawEllipse(QRectF(2.5, 2.5, width() - 5, height() - 5));
 }
+
+#include "moc_MapAnnotationView.cpp"

@@ -51,3 +51,5 @@ void MapBaseData::ensureLoaded()
         emit loaded();
     });
 }
+
+#include "moc_MapBaseData.cpp"

@@ -199,3 +199,5 @@ void MapSearchDouble::fail(int index, const MapError& error)
     e.answered = true;
     if (e.service) e.service->deliverFailure(std::visit([](const auto& r) { return r.requestId; }, e.request), error);
 }
+
+#include "moc_MapSearchService.cpp"

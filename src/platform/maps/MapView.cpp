@@ -705,3 +705,5 @@ bool MapView::event(QEvent* e)
     }
     return QWidget::event(e);
 }
+
+#include "moc_MapView.cpp"

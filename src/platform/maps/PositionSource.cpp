@@ -298,3 +298,5 @@ void PositionScript::runNext()
     }
     emit done();
 }
+
+#include "moc_PositionSource.cpp"

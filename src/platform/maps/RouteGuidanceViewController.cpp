@@ -231,3 +231,5 @@ void RouteGuidanceViewController::mapViewDidUpdateUserLocation(MapView* mapView,
 {
     if (m_showMode == FollowPosition) mapView->setCenterCoordinate(location.coordinate, false);
 }
+
+#include "moc_RouteGuidanceViewController.cpp"

@@ -378,3 +378,5 @@ void RouteNavigationDouble::sendGuidance(const QString& text, int kind, int inde
     const Request& r = m_requests.at(index < 0 ? m_requests.size() - 1 : index);
     if (r.manager) r.manager->speak(text, kind);
 }
+
+#include "moc_RouteNavigationManager.cpp"

@@ -202,3 +202,5 @@ void CameraViewController::finish(std::function<void()> answer)
         answer();
     }
 }
+
+#include "moc_CameraViewController.cpp"

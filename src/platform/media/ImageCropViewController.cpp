@@ -290,3 +290,5 @@ void ImageCropViewController::cancel()
         onCancelled();
     }
 }
+
+#include "moc_ImageCropViewController.cpp"

@@ -527,3 +527,5 @@ void PhotoPreviewViewController::viewWillLayoutSubviews()
         m_pager->setGeometry(0, 0, view()->width(), view()->height());
     }
 }
+
+#include "moc_PhotoAlbumViewController.cpp"

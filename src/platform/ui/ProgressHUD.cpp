@@ -324,3 +324,5 @@ void ProgressHUD::hide(bool animated, double delaySeconds, std::function<void()>
     const int ms = int(delaySeconds * 1000) + (animated ? 300 : 100);
     Dispatch::mainAfter(ms, std::move(action));
 }
+
+#include "moc_ProgressHUD.cpp"

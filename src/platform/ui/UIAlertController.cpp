@@ -218,3 +218,5 @@ void UIAlertController::loadView()
                            panelWidth, panelHeight);
     }
 }
+
+#include "moc_UIAlertController.cpp"

@@ -158,3 +158,5 @@ void UIButton::paintEvent(QPaintEvent*)
                    fm.elidedText(title, Qt::ElideRight, tr.width()));
     }
 }
+
+#include "moc_UIButton.cpp"

@@ -298,3 +298,5 @@ void UICollectionView::cellTapped(UICollectionViewCell* cell)
     if (d)
         d->didSelectItemAtIndexPath(this, *ip);
 }
+
+#include "moc_UICollectionView.cpp"

@@ -199,3 +199,5 @@ void UIPageControl::mouseReleaseEvent(QMouseEvent* e)
     setCurrentPage(next);
     m_actions.fire(this);
 }
+
+#include "moc_UIControls.cpp"

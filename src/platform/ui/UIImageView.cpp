@@ -183,3 +183,5 @@ void UIImageView::paintEvent(QPaintEvent*)
     }
     p.drawPixmap(target, img, QRectF(QPointF(0, 0), img.size()));
 }
+
+#include "moc_UIImageView.cpp"

@@ -204,3 +204,5 @@ void UILabel::paintEvent(QPaintEvent* e)
     }
     QLabel::paintEvent(e);
 }
+
+#include "moc_UILabel.cpp"

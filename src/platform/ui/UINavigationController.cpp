@@ -546,3 +546,5 @@ void UINavigationController::finishTransition()
         }
     delete t;
 }
+
+#include "moc_UINavigationController.cpp"

@@ -125,3 +125,5 @@ void UINavigationItem::setHidesBackButton(bool hides)
     m_hidesBackButton = hides;
     emit changed();
 }
+
+#include "moc_UINavigationItem.cpp"

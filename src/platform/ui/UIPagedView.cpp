@@ -159,3 +159,5 @@ void UIPagedView::resizeEvent(QResizeEvent* e)
     }
     UIScrollView::resizeEvent(e);
 }
+
+#include "moc_UIPagedView.cpp"

@@ -465,3 +465,5 @@ void UIScrollView::updateRefreshViews()
     }
     raiseOverlays();
 }
+
+#include "moc_UIScrollView.cpp"

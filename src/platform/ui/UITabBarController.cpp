@@ -247,3 +247,5 @@ void UITabBarController::updateTabBarVisibility()
     m_tabBarHidden = hide;
     layoutContent();
 }
+
+#include "moc_UITabBarController.cpp"

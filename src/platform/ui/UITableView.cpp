@@ -857,3 +857,5 @@ void UITableView::handleSwipe(const QPoint& viewPos, double dx)
     if (ip)
         showDeleteConfirmationForRowAtIndexPath(*ip);
 }
+
+#include "moc_UITableView.cpp"

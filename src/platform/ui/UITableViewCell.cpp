@@ -299,3 +299,5 @@ void UITableViewCell::cancelTouch()
     if (m_highlighted)
         setHighlighted(false);
 }
+
+#include "moc_UITableViewCell.cpp"

@@ -368,3 +368,5 @@ void UITextField::focusOutEvent(QFocusEvent* e)
     if (m_didEnd)
         m_didEnd();
 }
+
+#include "moc_UITextField.cpp"

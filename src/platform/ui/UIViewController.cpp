@@ -310,3 +310,5 @@ UIViewController* UIViewController::topMostViewController(UIViewController* root
     }
     return vc;
 }
+
+#include "moc_UIViewController.cpp"

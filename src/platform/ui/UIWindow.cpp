@@ -79,3 +79,5 @@ void UIWindow::resizeEvent(QResizeEvent*)
         if (auto* w = qobject_cast<QWidget*>(o); w && w->property(kFillsWindowProperty).toBool())
             w->setGeometry(rect());
 }
+
+#include "moc_UIWindow.cpp"

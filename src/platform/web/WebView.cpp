@@ -201,3 +201,5 @@ qreal WebView::zoomFactor() const
 {
     return m_page->zoomFactor();
 }
+
+#include "moc_WebView.cpp"

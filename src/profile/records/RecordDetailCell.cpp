@@ -185,3 +185,5 @@ int RecordDetailCell::heightForWidth(int width) const
     }
     return int(std::ceil(bottom)) + kGap;
 }
+
+#include "moc_RecordDetailCell.cpp"

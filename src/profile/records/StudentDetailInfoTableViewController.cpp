@@ -173,3 +173,5 @@ QWidget* StudentDetailInfoTableViewController::viewForHeaderInSection(UITableVie
     band->setAttribute(Qt::WA_TranslucentBackground);
     return band;
 }
+
+#include "moc_StudentDetailInfoTableViewController.cpp"

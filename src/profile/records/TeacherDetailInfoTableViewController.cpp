@@ -151,3 +151,5 @@ QWidget* TeacherDetailInfoTableViewController::viewForHeaderInSection(UITableVie
     band->setAttribute(Qt::WA_TranslucentBackground);
     return band;
 }
+
+#include "moc_TeacherDetailInfoTableViewController.cpp"

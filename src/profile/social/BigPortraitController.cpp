@@ -174,3 +174,5 @@ void BigPortraitController::uploadPortrait(const QImage& image)
             [toast](qint64, const QString&) { toast(kUploadFailed, false); });
     });
 }
+
+#include "moc_BigPortraitController.cpp"

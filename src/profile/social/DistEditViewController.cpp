@@ -270,3 +270,5 @@ void DistEditViewController::pickerViewDidSelectRow(WheelPickerView* pickerView,
 {
     if (component == 0) pickerView->reloadComponent(1);
 }
+
+#include "moc_DistEditViewController.cpp"

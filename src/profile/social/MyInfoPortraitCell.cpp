@@ -26,3 +26,5 @@ void MyInfoPortraitCell::layoutSubviews()
     headLabel->setGeometry(18, (h - hs.height()) / 2, hs.width(), hs.height());
     portraitImageView->setGeometry(width() - 36 - kPortraitSide, (h - kPortraitSide) / 2, kPortraitSide, kPortraitSide);
 }
+
+#include "moc_MyInfoPortraitCell.cpp"

@@ -206,3 +206,5 @@ void SocialInfoController::setSign()
     if (!editor || !editor->editTextView()) return;
     save(editor, editor->editTextView()->toPlainText(), &WholeUserInfoService::updateMySign);
 }
+
+#include "moc_SocialInfoController.cpp"

@@ -33,7 +33,8 @@
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

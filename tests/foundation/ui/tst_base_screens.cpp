@@ -13,7 +13,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 class NoticeScreen : public BaseViewController {

@@ -12,7 +12,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIWindow.h"
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <cmath>
 
 class TstFoundationUi : public QObject {

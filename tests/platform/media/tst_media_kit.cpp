@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QBuffer>
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "platform/ui/UIKit.h"
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 class Tile : public UICollectionViewCell {

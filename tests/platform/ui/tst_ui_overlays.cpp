@@ -7,7 +7,8 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class TstUiOverlays : public QObject {
     Q_OBJECT

@@ -7,7 +7,8 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 QStringList g_log;

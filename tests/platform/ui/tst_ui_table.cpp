@@ -5,7 +5,8 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 class RowCell : public UITableViewCell {

@@ -8,7 +8,8 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -71,3 +71,5 @@ void EditorTextLimiter::textDidChange()
     m_write(kept);
     m_writing = false;
 }
+
+#include "moc_EditorTextLimiter.cpp"

@@ -33,3 +33,5 @@ bool InputComposition::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_InputComposition.cpp"

@@ -99,3 +99,5 @@ void MultiTextEditViewController::done()
         navigationController()->popViewControllerAnimated(true);
     }
 }
+
+#include "moc_MultiTextEditViewController.cpp"

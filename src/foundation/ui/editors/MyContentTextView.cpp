@@ -86,3 +86,5 @@ void MyContentTextView::paintEvent(QPaintEvent* event)
     const QRect area = rect().adjusted(8, 8, -8, -8).translated(-viewport()->pos());
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
 }
+
+#include "moc_MyContentTextView.cpp"

@@ -77,3 +77,5 @@ void TextEditViewController::viewDidAppear(bool animated)
         m_editTextField->becomeFirstResponder();
     }
 }
+
+#include "moc_TextEditViewController.cpp"

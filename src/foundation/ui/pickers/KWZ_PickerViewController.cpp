@@ -203,3 +203,5 @@ void KWZ_PickerViewController::pickerViewDidSelectRow(WheelPickerView* pickerVie
         d->kwz_pickerViewDidSelectRow(m_kwzPickerView, row, component);
     }
 }
+
+#include "moc_KWZ_PickerViewController.cpp"

@@ -181,3 +181,5 @@ QWidget* PickerWithBar::fittingRowLabel(WheelPickerView* pickerView, const QStri
     label->setText(title);
     return label;
 }
+
+#include "moc_PickerWithBar.cpp"

@@ -376,3 +376,5 @@ void WheelPickerColumn::wheelEvent(QWheelEvent* event)
     }
     event->accept();
 }
+
+#include "moc_WheelPickerView.cpp"

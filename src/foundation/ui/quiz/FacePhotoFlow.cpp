@@ -129,3 +129,5 @@ void FacePhotoFlow::openCamera()
 }
 
 void FacePhotoFlow::uploadEnded() { FacePhotoStore::remove(m_fileName); }
+
+#include "moc_FacePhotoFlow.cpp"

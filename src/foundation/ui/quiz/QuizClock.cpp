@@ -64,3 +64,5 @@ void ManualQuizClock::install()
 void ManualQuizClock::uninstall() { QuizClock::setFactory({}); }
 
 ManualQuizClock* ManualQuizClock::latest() { return g_latestManual; }
+
+#include "moc_QuizClock.cpp"

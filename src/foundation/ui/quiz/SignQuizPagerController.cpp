@@ -244,3 +244,5 @@ void SignQuizPagerController::stopTimer()
         m_clock->stop();
     }
 }
+
+#include "moc_SignQuizPagerController.cpp"

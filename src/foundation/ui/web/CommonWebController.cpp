@@ -100,3 +100,5 @@ void CommonWebController::hideHud()
         m_hud = nullptr;
     }
 }
+
+#include "moc_CommonWebController.cpp"

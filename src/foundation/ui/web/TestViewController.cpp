@@ -33,3 +33,5 @@ void TestViewController::viewDidLoad()
     }
     m_webView->loadHtml(QString::fromUtf8(page.readAll()), QUrl(kPageUrl));
 }
+
+#include "moc_TestViewController.cpp"

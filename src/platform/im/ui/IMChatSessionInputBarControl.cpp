@@ -179,3 +179,5 @@ void IMChatSessionInputBarControl::paintEvent(QPaintEvent*)
         p.drawLine(0, kBarHeight - 1, width(), kBarHeight - 1);
     }
 }
+
+#include "moc_IMChatSessionInputBarControl.cpp"

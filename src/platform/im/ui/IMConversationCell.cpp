@@ -102,3 +102,5 @@ void IMConversationCell::layoutSubviews()
     m_badge->setGeometry(w - 12 - badgeWidth, 38, badgeWidth, 18);
     m_digest->setGeometry(textLeft, 38, w - textLeft - 12 - (!m_badge->isHidden() ? badgeWidth + 8 : 0), 18);
 }
+
+#include "moc_IMConversationCell.cpp"

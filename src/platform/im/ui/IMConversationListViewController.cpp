@@ -287,3 +287,5 @@ void IMConversationListViewController::commitEditingStyle(UITableView* tableView
     updateEmptyView();
     didDeleteConversationCell(model);
 }
+
+#include "moc_IMConversationListViewController.cpp"

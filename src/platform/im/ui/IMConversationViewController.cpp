@@ -726,3 +726,5 @@ void IMConversationViewController::customerServiceLeftCurrentViewController()
 {
     leftBarButtonItemPressed();
 }
+
+#include "moc_IMConversationViewController.cpp"

@@ -298,3 +298,5 @@ void IMMessageCell::layoutSubviews()
     m_statusTap->setGeometry(bubbleX - 26, top + (bubble.height() - 22) / 2, 22, 22);
     m_status->setGeometry(2, 2, 18, 18);
 }
+
+#include "moc_IMMessageBaseCell.cpp"

@@ -264,3 +264,5 @@ void IMUnknownMessageCell::layoutSubviews()
     m_background->setGeometry((area.width() - w) / 2, (area.height() - 24) / 2, w, 24);
     m_label->setGeometry(0, 0, w, 24);
 }
+
+#include "moc_IMMessageCells.cpp"
