@@ -5,6 +5,7 @@
 #include "DevServer.h"
 #include "LeaveWorld.h"
 #include "EnrollmentRoutes.h"
+#include "ProfileRoutes.h"
 #include "StaticPictures.h"
 
 namespace DemoData {
@@ -17,6 +18,7 @@ void seed(DevServer& server)
     LeaveWorld::install(server);
     CourseSignWorld::install(server);
     EnrollmentRoutes::install(server);
+    ProfileRoutes::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 

@@ -8,9 +8,9 @@
 #include "home/MainTabBarViewController.h"
 #include "login/ui/LoginViewController.h"
 #include "login/ui/SecurityController.h"
-#include "profile/SocialInfoController.h"
-#include "profile/StudentDetailInfoTableViewController.h"
-#include "profile/TeacherDetailInfoTableViewController.h"
+#include "profile/social/SocialInfoController.h"
+#include "profile/records/StudentDetailInfoTableViewController.h"
+#include "profile/records/TeacherDetailInfoTableViewController.h"
 
 AppRouter& AppRouter::getInstance()
 {

@@ -54,7 +54,7 @@
 #include "evaluation/TeacherEvaluateTeachCourseListViewController.h"
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
-#include "profile/SocialInfoController.h"
+#include "profile/social/SocialInfoController.h"
 
 namespace {
 

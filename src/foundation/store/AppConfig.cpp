@@ -64,6 +64,7 @@ void AppConfig::resetToDefaults()
     m_mapsServiceUrl.clear();
     m_locationSource = QStringLiteral("devserver");
     m_speechEngine.clear();
+    m_schoolName = defaultSchoolName();
 }
 
 void AppConfig::loadFile(const QString& path)
@@ -100,7 +101,8 @@ void AppConfig::loadFile(const QString& path)
                        {"maps/cloudTableId", &AppConfig::setMapsCloudTableId},
                        {"maps/serviceUrl", &AppConfig::setMapsServiceUrl},
                        {"location/source", &AppConfig::setLocationSource},
-                       {"speech/engine", &AppConfig::setSpeechEngine}};
+                       {"speech/engine", &AppConfig::setSpeechEngine},
+                       {"school/name", &AppConfig::setSchoolName}};
     for (const auto& setting : kitSettings) {
         const QString key = QString::fromLatin1(setting.name);
         if (s.contains(key) && !(this->*setting.set)(s.value(key).toString())) {
@@ -251,5 +253,22 @@ bool AppConfig::setSpeechEngine(const QString& engine)
     if (!isEngineName(e)) return false;
     QMutexLocker lock(&m_mutex);
     m_speechEngine = e;
+    return true;
+}
+
+QString AppConfig::defaultSchoolName() { return QStringLiteral("江城理工大学"); }
+
+QString AppConfig::schoolName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_schoolName;
+}
+
+bool AppConfig::setSchoolName(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty()) return false;
+    QMutexLocker lock(&m_mutex);
+    m_schoolName = n;
     return true;
 }

@@ -55,6 +55,10 @@ public:
     // An engine name of Qt's text to speech, "" for the first one installed, "none" for none.
     QString speechEngine() const;
     bool setSpeechEngine(const QString& engine);
+    // [school] name: the school's name the student record shows (the record carries none).
+    static QString defaultSchoolName();    // the demo school, "江城理工大学"
+    QString schoolName() const;
+    bool setSchoolName(const QString& name);   // refused when empty
 
 private:
     AppConfig();
@@ -69,4 +73,5 @@ private:
     QString m_mapsServiceUrl;   // empty: under the base URL
     QString m_locationSource;
     QString m_speechEngine;
+    QString m_schoolName;
 };

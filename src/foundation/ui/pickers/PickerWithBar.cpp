@@ -158,6 +158,11 @@ QString PickerWithBar::pickerViewTitleForRow(WheelPickerView*, int row, int comp
 
 QWidget* PickerWithBar::pickerViewViewForRow(WheelPickerView* pickerView, int row, int component, QWidget* reusingView)
 {
+    return fittingRowLabel(pickerView, pickerViewTitleForRow(pickerView, row, component), reusingView);
+}
+
+QWidget* PickerWithBar::fittingRowLabel(WheelPickerView* pickerView, const QString& title, QWidget* reusingView)
+{
     auto* label = qobject_cast<UILabel*>(reusingView);
     if (!label) {
         label = new UILabel;
@@ -165,10 +170,10 @@ QWidget* PickerWithBar::pickerViewViewForRow(WheelPickerView* pickerView, int ro
         label->setFont(UIFont::systemFontOfSize(15));
         label->setBackgroundColor(Qt::transparent);
     }
-    // Long titles shrink to the row's width.
-    const QString title = pickerViewTitleForRow(pickerView, row, component);
+    // Long titles shrink to the width of a column.
     QFont font = UIFont::systemFontOfSize(15);
-    const int room = std::max(1, pickerView->width() - 16);
+    const int columns = std::max(1, pickerView->numberOfComponents());
+    const int room = std::max(1, pickerView->width() / columns - 16);
     while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(title) > room) {
         font.setPointSizeF(font.pointSizeF() - 1);
     }

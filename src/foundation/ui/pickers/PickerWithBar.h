@@ -56,6 +56,10 @@ public:
     int pickerViewNumberOfRowsInComponent(WheelPickerView* pickerView, int component) override;
     QString pickerViewTitleForRow(WheelPickerView* pickerView, int row, int component) override;
     QWidget* pickerViewViewForRow(WheelPickerView* pickerView, int row, int component, QWidget* reusingView) override;
+    // The row view of the sheet's wheels, for screens that feed the wheel themselves: a centred
+    // 15-point label (`reusingView` when it is one) whose font shrinks until `title` fits the
+    // width of one column.
+    static QWidget* fittingRowLabel(WheelPickerView* pickerView, const QString& title, QWidget* reusingView);
 
 signals:
     // After a slide ended, with its animation name.
