@@ -15,6 +15,12 @@ packages=(
   xvfb x11vnc x11-xkb-utils iproute2
 )
 
+# The fuzz targets alone (scripts/fuzz.sh) need clang, its libFuzzer and sanitizer runtimes and
+# the symbolizer; the default build does not, so they come only with --fuzz.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

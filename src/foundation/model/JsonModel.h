@@ -82,13 +82,25 @@ inline void fail(ModelError* err, ModelErrorCode code, const QString& msg)
     }
 }
 
+// A double as a qint64, truncated toward zero, when it is a finite number within qint64's
+// range. Converting anything else is undefined behaviour, and replies do carry such numbers
+// (1e300, an id beyond 2^63); they are not integers of ours.
+inline bool doubleToInt64(double d, qint64& out)
+{
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!(d >= -kTwoTo63 && d < kTwoTo63)) {   // NaN fails here too
+        return false;
+    }
+    out = static_cast<qint64>(d);
+    return true;
+}
+
 // ---- JSON reading of one value ----
 template <class V> bool readJson(const QJsonValue& in, V& out, ModelError* err, const JsonPath& path);
 
 inline bool readJsonImpl(const QJsonValue& in, qint64& out, ModelError* err, const JsonPath& path)
 {
-    if (in.isDouble()) {
-        out = static_cast<qint64>(in.toDouble());
+    if (in.isDouble() && doubleToInt64(in.toDouble(), out)) {
         return true;
     }
     if (in.isBool()) {
@@ -104,8 +116,7 @@ inline bool readJsonImpl(const QJsonValue& in, qint64& out, ModelError* err, con
         }
         bool ok = false;
         const double d = s.toDouble(&ok);
-        if (ok) {
-            out = static_cast<qint64>(d);
+        if (ok && doubleToInt64(d, out)) {
             return true;
         }
     }
@@ -167,8 +178,8 @@ inline bool readJsonImpl(const QJsonValue& in, QString& out, ModelError* err, co
     }
     if (in.isDouble()) {
         const double d = in.toDouble();
-        const qint64 i = static_cast<qint64>(d);
-        out = (static_cast<double>(i) == d) ? QString::number(i) : QString::number(d, 'g', 17);
+        qint64 i = 0;
+        out = (doubleToInt64(d, i) && static_cast<double>(i) == d) ? QString::number(i) : QString::number(d, 'g', 17);
         return true;
     }
     if (in.isBool()) {
@@ -269,7 +280,11 @@ template <class E> QCborValue writeCbor(const QList<E>& list)
     return arr;
 }
 
-inline bool readCbor(const QCborValue& in, qint64& out) { if (!in.isInteger() && !in.isDouble()) return false; out = in.isInteger() ? in.toInteger() : qint64(in.toDouble()); return true; }
+inline bool readCbor(const QCborValue& in, qint64& out)
+{
+    if (in.isInteger()) { out = in.toInteger(); return true; }
+    return in.isDouble() && doubleToInt64(in.toDouble(), out);
+}
 inline bool readCbor(const QCborValue& in, int& out) { qint64 v; if (!readCbor(in, v)) return false; out = int(v); return true; }
 inline bool readCbor(const QCborValue& in, double& out) { if (!in.isDouble() && !in.isInteger()) return false; out = in.isDouble() ? in.toDouble() : double(in.toInteger()); return true; }
 inline bool readCbor(const QCborValue& in, bool& out) { if (!in.isBool()) return false; out = in.toBool(); return true; }

@@ -69,11 +69,9 @@ QString tokenFromReply(QNetworkReply* reply)
     return {};
 }
 
-enum class Mode { Form, Upload };
-
 constexpr qsizetype kOffloadDecryptChars = 32 * 1024;
 
-void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool needDecrypt,
+void handleReply(QNetworkReply* reply, const QString& path, bool upload, bool needDecrypt,
                  const HttpSuccess& success, const HttpFailure& failure)
 {
     reply->deleteLater();
@@ -85,7 +83,16 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool need
         }
         return;
     }
-    const auto envelope = BaseResponse::fromJsonData(reply->readAll());
+    const QString token = !upload && path == kLoginPath ? tokenFromReply(reply) : QString();
+    AFNHttpTool::handleReplyBody(path, reply->readAll(), token, upload, needDecrypt, success, failure);
+}
+
+} // namespace
+
+void AFNHttpTool::handleReplyBody(const QString& path, const QByteArray& body, const QString& replyToken, bool upload,
+                                  bool needDecrypt, const HttpSuccess& success, const HttpFailure& failure)
+{
+    const auto envelope = BaseResponse::fromJsonData(body);
     if (!envelope) {
         if (failure) failure(-1, HttpTexts::kFormatError);
         return;
@@ -102,13 +109,12 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool need
         if (failure) failure(envelope->code, envelope->message);
         return;
     }
-    if (mode == Mode::Form && path == kLoginPath) {
-        const QString token = tokenFromReply(reply);
-        if (token.isEmpty()) {
+    if (!upload && path == kLoginPath) {
+        if (replyToken.isEmpty()) {
             if (failure) failure(-1, HttpTexts::kNoToken);
             return;
         }
-        NSUserDefaultUtil::storeOSKToken(token);
+        NSUserDefaultUtil::storeOSKToken(replyToken);
         if (success) success(envelope->data ? data : QString());
         return;
     }
@@ -120,7 +126,7 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool need
         return;
     }
     const QString key = NSUserDefaultUtil::getAESKeyFromOSKToken();
-    if (mode == Mode::Form && key.isNull()) {
+    if (!upload && key.isNull()) {
         if (failure) failure(-1, HttpTexts::kNoSessionKey);
         return;
     }
@@ -134,8 +140,6 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool need
         Dispatch::mainAsync([success, plain] { success(plain); });
     });
 }
-
-} // namespace
 
 int AFNHttpTool::requestTimeoutMs() { return g_timeoutMs.load(); }
 void AFNHttpTool::setRequestTimeoutMs(int ms) { g_timeoutMs.store(ms); }
@@ -161,7 +165,7 @@ void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, b
         req.setTransferTimeout(requestTimeoutMs());
         QNetworkReply* reply = manager().post(req, formEncode(params));
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            handleReply(reply, url, Mode::Form, needDecrypt, success, failure);
+            handleReply(reply, url, false, needDecrypt, success, failure);
         });
     });
 }
@@ -190,7 +194,7 @@ void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, c
         QNetworkReply* reply = manager().post(buildRequest(url), multi);
         multi->setParent(reply);
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            handleReply(reply, url, Mode::Upload, needDecrypt, success, failure);
+            handleReply(reply, url, true, needDecrypt, success, failure);
         });
     });
 }

@@ -35,6 +35,13 @@ public:
     static void requestWithUrl(const QString& url, const FormFields& params, const QList<QByteArray>& files,
                                bool needDecrypt, HttpProgress progress, HttpSuccess success, HttpFailure failure);
 
+    // The reply road after the transport: a body that arrived with an HTTP status of 200 to
+    // 299 is parsed into the envelope, its code rules applied and the data decrypted when asked;
+    // exactly one outcome follows (a callback or the session-ended notification), or none when
+    // success is empty. `replyToken` is the "token" cookie the reply set (login path only).
+    static void handleReplyBody(const QString& url, const QByteArray& body, const QString& replyToken, bool upload,
+                                bool needDecrypt, const HttpSuccess& success, const HttpFailure& failure);
+
     // The form body as sent: every value percent-encoded, "+", "/" and "=" included.
     static QByteArray formEncode(const FormFields& params);
     // The time-out of the form POST; tests shorten it.

@@ -1,6 +1,7 @@
 #include "LoginViewController.h"
 
 #include "foundation/ui/ShellResources.h"
+#include "foundation/net/AFNHttpTool.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -12,6 +13,7 @@
 #include "login/ui/FindPasswordController.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -116,6 +118,19 @@ int LoginViewController::schoolListHeight(int count)
 void LoginViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
+    // This screen is not a base screen and is not sent anywhere by the session-ended notice.
+    // But a 401 met by one of the loads after the password check ends the login with no
+    // outcome for this screen, so a login still spinning takes the notice as its failure;
+    // otherwise its overlay would cover the screen for good.
+    QPointer<LoginViewController> screen(this);
+    NotificationCenter::defaultCenter().addObserver(this, kGoBackToLoginNotification, [screen](const Notification& n) {
+        const QString text = n.object.toString();
+        Dispatch::onMain([screen, text] {
+            if (screen && screen->m_hud && screen->m_hud->mode() == ProgressHUDMode::Indeterminate) {
+                screen->m_hud->showFailure(text);
+            }
+        });
+    });
     if (navigationController()) {
         navigationController()->setNavigationBarHidden(true, false);
     }

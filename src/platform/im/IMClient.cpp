@@ -342,7 +342,7 @@ public:
 
     void onSendAnswer(const QJsonObject& frame, bool accepted)
     {
-        const qint64 seq = qint64(frame.value(QLatin1String("seq")).toDouble());
+        const qint64 seq = frame.value(QLatin1String("seq")).toInteger();
         auto it = pendingSends.find(seq);
         if (it == pendingSends.end()) {
             return;
@@ -356,7 +356,7 @@ public:
         }
         if (p.messageId > 0) {
             store.updateSentStatus(p.messageId, IMSentStatusSent, frame.value(QLatin1String("messageUId")).toString(),
-                                   qint64(frame.value(QLatin1String("sentTime")).toDouble()));
+                                   frame.value(QLatin1String("sentTime")).toInteger());
         }
         if (p.success) {
             p.success(p.messageId);
@@ -371,7 +371,7 @@ public:
         message.targetId = frame.value(QLatin1String("targetId")).toVariant().toString();
         message.senderUserId = frame.value(QLatin1String("senderUserId")).toVariant().toString();
         message.objectName = frame.value(QLatin1String("objectName")).toString();
-        message.sentTime = qint64(frame.value(QLatin1String("sentTime")).toDouble());
+        message.sentTime = frame.value(QLatin1String("sentTime")).toInteger();
         message.receivedTime = QDateTime::currentMSecsSinceEpoch();
         message.messageDirection = IMMessageDirectionReceive;
         message.receivedStatus = IMReceivedStatusUnread;

@@ -13,8 +13,12 @@ QCborArray readItems(const QString& path)
     if (!f.open(QIODevice::ReadOnly)) {
         return {};
     }
-    const QCborValue v = QCborValue::fromCbor(f.readAll());
-    return v.isArray() ? v.toArray() : QCborArray(); // a damaged file holds no items
+    // A damaged file holds no items. The parser stops at the damage and hands back what it
+    // read so far, so its error must be looked at: the half-read items would otherwise be
+    // written back with every new item, and the file would stay unreadable for good.
+    QCborParserError error;
+    const QCborValue v = QCborValue::fromCbor(f.readAll(), &error);
+    return error.error == QCborError::NoError && v.isArray() ? v.toArray() : QCborArray();
 }
 
 bool matches(const QCborValue& item, const KeychainQuery& q)

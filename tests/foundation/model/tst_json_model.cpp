@@ -35,6 +35,11 @@ private slots:
         QTest::newRow("null required") << R"({"id":null})" << int(ModelErrorCode::MissingField) << qint64(0);
         QTest::newRow("bad element fails list") << R"({"id":1,"tags":[{"name":"a"},{"weight":2}]})" << int(ModelErrorCode::MissingField) << qint64(0);
         QTest::newRow("wrong type") << R"({"id":{"x":1}})" << int(ModelErrorCode::TypeMismatch) << qint64(0);
+        // Numbers beyond qint64 are no integers of ours (converting them would be undefined).
+        QTest::newRow("id beyond 2^63") << R"({"id":1e300})" << int(ModelErrorCode::TypeMismatch) << qint64(0);
+        QTest::newRow("id text beyond 2^63") << R"({"id":"-9.3e18"})" << int(ModelErrorCode::TypeMismatch) << qint64(0);
+        QTest::newRow("largest double below 2^63") << R"({"id":9223372036854774784})" << 0 << qint64(9223372036854774784);
+        QTest::newRow("huge number as a text") << R"({"id":1,"title":1e300})" << 0 << qint64(1);
         QTest::newRow("not json") << "<html>" << int(ModelErrorCode::InvalidJson) << qint64(0);
         QTest::newRow("array, not object") << "[1,2]" << int(ModelErrorCode::InvalidJson) << qint64(0);
         QTest::newRow("empty") << "" << int(ModelErrorCode::NilInput) << qint64(0);
@@ -51,6 +56,19 @@ private slots:
         if (s) {
             QCOMPARE(s->id, id);
         }
+        if (s && s->title && json.contains(QLatin1String("1e300"))) {
+            QCOMPARE(*s->title, QStringLiteral("1.0000000000000001e+300"));   // as any non-integer
+        }
+    }
+
+    // An archive is outside input too: a double out of qint64's range fails its model.
+    void archivedNumberBeyondRangeFails()
+    {
+        QCborMap m;
+        m.insert(QStringLiteral("id"), 1e300);
+        QVERIFY(!Sample::fromArchive(m));
+        m.insert(QStringLiteral("id"), 12.0);
+        QCOMPARE(Sample::fromArchive(m)->id, 12);
     }
 
     void nestedValuesAreRead()
