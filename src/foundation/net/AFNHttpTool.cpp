@@ -1,6 +1,7 @@
 #include "AFNHttpTool.h"
 #include "AES.h"
 #include "BaseResponse.h"
+#include "foundation/model/JsonCursor.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/device/Device.h"
@@ -16,7 +17,10 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -71,67 +75,223 @@ QString tokenFromReply(QNetworkReply* reply)
 
 enum class Mode { Form, Upload };
 
-constexpr qsizetype kOffloadDecryptChars = 32 * 1024;
+// Replies at least this large are read (envelope, cipher, decoding) on the pool, so that the
+// GUI thread keeps drawing; smaller ones are handled at once.
+constexpr qsizetype kOffloadReplyBytes = 32 * 1024;
 
-void handleReply(QNetworkReply* reply, const QString& path, Mode mode, bool needDecrypt,
-                 const HttpSuccess& success, const HttpFailure& failure)
+// What a reply leads to once it has been read: run on the GUI thread.
+using Outcome = std::function<void()>;
+
+Outcome failureOutcome(const HttpFailure& failure, qint64 code, const QString& message)
 {
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        if (failure) {
-            const qint64 code = reply->error() != QNetworkReply::NoError ? qint64(reply->error()) : qint64(status);
-            failure(code, HttpTexts::kNetworkError);
+    return [failure, code, message] {
+        if (failure) failure(code, message);
+    };
+}
+
+// Where the reply's data goes: the text form (success gets the data, deciphered when asked),
+// or the byte form (decode gets the deciphered UTF-8 bytes and makes the outcome).
+struct Delivery {
+    bool needDecrypt = true;
+    HttpSuccess success;
+    HttpDecode decode;
+    HttpFailure failure;
+};
+
+// The envelope of a reply. A large one is read in place: its data text stays a view into the
+// body, so that megabytes of Base64 are neither widened to UTF-16 nor narrowed back for the
+// decoder. The fields are read by the model base's own readers; anything else (a data value
+// that is not a plain text, a key twice, any fault) goes through BaseResponse, which decides.
+struct Envelope {
+    qint64 code = 0;
+    QString message;
+    bool hasData = false;
+    QByteArrayView dataBytes;           // into the body, when read in place
+    std::optional<QString> dataText;    // when read through BaseResponse
+
+    QString text() const
+    {
+        if (!hasData) return QString();
+        return dataText ? *dataText : QString::fromUtf8(dataBytes);
+    }
+};
+
+bool readEnvelopeInPlace(const QByteArray& body, Envelope& env)
+{
+    using model_detail::JsonCursor;
+    JsonCursor c(body.constData(), body.constData() + body.size());
+    if (!c.enterObject()) return false;
+    bool first = true;
+    bool seenCode = false;
+    bool seenMessage = false;
+    bool seenData = false;
+    const char* key = nullptr;
+    qsizetype length = 0;
+    while (c.nextKey(first, key, length)) {
+        const auto is = [key, length](const char* name) {
+            return length == qsizetype(std::strlen(name)) && std::memcmp(key, name, size_t(length)) == 0;
+        };
+        if (is("code") || is("message")) {
+            const bool code = is("code");
+            bool& seen = code ? seenCode : seenMessage;
+            const bool read = c.peek() != JsonCursor::Kind::Null
+                && (code ? model_detail::readFast(c, env.code) : model_detail::readFast(c, env.message));
+            if (seen || !read) return false;
+            seen = true;
+        } else if (is("data")) {
+            if (seenData) return false;
+            seenData = true;
+            if (c.peek() == JsonCursor::Kind::Null) {
+                if (!c.readLiteral()) return false;
+                continue;
+            }
+            const char* b = nullptr;
+            const char* e = nullptr;
+            if (!c.readPlainString(b, e)) return false;
+            env.hasData = true;
+            env.dataBytes = QByteArrayView(b, e - b);
+        } else if (!c.skipValue()) {
+            return false;
         }
-        return;
     }
-    const auto envelope = BaseResponse::fromJsonData(reply->readAll());
+    return c.ok() && c.atEnd() && seenCode && seenMessage;
+}
+
+std::optional<Envelope> readEnvelope(const QByteArray& body)
+{
+    Envelope env;
+    if (body.size() >= kOffloadReplyBytes && readEnvelopeInPlace(body, env)) {
+        return env;
+    }
+    const auto model = BaseResponse::fromJsonData(body);
+    if (!model) {
+        return std::nullopt;
+    }
+    Envelope byModel;
+    byModel.code = model->code;
+    byModel.message = model->message;
+    byModel.hasData = model->data.has_value();
+    byModel.dataText = model->data;
+    return byModel;
+}
+
+// Reads the envelope and the data of a successful HTTP reply; runs on any thread. `token` is
+// the session cookie a login reply set, `key` the session key when the call was answered.
+Outcome readReply(const QByteArray& body, Mode mode, bool isLogin, const QString& token, const QString& key,
+                  const Delivery& d)
+{
+    const auto envelope = readEnvelope(body);
     if (!envelope) {
-        if (failure) failure(-1, HttpTexts::kFormatError);
-        return;
+        return failureOutcome(d.failure, -1, HttpTexts::kFormatError);
     }
-    const QString data = envelope->data.value_or(QString());
     switch (envelope->code) {
     case 200:
         break;
     case 401:
     case 403:
-        NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginNotification, HttpTexts::kSessionEnded);
-        return;
+        return [] {
+            NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginNotification,
+                                                                     HttpTexts::kSessionEnded);
+        };
     default:
-        if (failure) failure(envelope->code, envelope->message);
-        return;
+        return failureOutcome(d.failure, envelope->code, envelope->message);
     }
-    if (mode == Mode::Form && path == kLoginPath) {
-        const QString token = tokenFromReply(reply);
+    if (isLogin) {
+        const QString data = envelope->text();
         if (token.isEmpty()) {
-            if (failure) failure(-1, HttpTexts::kNoToken);
-            return;
+            return failureOutcome(d.failure, -1, HttpTexts::kNoToken);
         }
-        NSUserDefaultUtil::storeOSKToken(token);
-        if (success) success(envelope->data ? data : QString());
-        return;
+        return [token, data, success = d.success] {
+            NSUserDefaultUtil::storeOSKToken(token);
+            if (success) success(data);
+        };
     }
-    if (!success) {
-        return;
+    if (!d.success && !d.decode) {
+        return {};
     }
-    if (!needDecrypt) {
-        success(envelope->data ? data : QString());
-        return;
+    if (!d.needDecrypt) {
+        return [success = d.success, data = envelope->text()] {
+            if (success) success(data);
+        };
     }
-    const QString key = NSUserDefaultUtil::getAESKeyFromOSKToken();
     if (mode == Mode::Form && key.isNull()) {
-        if (failure) failure(-1, HttpTexts::kNoSessionKey);
+        return failureOutcome(d.failure, -1, HttpTexts::kNoSessionKey);
+    }
+    // Data that cannot be deciphered reaches the caller as nothing, which its mapping refuses.
+    const QByteArray narrowed = envelope->dataText ? envelope->dataText->toLatin1() : QByteArray();
+    const std::optional<QByteArray> plain =
+        AES::decryptData(envelope->dataText ? QByteArrayView(narrowed) : envelope->dataBytes, key);
+    if (d.decode) {
+        return d.decode(plain ? *plain : QByteArray());
+    }
+    const QString text = plain ? QString::fromUtf8(*plain) : QString();
+    return [success = d.success, text] { success(text); };
+}
+
+// A reply of a megabyte or more is taken from the network as it arrives, into one buffer of
+// its announced length, so that the GUI thread never copies megabytes in one piece at its end.
+constexpr qint64 kIncrementalReplyBytes = 1024 * 1024;
+
+void readIncrementally(QNetworkReply* reply, const std::shared_ptr<QByteArray>& body)
+{
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body] {
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length < kIncrementalReplyBytes || !body->isEmpty()) return;
+        body->reserve(length);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
+            const qint64 available = reply->bytesAvailable();
+            const qsizetype old = body->size();
+            body->resize(old + available);
+            const qint64 got = reply->read(body->data() + old, available);
+            body->resize(old + std::max<qint64>(got, 0));
+        });
+    });
+}
+
+void handleReply(QNetworkReply* reply, const QString& path, Mode mode, const Delivery& d,
+                 const std::shared_ptr<QByteArray>& taken = {})
+{
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        if (d.failure) {
+            const qint64 code = reply->error() != QNetworkReply::NoError ? qint64(reply->error()) : qint64(status);
+            d.failure(code, HttpTexts::kNetworkError);
+        }
         return;
     }
-    if (data.size() < kOffloadDecryptChars) {
-        success(AES::decryptString(data, key));
+    const bool isLogin = mode == Mode::Form && path == kLoginPath;
+    const QString token = isLogin ? tokenFromReply(reply) : QString();
+    const QString key = d.needDecrypt ? NSUserDefaultUtil::getAESKeyFromOSKToken() : QString();
+    QByteArray body;
+    if (taken && !taken->isEmpty()) {
+        body = std::move(*taken);
+        body.append(reply->readAll());
+    } else {
+        body = reply->readAll();
+    }
+    if (body.size() < kOffloadReplyBytes) {
+        if (const Outcome outcome = readReply(body, mode, isLogin, token, key, d)) outcome();
         return;
     }
-    // Large replies are deciphered on the pool so the GUI thread keeps drawing.
-    Dispatch::globalAsync([data, key, success] {
-        const QString plain = AES::decryptString(data, key);
-        Dispatch::mainAsync([success, plain] { success(plain); });
+    Dispatch::globalAsync([body, mode, isLogin, token, key, d] {
+        Outcome outcome = readReply(body, mode, isLogin, token, key, d);
+        if (outcome) Dispatch::mainAsync(std::move(outcome));
+    });
+}
+
+void postForm(const QString& url, const FormFields& params, Delivery d)
+{
+    Dispatch::onMain([url, params, d = std::move(d)] {
+        QNetworkRequest req = buildRequest(url);
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
+        QNetworkReply* reply = manager().post(req, AFNHttpTool::formEncode(params));
+        auto taken = std::make_shared<QByteArray>();
+        readIncrementally(reply, taken);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, d, taken] {
+            handleReply(reply, url, Mode::Form, d, taken);
+        });
     });
 }
 
@@ -155,15 +315,13 @@ QByteArray AFNHttpTool::formEncode(const FormFields& params)
 void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, bool needDecrypt,
                                  HttpSuccess success, HttpFailure failure)
 {
-    Dispatch::onMain([=] {
-        QNetworkRequest req = buildRequest(url);
-        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        req.setTransferTimeout(requestTimeoutMs());
-        QNetworkReply* reply = manager().post(req, formEncode(params));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            handleReply(reply, url, Mode::Form, needDecrypt, success, failure);
-        });
-    });
+    postForm(url, params, Delivery{needDecrypt, std::move(success), {}, std::move(failure)});
+}
+
+void AFNHttpTool::requestWithUrlDecoded(const QString& url, const FormFields& params, HttpDecode decode,
+                                        HttpFailure failure)
+{
+    postForm(url, params, Delivery{true, {}, std::move(decode), std::move(failure)});
 }
 
 void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, const QList<QByteArray>& files,
@@ -190,7 +348,7 @@ void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, c
         QNetworkReply* reply = manager().post(buildRequest(url), multi);
         multi->setParent(reply);
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            handleReply(reply, url, Mode::Upload, needDecrypt, success, failure);
+            handleReply(reply, url, Mode::Upload, Delivery{needDecrypt, success, {}, failure});
         });
     });
 }
