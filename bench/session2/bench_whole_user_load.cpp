@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,6 +126,9 @@ void BM_WholeUserLoad(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         clearContacts();
+        // The previous load's maps are let go on the pool when this one's replace them: that is
+        // the end of the previous session, so it finishes before this load starts.
+        QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
         bool done = false;
         bool ok = false;

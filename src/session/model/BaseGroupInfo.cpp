@@ -17,7 +17,7 @@ RongGroupInfo BaseGroupInfo::getRongGroupInfo() const
     return info;
 }
 
-GroupInfoBO GroupInfoDTO::toGroupInfoBO() const&
+GroupInfoBO GroupInfoDTO::toGroupInfoBO() const
 {
     GroupInfoBO bo;
     bo.initWithBaseGroupInfo(this);
@@ -28,22 +28,6 @@ GroupInfoBO GroupInfoDTO::toGroupInfoBO() const&
             members.insert(m.userId.value_or(0), std::make_shared<GroupUserInfoBO>(m));
         }
         bo.groupMemberDict = std::move(members);
-    }
-    return bo;
-}
-
-GroupInfoBO GroupInfoDTO::toGroupInfoBO() &&
-{
-    GroupInfoBO bo;
-    bo.initWithBaseGroupInfo(this);
-    if (groupUserList) {
-        GroupInfoBO::MemberDict members;
-        for (GroupUserInfoBO& m : *groupUserList) {
-            const qint64 id = m.userId.value_or(0);
-            members.insert(id, std::make_shared<GroupUserInfoBO>(std::move(m)));
-        }
-        bo.groupMemberDict = std::move(members);
-        groupUserList.reset();
     }
     return bo;
 }

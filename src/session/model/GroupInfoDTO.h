@@ -12,7 +12,5 @@ struct GroupInfoDTO : JsonModelDerived<GroupInfoDTO, BaseGroupInfo> {
 
     // A new in-memory form: the group fields, and a member map keyed by user id when the list
     // is present (a later member with the same id replaces an earlier one).
-    GroupInfoBO toGroupInfoBO() const&;
-    // The same, taking the members over instead of copying them.
-    GroupInfoBO toGroupInfoBO() &&;
+    GroupInfoBO toGroupInfoBO() const;
 };

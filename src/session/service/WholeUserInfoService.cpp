@@ -266,23 +266,24 @@ QString writeWholeUserInfo(UserWholeInfo& info, qint64 owner, DBDatabase& db,
             return Texts::kSaveGroup;
         }
         const qint64 groupId = *dto.groupId;
-        QList<qint64> memberIds;
+        auto group = std::make_shared<GroupInfoBO>();
+        group->initWithBaseGroupInfo(&dto);
         if (dto.groupUserList) {
-            memberIds.reserve(dto.groupUserList->size());
-            for (const GroupUserInfoBO& member : *dto.groupUserList) {
-                if (!memberships.createOrUpdateGroupRelation(relationOf(groupId, member), db)) {
+            GroupInfoBO::MemberDict members;
+            for (GroupUserInfoBO& row : *dto.groupUserList) {
+                if (!memberships.createOrUpdateGroupRelation(relationOf(groupId, row), db)) {
                     return Texts::kSaveGroupRelation;
                 }
-                if (!users.createOrUpdateUserInfo(member, db)) {
+                if (!users.createOrUpdateUserInfo(row, db)) {
                     return Texts::kSaveGroupMember;
                 }
-                memberIds.append(*member.userId);
+                // The member map holds the last member of an id; the all-users map shares it.
+                const qint64 id = *row.userId;
+                auto member = std::make_shared<GroupUserInfoBO>(std::move(row));
+                members.insert(id, member);
+                putUser(id, member);
             }
-        }
-        auto group = std::make_shared<GroupInfoBO>(std::move(dto).toGroupInfoBO());
-        // The member map holds the last member of an id; the all-users map shares it.
-        for (qint64 id : memberIds) {
-            putUser(id, group->groupMemberDict->value(id));
+            group->groupMemberDict = std::move(members);
         }
         if (!groupsOut) groupsOut.emplace();
         groupsOut->insert(groupId, group);
