@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -229,27 +230,53 @@ Outcome readReply(const QByteArray& body, Mode mode, bool isLogin, const QString
 }
 
 // A reply of a megabyte or more is taken from the network as it arrives, into one buffer of
-// its announced length, so that the GUI thread never copies megabytes in one piece at its end.
+// its announced length, one piece per turn of the event loop, so that the GUI thread never
+// copies megabytes in one go. The reply is handled once its last piece is taken.
 constexpr qint64 kIncrementalReplyBytes = 1024 * 1024;
+constexpr qint64 kReplyPieceBytes = 256 * 1024;
 
-void readIncrementally(QNetworkReply* reply, const std::shared_ptr<QByteArray>& body)
+struct Incoming {
+    bool active = false;     // the reply is large: its data goes into `body`
+    bool draining = false;   // a piece is queued
+    QByteArray body;
+    std::function<void()> whenTaken;   // the handling, once the reply finished and all is taken
+};
+
+void takePieces(QNetworkReply* reply, const std::shared_ptr<Incoming>& in)
 {
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body] {
+    const qint64 available = std::min(reply->bytesAvailable(), kReplyPieceBytes);
+    if (available > 0) {
+        const qsizetype old = in->body.size();
+        in->body.resize(old + available);
+        const qint64 got = reply->read(in->body.data() + old, available);
+        in->body.resize(old + std::max<qint64>(got, 0));
+    }
+    if (reply->bytesAvailable() > 0) {
+        in->draining = true;
+        QMetaObject::invokeMethod(reply, [reply, in] { takePieces(reply, in); }, Qt::QueuedConnection);
+        return;
+    }
+    in->draining = false;
+    if (in->whenTaken) {
+        std::exchange(in->whenTaken, {})();
+    }
+}
+
+void readIncrementally(QNetworkReply* reply, const std::shared_ptr<Incoming>& in)
+{
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, in] {
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length < kIncrementalReplyBytes || !body->isEmpty()) return;
-        body->reserve(length);
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
-            const qint64 available = reply->bytesAvailable();
-            const qsizetype old = body->size();
-            body->resize(old + available);
-            const qint64 got = reply->read(body->data() + old, available);
-            body->resize(old + std::max<qint64>(got, 0));
+        if (length < kIncrementalReplyBytes || in->active) return;
+        in->active = true;
+        in->body.reserve(length);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, in] {
+            if (!in->draining) takePieces(reply, in);
         });
     });
 }
 
 void handleReply(QNetworkReply* reply, const QString& path, Mode mode, const Delivery& d,
-                 const std::shared_ptr<QByteArray>& taken = {})
+                 const std::shared_ptr<Incoming>& taken = {})
 {
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -264,8 +291,8 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, const Del
     const QString token = isLogin ? tokenFromReply(reply) : QString();
     const QString key = d.needDecrypt ? NSUserDefaultUtil::getAESKeyFromOSKToken() : QString();
     QByteArray body;
-    if (taken && !taken->isEmpty()) {
-        body = std::move(*taken);
+    if (taken && taken->active) {
+        body = std::move(taken->body);
         body.append(reply->readAll());
     } else {
         body = reply->readAll();
@@ -287,10 +314,16 @@ void postForm(const QString& url, const FormFields& params, Delivery d)
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
         req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
         QNetworkReply* reply = manager().post(req, AFNHttpTool::formEncode(params));
-        auto taken = std::make_shared<QByteArray>();
+        auto taken = std::make_shared<Incoming>();
         readIncrementally(reply, taken);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, d, taken] {
-            handleReply(reply, url, Mode::Form, d, taken);
+            const auto handle = [reply, url, d, taken] { handleReply(reply, url, Mode::Form, d, taken); };
+            if (!taken->active || reply->error() != QNetworkReply::NoError) {
+                handle();
+                return;
+            }
+            taken->whenTaken = handle;
+            if (!taken->draining) takePieces(reply, taken);
         });
     });
 }

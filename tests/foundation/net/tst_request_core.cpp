@@ -157,31 +157,37 @@ private slots:
         }
     }
 
-    // Replies of 32 KB and more are read on the pool: the same outcomes, once, on the GUI thread.
+    // Replies of 32 KB and more are read on the pool, and those of megabytes are taken from the
+    // network piece by piece: the same outcomes, once, on the GUI thread.
     void largeReplies_data()
     {
+        QTest::addColumn<int>("padding");
         QTest::addColumn<bool>("needDecrypt");
         QTest::addColumn<int>("reply");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qint64>("code");
         QTest::addColumn<QString>("text");
-        const QString pad(40000, QLatin1Char('x'));
-        const QString data = QStringLiteral(R"({"a":1,"pad":"%1"})").arg(pad);
-        QTest::newRow("plain data") << false << 0 << "success" << qint64(0) << data;
-        QTest::newRow("decrypted data") << true << 1 << "success" << qint64(0) << data;
-        QTest::newRow("server failure") << true << 2 << "failure" << qint64(512) << QStringLiteral("课程不存在");
-        QTest::newRow("401 ends the session") << true << 3 << "notified" << qint64(0) << QStringLiteral("用户令牌过期，请重新登录");
-        QTest::newRow("not json") << true << 4 << "failure" << qint64(-1) << QStringLiteral("返回数据格式错误");
+        const QString none;
+        QTest::newRow("plain data") << 40000 << false << 0 << "success" << qint64(0) << none;
+        QTest::newRow("decrypted data") << 40000 << true << 1 << "success" << qint64(0) << none;
+        QTest::newRow("megabytes of plain data") << 3000000 << false << 0 << "success" << qint64(0) << none;
+        QTest::newRow("megabytes of decrypted data") << 3000000 << true << 1 << "success" << qint64(0) << none;
+        QTest::newRow("server failure") << 40000 << true << 2 << "failure" << qint64(512) << QStringLiteral("课程不存在");
+        QTest::newRow("server failure in megabytes") << 3000000 << true << 2 << "failure" << qint64(512) << QStringLiteral("课程不存在");
+        QTest::newRow("401 ends the session") << 40000 << true << 3 << "notified" << qint64(0) << QStringLiteral("用户令牌过期，请重新登录");
+        QTest::newRow("not json") << 40000 << true << 4 << "failure" << qint64(-1) << QStringLiteral("返回数据格式错误");
+        QTest::newRow("megabytes, not json") << 3000000 << true << 4 << "failure" << qint64(-1) << QStringLiteral("返回数据格式错误");
     }
     void largeReplies()
     {
+        QFETCH(int, padding);
         QFETCH(bool, needDecrypt);
         QFETCH(int, reply);
         QFETCH(QString, kind);
         QFETCH(qint64, code);
         QFETCH(QString, text);
         NSUserDefaultUtil::storeOSKToken(kToken);
-        const QString pad(40000, QLatin1Char('x'));
+        const QString pad(padding, QLatin1Char('x'));
         const QJsonObject data{{QStringLiteral("a"), 1}, {QStringLiteral("pad"), pad}};
         server.setHandler(kPath, [reply, data, pad](const DevRequest&) {
             switch (reply) {
