@@ -244,9 +244,10 @@ void WholeUserInfoService::loadResFromServer(LoadSuccess success, LoadFailure fa
 
 namespace {
 // Writes the rows of a whole user information in the order the server's reply gives them and
-// builds the maps on the way, taking the records over from `info` once their rows are written;
-// the first failed write ends it with its text.
-QString writeWholeUserInfo(UserWholeInfo& info, qint64 owner, DBDatabase& db,
+// builds the maps on the way; the first failed write ends it with its text. The maps' records
+// are the reply's own, shared with `records` (no copy, no allocation per user: a large school
+// has tens of thousands), which therefore lives as long as any of them.
+QString writeWholeUserInfo(const std::shared_ptr<UserWholeInfo>& records, qint64 owner, DBDatabase& db,
                            const std::function<void(qint64, UserInfoPtr)>& putUser,
                            std::optional<WholeUserInfoService::FriendDict>& friendsOut,
                            std::optional<WholeUserInfoService::GroupDict>& groupsOut, UserInfoPtr& cur)
@@ -255,8 +256,10 @@ QString writeWholeUserInfo(UserWholeInfo& info, qint64 owner, DBDatabase& db,
     UserRelationDao& relations = UserRelationDao::getInstance();
     GroupInfoDao& groups = GroupInfoDao::getInstance();
     GroupRelationDao& memberships = GroupRelationDao::getInstance();
+    UserWholeInfo& info = *records;
 
-    // (The lists are the load's own: iterating them for change copies nothing.)
+    // (The lists are the load's own: iterating them for change copies nothing, and they are
+    // never changed again, so the records stay where they are.)
     QList<GroupInfoDTO> noGroups;
     QList<BaseUserInfoBO> noUsers;
     QList<FriendUserInfoBO> noFriends;
@@ -279,7 +282,7 @@ QString writeWholeUserInfo(UserWholeInfo& info, qint64 owner, DBDatabase& db,
                 }
                 // The member map holds the last member of an id; the all-users map shares it.
                 const qint64 id = *row.userId;
-                auto member = std::make_shared<GroupUserInfoBO>(std::move(row));
+                const GroupUserInfoPtr member(records, &row);
                 members.insert(id, member);
                 putUser(id, member);
             }
@@ -293,7 +296,7 @@ QString writeWholeUserInfo(UserWholeInfo& info, qint64 owner, DBDatabase& db,
             return Texts::kSaveHiddenUser;
         }
         const qint64 id = *user.userId;
-        putUser(id, std::make_shared<BaseUserInfoBO>(std::move(user)));
+        putUser(id, UserInfoPtr(records, &user));
     }
     for (FriendUserInfoBO& friendRow : info.userFriendsList ? *info.userFriendsList : noFriends) {
         if (!users.createOrUpdateUserInfo(friendRow, db)) {
@@ -308,7 +311,7 @@ QString writeWholeUserInfo(UserWholeInfo& info, qint64 owner, DBDatabase& db,
             return Texts::kSaveFriendRelation;
         }
         const qint64 friendId = *friendRow.userId;
-        auto friendInfo = std::make_shared<FriendUserInfoBO>(std::move(friendRow));
+        const FriendInfoPtr friendInfo(records, &friendRow);
         if (!friendsOut) friendsOut.emplace();
         friendsOut->insert(friendId, friendInfo);
         putUser(friendId, friendInfo);
@@ -365,9 +368,10 @@ std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::store
     // The rows in one transaction; the maps are built on the way.
     DBQueue* queue = DBHelper::getDatabaseQueue();
     LoadedSession& l = *loaded;
+    const auto records = std::make_shared<UserWholeInfo>(std::move(info));
     l.committed = queue && queue->inTransaction([&](DBDatabase& db) {
         l.failedText = writeWholeUserInfo(
-            info, owner, db, [&l](qint64 id, UserInfoPtr user) { l.putUser(id, std::move(user)); }, l.friends, l.groups,
+            records, owner, db, [&l](qint64 id, UserInfoPtr user) { l.putUser(id, std::move(user)); }, l.friends, l.groups,
             l.cur);
         return l.failedText.isNull();
     });
