@@ -1,10 +1,13 @@
-// The client's own cost of a server call: an encrypted round trip through the request core
-// (encipher the parameters, post, parse the envelope, decipher, parse the result) beside a raw
-// POST of the same bytes to the same in-process server, read without any crypto or parsing.
+// The client's own cost of a server call: an encrypted round trip through the request core as
+// the features make it (ServiceCall::postMapped: encipher the parameters, post, parse the
+// envelope, decipher, map the result) beside a raw POST of the same bytes to the same
+// in-process server handler, read without any crypto or parsing. Both send the same body and
+// the same cookie header, so the server does the same work for both.
 #include "devserver/DevServer.h"
 #include "foundation/net/AES.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/net/BaseResponse.h"
+#include "foundation/net/ServiceCall.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/device/Device.h"
@@ -53,10 +56,12 @@ QJsonObject params()
     return QJsonObject{{QStringLiteral("userId"), 10001}, {QStringLiteral("termId"), 7}, {QStringLiteral("date"), QStringLiteral("2026-12-13")}};
 }
 
+// Runs the event loop until `flag` is set; the loop sleeps while it waits, as the app's does
+// (a polling loop would take the core from the network thread on a single pinned core).
 void waitUntil(const bool& flag)
 {
     while (!flag) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
 }
 
@@ -64,12 +69,10 @@ void BM_EncryptedRoundTrip(benchmark::State& state)
 {
     for (auto _ : state) {
         bool done = false;
-        const QString para = AES::encryptDict(params(), NSUserDefaultUtil::getAESKeyFromOSKToken());
-        AFNHttpTool::requestWithUrl(kPath, {{QStringLiteral("para"), para}}, true,
-            [&](const QString& data) {
-                auto list = LessonList::fromJson(data);
+        ServiceCall::postMapped<LessonList>(kPath, params(), QStringLiteral("bad reply"),
+            [&](const LessonList& list) {
                 benchmark::DoNotOptimize(list);
-                if (!list || list->rows->size() != 20) state.SkipWithError("bad reply");
+                if (!list.rows || list.rows->size() != 20) state.SkipWithError("bad reply");
                 done = true;
             },
             [&](qint64, const QString&) { state.SkipWithError("request failed"); done = true; });
@@ -81,7 +84,9 @@ void BM_RawPost(benchmark::State& state)
 {
     QNetworkAccessManager nam;
     const QByteArray body = AFNHttpTool::formEncode({{QStringLiteral("para"), AES::encryptDict(params(), NSUserDefaultUtil::getAESKeyFromOSKToken())}});
-    const QByteArray cookie = QStringLiteral("token=%1 ; deviceId=x ;").arg(NSUserDefaultUtil::getOSKToken()).toUtf8();
+    const QByteArray cookie = QStringLiteral("token=%1 ; deviceId=%2 ;")
+                                  .arg(NSUserDefaultUtil::getOSKToken(), Device::identifierForVendor())
+                                  .toUtf8();
     for (auto _ : state) {
         bool done = false;
         QNetworkRequest req(QUrl(AppConfig::instance().baseUrl() + kPath));
@@ -108,7 +113,8 @@ void BM_ClientWorkOnly(benchmark::State& state)
         benchmark::DoNotOptimize(NSUserDefaultUtil::getOSKToken());
         benchmark::DoNotOptimize(Device::identifierForVendor());
         const auto env = BaseResponse::fromJsonData(envelope);
-        auto list = LessonList::fromJson(AES::decryptString(*env->data, NSUserDefaultUtil::getAESKeyFromOSKToken()));
+        const auto plain = AES::decryptData(env->data->toLatin1(), NSUserDefaultUtil::getAESKeyFromOSKToken());
+        auto list = LessonList::fromJsonData(*plain);
         benchmark::DoNotOptimize(list);
     }
 }

@@ -2,6 +2,10 @@
 // users) from the development server: the encrypted reply to rows in the contact database and
 // the session's maps, beside the bare database write of the same rows through the table
 // objects in one transaction, in the same run. The reply is generated here, not stored.
+//
+// The server runs on a thread of its own, as it would on another machine, and the longest gap
+// between two turns of the GUI thread's event loop during the loads is measured by a probe
+// timer of 1 ms and printed: the GUI thread must keep drawing while the load runs.
 #include "devserver/DevServer.h"
 #include "foundation/net/AES.h"
 #include "foundation/net/AFNHttpTool.h"
@@ -18,74 +22,27 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include "support/BenchSupport.h"
+#include "support/LargeSchool.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
+#include <memory>
 
 namespace {
 
-constexpr qint64 kOwner = 10001;
-constexpr int kFriends = 5000;
-constexpr int kGroups = 200;
-constexpr int kMembers = 200;
-
-QJsonObject user(qint64 id)
-{
-    return QJsonObject{
-        {"userId", id},
-        {"userNickName", QStringLiteral("同学%1").arg(id)},
-        {"userName", QStringLiteral("姓名%1").arg(id)},
-        {"userPortrait", QStringLiteral("https://img.example/portrait/%1.jpg").arg(id)},
-        {"userTel", QStringLiteral("138%1").arg(id, 8, 10, QLatin1Char('0'))},
-        {"userSign", QStringLiteral("好好学习，天天向上")},
-        {"userSchoolId", 1001},
-        {"userSchoolName", QStringLiteral("示范大学")},
-        {"userSex", id % 2 + 1},
-        {"distProvCd", "110000"},
-        {"distProvName", QStringLiteral("北京市")},
-        {"status", 1},
-    };
-}
-
-QJsonObject wholeInfo()
-{
-    QJsonArray friends;
-    for (int i = 0; i < kFriends; ++i) {
-        QJsonObject f = user(100000 + i);
-        f.insert("friendsType", 1);
-        f.insert("friendsDesc", i % 3 ? QString() : QStringLiteral("备注%1").arg(i));
-        friends.append(f);
-    }
-    QJsonArray groups;
-    qint64 nextMember = 200000;
-    for (int g = 0; g < kGroups; ++g) {
-        QJsonArray members;
-        for (int m = 0; m < kMembers; ++m) {
-            QJsonObject u = user(nextMember++);
-            u.insert("groupUserRole", m == 0 ? 1 : 3);
-            u.insert("groupUserStatus", 2);
-            u.insert("groupUserDesc", m % 4 ? QString() : QStringLiteral("名片%1").arg(m));
-            members.append(u);
-        }
-        groups.append(QJsonObject{{"groupId", 5000 + g},
-                                  {"groupName", QStringLiteral("群组%1").arg(g)},
-                                  {"groupType", 2},
-                                  {"groupTagsId", "1,2"},
-                                  {"crtUserId", kOwner},
-                                  {"groupUserList", members}});
-    }
-    QJsonObject own = user(kOwner);
-    own.insert("ryToken", "token");
-    return QJsonObject{{"userInfo", own},
-                       {"userFriendsList", friends},
-                       {"userGroupList", groups},
-                       {"sysUserInfo", QJsonObject{{"userId", kOwner}, {"userType", 1}, {"schoolId", 1001}}}};
-}
+using namespace LargeSchool;
 
 DevServer* g_server = nullptr;
 std::optional<UserWholeInfo> g_parsed;
@@ -95,23 +52,99 @@ void clearContacts()
     WholeUserInfoService::getInstance().clearLocalCache();
 }
 
+// The longest time between two ticks of a 1-ms timer on the GUI thread while it runs: how
+// long the event loop could not turn.
+class LoopGapProbe {
+public:
+    LoopGapProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+    qint64 longestNs() const { return m_longest; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+LoopGapProbe* g_probe = nullptr;
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The GUI thread's longest single piece of work (one event) while the loads run, in the
+// thread's CPU time: on a shared machine the probe's wall-clock gap also holds the time the
+// core gave to other processes, this does not.
+class TimedApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!measuring || depth > 0 || QThread::currentThread() != thread()) {
+            return QCoreApplication::notify(receiver, event);
+        }
+        ++depth;
+        const qint64 start = threadCpuNs();
+        const bool result = QCoreApplication::notify(receiver, event);
+        longestEventNs = std::max(longestEventNs, threadCpuNs() - start);
+        --depth;
+        return result;
+    }
+    bool measuring = false;
+    int depth = 0;
+    qint64 longestEventNs = 0;
+};
+TimedApplication* g_app = nullptr;
+
 void BM_WholeUserLoad(benchmark::State& state)
 {
     WholeUserInfoService& service = WholeUserInfoService::getInstance();
     for (auto _ : state) {
         state.PauseTiming();
         clearContacts();
+        // The previous load's maps are let go on the pool when this one's replace them: that is
+        // the end of the previous session, so it finishes before this load starts.
+        QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
         bool done = false;
         bool ok = false;
-        service.loadResFromServer([&] { done = ok = true; },
+        QEventLoop loop;
+        g_probe->start();
+        g_app->measuring = true;
+        service.loadResFromServer([&] { done = ok = true; loop.quit(); },
                                   [&](qint64, const QString& message) {
                                       done = true;
+                                      loop.quit();
                                       state.SkipWithError(qPrintable(message));
                                   });
-        while (!done) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
-        }
+        // The event loop sleeps while it waits, as the app's does.
+        if (!done) loop.exec();
+        g_app->measuring = false;
+        g_probe->stop();
         if (ok && service.curAllUserDict()->size() != kFriends + kGroups * kMembers + 1) {
             state.SkipWithError("the maps are incomplete");
         }
@@ -168,16 +201,18 @@ QString g_key;
 
 void BM_DecipherReply(benchmark::State& state)
 {
+    const QByteArray text = g_replyText.toLatin1();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AES::decryptString(g_replyText, g_key));
+        benchmark::DoNotOptimize(AES::decryptData(text, g_key));
     }
+    state.SetBytesProcessed(state.iterations() * text.size());
 }
 
 void BM_MapReply(benchmark::State& state)
 {
-    const QString plain = AES::decryptString(g_replyText, g_key);
+    const QByteArray plain = *AES::decryptData(g_replyText.toLatin1(), g_key);
     for (auto _ : state) {
-        auto result = GetUserWholeInfoResult::fromJson(plain);
+        auto result = GetUserWholeInfoResult::fromJsonData(plain);
         if (!result) state.SkipWithError("the reply does not map");
         benchmark::DoNotOptimize(result);
     }
@@ -196,7 +231,8 @@ int main(int argc, char** argv)
 {
     // Keep freed memory in the heap, so the figures measure the work and not page faults.
     BenchSupport::keepFreedMemory();
-    QCoreApplication app(argc, argv);
+    TimedApplication app(argc, argv);
+    g_app = &app;
     QCoreApplication::setApplicationName(QStringLiteral("bench-whole-user-load"));
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -205,16 +241,25 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    DevServer server;
-    g_server = &server;
-    server.addUser({kOwner, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
-    if (server.listen() == 0) {
+    // The server lives on its own thread; it is set up there, before the benchmarks start.
+    QThread serverThread;
+    serverThread.start();
+    QObject serverContext;
+    serverContext.moveToThread(&serverThread);
+    std::unique_ptr<DevServer> server;
+    QString token;
+    QMetaObject::invokeMethod(&serverContext, [&] {
+        server = std::make_unique<DevServer>();
+        server->addUser({kOwner, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        if (server->listen() != 0) token = server->openSession(kOwner);
+    }, Qt::BlockingQueuedConnection);
+    if (token.isEmpty()) {
         std::fprintf(stderr, "cannot listen\n");
         return 1;
     }
-    AppConfig::instance().setBaseUrl(server.baseUrl());
+    g_server = server.get();
+    AppConfig::instance().setBaseUrl(server->baseUrl());
     AFNHttpTool::setRequestTimeoutMs(120000);
-    const QString token = server.openSession(kOwner);
     NSUserDefaultUtil::storeOSKToken(token);
     const QJsonObject info = wholeInfo();
     g_parsed = UserWholeInfo::fromJsonObject(info);
@@ -222,13 +267,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the generated reply does not parse\n");
         return 1;
     }
-    // The server's cipher work is done once; the client's is measured.
-    DevReply reply;
+    // The server's cipher and envelope work is done once (the server is another machine); the
+    // client's is measured.
     g_key = token.left(16);
     g_replyText = DevServer::encodeData(QJsonObject{{"userWholeInfo", info}}, g_key, true);
-    reply.dataText = g_replyText;
-    server.setHandler(CommonPaths::kWholeUserInfo, [reply](const DevRequest&) { return reply; });
+    const DevReply reply = DevReply::raw(QJsonDocument(QJsonObject{{"code", 200}, {"message", QString()}, {"data", g_replyText}})
+                                             .toJson(QJsonDocument::Compact));
+    QMetaObject::invokeMethod(&serverContext, [&] {
+        server->setHandler(CommonPaths::kWholeUserInfo, [reply](const DevRequest&) { return reply; });
+    }, Qt::BlockingQueuedConnection);
     WholeUserInfoService::getInstance().setCurUserId(kOwner);
+    LoopGapProbe probe;
+    g_probe = &probe;
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -241,6 +291,12 @@ int main(int argc, char** argv)
                     t["BM_MapReply"] / t["BM_WholeUserLoad"],
                     1.0 - (t["BM_DecipherReply"] + t["BM_MapReply"]) / t["BM_WholeUserLoad"]);
     }
+    std::printf("longest GUI event-loop gap during the loads: %.1f ms (1-ms probe, wall clock); longest GUI-thread "
+                "event: %.1f ms of its CPU time\n",
+                probe.longestNs() / 1e6, app.longestEventNs / 1e6);
     benchmark::Shutdown();
+    QMetaObject::invokeMethod(&serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
     return 0;
 }

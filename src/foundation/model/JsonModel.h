@@ -16,6 +16,13 @@
 // Absent and null are the same. A missing required field fails its object; a failed element
 // fails its list. Numbers written as text and texts written as numbers are accepted, as
 // servers send both.
+//
+// Text and bytes are read in one pass straight into the models (JsonCursor: each key is found
+// through a per-model index, each value converted once). Whatever that pass cannot take as it
+// stands (an error of any kind, a duplicate key, an unusual form) is read again through
+// QJsonDocument by the field readers below, which decide the result and the error; so both
+// roads give the same models and the same errors.
+#include "foundation/model/JsonCursor.h"
 #include "foundation/model/LeadingInteger.h"
 
 #include <QCborArray>
@@ -26,7 +33,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QVarLengthArray>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -48,6 +57,7 @@ struct ModelError {
 };
 
 template <class T> class JsonModel;
+template <class T> struct ModelField;
 
 namespace model_detail {
 
@@ -244,6 +254,130 @@ bool readJson(const QJsonValue& in, V& out, ModelError* err, const JsonPath& pat
     return readJsonImpl(in, out, err, path);
 }
 
+// ---- reading one value straight from JSON text (see the note at the top) ----
+// Each answers false, having given the cursor up, whenever the value is not the plain case.
+template <class V> bool readFast(JsonCursor& c, V& out);
+
+// Values of another JSON type than the field's are converted by the readers above.
+template <class V> bool readFastConverted(JsonCursor& c, V& out)
+{
+    switch (c.peek()) {
+    case JsonCursor::Kind::String:
+    case JsonCursor::Kind::Number:
+    case JsonCursor::Kind::True:
+    case JsonCursor::Kind::False: {
+        QJsonValue v;
+        if (!c.readValue(v)) return false;
+        return readJsonImpl(v, out, nullptr, JsonPath{}) || c.giveUp();
+    }
+    default:
+        return c.giveUp();
+    }
+}
+
+// A field type without a reader of its own here: read as Qt holds the value, then converted by
+// its document reader.
+template <class V> bool readFastImpl(JsonCursor& c, V& out)
+{
+    QJsonValue v;
+    if (!c.readValue(v)) return false;
+    return readJsonImpl(v, out, nullptr, JsonPath{}) || c.giveUp();
+}
+
+inline bool readFastImpl(JsonCursor& c, qint64& out)
+{
+    if (c.peek() != JsonCursor::Kind::Number) return readFastConverted(c, out);
+    bool isInteger = false;
+    qint64 i = 0;
+    double d = 0;
+    if (!c.readNumber(isInteger, i, d)) return false;
+    // Through double, as the document road reads every number.
+    out = static_cast<qint64>(isInteger ? static_cast<double>(i) : d);
+    return true;
+}
+
+inline bool readFastImpl(JsonCursor& c, int& out)
+{
+    qint64 v = 0;
+    if (!readFastImpl(c, v)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+inline bool readFastImpl(JsonCursor& c, double& out)
+{
+    if (c.peek() != JsonCursor::Kind::Number) return readFastConverted(c, out);
+    bool isInteger = false;
+    qint64 i = 0;
+    if (!c.readNumber(isInteger, i, out)) return false;
+    if (isInteger) out = static_cast<double>(i);
+    return true;
+}
+
+inline bool readFastImpl(JsonCursor& c, bool& out)
+{
+    const JsonCursor::Kind k = c.peek();
+    if (k != JsonCursor::Kind::True && k != JsonCursor::Kind::False) return readFastConverted(c, out);
+    out = k == JsonCursor::Kind::True;
+    return c.readLiteral();
+}
+
+inline bool readFastImpl(JsonCursor& c, QString& out)
+{
+    if (c.peek() != JsonCursor::Kind::String) return readFastConverted(c, out);
+    return c.readString(out);
+}
+
+inline bool readFastImpl(JsonCursor& c, QJsonValue& out)
+{
+    return c.readValue(out);
+}
+
+inline bool readFastImpl(JsonCursor& c, QJsonObject& out)
+{
+    if (c.peek() != JsonCursor::Kind::Object) return c.giveUp();
+    QJsonValue v;
+    if (!c.readValue(v)) return false;
+    out = v.toObject();
+    return true;
+}
+
+template <class E>
+bool readFastImpl(JsonCursor& c, QList<E>& out)
+{
+    if (!c.enterArray()) return false;
+    QList<E> list;
+    bool first = true;
+    while (c.nextElement(first)) {
+        if (!readFast(c, list.emplace_back())) return false;   // filled in place
+    }
+    if (!c.ok()) return false;
+    out = std::move(list);
+    return true;
+}
+
+template <IsModel M>
+bool readFastImpl(JsonCursor& c, M& out)
+{
+    return M::readObjectFast(c, out);
+}
+
+template <class V>
+bool readFast(JsonCursor& c, V& out)
+{
+    return readFastImpl(c, out);
+}
+
+// The JSON keys of a model's fields, for its key index.
+template <class T>
+QList<QString> keysOf(const QList<ModelField<T>>& fields)
+{
+    QList<QString> keys;
+    keys.reserve(fields.size());
+    for (const auto& f : fields) keys.append(f.key);
+    return keys;
+}
+
 // ---- JSON writing of one value ----
 inline QJsonValue writeJson(qint64 v) { return QJsonValue(v); }
 inline QJsonValue writeJson(int v) { return QJsonValue(v); }
@@ -321,6 +455,9 @@ struct ModelField {
     QString archiveKey;
     bool required = false;
     std::function<bool(T&, const QJsonObject&, ModelError*, const model_detail::JsonPath&)> read;
+    // The same straight from JSON text: the cursor stands at the field's value, or is null when
+    // the key is absent. False gives the text up to `read` (see the note at the top).
+    std::function<bool(T&, model_detail::JsonCursor*)> readFast;
     std::function<void(const T&, QJsonObject&)> write;
     std::function<void(const T&, QCborMap&)> archive;
     std::function<bool(T&, const QCborMap&)> unarchive;
@@ -349,6 +486,18 @@ ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveK
             V value{};
             const JsonPath child{&path, &key};
             if (!readJson(v, value, err, child)) {
+                return false;
+            }
+            obj.*member = std::move(value);
+            return true;
+        };
+        f.readFast = [member](T& obj, JsonCursor* c) {
+            if (!c || c->peek() == JsonCursor::Kind::Null) {
+                (obj.*member).reset();
+                return !c || c->readLiteral();
+            }
+            V value{};
+            if (!readFast(*c, value)) {
                 return false;
             }
             obj.*member = std::move(value);
@@ -386,6 +535,12 @@ ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveK
             }
             const JsonPath child{&path, &key};
             return readJson(v, obj.*member, err, child);
+        };
+        f.readFast = [member](T& obj, JsonCursor* c) {
+            if (!c || c->peek() == JsonCursor::Kind::Null) {
+                return c ? c->giveUp() : false;   // the document road reports the missing field
+            }
+            return readFast(*c, obj.*member);
         };
         f.write = [member, key](const T& obj, QJsonObject& o) { o.insert(key, writeJson(obj.*member)); };
         f.archive = [member, akey, archived](const T& obj, QCborMap& m) {
@@ -433,6 +588,7 @@ QList<ModelField<T>> joinFields(const QList<ModelField<T>>& own)
         f.read = [r = b.read](T& obj, const QJsonObject& o, ModelError* err, const model_detail::JsonPath& path) {
             return r(static_cast<Base&>(obj), o, err, path);
         };
+        f.readFast = [r = b.readFast](T& obj, model_detail::JsonCursor* c) { return r(static_cast<Base&>(obj), c); };
         f.write = [w = b.write](const T& obj, QJsonObject& o) { w(static_cast<const Base&>(obj), o); };
         f.archive = [a = b.archive](const T& obj, QCborMap& m) { a(static_cast<const Base&>(obj), m); };
         f.unarchive = [u = b.unarchive](T& obj, const QCborMap& m) { return u(static_cast<Base&>(obj), m); };
@@ -462,6 +618,13 @@ public:
             model_detail::fail(err, ModelErrorCode::NilInput, QStringLiteral("no data"));
             return std::nullopt;
         }
+        {
+            model_detail::JsonCursor c(bytes.constData(), bytes.constData() + bytes.size());
+            T obj{};
+            if (readObjectFast(c, obj) && c.atEnd()) {
+                return obj;
+            }
+        }
         QJsonParseError pe;
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &pe);
         if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -487,8 +650,16 @@ public:
             model_detail::fail(err, ModelErrorCode::NilInput, QStringLiteral("no text"));
             return std::nullopt;
         }
+        const QByteArray bytes = text.toUtf8();
+        {
+            model_detail::JsonCursor c(bytes.constData(), bytes.constData() + bytes.size());
+            QList<T> list;
+            if (model_detail::readFast(c, list) && c.atEnd()) {
+                return list;
+            }
+        }
         QJsonParseError pe;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &pe);
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &pe);
         if (pe.error != QJsonParseError::NoError || !doc.isArray()) {
             model_detail::fail(err, ModelErrorCode::InvalidJson, QStringLiteral("not a JSON array"));
             return std::nullopt;
@@ -552,6 +723,45 @@ public:
         for (const auto& f : T::fields()) {
             if (!f.read(obj, o, err, path)) {
                 return false;
+            }
+        }
+        return true;
+    }
+
+    // Fills `obj` from the object at the cursor in one pass; false when the text must go the
+    // document road instead.
+    static bool readObjectFast(model_detail::JsonCursor& c, T& obj)
+    {
+        const auto& fields = T::fields();
+        static const model_detail::JsonKeyIndex index(model_detail::keysOf(fields));
+        if (!index.usable() || !c.enterObject()) {
+            return c.giveUp();
+        }
+        QVarLengthArray<bool, 64> seen(fields.size());
+        std::fill(seen.begin(), seen.end(), false);
+        bool first = true;
+        const char* key = nullptr;
+        qsizetype keyLength = 0;
+        while (c.nextKey(first, key, keyLength)) {
+            const int i = index.find(key, keyLength);
+            if (i < 0) {
+                if (!c.skipValue()) return false;
+                continue;
+            }
+            if (seen[i]) {
+                return c.giveUp();   // a duplicate key: the document decides which value counts
+            }
+            seen[i] = true;
+            if (!fields[i].readFast(obj, &c)) {
+                return c.giveUp();
+            }
+        }
+        if (!c.ok()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (!seen[i] && !fields[i].readFast(obj, nullptr)) {
+                return c.giveUp();
             }
         }
         return true;
@@ -626,6 +836,7 @@ public:
     using JsonModel<T>::toArchive;
     using JsonModel<T>::fromArchive;
     using JsonModel<T>::readObject;
+    using JsonModel<T>::readObjectFast;
     using JsonModel<T>::operator==;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <openssl/evp.h>
+#include <cstring>
 
 namespace {
 
@@ -22,7 +23,8 @@ const EVP_CIPHER* aes128ecb()
     return cipher ? cipher : EVP_aes_128_ecb();
 }
 
-std::optional<QByteArray> run(bool encrypt, const QByteArray& in, const QString& key)
+// Ciphers `in` into `out`, which may be `in` itself (the cipher works in place then).
+std::optional<QByteArray> run(bool encrypt, const QByteArray& in, QByteArray out, const QString& key)
 {
     unsigned char k[16];
     keyBytes(key, k);
@@ -30,7 +32,6 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray& in, const QString&
     if (!ctx) {
         return std::nullopt;
     }
-    QByteArray out(in.size() + 16, Qt::Uninitialized);
     int len1 = 0;
     int len2 = 0;
     bool ok = EVP_CipherInit_ex(ctx, aes128ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) == 1
@@ -51,30 +52,86 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray& in, const QString&
 namespace AESEncryption {
 std::optional<QByteArray> AES256EncryptWithKey(const QByteArray& plain, const QString& key)
 {
-    return run(true, plain, key);
+    return run(true, plain, QByteArray(plain.size() + 16, Qt::Uninitialized), key);
 }
 std::optional<QByteArray> AES256DecryptWithKey(const QByteArray& cipher, const QString& key)
 {
     if (cipher.isEmpty() || cipher.size() % 16 != 0) {
         return std::nullopt;
     }
-    return run(false, cipher, key);
+    return run(false, cipher, QByteArray(cipher.size() + 16, Qt::Uninitialized), key);
+}
+std::optional<QByteArray> AES256DecryptInPlace(QByteArray cipher, const QString& key)
+{
+    if (cipher.isEmpty() || cipher.size() % 16 != 0) {
+        return std::nullopt;
+    }
+    // The plain text is never longer than the cipher text: it is written over it.
+    cipher.detach();
+    const QByteArray in = QByteArray::fromRawData(cipher.constData(), cipher.size());
+    return run(false, in, std::move(cipher), key);
 }
 } // namespace AESEncryption
 
 namespace Base64 {
-QString encode(const QByteArray& bytes)
+namespace {
+bool inAlphabet(char c)
 {
-    return QString::fromLatin1(bytes.toBase64());
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-std::optional<QByteArray> decode(const QString& text)
+std::optional<QByteArray> decodeSlowly(QByteArrayView text)
 {
-    auto result = QByteArray::fromBase64Encoding(text.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+    auto result = QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result) {
         return std::nullopt;
     }
     return *result;
+}
+} // namespace
+
+QString encode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        return QString::fromLatin1("");
+    }
+    QByteArray out((bytes.size() + 2) / 3 * 4 + 1, Qt::Uninitialized);
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
+    out.truncate(n);
+    return QString::fromLatin1(out);
+}
+
+std::optional<QByteArray> decode(QByteArrayView text)
+{
+    // OpenSSL's block decoder is fast but lenient (it trims white space at both ends and reads
+    // "=" anywhere as zero bits). Text of the plain padded form goes to it once those cases are
+    // excluded; any other form is judged by Qt's strict decoder.
+    const qsizetype n = text.size();
+    if (n == 0 || n % 4 != 0 || n > (qsizetype(1) << 30)) {
+        return decodeSlowly(text);
+    }
+    const char* p = text.data();
+    qsizetype pad = 0;
+    while (pad < 2 && p[n - 1 - pad] == '=') ++pad;
+    const qsizetype body = n - pad;
+    if (!inAlphabet(p[0]) || !inAlphabet(p[body - 1]) || std::memchr(p, '=', size_t(body)) != nullptr) {
+        return decodeSlowly(text);
+    }
+    QByteArray out(n / 4 * 3, Qt::Uninitialized);
+    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(p), int(n));
+    if (written < 0) {
+        return decodeSlowly(text);   // a character outside the alphabet: Qt's decoder says so
+    }
+    out.truncate(written - pad);
+    return out;
+}
+
+std::optional<QByteArray> decode(const QString& text)
+{
+    // Base64 is ASCII: any other character fails the strict decode as "?" does.
+    return decode(QByteArrayView(text.toLatin1()));
 }
 } // namespace Base64
 
@@ -87,16 +144,18 @@ QString AES::encryptDict(const QJsonObject& dict, const QString& key)
 
 QString AES::decryptString(const QString& base64, const QString& key)
 {
+    const auto plain = decryptData(base64.toLatin1(), key);
+    return plain ? QString::fromUtf8(*plain) : QString();
+}
+
+std::optional<QByteArray> AES::decryptData(QByteArrayView base64, const QString& key)
+{
     if (base64.isEmpty()) {
-        return {};
+        return std::nullopt;
     }
-    const auto bytes = Base64::decode(base64);
+    auto bytes = Base64::decode(base64);
     if (!bytes) {
-        return {};
+        return std::nullopt;
     }
-    const auto plain = AESEncryption::AES256DecryptWithKey(*bytes, key);
-    if (!plain) {
-        return {};
-    }
-    return QString::fromUtf8(*plain);
+    return AESEncryption::AES256DecryptInPlace(std::move(*bytes), key);
 }

@@ -1,6 +1,7 @@
 #include "AFNHttpTool.h"
 #include "AES.h"
 #include "BaseResponse.h"
+#include "foundation/model/JsonCursor.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/device/Device.h"
@@ -16,7 +17,11 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,22 +74,266 @@ QString tokenFromReply(QNetworkReply* reply)
     return {};
 }
 
-constexpr qsizetype kOffloadDecryptChars = 32 * 1024;
+enum class Mode { Form, Upload };
 
-void handleReply(QNetworkReply* reply, const QString& path, bool upload, bool needDecrypt,
-                 const HttpSuccess& success, const HttpFailure& failure)
+// Replies at least this large are read (envelope, cipher, decoding) on the pool, so that the
+// GUI thread keeps drawing; smaller ones are handled at once.
+constexpr qsizetype kOffloadReplyBytes = 32 * 1024;
+
+// What a reply leads to once it has been read: run on the GUI thread.
+using Outcome = std::function<void()>;
+
+Outcome failureOutcome(const HttpFailure& failure, qint64 code, const QString& message)
+{
+    return [failure, code, message] {
+        if (failure) failure(code, message);
+    };
+}
+
+// Where the reply's data goes: the text form (success gets the data, deciphered when asked),
+// or the byte form (decode gets the deciphered UTF-8 bytes and makes the outcome).
+struct Delivery {
+    bool needDecrypt = true;
+    HttpSuccess success;
+    HttpDecode decode;
+    HttpFailure failure;
+};
+
+// The envelope of a reply. A large one is read in place: its data text stays a view into the
+// body, so that megabytes of Base64 are neither widened to UTF-16 nor narrowed back for the
+// decoder. The fields are read by the model base's own readers; anything else (a data value
+// that is not a plain text, a key twice, any fault) goes through BaseResponse, which decides.
+struct Envelope {
+    qint64 code = 0;
+    QString message;
+    bool hasData = false;
+    QByteArrayView dataBytes;           // into the body, when read in place
+    std::optional<QString> dataText;    // when read through BaseResponse
+
+    QString text() const
+    {
+        if (!hasData) return QString();
+        return dataText ? *dataText : QString::fromUtf8(dataBytes);
+    }
+};
+
+bool readEnvelopeInPlace(const QByteArray& body, Envelope& env)
+{
+    using model_detail::JsonCursor;
+    JsonCursor c(body.constData(), body.constData() + body.size());
+    if (!c.enterObject()) return false;
+    bool first = true;
+    bool seenCode = false;
+    bool seenMessage = false;
+    bool seenData = false;
+    const char* key = nullptr;
+    qsizetype length = 0;
+    while (c.nextKey(first, key, length)) {
+        const auto is = [key, length](const char* name) {
+            return length == qsizetype(std::strlen(name)) && std::memcmp(key, name, size_t(length)) == 0;
+        };
+        if (is("code") || is("message")) {
+            const bool code = is("code");
+            bool& seen = code ? seenCode : seenMessage;
+            const bool read = c.peek() != JsonCursor::Kind::Null
+                && (code ? model_detail::readFast(c, env.code) : model_detail::readFast(c, env.message));
+            if (seen || !read) return false;
+            seen = true;
+        } else if (is("data")) {
+            if (seenData) return false;
+            seenData = true;
+            if (c.peek() == JsonCursor::Kind::Null) {
+                if (!c.readLiteral()) return false;
+                continue;
+            }
+            const char* b = nullptr;
+            const char* e = nullptr;
+            if (!c.readPlainString(b, e)) return false;
+            env.hasData = true;
+            env.dataBytes = QByteArrayView(b, e - b);
+        } else if (!c.skipValue()) {
+            return false;
+        }
+    }
+    return c.ok() && c.atEnd() && seenCode && seenMessage;
+}
+
+std::optional<Envelope> readEnvelope(const QByteArray& body)
+{
+    Envelope env;
+    if (body.size() >= kOffloadReplyBytes && readEnvelopeInPlace(body, env)) {
+        return env;
+    }
+    const auto model = BaseResponse::fromJsonData(body);
+    if (!model) {
+        return std::nullopt;
+    }
+    Envelope byModel;
+    byModel.code = model->code;
+    byModel.message = model->message;
+    byModel.hasData = model->data.has_value();
+    byModel.dataText = model->data;
+    return byModel;
+}
+
+// Reads the envelope and the data of a successful HTTP reply; runs on any thread. `token` is
+// the session cookie a login reply set, `key` the session key when the call was answered.
+Outcome readReply(const QByteArray& body, Mode mode, bool isLogin, const QString& token, const QString& key,
+                  const Delivery& d)
+{
+    const auto envelope = readEnvelope(body);
+    if (!envelope) {
+        return failureOutcome(d.failure, -1, HttpTexts::kFormatError);
+    }
+    switch (envelope->code) {
+    case 200:
+        break;
+    case 401:
+    case 403:
+        return [] {
+            NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginNotification,
+                                                                     HttpTexts::kSessionEnded);
+        };
+    default:
+        return failureOutcome(d.failure, envelope->code, envelope->message);
+    }
+    if (isLogin) {
+        const QString data = envelope->text();
+        if (token.isEmpty()) {
+            return failureOutcome(d.failure, -1, HttpTexts::kNoToken);
+        }
+        return [token, data, success = d.success] {
+            NSUserDefaultUtil::storeOSKToken(token);
+            if (success) success(data);
+        };
+    }
+    if (!d.success && !d.decode) {
+        return {};
+    }
+    if (!d.needDecrypt) {
+        return [success = d.success, data = envelope->text()] {
+            if (success) success(data);
+        };
+    }
+    if (mode == Mode::Form && key.isNull()) {
+        return failureOutcome(d.failure, -1, HttpTexts::kNoSessionKey);
+    }
+    // Data that cannot be deciphered reaches the caller as nothing, which its mapping refuses.
+    const QByteArray narrowed = envelope->dataText ? envelope->dataText->toLatin1() : QByteArray();
+    const std::optional<QByteArray> plain =
+        AES::decryptData(envelope->dataText ? QByteArrayView(narrowed) : envelope->dataBytes, key);
+    if (d.decode) {
+        return d.decode(plain ? *plain : QByteArray());
+    }
+    const QString text = plain ? QString::fromUtf8(*plain) : QString();
+    return [success = d.success, text] { success(text); };
+}
+
+// A reply of a megabyte or more is taken from the network as it arrives, into one buffer of
+// its announced length, one piece per turn of the event loop, so that the GUI thread never
+// copies megabytes in one go. The reply is handled once its last piece is taken.
+constexpr qint64 kIncrementalReplyBytes = 1024 * 1024;
+constexpr qint64 kReplyPieceBytes = 256 * 1024;
+
+struct Incoming {
+    bool active = false;     // the reply is large: its data goes into `body`
+    bool draining = false;   // a piece is queued
+    QByteArray body;
+    std::function<void()> whenTaken;   // the handling, once the reply finished and all is taken
+};
+
+void takePieces(QNetworkReply* reply, const std::shared_ptr<Incoming>& in)
+{
+    const qint64 available = std::min(reply->bytesAvailable(), kReplyPieceBytes);
+    if (available > 0) {
+        const qsizetype old = in->body.size();
+        in->body.resize(old + available);
+        const qint64 got = reply->read(in->body.data() + old, available);
+        in->body.resize(old + std::max<qint64>(got, 0));
+    }
+    if (reply->bytesAvailable() > 0) {
+        in->draining = true;
+        QMetaObject::invokeMethod(reply, [reply, in] { takePieces(reply, in); }, Qt::QueuedConnection);
+        return;
+    }
+    in->draining = false;
+    if (in->whenTaken) {
+        std::exchange(in->whenTaken, {})();
+    }
+}
+
+void readIncrementally(QNetworkReply* reply, const std::shared_ptr<Incoming>& in)
+{
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, in] {
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length < kIncrementalReplyBytes || in->active) return;
+        in->active = true;
+        in->body.reserve(length);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, in] {
+            if (!in->draining) takePieces(reply, in);
+        });
+    });
+}
+
+// Reads a reply body and runs its one outcome on the GUI thread: at once when small, after
+// reading it on the pool when large.
+void deliver(const QByteArray& body, Mode mode, bool isLogin, const QString& token, const QString& key,
+             const Delivery& d)
+{
+    if (body.size() < kOffloadReplyBytes) {
+        if (const Outcome outcome = readReply(body, mode, isLogin, token, key, d)) outcome();
+        return;
+    }
+    Dispatch::globalAsync([body, mode, isLogin, token, key, d] {
+        Outcome outcome = readReply(body, mode, isLogin, token, key, d);
+        if (outcome) Dispatch::mainAsync(std::move(outcome));
+    });
+}
+
+void handleReply(QNetworkReply* reply, const QString& path, Mode mode, const Delivery& d,
+                 const std::shared_ptr<Incoming>& taken = {})
 {
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        if (failure) {
+        if (d.failure) {
             const qint64 code = reply->error() != QNetworkReply::NoError ? qint64(reply->error()) : qint64(status);
-            failure(code, HttpTexts::kNetworkError);
+            d.failure(code, HttpTexts::kNetworkError);
         }
         return;
     }
-    const QString token = !upload && path == kLoginPath ? tokenFromReply(reply) : QString();
-    AFNHttpTool::handleReplyBody(path, reply->readAll(), token, upload, needDecrypt, success, failure);
+    const bool isLogin = mode == Mode::Form && path == kLoginPath;
+    const QString token = isLogin ? tokenFromReply(reply) : QString();
+    const QString key = d.needDecrypt ? NSUserDefaultUtil::getAESKeyFromOSKToken() : QString();
+    QByteArray body;
+    if (taken && taken->active) {
+        body = std::move(taken->body);
+        body.append(reply->readAll());
+    } else {
+        body = reply->readAll();
+    }
+    deliver(body, mode, isLogin, token, key, d);
+}
+
+void postForm(const QString& url, const FormFields& params, Delivery d)
+{
+    Dispatch::onMain([url, params, d = std::move(d)] {
+        QNetworkRequest req = buildRequest(url);
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
+        QNetworkReply* reply = manager().post(req, AFNHttpTool::formEncode(params));
+        auto taken = std::make_shared<Incoming>();
+        readIncrementally(reply, taken);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, d, taken] {
+            const auto handle = [reply, url, d, taken] { handleReply(reply, url, Mode::Form, d, taken); };
+            if (!taken->active || reply->error() != QNetworkReply::NoError) {
+                handle();
+                return;
+            }
+            taken->whenTaken = handle;
+            if (!taken->draining) takePieces(reply, taken);
+        });
+    });
 }
 
 } // namespace
@@ -92,53 +341,13 @@ void handleReply(QNetworkReply* reply, const QString& path, bool upload, bool ne
 void AFNHttpTool::handleReplyBody(const QString& path, const QByteArray& body, const QString& replyToken, bool upload,
                                   bool needDecrypt, const HttpSuccess& success, const HttpFailure& failure)
 {
-    const auto envelope = BaseResponse::fromJsonData(body);
-    if (!envelope) {
-        if (failure) failure(-1, HttpTexts::kFormatError);
-        return;
-    }
-    const QString data = envelope->data.value_or(QString());
-    switch (envelope->code) {
-    case 200:
-        break;
-    case 401:
-    case 403:
-        NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginNotification, HttpTexts::kSessionEnded);
-        return;
-    default:
-        if (failure) failure(envelope->code, envelope->message);
-        return;
-    }
-    if (!upload && path == kLoginPath) {
-        if (replyToken.isEmpty()) {
-            if (failure) failure(-1, HttpTexts::kNoToken);
-            return;
-        }
-        NSUserDefaultUtil::storeOSKToken(replyToken);
-        if (success) success(envelope->data ? data : QString());
-        return;
-    }
-    if (!success) {
-        return;
-    }
-    if (!needDecrypt) {
-        success(envelope->data ? data : QString());
-        return;
-    }
-    const QString key = NSUserDefaultUtil::getAESKeyFromOSKToken();
-    if (!upload && key.isNull()) {
-        if (failure) failure(-1, HttpTexts::kNoSessionKey);
-        return;
-    }
-    if (data.size() < kOffloadDecryptChars) {
-        success(AES::decryptString(data, key));
-        return;
-    }
-    // Large replies are deciphered on the pool so the GUI thread keeps drawing.
-    Dispatch::globalAsync([data, key, success] {
-        const QString plain = AES::decryptString(data, key);
-        Dispatch::mainAsync([success, plain] { success(plain); });
-    });
+    const Mode mode = upload ? Mode::Upload : Mode::Form;
+    const bool isLogin = mode == Mode::Form && path == kLoginPath;
+    Delivery d;
+    d.needDecrypt = needDecrypt;
+    d.success = success;
+    d.failure = failure;
+    deliver(body, mode, isLogin, replyToken, needDecrypt ? NSUserDefaultUtil::getAESKeyFromOSKToken() : QString(), d);
 }
 
 int AFNHttpTool::requestTimeoutMs() { return g_timeoutMs.load(); }
@@ -159,15 +368,13 @@ QByteArray AFNHttpTool::formEncode(const FormFields& params)
 void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, bool needDecrypt,
                                  HttpSuccess success, HttpFailure failure)
 {
-    Dispatch::onMain([=] {
-        QNetworkRequest req = buildRequest(url);
-        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        req.setTransferTimeout(requestTimeoutMs());
-        QNetworkReply* reply = manager().post(req, formEncode(params));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            handleReply(reply, url, false, needDecrypt, success, failure);
-        });
-    });
+    postForm(url, params, Delivery{needDecrypt, std::move(success), {}, std::move(failure)});
+}
+
+void AFNHttpTool::requestWithUrlDecoded(const QString& url, const FormFields& params, HttpDecode decode,
+                                        HttpFailure failure)
+{
+    postForm(url, params, Delivery{true, {}, std::move(decode), std::move(failure)});
 }
 
 void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, const QList<QByteArray>& files,
@@ -194,7 +401,7 @@ void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, c
         QNetworkReply* reply = manager().post(buildRequest(url), multi);
         multi->setParent(reply);
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            handleReply(reply, url, true, needDecrypt, success, failure);
+            handleReply(reply, url, Mode::Upload, Delivery{needDecrypt, success, {}, failure});
         });
     });
 }

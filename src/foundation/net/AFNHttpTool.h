@@ -12,6 +12,11 @@ using HttpSuccess = std::function<void(const QString& data)>;   // data: null wh
 using HttpFailure = std::function<void(qint64 code, const QString& message)>;
 using HttpProgress = std::function<void(qint64 done, qint64 total)>;
 using FormFields = QMap<QString, QString>;
+// Turns the deciphered reply (UTF-8 bytes; empty when there was nothing to decipher) into the
+// call's outcome. It runs on the thread pool for large replies and on the GUI thread for small
+// ones, so it must touch nothing that belongs to the GUI thread; the outcome it returns runs on
+// the GUI thread.
+using HttpDecode = std::function<std::function<void()>(const QByteArray& plain)>;
 
 namespace HttpTexts {
 inline const QString kNetworkError = QStringLiteral("网络异常，请稍后重试");
@@ -30,6 +35,10 @@ public:
     // An ordinary server call (form POST, 5-second time-out).
     static void requestWithUrl(const QString& url, const FormFields& params, bool needDecrypt,
                                HttpSuccess success, HttpFailure failure);
+    // The same call with the data deciphered and decoded off the GUI thread when it is large:
+    // the road of replies mapped into models.
+    static void requestWithUrlDecoded(const QString& url, const FormFields& params, HttpDecode decode,
+                                      HttpFailure failure);
     // An image upload: the form fields, then parts "file0", "file1", ... of type image/jpeg.
     // The progress callback is accepted and not called.
     static void requestWithUrl(const QString& url, const FormFields& params, const QList<QByteArray>& files,

@@ -99,9 +99,14 @@ public:
     template <class WholeInfoResult>
     static void getWholeUserInfoById(qint64 userId, Success<WholeInfoResult> success, Failure failure)
     {
-        ServiceCall::post(CommonPaths::kWholeUserInfo, QJsonObject{{QStringLiteral("userId"), userId}}, true,
-                          ServiceCall::mapped<WholeInfoResult>(CommonTexts::kUserInfoFormat, std::move(success), failure),
-                          failure);
+        ServiceCall::postMapped<WholeInfoResult>(CommonPaths::kWholeUserInfo, QJsonObject{{QStringLiteral("userId"), userId}},
+                                                 CommonTexts::kUserInfoFormat, std::move(success), std::move(failure));
+    }
+    // The same with the deciphered reply handed to `decode` (off the GUI thread when large).
+    static void getWholeUserInfoById(qint64 userId, HttpDecode decode, Failure failure)
+    {
+        ServiceCall::postDecoded(CommonPaths::kWholeUserInfo, QJsonObject{{QStringLiteral("userId"), userId}},
+                                 std::move(decode), std::move(failure));
     }
     static void getStdWholeInfoWithId(qint64 stdId, Success<GetStdWholeInfoResult> success, Failure failure);
     static void getStaffBaseInfoWithId(qint64 staffId, Success<GetStaffBaseInfoResult> success, Failure failure);

@@ -27,6 +27,16 @@ void post(const QString& path, const QJsonObject& dict, bool needDecrypt, HttpSu
     AFNHttpTool::requestWithUrl(path, FormFields{{kPara, para}}, needDecrypt, std::move(success), std::move(failure));
 }
 
+void postDecoded(const QString& path, const QJsonObject& dict, HttpDecode decode, Failure failure)
+{
+    const QString para = encipheredPara(dict);
+    if (para.isNull()) {
+        failNow(failure, -1, HttpTexts::kNoSessionKey);
+        return;
+    }
+    AFNHttpTool::requestWithUrlDecoded(path, FormFields{{kPara, para}}, std::move(decode), std::move(failure));
+}
+
 void postDone(const QString& path, const QJsonObject& dict, Done success, Failure failure)
 {
     post(path, dict, true, ignoringData(std::move(success)), std::move(failure));

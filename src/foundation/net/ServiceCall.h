@@ -32,6 +32,9 @@ inline const QString kMapperMessage;
 inline constexpr qsizetype kOffloadChars = 32 * 1024;
 
 void post(const QString& path, const QJsonObject& dict, bool needDecrypt, HttpSuccess success, Failure failure);
+// The same with the reply deciphered and decoded off the GUI thread when it is large (see
+// AFNHttpTool::requestWithUrlDecoded).
+void postDecoded(const QString& path, const QJsonObject& dict, HttpDecode decode, Failure failure);
 // A call whose reply carries nothing the caller reads.
 void postDone(const QString& path, const QJsonObject& dict, Done success, Failure failure);
 // An image upload with the enciphered "para" and parts file0, file1, ...
@@ -84,6 +87,24 @@ HttpSuccess mapped(const QString& formatMessage, Success<M> success, Failure fai
     };
 }
 
+// Maps the deciphered reply bytes into M where the decoding runs (the pool for large replies);
+// the outcome is delivered on the GUI thread. The result and errors are those of mapped().
+template <class M>
+HttpDecode decodedAs(const QString& formatMessage, Success<M> success, Failure failure)
+{
+    return [formatMessage, success = std::move(success), failure](const QByteArray& plain) -> std::function<void()> {
+        ModelError err;
+        auto model = std::make_shared<std::optional<M>>(M::fromJsonData(plain, &err));
+        return [model, err, formatMessage, success, failure] {
+            if (!*model) {
+                if (failure) failure(errorCode(err), formatMessage);
+                return;
+            }
+            if (success) success(**model);
+        };
+    };
+}
+
 // The same for the object under `key` of the reply's JSON object.
 template <class M>
 HttpSuccess mappedUnderKey(const QString& key, const QString& formatMessage, Success<M> success, Failure failure)
@@ -103,7 +124,7 @@ template <class M>
 void postMapped(const QString& path, const QJsonObject& dict, const QString& formatMessage, Success<M> success,
                 Failure failure)
 {
-    post(path, dict, true, mapped<M>(formatMessage, std::move(success), failure), failure);
+    postDecoded(path, dict, decodedAs<M>(formatMessage, std::move(success), failure), failure);
 }
 
 template <class M>

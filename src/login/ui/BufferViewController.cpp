@@ -10,6 +10,7 @@
 
 #include <QResizeEvent>
 #include <QTimer>
+#include <atomic>
 
 const QString BufferViewController::kLaunchPicturePath =
     QStringLiteral("velmora-webapp/static/images/cover/app_buffer_bkg.jpg");
@@ -36,6 +37,13 @@ private:
 };
 } // namespace
 
+namespace {
+std::atomic<int> g_minimumWaitMs{BufferViewController::kMinimumWaitMs};
+} // namespace
+
+int BufferViewController::minimumWaitMs() { return g_minimumWaitMs.load(); }
+void BufferViewController::setMinimumWaitMs(int ms) { g_minimumWaitMs.store(ms); }
+
 BufferViewController::BufferViewController(QObject* parent) : BaseViewController(parent) {}
 
 void BufferViewController::viewDidLoad()
@@ -55,7 +63,7 @@ void BufferViewController::viewDidLoad()
     QPointer<BufferViewController> self(this);
     // A precise timer: a coarse one may fire a little early, and the launch screen must stay
     // at least the full 3 seconds.
-    QTimer::singleShot(kMinimumWaitMs, Qt::PreciseTimer, this, [self] {
+    QTimer::singleShot(minimumWaitMs(), Qt::PreciseTimer, this, [self] {
         if (self) self->waitEnded();
     });
     LoginService::getInstance().loginFromLocal(this);

@@ -13,6 +13,9 @@ public:
     // Path of the launch picture under the server's base URL.
     static const QString kLaunchPicturePath;   // "velmora-webapp/static/images/cover/app_buffer_bkg.jpg"
     static constexpr int kMinimumWaitMs = 3000;
+    // The wait in use: kMinimumWaitMs, unless a benchmark of the start-up sets it aside.
+    static int minimumWaitMs();
+    static void setMinimumWaitMs(int ms);
 
     explicit BufferViewController(QObject* parent = nullptr);
     void viewDidLoad() override;

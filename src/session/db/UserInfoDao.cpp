@@ -74,13 +74,18 @@ std::optional<BaseUserInfoBO> UserInfoDao::queryUserInfoById(qint64 userId)
 QList<BaseUserInfoBO> UserInfoDao::queryAll()
 {
     QList<BaseUserInfoBO> users;
+    queryAll([&users](BaseUserInfoBO&& user) { users.append(std::move(user)); });
+    return users;
+}
+
+void UserInfoDao::queryAll(const std::function<void(BaseUserInfoBO&&)>& each)
+{
     read([&](DBDatabase& db) {
         DBResultSet rs = db.executeQuery(m_queryAllSql);
         while (rs.next()) {
-            users.append(getUserInfoFromResultSet(rs));
+            each(getUserInfoFromResultSet(rs));
         }
     });
-    return users;
 }
 
 BaseUserInfoBO UserInfoDao::getUserInfoFromResultSet(DBResultSet& rs)

@@ -17,6 +17,8 @@ public:
     // Each in a unit of work of its own.
     std::optional<BaseUserInfoBO> queryUserInfoById(qint64 userId);
     QList<BaseUserInfoBO> queryAll();
+    // The same row by row, each handed over as it is read (no list of every user at once).
+    void queryAll(const std::function<void(BaseUserInfoBO&&)>& each);
 
     static BaseUserInfoBO getUserInfoFromResultSet(DBResultSet& rs);
 

@@ -1,6 +1,7 @@
 #include "WholeUserInfoService.h"
 
 #include "foundation/net/CommonHttpTool.h"
+#include "foundation/net/ServiceCall.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/KeyedArchiverUtil.h"
 #include "platform/dispatch/Dispatch.h"
@@ -162,12 +163,20 @@ const QString WholeUserInfoService::kCurrentTermFile = QStringLiteral("CURRENT_T
 const QString WholeUserInfoService::kStaffInfoFile = QStringLiteral("STAFF_INFO");
 const QString WholeUserInfoService::kStudentInfoFile = QStringLiteral("STUDENT_INFO");
 
-// The maps a load builds before they are handed to the GUI thread.
+// What a load from the server stored, built off the GUI thread and handed to it afterwards:
+// the archived parts, the maps, and the outcome of the rows' transaction.
 struct WholeUserInfoService::LoadedSession {
+    std::optional<QList<SysRoleBO>> roles;
+    std::optional<SysUserInfoBO> sysUser;
+    std::optional<TermInfoBO> term;
+    std::optional<StaffInfoBO> staff;     // kept as it is when absent
+    std::optional<StudentInfoBO> student;  // kept as it is when absent
     std::optional<UserDict> all;
     std::optional<FriendDict> friends;
     std::optional<GroupDict> groups;
     UserInfoPtr cur;
+    bool committed = false;
+    QString failedText;
 
     void putUser(qint64 id, UserInfoPtr user)
     {
@@ -214,22 +223,31 @@ QString WholeUserInfoService::tagText(const QList<qint64>& tags)
 
 void WholeUserInfoService::loadResFromServer(LoadSuccess success, LoadFailure failure)
 {
-    CommonHttpTool::getWholeUserInfoById<GetUserWholeInfoResult>(
-        m_curUserId,
-        [this, success, failure](const GetUserWholeInfoResult& result) {
-            if (!result.userWholeInfo) {
-                fail(failure, static_cast<int>(ModelErrorCode::MissingField), CommonTexts::kUserInfoFormat);
-                return;
+    const qint64 owner = m_curUserId;
+    // The reply of a large school is megabytes: it is mapped, archived and written to the
+    // database where the request core decodes it (the pool), and the GUI thread only takes
+    // over the finished maps.
+    CommonHttpTool::getWholeUserInfoById(
+        owner,
+        [this, owner, success, failure](const QByteArray& plain) -> std::function<void()> {
+            ModelError err;
+            auto result = GetUserWholeInfoResult::fromJsonData(plain, &err);
+            if (!result || !result->userWholeInfo) {
+                const qint64 code = result ? static_cast<int>(ModelErrorCode::MissingField) : ServiceCall::errorCode(err);
+                return [failure, code] { fail(failure, code, CommonTexts::kUserInfoFormat); };
             }
-            applyWholeUserInfo(*result.userWholeInfo, success, failure);
+            std::shared_ptr<LoadedSession> loaded = storeWholeUserInfo(std::move(*result->userWholeInfo), owner);
+            return [this, loaded, success, failure] { installLoadedSession(*loaded, success, failure); };
         },
         failure);
 }
 
 namespace {
 // Writes the rows of a whole user information in the order the server's reply gives them and
-// builds the maps on the way; the first failed write ends it with its text.
-QString writeWholeUserInfo(const UserWholeInfo& info, qint64 owner, DBDatabase& db,
+// builds the maps on the way; the first failed write ends it with its text. The maps' records
+// are the reply's own, shared with `records` (no copy, no allocation per user: a large school
+// has tens of thousands), which therefore lives as long as any of them.
+QString writeWholeUserInfo(const std::shared_ptr<UserWholeInfo>& records, qint64 owner, DBDatabase& db,
                            const std::function<void(qint64, UserInfoPtr)>& putUser,
                            std::optional<WholeUserInfoService::FriendDict>& friendsOut,
                            std::optional<WholeUserInfoService::GroupDict>& groupsOut, UserInfoPtr& cur)
@@ -238,35 +256,49 @@ QString writeWholeUserInfo(const UserWholeInfo& info, qint64 owner, DBDatabase& 
     UserRelationDao& relations = UserRelationDao::getInstance();
     GroupInfoDao& groups = GroupInfoDao::getInstance();
     GroupRelationDao& memberships = GroupRelationDao::getInstance();
+    UserWholeInfo& info = *records;
 
-    for (const GroupInfoDTO& dto : info.userGroupList.value_or(QList<GroupInfoDTO>())) {
+    // (The lists are the load's own: iterating them for change copies nothing, and they are
+    // never changed again, so the records stay where they are.)
+    QList<GroupInfoDTO> noGroups;
+    QList<BaseUserInfoBO> noUsers;
+    QList<FriendUserInfoBO> noFriends;
+    for (GroupInfoDTO& dto : info.userGroupList ? *info.userGroupList : noGroups) {
         // A group without its id could not be found again; it fails the load.
         if (!dto.groupId || !groups.createOrUpdateGroupInfo(dto, db)) {
             return Texts::kSaveGroup;
         }
-        auto group = std::make_shared<GroupInfoBO>(dto.toGroupInfoBO());
+        const qint64 groupId = *dto.groupId;
+        auto group = std::make_shared<GroupInfoBO>();
+        group->initWithBaseGroupInfo(&dto);
         if (dto.groupUserList) {
-            for (const GroupUserInfoBO& member : *dto.groupUserList) {
-                if (!memberships.createOrUpdateGroupRelation(relationOf(*dto.groupId, member), db)) {
+            GroupInfoBO::MemberDict members;
+            for (GroupUserInfoBO& row : *dto.groupUserList) {
+                if (!memberships.createOrUpdateGroupRelation(relationOf(groupId, row), db)) {
                     return Texts::kSaveGroupRelation;
                 }
-                if (!users.createOrUpdateUserInfo(member, db)) {
+                if (!users.createOrUpdateUserInfo(row, db)) {
                     return Texts::kSaveGroupMember;
                 }
                 // The member map holds the last member of an id; the all-users map shares it.
-                putUser(*member.userId, group->groupMemberDict->value(*member.userId));
+                const qint64 id = *row.userId;
+                const GroupUserInfoPtr member(records, &row);
+                members.insert(id, member);
+                putUser(id, member);
             }
+            group->groupMemberDict = std::move(members);
         }
         if (!groupsOut) groupsOut.emplace();
-        groupsOut->insert(*dto.groupId, group);
+        groupsOut->insert(groupId, group);
     }
-    for (const BaseUserInfoBO& user : info.userHideList.value_or(QList<BaseUserInfoBO>())) {
+    for (BaseUserInfoBO& user : info.userHideList ? *info.userHideList : noUsers) {
         if (!user.userId || !users.createOrUpdateUserInfo(user, db)) {
             return Texts::kSaveHiddenUser;
         }
-        putUser(*user.userId, std::make_shared<BaseUserInfoBO>(user));
+        const qint64 id = *user.userId;
+        putUser(id, UserInfoPtr(records, &user));
     }
-    for (const FriendUserInfoBO& friendRow : info.userFriendsList.value_or(QList<FriendUserInfoBO>())) {
+    for (FriendUserInfoBO& friendRow : info.userFriendsList ? *info.userFriendsList : noFriends) {
         if (!users.createOrUpdateUserInfo(friendRow, db)) {
             return Texts::kSaveFriend;
         }
@@ -278,10 +310,11 @@ QString writeWholeUserInfo(const UserWholeInfo& info, qint64 owner, DBDatabase& 
         if (!relations.createOrUpdateUserRelation(relation, db)) {
             return Texts::kSaveFriendRelation;
         }
-        auto friendInfo = std::make_shared<FriendUserInfoBO>(friendRow);
+        const qint64 friendId = *friendRow.userId;
+        const FriendInfoPtr friendInfo(records, &friendRow);
         if (!friendsOut) friendsOut.emplace();
-        friendsOut->insert(*friendRow.userId, friendInfo);
-        putUser(*friendRow.userId, friendInfo);
+        friendsOut->insert(friendId, friendInfo);
+        putUser(friendId, friendInfo);
     }
     // Without its own profile the session could not say who the user is.
     if (!info.userInfo || !info.userInfo->userId || !users.createOrUpdateUserInfo(*info.userInfo, db)) {
@@ -300,8 +333,10 @@ QString writeWholeUserInfo(const UserWholeInfo& info, qint64 owner, DBDatabase& 
 }
 } // namespace
 
-void WholeUserInfoService::applyWholeUserInfo(const UserWholeInfo& info, LoadSuccess success, LoadFailure failure)
+std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::storeWholeUserInfo(UserWholeInfo&& info,
+                                                                                          qint64 owner)
 {
+    auto loaded = std::make_shared<LoadedSession>();
     // The archived parts.
     const auto archive = [](const auto& value, const QString& file) {
         if (value) {
@@ -315,41 +350,53 @@ void WholeUserInfoService::applyWholeUserInfo(const UserWholeInfo& info, LoadSuc
     } else {
         FileUtil::deleteFile(kSysRoleListFile);
     }
-    m_sysRoleList = info.sysRoleList;
+    loaded->roles = info.sysRoleList;
     archive(info.sysUserInfo, kSysUserInfoFile);
-    m_sysUserInfo = info.sysUserInfo;
+    loaded->sysUser = info.sysUserInfo;
     archive(info.curTerm, kCurrentTermFile);
-    m_curTerm = info.curTerm;
+    loaded->term = info.curTerm;
     // A record the reply does not carry keeps its field and file.
     if (info.staffInfo) {
         KeyedArchiverUtil::saveModel(*info.staffInfo, kStaffInfoFile);
-        m_staffInfo = info.staffInfo;
+        loaded->staff = info.staffInfo;
     }
     if (info.studentInfo) {
         KeyedArchiverUtil::saveModel(*info.studentInfo, kStudentInfoFile);
-        m_studentInfo = info.studentInfo;
+        loaded->student = info.studentInfo;
     }
 
-    m_curAllUserDict.reset();
-    m_curUserFriendDict.reset();
-    m_curUserGroupDict.reset();
-
-    // The rows in one transaction; the maps are built on the way and handed over afterwards.
-    LoadedSession loaded;
-    QString failedText;
-    const qint64 owner = m_curUserId;
+    // The rows in one transaction; the maps are built on the way.
     DBQueue* queue = DBHelper::getDatabaseQueue();
-    const bool committed = queue && queue->inTransaction([&](DBDatabase& db) {
-        failedText = writeWholeUserInfo(
-            info, owner, db, [&loaded](qint64 id, UserInfoPtr user) { loaded.putUser(id, std::move(user)); },
-            loaded.friends, loaded.groups, loaded.cur);
-        return failedText.isNull();
+    LoadedSession& l = *loaded;
+    const auto records = std::make_shared<UserWholeInfo>(std::move(info));
+    l.committed = queue && queue->inTransaction([&](DBDatabase& db) {
+        l.failedText = writeWholeUserInfo(
+            records, owner, db, [&l](qint64 id, UserInfoPtr user) { l.putUser(id, std::move(user)); }, l.friends, l.groups,
+            l.cur);
+        return l.failedText.isNull();
     });
+    return loaded;
+}
+
+void WholeUserInfoService::installLoadedSession(LoadedSession& loaded, LoadSuccess success, LoadFailure failure)
+{
+    m_sysRoleList = std::move(loaded.roles);
+    m_sysUserInfo = std::move(loaded.sysUser);
+    m_curTerm = std::move(loaded.term);
+    if (loaded.staff) m_staffInfo = std::move(loaded.staff);
+    if (loaded.student) m_studentInfo = std::move(loaded.student);
+
+    // The previous maps may hold tens of thousands of records: they are let go on the pool,
+    // not on the GUI thread (records still shown elsewhere live on through their owners).
+    auto previous = std::make_shared<std::tuple<std::optional<UserDict>, std::optional<FriendDict>, std::optional<GroupDict>>>(
+        std::move(m_curAllUserDict), std::move(m_curUserFriendDict), std::move(m_curUserGroupDict));
+    Dispatch::globalAsync([previous = std::move(previous)]() mutable { previous.reset(); });
+
     m_curAllUserDict = std::move(loaded.all);
     m_curUserFriendDict = std::move(loaded.friends);
     m_curUserGroupDict = std::move(loaded.groups);
-    if (!committed) {
-        fail(failure, -1, failedText.isNull() ? Texts::kSaveAll : failedText);
+    if (!loaded.committed) {
+        fail(failure, -1, loaded.failedText.isNull() ? Texts::kSaveAll : loaded.failedText);
         return;
     }
     m_curUserInfo = loaded.cur;
@@ -358,70 +405,89 @@ void WholeUserInfoService::applyWholeUserInfo(const UserWholeInfo& info, LoadSuc
 
 void WholeUserInfoService::loadResFromLocal(LoadSuccess success, LoadFailure)
 {
-    auto roles = KeyedArchiverUtil::getModelListFromFile<SysRoleBO>(kSysRoleListFile);
-    auto sysUser = KeyedArchiverUtil::getModelFromFile<SysUserInfoBO>(kSysUserInfoFile);
-    auto term = KeyedArchiverUtil::getModelFromFile<TermInfoBO>(kCurrentTermFile);
-    auto staff = KeyedArchiverUtil::getModelFromFile<StaffInfoBO>(kStaffInfoFile);
-    auto student = KeyedArchiverUtil::getModelFromFile<StudentInfoBO>(kStudentInfoFile);
+    // Everything is read and the maps are built here, on the caller's thread: a large school's
+    // store is tens of thousands of records, and the GUI thread only takes the maps over.
+    auto local = std::make_shared<LoadedSession>();
+    LoadedSession& l = *local;
+    l.roles = KeyedArchiverUtil::getModelListFromFile<SysRoleBO>(kSysRoleListFile);
+    l.sysUser = KeyedArchiverUtil::getModelFromFile<SysUserInfoBO>(kSysUserInfoFile);
+    l.term = KeyedArchiverUtil::getModelFromFile<TermInfoBO>(kCurrentTermFile);
+    l.staff = KeyedArchiverUtil::getModelFromFile<StaffInfoBO>(kStaffInfoFile);
+    l.student = KeyedArchiverUtil::getModelFromFile<StudentInfoBO>(kStudentInfoFile);
     touchTables();
-    const QList<BaseUserInfoBO> users = UserInfoDao::getInstance().queryAll();
-    const QList<BaseGroupInfo> groups = GroupInfoDao::getInstance().queryAll();
-    const QList<GroupRelationPO> memberships = GroupRelationDao::getInstance().queryAll();
-    const QList<UserRelationPO> relations = UserRelationDao::getInstance().queryAll();
+    // Each user row becomes its shared record as it is read.
+    UserInfoDao::getInstance().queryAll([&l](BaseUserInfoBO&& user) {
+        const qint64 id = user.userId.value_or(0);
+        l.putUser(id, std::make_shared<BaseUserInfoBO>(std::move(user)));
+    });
+    for (const BaseGroupInfo& row : GroupInfoDao::getInstance().queryAll()) {
+        auto group = std::make_shared<GroupInfoBO>();
+        group->initWithBaseGroupInfo(&row);
+        if (!l.groups) l.groups.emplace();
+        l.groups->insert(group->groupId.value_or(0), group);
+    }
+    const auto userOf = [&l](qint64 id) { return l.all ? l.all->value(id) : nullptr; };
+    for (const GroupRelationPO& row : GroupRelationDao::getInstance().queryAll()) {
+        const GroupInfoPtr group = l.groups ? l.groups->value(row.groupId.value_or(0)) : nullptr;
+        if (!group || !row.memberId) {
+            continue;
+        }
+        auto member = std::make_shared<GroupUserInfoBO>();
+        member->initWithBaseUserInfo(userOf(*row.memberId).get());
+        member->userId = row.memberId;  // a member without a user row is still a member
+        member->groupUserDesc = row.groupUserDesc;
+        member->groupUserRole = row.groupUserRole;
+        member->groupUserStatus = row.groupUserStatus;
+        if (!group->groupMemberDict) group->groupMemberDict.emplace();
+        group->groupMemberDict->insert(*row.memberId, member);
+    }
+    std::optional<qint64> ownId;
+    for (const UserRelationPO& row : UserRelationDao::getInstance().queryAll()) {
+        if (!row.relatedId) {
+            continue;
+        }
+        const UserInfoPtr user = userOf(*row.relatedId);
+        if (row.friendsType == kOwnRow) {
+            ownId = *row.relatedId;
+            l.cur = user;
+        } else if (row.friendsType == kFriend) {
+            auto friendInfo = std::make_shared<FriendUserInfoBO>();
+            friendInfo->initWithBaseUserInfo(user.get());
+            friendInfo->userId = row.relatedId;
+            friendInfo->friendsDesc = row.friendsDesc;
+            friendInfo->friendsType = row.friendsType;
+            if (!l.friends) l.friends.emplace();
+            l.friends->insert(*row.relatedId, friendInfo);
+        }
+    }
 
-    // The maps are filled on the GUI thread, which owns them; success follows them there.
-    auto apply = [this, roles = std::move(roles), sysUser = std::move(sysUser), term = std::move(term),
-                  staff = std::move(staff), student = std::move(student), users, groups, memberships, relations,
-                  success]() mutable {
-        m_sysRoleList = std::move(roles);
-        m_sysUserInfo = std::move(sysUser);
-        m_curTerm = std::move(term);
-        m_staffInfo = std::move(staff);
-        m_studentInfo = std::move(student);
-        for (const BaseUserInfoBO& user : users) {
-            putUser(std::make_shared<BaseUserInfoBO>(user));
-        }
-        for (const BaseGroupInfo& row : groups) {
-            auto group = std::make_shared<GroupInfoBO>();
-            group->initWithBaseGroupInfo(&row);
-            putGroup(group);
-        }
-        for (const GroupRelationPO& row : memberships) {
-            const GroupInfoPtr group = groupById(row.groupId.value_or(0));
-            if (!group || !row.memberId) {
-                continue;
+    // The GUI thread owns the maps: it takes them over, and success follows there.
+    Dispatch::onMain([this, local, ownId, success] {
+        LoadedSession& l = *local;
+        m_sysRoleList = std::move(l.roles);
+        m_sysUserInfo = std::move(l.sysUser);
+        m_curTerm = std::move(l.term);
+        m_staffInfo = std::move(l.staff);
+        m_studentInfo = std::move(l.student);
+        // Records already in memory (none at start-up) stay beside those of the store, which
+        // win where both have an id.
+        const auto takeOver = [](auto& mine, auto& read) {
+            if (!read) return;
+            if (!mine || mine->isEmpty()) {
+                mine = std::move(read);
+                return;
             }
-            auto member = std::make_shared<GroupUserInfoBO>();
-            const UserInfoPtr user = m_curAllUserDict ? m_curAllUserDict->value(*row.memberId) : nullptr;
-            member->initWithBaseUserInfo(user.get());
-            member->userId = row.memberId;  // a member without a user row is still a member
-            member->groupUserDesc = row.groupUserDesc;
-            member->groupUserRole = row.groupUserRole;
-            member->groupUserStatus = row.groupUserStatus;
-            if (!group->groupMemberDict) group->groupMemberDict.emplace();
-            group->groupMemberDict->insert(*row.memberId, member);
-        }
-        for (const UserRelationPO& row : relations) {
-            if (!row.relatedId) {
-                continue;
-            }
-            const UserInfoPtr user = m_curAllUserDict ? m_curAllUserDict->value(*row.relatedId) : nullptr;
-            if (row.friendsType == kOwnRow) {
-                m_curUserId = *row.relatedId;
-                m_curUserInfo = user;
-            } else if (row.friendsType == kFriend) {
-                auto friendInfo = std::make_shared<FriendUserInfoBO>();
-                friendInfo->initWithBaseUserInfo(user.get());
-                friendInfo->userId = row.relatedId;
-                friendInfo->friendsDesc = row.friendsDesc;
-                friendInfo->friendsType = row.friendsType;
-                if (!m_curUserFriendDict) m_curUserFriendDict.emplace();
-                m_curUserFriendDict->insert(*row.relatedId, friendInfo);
-            }
+            for (auto it = read->cbegin(); it != read->cend(); ++it) mine->insert(it.key(), it.value());
+        };
+        takeOver(m_curAllUserDict, l.all);
+        takeOver(m_curUserGroupDict, l.groups);
+        takeOver(m_curUserFriendDict, l.friends);
+        if (ownId) {
+            m_curUserId = *ownId;
+            m_curUserInfo = l.cur;
         }
         call(success);
-    };
-    Dispatch::onMain(std::move(apply));
+    });
 }
 
 bool WholeUserInfoService::clearLocalCache()

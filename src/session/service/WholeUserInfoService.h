@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class IMKitBridge;
 class DBDatabase;
@@ -195,7 +196,10 @@ private:
     using Writes = std::function<QString(DBDatabase&)>;   // the failed write's text, or null
     using Send = std::function<void(Done, Failure)>;
 
-    void applyWholeUserInfo(const UserWholeInfo& info, LoadSuccess success, LoadFailure failure);
+    // Archives the parts and writes the rows of a loaded whole user information, building the
+    // maps on the way (any thread); then the GUI thread takes it all over.
+    static std::shared_ptr<LoadedSession> storeWholeUserInfo(UserWholeInfo&& info, qint64 owner);
+    void installLoadedSession(LoadedSession& loaded, LoadSuccess success, LoadFailure failure);
     void confirmedChange(Writes writes, Send send, QString commitText, Done after, Done success, Failure failure,
                          std::optional<QString> serverFailureText = std::nullopt);
     static QString tryWrites(const Writes& writes, const QString& fallbackText);

@@ -41,6 +41,55 @@ private slots:
         QVERIFY(b.endsWith(QLatin1Char('=')) && !b.endsWith(QStringLiteral("==")));
     }
 
+    // The fast decoder must accept and refuse exactly what Qt's strict decoder does, and give
+    // the same bytes.
+    void base64IsStrict_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const auto row = [](const char* name, const QByteArray& text) { QTest::newRow(name) << text; };
+        row("padded with one", "YWI=");
+        row("padded with two", "YQ==");
+        row("no padding needed", "YWJj");
+        row("long", QByteArray(3000, 'x').toBase64());
+        row("every byte value", [] { QByteArray b; for (int i = 0; i < 256; ++i) b.append(char(i)); return b.toBase64(); }());
+        row("unpadded", "YQ");
+        row("padding inside", "YQ==YWJj");
+        row("one pad in the middle", "YWJ=YWJj");
+        row("three pads", "Y===");
+        row("only pads", "====");
+        row("leading space", " YWJj");
+        row("trailing newline", "YWJj\n");
+        row("space inside", "YW Jj");
+        row("line break inside", "YWJj\nYWJj");
+        row("url-safe alphabet", "-_-_");
+        row("not ASCII", "YWJ\xC3");
+        row("empty", "");
+    }
+    void base64IsStrict()
+    {
+        QFETCH(QByteArray, text);
+        const auto qt = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        const auto ours = Base64::decode(QByteArrayView(text));
+        QCOMPARE(ours.has_value(), bool(qt));
+        if (ours) {
+            QCOMPARE(*ours, *qt);
+        }
+        if (qt) {
+            QCOMPARE(Base64::encode(*qt).toLatin1(), (*qt).toBase64());
+        }
+    }
+
+    void decryptDataGivesTheServersBytes()
+    {
+        const QByteArray plain = QStringLiteral("{\"name\":\"学生事务\"}").toUtf8();
+        const QString key = QStringLiteral("1234567890abcdef");
+        const QString text = Base64::encode(*AESEncryption::AES256EncryptWithKey(plain, key));
+        QCOMPARE(*AES::decryptData(text.toLatin1(), key), plain);
+        QCOMPARE(AES::decryptString(text, key), QString::fromUtf8(plain));
+        QVERIFY(!AES::decryptData(QByteArrayView(), key));
+        QVERIFY(!AES::decryptData("YWJj", key));   // not a whole cipher block
+    }
+
     void keyPaddingAndCutting()
     {
         const QByteArray plain("student affairs");

@@ -9,6 +9,7 @@
 #include "platform/notification/NotificationCenter.h"
 
 #include <QJsonDocument>
+#include <QThread>
 
 namespace {
 const QString kPath = QStringLiteral("velmora-webapp/app/service/testService/echo");
@@ -154,6 +155,102 @@ private slots:
             QCOMPARE(QString::fromUtf8(sent->cookieHeader),
                      QStringLiteral("token=%1 ; deviceId=%2 ;").arg(token, Device::identifierForVendor()));
         }
+    }
+
+    // Replies of 32 KB and more are read on the pool, and those of megabytes are taken from the
+    // network piece by piece: the same outcomes, once, on the GUI thread.
+    void largeReplies_data()
+    {
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("needDecrypt");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("text");
+        const QString none;
+        QTest::newRow("plain data") << 40000 << false << 0 << "success" << qint64(0) << none;
+        QTest::newRow("decrypted data") << 40000 << true << 1 << "success" << qint64(0) << none;
+        QTest::newRow("megabytes of plain data") << 3000000 << false << 0 << "success" << qint64(0) << none;
+        QTest::newRow("megabytes of decrypted data") << 3000000 << true << 1 << "success" << qint64(0) << none;
+        QTest::newRow("server failure") << 40000 << true << 2 << "failure" << qint64(512) << QStringLiteral("课程不存在");
+        QTest::newRow("server failure in megabytes") << 3000000 << true << 2 << "failure" << qint64(512) << QStringLiteral("课程不存在");
+        QTest::newRow("401 ends the session") << 40000 << true << 3 << "notified" << qint64(0) << QStringLiteral("用户令牌过期，请重新登录");
+        QTest::newRow("not json") << 40000 << true << 4 << "failure" << qint64(-1) << QStringLiteral("返回数据格式错误");
+        QTest::newRow("megabytes, not json") << 3000000 << true << 4 << "failure" << qint64(-1) << QStringLiteral("返回数据格式错误");
+    }
+    void largeReplies()
+    {
+        QFETCH(int, padding);
+        QFETCH(bool, needDecrypt);
+        QFETCH(int, reply);
+        QFETCH(QString, kind);
+        QFETCH(qint64, code);
+        QFETCH(QString, text);
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        const QString pad(padding, QLatin1Char('x'));
+        const QJsonObject data{{QStringLiteral("a"), 1}, {QStringLiteral("pad"), pad}};
+        server.setHandler(kPath, [reply, data, pad](const DevRequest&) {
+            switch (reply) {
+            case 0: return DevReply::plain(data);
+            case 1: return DevReply::success(data);
+            case 2: return DevReply::raw(QStringLiteral(R"({"code":512,"message":"课程不存在","pad":"%1"})").arg(pad).toUtf8());
+            case 3: return DevReply::raw(QStringLiteral(R"({"code":401,"message":"x","pad":"%1"})").arg(pad).toUtf8());
+            default: return DevReply::raw("<html>" + pad.toLatin1());
+            }
+        });
+        outcome = {};
+        callbacks = 0;
+        bool onGuiThread = true;
+        const auto here = [&onGuiThread] { onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread(); };
+        AFNHttpTool::requestWithUrl(kPath, {{QStringLiteral("para"), QStringLiteral("x")}}, needDecrypt,
+            [&](const QString& d) { here(); ++callbacks; outcome.kind = QStringLiteral("success"); outcome.text = d; },
+            [&](qint64 c, const QString& m) { here(); ++callbacks; outcome.kind = QStringLiteral("failure"); outcome.code = c; outcome.text = m; });
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(callbacks, 1);
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.code, code);
+        if (kind == QLatin1String("success")) {
+            QCOMPARE(QJsonDocument::fromJson(outcome.text.toUtf8()).object(), data);
+        } else {
+            QCOMPARE(outcome.text, text);
+        }
+        QVERIFY(onGuiThread);
+    }
+
+    // The byte road: a large reply is deciphered and decoded on the pool, a small one at once on
+    // the GUI thread; the outcome the decoding makes runs on the GUI thread either way.
+    void decodedRoad_data()
+    {
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("decodedOnGuiThread");
+        QTest::newRow("small reply") << 10 << true;
+        QTest::newRow("large reply") << 40000 << false;
+    }
+    void decodedRoad()
+    {
+        QFETCH(int, padding);
+        QFETCH(bool, decodedOnGuiThread);
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        const QJsonObject data{{QStringLiteral("a"), 1}, {QStringLiteral("pad"), QString(padding, QLatin1Char('y'))}};
+        server.setHandler(kPath, [data](const DevRequest&) { return DevReply::success(data); });
+        int outcomes = 0;
+        bool decodedOnGui = false;
+        bool outcomeOnGui = false;
+        QByteArray plain;
+        AFNHttpTool::requestWithUrlDecoded(kPath, {{QStringLiteral("para"), QStringLiteral("x")}},
+            [&](const QByteArray& bytes) -> std::function<void()> {
+                decodedOnGui = QThread::currentThread() == qApp->thread();
+                plain = bytes;
+                return [&] { ++outcomes; outcomeOnGui = QThread::currentThread() == qApp->thread(); };
+            },
+            [&](qint64, const QString&) { ++outcomes; });
+        QVERIFY(TestSupport::waitFor([&] { return outcomes > 0; }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(outcomes, 1);
+        QVERIFY(outcomeOnGui);
+        QCOMPARE(decodedOnGui, decodedOnGuiThread);
+        QCOMPARE(QJsonDocument::fromJson(plain).object(), data);
     }
 
     void timeOutIsANetworkFailure()

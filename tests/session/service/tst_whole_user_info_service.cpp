@@ -540,6 +540,59 @@ private slots:
         QCOMPARE(ids.join(','), friendsLeft);
     }
 
+    // The reply of a large school is mapped and written off the GUI thread: the same outcome,
+    // once, on the GUI thread, with rows and maps complete (or rolled back).
+    void largeLoad_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("error");   // empty: success
+        QTest::newRow("stored") << "" << "";
+        QTest::newRow("a late write fails") << "CREATE TRIGGER t BEFORE INSERT ON user_relation_tb WHEN NEW.relatedId=20399 "
+                                               "BEGIN SELECT RAISE(ABORT,'x'); END"
+                                            << "-1 保存好友关系失败";
+    }
+    void largeLoad()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, error);
+        QVERIFY(svc().clearLocalCache());
+        QJsonArray friends = wholeInfo.value("userFriendsList").toArray();
+        const int before = int(friends.size());
+        for (int i = 0; i < 400; ++i) {
+            friends.append(QJsonObject{{"userId", 20000 + i}, {"userNickName", QStringLiteral("同学%1").arg(i)},
+                                       {"userSign", QStringLiteral("好好学习，天天向上")}, {"friendsType", 1}});
+        }
+        wholeInfo.insert("userFriendsList", friends);
+        if (!trigger.isEmpty()) QVERIFY(exec(trigger));
+
+        int outcomes = 0;
+        bool onGuiThread = true;
+        QString got;
+        svc().loadResFromServer(
+            [&] { ++outcomes; onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread(); },
+            [&](qint64 code, const QString& m) {
+                ++outcomes;
+                onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+                got = QString::number(code) + " " + m;
+            });
+        QVERIFY(TestSupport::waitFor([&] { return outcomes > 0; }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(outcomes, 1);
+        QVERIFY(onGuiThread);
+        QCOMPARE(got, error);
+        if (error.isEmpty()) {
+            QCOMPARE(count("user_relation_tb"), QString::number(before + 400 + 1));
+            QCOMPARE(svc().curUserFriendDict()->size(), before + 400);
+            QCOMPARE(svc().curAllUserDict()->value(20399), UserInfoPtr(svc().curUserFriendDict()->value(20399)));
+            QCOMPARE(svc().curUserFriendDict()->value(20123)->userNickName.value_or(QString()), QStringLiteral("同学123"));
+            QCOMPARE(svc().curUserInfo(), svc().curAllUserDict()->value(10001));
+        } else {
+            for (const char* table : {"use_info_tb", "user_relation_tb", "group_info_tb", "group_relation_tb"}) {
+                QCOMPARE(count(table), QStringLiteral("0"));
+            }
+        }
+    }
+
     void loadReplyEdges_data()
     {
         QTest::addColumn<QString>("reply");

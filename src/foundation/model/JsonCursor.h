@@ -1,0 +1,87 @@
+#pragma once
+// A forward-only reader of JSON text (UTF-8) that the model base uses to fill models straight
+// from the bytes, without building a document first.
+//
+// It accepts a strict subset of what Qt's JSON parser accepts and never accepts more: anything
+// it is unsure of (a byte-order mark, escaped keys, lone surrogates, numbers out of range, very
+// deep nesting) makes it give up, and the caller then parses the same bytes the slow way, which
+// decides the outcome and the error. So a fast parse either gives exactly the slow parse's
+// result or no result at all.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class QJsonValue;
+
+namespace model_detail {
+
+class JsonCursor {
+public:
+    enum class Kind { Object, Array, String, Number, True, False, Null, Bad };
+
+    JsonCursor(const char* begin, const char* end) : m_pos(begin), m_end(end) {}
+
+    bool ok() const { return m_ok; }
+    // Gives up: every later step fails.
+    bool giveUp()
+    {
+        m_ok = false;
+        return false;
+    }
+    // The kind of the next value, after white space.
+    Kind peek();
+    // True when nothing but white space is left.
+    bool atEnd();
+
+    // Objects: enterObject(), then nextKey() until it answers false (the closing brace consumed,
+    // or a failure: see ok()); `first` starts true and is kept by the caller. The key is a view
+    // into the text; keys with escapes give up.
+    bool enterObject();
+    bool nextKey(bool& first, const char*& key, qsizetype& keyLength);
+    // Arrays: enterArray(), then nextElement() until it answers false.
+    bool enterArray();
+    bool nextElement(bool& first);
+
+    bool readString(QString& out);
+    // A text without escapes as the bytes it stands in (a view into the JSON text); a text
+    // with escapes gives up.
+    bool readPlainString(const char*& begin, const char*& end);
+    // A number as Qt's parser keeps it: an integer when the text is one and fits, else a double.
+    bool readNumber(bool& isInteger, qint64& integer, double& real);
+    bool readLiteral();   // true, false or null, whichever comes
+    // Skips one value of any kind (checking its syntax); `begin` is where it started.
+    bool skipValue(const char** begin = nullptr);
+    // The next value as Qt holds it (for the few fields that keep raw JSON, and for values whose
+    // type differs from the field's, which the slow readers convert).
+    bool readValue(QJsonValue& out);
+
+private:
+    void skipSpace();
+    bool scanString(const char*& begin, const char*& end, bool& plain);
+    bool decodeEscaped(const char* begin, const char* end, QString& out);
+    bool skipNumber();
+
+    const char* m_pos;
+    const char* m_end;
+    bool m_ok = true;
+};
+
+// The fields of one model by JSON key: a small open-addressing table over the keys' UTF-8 bytes.
+class JsonKeyIndex {
+public:
+    explicit JsonKeyIndex(const QList<QString>& keys);
+    // The field's position, or -1.
+    int find(const char* key, qsizetype length) const;
+    // False when two fields share a key: such models are read the slow way only.
+    bool usable() const { return m_usable; }
+
+private:
+    QList<QByteArray> m_keys;
+    QList<int> m_slots;
+    quint32 m_mask = 0;
+    bool m_usable = true;
+};
+
+} // namespace model_detail
