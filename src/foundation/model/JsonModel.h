@@ -291,8 +291,9 @@ inline bool readFastImpl(JsonCursor& c, qint64& out)
     qint64 i = 0;
     double d = 0;
     if (!c.readNumber(isInteger, i, d)) return false;
-    // Through double, as the document road reads every number.
-    out = static_cast<qint64>(isInteger ? static_cast<double>(i) : d);
+    // Through double, as the document road reads every number; one outside qint64's range
+    // (1e300, an id beyond 2^63) goes back to that road, which refuses it as a type error.
+    if (!doubleToInt64(isInteger ? static_cast<double>(i) : d, out)) return c.giveUp();
     return true;
 }
 

@@ -97,7 +97,7 @@ HttpDecode decodedAs(const QString& formatMessage, Success<M> success, Failure f
         auto model = std::make_shared<std::optional<M>>(M::fromJsonData(plain, &err));
         return [model, err, formatMessage, success, failure] {
             if (!*model) {
-                if (failure) failure(errorCode(err), formatMessage);
+                if (failure) failure(errorCode(err), formatMessage.isNull() ? err.message : formatMessage);
                 return;
             }
             if (success) success(**model);
