@@ -186,4 +186,17 @@ int RecordDetailCell::heightForWidth(int width) const
     return int(std::ceil(bottom)) + kGap;
 }
 
+void RecordDetailCell::dressRecordTable(QWidget* screen, UITableView* table)
+{
+    table->setAllowsSelection(false);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    screen->setAutoFillBackground(true);
+    QPalette pal = screen->palette();
+    pal.setColor(QPalette::Window, kBackground);
+    screen->setPalette(pal);
+    table->setBackgroundColor(kBackground);
+    table->setGeometry(screen->rect());
+    table->show();
+}
+
 #include "moc_RecordDetailCell.cpp"

@@ -13,6 +13,7 @@
 // can be selected. heightForWidth() gives the height the content needs, ending 10 below it.
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 
 #include <QColor>
@@ -57,6 +58,9 @@ public:
     int heightForWidth(int width) const override;
 
     static int lineHeight();   // one line of the 15-point system font
+    // The record screens' table: no selection or separators, on the band colour that also
+    // fills the screen behind it, covering the screen.
+    static void dressRecordTable(QWidget* screen, UITableView* table);
 
 private:
     double plateBottom(int width) const { return -5 + 0.093 * width; }

@@ -49,15 +49,7 @@ void StudentDetailInfoTableViewController::viewDidLoad()
     m_tableView = new UITableView(UITableViewStyle::Plain, view());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setAllowsSelection(false);
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, RecordDetailCell::kBackground);
-    view()->setPalette(pal);
-    m_tableView->setBackgroundColor(RecordDetailCell::kBackground);
-    m_tableView->setGeometry(view()->rect());
-    m_tableView->show();
+    RecordDetailCell::dressRecordTable(view(), m_tableView);
     load();
 }
 
