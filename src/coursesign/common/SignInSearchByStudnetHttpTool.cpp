@@ -71,13 +71,6 @@ void postUnderKey(const QString& path, const QJsonObject& dict, const QString& k
                                        std::move(failure));
 }
 
-// The request core joins the base URL and the path as they are: a path from the server's root
-// would give a doubled "/" after a base URL ending in "/".
-QString fromServerRoot(const QString& path)
-{
-    return path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
-}
-
 const QString kUserId = QStringLiteral("userId");
 const QString kSchoolId = QStringLiteral("schoolId");
 const QString kStdId = QStringLiteral("stdId");
@@ -98,7 +91,7 @@ QJsonValue num(qint64 v) { return QJsonValue(v); }
 
 void Tool::getSysUserMenuAppWithuserId(qint64 userId, Success<SysUserMenuDetail> success, Failure failure)
 {
-    postUnderKey<SysUserMenuDetail>(fromServerRoot(SignInPaths::kSysUserMenuApp), {{kUserId, num(userId)}},
+    postUnderKey<SysUserMenuDetail>(SignInPaths::kSysUserMenuApp, {{kUserId, num(userId)}},
                                     QStringLiteral("appMenu"), std::move(success), std::move(failure));
 }
 

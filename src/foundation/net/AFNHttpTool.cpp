@@ -49,7 +49,10 @@ QNetworkAccessManager& manager()
 
 QNetworkRequest buildRequest(const QString& path)
 {
-    QNetworkRequest req(QUrl(AppConfig::instance().baseUrl() + path));
+    // The base address ends in "/"; a path written from the server's root ("/velmora-webapp/...")
+    // reaches the same place as the others instead of a doubled "/".
+    const QString relative = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+    QNetworkRequest req(QUrl(AppConfig::instance().baseUrl() + relative));
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
