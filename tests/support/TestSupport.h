@@ -12,6 +12,9 @@
 #include <QThreadPool>
 
 namespace TestSupport {
+// Redirects the app's data and config folders into folders of this program's own (test mode,
+// named after the program and its path).
+void useOwnDataFolders();
 // Redirects and empties the app's data and config folders; resets cached stores.
 void isolateAppData();
 // The object of a JSON text written in a test.
