@@ -161,6 +161,10 @@ int startUp(int& argc, char** argv)
     nameTheApp();
     ServerOnThread s;
     openSession(s);
+    // The stored session is checked with the server first: it answers with the user's profile.
+    s.run([&] {
+        s.server().setHandler(CommonPaths::kCheckToken, [](const DevRequest&) { return DevReply::success(user(kOwner)); });
+    });
     // The chat relay is not part of this road: the kit talks to a transport in the process.
     IMKit::getInstance().client().setTransport(std::make_unique<IMLoopbackTransport>());
     BufferViewController::setMinimumWaitMs(0);

@@ -12,6 +12,7 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "platform/device/Device.h"
 #include "session/db/DBHelper.h"
 #include "session/db/GroupInfoDao.h"
 #include "session/db/GroupRelationDao.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
 #include "support/BenchSupport.h"
 #include "support/LargeSchool.h"
@@ -218,6 +221,40 @@ void BM_MapReply(benchmark::State& state)
     }
 }
 
+// The reply's bytes alone: the same request to the same handler, read as they arrive and kept,
+// without the envelope, the cipher, the mapping or any row: what the transfer itself costs.
+void BM_TransferReply(benchmark::State& state)
+{
+    QNetworkAccessManager nam;
+    const QByteArray body = AFNHttpTool::formEncode(
+        {{QStringLiteral("para"), AES::encryptDict(QJsonObject{{QStringLiteral("userId"), kOwner}}, g_key)}});
+    const QByteArray cookie = QStringLiteral("token=%1 ; deviceId=%2 ;")
+                                  .arg(NSUserDefaultUtil::getOSKToken(), Device::identifierForVendor())
+                                  .toUtf8();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bool done = false;
+        QNetworkRequest req(QUrl(AppConfig::instance().baseUrl() + CommonPaths::kWholeUserInfo));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        req.setRawHeader("Cookie", cookie);
+        QNetworkReply* reply = nam.post(req, body);
+        QEventLoop loop;
+        QByteArray received;
+        QObject::connect(reply, &QNetworkReply::readyRead, [&] { received += reply->readAll(); });
+        QObject::connect(reply, &QNetworkReply::finished, [&] {
+            received += reply->readAll();
+            reply->deleteLater();
+            done = true;
+            loop.quit();
+        });
+        if (!done) loop.exec();
+        bytes = received.size();
+        benchmark::DoNotOptimize(received);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+BENCHMARK(BM_TransferReply)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_DecipherReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareDatabaseWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -286,10 +323,10 @@ int main(int argc, char** argv)
     auto& t = reporter.times;
     if (t["BM_BareDatabaseWrite"] > 0) {
         std::printf("whole-user load (reply to rows and memory) / bare database write of the same rows: %.3f\n"
-                    "  of the load: deciphering %.3f, mapping %.3f, the rest (transfer, rows, maps) %.3f\n",
-                    t["BM_WholeUserLoad"] / t["BM_BareDatabaseWrite"], t["BM_DecipherReply"] / t["BM_WholeUserLoad"],
-                    t["BM_MapReply"] / t["BM_WholeUserLoad"],
-                    1.0 - (t["BM_DecipherReply"] + t["BM_MapReply"]) / t["BM_WholeUserLoad"]);
+                    "  of the load: transfer %.3f, deciphering %.3f, mapping %.3f, the rest (rows, maps) %.3f\n",
+                    t["BM_WholeUserLoad"] / t["BM_BareDatabaseWrite"], t["BM_TransferReply"] / t["BM_WholeUserLoad"],
+                    t["BM_DecipherReply"] / t["BM_WholeUserLoad"], t["BM_MapReply"] / t["BM_WholeUserLoad"],
+                    1.0 - (t["BM_TransferReply"] + t["BM_DecipherReply"] + t["BM_MapReply"]) / t["BM_WholeUserLoad"]);
     }
     std::printf("longest GUI event-loop gap during the loads: %.1f ms (1-ms probe, wall clock); longest GUI-thread "
                 "event: %.1f ms of its CPU time\n",

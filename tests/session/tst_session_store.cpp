@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(UserInfoDao::getInstance().queryUserInfoById(5)->toJsonObject(), u->toJsonObject());
     }
 
+    // A text repeated from row to row is shared between the rows read; each row still reads
+    // its own value, whatever came before it (the same text, another one, NULL, empty).
+    void repeatedTextsReadBackPerRow()
+    {
+        const QList<std::optional<QString>> signs{QStringLiteral("好好学习"), QStringLiteral("好好学习"), std::nullopt,
+                                                  QStringLiteral("好好学习"), QString(""), QString(""),
+                                                  QStringLiteral("好好学"), QStringLiteral("好好学习！"), std::nullopt};
+        QVERIFY(write([&](DBDatabase& db) {
+            for (qsizetype i = 0; i < signs.size(); ++i) {
+                BaseUserInfoBO u = user(100 + i, QStringLiteral("同学"));
+                u.userSign = signs[i];
+                if (!UserInfoDao::getInstance().createOrUpdateUserInfo(u, db)) return false;
+            }
+            return true;
+        }));
+        const QList<BaseUserInfoBO> back = UserInfoDao::getInstance().queryAll();
+        QCOMPARE(back.size(), signs.size());
+        for (qsizetype i = 0; i < back.size(); ++i) {
+            QCOMPARE(back[i].userId, std::optional<qint64>(100 + i));
+            QCOMPARE(back[i].userSign.has_value(), signs[i].has_value());
+            QCOMPARE(back[i].userSign.value_or(QStringLiteral("-")), signs[i].value_or(QStringLiteral("-")));
+            QCOMPARE(back[i].userNickName, std::optional<QString>(QStringLiteral("同学")));
+        }
+    }
+
     void singleColumnUpdates_data()
     {
         QTest::addColumn<QString>("key");

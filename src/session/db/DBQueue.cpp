@@ -1,5 +1,6 @@
 #include "session/db/DBQueue.h"
 
+#include <QAnyStringView>
 #include <cstring>
 #include <future>
 #include <sqlite3.h>
@@ -20,6 +21,7 @@ DBResultSet& DBResultSet::operator=(DBResultSet&& other) noexcept
         m_error = other.m_error;
         m_names = std::move(other.m_names);
         m_lastIndex = other.m_lastIndex;
+        m_lastTexts = std::move(other.m_lastTexts);
     }
     return *this;
 }
@@ -99,7 +101,15 @@ std::optional<QString> DBResultSet::stringForColumn(const char* name)
         return std::nullopt;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i));
+    const QUtf8StringView bytes(text, sqlite3_column_bytes(m_stmt, i));
+    if (m_lastTexts.size() <= size_t(i)) {
+        m_lastTexts.resize(m_names.size());
+    }
+    QString& last = m_lastTexts[size_t(i)];
+    if (last.isNull() || !QAnyStringView::equal(bytes, last)) {
+        last = bytes.toString();
+    }
+    return last;
 }
 
 // ---- DBDatabase ----

@@ -77,6 +77,9 @@ private:
     bool m_error = false;
     std::vector<QByteArray> m_names;
     int m_lastIndex = -1;
+    // The last text read from each column: a value repeated from row to row (a school, a
+    // province, a signature) is shared instead of decoded and held once per row.
+    std::vector<QString> m_lastTexts;
 };
 
 // The handle a unit of work gets. Valid only inside that unit of work.

@@ -55,3 +55,8 @@ struct BaseUserInfoBO : JsonModel<BaseUserInfoBO> {
     // How the messaging kit shows this user; a friend is shown under its remark.
     virtual RongUserInfo getRongUserInfo() const;
 };
+
+// A user is some thirty texts and numbers: lists of tens of thousands of them (a large school's
+// reply, the contact store) grow by moving their bytes, not by moving each field and
+// destroying the old user. Nothing in a user points into the user itself.
+Q_DECLARE_TYPEINFO(BaseUserInfoBO, Q_RELOCATABLE_TYPE);

@@ -11,3 +11,6 @@ struct FriendUserInfoBO : JsonModelDerived<FriendUserInfoBO, BaseUserInfoBO> {
     // Named by the remark when there is a non-empty one, else by the nick name.
     RongUserInfo getRongUserInfo() const override;
 };
+
+// Moved as bytes in lists, as its base is.
+Q_DECLARE_TYPEINFO(FriendUserInfoBO, Q_RELOCATABLE_TYPE);

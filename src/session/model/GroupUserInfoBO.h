@@ -12,3 +12,6 @@ struct GroupUserInfoBO : JsonModelDerived<GroupUserInfoBO, BaseUserInfoBO> {
     // Named by the card name when there is a non-empty one, else by the nick name.
     RongUserInfo getRongGroupUserInfo() const;
 };
+
+// Moved as bytes in lists, as its base is.
+Q_DECLARE_TYPEINFO(GroupUserInfoBO, Q_RELOCATABLE_TYPE);

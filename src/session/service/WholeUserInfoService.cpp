@@ -18,6 +18,9 @@
 #include "session/service/IMHttpTool.h"
 #include "session/service/IMKitBridge.h"
 
+#include <QHash>
+#include <vector>
+
 namespace {
 namespace Texts {
 // load from the server
@@ -337,37 +340,16 @@ std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::store
                                                                                           qint64 owner)
 {
     auto loaded = std::make_shared<LoadedSession>();
-    // The archived parts.
-    const auto archive = [](const auto& value, const QString& file) {
-        if (value) {
-            KeyedArchiverUtil::saveModel(*value, file);
-        } else {
-            FileUtil::deleteFile(file);
-        }
-    };
-    if (info.sysRoleList) {
-        KeyedArchiverUtil::saveModelList(*info.sysRoleList, kSysRoleListFile);
-    } else {
-        FileUtil::deleteFile(kSysRoleListFile);
-    }
-    loaded->roles = info.sysRoleList;
-    archive(info.sysUserInfo, kSysUserInfoFile);
-    loaded->sysUser = info.sysUserInfo;
-    archive(info.curTerm, kCurrentTermFile);
-    loaded->term = info.curTerm;
+    LoadedSession& l = *loaded;
+    l.roles = info.sysRoleList;
+    l.sysUser = info.sysUserInfo;
+    l.term = info.curTerm;
     // A record the reply does not carry keeps its field and file.
-    if (info.staffInfo) {
-        KeyedArchiverUtil::saveModel(*info.staffInfo, kStaffInfoFile);
-        loaded->staff = info.staffInfo;
-    }
-    if (info.studentInfo) {
-        KeyedArchiverUtil::saveModel(*info.studentInfo, kStudentInfoFile);
-        loaded->student = info.studentInfo;
-    }
+    l.staff = info.staffInfo;
+    l.student = info.studentInfo;
 
     // The rows in one transaction; the maps are built on the way.
     DBQueue* queue = DBHelper::getDatabaseQueue();
-    LoadedSession& l = *loaded;
     const auto records = std::make_shared<UserWholeInfo>(std::move(info));
     l.committed = queue && queue->inTransaction([&](DBDatabase& db) {
         l.failedText = writeWholeUserInfo(
@@ -375,6 +357,27 @@ std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::store
             l.cur);
         return l.failedText.isNull();
     });
+    // The archived parts only once the rows are in: a failed load leaves no file of the new
+    // session beside an empty store.
+    if (!l.committed) {
+        return loaded;
+    }
+    const auto archive = [](const auto& value, const QString& file) {
+        if (value) {
+            KeyedArchiverUtil::saveModel(*value, file);
+        } else {
+            FileUtil::deleteFile(file);
+        }
+    };
+    if (l.roles) {
+        KeyedArchiverUtil::saveModelList(*l.roles, kSysRoleListFile);
+    } else {
+        FileUtil::deleteFile(kSysRoleListFile);
+    }
+    archive(l.sysUser, kSysUserInfoFile);
+    archive(l.term, kCurrentTermFile);
+    if (l.staff) KeyedArchiverUtil::saveModel(*l.staff, kStaffInfoFile);
+    if (l.student) KeyedArchiverUtil::saveModel(*l.student, kStudentInfoFile);
     return loaded;
 }
 
@@ -415,51 +418,98 @@ void WholeUserInfoService::loadResFromLocal(LoadSuccess success, LoadFailure)
     l.staff = KeyedArchiverUtil::getModelFromFile<StaffInfoBO>(kStaffInfoFile);
     l.student = KeyedArchiverUtil::getModelFromFile<StudentInfoBO>(kStudentInfoFile);
     touchTables();
-    // Each user row becomes its shared record as it is read.
-    UserInfoDao::getInstance().queryAll([&l](BaseUserInfoBO&& user) {
-        const qint64 id = user.userId.value_or(0);
-        l.putUser(id, std::make_shared<BaseUserInfoBO>(std::move(user)));
-    });
     for (const BaseGroupInfo& row : GroupInfoDao::getInstance().queryAll()) {
         auto group = std::make_shared<GroupInfoBO>();
         group->initWithBaseGroupInfo(&row);
         if (!l.groups) l.groups.emplace();
         l.groups->insert(group->groupId.value_or(0), group);
     }
+    // The relations and memberships first (small rows), so that each user row becomes at once
+    // the record the session keeps for it: as after a load from the server, a friend's record
+    // is the friend itself and a member's the member of its last group, and only further
+    // memberships are copies. A large school's store is tens of thousands of users: one record
+    // each instead of a user and a member copy halves the memory of the restored session.
+    std::optional<qint64> ownId;
+    QHash<qint64, UserRelationPO> friendRows;   // the last row of each friend
+    for (UserRelationPO& row : UserRelationDao::getInstance().queryAll()) {
+        if (!row.relatedId) {
+            continue;
+        }
+        if (row.friendsType == kOwnRow) {
+            ownId = *row.relatedId;
+        } else if (row.friendsType == kFriend) {
+            friendRows.insert(*row.relatedId, std::move(row));
+        }
+    }
+    QList<GroupRelationPO> memberships = GroupRelationDao::getInstance().queryAll();
+    QHash<qint64, qsizetype> lastMembership;   // user id -> its last membership of a known group
+    for (qsizetype i = 0; i < memberships.size(); ++i) {
+        const GroupRelationPO& row = memberships.at(i);
+        if (row.memberId && l.groups && l.groups->contains(row.groupId.value_or(0))) {
+            lastMembership.insert(*row.memberId, i);
+        }
+    }
+    const auto fillMember = [](GroupUserInfoBO& member, const GroupRelationPO& row) {
+        member.groupUserDesc = row.groupUserDesc;
+        member.groupUserRole = row.groupUserRole;
+        member.groupUserStatus = row.groupUserStatus;
+    };
+    std::vector<GroupUserInfoPtr> sharedMember(size_t(memberships.size()));
+    UserInfoDao::getInstance().queryAll([&](BaseUserInfoBO&& user) {
+        const qint64 id = user.userId.value_or(0);
+        UserInfoPtr record;
+        const auto friendRow = friendRows.constFind(id);
+        const auto membership = lastMembership.constFind(id);
+        if (user.userId && id == ownId) {
+            // The own profile stays a record of its own, as after a load.
+        } else if (user.userId && friendRow != friendRows.cend()) {
+            auto friendInfo = std::make_shared<FriendUserInfoBO>();
+            static_cast<BaseUserInfoBO&>(*friendInfo) = std::move(user);
+            friendInfo->friendsDesc = friendRow->friendsDesc;
+            friendInfo->friendsType = friendRow->friendsType;
+            record = friendInfo;
+        } else if (user.userId && membership != lastMembership.cend()) {
+            auto member = std::make_shared<GroupUserInfoBO>();
+            static_cast<BaseUserInfoBO&>(*member) = std::move(user);
+            fillMember(*member, memberships.at(*membership));
+            sharedMember[size_t(*membership)] = member;
+            record = member;
+        }
+        if (!record) record = std::make_shared<BaseUserInfoBO>(std::move(user));
+        l.putUser(id, std::move(record));
+    });
     const auto userOf = [&l](qint64 id) { return l.all ? l.all->value(id) : nullptr; };
-    for (const GroupRelationPO& row : GroupRelationDao::getInstance().queryAll()) {
+    for (qsizetype i = 0; i < memberships.size(); ++i) {
+        const GroupRelationPO& row = memberships.at(i);
         const GroupInfoPtr group = l.groups ? l.groups->value(row.groupId.value_or(0)) : nullptr;
         if (!group || !row.memberId) {
             continue;
         }
-        auto member = std::make_shared<GroupUserInfoBO>();
-        member->initWithBaseUserInfo(userOf(*row.memberId).get());
-        member->userId = row.memberId;  // a member without a user row is still a member
-        member->groupUserDesc = row.groupUserDesc;
-        member->groupUserRole = row.groupUserRole;
-        member->groupUserStatus = row.groupUserStatus;
+        GroupUserInfoPtr member = std::move(sharedMember[size_t(i)]);
+        if (!member) {
+            member = std::make_shared<GroupUserInfoBO>();
+            member->initWithBaseUserInfo(userOf(*row.memberId).get());
+            member->userId = row.memberId;  // a member without a user row is still a member
+            fillMember(*member, row);
+        }
         if (!group->groupMemberDict) group->groupMemberDict.emplace();
-        group->groupMemberDict->insert(*row.memberId, member);
+        group->groupMemberDict->insert(*row.memberId, std::move(member));
     }
-    std::optional<qint64> ownId;
-    for (const UserRelationPO& row : UserRelationDao::getInstance().queryAll()) {
-        if (!row.relatedId) {
-            continue;
+    memberships = {};
+    // Friends: the records made above; a friend without a user row is still a friend.
+    for (auto it = friendRows.cbegin(); it != friendRows.cend(); ++it) {
+        FriendInfoPtr friendInfo = std::dynamic_pointer_cast<FriendUserInfoBO>(userOf(it.key()));
+        if (!friendInfo || it.key() == ownId) {
+            friendInfo = std::make_shared<FriendUserInfoBO>();
+            friendInfo->initWithBaseUserInfo(userOf(it.key()).get());
+            friendInfo->userId = it.key();
+            friendInfo->friendsDesc = it->friendsDesc;
+            friendInfo->friendsType = it->friendsType;
         }
-        const UserInfoPtr user = userOf(*row.relatedId);
-        if (row.friendsType == kOwnRow) {
-            ownId = *row.relatedId;
-            l.cur = user;
-        } else if (row.friendsType == kFriend) {
-            auto friendInfo = std::make_shared<FriendUserInfoBO>();
-            friendInfo->initWithBaseUserInfo(user.get());
-            friendInfo->userId = row.relatedId;
-            friendInfo->friendsDesc = row.friendsDesc;
-            friendInfo->friendsType = row.friendsType;
-            if (!l.friends) l.friends.emplace();
-            l.friends->insert(*row.relatedId, friendInfo);
-        }
+        if (!l.friends) l.friends.emplace();
+        l.friends->insert(it.key(), std::move(friendInfo));
     }
+    if (ownId) l.cur = userOf(*ownId);
 
     // The GUI thread owns the maps: it takes them over, and success follows there.
     Dispatch::onMain([this, local, ownId, success] {

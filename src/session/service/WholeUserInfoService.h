@@ -70,14 +70,16 @@ public:
     WholeUserInfoService& operator=(const WholeUserInfoService&) = delete;
 
     // ---- loading (driven by the data loading) ----
-    // Fetches the whole user information of curUserId, archives five parts, and writes the
-    // users, relations, groups and memberships in ONE transaction (rolled back entirely on the
-    // first failed write); the maps are rebuilt from the reply. Exactly one callback, later,
-    // on the GUI thread.
+    // Fetches the whole user information of curUserId, writes the users, relations, groups and
+    // memberships in ONE transaction (rolled back entirely on the first failed write) and,
+    // once that has committed, archives five parts: a failed load leaves no file and no row.
+    // The maps are rebuilt from the reply. Exactly one callback, later, on the GUI thread.
     void loadResFromServer(LoadSuccess success, LoadFailure failure) override;
     // Rebuilds the session from the archive files and the tables (read on the caller's thread);
     // the maps are filled on the GUI thread and success is called there after them (at once
-    // when called on the GUI thread). Never fails.
+    // when called on the GUI thread). Never fails. The records are shared as a load from the
+    // server shares them: a friend's all-users entry is the friend, a member's the member of
+    // its last group (further memberships are copies); the own profile is a record of its own.
     void loadResFromLocal(LoadSuccess success, LoadFailure failure) override;
     // Empties the four contact tables (the request tables stay), forgets roles, term and
     // records (on the GUI thread: later when called elsewhere) and deletes the five archive

@@ -5,6 +5,7 @@
 #include "devserver/DevServer.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
+#include "foundation/store/KeyedArchiverUtil.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/notification/NotificationCenter.h"
@@ -81,6 +82,17 @@ QString value(const QString& sql)
 QString count(const char* table)
 {
     return value(QStringLiteral("SELECT count(*) AS v FROM %1").arg(QLatin1String(table)));
+}
+
+// Which of the five archive files are on disk, in their order.
+QStringList archiveFiles()
+{
+    QStringList present;
+    for (const QString& file : {Svc::kSysRoleListFile, Svc::kSysUserInfoFile, Svc::kCurrentTermFile, Svc::kStaffInfoFile,
+                                Svc::kStudentInfoFile}) {
+        if (KeyedArchiverUtil::getDataFromFile(file)) present << file;
+    }
+    return present;
 }
 
 struct Recorder : IMKitBridge {
@@ -500,6 +512,7 @@ private slots:
         QCOMPARE(svc().curUserInfo(), svc().curAllUserDict()->value(10001));
         QCOMPARE(svc().curTerm()->termId, qint64(12));
         QCOMPARE(svc().studentInfo()->stdId, std::optional<qint64>(3001));
+        QCOMPARE(archiveFiles(), (QStringList{"SYS_ROLE_LIST", "SYS_USER_INFO", "CURRENT_TERM_INFO", "STUDENT_INFO"}));
     }
 
     void loadRollsBackEntirely_data()
@@ -534,6 +547,8 @@ private slots:
         for (const char* table : {"use_info_tb", "user_relation_tb", "group_info_tb", "group_relation_tb"}) {
             QCOMPARE(count(table), QStringLiteral("0"));
         }
+        // Nothing of the failed session is on disk: no archive beside the rolled-back rows.
+        QCOMPARE(archiveFiles(), QStringList());
         const auto& f = svc().curUserFriendDict();
         QStringList ids;
         if (f) for (qint64 id : f->keys()) ids << QString::number(id);
@@ -626,6 +641,10 @@ private slots:
     {
         // A deleted friend must not come back.
         exec("UPDATE user_relation_tb SET friendsType=2 WHERE relatedId=10003");
+        // 10004 is also in a second group, with a card of its own there.
+        QVERIFY(exec("INSERT INTO group_info_tb (groupId, groupName) VALUES (502, '学习小组')"));
+        QVERIFY(exec("INSERT INTO group_relation_tb (groupId, memberId, groupUserRole, groupUserStatus, groupUserDesc) "
+                     "VALUES (502, 10004, 2, 2, '组长')"));
         svc().setCurAllUserDict(std::nullopt);
         svc().setCurUserFriendDict(std::nullopt);
         svc().setCurUserGroupDict(std::nullopt);
@@ -643,6 +662,22 @@ private slots:
         QCOMPARE(member(501, 10001), QStringLiteral("1:"));
         QCOMPARE(member(501, 10007), QStringLiteral("3:学委"));
         QCOMPARE(svc().curTerm()->termName, QStringLiteral("2016秋"));
+        // One record per user, shared as a load shares them: the friend is its all-users entry
+        // (and keeps its own member record with the card), a plain member is its member record,
+        // and the own profile is a record of its own.
+        const auto& all = *svc().curAllUserDict();
+        QCOMPARE(all.value(10002), UserInfoPtr(svc().curUserFriendDict()->value(10002)));
+        QVERIFY(all.value(10002) != UserInfoPtr(group(501)->groupMemberDict->value(10002)));
+        QCOMPARE(group(501)->groupMemberDict->value(10002)->userNickName, std::optional<QString>("王芳"));
+        QCOMPARE(member(501, 10004), QStringLiteral("3:"));
+        QCOMPARE(member(502, 10004), QStringLiteral("2:组长"));
+        QCOMPARE(all.value(10004), UserInfoPtr(group(502)->groupMemberDict->value(10004)));
+        QCOMPARE(group(501)->groupMemberDict->value(10004)->userNickName, std::optional<QString>("李雷"));
+        QCOMPARE(all.value(10007), UserInfoPtr(group(501)->groupMemberDict->value(10007)));
+        QVERIFY(all.value(10001) != UserInfoPtr(group(501)->groupMemberDict->value(10001)));
+        QVERIFY(!std::dynamic_pointer_cast<GroupUserInfoBO>(svc().curUserInfo()));
+        QVERIFY(!std::dynamic_pointer_cast<FriendUserInfoBO>(all.value(10003)));   // a deleted friend
+        QCOMPARE(all.value(9000)->userNickName, std::optional<QString>("系统通知"));
     }
 
     void clearKeepsRequests()
