@@ -3,6 +3,7 @@
 #include "app/ControllerJumpService.h"
 #include "campus/FaqController.h"
 #include "chat/ConversationListViewController.h"
+#include "chat/ConversationViewController.h"
 #include "contacts/FriendTableViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
 #include "home/MainTabBarViewController.h"
@@ -71,5 +72,16 @@ UIViewController* AppRouter::makeCourseEvaluation(qint64 stdPlanId, const QStrin
     auto* vc = new StdCouresEvaluateViewController();
     vc->setStdPlanId(stdPlanId);
     vc->setCourseName(courseName);
+    return vc;
+}
+
+UIViewController* AppRouter::makeConversation(int conversationType, const QString& targetId, const QString& title)
+{
+    auto* vc = new ConversationViewController();
+    vc->setConversationType(conversationType);
+    vc->setTargetId(targetId);
+    vc->setTitle(title);
+    vc->setEnableNewComingMessageIcon(true);
+    vc->setEnableUnreadMessageIcon(true);
     return vc;
 }
