@@ -10,6 +10,7 @@ constexpr int kFriendNameGap = 16;
 FriendTableViewCell::FriendTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
+    setBackgroundColor(Qt::white);
     portraitImageView = new UIImageView(contentView());
     portraitImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
     portraitImageView->setCornerRadius(4);

@@ -1021,7 +1021,9 @@ void UITableView::placeSectionIndex()
 {
     if (!m_indexView)
         return;
-    m_indexView->setGeometry(width() - TableSectionIndexStrip::kWidth, 0, TableSectionIndexStrip::kWidth, height());
+    // Beside the rows: below the table's header while it is in view.
+    const int top = m_tableHeader ? qBound(0, int(m_tableHeader->height() - contentOffset().y()), height()) : 0;
+    m_indexView->setGeometry(width() - TableSectionIndexStrip::kWidth, top, TableSectionIndexStrip::kWidth, height() - top);
     m_indexView->show();
     m_indexView->raise();
 }
