@@ -89,7 +89,10 @@ void FriendTableViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("通讯录"));
-    view()->setStyleSheet(QStringLiteral("background:#f8f9fa;"));
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
     initData(storeFriends());
 
     UITableView* table = tableView();

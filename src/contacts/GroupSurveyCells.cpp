@@ -83,7 +83,7 @@ void GroupMemberSurveyCell::setDataWithArray(const QList<std::shared_ptr<GroupUs
 void GroupMemberSurveyCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
-    const int h = contentView()->height() > 0 ? contentView()->height() : height();
+    const int h = height();
     placeSurveyHead(headLabel, kSurveyMemberHeadWidth, h);
     const int headRight = headLabel->geometry().x() + headLabel->width();
     for (int i = 0; i < nameLabels.size(); ++i) {
@@ -132,7 +132,7 @@ void GroupTagSurveyCell::setData(const QList<qint64>& tagKeys)
 void GroupTagSurveyCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
-    const int h = contentView()->height() > 0 ? contentView()->height() : height();
+    const int h = height();
     placeSurveyHead(headLabel, 0, h);
     const int headRight = headLabel->geometry().x() + headLabel->width();
     for (int i = 0; i < tagLabels.size(); ++i) {

@@ -74,10 +74,11 @@ QString JoinedGroupInfoController::groupIdText(const BaseGroupInfo& group)
 
 void JoinedGroupInfoController::viewDidLoad()
 {
-    BaseTableViewController::viewDidLoad();
+    // The user's own member record first: the base builds the table, which asks for its rows.
     if (m_groupInfoBO->groupMemberDict) {
         m_curGroupUserInfo = m_groupInfoBO->groupMemberDict->value(sessionUserId());
     }
+    BaseTableViewController::viewDidLoad();
     navigationItem()->setBackBarButtonItem(new UIBarButtonItem(QStringLiteral("返回")));
 }
 

@@ -426,10 +426,15 @@ void UITableView::recycleAll()
 
 void UITableView::clearSectionViews()
 {
-    for (QWidget* w : std::as_const(m_headerViews))
+    // Hidden at once: a view waiting for its deletion must not show at its old place.
+    for (QWidget* w : std::as_const(m_headerViews)) {
+        w->hide();
         w->deleteLater();
-    for (QWidget* w : std::as_const(m_footerViews))
+    }
+    for (QWidget* w : std::as_const(m_footerViews)) {
+        w->hide();
         w->deleteLater();
+    }
     m_headerViews.clear();
     m_footerViews.clear();
 }
