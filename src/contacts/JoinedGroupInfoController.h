@@ -7,11 +7,11 @@
 // change. A group removed while its screen is open (dismissed or left elsewhere, or the user
 // removed from it) closes the screen.
 #include "foundation/ui/BaseTableViewController.h"
+#include "platform/ui/UIButton.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QPointer>
 
-class UIButton;
 class TextEditViewController;
 
 class JoinedGroupInfoController : public BaseTableViewController {

@@ -3,11 +3,10 @@
 // tags and introduction, and "申请加群", which sends a join request with the user's greeting.
 // It keeps nothing and observes nothing; each tap sends a request.
 #include "foundation/ui/BaseTableViewController.h"
+#include "platform/ui/UIButton.h"
 #include "session/model/BaseGroupInfo.h"
 
 #include <QPointer>
-
-class UIButton;
 
 class StrangeGroupInfoController : public BaseTableViewController {
     Q_OBJECT
