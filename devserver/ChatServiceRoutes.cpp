@@ -1,5 +1,6 @@
 #include "ChatServiceRoutes.h"
 #include "ChatRelay.h"
+#include "ContactsGroupWorld.h"
 #include "DevServer.h"
 
 #include <QDir>
@@ -70,7 +71,8 @@ struct World {
         users.insert(id, plain);
     }
 
-    void seedFrom(qint64 owner, const QJsonObject& whole)
+    // `account` false: a part of a user's world (friends, groups) added to what is there.
+    void seedFrom(qint64 owner, const QJsonObject& whole, bool account = true)
     {
         QJsonObject rest = whole;
         addUser(whole.value("userInfo").toObject());
@@ -94,7 +96,7 @@ struct World {
         }
         for (const QJsonValue& u : whole.value("userHideList").toArray()) addUser(u.toObject());
         for (const char* key : {"userInfo", "userFriendsList", "userGroupList"}) rest.remove(QLatin1String(key));
-        accounts.insert(owner, rest);
+        if (account) accounts.insert(owner, rest);
     }
 
     QJsonObject groupWithMembers(qint64 groupId) const
@@ -211,6 +213,7 @@ void install(DevServer& server, ChatRelay* relay)
         const QJsonObject data = QJsonDocument::fromJson(f.readAll()).object();
         world->seedFrom(m.captured(1).toLongLong(), data.value("userWholeInfo").toObject());
     }
+    for (const auto& [owner, part] : ContactsGroupWorld::additions()) world->seedFrom(owner, part, false);
     for (auto it = world->members.begin(); it != world->members.end(); ++it) world->syncRelay(it.key());
     // The relay's system accounts, one per kind of notice, so that conversation rows and titles
     // name them (they win over the fixtures' entries).
