@@ -13,6 +13,7 @@
 #include "contacts/AddFriendReqController.h"
 #include "contacts/FriendInfoHeadCell.h"
 #include "contacts/FriendInfoViewController.h"
+#include "contacts/FriendTableViewController.h"
 #include "contacts/JoinGroupReqController.h"
 #include "contacts/JoinGroupReqDealedController.h"
 #include "contacts/StrangerViewController.h"
@@ -47,6 +48,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThread>
 
 namespace {
 constexpr qint64 kMe = 10001;
@@ -112,7 +114,7 @@ class TstContactsPeople : public QObject {
     {
         window = std::make_unique<UIWindow>();
         tabs = new UITabBarController();
-        contactsNav = new UINavigationController(new PeopleTabRoot(QStringLiteral("通讯录")));
+        contactsNav = new UINavigationController(new FriendTableViewController());
         messagesNav = new UINavigationController(new PeopleTabRoot(QStringLiteral("消息")));
         tabs->setViewControllers({contactsNav, messagesNav});
         AppSessionValues::getInstance().setMainController(tabs);
@@ -375,9 +377,14 @@ private slots:
         QVERIFY(remove->geometry().bottom() < remove->parentWidget()->height());   // inside the footer
         ui.screenshot(QStringLiteral("contacts_friend_info"));
 
+        // Posted on another thread, handled on the GUI thread.
         storedFriend(kTeacher)->userNickName = QStringLiteral("王芳老师");
-        NotificationCenter::defaultCenter().postNotificationName(UserInfoNotifications::kUpdateUserInfo);
+        QThread* poster = QThread::create(
+            [] { NotificationCenter::defaultCenter().postNotificationName(UserInfoNotifications::kUpdateUserInfo); });
+        poster->start();
         QVERIFY(ui.waitForText(QStringLiteral("王芳老师")));
+        QVERIFY(poster->wait(5000));
+        delete poster;
         QCOMPARE(screen->title(), QStringLiteral("王芳老师"));
 
         // A friend with an empty remark: the label is there, empty.
@@ -606,7 +613,17 @@ private slots:
             QVERIFY(TestSupport::waitFor([&] { return contactsNav->viewControllers().size() == 1; }));
             QCOMPARE(IMRequestService::getInstance().getAddFriendReqPOById(reqId)->status, std::optional<qint64>(code));
             QCOMPARE(storedFriend(kNewcomer) != nullptr, code == 2);
-            QCOMPARE(added, code == 2);   // what makes the contacts tab list the new friend
+            QCOMPARE(added, code == 2);
+            // Back in the contacts tab, which lists the new friend without a manual refresh.
+            if (code == 2) {
+                ui.scrollUp(ui.findTable(), 400);   // section Z is at the end of the list
+                QVERIFY(ui.waitForText(QStringLiteral("子涵")));
+                ui.screenshot(QStringLiteral("contacts_tab_after_agree"));
+            } else {
+                ui.scrollUp(ui.findTable(), 400);
+                QVERIFY(ui.waitForText(QStringLiteral("张小凡")));   // the end of the list is in view
+                QVERIFY(!ui.hasText(QStringLiteral("子涵")));
+            }
         }
     }
 
@@ -661,6 +678,37 @@ private slots:
             QCOMPARE(IMRequestService::getInstance().getJoinGroupReqPOById(reqId)->status, std::optional<qint64>(code));
             QCOMPARE(isMember(), code == 2);
         }
+    }
+
+    // A reply that comes after its screen was closed changes the store and shows nothing.
+    void lateRepliesForClosedScreens()
+    {
+        const auto message = receiveFriendRequest();
+        QVERIFY(message);
+        ScreenDriver ui(window.get());
+        QPointer<AddFriendReqController> request = openRequest<AddFriendReqController>(*message);
+        QVERIFY(request);
+        QVERIFY(ui.tapText(QStringLiteral("同意")));
+        contactsNav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !request;
+        }));
+        QVERIFY(TestSupport::waitFor([] { return storedFriend(kNewcomer) != nullptr; }));
+
+        QPointer<StrangerViewController> stranger = openPerson<StrangerViewController>(20002, QStringLiteral("陈老师"));
+        QVERIFY(stranger);
+        QVERIFY(ui.tapText(QStringLiteral("加好友")));
+        contactsNav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !stranger;
+        }));
+        const QString addPath = svcPath("imFriendsReqService/addFriendReq");
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(addPath) == 1; }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText(QStringLiteral("好友请求发送成功")));
+        QCOMPARE(contactsNav->viewControllers().size(), 1);
     }
 
     // A join request for a group the user no longer holds still opens and is answered.
