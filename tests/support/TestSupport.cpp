@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+
+#include <QNetworkReply>
 #include "platform/store/UserDefaults.h"
 
 #include <QBuffer>
@@ -35,6 +37,14 @@ bool waitFor(const std::function<bool()>& pred, int ms)
         QTest::qSleep(1);
     }
     return true;
+}
+
+void drainReplies()
+{
+    waitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return qApp->findChildren<QNetworkReply*>().isEmpty();
+    }, 3000);
 }
 
 QByteArray pictureBytes(const char* format, const QSize& size)

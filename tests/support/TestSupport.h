@@ -30,6 +30,10 @@ bool waitFor(const std::function<bool()>& pred, int ms = 5000);
 bool settle(int ms = 5000);
 // The bytes of a small one-colour picture in `format` ("PNG", "JPG"), as a camera or album gives.
 QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8, 8));
+// After a suite's object (and the servers it held) is gone: replies still waiting on those
+// servers end with their error, so no request is in flight when the application goes (the
+// network library leaks what is still in flight at exit, which would hide our own leaks).
+void drainReplies();
 } // namespace TestSupport
 
 #define SA_TEST_MAIN(TestObject)                                                  \
@@ -47,7 +51,12 @@ QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8,
         /* The pool of a 2-core machine: spare threads must not hide a worker  \
            that waits for the GUI thread while the GUI thread waits for the pool. */ \
         QThreadPool::globalInstance()->setMaxThreadCount(2);                      \
-        TestObject tc;                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                               \
-        return QTest::qExec(&tc, argc, argv);                                    \
+        int result = 0;                                                          \
+        {                                                                        \
+            TestObject tc;                                                       \
+            QTEST_SET_MAIN_SOURCE_PATH                                           \
+            result = QTest::qExec(&tc, argc, argv);                              \
+        }                                                                        \
+        TestSupport::drainReplies();                                             \
+        return result;                                                           \
     }
