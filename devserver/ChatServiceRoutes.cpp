@@ -1,5 +1,6 @@
 #include "ChatServiceRoutes.h"
 #include "ChatRelay.h"
+#include "ContactsGroupWorld.h"
 #include "DevServer.h"
 
 #include <QDir>
@@ -70,7 +71,8 @@ struct World {
         users.insert(id, plain);
     }
 
-    void seedFrom(qint64 owner, const QJsonObject& whole)
+    // `account` false: a part of a user's world (friends, groups) added to what is there.
+    void seedFrom(qint64 owner, const QJsonObject& whole, bool account = true)
     {
         QJsonObject rest = whole;
         addUser(whole.value("userInfo").toObject());
@@ -94,7 +96,7 @@ struct World {
         }
         for (const QJsonValue& u : whole.value("userHideList").toArray()) addUser(u.toObject());
         for (const char* key : {"userInfo", "userFriendsList", "userGroupList"}) rest.remove(QLatin1String(key));
-        accounts.insert(owner, rest);
+        if (account) accounts.insert(owner, rest);
     }
 
     QJsonObject groupWithMembers(qint64 groupId) const
@@ -211,6 +213,7 @@ void install(DevServer& server, ChatRelay* relay)
         const QJsonObject data = QJsonDocument::fromJson(f.readAll()).object();
         world->seedFrom(m.captured(1).toLongLong(), data.value("userWholeInfo").toObject());
     }
+    for (const auto& [owner, part] : ContactsGroupWorld::additions()) world->seedFrom(owner, part, false);
     for (auto it = world->members.begin(); it != world->members.end(); ++it) world->syncRelay(it.key());
     // The relay's system accounts, one per kind of notice, so that conversation rows and titles
     // name them (they win over the fixtures' entries).
@@ -221,6 +224,34 @@ void install(DevServer& server, ChatRelay* relay)
     for (const auto& [accountId, name] : systemAccounts) {
         world->addUser({{"userId", accountId}, {"userNickName", name}, {"userName", name}, {"status", 1},
                         {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/system/%1.png").arg(accountId)}});
+    }
+
+    // A friend or join request sent as a notice through the notice path (the demo command)
+    // becomes a pending request of the world under an id of its own, so that the receiver can
+    // answer it as one sent from another app.
+    if (relay) {
+        relay->setNoticeHook([world](ChatNotice& notice) {
+            const bool friendRequest = notice.objectName == QLatin1String("QV:AddFriendRequestMsg");
+            const bool joinRequest = notice.objectName == QLatin1String("QV:JoinGroupRequestMsg");
+            if ((!friendRequest && !joinRequest) || !notice.content.isObject()) return;
+            QJsonObject body = notice.content.toObject();
+            const QJsonObject asker = body.value("userInfo").toObject();
+            const qint64 from = asker.value("userId").toInteger();
+            const qint64 groupId = body.value("groupId").toInteger();
+            QMutexLocker lock(&world->mutex);
+            if (from <= 0 || (friendRequest && notice.toUserId <= 0) || (joinRequest && !world->groups.contains(groupId))) {
+                return;
+            }
+            if (!world->users.contains(from)) world->addUser(asker);
+            const qint64 reqId = world->nextRequestId++;
+            if (friendRequest) {
+                world->friendRequests.insert(reqId, FriendRequest{from, notice.toUserId, body.value("reqInfo").toString(), 1});
+            } else {
+                world->joinRequests.insert(reqId, JoinRequest{groupId, from, body.value("reqInfo").toString(), 1});
+            }
+            body.insert("reqId", reqId);
+            notice.content = body;
+        });
     }
 
     // Each route acts for the session's user; `me` is 0 without a session.

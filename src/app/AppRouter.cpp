@@ -3,6 +3,7 @@
 #include "app/ControllerJumpService.h"
 #include "campus/FaqController.h"
 #include "chat/ConversationListViewController.h"
+#include "chat/ConversationViewController.h"
 #include "contacts/FriendTableViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
 #include "home/MainTabBarViewController.h"
@@ -54,6 +55,17 @@ void AppRouter::jumpFrom(UIViewController* from, const BaseGroupInfo& groupInfo,
                          UIBarButtonItem* right)
 {
     ControllerJumpService::jumpFrom(from, groupInfo, left, right);
+}
+
+UIViewController* AppRouter::makeConversation(int conversationType, const QString& targetId, const QString& title)
+{
+    auto* vc = new ConversationViewController();
+    vc->setConversationType(conversationType);
+    vc->setTargetId(targetId);
+    vc->setTitle(title);
+    vc->setEnableNewComingMessageIcon(true);
+    vc->setEnableUnreadMessageIcon(true);
+    return vc;
 }
 
 void AppRouter::jumpToConversationController(UIViewController* from, UIViewController* conversationController)

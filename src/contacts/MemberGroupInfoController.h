@@ -1,16 +1,9 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name and the fields the
-// router sets.
-#include "foundation/ui/FeaturePendingViewController.h"
-#include "session/model/GroupInfoBO.h"
+// The information screen of a group in which the user is a plain member: it may leave the group.
+#include "contacts/JoinedGroupInfoController.h"
 
-class MemberGroupInfoController : public FeaturePendingViewController {
+class MemberGroupInfoController : public JoinedGroupInfoController {
     Q_OBJECT
 public:
-    explicit MemberGroupInfoController(QObject* parent = nullptr) : FeaturePendingViewController(QString(), parent) {}
-    GroupInfoBO groupInfoBO() const { return m_groupInfoBO; }
-    void setGroupInfoBO(const GroupInfoBO& value) { m_groupInfoBO = value; }
-
-private:
-    GroupInfoBO m_groupInfoBO;
+    explicit MemberGroupInfoController(QObject* parent = nullptr);
 };

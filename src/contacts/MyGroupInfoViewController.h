@@ -1,16 +1,10 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name and the fields the
-// router sets.
-#include "foundation/ui/FeaturePendingViewController.h"
-#include "session/model/GroupInfoBO.h"
+// The information screen of a group the user created (its owner): it may edit the group's
+// profile and dismiss the group.
+#include "contacts/JoinedGroupInfoController.h"
 
-class MyGroupInfoViewController : public FeaturePendingViewController {
+class MyGroupInfoViewController : public JoinedGroupInfoController {
     Q_OBJECT
 public:
-    explicit MyGroupInfoViewController(QObject* parent = nullptr) : FeaturePendingViewController(QString(), parent) {}
-    GroupInfoBO groupInfoBO() const { return m_groupInfoBO; }
-    void setGroupInfoBO(const GroupInfoBO& value) { m_groupInfoBO = value; }
-
-private:
-    GroupInfoBO m_groupInfoBO;
+    explicit MyGroupInfoViewController(QObject* parent = nullptr);
 };

@@ -83,10 +83,13 @@ private slots:
 
     void flowsSendTheirNotices()
     {
-        // A profile change reaches the friends.
+        // A profile change reaches the friends (the demo contacts among them).
         as(10001);
         QCOMPARE(run([](auto ok, auto ko) { IMHttpTool::modifyUserInfoSign(10001, QStringLiteral("新的一天"), ok, ko); }), QString());
-        QCOMPARE(take(), (QStringList{"10002 QV:UserInfoModifiedMsg 100 1/100", "20001 QV:UserInfoModifiedMsg 100 1/100"}));
+        QCOMPARE(take(), (QStringList{"10002 QV:UserInfoModifiedMsg 100 1/100", "10011 QV:UserInfoModifiedMsg 100 1/100",
+                                      "10012 QV:UserInfoModifiedMsg 100 1/100", "10013 QV:UserInfoModifiedMsg 100 1/100",
+                                      "10014 QV:UserInfoModifiedMsg 100 1/100", "10015 QV:UserInfoModifiedMsg 100 1/100",
+                                      "20001 QV:UserInfoModifiedMsg 100 1/100"}));
 
         // A group edit reaches the other members.
         BaseGroupInfo edit;

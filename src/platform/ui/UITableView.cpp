@@ -62,6 +62,57 @@ public:
 private:
     UITableView* m_table;
 };
+
+// The strip of the section index along the table's right edge.
+class TableSectionIndexStrip : public QWidget {
+public:
+    static constexpr int kWidth = 16;
+    static constexpr int kEntryHeight = 15;
+    explicit TableSectionIndexStrip(UITableView* table) : QWidget(table), m_table(table)
+    {
+        setObjectName(QStringLiteral("sectionIndex"));
+    }
+    QStringList titles;
+    QColor color, background;
+
+    int top() const { return (height() - int(titles.size()) * kEntryHeight) / 2; }
+    int entryAt(int y) const
+    {
+        if (titles.isEmpty())
+            return -1;
+        return qBound(0, (y - top()) / kEntryHeight, int(titles.size()) - 1);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (background.alpha() > 0)
+            p.fillRect(rect(), background);
+        QFont f = UIFont::systemFontOfSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(color);
+        for (int i = 0; i < titles.size(); ++i)
+            p.drawText(QRect(0, top() + i * kEntryHeight, width(), kEntryHeight), Qt::AlignCenter, titles.at(i));
+    }
+    void mousePressEvent(QMouseEvent* e) override { touch(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { touch(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    void touch(QMouseEvent* e)
+    {
+        e->accept();
+        const int i = entryAt(int(e->position().y()));
+        if (i >= 0 && i != m_last) {
+            m_last = i;
+            m_table->sectionIndexTouched(i);
+        }
+        if (e->type() == QEvent::MouseButtonPress)
+            m_last = -1;
+    }
+    UITableView* m_table;
+    int m_last = -1;
+};
 } // namespace
 
 double UITableViewDelegate::heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath&)
@@ -252,6 +303,7 @@ void UITableView::rebuild()
         }
     }
     relayoutPositions(0);
+    refreshSectionIndex();
 }
 
 void UITableView::relayoutPositions(int fromSection)
@@ -374,10 +426,15 @@ void UITableView::recycleAll()
 
 void UITableView::clearSectionViews()
 {
-    for (QWidget* w : std::as_const(m_headerViews))
+    // Hidden at once: a view waiting for its deletion must not show at its old place.
+    for (QWidget* w : std::as_const(m_headerViews)) {
+        w->hide();
         w->deleteLater();
-    for (QWidget* w : std::as_const(m_footerViews))
+    }
+    for (QWidget* w : std::as_const(m_footerViews)) {
+        w->hide();
         w->deleteLater();
+    }
     m_headerViews.clear();
     m_footerViews.clear();
 }
@@ -504,7 +561,7 @@ void UITableView::layoutContent()
         const bool rowEdits = multiEdit && inMultipleSelectionEditing(ip);
         int x = rowEdits ? kEditInset : 0;
         if (m_deleteRow && *m_deleteRow == ip)
-            x -= kDeleteWidth;
+            x -= m_actionsWidth;
         UITableViewCell* cell = it.value();
         const QRect rowRect = pixelRect(int(x - offX), y, w - (rowEdits ? kEditInset : 0), yEnd);
         cell->setGeometry(rowRect);
@@ -621,12 +678,18 @@ void UITableView::layoutContent()
         const double fy = m_sections.empty() ? contentTopOfSections() : m_sections.back().bottom();
         m_tableFooter->setGeometry(int(-offX), pixelEdge(fy - offY), w, m_tableFooter->height());
     }
-    if (m_deleteButton && m_deleteRow) {
+    if (m_deleteRow && !m_actionButtons.isEmpty()) {
         const QRectF r = rectForRowAtIndexPath(*m_deleteRow);
-        m_deleteButton->setGeometry(pixelRect(w - kDeleteWidth, r.top() - offY, kDeleteWidth, r.bottom() - offY));
-        m_deleteButton->raise();
+        int right = w;
+        for (int i = 0; i < m_actionButtons.size(); ++i) {
+            const int bw = m_actionWidths.value(i, kDeleteWidth);
+            m_actionButtons[i]->setGeometry(pixelRect(right - bw, r.top() - offY, bw, r.bottom() - offY));
+            m_actionButtons[i]->raise();
+            right -= bw;
+        }
     }
     raiseOverlays();
+    placeSectionIndex();
     m_inLayout = false;
 }
 
@@ -834,36 +897,65 @@ void UITableView::showDeleteConfirmationForRowAtIndexPath(const NSIndexPath& ip)
     UITableViewDelegate* d = tableDelegate();
     if (!ds || !ds->canEditRowAtIndexPath(this, ip))
         return;
-    if (d && d->editingStyleForRowAtIndexPath(this, ip) != UITableViewCellEditingStyle::Delete)
+    const QList<UITableViewRowAction> actions = d ? d->editActionsForRowAtIndexPath(this, ip) : QList<UITableViewRowAction>();
+    if (actions.isEmpty() && d && d->editingStyleForRowAtIndexPath(this, ip) != UITableViewCellEditingStyle::Delete)
         return;
     m_deleteRow = ip;
-    m_deleteButton = new UIButton(this);
-    m_deleteButton->setBackgroundColor(QColor(0xff, 0x3b, 0x30));
-    m_deleteButton->setTitleColor(Qt::white);
-    m_deleteButton->setTitleFont(UIFont::systemFontOfSize(16));
-    m_deleteButton->setTitle(d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(this, ip) : QStringLiteral("删除"));
-    m_deleteButton->show();
-    m_deleteButton->addTarget(this, [this] {
-        if (!m_deleteRow)
-            return;
-        const NSIndexPath row = *m_deleteRow;
-        hideDeleteConfirmation();
-        if (UITableViewDataSource* source = dataSource())
-            source->commitEditingStyle(this, UITableViewCellEditingStyle::Delete, row);
-    });
+    const auto makeButton = [this](const QString& title, const QColor& colour) {
+        auto* button = new UIButton(this);
+        button->setBackgroundColor(colour);
+        button->setTitleColor(Qt::white);
+        button->setTitleFont(UIFont::systemFontOfSize(16));
+        button->setTitle(title);
+        button->show();
+        m_actionButtons << button;
+        m_actionWidths << qMax(kDeleteWidth, button->fontMetrics().horizontalAdvance(title) + 30);
+        m_actionsWidth += m_actionWidths.last();
+        return button;
+    };
+    if (actions.isEmpty()) {
+        m_deleteButton = makeButton(d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(this, ip) : QStringLiteral("删除"),
+                                    QColor(0xff, 0x3b, 0x30));
+        m_deleteButton->addTarget(this, [this] {
+            if (!m_deleteRow)
+                return;
+            const NSIndexPath row = *m_deleteRow;
+            hideDeleteConfirmation();
+            if (UITableViewDataSource* source = dataSource())
+                source->commitEditingStyle(this, UITableViewCellEditingStyle::Delete, row);
+        });
+    } else {
+        for (const UITableViewRowAction& action : actions) {
+            const QColor colour = action.style == UITableViewRowActionStyle::Normal ? QColor(0xc7, 0xc7, 0xcc)
+                                                                                   : QColor(0xff, 0x3b, 0x30);
+            UIButton* button = makeButton(action.title, colour);
+            button->addTarget(this, [this, action] {
+                if (!m_deleteRow)
+                    return;
+                const NSIndexPath row = *m_deleteRow;
+                hideDeleteConfirmation();
+                if (action.handler)
+                    action.handler(action, row);
+            });
+        }
+        m_deleteButton = m_actionButtons.first();
+    }
     layoutContent();
 }
 
 void UITableView::hideDeleteConfirmation()
 {
-    if (!m_deleteRow && !m_deleteButton)
+    if (!m_deleteRow && m_actionButtons.isEmpty())
         return;
     m_deleteRow.reset();
-    if (m_deleteButton) {
-        m_deleteButton->hide();
-        m_deleteButton->deleteLater();
-        m_deleteButton = nullptr;
+    for (UIButton* button : std::as_const(m_actionButtons)) {
+        button->hide();
+        button->deleteLater();
     }
+    m_actionButtons.clear();
+    m_actionWidths.clear();
+    m_actionsWidth = 0;
+    m_deleteButton = nullptr;
     if (!m_inLayout)
         layoutContent();
 }
@@ -888,6 +980,71 @@ void UITableView::handleSwipe(const QPoint& viewPos, double dx)
     const auto ip = indexPathForRowAtPoint(QPointF(viewPos) + contentOffset());
     if (ip)
         showDeleteConfirmationForRowAtIndexPath(*ip);
+}
+
+// ---- section index ------------------------------------------------------------------------
+
+void UITableView::setSectionIndexColor(const QColor& c)
+{
+    m_indexColor = c;
+    if (auto* strip = static_cast<TableSectionIndexStrip*>(m_indexView)) {
+        strip->color = c;
+        strip->update();
+    }
+}
+
+void UITableView::setSectionIndexBackgroundColor(const QColor& c)
+{
+    m_indexBackground = c;
+    if (auto* strip = static_cast<TableSectionIndexStrip*>(m_indexView)) {
+        strip->background = c;
+        strip->update();
+    }
+}
+
+void UITableView::refreshSectionIndex()
+{
+    UITableViewDataSource* ds = dataSource();
+    m_indexTitles = ds ? ds->sectionIndexTitlesForTableView(this) : QStringList();
+    if (m_indexTitles.isEmpty()) {
+        delete m_indexView;
+        m_indexView = nullptr;
+        return;
+    }
+    auto* strip = static_cast<TableSectionIndexStrip*>(m_indexView);
+    if (!strip) {
+        strip = new TableSectionIndexStrip(this);
+        m_indexView = strip;
+    }
+    strip->titles = m_indexTitles;
+    strip->color = m_indexColor;
+    strip->background = m_indexBackground;
+    strip->update();
+}
+
+void UITableView::placeSectionIndex()
+{
+    if (!m_indexView)
+        return;
+    // Beside the rows: below the table's header while it is in view.
+    const int top = m_tableHeader ? qBound(0, int(m_tableHeader->height() - contentOffset().y()), height()) : 0;
+    m_indexView->setGeometry(width() - TableSectionIndexStrip::kWidth, top, TableSectionIndexStrip::kWidth, height() - top);
+    m_indexView->show();
+    m_indexView->raise();
+}
+
+void UITableView::sectionIndexTouched(int index)
+{
+    UITableViewDataSource* ds = dataSource();
+    if (!ds || index < 0 || index >= m_indexTitles.size())
+        return;
+    if (m_needsRebuild)
+        layoutContent();
+    const int section = ds->sectionForSectionIndexTitle(this, m_indexTitles.at(index), index);
+    if (section < 0 || section >= int(m_sections.size()))
+        return;
+    const double y = qBound(minContentOffset().y(), m_sections[size_t(section)].top, maxContentOffset().y());
+    setContentOffset(QPointF(contentOffset().x(), y), false);
 }
 
 #include "moc_UITableView.cpp"

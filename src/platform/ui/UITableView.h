@@ -34,12 +34,20 @@
 // the delete button ("删除", or titleForDeleteConfirmationButton); tapping it calls
 // commitEditingStyle(Delete). The data source then removes the row and calls reloadData() or
 // deleteRowsAtIndexPaths().
+// Row actions: when the delegate's editActionsForRowAtIndexPath gives actions for an editable
+// row, the swipe shows their titled buttons in place of the delete button (the first action
+// rightmost; Normal grey, Default and Destructive red); a tap closes them and runs the action's
+// handler with the row.
+// Section index: the titles of sectionIndexTitlesForTableView stand in a narrow strip along the
+// right edge (an empty title keeps its place); a finger on an entry scrolls the section that
+// sectionForSectionIndexTitle names to the top.
 #include "platform/ui/UIReusePool.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableViewCell.h"
 #include <QColor>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -52,6 +60,19 @@ enum class UITableViewStyle { Plain, Grouped };
 enum class UITableViewCellSeparatorStyle { None, SingleLine };
 enum class UITableViewScrollPosition { None, Top, Middle, Bottom };
 enum class UITableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Automatic };
+enum class UITableViewRowActionStyle { Default, Destructive, Normal };
+
+// A titled button of a row's swipe.
+struct UITableViewRowAction {
+    using Handler = std::function<void(const UITableViewRowAction& action, const NSIndexPath& indexPath)>;
+    UITableViewRowActionStyle style = UITableViewRowActionStyle::Default;
+    QString title;
+    Handler handler;
+    static UITableViewRowAction rowActionWithStyle(UITableViewRowActionStyle style, const QString& title, Handler handler)
+    {
+        return UITableViewRowAction{style, title, std::move(handler)};
+    }
+};
 
 class UITableViewDataSource {
 public:
@@ -66,6 +87,9 @@ public:
     virtual bool canSelectRowWhileEditing(UITableView* tableView, const NSIndexPath& indexPath) { return true; }
     virtual void commitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle style,
                                     const NSIndexPath& indexPath) {}
+    // The section index (none by default) and the section an entry leads to.
+    virtual QStringList sectionIndexTitlesForTableView(UITableView* tableView) { return {}; }
+    virtual int sectionForSectionIndexTitle(UITableView* tableView, const QString& title, int index) { return index; }
 };
 
 class UITableViewDelegate : public UIScrollViewDelegate {
@@ -87,6 +111,11 @@ public:
     virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
     {
         return QStringLiteral("删除");
+    }
+    // Titled swipe actions of an editable row; none keeps the delete button.
+    virtual QList<UITableViewRowAction> editActionsForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+    {
+        return {};
     }
 };
 
@@ -150,6 +179,11 @@ public:
     QColor separatorColor() const { return m_separatorColor; }
     void setSeparatorColor(const QColor& c);
     void setSeparatorInset(int left, int right = 0);
+    // The section index strip: text colour and background.
+    QColor sectionIndexColor() const { return m_indexColor; }
+    void setSectionIndexColor(const QColor& c);
+    QColor sectionIndexBackgroundColor() const { return m_indexBackground; }
+    void setSectionIndexBackgroundColor(const QColor& c);
 
     // Data. Tables that keep their own row model (the expandable table) rebuild it here.
     virtual void reloadData();
@@ -199,7 +233,16 @@ public:
     virtual void setEditing(bool editing, bool animated = false);
     void showDeleteConfirmationForRowAtIndexPath(const NSIndexPath& ip);
     void hideDeleteConfirmation();
+    // The shown swipe button (the rightmost one when the row has actions), and all of them,
+    // right to left.
     UIButton* deleteConfirmationButton() const { return m_deleteButton; }
+    QList<UIButton*> rowActionButtons() const { return m_actionButtons; }
+
+    // The section index as shown (empty when there is none) and its strip.
+    QStringList sectionIndexTitles() const { return m_indexTitles; }
+    QWidget* sectionIndexView() const { return m_indexView; }
+    // What a finger on entry `index` of the strip does: the section it names comes to the top.
+    void sectionIndexTouched(int index);
 
     // What a finger does (the gesture layer and drivers call these).
     virtual void cellTapped(UITableViewCell* cell);
@@ -233,6 +276,8 @@ private:
     double resolvedFooterHeight(int section, const QString& title);
     void configureCell(UITableViewCell* cell, const NSIndexPath& ip);
     void placeEditControls();
+    void refreshSectionIndex();
+    void placeSectionIndex();
     void toggleSelection(const NSIndexPath& ip);
     bool inMultipleSelectionEditing(const NSIndexPath& ip) const;
     double contentTopOfSections() const;
@@ -265,4 +310,12 @@ private:
     bool m_editing = false;
     std::optional<NSIndexPath> m_deleteRow;
     UIButton* m_deleteButton = nullptr;
+    QList<UIButton*> m_actionButtons;   // right to left; the delete button alone without actions
+    QList<int> m_actionWidths;
+    int m_actionsWidth = 0;
+
+    QStringList m_indexTitles;
+    QWidget* m_indexView = nullptr;
+    QColor m_indexColor = QColor(0, 122, 255);
+    QColor m_indexBackground = QColor(0, 0, 0, 0);
 };

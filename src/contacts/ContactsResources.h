@@ -1,0 +1,14 @@
+#pragma once
+// The contacts screens' own pictures (resources/contacts.qrc): the fixed rows of the contacts
+// tab, its add button and the group portrait placeholder. Screens call ensureLoaded() before
+// they use them; the shell's pictures (the user portrait placeholder, sex flags) come along.
+#include <QString>
+
+namespace ContactsResources {
+void ensureLoaded();
+inline const QString kNewFriend = QStringLiteral("NewFirend");
+inline const QString kMyGroup = QStringLiteral("MyGroup");
+inline const QString kAddFriend = QStringLiteral("AddFriend");
+inline const QString kDefaultGroupPortrait = QStringLiteral("default_group_portrait");
+inline const QString kDefaultUserPortrait = QStringLiteral("default_user_portrait");
+} // namespace ContactsResources

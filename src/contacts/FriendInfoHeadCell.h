@@ -1,0 +1,43 @@
+#pragma once
+// The head row of a person or group screen: portrait, name with the sex flag beside it, account
+// number and remark under it.
+//
+//   auto* cell = tv->dequeueReusableCell<FriendInfoHeadCell>("friend_info", ip);
+//   cell->setPerson(user);                 // portrait, sex flag, nick name, bare user id; no remark
+//   cell->setRemark(friendInfo.friendsDesc);   // friend screens only: hidden when absent
+//   // group screens set the views themselves: cell->nameLabel->setText(...); ...
+// The labels are sized to their texts whenever a text changes.
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableViewCell.h"
+#include "session/model/BaseUserInfoBO.h"
+
+#include <optional>
+
+class FriendInfoHeadCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    static constexpr int kPortraitSide = 66;
+
+    explicit FriendInfoHeadCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    void layoutSubviews() override;
+
+    // "male_flag" for sex 1, "female_flag" for any other value or none.
+    static QString sexFlagName(const std::optional<qint64>& userSex);
+    // The rules every person screen follows: the portrait loaded from `userPortrait` over
+    // "default_user_portrait", the sex flag, the nick name and the user id as bare decimal text.
+    // The remark label is hidden.
+    void setPerson(const BaseUserInfoBO& user);
+    // The friend's remark: hidden when absent, shown (even empty) when present.
+    void setRemark(const std::optional<QString>& remark);
+
+    UIImageView* portraitImageView;
+    UILabel* nameLabel;
+    UIImageView* sexImageView;
+    UILabel* idLabel;
+    UILabel* remarkNameLabel;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,336 @@
+#include "contacts/FriendTableViewController.h"
+#include "contacts/ContactsResources.h"
+#include "contacts/FriendInfoViewController.h"
+#include "contacts/FriendTableViewCell.h"
+#include "contacts/GroupTableViewController.h"
+#include "contacts/SearchFriendViewController.h"
+#include "contacts/SearchPersonResultWithBarController.h"
+#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/editors/TextEditViewController.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "session/model/PinyinUtil.h"
+
+#include <algorithm>
+
+namespace {
+const QString kFixedSection;                        // the title of the fixed section
+const QString kOtherSection = QStringLiteral("#");  // names that start with no Latin letter
+const QString kFriendCellId = QStringLiteral("cell");
+constexpr double kFriendRowHeight = 48;
+constexpr double kHiddenFooter = 0.00001;
+
+WholeUserInfoService::FriendDict storeFriends()
+{
+    const auto& friends = WholeUserInfoService::getInstance().curUserFriendDict();
+    return friends ? *friends : WholeUserInfoService::FriendDict();
+}
+} // namespace
+
+FriendTableViewController::FriendTableViewController(QObject* parent) : BaseTableViewController(parent)
+{
+    ContactsResources::ensureLoaded();
+}
+
+QString FriendTableViewController::shownName(const FriendUserInfoBO& friendInfo)
+{
+    const QString remark = friendInfo.friendsDesc.value_or(QString());
+    return !remark.isEmpty() ? remark : friendInfo.userNickName.value_or(QString());
+}
+
+QString FriendTableViewController::getPinyin(const QString& text)
+{
+    return text.isEmpty() ? text : PinyinUtil::toLatin(text);
+}
+
+bool FriendTableViewController::matchLetter(const QString& text)
+{
+    if (text.isEmpty()) return false;
+    const QChar first = text.toLower().at(0);
+    return first >= QLatin1Char('a') && first <= QLatin1Char('z');
+}
+
+void FriendTableViewController::buildIndex(const WholeUserInfoService::FriendDict& friends, QStringList& indexCharArray,
+                                           SectionDict& friendSectionDict)
+{
+    indexCharArray = QStringList{kFixedSection};
+    friendSectionDict.clear();
+    for (const FriendInfoPtr& friendInfo : friends) {
+        if (!friendInfo) continue;
+        const QString latin = getPinyin(shownName(*friendInfo).toUpper()).toUpper();
+        const QString key = matchLetter(latin) ? latin.left(1) : kOtherSection;
+        if (!friendSectionDict.contains(key)) {
+            indexCharArray << key;
+            friendSectionDict.insert(key, {});
+        }
+        friendSectionDict[key] << friendInfo;
+    }
+    // By character code: "" first, then "#" (before "A"), then the letters.
+    std::sort(indexCharArray.begin(), indexCharArray.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+}
+
+void FriendTableViewController::initData(const WholeUserInfoService::FriendDict& friends)
+{
+    buildIndex(friends, m_indexCharArray, m_friendSectionDict);
+}
+
+FriendInfoPtr FriendTableViewController::getSelectedFriendInfo(const NSIndexPath& indexPath) const
+{
+    if (indexPath.section <= 0 || indexPath.section >= m_indexCharArray.size()) return nullptr;
+    const QList<FriendInfoPtr> list = m_friendSectionDict.value(m_indexCharArray.at(indexPath.section));
+    return indexPath.row >= 0 && indexPath.row < list.size() ? list.at(indexPath.row) : nullptr;
+}
+
+void FriendTableViewController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    setTitle(QStringLiteral("通讯录"));
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
+    initData(storeFriends());
+
+    UITableView* table = tableView();
+    table->setSectionIndexColor(UIColor::hex("#00bb9c"));
+    table->setBackgroundColor(Qt::white);
+    table->setSectionIndexBackgroundColor(Qt::white);
+    table->registerClass<FriendTableViewCell>(kFriendCellId);
+
+    auto* bar = new UISearchBar();
+    bar->resize(UIMetrics::kScreenWidth, 44);
+    bar->setBarTintColor(UIColor::hex("#efeff4"));
+    bar->setTintColor(UIColor::hex("#00bb9c"));
+    bar->setPlaceholder(QStringLiteral("搜索"));
+    bar->setDelegate(this);
+    m_searchBar = bar;
+    table->setTableHeaderView(bar);
+
+    QPointer<FriendTableViewController> self(this);
+    auto* add = new UIBarButtonItem(UIImage::imageNamed(ContactsResources::kAddFriend, QSize(20, 20)), [self] {
+        if (self) self->search();
+    });
+    add->setTintColor(Qt::white);
+    navigationItem()->setRightBarButtonItem(add);
+    table->reloadData();
+}
+
+QStringList FriendTableViewController::notificationNameArray() const
+{
+    return {UserInfoNotifications::kAddUserInfo, UserInfoNotifications::kUpdateUserInfo,
+            UserInfoNotifications::kDeleteUserInfo};
+}
+
+void FriendTableViewController::recvNotification(const Notification&)
+{
+    // Whatever changed, the list is built again from the store on the main queue.
+    QPointer<FriendTableViewController> self(this);
+    Dispatch::mainAsync([self] {
+        if (self) self->rebuildFromStore();
+    });
+}
+
+void FriendTableViewController::rebuildFromStore()
+{
+    initData(storeFriends());
+    if (tableView()) tableView()->reloadData();
+}
+
+void FriendTableViewController::push(UIViewController* screen)
+{
+    UINavigationController* nav = navigationController();
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(screen, true);
+}
+
+void FriendTableViewController::startSearchViewController()
+{
+    push(new SearchFriendViewController());
+}
+
+void FriendTableViewController::search()
+{
+    push(new SearchFriendViewController());
+}
+
+bool FriendTableViewController::searchBarShouldBeginEditing(UISearchBar*)
+{
+    if (UINavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(true, true);
+        push(new SearchPersonResultWithBarController());
+    }
+    return false;
+}
+
+// ---- the remark ----
+
+void FriendTableViewController::openRemarkEditor(const NSIndexPath& indexPath)
+{
+    const FriendInfoPtr friendInfo = getSelectedFriendInfo(indexPath);
+    if (!friendInfo) return;
+    // Opens empty: an untouched "完成" clears the remark.
+    auto* editor = new TextEditViewController();
+    editor->setCacheObj(QVariant::fromValue(friendInfo));
+    editor->setTitle(QStringLiteral("备注"));
+    editor->setTextPlaceHolder(QStringLiteral("请输入备注"));
+    QPointer<FriendTableViewController> self(this);
+    editor->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("完成"), [self] {
+        if (self) self->changeRemarkName();
+    }));
+    push(editor);
+}
+
+void FriendTableViewController::changeRemarkName()
+{
+    UINavigationController* nav = navigationController();
+    auto* editor = nav ? qobject_cast<TextEditViewController*>(nav->topViewController()) : nullptr;
+    if (!editor || !editor->editTextField()) return;
+    const FriendInfoPtr friendInfo = editor->cacheObj().value<FriendInfoPtr>();
+    if (!friendInfo) return;
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(editor->view(), true);
+    hud->setLabelText(QStringLiteral("正在设置备注"));
+    QPointer<FriendTableViewController> self(this);
+    QPointer<TextEditViewController> guard(editor);
+    QPointer<ProgressHUD> overlay(hud);
+    WholeUserInfoService::getInstance().updateFriendDesc(
+        editor->editTextField()->text(), friendInfo->userId.value_or(0),
+        [self, guard, overlay] {
+            if (self) self->rebuildFromStore();
+            if (!overlay) return;
+            overlay->showSuccess(QStringLiteral("修改备注成功"), [guard] {
+                if (!guard) return;
+                UINavigationController* editorNav = guard->navigationController();
+                if (editorNav && editorNav->topViewController() == guard) editorNav->popViewControllerAnimated(true);
+            });
+        },
+        [overlay](qint64, const QString& message) {
+            if (overlay) overlay->showFailure(message);
+        });
+}
+
+// ---- table ----
+
+int FriendTableViewController::numberOfSectionsInTableView(UITableView*)
+{
+    return int(m_indexCharArray.size());
+}
+
+int FriendTableViewController::numberOfRowsInSection(UITableView*, int section)
+{
+    if (section == 0) return 2;
+    if (section < 0 || section >= m_indexCharArray.size()) return 0;
+    return int(m_friendSectionDict.value(m_indexCharArray.at(section)).size());
+}
+
+UITableViewCell* FriendTableViewController::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<FriendTableViewCell>(kFriendCellId, indexPath);
+    if (indexPath.section == 0) {
+        const bool newFriends = indexPath.row == 0;
+        cell->nameLabel->setText(newFriends ? QStringLiteral("新的朋友") : QStringLiteral("我的群组"));
+        cell->portraitImageView->setImage(
+            UIImage::imageNamed(newFriends ? ContactsResources::kNewFriend : ContactsResources::kMyGroup));
+    } else if (const FriendInfoPtr friendInfo = getSelectedFriendInfo(indexPath)) {
+        cell->nameLabel->setText(shownName(*friendInfo));
+        const QPixmap placeholder = UIImage::imageNamed(ContactsResources::kDefaultUserPortrait);
+        const QString portrait = friendInfo->userPortrait.value_or(QString());
+        if (portrait.isEmpty()) {
+            cell->portraitImageView->setImage(placeholder);
+        } else {
+            cell->portraitImageView->setImageWithURL(QUrl(portrait), placeholder);
+        }
+    }
+    cell->layoutSubviews();
+    return cell;
+}
+
+double FriendTableViewController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
+{
+    return kFriendRowHeight;
+}
+
+double FriendTableViewController::heightForHeaderInSection(UITableView*, int section)
+{
+    return section == 0 ? 0 : view()->width() * 0.06;
+}
+
+double FriendTableViewController::heightForFooterInSection(UITableView*, int)
+{
+    return kHiddenFooter;
+}
+
+QString FriendTableViewController::titleForHeaderInSection(UITableView*, int section)
+{
+    return section > 0 && section < m_indexCharArray.size() ? m_indexCharArray.at(section) : QString();
+}
+
+QWidget* FriendTableViewController::viewForHeaderInSection(UITableView* tableView, int section)
+{
+    auto* header = new QWidget();
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
+    header->setPalette(palette);
+    auto* label = new UILabel(titleForHeaderInSection(tableView, section), header);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    label->setFont(UIFont::systemFontOfSize(13));
+    label->setTextColor(Qt::black);
+    label->sizeToFit();
+    const int height = int(heightForHeaderInSection(tableView, section));
+    label->move(18, (height - label->height()) / 2);
+    return header;
+}
+
+bool FriendTableViewController::canEditRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
+{
+    return indexPath.section > 0;
+}
+
+QList<UITableViewRowAction> FriendTableViewController::editActionsForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
+{
+    if (indexPath.section == 0) return {};
+    QPointer<FriendTableViewController> self(this);
+    return {UITableViewRowAction::rowActionWithStyle(UITableViewRowActionStyle::Normal, QStringLiteral("备注"),
+                                                     [self](const UITableViewRowAction&, const NSIndexPath& row) {
+                                                         if (self) self->openRemarkEditor(row);
+                                                     })};
+}
+
+QStringList FriendTableViewController::sectionIndexTitlesForTableView(UITableView*)
+{
+    return m_indexCharArray;
+}
+
+int FriendTableViewController::sectionForSectionIndexTitle(UITableView*, const QString&, int index)
+{
+    return index;
+}
+
+void FriendTableViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.section == 0) {
+        if (indexPath.row == 0) {
+            startSearchViewController();
+        } else {
+            push(new GroupTableViewController());
+        }
+        return;
+    }
+    const FriendInfoPtr friendInfo = getSelectedFriendInfo(indexPath);
+    if (!friendInfo) return;
+    auto* screen = new FriendInfoViewController();
+    screen->setFriendUserInfo(*friendInfo);
+    screen->setTitle(friendInfo->userNickName.value_or(QString()));
+    push(screen);
+}
+
+#include "moc_FriendTableViewController.cpp"

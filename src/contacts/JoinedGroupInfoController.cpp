@@ -1,0 +1,386 @@
+#include "contacts/JoinedGroupInfoController.h"
+#include "contacts/ContactsResources.h"
+#include "contacts/FriendInfoHeadCell.h"
+#include "contacts/GroupMemberTableController.h"
+#include "contacts/GroupSettingViewController.h"
+#include "contacts/GroupSurveyCells.h"
+#include "foundation/store/EnumResService.h"
+#include "foundation/ui/ScreenRouter.h"
+#include "foundation/ui/TextCells.h"
+#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/editors/TextEditViewController.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/im/IMMessage.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+
+#include <memory>
+
+namespace {
+constexpr double kJoinedHiddenFooter = 0.00001;
+// The two buttons reach 117 points below the footer's top (20 + 42 + 13 + 42); the footer holds
+// them whole with a margin below.
+constexpr double kJoinedButtonFooter = 130;
+
+UIButton* makeGroupButton(const QString& title, const char* colour, QWidget* parent)
+{
+    auto* button = new UIButton(title, parent);
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(UIFont::systemFontOfSize(16));
+    button->setBackgroundColor(UIColor::hex(colour));
+    button->setCornerRadius(4);
+    return button;
+}
+
+qint64 sessionUserId()
+{
+    const UserInfoPtr me = WholeUserInfoService::getInstance().curUserInfo();
+    return me ? me->userId.value_or(0) : 0;
+}
+} // namespace
+
+JoinedGroupInfoController::JoinedGroupInfoController(Role role, QObject* parent)
+    : BaseTableViewController(parent), m_role(role), m_groupInfoBO(std::make_shared<GroupInfoBO>())
+{
+    ContactsResources::ensureLoaded();
+}
+
+void JoinedGroupInfoController::setGroupInfoBO(const GroupInfoBO& group)
+{
+    const auto& groups = WholeUserInfoService::getInstance().curUserGroupDict();
+    const GroupInfoPtr held = groups ? groups->value(group.groupId.value_or(0)) : nullptr;
+    setGroupInfoBO(held ? held : std::make_shared<GroupInfoBO>(group));
+}
+
+void JoinedGroupInfoController::setGroupInfoBO(GroupInfoPtr group)
+{
+    m_groupInfoBO = group ? std::move(group) : std::make_shared<GroupInfoBO>();
+}
+
+const GroupInfoBO& JoinedGroupInfoController::groupInfoBO() const
+{
+    return *m_groupInfoBO;
+}
+
+QString JoinedGroupInfoController::groupIdText(const BaseGroupInfo& group)
+{
+    const auto type = group.groupType ? EnumResService::getInstance().getGroupTypeByKey(*group.groupType) : std::nullopt;
+    return QStringLiteral("%1(%2)").arg(group.groupId ? QString::number(*group.groupId) : QString(),
+                                        type ? type->enumValue : QString());
+}
+
+void JoinedGroupInfoController::viewDidLoad()
+{
+    // The user's own member record first: the base builds the table, which asks for its rows.
+    if (m_groupInfoBO->groupMemberDict) {
+        m_curGroupUserInfo = m_groupInfoBO->groupMemberDict->value(sessionUserId());
+    }
+    BaseTableViewController::viewDidLoad();
+    navigationItem()->setBackBarButtonItem(new UIBarButtonItem(QStringLiteral("返回")));
+}
+
+void JoinedGroupInfoController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    if (m_role == Role::Owner && tableView()) tableView()->reloadData();
+}
+
+QStringList JoinedGroupInfoController::notificationNameArray() const
+{
+    return {UserInfoNotifications::kAddUserInfo, UserInfoNotifications::kUpdateUserInfo,
+            UserInfoNotifications::kDeleteUserInfo, UserInfoNotifications::kUpdateGroupInfo,
+            UserInfoNotifications::kUpdateGroupUserInfo, UserInfoNotifications::kDeleteGroupInfo};
+}
+
+void JoinedGroupInfoController::recvNotification(const Notification& notification)
+{
+    QPointer<JoinedGroupInfoController> self(this);
+    if (notification.name == UserInfoNotifications::kDeleteGroupInfo) {
+        const qint64 removed = notification.object.toLongLong();
+        Dispatch::mainAsync([self, removed] {
+            if (self && !self->m_leaving && removed == self->m_groupInfoBO->groupId.value_or(0)) {
+                self->groupRemovedElsewhere();
+            }
+        });
+        return;
+    }
+    Dispatch::mainAsync([self] {
+        if (!self) return;
+        self->setTitle(self->m_groupInfoBO->groupName.value_or(QString()));
+        if (self->tableView()) self->tableView()->reloadData();
+    });
+}
+
+void JoinedGroupInfoController::groupRemovedElsewhere()
+{
+    // The group is no longer the user's: its screen (and whatever was opened from it) closes.
+    UINavigationController* nav = navigationController();
+    if (!nav) return;
+    const QList<UIViewController*> stack = nav->viewControllers();
+    const int at = int(stack.indexOf(this));
+    if (at > 0) nav->popToViewController(stack.at(at - 1), true);
+}
+
+// ---- table ----
+
+int JoinedGroupInfoController::numberOfSectionsInTableView(UITableView*)
+{
+    return 3;
+}
+
+int JoinedGroupInfoController::numberOfRowsInSection(UITableView*, int section)
+{
+    switch (section) {
+    case 0: return 1;
+    case 1: return 3;
+    case 2: return mayEditProfile() ? 2 : 1;
+    default: return 0;
+    }
+}
+
+UITableViewCell* JoinedGroupInfoController::cellForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
+{
+    const GroupInfoBO& group = *m_groupInfoBO;
+    // A new cell for every request: the cells take their data once.
+    UITableViewCell* made = nullptr;
+    if (indexPath.section == 0 && indexPath.row == 0) {
+        auto* cell = new FriendInfoHeadCell();
+        const QPixmap placeholder = UIImage::imageNamed(ContactsResources::kDefaultGroupPortrait);
+        const QString flag = group.groupFlag.value_or(QString());
+        if (flag.isEmpty()) {
+            cell->portraitImageView->setImage(placeholder);
+        } else {
+            cell->portraitImageView->setImageWithURL(QUrl(flag), placeholder);
+        }
+        cell->nameLabel->setText(group.groupName.value_or(QString()));
+        cell->idLabel->setText(groupIdText(group));
+        cell->sexImageView->hide();
+        cell->remarkNameLabel->hide();
+        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+        made = cell;
+    } else if (indexPath.section == 1 && indexPath.row == 0) {
+        auto* cell = new GroupMemberSurveyCell();
+        cell->headLabel->setText(QStringLiteral("群成员"));
+        cell->setDataWithDict(group.groupMemberDict.value_or(GroupInfoBO::MemberDict()));
+        made = cell;
+    } else if (indexPath.section == 1 && indexPath.row == 1) {
+        auto* cell = new GroupTagSurveyCell();
+        cell->headLabel->setText(QStringLiteral("兴趣标签"));
+        cell->setData(GroupTagSurveyCell::tagKeys(group.groupTagsId));
+        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+        made = cell;
+    } else if (indexPath.section == 1 && indexPath.row == 2) {
+        auto* cell = new TextHeadWithTextContentCell();
+        cell->headLabel->setText(QStringLiteral("群介绍"));
+        cell->setContent(group.groupDesc.value_or(QString()));
+        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+        made = cell;
+    } else if (indexPath.section == 2 && indexPath.row == 0) {
+        auto* cell = new MyInfoTextCell();
+        cell->headLabel->setText(QStringLiteral("修改群名片"));
+        const QString card = m_curGroupUserInfo ? m_curGroupUserInfo->groupUserDesc.value_or(QString()) : QString();
+        cell->contentLabel->setText(card.isEmpty() ? QStringLiteral("未设置") : card);
+        cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+        made = cell;
+    } else if (indexPath.section == 2 && indexPath.row == 1 && mayEditProfile()) {
+        auto* cell = new TextContentCell();
+        cell->contentLabel->setText(QStringLiteral("编辑群资料"));
+        cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+        made = cell;
+    } else {
+        made = new UITableViewCell();
+    }
+    made->layoutSubviews();
+    return made;
+}
+
+double JoinedGroupInfoController::heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row == 0) return 80;
+    if (indexPath.section == 1 && indexPath.row == 0) return 70;
+    if (indexPath.section == 1 && indexPath.row == 1) return 44;
+    if (indexPath.section == 1 && indexPath.row == 2) {
+        // Measured on a freshly built cell of the row.
+        std::unique_ptr<UITableViewCell> cell(cellForRowAtIndexPath(tableView, indexPath));
+        const double suggest = static_cast<TextHeadWithTextContentCell*>(cell.get())->suggestHeight;
+        return suggest > 0 ? suggest : 44;
+    }
+    if (indexPath.section == 2 && indexPath.row < numberOfRowsInSection(tableView, 2)) return 44;
+    return 0;
+}
+
+double JoinedGroupInfoController::heightForHeaderInSection(UITableView*, int section)
+{
+    return section == 0 ? 17 : 22;
+}
+
+double JoinedGroupInfoController::heightForFooterInSection(UITableView*, int section)
+{
+    return section == 2 ? kJoinedButtonFooter : kJoinedHiddenFooter;
+}
+
+QWidget* JoinedGroupInfoController::viewForFooterInSection(UITableView*, int section)
+{
+    if (section != 2) return nullptr;
+    auto* footer = new QWidget();
+    const int width = view()->width();
+    footer->resize(width, int(kJoinedButtonFooter));
+    UIButton* first = makeGroupButton(QStringLiteral("发消息"), "#00bb9c", footer);
+    first->setGeometry(10, 20, width - 20, 42);
+    UIButton* second = makeGroupButton(m_role == Role::Owner ? QStringLiteral("解散该群") : QStringLiteral("退出群组"),
+                                       "#fc6156", footer);
+    second->setGeometry(10, 20 + 42 + 13, width - 20, 42);
+    QPointer<JoinedGroupInfoController> self(this);
+    first->addTarget(this, [self] {
+        if (self) self->firstButtonClicked();
+    });
+    second->addTarget(this, [self] {
+        if (self) self->secondButtonClicked();
+    });
+    m_firstBtn = first;
+    m_secBtn = second;
+    return footer;
+}
+
+bool JoinedGroupInfoController::shouldHighlightRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    if (indexPath.section == 1) return indexPath.row == 0;
+    if (indexPath.section == 2) return indexPath.row < numberOfRowsInSection(tableView, 2);
+    return false;
+}
+
+void JoinedGroupInfoController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    UINavigationController* nav = navigationController();
+    if (!nav) return;
+    if (indexPath.section == 1 && indexPath.row == 0) {
+        auto* members = new GroupMemberTableController();
+        members->setGroupInfoBO(m_groupInfoBO);
+        nav->pushViewController(members, true);
+    } else if (indexPath.section == 2 && indexPath.row == 0) {
+        openCardEditor();
+    } else if (indexPath.section == 2 && indexPath.row == 1 && mayEditProfile()) {
+        auto* setting = new GroupSettingViewController();
+        setting->setGroupInfoBO(m_groupInfoBO);
+        nav->pushViewController(setting, true);
+    }
+}
+
+// ---- card name ----
+
+void JoinedGroupInfoController::openCardEditor()
+{
+    auto* editor = new TextEditViewController();
+    editor->setTitle(QStringLiteral("群名片"));
+    editor->setTextPlaceHolder(QStringLiteral("请输入群名片"));
+    editor->setContentString(m_curGroupUserInfo ? m_curGroupUserInfo->groupUserDesc.value_or(QString()) : QString());
+    editor->setInputMaxLength(10);
+    QPointer<JoinedGroupInfoController> self(this);
+    editor->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("完成"), [self] {
+        if (self) self->changeGroupDesc();
+    }));
+    navigationController()->pushViewController(editor, true);
+}
+
+void JoinedGroupInfoController::changeGroupDesc()
+{
+    UINavigationController* nav = navigationController();
+    auto* editor = nav ? qobject_cast<TextEditViewController*>(nav->topViewController()) : nullptr;
+    if (!editor || !editor->editTextField()) return;
+    const qint64 memberId = m_curGroupUserInfo ? m_curGroupUserInfo->userId.value_or(0) : sessionUserId();
+    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(editor->view(), true));
+    QPointer<TextEditViewController> guard(editor);
+    // The text goes as typed: nothing is trimmed, an empty text clears the card name.
+    WholeUserInfoService::getInstance().changeGroupUserDesc(
+        editor->editTextField()->text(), m_groupInfoBO->groupId.value_or(0), memberId, memberId,
+        [overlay, guard] {
+            if (!overlay) return;
+            overlay->showSuccess(QStringLiteral("修改群名片成功"), [guard] {
+                if (!guard) return;
+                UINavigationController* editorNav = guard->navigationController();
+                if (editorNav && editorNav->topViewController() == guard) editorNav->popViewControllerAnimated(true);
+            });
+        },
+        [overlay](qint64, const QString& message) {
+            if (overlay) overlay->showFailure(message);
+        });
+}
+
+// ---- buttons ----
+
+bool JoinedGroupInfoController::openedFromConversation() const
+{
+    UINavigationController* nav = navigationController();
+    if (!nav) return false;
+    const QList<UIViewController*> stack = nav->viewControllers();
+    if (stack.size() < 2) return false;
+    const UIViewController* below = stack.at(stack.size() - 2);
+    return qstrcmp(below->metaObject()->className(), ScreenRouter::kConversationClassName) == 0;
+}
+
+void JoinedGroupInfoController::firstButtonClicked()
+{
+    UINavigationController* nav = navigationController();
+    if (!nav) return;
+    if (openedFromConversation()) {
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    ScreenRouter& router = ScreenRouter::current();
+    UIViewController* chat = router.makeConversation(IMConversationTypeGroup,
+                                                     QString::number(m_groupInfoBO->groupId.value_or(0)),
+                                                     m_groupInfoBO->groupName.value_or(QString()));
+    if (chat) router.jumpToConversationController(this, chat);
+}
+
+void JoinedGroupInfoController::secondButtonClicked()
+{
+    leaveOrDismiss();
+}
+
+void JoinedGroupInfoController::leaveOrDismiss()
+{
+    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
+    QPointer<JoinedGroupInfoController> self(this);
+    const Role role = m_role;
+    m_leaving = true;
+    const auto done = [self, overlay, role] {
+        if (!self) return;
+        UINavigationController* nav = self->navigationController();
+        const bool fromConversation = self->openedFromConversation();
+        if (role == Role::Member && fromConversation) {
+            // Back to the root at once, without a toast: the conversation below is gone.
+            if (overlay) overlay->hideAnimated(false);
+            if (nav) nav->popToRootViewControllerAnimated(true);
+            return;
+        }
+        const QString toast = role == Role::Owner ? QStringLiteral("解散群组成功") : QStringLiteral("退出群组成功");
+        if (!overlay) return;
+        overlay->showSuccess(toast, [self, fromConversation] {
+            if (!self) return;
+            UINavigationController* current = self->navigationController();
+            if (!current) return;
+            if (fromConversation) {
+                current->popToRootViewControllerAnimated(true);
+            } else if (current->topViewController() == self) {
+                current->popViewControllerAnimated(true);
+            }
+        });
+    };
+    const auto failed = [self, overlay](qint64, const QString& message) {
+        if (self) self->m_leaving = false;
+        if (overlay) overlay->showFailure(message);
+    };
+    const qint64 groupId = m_groupInfoBO->groupId.value_or(0);
+    if (role == Role::Owner) {
+        WholeUserInfoService::getInstance().dismissGroup(groupId, done, failed);
+    } else {
+        WholeUserInfoService::getInstance().quitGroup(groupId, done, failed);
+    }
+}
+
+#include "moc_JoinedGroupInfoController.cpp"
