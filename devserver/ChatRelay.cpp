@@ -445,7 +445,10 @@ void ChatRelay::installRoutes(DevServer& server)
         // The relay lives on the server's thread; the handler may not.
         bool sent = false;
         if (notice) {
-            QMetaObject::invokeMethod(this, [&] { sent = sendNotice(*notice, &error); },
+            QMetaObject::invokeMethod(this, [&] {
+                if (m_noticeHook) m_noticeHook(*notice);
+                sent = sendNotice(*notice, &error);
+            },
                                       thread() == QThread::currentThread() ? Qt::DirectConnection
                                                                            : Qt::BlockingQueuedConnection);
         }

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class DevServer;
@@ -80,6 +81,10 @@ public:
 
     // Adds the notice path and the token service to the development server.
     void installRoutes(DevServer& server);
+    // Sees every notice posted to the notice path before it is sent (on the relay's thread), so
+    // that the chat world can record the requests a demo notice asks the user to answer.
+    using NoticeHook = std::function<void(ChatNotice& notice)>;
+    void setNoticeHook(NoticeHook hook) { m_noticeHook = std::move(hook); }
 
     // The program's command line: relay options, and a client mode that sends a notice to a
     // running development server ("--send-notice --to 10001 --object QV:... --body {...}").
@@ -112,4 +117,5 @@ private:
     QHash<qint64, QList<QJsonObject>> m_outbox;  // kept until the receiver confirms
     QHash<qint64, QList<qint64>> m_groups;
     qint64 m_nextUid = 1;
+    NoticeHook m_noticeHook;
 };

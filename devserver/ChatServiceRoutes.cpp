@@ -226,6 +226,34 @@ void install(DevServer& server, ChatRelay* relay)
                         {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/system/%1.png").arg(accountId)}});
     }
 
+    // A friend or join request sent as a notice through the notice path (the demo command)
+    // becomes a pending request of the world under an id of its own, so that the receiver can
+    // answer it as one sent from another app.
+    if (relay) {
+        relay->setNoticeHook([world](ChatNotice& notice) {
+            const bool friendRequest = notice.objectName == QLatin1String("QV:AddFriendRequestMsg");
+            const bool joinRequest = notice.objectName == QLatin1String("QV:JoinGroupRequestMsg");
+            if ((!friendRequest && !joinRequest) || !notice.content.isObject()) return;
+            QJsonObject body = notice.content.toObject();
+            const QJsonObject asker = body.value("userInfo").toObject();
+            const qint64 from = asker.value("userId").toInteger();
+            const qint64 groupId = body.value("groupId").toInteger();
+            QMutexLocker lock(&world->mutex);
+            if (from <= 0 || (friendRequest && notice.toUserId <= 0) || (joinRequest && !world->groups.contains(groupId))) {
+                return;
+            }
+            if (!world->users.contains(from)) world->addUser(asker);
+            const qint64 reqId = world->nextRequestId++;
+            if (friendRequest) {
+                world->friendRequests.insert(reqId, FriendRequest{from, notice.toUserId, body.value("reqInfo").toString(), 1});
+            } else {
+                world->joinRequests.insert(reqId, JoinRequest{groupId, from, body.value("reqInfo").toString(), 1});
+            }
+            body.insert("reqId", reqId);
+            notice.content = body;
+        });
+    }
+
     // Each route acts for the session's user; `me` is 0 without a session.
     using Route = std::function<DevReply(World&, const DevRequest&, qint64 me)>;
     const auto route = [&server, world](const QString& p, Route body) {

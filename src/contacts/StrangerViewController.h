@@ -1,16 +1,17 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name and the fields the
-// router sets.
-#include "foundation/ui/FeaturePendingViewController.h"
-#include "session/model/BaseUserInfoBO.h"
+// A person who is not a friend: the head without remark, school and signature (the signature
+// row grows with its text), and one button, "加好友", which sends a friend request each time it
+// is tapped. Shows the person it was given; observes nothing.
+#include "contacts/UserInfoViewController.h"
 
-class StrangerViewController : public FeaturePendingViewController {
+class StrangerViewController : public UserInfoViewController {
     Q_OBJECT
 public:
-    explicit StrangerViewController(QObject* parent = nullptr) : FeaturePendingViewController(QString(), parent) {}
-    BaseUserInfoBO userInfo() const { return m_userInfo; }
-    void setUserInfo(const BaseUserInfoBO& value) { m_userInfo = value; }
+    explicit StrangerViewController(QObject* parent = nullptr);
 
-private:
-    BaseUserInfoBO m_userInfo;
+    // "你好，我是<nick name>" (full-width comma): the greeting sent with a friend request.
+    static QString greeting(const QString& nickName);
+
+    void viewDidLoad() override;
+    void firstButtonClicked(UIButton* sender) override;
 };

@@ -140,8 +140,9 @@ private slots:
         openWindow();
     }
 
-    // Own portrait: the social profile; a friend: the friend screen titled with the nickname
-    // passed in (not the remark); anyone else: the stranger screen. Bar items go on the screen.
+    // Own portrait: the social profile; a friend: the friend screen, which titles itself with the
+    // stored friend's nick name once loaded (not the remark, not the name passed in); anyone
+    // else: the stranger screen titled with the name passed in. Bar items go on the screen.
     void userScreens_data()
     {
         QTest::addColumn<qint64>("userId");
@@ -149,7 +150,7 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("title");
         QTest::newRow("own") << kMe << QStringLiteral("晓明") << "SocialInfoController" << QStringLiteral("社交信息");
-        QTest::newRow("friend") << kFriend << QStringLiteral("小李") << "FriendInfoViewController" << QStringLiteral("小李");
+        QTest::newRow("friend") << kFriend << QStringLiteral("小李") << "FriendInfoViewController" << QStringLiteral("李华");
         QTest::newRow("stranger") << kStranger << QStringLiteral("路人甲") << "StrangerViewController"
                                   << QStringLiteral("路人甲");
     }

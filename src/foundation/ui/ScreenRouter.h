@@ -38,20 +38,21 @@ public:
                           UIBarButtonItem* right) = 0;
     virtual void jumpFrom(UIViewController* from, const BaseGroupInfo& groupInfo, UIBarButtonItem* left,
                           UIBarButtonItem* right) = 0;
-    // A chat screen of the conversation (the kit's type and target id), titled, with the
-    // new-message and unread indicators on; nullptr when none. The caller owns it. Its class is
-    // kConversationClassName.
-    virtual UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title)
-    {
-        return nullptr;
-    }
-    static constexpr const char* kConversationClassName = "ConversationViewController";
     // Shows a conversation screen in the messages tab (takes it over).
     virtual void jumpToConversationController(UIViewController* from, UIViewController* conversationController) = 0;
     // Ends the session on this device and shows the login screen.
     virtual void jumpToLoginController(UIViewController* from) = 0;
     // The student's evaluation form of one signed lesson; nullptr when none.
     virtual UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) { return nullptr; }
+    // The chat screen of a conversation (the messaging kit's type, the target id as text),
+    // titled `title`, with the new-message and unread-message indicators on; nullptr when none.
+    // The caller owns it (jumpToConversationController takes it over). Its class name is
+    // kConversationClassName, so that a screen can tell it was opened from a chat.
+    virtual UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title)
+    {
+        return nullptr;
+    }
+    static constexpr const char* kConversationClassName = "ConversationViewController";
 
     // The installed router (a router that opens nothing before one is installed). The app owns
     // the installed object; install(nullptr) goes back to the empty one.
