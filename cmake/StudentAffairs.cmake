@@ -85,3 +85,11 @@ function(sa_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;QTWEBENGINE_DISABLE_SANDBOX=1;${ARG_ENV}")
 endfunction()
+
+# sa_web_engine_tests(name...): suites that load the web engine. Its bundled browser frees some
+# objects with another size than it allocated them with, which AddressSanitizer would otherwise
+# report as the suite's fault; every other check stays on.
+function(sa_web_engine_tests)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+endfunction()

@@ -4,6 +4,7 @@
 #include "DevServer.h"
 
 #include <QCommandLineParser>
+#include <map>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -503,12 +504,10 @@ QCommandLineOption& sendNoticeOption()
 }
 QCommandLineOption& noticeOption(const char* name, const char* help, const char* value)
 {
-    static QHash<QString, QCommandLineOption*> options;
+    // A map's elements keep their place, so the references handed out stay valid.
+    static std::map<QString, QCommandLineOption> options;
     const QString key = QLatin1String(name);
-    if (!options.contains(key)) {
-        options.insert(key, new QCommandLineOption(key, QLatin1String(help), QLatin1String(value)));
-    }
-    return *options.value(key);
+    return options.try_emplace(key, key, QLatin1String(help), QLatin1String(value)).first->second;
 }
 QCommandLineOption& toOption() { return noticeOption("to", "Receiver of the notice (user id).", "userId"); }
 QCommandLineOption& objectOption() { return noticeOption("object", "Object name of the notice, e.g. QV:SchoolNoticeMsg.", "name"); }

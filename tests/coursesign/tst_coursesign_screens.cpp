@@ -426,7 +426,8 @@ private slots:
         QCOMPARE(search.requests().size(), 0);   // waits for the first fix
         PositionSource::shared().deliverLocation(MapLocation{place});
         QVERIFY(TestSupport::waitFor([&] { return search.requests().size() == 1; }));
-        const CloudPOIAroundSearchRequest* req = search.requests().first().cloud();
+        const auto requests = search.requests();   // the entries own the requests
+        const CloudPOIAroundSearchRequest* req = requests.first().cloud();
         QCOMPARE(req->radius, 12);
         QCOMPARE(req->center, place);
         QCOMPARE(req->keywords, QString());
@@ -665,11 +666,12 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return *s->questionArray().first().questionId != firstSet; }));
         QVERIFY(clock()->isActive());
         QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(60s)"));
+        const qint64 shownFirst = *s->questionArray().first().questionId;
         answerAll(s, false);
-        QVERIFY(answer(s, QStringLiteral("签到成功"), QStringLiteral("确定")));
+        QVERIFY(answer(s, QStringLiteral("签到成功"), QStringLiteral("确定")));   // closes the screen
         const QJsonArray sent = server.lastRequest(kAnswer)->params.value("answerList").toArray();
         QCOMPARE(sent.size(), 3);
-        QCOMPARE(sent.first().toObject().value("questionId").toInteger(), *s->questionArray().first().questionId);
+        QCOMPARE(sent.first().toObject().value("questionId").toInteger(), shownFirst);
     }
 
     // The photo roads after a wrong answer that lead back to the list.

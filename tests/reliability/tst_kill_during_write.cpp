@@ -236,7 +236,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));
     if (argc > 1 && QByteArray(argv[1]) == "--writer") {
         // The writer shares the test's folders, so it must not empty them.
-        QStandardPaths::setTestModeEnabled(true);
+        TestSupport::useOwnDataFolders();
         return runWriter();
     }
     TestSupport::isolateAppData();

@@ -1,15 +1,29 @@
 #include "TestSupport.h"
+
+#include <QNetworkReply>
 #include "platform/store/UserDefaults.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QImage>
 
 namespace TestSupport {
 
+void useOwnDataFolders()
+{
+    // The same suite of another checkout or build tree can run at the same moment on this
+    // machine (a second worktree, CI beside a developer): the program's own path keeps their
+    // folders apart. Called once per process, after the application name is set.
+    const QByteArray where = QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
+                                                      QCryptographicHash::Sha1).toHex().left(8);
+    QCoreApplication::setApplicationName(QCoreApplication::applicationName() + u'-' + QString::fromLatin1(where));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
 void isolateAppData()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnDataFolders();
     for (auto loc : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation}) {
         QDir(QStandardPaths::writableLocation(loc)).removeRecursively();
     }
@@ -35,6 +49,14 @@ bool waitFor(const std::function<bool()>& pred, int ms)
         QTest::qSleep(1);
     }
     return true;
+}
+
+void drainReplies()
+{
+    waitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return qApp->findChildren<QNetworkReply*>().isEmpty();
+    }, 3000);
 }
 
 QByteArray pictureBytes(const char* format, const QSize& size)

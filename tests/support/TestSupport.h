@@ -12,6 +12,9 @@
 #include <QThreadPool>
 
 namespace TestSupport {
+// Redirects the app's data and config folders into folders of this program's own (test mode,
+// named after the program and its path).
+void useOwnDataFolders();
 // Redirects and empties the app's data and config folders; resets cached stores.
 void isolateAppData();
 // The object of a JSON text written in a test.
@@ -30,6 +33,10 @@ bool waitFor(const std::function<bool()>& pred, int ms = 5000);
 bool settle(int ms = 5000);
 // The bytes of a small one-colour picture in `format` ("PNG", "JPG"), as a camera or album gives.
 QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8, 8));
+// After a suite's object (and the servers it held) is gone: replies still waiting on those
+// servers end with their error, so no request is in flight when the application goes (the
+// network library leaks what is still in flight at exit, which would hide our own leaks).
+void drainReplies();
 } // namespace TestSupport
 
 #define SA_TEST_MAIN(TestObject)                                                  \
@@ -47,7 +54,12 @@ QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8,
         /* The pool of a 2-core machine: spare threads must not hide a worker  \
            that waits for the GUI thread while the GUI thread waits for the pool. */ \
         QThreadPool::globalInstance()->setMaxThreadCount(2);                      \
-        TestObject tc;                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                               \
-        return QTest::qExec(&tc, argc, argv);                                    \
+        int result = 0;                                                          \
+        {                                                                        \
+            TestObject tc;                                                       \
+            QTEST_SET_MAIN_SOURCE_PATH                                           \
+            result = QTest::qExec(&tc, argc, argv);                              \
+        }                                                                        \
+        TestSupport::drainReplies();                                             \
+        return result;                                                           \
     }

@@ -158,6 +158,8 @@ UITabPagerController::~UITabPagerController()
         m_paged->setDataSource(nullptr);
 }
 
+UIPagedView* UITabPagerController::pagedView() const { return m_paged; }
+
 void UITabPagerController::loadView()
 {
     UIViewController::loadView();

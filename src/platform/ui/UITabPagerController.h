@@ -13,6 +13,7 @@
 // all columns ask for their first data together). The page in view gets the appearance calls.
 #include "platform/ui/UIViewController.h"
 #include <QColor>
+#include <QPointer>
 
 class UIPagedView;
 class UITabPagerBar;
@@ -40,7 +41,7 @@ public:
 
     static constexpr int kBarHeight = 44;
     QWidget* tabBar() const;
-    UIPagedView* pagedView() const { return m_paged; }
+    UIPagedView* pagedView() const;
     // The title's rectangle in the bar's coordinates (after its sideways scroll).
     QRect titleRect(int index) const;
 
@@ -59,8 +60,8 @@ private:
     void layoutParts();
 
     QList<QPointer<UIViewController>> m_pages;
-    UITabPagerBar* m_bar = nullptr;
-    UIPagedView* m_paged = nullptr;
+    QPointer<UITabPagerBar> m_bar;
+    QPointer<UIPagedView> m_paged;
     class Source;
     std::unique_ptr<Source> m_source;
     int m_selected = 0;

@@ -76,7 +76,8 @@ private:
 class TestQuiz : public SignQuizPagerController {
 public:
     QList<Question> questions;
-    int left = 0;
+    // Counted outside the screen: leaving pops the screen, which is then deleted.
+    inline static int left = 0;
     int uploadsEnded = 0;
     FacePhotoFlow* face = nullptr;
     bool restartOnAppear = false;
@@ -263,6 +264,7 @@ class TstSignQuiz : public QObject {
     void openQuiz(const QJsonArray& questions)
     {
         nextQuestions = questions;
+        TestQuiz::left = 0;
         window = std::make_unique<UIWindow>();
         nav = new UINavigationController(new UIViewController);
         nav->viewControllers().first()->setTitle("列表");
@@ -443,7 +445,7 @@ private slots:
         if (!guarded) {
             QCOMPARE(alert(), nullptr);
             QCOMPARE(nav->topViewController(), quiz);
-            QCOMPARE(quiz->left, 0);
+            QCOMPARE(TestQuiz::left, 0);
             return;
         }
         QVERIFY(answerAlert("返回将放弃签到", "取消"));
@@ -454,7 +456,7 @@ private slots:
         QCOMPARE(quiz->countdown(), count - 1);
         QVERIFY(ui.tap(back));
         QVERIFY(answerAlert("返回将放弃签到", "确定"));
-        QCOMPARE(quiz->left, 1);
+        QCOMPARE(TestQuiz::left, 1);
         QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     }
 
@@ -558,13 +560,13 @@ private slots:
             shown = "你是否放弃上传图片";
         }
         if (leaves) {
-            QVERIFY(TestSupport::waitFor([&] { return quiz->left == 1; }));
+            QVERIFY(TestSupport::waitFor([&] { return TestQuiz::left == 1; }));
             QCOMPARE(opened, 0);
             QCOMPARE(server.requestCount(kUploadPath), 0);
         } else {
             QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kUploadPath) == 1; }));
             QCOMPARE(opened, cameraOpened);
-            QCOMPARE(quiz->left, 0);
+            QCOMPARE(TestQuiz::left, 0);
         }
     }
 
@@ -579,7 +581,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return alert() && alert()->title() == "选择"; }));
         QVERIFY(answerAlert("选择", "取消"));
         QVERIFY(answerAlert("你是否放弃上传图片", "确定"));
-        QVERIFY(TestSupport::waitFor([&] { return quiz->left == 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return TestQuiz::left == 1; }));
         QCOMPARE(server.requestCount(kUploadPath), 0);
     }
 

@@ -81,7 +81,8 @@ private slots:
         positions.start();
         if (hasLocation && regeo != QLatin1String("silent")) {
             QTRY_COMPARE_WITH_TIMEOUT(search.requests().size(), 1, 3000);
-            const auto* request = search.requests().first().reGeocode();
+            const auto requests = search.requests();   // the entries own the requests
+            const auto* request = requests.first().reGeocode();
             QVERIFY(request);
             QVERIFY(request->requireExtension);
             if (regeo == QLatin1String("answer")) search.answerReGeocode(0, {QStringLiteral("湖北省武汉市洪山区江城理工大学第一教学楼")});

@@ -117,7 +117,8 @@ private slots:
         nav->pushViewController(new LogScreen("D"), false);
         QCOMPARE(nav->popToViewController(b, false).size(), 2);
         QCOMPARE(nav->topViewController(), b);
-        QVERIFY(nav->popToViewController(new LogScreen("X"), false).isEmpty());
+        LogScreen stranger("X");   // not on the stack: nothing is popped
+        QVERIFY(nav->popToViewController(&stranger, false).isEmpty());
     }
 
     void presentAndDismiss()

@@ -23,6 +23,7 @@
 #include "platform/ui/UIPagedView.h"
 #include <QJsonArray>
 #include <QList>
+#include <QPointer>
 
 class UIButton;
 class QuizClock;
@@ -87,7 +88,7 @@ private:
     void clearPages();
     void pageChanged(int index);
 
-    UIPagedView* m_pagedView = nullptr;
+    QPointer<UIPagedView> m_pagedView;
     UIButton* m_countButton = nullptr;
     QuizClock* m_clock = nullptr;
     int m_countdown = kCountdownSeconds;
