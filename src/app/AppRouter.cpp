@@ -57,17 +57,6 @@ void AppRouter::jumpFrom(UIViewController* from, const BaseGroupInfo& groupInfo,
     ControllerJumpService::jumpFrom(from, groupInfo, left, right);
 }
 
-UIViewController* AppRouter::makeConversation(int conversationType, const QString& targetId, const QString& title)
-{
-    auto* vc = new ConversationViewController();
-    vc->setConversationType(conversationType);
-    vc->setTargetId(targetId);
-    vc->setTitle(title);
-    vc->setEnableNewComingMessageIcon(true);
-    vc->setEnableUnreadMessageIcon(true);
-    return vc;
-}
-
 void AppRouter::jumpToConversationController(UIViewController* from, UIViewController* conversationController)
 {
     ControllerJumpService::jumpToConversationController(from, conversationController);

@@ -15,7 +15,6 @@ public:
                   UIBarButtonItem* right) override;
     void jumpFrom(UIViewController* from, const BaseGroupInfo& groupInfo, UIBarButtonItem* left,
                   UIBarButtonItem* right) override;
-    UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title) override;
     void jumpToConversationController(UIViewController* from, UIViewController* conversationController) override;
     void jumpToLoginController(UIViewController* from) override;
     UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) override;

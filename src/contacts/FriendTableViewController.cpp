@@ -328,8 +328,7 @@ void FriendTableViewController::didSelectRowAtIndexPath(UITableView* tableView, 
     const FriendInfoPtr friendInfo = getSelectedFriendInfo(indexPath);
     if (!friendInfo) return;
     auto* screen = new FriendInfoViewController();
-    screen->setFriendUserInfo(*friendInfo);
-    screen->setTitle(friendInfo->userNickName.value_or(QString()));
+    screen->setFriendUserInfo(friendInfo);   // the store's own object
     push(screen);
 }
 

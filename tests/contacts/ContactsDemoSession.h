@@ -47,6 +47,13 @@ public:
 
     static WholeUserInfoService& svc() { return WholeUserInfoService::getInstance(); }
 
+    // The session outlives this object: it forgets the recording kit and the window goes first.
+    ~ContactsDemoSession()
+    {
+        closeWindow();
+        svc().setIMKit(nullptr);
+    }
+
     // Once per program.
     bool start()
     {

@@ -404,6 +404,25 @@ private slots:
         QVERIFY(demo.kit.removed.contains(QStringLiteral("3:%1").arg(groupId)));
     }
 
+    // The user goes back before the server has answered a leave: the answer still changes the
+    // session, and nothing more happens on the screens.
+    void replyForAClosedScreenIsDropped()
+    {
+        ScreenDriver ui;
+        JoinedGroupInfoController* info = openGroup(ui, kManagedGroup, false);
+        QVERIFY(info);
+        UINavigationController* nav = demo.contactsNav();
+        QVERIFY(ui.tapText(QStringLiteral("退出群组")));
+        nav->popViewControllerAnimated(false);
+        QVERIFY(demo.settled());
+        QVERIFY(TestSupport::waitFor([&] { return !demo.svc().curUserGroupDict()->contains(kManagedGroup); }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QVERIFY(demo.topOf<GroupTableViewController>(nav));
+        QVERIFY(!ui.hasText(QStringLiteral("退出群组成功")));
+        QCOMPARE(demo.server.requestCount(kQuitPath), 1);
+    }
+
     // A refused leave: the server's text, the screen and the group stay.
     void leaveRefused()
     {
@@ -448,6 +467,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return done; }) && ok);
         QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 2 && !nav->isInTransition(); }));
         QVERIFY(demo.topOf<GroupTableViewController>(nav));
+        QVERIFY(!guard || !nav->viewControllers().contains(guard.data()));
     }
 
     // ---- a group the student does not belong to ----

@@ -300,7 +300,7 @@ private slots:
         QVERIFY(tabsBarHidden());
         if (auto* find = qobject_cast<SearchFriendViewController*>(top)) QVERIFY(!find->firstShowGroup());
         if (auto* friendScreen = qobject_cast<FriendInfoViewController*>(top)) {
-            QCOMPARE(friendScreen->friendUserInfo().userId, std::optional<qint64>(20001));
+            QCOMPARE(friendScreen->friendUserInfoObject().get(), demo.svc().curUserFriendDict()->value(20001).get());
         }
         nav->popViewControllerAnimated(false);
         QVERIFY(demo.settled());

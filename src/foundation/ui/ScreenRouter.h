@@ -38,14 +38,6 @@ public:
                           UIBarButtonItem* right) = 0;
     virtual void jumpFrom(UIViewController* from, const BaseGroupInfo& groupInfo, UIBarButtonItem* left,
                           UIBarButtonItem* right) = 0;
-    // A chat screen of the conversation (the kit's type and target id), titled, with the
-    // new-message and unread indicators on; nullptr when none. The caller owns it. Its class is
-    // kConversationClassName.
-    virtual UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title)
-    {
-        return nullptr;
-    }
-    static constexpr const char* kConversationClassName = "ConversationViewController";
     // Shows a conversation screen in the messages tab (takes it over).
     virtual void jumpToConversationController(UIViewController* from, UIViewController* conversationController) = 0;
     // Ends the session on this device and shows the login screen.
