@@ -44,6 +44,15 @@ public:
     virtual void jumpToLoginController(UIViewController* from) = 0;
     // The student's evaluation form of one signed lesson; nullptr when none.
     virtual UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) { return nullptr; }
+    // The chat screen of a conversation (the messaging kit's type, the target id as text),
+    // titled `title`, with the new-message and unread-message indicators on; nullptr when none.
+    // The caller owns it (jumpToConversationController takes it over). Its class name is
+    // kConversationClassName, so that a screen can tell it was opened from a chat.
+    virtual UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title)
+    {
+        return nullptr;
+    }
+    static constexpr const char* kConversationClassName = "ConversationViewController";
 
     // The installed router (a router that opens nothing before one is installed). The app owns
     // the installed object; install(nullptr) goes back to the empty one.
