@@ -37,7 +37,7 @@ measure() { # label, command...
   t0=$(date +%s.%N)
   /usr/bin/time -f "%U %S %M" -o "$work/time.$label" "${pin[@]}" "$@" >"$work/log.$label" 2>&1 || rc=$?
   t1=$(date +%s.%N)
-  read -r user sys maxkb <"$work/time.$label" || true
+  read -r user sys maxkb < <(tail -n 1 "$work/time.$label") || true
   printf '%-8s wall %6.0f s   cpu %6.0f s (user %.0f + sys %.0f)   peak %d MB   exit %d\n' \
     "$label" "$(echo "$t1 - $t0" | bc)" "$(echo "$user + $sys" | bc)" "$user" "$sys" "$((maxkb / 1024))" "$rc"
   if [ $rc -ne 0 ]; then tail -n 30 "$work/log.$label"; fi
