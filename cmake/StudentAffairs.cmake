@@ -145,6 +145,9 @@ function(sa_test name)
   if(NOT TARGET ${program})
     add_executable(${program})
     target_precompile_headers(${program} REUSE_FROM sa_pch)
+    # In a batch a test's own file is no longer the main file, and GCC then warns about every
+    # test class that holds a helper of its anonymous namespace.
+    target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set_target_properties(${program} PROPERTIES UNITY_BUILD ${SA_UNITY_BUILD}
       UNITY_BUILD_BATCH_SIZE ${SA_TEST_UNITY_BATCH} RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     sa_light_autogen(${program})
