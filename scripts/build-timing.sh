@@ -8,7 +8,9 @@
 # build folder or of ccache's warm entries is reused (CCACHE_DISABLE=1). With --cores N the
 # whole run is pinned to the first N cores, the size of a small CI machine; --cpus pins it to the
 # given cores instead (taskset's list, e.g. 6,7), so other work can run beside the measurement.
-# --keep-log copies ninja's log of the build (each step's start and end) to FILE.
+# --keep-log copies ninja's log of the build (each step's start and end) to FILE and prints where
+# the time went (scripts/ninja-log-summary.py). The compiler cache is off (CCACHE_DISABLE=1): every
+# source compiles, as on a machine that never built the tree.
 set -euo pipefail
 cpus=""; tests=1; rev=HEAD; keeplog=
 while [ $# -gt 0 ]; do
@@ -35,7 +37,7 @@ measure() { # label, command...
   t0=$(date +%s.%N)
   /usr/bin/time -f "%U %S %M" -o "$work/time.$label" "${pin[@]}" "$@" >"$work/log.$label" 2>&1 || rc=$?
   t1=$(date +%s.%N)
-  read -r user sys maxkb <"$work/time.$label" || true
+  read -r user sys maxkb < <(tail -n 1 "$work/time.$label") || true
   printf '%-8s wall %6.0f s   cpu %6.0f s (user %.0f + sys %.0f)   peak %d MB   exit %d\n' \
     "$label" "$(echo "$t1 - $t0" | bc)" "$(echo "$user + $sys" | bc)" "$user" "$sys" "$((maxkb / 1024))" "$rc"
   if [ $rc -ne 0 ]; then tail -n 30 "$work/log.$label"; fi
@@ -43,10 +45,15 @@ measure() { # label, command...
 
 cd "$work/tree"
 measure build sh -c 'cmake --preset default >/dev/null && cmake --build --preset default'
-printf 'sources  %d compiled, %d test programs\n' \
+printf 'sources  %d compiled, %d programs linked (%d test programs), %d CTest entries\n' \
   "$(grep -c '^\[[0-9]*/[0-9]*\] Building' "$work/log.build" || true)" \
+  "$(grep -c '^\[[0-9]*/[0-9]*\] Linking CXX executable' "$work/log.build" || true)" \
+  "$(grep -c '^\[[0-9]*/[0-9]*\] Linking CXX executable tests/' "$work/log.build" || true)" \
   "$(ctest --preset default -N 2>/dev/null | grep -c 'Test *#' || true)"
-if [ -n "$keeplog" ]; then cp build/.ninja_log "$keeplog"; fi
+if [ -n "$keeplog" ]; then
+  cp build/.ninja_log "$keeplog"
+  python3 "$top/scripts/ninja-log-summary.py" "$keeplog" --top 8 || true
+fi
 if [ $tests -eq 1 ]; then
   measure tests ctest --preset default
 fi

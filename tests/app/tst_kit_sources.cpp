@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr qint64 kMe = 10001;
-constexpr qint64 kFriend = 10002;
+constexpr qint64 kKitMe = 10001;
+constexpr qint64 kKitFriend = 10002;
 constexpr qint64 kOther = 10003;
 constexpr qint64 kGroup = 501;
 
-std::shared_ptr<GroupUserInfoBO> member(qint64 userId, const QString& nick, const QString& card)
+std::shared_ptr<GroupUserInfoBO> kitMember(qint64 userId, const QString& nick, const QString& card)
 {
     auto m = std::make_shared<GroupUserInfoBO>();
     m->userId = userId;
@@ -33,20 +33,20 @@ std::shared_ptr<GroupUserInfoBO> member(qint64 userId, const QString& nick, cons
 }
 
 // A friend whose remark is `remark`, another user, and one group.
-void setSession(const QString& remark, const QString& friendCard, const QString& otherCard)
+void setKitSession(const QString& remark, const QString& friendCard, const QString& otherCard)
 {
     WholeUserInfoService& s = WholeUserInfoService::getInstance();
-    s.setCurUserId(kMe);
+    s.setCurUserId(kKitMe);
     auto me = std::make_shared<BaseUserInfoBO>();
-    me->userId = kMe;
+    me->userId = kKitMe;
     s.setCurUserInfo(me);
 
     auto friendInfo = std::make_shared<FriendUserInfoBO>();
-    friendInfo->userId = kFriend;
+    friendInfo->userId = kKitFriend;
     friendInfo->userNickName = QStringLiteral("李华");
     friendInfo->friendsDesc = remark;
     friendInfo->userPortrait = QStringLiteral("http://img.example/friend.png");
-    s.setCurUserFriendDict(WholeUserInfoService::FriendDict{{kFriend, friendInfo}});
+    s.setCurUserFriendDict(WholeUserInfoService::FriendDict{{kKitFriend, friendInfo}});
 
     auto other = std::make_shared<BaseUserInfoBO>();
     other->userId = kOther;
@@ -58,9 +58,9 @@ void setSession(const QString& remark, const QString& friendCard, const QString&
     group->groupId = kGroup;
     group->groupName = QStringLiteral("软件工程1班");
     group->groupFlag = QStringLiteral("http://img.example/group.png");
-    group->crtUserId = kMe;
-    group->groupMemberDict = GroupInfoBO::MemberDict{{kFriend, member(kFriend, QStringLiteral("李华"), friendCard)},
-                                                     {kOther, member(kOther, QStringLiteral("路人"), otherCard)}};
+    group->crtUserId = kKitMe;
+    group->groupMemberDict = GroupInfoBO::MemberDict{{kKitFriend, kitMember(kKitFriend, QStringLiteral("李华"), friendCard)},
+                                                     {kOther, kitMember(kOther, QStringLiteral("路人"), otherCard)}};
     s.setCurUserGroupDict(WholeUserInfoService::GroupDict{{kGroup, group}});
 }
 
@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("portrait");
-        QTest::newRow("friend") << kFriend << true << "同桌" << "http://img.example/friend.png";
+        QTest::newRow("friend") << kKitFriend << true << "同桌" << "http://img.example/friend.png";
         QTest::newRow("known user") << kOther << true << "路人" << "http://img.example/other.png";
         QTest::newRow("unknown") << qint64(77777) << false << "" << "";
     }
@@ -96,7 +96,7 @@ private slots:
         QFETCH(bool, found);
         QFETCH(QString, name);
         QFETCH(QString, portrait);
-        setSession(QStringLiteral("同桌"), QString(), QString());
+        setKitSession(QStringLiteral("同桌"), QString(), QString());
         bool answered = false;
         std::optional<IMUserInfo> info;
         AppDelegate::getInstance().getUserInfoWithUserId(QString::number(userId), [&](const std::optional<IMUserInfo>& i) {
@@ -116,7 +116,7 @@ private slots:
     // (checked after a later known group's answer has come).
     void groupSource()
     {
-        setSession(QString(), QString(), QString());
+        setKitSession(QString(), QString(), QString());
         QStringList answers;
         std::optional<IMGroupInfo> known;
         AppDelegate::getInstance().getGroupInfoWithGroupId(QStringLiteral("599"), [&](const std::optional<IMGroupInfo>& g) {
@@ -142,14 +142,14 @@ private slots:
         QTest::addColumn<qint64>("userId");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("portrait");
-        const QString friendPortrait = QStringLiteral("http://img.example/%1.png").arg(kFriend);
+        const QString friendPortrait = QStringLiteral("http://img.example/%1.png").arg(kKitFriend);
         const QString otherPortrait = QStringLiteral("http://img.example/%1.png").arg(kOther);
-        QTest::newRow("friend with remark and card") << "同桌" << "班长" << "" << kFriend << "同桌" << friendPortrait;
-        QTest::newRow("friend with empty remark") << "" << "班长" << "" << kFriend << "班长" << friendPortrait;
+        QTest::newRow("friend with remark and card") << "同桌" << "班长" << "" << kKitFriend << "同桌" << friendPortrait;
+        QTest::newRow("friend with empty remark") << "" << "班长" << "" << kKitFriend << "班长" << friendPortrait;
         QTest::newRow("card of a non-friend") << "" << "" << "学委" << kOther << "学委" << otherPortrait;
         QTest::newRow("no card: nick name") << "" << "" << "" << kOther << "路人" << otherPortrait;
-        QTest::newRow("friend, no remark, no card") << "" << "" << "" << kFriend << "李华" << friendPortrait;
-        QTest::newRow("not in the group") << "同桌" << "" << "" << qint64(kMe) << "" << "";
+        QTest::newRow("friend, no remark, no card") << "" << "" << "" << kKitFriend << "李华" << friendPortrait;
+        QTest::newRow("not in the group") << "同桌" << "" << "" << qint64(kKitMe) << "" << "";
     }
     void memberNames()
     {
@@ -159,15 +159,15 @@ private slots:
         QFETCH(qint64, userId);
         QFETCH(QString, name);
         QFETCH(QString, portrait);
-        setSession(remark, friendCard, otherCard);
-        if (userId == kMe) {
+        setKitSession(remark, friendCard, otherCard);
+        if (userId == kKitMe) {
             // Not a member: the user source's answer, here a user found in the all-users map.
             auto me = std::make_shared<BaseUserInfoBO>();
-            me->userId = kMe;
+            me->userId = kKitMe;
             me->userNickName = QStringLiteral("晓明");
             me->userPortrait = QStringLiteral("http://img.example/me.png");
             auto users = *WholeUserInfoService::getInstance().curAllUserDict();
-            users.insert(kMe, me);
+            users.insert(kKitMe, me);
             WholeUserInfoService::getInstance().setCurAllUserDict(users);
             name = QStringLiteral("晓明");
             portrait = QStringLiteral("http://img.example/me.png");
@@ -196,7 +196,7 @@ private slots:
         ScreenDriver ui(&window);
         ui.screenshot(QStringLiteral("tab_badge_system_only"));
 
-        QVERIFY(KitTestStore::addUnread(IMConversationTypePrivate, QString::number(kFriend), 2));
+        QVERIFY(KitTestStore::addUnread(IMConversationTypePrivate, QString::number(kKitFriend), 2));
         QVERIFY(KitTestStore::addUnread(IMConversationTypeDiscussion, QStringLiteral("900"), 4));
         tabs->viewWillAppear(false);
         QCOMPARE(tabs->messagesBadge(), QStringLiteral("9"));
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([tabs] { return tabs->messagesBadge() == QStringLiteral("5"); }));
 
         IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypeSystem, QStringLiteral("10"));
-        IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypePrivate, QString::number(kFriend));
+        IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypePrivate, QString::number(kKitFriend));
         NotificationCenter::defaultCenter().postNotificationName(MainTabBarViewController::kUpdateUnreadCountNotification);
         QVERIFY(TestSupport::waitFor([tabs] { return tabs->messagesBadge().isEmpty(); }));
     }

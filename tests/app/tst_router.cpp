@@ -52,7 +52,7 @@ struct Session {
     std::optional<QString> schoolName;
 };
 
-void setSession(const Session& s)
+void setRouterSession(const Session& s)
 {
     WholeUserInfoService& svc = WholeUserInfoService::getInstance();
     auto user = std::make_shared<BaseUserInfoBO>();
@@ -119,7 +119,7 @@ private slots:
     {
         AppSessionValues::getInstance().setSchoolId(1001);
         AppDelegate::installScreenHooks();
-        setSession({10001, 31, 1, QStringLiteral("江城理工大学")});
+        setRouterSession({10001, 31, 1, QStringLiteral("江城理工大学")});
         openWindow(new PlainScreen);
     }
     void cleanupTestCase() { delete window; }
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QVariantMap, fields);
         QFETCH(QString, title);
-        setSession({10001, 31, userType, QStringLiteral("江城理工大学")});
+        setRouterSession({10001, 31, userType, QStringLiteral("江城理工大学")});
 
         ControllerJumpService::jumpByMenuItemBO(leaf(sign), from);
         QVERIFY(settle());
@@ -209,7 +209,7 @@ private slots:
 
     void missingSessionValuesLeaveFieldsEmpty()
     {
-        setSession({10001, std::nullopt, 2, std::nullopt});
+        setRouterSession({10001, std::nullopt, 2, std::nullopt});
         ControllerJumpService::jumpByMenuItemBO(leaf("29"), from);
         QVERIFY(settle());
         QCOMPARE(topClass(), QStringLiteral("TeacherDormitoryMainViewController"));

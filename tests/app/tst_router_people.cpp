@@ -65,7 +65,7 @@ GroupInfoPtr group(qint64 id, qint64 creator, std::optional<qint64> myRole)
 
 // Me, one friend with a remark, and three groups: created by me (where I am also listed as a
 // manager), managed by me, and one where I am a plain member.
-void setSession()
+void setPeopleSession()
 {
     WholeUserInfoService& s = WholeUserInfoService::getInstance();
     auto me = std::make_shared<BaseUserInfoBO>();
@@ -136,7 +136,7 @@ private slots:
     }
     void init()
     {
-        setSession();
+        setPeopleSession();
         openWindow();
     }
 

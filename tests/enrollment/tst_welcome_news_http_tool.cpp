@@ -13,7 +13,7 @@
 
 namespace {
 using TestSupport::obj;
-using W = WelcomeNewsHttpTool;
+using WNews = WelcomeNewsHttpTool;
 namespace P = WelcomeNewsPaths;
 namespace X = WelcomeNewsTexts;
 
@@ -21,11 +21,11 @@ struct WireCase {
     const char* name;
     QString path;
     const char* params;
-    std::function<void(W::Done, W::Failure)> send;
+    std::function<void(WNews::Done, WNews::Failure)> send;
 };
 
 template <class T>
-W::Success<T> dropResult(W::Done done)
+WNews::Success<T> dropResult(WNews::Done done)
 {
     return [done](const T&) { done(); };
 }
@@ -34,19 +34,19 @@ const QList<WireCase>& wireCases()
 {
     static const QList<WireCase> cases = {
         {"own record", P::kGetStdRegWholeInfo, R"({"stdId":60001})",
-         [](auto ok, auto ko) { W::getStdRegWholeInfo(60001, dropResult<GetStdRegWholeInfoResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getStdRegWholeInfo(60001, dropResult<GetStdRegWholeInfoResult>(ok), ko); }},
         {"booking", P::kGetStdReserveInfo, R"({"stdId":60001})",
-         [](auto ok, auto ko) { W::getStdReserveInfo(60001, dropResult<GetStdReserveInfoResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getStdReserveInfo(60001, dropResult<GetStdReserveInfoResult>(ok), ko); }},
         {"route", P::kGetRegLineNoteList, R"({"stdId":60001})",
-         [](auto ok, auto ko) { W::getRegLineNoteList(60001, dropResult<GetRegLineNoteListResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getRegLineNoteList(60001, dropResult<GetRegLineNoteListResult>(ok), ko); }},
         {"may edit form", P::kIsAllowUpdRegInfo, R"({"stdId":60001})",
-         [](auto ok, auto ko) { W::isAllowUpdRegInfo(60001, ok, ko); }},
+         [](auto ok, auto ko) { WNews::isAllowUpdRegInfo(60001, ok, ko); }},
         {"may edit booking", P::kIsAllowUpdReserveInfo, R"({"stdId":60001})",
-         [](auto ok, auto ko) { W::isAllowUpdReserveInfo(60001, ok, ko); }},
+         [](auto ok, auto ko) { WNews::isAllowUpdReserveInfo(60001, ok, ko); }},
         {"may see route", P::kIsAllowShowLine, R"({"stdId":60001})",
-         [](auto ok, auto ko) { W::isAllowShowLine(60001, ok, ko); }},
+         [](auto ok, auto ko) { WNews::isAllowShowLine(60001, ok, ko); }},
         {"may choose bed", P::kIsAllowDormBed, R"({"stdId":60001})",
-         [](auto ok, auto ko) { W::isAllowDormBed(60001, ok, ko); }},
+         [](auto ok, auto ko) { WNews::isAllowDormBed(60001, ok, ko); }},
         {"form update: absent fields left out", P::kUpdateStdRegInfo,
          R"({"stdRegInfo":{"stdId":7,"stdName":"张三","nationId":1,"isReg":0}})",
          [](auto ok, auto ko) {
@@ -55,7 +55,7 @@ const QList<WireCase>& wireCases()
              r.stdName = QStringLiteral("张三");
              r.nationId = 1;
              r.isReg = 0;
-             W::updateStdRegInfo(r, ok, ko);
+             WNews::updateStdRegInfo(r, ok, ko);
          }},
         {"booking update", P::kUpdateStdReserveInfo,
          R"({"stdReserveInfo":{"stdId":60001,"isRecv":1,"arrAddressId":2,"arrAddressName":"汉口站","arrTime":"2026-09-01 10:00:00"}})",
@@ -66,63 +66,63 @@ const QList<WireCase>& wireCases()
              r.arrAddressId = 2;
              r.arrAddressName = QStringLiteral("汉口站");
              r.arrTime = QStringLiteral("2026-09-01 10:00:00");
-             W::updateStdReserveInfo(r, ok, ko);
+             WNews::updateStdReserveInfo(r, ok, ko);
          }},
         {"reception points", P::kGetRecvAddrList, R"({"schoolId":1001})",
-         [](auto ok, auto ko) { W::getRecvAddrList(1001, dropResult<GetRecvAddrListResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getRecvAddrList(1001, dropResult<GetRecvAddrListResult>(ok), ko); }},
         {"buildings", P::kGetDormitoryList, R"({"userId":60001})",
-         [](auto ok, auto ko) { W::getDormitoryList(60001, dropResult<GetDormitoryListResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getDormitoryList(60001, dropResult<GetDormitoryListResult>(ok), ko); }},
         {"rooms, numeric floor", P::kGetDormitoryRoomList, R"({"userId":60001,"addressId":801,"floor":3})",
-         [](auto ok, auto ko) { W::getDormitoryRoomList(60001, 801, QJsonValue(3), dropResult<GetDormitoryRoomListResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getDormitoryRoomList(60001, 801, QJsonValue(3), dropResult<GetDormitoryRoomListResult>(ok), ko); }},
         {"rooms, text floor", P::kGetDormitoryRoomList, R"({"userId":60001,"addressId":802,"floor":"3"})",
          [](auto ok, auto ko) {
-             W::getDormitoryRoomList(60001, 802, QJsonValue(QStringLiteral("3")), dropResult<GetDormitoryRoomListResult>(ok), ko);
+             WNews::getDormitoryRoomList(60001, 802, QJsonValue(QStringLiteral("3")), dropResult<GetDormitoryRoomListResult>(ok), ko);
          }},
         {"taken berths", P::kGetDormitoryRoomInfo, R"({"userId":10003,"assignId":7001})",
-         [](auto ok, auto ko) { W::getDormitoryRoomInfo(10003, 7001, dropResult<GetDormitoryRoomInfoResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getDormitoryRoomInfo(10003, 7001, dropResult<GetDormitoryRoomInfoResult>(ok), ko); }},
         {"own berth", P::kGetMyDormitoryRoom, R"({"userId":10003})",
-         [](auto ok, auto ko) { W::getMyDormitoryRoom(10003, dropResult<GetMyDormitoryRoomResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getMyDormitoryRoom(10003, dropResult<GetMyDormitoryRoomResult>(ok), ko); }},
         {"grab", P::kGrabDormitoryBed, R"({"userId":10003,"assignId":7001,"bedId":5})",
-         [](auto ok, auto ko) { W::grabDormitoryBed(10003, 7001, 5, ok, ko); }},
+         [](auto ok, auto ko) { WNews::grabDormitoryBed(10003, 7001, 5, ok, ko); }},
         {"cancel", P::kCancelDormitoryBed, R"({"userId":10003})",
-         [](auto ok, auto ko) { W::cancelDormitoryBed(10003, ok, ko); }},
+         [](auto ok, auto ko) { WNews::cancelDormitoryBed(10003, ok, ko); }},
         {"bed statistics", P::kGetDormitoryStatistics, R"({"userId":20005})",
-         [](auto ok, auto ko) { W::getDormitoryStatistics(20005, dropResult<GetDormitoryStatisticsResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getDormitoryStatistics(20005, dropResult<GetDormitoryStatisticsResult>(ok), ko); }},
         {"room statistics, text floor", P::kGetDormitoryRoomStatistics, R"({"userId":20005,"addressId":802,"floor":"2"})",
          [](auto ok, auto ko) {
-             W::getDormitoryRoomStatistics(20005, 802, QJsonValue(QStringLiteral("2")),
+             WNews::getDormitoryRoomStatistics(20005, 802, QJsonValue(QStringLiteral("2")),
                                            dropResult<GetDormitoryRoomStatisticsResult>(ok), ko);
          }},
         {"room statistics, numeric floor", P::kGetDormitoryRoomStatistics, R"({"userId":20005,"addressId":801,"floor":10})",
          [](auto ok, auto ko) {
-             W::getDormitoryRoomStatistics(20005, 801, QJsonValue(10), dropResult<GetDormitoryRoomStatisticsResult>(ok), ko);
+             WNews::getDormitoryRoomStatistics(20005, 801, QJsonValue(10), dropResult<GetDormitoryRoomStatisticsResult>(ok), ko);
          }},
         {"range totals", P::kGetRegStdSchoolSum, R"({"userId":20005,"schoolId":1001})",
-         [](auto ok, auto ko) { W::getRegStdSchoolSum(20005, 1001, dropResult<GetregStdSchoolSumResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getRegStdSchoolSum(20005, 1001, dropResult<GetregStdSchoolSumResult>(ok), ko); }},
         {"academy totals", P::kGetRegStdAcademySum, R"({"userId":20005,"schoolId":1001})",
-         [](auto ok, auto ko) { W::getRegStdAcademySum(20005, 1001, dropResult<GetRegStdAcademySumResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getRegStdAcademySum(20005, 1001, dropResult<GetRegStdAcademySumResult>(ok), ko); }},
         {"major totals", P::kGetRegStdMajorSum, R"({"userId":20005,"academyId":11})",
-         [](auto ok, auto ko) { W::getRegStdMajorSum(20005, 11, dropResult<GetRegStdMajorSumResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getRegStdMajorSum(20005, 11, dropResult<GetRegStdMajorSumResult>(ok), ko); }},
         {"class totals", P::kGetRegStdClassSum, R"({"userId":20005,"majorId":1112026})",
-         [](auto ok, auto ko) { W::getRegStdClassSum(20005, 1112026, dropResult<GetRegStdClassSumResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getRegStdClassSum(20005, 1112026, dropResult<GetRegStdClassSumResult>(ok), ko); }},
         {"class list: major first, nested", P::kGetRegStdList, R"({"queryPara":{"majorId":12,"classId":34}})",
-         [](auto ok, auto ko) { W::getRegStdList(12, 34, dropResult<GetRegStdListResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getRegStdList(12, 34, dropResult<GetRegStdListResult>(ok), ko); }},
         {"search: text as typed", P::kGetStdListByIdNumberOrStdCd, R"({"queryPara":" 2026010001 "})",
          [](auto ok, auto ko) {
-             W::getStdListByIdNumberOrStdCd(QStringLiteral(" 2026010001 "), dropResult<GetRegStdListResult>(ok), ko);
+             WNews::getStdListByIdNumberOrStdCd(QStringLiteral(" 2026010001 "), dropResult<GetRegStdListResult>(ok), ko);
          }},
         {"search: empty text still sent", P::kGetStdListByIdNumberOrStdCd, R"({"queryPara":""})",
-         [](auto ok, auto ko) { W::getStdListByIdNumberOrStdCd(QString(), dropResult<GetRegStdListResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getStdListByIdNumberOrStdCd(QString(), dropResult<GetRegStdListResult>(ok), ko); }},
         {"arrivals: no academy", P::kGetStdArrTimeSum, R"({"userId":20005,"schoolId":1001})",
-         [](auto ok, auto ko) { W::getStdArrTimeSum(20005, 1001, std::nullopt, dropResult<GetStdArrTimeSumResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getStdArrTimeSum(20005, 1001, std::nullopt, dropResult<GetStdArrTimeSumResult>(ok), ko); }},
         {"arrivals: academy 0 is sent", P::kGetStdArrTimeSum, R"({"userId":20005,"schoolId":1001,"academyId":0})",
-         [](auto ok, auto ko) { W::getStdArrTimeSum(20005, 1001, 0, dropResult<GetStdArrTimeSumResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getStdArrTimeSum(20005, 1001, 0, dropResult<GetStdArrTimeSumResult>(ok), ko); }},
         {"registration times: no academy", P::kGetStdExcpRegTimeSum, R"({"userId":20005,"schoolId":1001})",
          [](auto ok, auto ko) {
-             W::getStdExcpRegTimeSum(20005, 1001, std::nullopt, dropResult<GetStdExcpRegTimeSumResult>(ok), ko);
+             WNews::getStdExcpRegTimeSum(20005, 1001, std::nullopt, dropResult<GetStdExcpRegTimeSumResult>(ok), ko);
          }},
         {"registration times: academy", P::kGetStdExcpRegTimeSum, R"({"userId":20005,"schoolId":1001,"academyId":12})",
-         [](auto ok, auto ko) { W::getStdExcpRegTimeSum(20005, 1001, 12, dropResult<GetStdExcpRegTimeSumResult>(ok), ko); }},
+         [](auto ok, auto ko) { WNews::getStdExcpRegTimeSum(20005, 1001, 12, dropResult<GetStdExcpRegTimeSumResult>(ok), ko); }},
     };
     return cases;
 }
@@ -210,7 +210,7 @@ class TstWelcomeNewsHttpTool : public QObject {
         bool done() const { return successes + failures > 0; }
     };
 
-    W::Failure failInto(Outcome& o)
+    WNews::Failure failInto(Outcome& o)
     {
         return [&o](qint64 code, const QString& msg) { ++o.failures; o.code = code; o.message = msg; };
     }
@@ -498,7 +498,7 @@ private slots:
     {
         // Without a photo nothing is sent.
         Outcome none;
-        W::stdUploadPhotoService(60001, {}, [&](const UploadPortraitResult&) { ++none.successes; }, failInto(none));
+        WNews::stdUploadPhotoService(60001, {}, [&](const UploadPortraitResult&) { ++none.successes; }, failInto(none));
         QVERIFY(TestSupport::waitFor([&] { return none.done(); }));
         QCOMPARE(none.code, qint64(-1));
         QCOMPARE(none.message, X::kNoPhoto);
@@ -510,7 +510,7 @@ private slots:
         });
         Outcome o;
         QString path;
-        W::stdUploadPhotoService(60001, png, [&](const UploadPortraitResult& r) { path = r.path; ++o.successes; }, failInto(o));
+        WNews::stdUploadPhotoService(60001, png, [&](const UploadPortraitResult& r) { path = r.path; ++o.successes; }, failInto(o));
         QVERIFY(TestSupport::waitFor([&] { return o.done(); }));
         QCOMPARE(o.successes, 1);
         QCOMPARE(path, QStringLiteral("http://127.0.0.1/static/uploads/1.png"));
@@ -526,7 +526,7 @@ private slots:
 
         server.setHandler(P::kStdUploadPhoto, [](const DevRequest&) { return DevReply::success(obj(R"({"url":"x"})")); });
         Outcome bad;
-        W::stdUploadPhotoService(60001, png, [&](const UploadPortraitResult&) { ++bad.successes; }, failInto(bad));
+        WNews::stdUploadPhotoService(60001, png, [&](const UploadPortraitResult&) { ++bad.successes; }, failInto(bad));
         QVERIFY(TestSupport::waitFor([&] { return bad.done(); }));
         QCOMPARE(bad.successes, 0);
         QCOMPARE(bad.message, X::kPhotoFormat);
@@ -539,7 +539,7 @@ private slots:
         NSUserDefaultUtil::removeOSKToken();
         server.setHandler(P::kGetRegStdSchoolSum, [](const DevRequest&) { return DevReply::success(okData()); });
         Outcome o;
-        W::getRegStdSchoolSum(20005, 1001, [&](const GetregStdSchoolSumResult&) { ++o.successes; }, failInto(o));
+        WNews::getRegStdSchoolSum(20005, 1001, [&](const GetregStdSchoolSumResult&) { ++o.successes; }, failInto(o));
         QVERIFY(TestSupport::waitFor([&] { return o.done(); }));
         QCOMPARE(o.code, qint64(-1));
         QCOMPARE(o.message, QStringLiteral("数据异常，请重新登录"));

@@ -39,7 +39,7 @@ struct Outcome {
     }
 };
 
-QString compact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString compactParams(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 QByteArray jpeg(const QColor& color)
 {
@@ -203,7 +203,7 @@ private slots:
         const auto req = server.lastRequest(c.path);
         QVERIFY(req);
         QVERIFY(req->paraDecrypted);
-        QCOMPARE(compact(req->params), compact(obj(c.params)));
+        QCOMPARE(compactParams(req->params), compactParams(obj(c.params)));
     }
 
     void replies_data()
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(path, QStringLiteral("static/x/1.jpg,static/x/2.jpg,static/x/3.jpg"));
         const auto req = server.lastRequest(LeavePaths::kUpload);
         QVERIFY(req);
-        QCOMPARE(compact(req->params), compact(obj(R"({"userId":10001})")));
+        QCOMPARE(compactParams(req->params), compactParams(obj(R"({"userId":10001})")));
         QCOMPARE(req->files.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(req->files[i].name, QStringLiteral("file%1").arg(i));

@@ -58,7 +58,7 @@ bool closeAlert(ScreenDriver& ui, const QString& message)
     return ui.waitForText(message) && ui.tapText(QStringLiteral("确定")) && ui.waitForTextGone(message);
 }
 
-DevServer::Handler refuse(const QString& message)
+DevServer::Handler refuseSocial(const QString& message)
 {
     return [message](const DevRequest&) { return DevReply::failure(500, message); };
 }
@@ -325,7 +325,7 @@ private slots:
     void failedSaveKeepsTheEditor()
     {
         svc().curUserInfo()->userTel = QStringLiteral("13800000000");
-        server.setHandler(kUpdate, refuse(QStringLiteral("服务器繁忙，请稍后再试")));
+        server.setHandler(kUpdate, refuseSocial(QStringLiteral("服务器繁忙，请稍后再试")));
         ScreenDriver ui = openProfile();
         QVERIFY(tapRow(ui, 1, 0));
         QVERIFY(TestSupport::waitFor([this] { return top<TextEditViewController>() != nullptr; }));
@@ -600,9 +600,9 @@ private slots:
         QFETCH(QString, failing);
         QFETCH(QString, toast);
         const auto before = svc().curUserInfo()->userPortrait;
-        if (failing == "upload") server.setHandler(kUpload, refuse(QStringLiteral("文件太大")));
+        if (failing == "upload") server.setHandler(kUpload, refuseSocial(QStringLiteral("文件太大")));
         if (failing == "upload-nopath") server.setHandler(kUpload, [](const DevRequest&) { return DevReply::success(QJsonObject{}); });
-        if (failing == "save") server.setHandler(kUpdate, refuse(QStringLiteral("服务器繁忙")));
+        if (failing == "save") server.setHandler(kUpdate, refuseSocial(QStringLiteral("服务器繁忙")));
         QImage shot(640, 480, QImage::Format_RGB32);
         shot.fill(Qt::darkGreen);
         MediaPicker::setCameraProvider([shot]() -> std::optional<CameraShot> { return CameraShot{shot, UIImageOrientation::Up}; });

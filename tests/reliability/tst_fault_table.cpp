@@ -234,8 +234,9 @@ class TstFaultTable : public QObject {
         QVERIFY(ui.tapText(QStringLiteral("登录")));
         QVERIFY(reachedTabBar());
         QCOMPARE(m_srv.server.requestCount(kLoginPath), logins + 1);
-        QVERIFY(documentExists(QStringLiteral("SYS_USER_INFO")));
-        QVERIFY(rowCount("use_info_tb") > 0);
+        // The tab bar shows while the loads still write: wait for what they write.
+        QVERIFY(TestSupport::waitFor([] { return documentExists(QStringLiteral("SYS_USER_INFO")); }, 15000));
+        QVERIFY(TestSupport::waitFor([] { return rowCount("use_info_tb") > 0; }, 15000));
     }
 
 private slots:

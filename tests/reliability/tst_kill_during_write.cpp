@@ -2,7 +2,7 @@
 // database is reopened after each kill and must hold one whole version (the one before the
 // write or the one after), never a mix, and pass SQLite's integrity check.
 //
-// The writer is this program started again with --writer: it loads the whole user
+// The writer is this suite started again with --writer: it loads the whole user
 // information from an in-process development server again and again, alternating between two
 // versions of the same users, groups and members (every name marked 甲 or 乙), and prints a
 // line after each completed write.
@@ -177,7 +177,7 @@ class TstKillDuringWrite : public QObject {
     bool startWriter(QProcess& writer, int writes, qint64& lastMs)
     {
         writer.setProgram(QCoreApplication::applicationFilePath());
-        writer.setArguments({QStringLiteral("--writer")});
+        writer.setArguments({TestSupport::suiteName(), QStringLiteral("--writer")});
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         writer.start();
         if (!writer.waitForStarted()) return false;
@@ -228,12 +228,9 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
+// The writer runs in place of the test class when started with --writer.
+static int runKillDuringWrite(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sa-tst_kill_during_write"));
-    QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));
     if (argc > 1 && QByteArray(argv[1]) == "--writer") {
         // The writer shares the test's folders, so it must not empty them.
         TestSupport::useOwnDataFolders();
@@ -244,5 +241,6 @@ int main(int argc, char* argv[])
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
 }
+SA_TEST_CUSTOM_MAIN(runKillDuringWrite)
 
 #include "tst_kill_during_write.moc"

@@ -12,12 +12,12 @@
 #include <thread>
 
 namespace {
-DBQueue& queue() { return *DBHelper::getDatabaseQueue(); }
+DBQueue& storeQueue() { return *DBHelper::getDatabaseQueue(); }
 
 bool write(const std::function<bool(DBDatabase&)>& block)
 {
     bool ok = false;
-    queue().inDatabase([&](DBDatabase& db) {
+    storeQueue().inDatabase([&](DBDatabase& db) {
         ok = block(db);
         if (!ok) qDebug() << "write failed:" << db.lastErrorMessage();
     });
@@ -28,7 +28,7 @@ bool write(const std::function<bool(DBDatabase&)>& block)
 QStringList tableColumns(const QString& table)
 {
     QStringList cols;
-    queue().inDatabase([&](DBDatabase& db) {
+    storeQueue().inDatabase([&](DBDatabase& db) {
         DBResultSet rs = db.executeQuery(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"), {table});
         while (rs.next()) {
             cols << QStringLiteral("%1 %2%3%4")
@@ -43,7 +43,7 @@ QStringList tableColumns(const QString& table)
 QStringList tableIndexes(const QString& table)
 {
     QStringList sqls;
-    queue().inDatabase([&](DBDatabase& db) {
+    storeQueue().inDatabase([&](DBDatabase& db) {
         DBResultSet rs = db.executeQuery(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL ORDER BY rowid"), {table});
         while (rs.next()) {
@@ -64,7 +64,7 @@ BaseUserInfoBO user(qint64 id, const QString& nick)
 qint64 countRows(const QString& table)
 {
     qint64 n = -1;
-    queue().inDatabase([&](DBDatabase& db) {
+    storeQueue().inDatabase([&](DBDatabase& db) {
         DBResultSet rs = db.executeQuery(QStringLiteral("SELECT count(*) AS n FROM ") + table);
         if (rs.next()) n = rs.longLongForColumn("n");
     });
@@ -77,10 +77,10 @@ class TstSessionStore : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(queue().isOpen(), qPrintable(queue().openError()));
-        QCOMPARE(queue().path(), AppPaths::documentPath(QStringLiteral("OSKDB.db")));
+        QVERIFY2(storeQueue().isOpen(), qPrintable(storeQueue().openError()));
+        QCOMPARE(storeQueue().path(), AppPaths::documentPath(QStringLiteral("OSKDB.db")));
         bool before = true;
-        queue().inDatabase([&](DBDatabase& db) { before = DBHelper::isTableOK(QStringLiteral("use_info_tb"), db); });
+        storeQueue().inDatabase([&](DBDatabase& db) { before = DBHelper::isTableOK(QStringLiteral("use_info_tb"), db); });
         QVERIFY(!before);
         UserInfoDao::getInstance();
         UserRelationDao::getInstance();
@@ -89,14 +89,14 @@ private slots:
         AddFriendReqDao::getInstance();
         JoinGroupReqDao::getInstance();
         bool after = false;
-        queue().inDatabase([&](DBDatabase& db) { after = DBHelper::isTableOK(QStringLiteral("use_info_tb"), db); });
+        storeQueue().inDatabase([&](DBDatabase& db) { after = DBHelper::isTableOK(QStringLiteral("use_info_tb"), db); });
         QVERIFY(after);
-        QCOMPARE(QFile::permissions(queue().path()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QCOMPARE(QFile::permissions(storeQueue().path()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     }
 
     void init()
     {
-        queue().inDatabase([](DBDatabase& db) {
+        storeQueue().inDatabase([](DBDatabase& db) {
             UserInfoDao::getInstance().deleteAll(db);
             UserRelationDao::getInstance().deleteAll(db);
             GroupInfoDao::getInstance().deleteAll(db);
@@ -432,10 +432,10 @@ private slots:
         bool innerAccepted = true;
         std::optional<BaseUserInfoBO> nestedQuery = BaseUserInfoBO();
         bool nestedTransaction = true;
-        QVERIFY(queue().inDatabase([&](DBDatabase& db) {
-            QVERIFY(queue().isCurrentQueue());
-            innerAccepted = queue().inDatabase([&](DBDatabase&) { innerRan = true; });
-            nestedTransaction = queue().inTransaction([](DBDatabase&) { return true; });
+        QVERIFY(storeQueue().inDatabase([&](DBDatabase& db) {
+            QVERIFY(storeQueue().isCurrentQueue());
+            innerAccepted = storeQueue().inDatabase([&](DBDatabase&) { innerRan = true; });
+            nestedTransaction = storeQueue().inTransaction([](DBDatabase&) { return true; });
             nestedQuery = UserInfoDao::getInstance().queryUserInfoById(1);
             QVERIFY(!IMRequestService::getInstance().createAddFriendReq(AddFriendReqPO()));
         }));
@@ -443,14 +443,14 @@ private slots:
         QVERIFY(!innerRan);
         QVERIFY(!nestedTransaction);
         QVERIFY(!nestedQuery);
-        QVERIFY(!queue().isCurrentQueue());
+        QVERIFY(!storeQueue().isCurrentQueue());
     }
 
     void failedTransactionLeavesNothing()
     {
         UserRelationPO bad;  // no ids: the NOT NULL columns refuse it
         bool firstWritten = false;
-        const bool committed = queue().inTransaction([&](DBDatabase& db) {
+        const bool committed = storeQueue().inTransaction([&](DBDatabase& db) {
             UserInfoDao& users = UserInfoDao::getInstance();
             firstWritten = users.createOrUpdateUserInfo(user(1, QStringLiteral("一")), db)
                 && users.createOrUpdateUserInfo(user(2, QStringLiteral("二")), db);
@@ -460,11 +460,11 @@ private slots:
         QVERIFY(!committed);
         QVERIFY(UserInfoDao::getInstance().queryAll().isEmpty());
         bool open = true;
-        queue().inDatabase([&](DBDatabase& db) { open = db.isInTransaction(); });
+        storeQueue().inDatabase([&](DBDatabase& db) { open = db.isInTransaction(); });
         QVERIFY(!open);
 
         // An exception inside the unit of work rolls back too and reaches the caller.
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, queue().inTransaction([](DBDatabase& db) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, storeQueue().inTransaction([](DBDatabase& db) {
             UserInfoDao::getInstance().createOrUpdateUserInfo(user(3, QStringLiteral("三")), db);
             throw std::runtime_error("boom");
             return true;
@@ -475,7 +475,7 @@ private slots:
     void failedCommitIsAFailure()
     {
         // The block ends the transaction itself, so the commit has nothing to commit and fails.
-        const bool committed = queue().inTransaction([](DBDatabase& db) {
+        const bool committed = storeQueue().inTransaction([](DBDatabase& db) {
             UserInfoDao::getInstance().createOrUpdateUserInfo(user(4, QStringLiteral("四")), db);
             return db.rollback();
         });
@@ -484,7 +484,7 @@ private slots:
 
         bool ok = true;
         QString message;
-        queue().inDatabase([&](DBDatabase& db) {
+        storeQueue().inDatabase([&](DBDatabase& db) {
             ok = db.commit();
             message = db.lastErrorMessage();
         });
@@ -519,7 +519,7 @@ private slots:
             threads.emplace_back([&, t] {
                 for (int i = 0; i < 50; ++i) {
                     const qint64 id = t * 1000 + i;
-                    const bool ok = queue().inTransaction([&](DBDatabase& db) {
+                    const bool ok = storeQueue().inTransaction([&](DBDatabase& db) {
                         if (inside.fetch_add(1) != 0) ++overlaps;
                         const bool w = UserInfoDao::getInstance().createOrUpdateUserInfo(user(id, QStringLiteral("n")), db);
                         inside.fetch_sub(1);
@@ -540,7 +540,7 @@ private slots:
         QString message;
         bool ok = true;
         bool valid = true;
-        queue().inDatabase([&](DBDatabase& db) {
+        storeQueue().inDatabase([&](DBDatabase& db) {
             ok = db.executeUpdate(QStringLiteral("INSERT INTO use_info_tb (userId) VALUES (?)"), {1, 2});
             message = db.lastErrorMessage();
             valid = db.executeQuery(QStringLiteral("SELECT * FROM no_such_table")).isValid();

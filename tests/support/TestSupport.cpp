@@ -8,6 +8,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 namespace TestSupport {
 
 void useOwnDataFolders()
@@ -19,6 +23,96 @@ void useOwnDataFolders()
                                                       QCryptographicHash::Sha1).toHex().left(8);
     QCoreApplication::setApplicationName(QCoreApplication::applicationName() + u'-' + QString::fromLatin1(where));
     QStandardPaths::setTestModeEnabled(true);
+}
+
+namespace {
+struct Registered {
+    const char* file;
+    SuiteRun run;
+};
+std::vector<Registered>& registry()
+{
+    static std::vector<Registered> suites;
+    return suites;
+}
+QString& runningSuite()
+{
+    static QString name;
+    return name;
+}
+// Whether `file` (a __FILE__: absolute, or relative when the compiler cache rewrote it) is the
+// source `source` (relative to the source tree).
+bool sameSource(const char* file, const char* source)
+{
+    const size_t f = std::strlen(file), s = std::strlen(source);
+    return f >= s && std::strcmp(file + f - s, source) == 0 && (f == s || file[f - s - 1] == '/');
+}
+} // namespace
+
+SuiteRegistration::SuiteRegistration(const char* file, SuiteRun run)
+{
+    registry().push_back({file, run});
+}
+
+QString suiteName()
+{
+    return runningSuite();
+}
+
+void prepareSuite()
+{
+    isolateAppData();
+    // The pool of a 2-core machine: spare threads must not hide a worker that waits for the GUI
+    // thread while the GUI thread waits for the pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
+}
+
+int runSuiteMain(int argc, char** argv, const SuiteSource* table)
+{
+    QStringList names;
+    for (const SuiteSource* s = table; s->name; ++s) {
+        if (!names.contains(QLatin1String(s->name))) names << QLatin1String(s->name);
+    }
+    const bool named = argc > 1 && argv[1][0] != '-';
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+        std::printf("%s\n", qPrintable(names.join(QLatin1Char('\n'))));
+        return 0;
+    }
+    if (!named && names.size() != 1) {
+        std::fprintf(stderr, "usage: %s SUITE [QTest arguments...]\nsuites: %s\n", argv[0],
+                     qPrintable(names.join(QLatin1Char(' '))));
+        return 2;
+    }
+    const QString name = named ? QString::fromLocal8Bit(argv[1]) : names.first();
+    SuiteRun run = nullptr;
+    int found = 0;
+    for (const SuiteSource* s = table; s->name; ++s) {
+        if (name != QLatin1String(s->name)) continue;
+        for (const Registered& r : registry()) {
+            if (sameSource(r.file, s->source)) {
+                run = r.run;
+                ++found;
+            }
+        }
+    }
+    if (found != 1) {
+        std::fprintf(stderr, found ? "%s: suite %s registers more than one test class\n"
+                                   : "%s: no suite %s here (SA_TEST_MAIN in its source?); suites: %s\n",
+                     argv[0], qPrintable(name), qPrintable(names.join(QLatin1Char(' '))));
+        return 2;
+    }
+    // QTest reads its own arguments after the program's name.
+    std::vector<char*> args(argv, argv + argc);
+    if (named) args.erase(args.begin() + 1);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    runningSuite() = name;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(count, args.data());
+    // One data folder per suite: CTest runs suites in parallel.
+    QApplication::setApplicationName(QStringLiteral("sa-") + name);
+    QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));
+    return run(count, args.data());
 }
 
 void isolateAppData()

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QThreadPool>
 
+#include "SuiteMain.h"
+
 namespace TestSupport {
 // Redirects the app's data and config folders into folders of this program's own (test mode,
 // named after the program and its path).
@@ -39,27 +41,48 @@ QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8,
 void drainReplies();
 } // namespace TestSupport
 
-#define SA_TEST_MAIN(TestObject)                                                  \
-    int main(int argc, char* argv[])                                             \
-    {                                                                            \
-        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()          \
-                                       ? QByteArray("offscreen")                 \
-                                       : qgetenv("QT_QPA_PLATFORM"));            \
-        QApplication app(argc, argv);                                            \
-        /* One data folder per test program: CTest runs programs in parallel. */ \
-        QApplication::setApplicationName(QStringLiteral("sa-") +                \
-                                         QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()); \
-        QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest")); \
-        TestSupport::isolateAppData();                                           \
-        /* The pool of a 2-core machine: spare threads must not hide a worker  \
-           that waits for the GUI thread while the GUI thread waits for the pool. */ \
-        QThreadPool::globalInstance()->setMaxThreadCount(2);                      \
-        int result = 0;                                                          \
-        {                                                                        \
-            TestObject tc;                                                       \
-            QTEST_SET_MAIN_SOURCE_PATH                                           \
-            result = QTest::qExec(&tc, argc, argv);                              \
-        }                                                                        \
-        TestSupport::drainReplies();                                             \
-        return result;                                                           \
-    }
+// Test programs: the suites of one tests/<folder> are built into one program (sa_test in
+// cmake/StudentAffairs.cmake), and CTest runs each suite in a process of its own:
+//   sa_tests_<folder> <suite> [QTest arguments...]     (--list prints the suites)
+// Each suite ends with SA_TEST_MAIN(TestClass) in place of QTEST_MAIN. The program's shared
+// main has made the QApplication (headless unless QT_QPA_PLATFORM says otherwise), named it
+// after the suite ("sa-<suite>": one data folder per suite, as CTest runs suites in parallel);
+// the suite then empties its folders and runs its test class.
+namespace TestSupport {
+using SuiteRun = int (*)(int argc, char** argv);
+// Registers the suite whose source is `file` (its __FILE__); used by the macros below.
+struct SuiteRegistration {
+    SuiteRegistration(const char* file, SuiteRun run);
+};
+// The running suite's name (as CTest calls it); a program that starts itself again for the
+// same suite passes it as the first argument.
+QString suiteName();
+// The usual set-up of a suite before its test class runs.
+void prepareSuite();
+} // namespace TestSupport
+
+#define SA_TEST_CONCAT_(a, b) a##b
+#define SA_TEST_CONCAT(a, b) SA_TEST_CONCAT_(a, b)
+// A suite whose own function runs in place of the usual set-up (the QApplication exists).
+#define SA_TEST_CUSTOM_MAIN(...)                                                        \
+    static const TestSupport::SuiteRegistration SA_TEST_CONCAT(saSuite, __COUNTER__)(__FILE__, __VA_ARGS__);
+// The usual suite: isolated folders, then the test class with QTest's arguments.
+#define SA_TEST_MAIN(TestObject)                                                        \
+    SA_TEST_CUSTOM_MAIN([](int argc, char** argv) {                                     \
+        TestSupport::prepareSuite();                                                    \
+        int result = 0;                                                                 \
+        {                                                                               \
+            TestObject tc;                                                              \
+            QTEST_SET_MAIN_SOURCE_PATH                                                  \
+            result = QTest::qExec(&tc, argc, argv);                                     \
+        }                                                                               \
+        TestSupport::drainReplies();                                                    \
+        return result;                                                                  \
+    })
+// QtTest's own main macros register the suite the same way (the program has one main).
+#undef QTEST_MAIN
+#undef QTEST_GUILESS_MAIN
+#undef QTEST_APPLESS_MAIN
+#define QTEST_MAIN(TestObject) SA_TEST_MAIN(TestObject)
+#define QTEST_GUILESS_MAIN(TestObject) SA_TEST_MAIN(TestObject)
+#define QTEST_APPLESS_MAIN(TestObject) SA_TEST_MAIN(TestObject)

@@ -36,7 +36,7 @@ QJsonObject placesData()
     return {{QStringLiteral("addressList"), QJsonArray{QJsonObject{{QStringLiteral("addressId"), 7}, {QStringLiteral("addressName"), QStringLiteral("第一教学楼")}, {QStringLiteral("latitude"), 30.51}, {QStringLiteral("longitude"), 114.42}}}}};
 }
 
-struct Outcome {
+struct CacheOutcome {
     int successes = 0;
     int failures = 0;
     qint64 code = 0;
@@ -51,7 +51,7 @@ class TstCommonCache : public QObject {
     Q_OBJECT
     DevServer server;
     qint64 now = kStart;
-    Outcome out;
+    CacheOutcome out;
 
     CommonHttpTool::Failure failure()
     {

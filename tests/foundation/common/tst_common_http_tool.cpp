@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Outcome {
+struct ToolOutcome {
     QString kind;        // "success" or "failure"
     qint64 code = 0;
     QString text;        // the failure's message
@@ -17,18 +17,18 @@ struct Outcome {
     int callbacks = 0;
 };
 
-using Runner = std::function<void(Outcome&)>;
+using Runner = std::function<void(ToolOutcome&)>;
 
 template <class M>
-CommonHttpTool::Success<M> model(Outcome& o)
+CommonHttpTool::Success<M> model(ToolOutcome& o)
 {
     return [&o](const M& m) { ++o.callbacks; o.kind = QStringLiteral("success"); o.result = m.toJsonObject(); };
 }
-CommonHttpTool::Done done(Outcome& o)
+CommonHttpTool::Done done(ToolOutcome& o)
 {
     return [&o] { ++o.callbacks; o.kind = QStringLiteral("success"); };
 }
-HttpFailure failed(Outcome& o)
+HttpFailure failed(ToolOutcome& o)
 {
     return [&o](qint64 code, const QString& msg) { ++o.callbacks; o.kind = QStringLiteral("failure"); o.code = code; o.text = msg; };
 }
@@ -43,15 +43,15 @@ QMap<QString, Call> calls()
 {
     using T = CommonHttpTool;
     QMap<QString, Call> c;
-    c[QStringLiteral("checkTokenValid")] = {CommonPaths::kCheckToken, [](Outcome& o) { T::checkTokenValid(10001, done(o), failed(o)); }};
-    c[QStringLiteral("logoutWithId")] = {CommonPaths::kLogout, [](Outcome& o) {
+    c[QStringLiteral("checkTokenValid")] = {CommonPaths::kCheckToken, [](ToolOutcome& o) { T::checkTokenValid(10001, done(o), failed(o)); }};
+    c[QStringLiteral("logoutWithId")] = {CommonPaths::kLogout, [](ToolOutcome& o) {
         T::logoutWithId(10001, [&o](const QJsonObject& obj) { ++o.callbacks; o.kind = QStringLiteral("success"); o.result = obj; }, failed(o));
     }};
-    c[QStringLiteral("changePassword")] = {CommonPaths::kUpdatePassword, [](Outcome& o) { T::changePassword(QStringLiteral("old123"), QStringLiteral("new456"), 10001, done(o), failed(o)); }};
-    c[QStringLiteral("checkPassword")] = {CommonPaths::kCheckPassword, [](Outcome& o) { T::checkPassword(10001, QStringLiteral("123456"), done(o), failed(o)); }};
-    c[QStringLiteral("getUserEmailAndDeviceId")] = {CommonPaths::kEmailAndDevice, [](Outcome& o) { T::getUserEmailAndDeviceId(10001, model<GetEmailDeviceResult>(o), failed(o)); }};
-    c[QStringLiteral("bindEmail")] = {CommonPaths::kBindEmail, [](Outcome& o) { T::bindEmail(QStringLiteral("li@example.edu.cn"), 10001, done(o), failed(o)); }};
-    c[QStringLiteral("bindDevice")] = {CommonPaths::kBindDevice, [](Outcome& o) {
+    c[QStringLiteral("changePassword")] = {CommonPaths::kUpdatePassword, [](ToolOutcome& o) { T::changePassword(QStringLiteral("old123"), QStringLiteral("new456"), 10001, done(o), failed(o)); }};
+    c[QStringLiteral("checkPassword")] = {CommonPaths::kCheckPassword, [](ToolOutcome& o) { T::checkPassword(10001, QStringLiteral("123456"), done(o), failed(o)); }};
+    c[QStringLiteral("getUserEmailAndDeviceId")] = {CommonPaths::kEmailAndDevice, [](ToolOutcome& o) { T::getUserEmailAndDeviceId(10001, model<GetEmailDeviceResult>(o), failed(o)); }};
+    c[QStringLiteral("bindEmail")] = {CommonPaths::kBindEmail, [](ToolOutcome& o) { T::bindEmail(QStringLiteral("li@example.edu.cn"), 10001, done(o), failed(o)); }};
+    c[QStringLiteral("bindDevice")] = {CommonPaths::kBindDevice, [](ToolOutcome& o) {
         DeviceInfo d;
         d.userId = 10001;
         d.deviceId = QStringLiteral("DEV-1");
@@ -60,17 +60,17 @@ QMap<QString, Call> calls()
         d.model = QStringLiteral("pc");
         T::bindDevice(d, done(o), failed(o));
     }};
-    c[QStringLiteral("saveFeedBackLog")] = {CommonPaths::kFeedback, [](Outcome& o) { T::saveFeedBackLog(10001, QStringLiteral("签到页面卡顿"), done(o), failed(o)); }};
-    c[QStringLiteral("getAllEnumInfos")] = {CommonPaths::kAllEnums, [](Outcome& o) { T::getAllEnumInfos(model<GetAllEnumsResult>(o), failed(o)); }};
-    c[QStringLiteral("getProvinceInfos")] = {CommonPaths::kProvinces, [](Outcome& o) { T::getProvinceInfos(model<GetProvinceInfosResult>(o), failed(o)); }};
-    c[QStringLiteral("getSysUserMenuWithId")] = {CommonPaths::kSysMenu, [](Outcome& o) { T::getSysUserMenuWithId(10001, model<GetSysMenuResult>(o), failed(o)); }};
-    c[QStringLiteral("getSchoolPositionsWithSchoolId")] = {CommonPaths::kSchoolPositions, [](Outcome& o) { T::getSchoolPositionsWithSchoolId(1001, model<GetSchoolPositionsResult>(o), failed(o)); }};
-    c[QStringLiteral("getWholeUserInfoById")] = {CommonPaths::kWholeUserInfo, [](Outcome& o) { T::getWholeUserInfoById(10001, model<GetUserWholeInfoResult>(o), failed(o)); }};
-    c[QStringLiteral("getStdWholeInfoWithId")] = {CommonPaths::kStdWholeInfo, [](Outcome& o) { T::getStdWholeInfoWithId(501, model<GetStdWholeInfoResult>(o), failed(o)); }};
-    c[QStringLiteral("getStaffBaseInfoWithId")] = {CommonPaths::kStaffBaseInfo, [](Outcome& o) { T::getStaffBaseInfoWithId(20001, model<GetStaffBaseInfoResult>(o), failed(o)); }};
-    c[QStringLiteral("getTchCourseInfoListWithId")] = {CommonPaths::kTchCourseList, [](Outcome& o) { T::getTchCourseInfoListWithId(20001, model<GetTchCourseInfoListDetail>(o), failed(o)); }};
-    c[QStringLiteral("getSysBannerListWithSchoolId")] = {CommonPaths::kBannerList, [](Outcome& o) { T::getSysBannerListWithSchoolId(1001, model<GetSysBannerListResult>(o), failed(o)); }};
-    c[QStringLiteral("getSchoolTree")] = {CommonPaths::kSchoolTree, [](Outcome& o) { T::getSchoolTree(1001, 20001, model<GetSchoolTreeResult>(o), failed(o)); }};
+    c[QStringLiteral("saveFeedBackLog")] = {CommonPaths::kFeedback, [](ToolOutcome& o) { T::saveFeedBackLog(10001, QStringLiteral("签到页面卡顿"), done(o), failed(o)); }};
+    c[QStringLiteral("getAllEnumInfos")] = {CommonPaths::kAllEnums, [](ToolOutcome& o) { T::getAllEnumInfos(model<GetAllEnumsResult>(o), failed(o)); }};
+    c[QStringLiteral("getProvinceInfos")] = {CommonPaths::kProvinces, [](ToolOutcome& o) { T::getProvinceInfos(model<GetProvinceInfosResult>(o), failed(o)); }};
+    c[QStringLiteral("getSysUserMenuWithId")] = {CommonPaths::kSysMenu, [](ToolOutcome& o) { T::getSysUserMenuWithId(10001, model<GetSysMenuResult>(o), failed(o)); }};
+    c[QStringLiteral("getSchoolPositionsWithSchoolId")] = {CommonPaths::kSchoolPositions, [](ToolOutcome& o) { T::getSchoolPositionsWithSchoolId(1001, model<GetSchoolPositionsResult>(o), failed(o)); }};
+    c[QStringLiteral("getWholeUserInfoById")] = {CommonPaths::kWholeUserInfo, [](ToolOutcome& o) { T::getWholeUserInfoById(10001, model<GetUserWholeInfoResult>(o), failed(o)); }};
+    c[QStringLiteral("getStdWholeInfoWithId")] = {CommonPaths::kStdWholeInfo, [](ToolOutcome& o) { T::getStdWholeInfoWithId(501, model<GetStdWholeInfoResult>(o), failed(o)); }};
+    c[QStringLiteral("getStaffBaseInfoWithId")] = {CommonPaths::kStaffBaseInfo, [](ToolOutcome& o) { T::getStaffBaseInfoWithId(20001, model<GetStaffBaseInfoResult>(o), failed(o)); }};
+    c[QStringLiteral("getTchCourseInfoListWithId")] = {CommonPaths::kTchCourseList, [](ToolOutcome& o) { T::getTchCourseInfoListWithId(20001, model<GetTchCourseInfoListDetail>(o), failed(o)); }};
+    c[QStringLiteral("getSysBannerListWithSchoolId")] = {CommonPaths::kBannerList, [](ToolOutcome& o) { T::getSysBannerListWithSchoolId(1001, model<GetSysBannerListResult>(o), failed(o)); }};
+    c[QStringLiteral("getSchoolTree")] = {CommonPaths::kSchoolTree, [](ToolOutcome& o) { T::getSchoolTree(1001, 20001, model<GetSchoolTreeResult>(o), failed(o)); }};
     return c;
 }
 
@@ -84,7 +84,7 @@ const QString kOk = QStringLiteral("success");
 class TstCommonHttpTool : public QObject {
     Q_OBJECT
     DevServer server;
-    Outcome outcome;
+    ToolOutcome outcome;
 
     void finish(int before, const QString& path, bool expectRequest = true)
     {
@@ -102,7 +102,7 @@ class TstCommonHttpTool : public QObject {
         server.setHandler(CommonPaths::kGetSchoolList, [](const DevRequest&) {
             return DevReply::plain(QJsonObject{{QStringLiteral("code"), 200}});
         });
-        Outcome later;
+        ToolOutcome later;
         CommonHttpTool::getSchoolList(model<GetSchoolList>(later), failed(later));
         if (!TestSupport::waitFor([&] { return later.callbacks > 0; }))
             return -1;

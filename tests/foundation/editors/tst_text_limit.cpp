@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 
 namespace {
-const QString kGrin = QString::fromUtf8("😀");                  // 2 code units
+const QString kLimitGrin = QString::fromUtf8("😀");                  // 2 code units
 const QString kFlag = QString::fromUtf8("🇨🇳");                 // 4 code units, one character
 const QString kFamily = QString::fromUtf8("👨‍👩‍👧");             // ZWJ sequence, 8 code units
 const QString kEAcute = QStringLiteral("e\u0301");             // e + combining acute
@@ -21,7 +21,7 @@ void compose(QWidget* w, const QString& preedit)
     QApplication::sendEvent(w, &e);
 }
 
-void commit(QWidget* w, const QString& text)
+void commitLimited(QWidget* w, const QString& text)
 {
     QInputMethodEvent e;
     e.setCommitString(text);
@@ -42,7 +42,7 @@ private slots:
         QTest::newRow("empty") << 30 << "" << "30";
         QTest::newRow("exactly full") << 3 << "abc" << "0";
         QTest::newRow("over: never negative") << 30 << QString(40, QLatin1Char('x')) << "0";
-        QTest::newRow("emoji counts 2") << 10 << kGrin << "8";
+        QTest::newRow("emoji counts 2") << 10 << kLimitGrin << "8";
     }
     void counter()
     {
@@ -61,13 +61,13 @@ private slots:
         QTest::newRow("under") << "abc" << 5 << "abc" << "abc";
         QTest::newRow("plain over") << "abcdef" << 4 << "abcd" << "abcd";
         QTest::newRow("chinese over") << "一二三四五六" << 5 << "一二三四五" << "一二三四五";
-        QTest::newRow("emoji across limit") << ("ab" + kGrin + "c") << 3 << ("ab" + kGrin) << "ab";
-        QTest::newRow("emoji ends at limit") << ("ab" + kGrin + "c") << 4 << ("ab" + kGrin) << ("ab" + kGrin);
+        QTest::newRow("emoji across limit") << ("ab" + kLimitGrin + "c") << 3 << ("ab" + kLimitGrin) << "ab";
+        QTest::newRow("emoji ends at limit") << ("ab" + kLimitGrin + "c") << 4 << ("ab" + kLimitGrin) << ("ab" + kLimitGrin);
         QTest::newRow("flag across limit") << ("a" + kFlag + "b") << 2 << ("a" + kFlag) << "a";
         QTest::newRow("zwj family across limit") << ("x" + kFamily) << 4 << ("x" + kFamily) << "x";
         QTest::newRow("combining mark across limit") << ("ab" + kEAcute + "z") << 3 << ("ab" + kEAcute) << "ab";
         QTest::newRow("limit 0") << "abc" << 0 << "" << "";
-        QTest::newRow("limit 0 emoji") << kGrin << 0 << "" << "";
+        QTest::newRow("limit 0 emoji") << kLimitGrin << 0 << "" << "";
     }
     void cutKeepsCharacterAcrossLimit()
     {
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(limiter->text(), QStringLiteral("abcd中国"));
         QCOMPARE(counter, QStringLiteral("0"));
 
-        commit(widget, QStringLiteral("人"));
+        commitLimited(widget, QStringLiteral("人"));
         QVERIFY(!limiter->isComposing());
         QCOMPARE(limiter->text(), QStringLiteral("abcd中"));
         QCOMPARE(counter, QStringLiteral("0"));
@@ -139,10 +139,10 @@ private slots:
         EditorTextLimiter limiter(&field, 3, {});
         field.setFocus();
         QTest::keyClicks(&field, QStringLiteral("ab"));
-        commit(&field, kGrin);
-        QCOMPARE(field.text(), QString("ab" + kGrin));
+        commitLimited(&field, kLimitGrin);
+        QCOMPARE(field.text(), QString("ab" + kLimitGrin));
         QTest::keyClicks(&field, QStringLiteral("z"));
-        QCOMPARE(field.text(), QString("ab" + kGrin));
+        QCOMPARE(field.text(), QString("ab" + kLimitGrin));
     }
 
     void contentTextViewLimit_data()
@@ -170,7 +170,7 @@ private slots:
     {
         MyContentTextView view;
         view.setNumOfText(3);
-        view.setText("ab" + kGrin);
+        view.setText("ab" + kLimitGrin);
         QCOMPARE(view.text(), QStringLiteral("ab"));
         QPlainTextEdit other;
         other.setPlainText("x" + kFlag);

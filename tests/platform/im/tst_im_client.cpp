@@ -16,7 +16,7 @@ class SilentTestMessage : public IMTextMessage {
 };
 
 // Records what the kit reports, from whatever thread it reports on.
-struct Recorder : IMConnectionStatusDelegate, IMReceiveMessageDelegate {
+struct ClientRecorder : IMConnectionStatusDelegate, IMReceiveMessageDelegate {
     mutable QMutex mutex;
     QList<int> statuses;
     QList<IMMessage> messages;
@@ -46,7 +46,7 @@ struct Recorder : IMConnectionStatusDelegate, IMReceiveMessageDelegate {
 };
 
 // What one connect call ended with.
-struct Outcome {
+struct ClientOutcome {
     QMutex mutex;
     QStringList calls;
     void add(const QString& call) { QMutexLocker lock(&mutex); calls << call; }
@@ -78,7 +78,7 @@ class TstImClient : public QObject {
     Q_OBJECT
     std::unique_ptr<IMClient> client;
     IMLoopbackTransport* transport = nullptr;
-    Recorder recorder;
+    ClientRecorder recorder;
 
     void makeClient()
     {
@@ -95,7 +95,7 @@ class TstImClient : public QObject {
 
     void connectOk()
     {
-        Outcome outcome;
+        ClientOutcome outcome;
         client->connectWithToken(QStringLiteral("token-10001"),
                                  [&](const QString& id) { outcome.add(QStringLiteral("ok:") + id); },
                                  [&] { outcome.add(QStringLiteral("token")); },
@@ -140,7 +140,7 @@ private slots:
         QFETCH(bool, reachable);
         QFETCH(QString, expected);
         transport->setReachable(reachable);
-        Outcome outcome;
+        ClientOutcome outcome;
         client->connectWithToken(token, [&](const QString& id) { outcome.add(QStringLiteral("ok:") + id); },
                                  [&] { outcome.add(QStringLiteral("token")); },
                                  [&](int code) { outcome.add(QStringLiteral("error:%1").arg(code)); });
@@ -155,7 +155,7 @@ private slots:
     void silentRelayTimesOut()
     {
         transport->setResponder({});   // the relay never answers the auth frame
-        Outcome outcome;
+        ClientOutcome outcome;
         client->connectWithToken(QStringLiteral("token-10001"), [&](const QString&) { outcome.add(QStringLiteral("ok")); },
                                  [&] { outcome.add(QStringLiteral("token")); },
                                  [&](int code) { outcome.add(QStringLiteral("error:%1").arg(code)); });
@@ -269,7 +269,7 @@ private slots:
                          answer == QLatin1String("ack") ? QJsonValue(QStringLiteral("m-1")) : QJsonValue(20604));
             t.deliver(reply);
         });
-        Outcome outcome;
+        ClientOutcome outcome;
         const IMMessage sent = client->sendMessage(
             1, QStringLiteral("20001"), IMTextMessage::messageWithContent(QStringLiteral("在吗")), {}, {},
             [&](qint64 id) { outcome.add(QStringLiteral("ok")); },
@@ -289,7 +289,7 @@ private slots:
 
     void sendWithoutConnectionFails()
     {
-        Outcome outcome;
+        ClientOutcome outcome;
         client->sendMessage(1, QStringLiteral("20001"), IMTextMessage::messageWithContent(QStringLiteral("x")), {}, {},
                             [&](qint64) { outcome.add(QStringLiteral("ok")); },
                             [&](int code, qint64) { outcome.add(QStringLiteral("error:%1").arg(code)); });

@@ -73,7 +73,7 @@ struct Names : IMUserInfoDataSource {
     }
 };
 
-struct Peer : IMReceiveMessageDelegate {
+struct ScreenPeer : IMReceiveMessageDelegate {
     std::unique_ptr<IMClient> client;
     mutable QMutex mutex;
     QList<IMMessage> received;
@@ -141,7 +141,7 @@ public:
     }
 };
 
-QImage filled(const QColor& color)
+QImage filledImage(const QColor& color)
 {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(color);
@@ -155,7 +155,7 @@ class TstImScreens : public QObject {
     ChatRelay relay;
     Names names;
     std::unique_ptr<IMClient> me;
-    Peer peer;
+    ScreenPeer peer;
 
     std::unique_ptr<IMClient> connectedClient(const QString& userId, IMReceiveMessageDelegate* delegate)
     {
@@ -412,9 +412,9 @@ private slots:
         MediaPicker::setPhotosAlbumFolder(album.path());
         MediaPicker::setProvider([](MediaSource source, int maxCount) {
             if (source == MediaSource::Camera) {
-                return QList<QImage>{filled(Qt::yellow)};
+                return QList<QImage>{filledImage(Qt::yellow)};
             }
-            return maxCount >= 3 ? QList<QImage>{filled(Qt::red), filled(Qt::green), filled(Qt::blue)} : QList<QImage>{};
+            return maxCount >= 3 ? QList<QImage>{filledImage(Qt::red), filledImage(Qt::green), filledImage(Qt::blue)} : QList<QImage>{};
         });
         UIWindow window;
         auto* chat = new ChatScreen(IMConversationTypePrivate, kPeer);
@@ -459,7 +459,7 @@ private slots:
         window.show();
         ScreenDriver ui(&window);
         peerSends(IMTextMessage::messageWithContent("https://example.com/notice"));
-        peerSends(IMImageMessage::messageWithImage(filled(Qt::darkCyan)));
+        peerSends(IMImageMessage::messageWithImage(filledImage(Qt::darkCyan)));
         QTRY_COMPARE(chat->conversationDataRepository().size(), 2);
         QVERIFY(ui.waitForText("https://example.com/notice"));
 

@@ -26,11 +26,11 @@
 #include <QSignalSpy>
 
 namespace {
-const MapCoordinate kTeaching{30.50812, 114.41648};
-const MapCoordinate kLibrary{30.50732, 114.41508};
+const MapCoordinate kScreenTeaching{30.50812, 114.41648};
+const MapCoordinate kScreenLibrary{30.50732, 114.41508};
 const MapCoordinate kGym{30.50982, 114.41418};
 const MapCoordinate kCanteen{30.50552, 114.41768};
-const MapCoordinate kThirdTeaching{30.50752, 114.41888};
+const MapCoordinate kScreenThirdTeaching{30.50752, 114.41888};
 
 // A map view delegate that records what the map tells and gives the views and renderers the
 // sign steps give.
@@ -232,7 +232,7 @@ private slots:
         map.show();
         map.setCenter({30.6, 114.6}, 17, false);   // far away at first
         QList<MapAnnotationPtr> pins;
-        for (const MapCoordinate& c : {kTeaching, kLibrary, kGym, kCanteen, kThirdTeaching}) {
+        for (const MapCoordinate& c : {kScreenTeaching, kScreenLibrary, kGym, kCanteen, kScreenThirdTeaching}) {
             pins << std::make_shared<MapPointAnnotation>(c, QStringLiteral("p"));
         }
         map.addAnnotations(pins);
@@ -263,11 +263,11 @@ private slots:
         QVERIFY(map.centerCoordinate().longitude > before.longitude);   // the map moved left: east comes into view
         QVERIFY(map.centerCoordinate().latitude > before.latitude);
 
-        map.setCenterCoordinate(kTeaching, false);
+        map.setCenterCoordinate(kScreenTeaching, false);
         QCOMPARE(recorder.regionChanges.last(), qMakePair(false, false));
-        map.setCenterCoordinate(kLibrary, true);
+        map.setCenterCoordinate(kScreenLibrary, true);
         QTRY_COMPARE(recorder.regionChanges.last(), qMakePair(true, false));
-        QVERIFY(std::fabs(map.centerCoordinate().latitude - kLibrary.latitude) < 1e-7);
+        QVERIFY(std::fabs(map.centerCoordinate().latitude - kScreenLibrary.latitude) < 1e-7);
 
         QWheelEvent wheel(QPointF(100, 100), map.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -286,8 +286,8 @@ private slots:
         map.resize(375, 300);
         map.setDelegate(&recorder);
         map.show();
-        map.setCenterCoordinate(kTeaching);
-        auto a = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第一教学楼"), QStringLiteral("主教学区"), kTeaching));
+        map.setCenterCoordinate(kScreenTeaching);
+        auto a = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第一教学楼"), QStringLiteral("主教学区"), kScreenTeaching));
         auto b = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("文印店"), QStringLiteral("第一教学楼东侧"), {30.50820, 114.41700}));
         map.addAnnotation(a);
         map.addAnnotation(b);
@@ -295,7 +295,7 @@ private slots:
         MapAnnotationView* viewOfA = map.viewForAnnotation(a);
         QCOMPARE(viewOfA->reuseIdentifier(), QStringLiteral("PlaceAroundSearchIndetifier"));
         map.removeAnnotation(a);
-        auto c = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QStringLiteral("自习室与阅览室"), kLibrary));
+        auto c = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QStringLiteral("自习室与阅览室"), kScreenLibrary));
         map.addAnnotation(c);
         QCOMPARE(recorder.viewsMade, 2);                 // no new view
         QCOMPARE(map.viewForAnnotation(c), viewOfA);     // A's view serves C
@@ -314,7 +314,7 @@ private slots:
         MapView plain;
         plain.resize(375, 300);
         plain.show();
-        auto d = std::make_shared<MapPointAnnotation>(kTeaching, QStringLiteral("默认"));
+        auto d = std::make_shared<MapPointAnnotation>(kScreenTeaching, QStringLiteral("默认"));
         plain.addAnnotation(d);
         QVERIFY(qobject_cast<MapPinAnnotationView*>(plain.viewForAnnotation(d)));
         QVERIFY(plain.viewForAnnotation(d)->canShowCallout());
@@ -333,8 +333,8 @@ private slots:
         map.resize(375, 300);
         map.setDelegate(&recorder);
         map.show();
-        map.setCenterCoordinate(kTeaching);
-        auto pin = std::make_shared<MapPointAnnotation>(kTeaching, QStringLiteral("签到点"));
+        map.setCenterCoordinate(kScreenTeaching);
+        auto pin = std::make_shared<MapPointAnnotation>(kScreenTeaching, QStringLiteral("签到点"));
         map.addAnnotation(pin);
         MapAnnotationView* view = map.viewForAnnotation(pin);
         ScreenDriver ui(&map);
@@ -342,17 +342,17 @@ private slots:
         ui.drag(grab, QPoint(60, 0));
         QCOMPARE(recorder.dragged.size(), 1);
         QCOMPARE(recorder.dragged.first(), pin->coordinate());
-        const double east = MapGeometry::distanceOnEllipsoid(kTeaching, {kTeaching.latitude, pin->coordinate().longitude});
+        const double east = MapGeometry::distanceOnEllipsoid(kScreenTeaching, {kScreenTeaching.latitude, pin->coordinate().longitude});
         QVERIFY2(std::fabs(east - 60 * map.metersPerPoint()) < 2 * map.metersPerPoint(), qPrintable(QString::number(east)));
-        QVERIFY(pin->coordinate().longitude > kTeaching.longitude);
-        QVERIFY(std::fabs(pin->coordinate().latitude - kTeaching.latitude) < 2e-5);
+        QVERIFY(pin->coordinate().longitude > kScreenTeaching.longitude);
+        QVERIFY(std::fabs(pin->coordinate().latitude - kScreenTeaching.latitude) < 2e-5);
         QVERIFY(recorder.regionChanges.isEmpty() || recorder.regionChanges.last().second == false);   // the map did not pan
 
         // A cloud place keeps its own coordinate.
-        auto place = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QString(), kLibrary));
+        auto place = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QString(), kScreenLibrary));
         map.addAnnotation(place);
         ui.drag(map.viewForAnnotation(place)->geometry().center(), QPoint(0, 50));
-        QCOMPARE(place->coordinate(), kLibrary);
+        QCOMPARE(place->coordinate(), kScreenLibrary);
     }
 
     // The user location: its updates reach the delegate and it is listed while shown.
@@ -367,12 +367,12 @@ private slots:
         map.setShowsUserLocation(true);
         QVERIFY(map.annotations().contains(map.userLocation()));
         PositionScript script;
-        script.fix(kTeaching).wait(50).fix(kLibrary).wait(50).noFix();
+        script.fix(kScreenTeaching).wait(50).fix(kScreenLibrary).wait(50).noFix();
         script.start();
         QTRY_COMPARE(recorder.failures.size(), 1);
         QCOMPARE(recorder.updates.size(), 2);
-        QCOMPARE(recorder.updates.last().coordinate, kLibrary);
-        QCOMPARE(map.userLocation()->coordinate(), kLibrary);     // the last position stays
+        QCOMPARE(recorder.updates.last().coordinate, kScreenLibrary);
+        QCOMPARE(map.userLocation()->coordinate(), kScreenLibrary);     // the last position stays
         QVERIFY(map.viewForAnnotation(map.userLocation())->isVisible());
         map.setShowsUserLocation(false);
         QVERIFY(!map.annotations().contains(map.userLocation()));
@@ -419,20 +419,20 @@ private slots:
         auto* map = new MapView(screen->view());
         map->setGeometry(screen->view()->rect());
         map->setDelegate(&recorder);
-        map->setCenter(kTeaching, 17, false);
+        map->setCenter(kScreenTeaching, 17, false);
         PositionSource::shared().configure(QStringLiteral("scripted"));
         map->setShowsUserLocation(true);
         PositionScript here;
         here.fix({30.50800, 114.41640}, 15);
         here.start();
         QTRY_COMPARE(recorder.updates.size(), 1);
-        map->addAnnotation(CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第一教学楼"), QStringLiteral("主教学区"), kTeaching)));
-        map->addAnnotation(CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QStringLiteral("自习室与阅览室"), kLibrary)));
-        auto third = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第三教学楼"), QStringLiteral("外语与艺术类教室"), kThirdTeaching));
+        map->addAnnotation(CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第一教学楼"), QStringLiteral("主教学区"), kScreenTeaching)));
+        map->addAnnotation(CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("图书馆"), QStringLiteral("自习室与阅览室"), kScreenLibrary)));
+        auto third = CloudPOIAnnotation::initWithCloudPOI(poi(QStringLiteral("第三教学楼"), QStringLiteral("外语与艺术类教室"), kScreenThirdTeaching));
         map->addAnnotation(third);
-        map->addOverlay(MapCircle::circleWithCenterCoordinate(kTeaching, 150));
+        map->addOverlay(MapCircle::circleWithCenterCoordinate(kScreenTeaching, 150));
         map->addOverlay(MapPolyline::polylineWithCoordinates({{30.50800, 114.41640}, {30.5080, 114.4160}, {30.5060, 114.4160},
-                                                               {30.5070, 114.4180}, kThirdTeaching}));
+                                                               {30.5070, 114.4180}, kScreenThirdTeaching}));
         map->showAnnotations(map->annotations(), false);
         map->selectAnnotation(third, false);
         ScreenDriver ui(&window);
@@ -474,9 +474,9 @@ private slots:
         RouteNavigationManager navi;
         d.navi = &navi;
         navi.setDelegate(&d);
-        QVERIFY(navi.calculateWalkRouteWithEndPoints({kThirdTeaching}));
+        QVERIFY(navi.calculateWalkRouteWithEndPoints({kScreenThirdTeaching}));
         QCOMPARE(routes.requests().size(), 1);
-        QCOMPARE(routes.requests().first().endPoints.first(), kThirdTeaching);
+        QCOMPARE(routes.requests().first().endPoints.first(), kScreenThirdTeaching);
         // Three legs: north 110 m, a right turn east 96 m, a left turn north 60 m.
         MapRoute route;
         route.line = {{30.5060, 114.4160}, {30.50699, 114.4160}, {30.50699, 114.4170}, {30.50753, 114.4170}};

@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 
 namespace {
-const MapCoordinate kTeaching{30.50812, 114.41648};
-const MapCoordinate kThirdTeaching{30.50752, 114.41888};
+const MapCoordinate kServiceTeaching{30.50812, 114.41648};
+const MapCoordinate kServiceThirdTeaching{30.50752, 114.41888};
 const MapCoordinate kSouthGateInside{30.50420, 114.41600};
 
 // Records every answer of a search client, in order.
@@ -109,23 +109,23 @@ private slots:
         QTest::addColumn<int>("errorCode");
         const QString key = AppConfig::defaultMapsApiKey(), table = AppConfig::defaultMapsCloudTableId();
         QTest::newRow("150 m, every place, nearest first")
-            << kTeaching << 150 << 0 << "" << key << table
+            << kServiceTeaching << 150 << 0 << "" << key << table
             << QStringList{"第一教学楼", "<第一教学楼北侧广场>", "文印店", "第二教学楼"} << int(MapError::None);
-        QTest::newRow("page size 2") << kTeaching << 150 << 2 << "" << key << table << QStringList{"第一教学楼", "<第一教学楼北侧广场>"}
+        QTest::newRow("page size 2") << kServiceTeaching << 150 << 2 << "" << key << table << QStringList{"第一教学楼", "<第一教学楼北侧广场>"}
                                      << int(MapError::None);
         QTest::newRow("keywords") << MapCoordinate{30.5050, 114.4160} << 200 << 0 << "宿舍" << key << table
                                   << QStringList{"学生公寓5栋", "学生公寓1栋"} << int(MapError::None);
-        QTest::newRow("radius 0 finds the place at the centre only") << kTeaching << 0 << 0 << "" << key << table
+        QTest::newRow("radius 0 finds the place at the centre only") << kServiceTeaching << 0 << 0 << "" << key << table
                                                                      << QStringList{"第一教学楼"} << int(MapError::None);
-        QTest::newRow("a negative radius counts as 0") << kTeaching << -50 << 0 << "" << key << table
+        QTest::newRow("a negative radius counts as 0") << kServiceTeaching << -50 << 0 << "" << key << table
                                                        << QStringList{"第一教学楼"} << int(MapError::None);
         QTest::newRow("nothing around") << MapCoordinate{30.6, 114.6} << 500 << 0 << "" << key << table << QStringList{}
                                         << int(MapError::None);
-        QTest::newRow("wrong key") << kTeaching << 150 << 0 << "" << "0000wrongkey" << table << QStringList{}
+        QTest::newRow("wrong key") << kServiceTeaching << 150 << 0 << "" << "0000wrongkey" << table << QStringList{}
                                    << int(MapError::ServiceError);
-        QTest::newRow("wrong table") << kTeaching << 150 << 0 << "" << key << "nosuchtable" << QStringList{}
+        QTest::newRow("wrong table") << kServiceTeaching << 150 << 0 << "" << key << "nosuchtable" << QStringList{}
                                      << int(MapError::ServiceError);
-        QTest::newRow("empty table id: refused at once") << kTeaching << 150 << 0 << "" << key << "" << QStringList{}
+        QTest::newRow("empty table id: refused at once") << kServiceTeaching << 150 << 0 << "" << key << "" << QStringList{}
                                                          << int(MapError::InvalidParameter);
         QTest::newRow("centre out of range: refused at once") << MapCoordinate{120, 114.4} << 150 << 0 << "" << key << table
                                                               << QStringList{} << int(MapError::InvalidParameter);
@@ -183,7 +183,7 @@ private slots:
         search.setDelegate(&recorder);
         CloudPOIAroundSearchRequest first, second;
         first.tableId = second.tableId = AppConfig::defaultMapsCloudTableId();
-        first.center = second.center = kTeaching;
+        first.center = second.center = kServiceTeaching;
         first.radius = 100;
         second.radius = 200;
         search.cloudPOIAroundSearch(first);
@@ -202,7 +202,7 @@ private slots:
     {
         QTest::addColumn<MapCoordinate>("at");
         QTest::addColumn<QString>("address");
-        QTest::newRow("first teaching building") << kTeaching << "湖北省武汉市洪山区江城理工大学第一教学楼";
+        QTest::newRow("first teaching building") << kServiceTeaching << "湖北省武汉市洪山区江城理工大学第一教学楼";
         QTest::newRow("near the library") << MapCoordinate{30.50735, 114.41510} << "湖北省武汉市洪山区江城理工大学图书馆";
         QTest::newRow("off campus") << MapCoordinate{30.53, 114.45} << "湖北省武汉市洪山区";
     }
@@ -249,11 +249,11 @@ private slots:
         search.setDelegate(&recorder);
         CloudPOIAroundSearchRequest request;
         request.tableId = AppConfig::defaultMapsCloudTableId();
-        request.center = kTeaching;
+        request.center = kServiceTeaching;
         request.radius = 100;
         search.cloudPOIAroundSearch(request);
         ReGeocodeSearchRequest regeo;
-        regeo.location = kTeaching;
+        regeo.location = kServiceTeaching;
         search.reGeocodeSearch(regeo);
         QTRY_COMPARE_WITH_TIMEOUT(recorder.answers.size(), 2, 4000);
         // Both the place search and the reverse geocoding fail, each with its own request.
@@ -291,8 +291,8 @@ private slots:
         RouteNavigationManager walk, drive;
         walk.setDelegate(&recorder);
         drive.setDelegate(&recorder);
-        QVERIFY(walk.calculateWalkRouteWithEndPoints({kThirdTeaching}));
-        QVERIFY(drive.calculateDriveRouteWithEndPoints({kThirdTeaching}, {}, 0));
+        QVERIFY(walk.calculateWalkRouteWithEndPoints({kServiceThirdTeaching}));
+        QVERIFY(drive.calculateDriveRouteWithEndPoints({kServiceThirdTeaching}, {}, 0));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.successes, 2, 5000);
         const MapRoute w = walk.route(), d = drive.route();
         QVERIFY2(w.length < d.length, qPrintable(QStringLiteral("%1 vs %2").arg(w.length).arg(d.length)));
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(w.time > d.time);   // walking is slower even on the shorter way
         // The line runs from the position to the end point; its legs add up to the length.
         QVERIFY(MapGeometry::distanceOnEllipsoid(w.line.first(), kSouthGateInside) < 1);
-        QVERIFY(MapGeometry::distanceOnEllipsoid(w.line.last(), kThirdTeaching) < 1);
+        QVERIFY(MapGeometry::distanceOnEllipsoid(w.line.last(), kServiceThirdTeaching) < 1);
         double sum = 0;
         for (qsizetype i = 0; i + 1 < w.line.size(); ++i) sum += MapGeometry::distanceOnEllipsoid(w.line[i], w.line[i + 1]);
         QVERIFY(std::fabs(sum - w.length) < 5);
@@ -322,14 +322,14 @@ private slots:
         QTest::addColumn<QByteArray>("reply");   // empty: the devserver's own
         QTest::addColumn<int>("errorCode");
         const QString campus = QStringLiteral("fixed:%1,%2").arg(kSouthGateInside.latitude).arg(kSouthGateInside.longitude);
-        QTest::newRow("no position") << "none" << kThirdTeaching << QByteArray() << int(MapError::LocationUnknown);
+        QTest::newRow("no position") << "none" << kServiceThirdTeaching << QByteArray() << int(MapError::LocationUnknown);
         QTest::newRow("end far from the campus") << campus << MapCoordinate{30.60, 114.50} << QByteArray() << int(MapError::ServiceError);
         QTest::newRow("end out of range") << campus << MapCoordinate{30.5, 200} << QByteArray() << int(MapError::InvalidParameter);
-        QTest::newRow("reply not JSON") << campus << kThirdTeaching << QByteArray("oops") << int(MapError::BadReply);
-        QTest::newRow("reply without a line") << campus << kThirdTeaching << QByteArray(R"({"status":1,"route":{"length":10}})")
+        QTest::newRow("reply not JSON") << campus << kServiceThirdTeaching << QByteArray("oops") << int(MapError::BadReply);
+        QTest::newRow("reply without a line") << campus << kServiceThirdTeaching << QByteArray(R"({"status":1,"route":{"length":10}})")
                                               << int(MapError::BadReply);
         QTest::newRow("reply with a bad point")
-            << campus << kThirdTeaching
+            << campus << kServiceThirdTeaching
             << QByteArray(R"({"status":1,"route":{"length":10,"line":[{"latitude":30.5,"longitude":114.4},{"latitude":"x","longitude":1}]}})")
             << int(MapError::BadReply);
     }

@@ -648,5 +648,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstUiKit)
+SA_TEST_MAIN(TstUiKit)
 #include "tst_ui_kit.moc"

@@ -1,6 +1,7 @@
 // The line chart: the axis model the statistics screens compute (labels, fixed or chosen
 // maximum, grid lines in their colour), the legend and data that is not as it should be.
 #include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
 #include "platform/ui/UILineChartView.h"
 #include "platform/ui/UIWindow.h"
 #include <QTest>
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstUiLineChart)
+SA_TEST_MAIN(TstUiLineChart)
 #include "tst_ui_line_chart.moc"
