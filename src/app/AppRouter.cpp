@@ -74,3 +74,14 @@ UIViewController* AppRouter::makeCourseEvaluation(qint64 stdPlanId, const QStrin
     vc->setCourseName(courseName);
     return vc;
 }
+
+UIViewController* AppRouter::makeConversation(int conversationType, const QString& targetId, const QString& title)
+{
+    auto* vc = new ConversationViewController();
+    vc->setConversationType(conversationType);
+    vc->setTargetId(targetId);
+    vc->setTitle(title);
+    vc->setEnableNewComingMessageIcon(true);
+    vc->setEnableUnreadMessageIcon(true);
+    return vc;
+}

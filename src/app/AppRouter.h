@@ -18,6 +18,7 @@ public:
     void jumpToConversationController(UIViewController* from, UIViewController* conversationController) override;
     void jumpToLoginController(UIViewController* from) override;
     UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) override;
+    UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title) override;
 
 private:
     AppRouter() = default;

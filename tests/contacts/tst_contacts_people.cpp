@@ -55,7 +55,7 @@ constexpr qint64 kMe = 10001;
 constexpr qint64 kTeacher = 20001;    // friend with the remark "王芳辅导员"
 constexpr qint64 kClassmate = 10002;  // friend with an empty remark
 constexpr qint64 kNewcomer = 10003;   // not a friend
-constexpr qint64 kOwnGroup = 3002;    // the student owns it
+constexpr qint64 kPeopleOwnGroup = 3002;    // the student owns it
 
 QString svcPath(const char* serviceAndMethod)
 {
@@ -230,7 +230,7 @@ class TstContactsPeople : public QObject {
     {
         as(kNewcomer);
         auto sent = std::make_shared<bool>(false);
-        IMHttpTool::joinGroup(kOwnGroup, kNewcomer, QStringLiteral("你好,我是子涵"), [sent] { *sent = true; },
+        IMHttpTool::joinGroup(kPeopleOwnGroup, kNewcomer, QStringLiteral("你好,我是子涵"), [sent] { *sent = true; },
                               [](qint64, const QString&) {});
         const bool answered = TestSupport::waitFor([sent] { return *sent; });
         as(kMe);
@@ -649,7 +649,7 @@ private slots:
         const qint64 reqId = message->contentAs<JoinGroupRequestMessage>()->joinGroupReq->reqId;
         if (refused) server.setHandler(dealPath, refuse(shown));
         const auto isMember = [] {
-            const GroupInfoPtr g = svc().curUserGroupDict()->value(kOwnGroup);
+            const GroupInfoPtr g = svc().curUserGroupDict()->value(kPeopleOwnGroup);
             return g && g->groupMemberDict && g->groupMemberDict->contains(kNewcomer);
         };
 
@@ -717,7 +717,7 @@ private slots:
         const auto message = receiveJoinRequest();
         QVERIFY(message);
         auto groups = *svc().curUserGroupDict();
-        groups.remove(kOwnGroup);
+        groups.remove(kPeopleOwnGroup);
         svc().setCurUserGroupDict(groups);
         auto* screen = openRequest<JoinGroupReqController>(*message);
         QVERIFY(screen);
