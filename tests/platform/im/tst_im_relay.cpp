@@ -316,13 +316,15 @@ private slots:
     void badNotices()
     {
         QFETCH(QByteArray, body);
+        // An earlier notice may still wait for its arrival to be confirmed: a refused one adds none.
+        const int pendingBefore = relay.pendingCount(10001);
         QNetworkAccessManager manager;
         QNetworkRequest request(QUrl(server.baseUrl() + ChatRelay::kNoticePath));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         QNetworkReply* reply = manager.post(request, body);
         QVERIFY(TestSupport::waitFor([&] { return reply->isFinished(); }));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
-        QCOMPARE(relay.pendingCount(10001), 0);
+        QCOMPARE(relay.pendingCount(10001), pendingBefore);
         delete reply;
     }
 
