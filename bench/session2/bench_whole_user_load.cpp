@@ -3,6 +3,10 @@
 // the session's maps, beside the bare database write of the same rows through the table
 // objects in one transaction, in the same run. The reply is generated here, not stored.
 //
+// The machine's speed drifts over seconds (a shared host, the disk's flushes), so besides the
+// benchmarks' means, the load and the bare write are timed in alternation, and the median of
+// the pairs' ratios is the figure to read.
+//
 // The server runs on a thread of its own, as it would on another machine, and the longest gap
 // between two turns of the GUI thread's event loop during the loads is measured by a probe
 // timer of 1 ms and printed: the GUI thread must keep drawing while the load runs.
@@ -39,7 +43,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <malloc.h>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -322,15 +328,51 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.times;
     if (t["BM_BareDatabaseWrite"] > 0) {
-        std::printf("whole-user load (reply to rows and memory) / bare database write of the same rows: %.3f\n"
-                    "  of the load: transfer %.3f, deciphering %.3f, mapping %.3f, the rest (rows, maps) %.3f\n",
+        // The load reads the lists in pieces while it writes the rows: most of the mapping is
+        // hidden behind the writing, so the parts below do not add up to the load.
+        std::printf("whole-user load (reply to rows and memory) / bare database write of the same rows (means): %.3f\n"
+                    "  beside the load: transfer %.3f, deciphering %.3f, mapping the reply whole %.3f of it\n",
                     t["BM_WholeUserLoad"] / t["BM_BareDatabaseWrite"], t["BM_TransferReply"] / t["BM_WholeUserLoad"],
-                    t["BM_DecipherReply"] / t["BM_WholeUserLoad"], t["BM_MapReply"] / t["BM_WholeUserLoad"],
-                    1.0 - (t["BM_TransferReply"] + t["BM_DecipherReply"] + t["BM_MapReply"]) / t["BM_WholeUserLoad"]);
+                    t["BM_DecipherReply"] / t["BM_WholeUserLoad"], t["BM_MapReply"] / t["BM_WholeUserLoad"]);
     }
     std::printf("longest GUI event-loop gap during the loads: %.1f ms (1-ms probe, wall clock); longest GUI-thread "
                 "event: %.1f ms of its CPU time\n",
                 probe.longestNs() / 1e6, app.longestEventNs / 1e6);
+    // Side by side, in alternation (see the top).
+    {
+        std::vector<double> ratios, loads, writes;
+        for (int round = 0; round < 9; ++round) {
+            clearContacts();
+            QThreadPool::globalInstance()->waitForDone();
+            QElapsedTimer t;
+            t.start();
+            const bool written = DBHelper::getDatabaseQueue()->inTransaction(writeRows);
+            const double write = t.nsecsElapsed() / 1e6;
+            clearContacts();
+            QThreadPool::globalInstance()->waitForDone();
+            bool ok = false;
+            QEventLoop loop;
+            t.restart();
+            WholeUserInfoService::getInstance().loadResFromServer([&] { ok = true; loop.quit(); },
+                                                                  [&](qint64, const QString&) { loop.quit(); });
+            loop.exec();
+            const double load = t.nsecsElapsed() / 1e6;
+            if (!written || !ok) {
+                std::fprintf(stderr, "a paired round failed\n");
+                return 1;
+            }
+            writes.push_back(write);
+            loads.push_back(load);
+            ratios.push_back(load / write);
+        }
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("paired rounds (9, alternating): whole-user load %.0f ms, bare write %.0f ms (medians); median "
+                    "ratio %.3f\n",
+                    median(loads), median(writes), median(ratios));
+    }
     benchmark::Shutdown();
     QMetaObject::invokeMethod(&serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
     serverThread.quit();

@@ -26,11 +26,13 @@ public:
     std::map<std::string, double> runTimes;
 };
 
-// Keeps freed memory in one heap arena instead of returning it to the system: large lists built
-// per iteration would otherwise measure page faults (very costly on virtual machines).
+// Keeps freed memory in the heap instead of returning it to the system: large lists built per
+// iteration would otherwise measure page faults (very costly on virtual machines). The number
+// of arenas stays the allocator's own, as in the app: with a single arena, threads that work
+// side by side (a reply read on the pool while the database thread writes) would measure
+// waiting for its lock instead.
 inline void keepFreedMemory()
 {
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }

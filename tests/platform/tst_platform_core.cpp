@@ -11,7 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class TstPlatformCore : public QObject {
     Q_OBJECT
@@ -56,6 +59,64 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return notified == 1; }));
         QTest::qWait(50);
         QCOMPARE(notified, 1);
+    }
+
+    // Ordered pieces: each runs once, the consumer gets them in order with their outcomes,
+    // and it never waits on a pool that cannot run them (here: one thread, kept busy).
+    void orderedPiecesRunOnceAndNeverWaitOnABusyPool_data()
+    {
+        QTest::addColumn<bool>("poolBusy");
+        QTest::addColumn<int>("helpers");
+        QTest::newRow("helpers run beside the consumer") << false << 3;
+        QTest::newRow("no helper") << false << 0;
+        QTest::newRow("the pool's only thread is busy") << true << 2;
+    }
+    void orderedPiecesRunOnceAndNeverWaitOnABusyPool()
+    {
+        QFETCH(bool, poolBusy);
+        QFETCH(int, helpers);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        std::atomic<bool> release{false};
+        if (poolBusy) {
+            pool->setMaxThreadCount(1);
+            pool->start([&] {
+                while (!release.load()) QThread::msleep(1);
+            });
+        }
+        constexpr int kCount = 200;
+        std::vector<std::atomic<int>> runs(kCount);
+        {
+            DispatchOrderedPieces pieces(
+                kCount,
+                [&](int i) {
+                    ++runs[size_t(i)];
+                    return i % 50 != 7;   // 7, 57, 107 and 157 fail
+                },
+                helpers);
+            for (int i = 0; i < kCount; ++i) {
+                QCOMPARE(pieces.waitFor(i), i % 50 != 7);
+                QCOMPARE(runs[size_t(i)].load(), 1);
+            }
+            QVERIFY(!pieces.waitFor(kCount));
+        }
+        release = true;
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        for (int i = 0; i < kCount; ++i) QCOMPARE(runs[size_t(i)].load(), 1);
+    }
+
+    void orderedPiecesStopWhenCancelled()
+    {
+        std::atomic<int> ran{0};
+        auto pieces = std::make_unique<DispatchOrderedPieces>(
+            1000, [&](int) { ++ran; QThread::usleep(200); return true; }, 2);
+        QVERIFY(pieces->waitFor(3));
+        pieces->cancel();
+        QVERIFY(!pieces->waitFor(999));
+        pieces.reset();   // helpers still inside a piece finish it and stop
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY2(ran.load() < 1000, qPrintable(QString::number(ran.load())));
     }
 
     void notificationsReachObserversUntilTheyGo()

@@ -452,6 +452,48 @@ bool JsonCursor::skipValue(const char** begin)
     }
 }
 
+bool JsonCursor::skipBracketed(const char** begin)
+{
+    const Kind k = peek();
+    if (k != Kind::Object && k != Kind::Array) return giveUp();
+    if (begin) *begin = m_pos;
+    char open[kMaxDepth];
+    int depth = 0;
+    const char* p = m_pos;
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    while (p < m_end) {
+        const char c = *p++;
+        if (c == '"') {
+            // To the closing quote; a backslash hides the byte after it.
+            for (;;) {
+                while (m_end - p >= 8) {
+                    quint64 w;
+                    std::memcpy(&w, p, 8);
+                    const quint64 quote = w ^ (ones * '"');
+                    const quint64 slash = w ^ (ones * '\\');
+                    if ((((quote - ones) & ~quote) | ((slash - ones) & ~slash)) & highs) break;
+                    p += 8;
+                }
+                if (p >= m_end) return giveUp();
+                if (*p == '"') break;
+                p += *p == '\\' ? 2 : 1;
+            }
+            ++p;
+        } else if (c == '{' || c == '[') {
+            if (depth == kMaxDepth) return giveUp();
+            open[depth++] = c;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0 || open[depth - 1] != (c == '}' ? '{' : '[')) return giveUp();
+            if (--depth == 0) {
+                m_pos = p;
+                return true;
+            }
+        }
+    }
+    return giveUp();
+}
+
 bool JsonCursor::readValue(QJsonValue& out)
 {
     switch (peek()) {

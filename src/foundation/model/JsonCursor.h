@@ -24,6 +24,8 @@ public:
     JsonCursor(const char* begin, const char* end) : m_pos(begin), m_end(end) {}
 
     bool ok() const { return m_ok; }
+    // Where the cursor stands in the text (after peek(): at the next value).
+    const char* position() const { return m_pos; }
     // Gives up: every later step fails.
     bool giveUp()
     {
@@ -53,6 +55,10 @@ public:
     bool readLiteral();   // true, false or null, whichever comes
     // Skips one value of any kind (checking its syntax); `begin` is where it started.
     bool skipValue(const char** begin = nullptr);
+    // Skips one object or array by its brackets and quotes alone, without checking what lies
+    // between them: for a value whose text is read in full later, apart from the rest (see
+    // the whole user information's reader). Gives up on unbalanced or very deep brackets.
+    bool skipBracketed(const char** begin = nullptr);
     // The next value as Qt holds it (for the few fields that keep raw JSON, and for values whose
     // type differs from the field's, which the slow readers convert).
     bool readValue(QJsonValue& out);

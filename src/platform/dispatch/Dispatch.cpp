@@ -5,6 +5,12 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
+#include <limits>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
 namespace Dispatch {
 
 void mainAsync(std::function<void()> work)
@@ -104,4 +110,78 @@ void DispatchGroup::fireIfEmpty(const std::shared_ptr<State>& state)
         state->done = nullptr;
     }
     Dispatch::mainAsync(std::move(done));
+}
+
+struct DispatchOrderedPieces::State {
+    explicit State(int n, std::function<bool(int)> p) : count(n), piece(std::move(p)), outcome(size_t(n), kPending) {}
+
+    enum : char { kPending, kSucceeded, kFailed };
+    const int count;
+    const std::function<bool(int)> piece;
+    std::atomic<int> next{0};
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<char> outcome;   // under `mutex`
+
+    // Runs the next piece nobody has taken, when its number is at most `upTo`; false when
+    // there is none such.
+    bool runNext(int upTo)
+    {
+        int i = next.load();
+        do {
+            if (i >= count || i > upTo) return false;
+        } while (!next.compare_exchange_weak(i, i + 1));
+        const bool ok = !cancelled.load() && piece(i);
+        {
+            std::lock_guard lock(mutex);
+            outcome[size_t(i)] = ok ? kSucceeded : kFailed;
+        }
+        done.notify_all();
+        return true;
+    }
+};
+
+DispatchOrderedPieces::DispatchOrderedPieces(int count, std::function<bool(int)> piece, int helpers)
+    : m_state(std::make_shared<State>(std::max(count, 0), std::move(piece)))
+{
+    for (int h = 0; h < std::min(helpers, m_state->count); ++h) {
+        Dispatch::globalAsync([state = m_state] {
+            while (!state->cancelled.load() && state->runNext(std::numeric_limits<int>::max())) {
+            }
+        });
+    }
+}
+
+DispatchOrderedPieces::~DispatchOrderedPieces()
+{
+    cancel();
+}
+
+int DispatchOrderedPieces::count() const
+{
+    return m_state->count;
+}
+
+bool DispatchOrderedPieces::waitFor(int i)
+{
+    State& s = *m_state;
+    if (i < 0 || i >= s.count) return false;
+    for (;;) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.outcome[size_t(i)] != State::kPending) return s.outcome[size_t(i)] == State::kSucceeded;
+        }
+        // Pieces are taken in number order: while piece i is not taken, this thread takes the
+        // next one (i or one before it); once it is, its taker finishes it.
+        if (!s.runNext(i)) break;
+    }
+    std::unique_lock lock(s.mutex);
+    s.done.wait(lock, [&] { return s.outcome[size_t(i)] != State::kPending; });
+    return s.outcome[size_t(i)] == State::kSucceeded;
+}
+
+void DispatchOrderedPieces::cancel()
+{
+    m_state->cancelled.store(true);
 }

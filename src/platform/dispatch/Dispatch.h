@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QMutex>
 #include <functional>
+#include <memory>
 
 namespace Dispatch {
 
@@ -40,4 +41,29 @@ private:
     };
     std::shared_ptr<State> m_state;
     static void fireIfEmpty(const std::shared_ptr<State>& state);
+};
+
+// Numbered pieces of work run on the global pool in number order, for one consumer that takes
+// their results in that order (say, rows written as their parts of a large reply are read).
+// Waiting for a piece that no pool thread has begun runs it on the waiting thread, so the
+// consumer never waits on a pool that is busy or smaller than asked for.
+class DispatchOrderedPieces {
+public:
+    // `piece(i)` answers whether piece i succeeded; it runs once per piece, on any thread.
+    // `helpers` pool tasks take pieces alongside the consumer.
+    DispatchOrderedPieces(int count, std::function<bool(int)> piece, int helpers);
+    // Pieces not yet begun are not run once the object is gone.
+    ~DispatchOrderedPieces();
+    DispatchOrderedPieces(const DispatchOrderedPieces&) = delete;
+    DispatchOrderedPieces& operator=(const DispatchOrderedPieces&) = delete;
+
+    int count() const;
+    // Returns once piece i has run (running pieces itself until then): whether it succeeded.
+    bool waitFor(int i);
+    // Pieces not yet begun are not run; waitFor answers false for them.
+    void cancel();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
 };

@@ -17,6 +17,7 @@
 #include "session/model/GetUserWholeInfoResult.h"
 #include "session/service/IMHttpTool.h"
 #include "session/service/IMKitBridge.h"
+#include "session/service/WholeUserInfoParts.h"
 
 #include <QHash>
 #include <vector>
@@ -179,6 +180,7 @@ struct WholeUserInfoService::LoadedSession {
     std::optional<GroupDict> groups;
     UserInfoPtr cur;
     bool committed = false;
+    bool unreadable = false;   // a piece of the reply the one-pass reader did not take
     QString failedText;
 
     void putUser(qint64 id, UserInfoPtr user)
@@ -233,13 +235,23 @@ void WholeUserInfoService::loadResFromServer(LoadSuccess success, LoadFailure fa
     CommonHttpTool::getWholeUserInfoById(
         owner,
         [this, owner, success, failure](const QByteArray& plain) -> std::function<void()> {
+            // Its lists are read in pieces while the rows of the pieces before are written.
+            if (std::unique_ptr<WholeUserInfoParts> parts = WholeUserInfoParts::read(plain)) {
+                std::shared_ptr<LoadedSession> loaded = storeWholeUserInfo(*parts, owner);
+                if (!loaded->unreadable) {
+                    return [this, loaded, success, failure] { installLoadedSession(*loaded, success, failure); };
+                }
+                // A piece the one-pass reader does not take: the transaction was rolled back,
+                // and the reply is mapped whole, which decides the outcome.
+            }
             ModelError err;
             auto result = GetUserWholeInfoResult::fromJsonData(plain, &err);
             if (!result || !result->userWholeInfo) {
                 const qint64 code = result ? static_cast<int>(ModelErrorCode::MissingField) : ServiceCall::errorCode(err);
                 return [failure, code] { fail(failure, code, CommonTexts::kUserInfoFormat); };
             }
-            std::shared_ptr<LoadedSession> loaded = storeWholeUserInfo(std::move(*result->userWholeInfo), owner);
+            const std::unique_ptr<WholeUserInfoParts> whole = WholeUserInfoParts::ofWhole(std::move(*result->userWholeInfo));
+            std::shared_ptr<LoadedSession> loaded = storeWholeUserInfo(*whole, owner);
             return [this, loaded, success, failure] { installLoadedSession(*loaded, success, failure); };
         },
         failure);
@@ -247,29 +259,34 @@ void WholeUserInfoService::loadResFromServer(LoadSuccess success, LoadFailure fa
 
 namespace {
 // Writes the rows of a whole user information in the order the server's reply gives them and
-// builds the maps on the way; the first failed write ends it with its text. The maps' records
-// are the reply's own, shared with `records` (no copy, no allocation per user: a large school
-// has tens of thousands), which therefore lives as long as any of them.
-QString writeWholeUserInfo(const std::shared_ptr<UserWholeInfo>& records, qint64 owner, DBDatabase& db,
+// builds the maps on the way; the first failed write ends it with its text, a piece of the
+// reply that cannot be read in parts with `kUnreadable`. The maps' records are the reply's
+// own, shared with the parts' owner (no copy, no allocation per user: a large school has tens
+// of thousands), which therefore lives as long as any of them.
+const QString kUnreadable = QStringLiteral("unreadable");
+
+QString writeWholeUserInfo(WholeUserInfoParts& parts, qint64 owner, DBDatabase& db,
                            const std::function<void(qint64, UserInfoPtr)>& putUser,
                            std::optional<WholeUserInfoService::FriendDict>& friendsOut,
                            std::optional<WholeUserInfoService::GroupDict>& groupsOut, UserInfoPtr& cur)
 {
+    using Visit = WholeUserInfoParts::Visit;
     UserInfoDao& users = UserInfoDao::getInstance();
     UserRelationDao& relations = UserRelationDao::getInstance();
     GroupInfoDao& groups = GroupInfoDao::getInstance();
     GroupRelationDao& memberships = GroupRelationDao::getInstance();
-    UserWholeInfo& info = *records;
+    const std::shared_ptr<void> records = parts.owner();
+    UserWholeInfo& info = parts.info();
+    QString failed;
+    const auto ended = [&failed](Visit visit) { return visit == Visit::Unreadable ? kUnreadable : failed; };
 
-    // (The lists are the load's own: iterating them for change copies nothing, and they are
-    // never changed again, so the records stay where they are.)
-    QList<GroupInfoDTO> noGroups;
-    QList<BaseUserInfoBO> noUsers;
-    QList<FriendUserInfoBO> noFriends;
-    for (GroupInfoDTO& dto : info.userGroupList ? *info.userGroupList : noGroups) {
+    // (The records are the load's own and never change place: iterating them for change
+    // copies nothing.)
+    Visit visit = parts.groups([&](GroupInfoDTO& dto) {
         // A group without its id could not be found again; it fails the load.
         if (!dto.groupId || !groups.createOrUpdateGroupInfo(dto, db)) {
-            return Texts::kSaveGroup;
+            failed = Texts::kSaveGroup;
+            return false;
         }
         const qint64 groupId = *dto.groupId;
         auto group = std::make_shared<GroupInfoBO>();
@@ -278,10 +295,12 @@ QString writeWholeUserInfo(const std::shared_ptr<UserWholeInfo>& records, qint64
             GroupInfoBO::MemberDict members;
             for (GroupUserInfoBO& row : *dto.groupUserList) {
                 if (!memberships.createOrUpdateGroupRelation(relationOf(groupId, row), db)) {
-                    return Texts::kSaveGroupRelation;
+                    failed = Texts::kSaveGroupRelation;
+                    return false;
                 }
                 if (!users.createOrUpdateUserInfo(row, db)) {
-                    return Texts::kSaveGroupMember;
+                    failed = Texts::kSaveGroupMember;
+                    return false;
                 }
                 // The member map holds the last member of an id; the all-users map shares it.
                 const qint64 id = *row.userId;
@@ -293,17 +312,23 @@ QString writeWholeUserInfo(const std::shared_ptr<UserWholeInfo>& records, qint64
         }
         if (!groupsOut) groupsOut.emplace();
         groupsOut->insert(groupId, group);
-    }
-    for (BaseUserInfoBO& user : info.userHideList ? *info.userHideList : noUsers) {
+        return true;
+    });
+    if (visit != Visit::Done) return ended(visit);
+    visit = parts.hidden([&](BaseUserInfoBO& user) {
         if (!user.userId || !users.createOrUpdateUserInfo(user, db)) {
-            return Texts::kSaveHiddenUser;
+            failed = Texts::kSaveHiddenUser;
+            return false;
         }
         const qint64 id = *user.userId;
         putUser(id, UserInfoPtr(records, &user));
-    }
-    for (FriendUserInfoBO& friendRow : info.userFriendsList ? *info.userFriendsList : noFriends) {
+        return true;
+    });
+    if (visit != Visit::Done) return ended(visit);
+    visit = parts.friends([&](FriendUserInfoBO& friendRow) {
         if (!users.createOrUpdateUserInfo(friendRow, db)) {
-            return Texts::kSaveFriend;
+            failed = Texts::kSaveFriend;
+            return false;
         }
         UserRelationPO relation;
         relation.userId = owner;
@@ -311,14 +336,17 @@ QString writeWholeUserInfo(const std::shared_ptr<UserWholeInfo>& records, qint64
         relation.friendsType = kFriend;
         relation.friendsDesc = friendRow.friendsDesc;
         if (!relations.createOrUpdateUserRelation(relation, db)) {
-            return Texts::kSaveFriendRelation;
+            failed = Texts::kSaveFriendRelation;
+            return false;
         }
         const qint64 friendId = *friendRow.userId;
         const FriendInfoPtr friendInfo(records, &friendRow);
         if (!friendsOut) friendsOut.emplace();
         friendsOut->insert(friendId, friendInfo);
         putUser(friendId, friendInfo);
-    }
+        return true;
+    });
+    if (visit != Visit::Done) return ended(visit);
     // Without its own profile the session could not say who the user is.
     if (!info.userInfo || !info.userInfo->userId || !users.createOrUpdateUserInfo(*info.userInfo, db)) {
         return Texts::kSaveOwnUser;
@@ -336,11 +364,12 @@ QString writeWholeUserInfo(const std::shared_ptr<UserWholeInfo>& records, qint64
 }
 } // namespace
 
-std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::storeWholeUserInfo(UserWholeInfo&& info,
+std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::storeWholeUserInfo(WholeUserInfoParts& parts,
                                                                                           qint64 owner)
 {
     auto loaded = std::make_shared<LoadedSession>();
     LoadedSession& l = *loaded;
+    const UserWholeInfo& info = parts.info();
     l.roles = info.sysRoleList;
     l.sysUser = info.sysUserInfo;
     l.term = info.curTerm;
@@ -350,13 +379,16 @@ std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::store
 
     // The rows in one transaction; the maps are built on the way.
     DBQueue* queue = DBHelper::getDatabaseQueue();
-    const auto records = std::make_shared<UserWholeInfo>(std::move(info));
     l.committed = queue && queue->inTransaction([&](DBDatabase& db) {
         l.failedText = writeWholeUserInfo(
-            records, owner, db, [&l](qint64 id, UserInfoPtr user) { l.putUser(id, std::move(user)); }, l.friends, l.groups,
+            parts, owner, db, [&l](qint64 id, UserInfoPtr user) { l.putUser(id, std::move(user)); }, l.friends, l.groups,
             l.cur);
         return l.failedText.isNull();
     });
+    if (l.failedText == kUnreadable) {
+        l.unreadable = true;
+        return loaded;
+    }
     // The archived parts only once the rows are in: a failed load leaves no file of the new
     // session beside an empty store.
     if (!l.committed) {

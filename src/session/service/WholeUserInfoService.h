@@ -37,6 +37,7 @@
 
 class IMKitBridge;
 class DBDatabase;
+class WholeUserInfoParts;
 
 namespace UserInfoNotifications {
 inline const QString kAddUserInfo = QStringLiteral("add_user_info");              // the new friend
@@ -200,7 +201,7 @@ private:
 
     // Archives the parts and writes the rows of a loaded whole user information, building the
     // maps on the way (any thread); then the GUI thread takes it all over.
-    static std::shared_ptr<LoadedSession> storeWholeUserInfo(UserWholeInfo&& info, qint64 owner);
+    static std::shared_ptr<LoadedSession> storeWholeUserInfo(WholeUserInfoParts& parts, qint64 owner);
     void installLoadedSession(LoadedSession& loaded, LoadSuccess success, LoadFailure failure);
     void confirmedChange(Writes writes, Send send, QString commitText, Done after, Done success, Failure failure,
                          std::optional<QString> serverFailureText = std::nullopt);

@@ -154,6 +154,42 @@ private slots:
         QCOMPARE(err.code, ModelErrorCode::MissingField);
         QCOMPARE(err.message, QStringLiteral("$[1].name: required"));
     }
+
+    // Skipping a container by its brackets alone: where it ends, and when it gives up. It
+    // checks no text in between (a later read does), so only the brackets and quotes matter.
+    // (Plain literals: the code generator reads brackets inside raw ones as code.)
+    void skipBracketed_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("end");   // where the cursor stands after it; -1: gives up
+        QTest::newRow("object") << QByteArray("{\"a\":1} ,") << 7;
+        QTest::newRow("nested, with leading space") << QByteArray("  [{\"a\":[1,{\"b\":[]}]},2]x") << 24;
+        QTest::newRow("brackets inside texts") << QByteArray("{\"a\":\"}]{[\",\"b\":\"]\"}") << 20;
+        QTest::newRow("escaped quote and backslash") << QByteArray("{\"a\":\"x\\\"}\\\\\",\"b\":1}") << 20;
+        QTest::newRow("long text without specials") << ("{\"t\":\"" + QByteArray(100, 'x') + "\"}") << 108;
+        QTest::newRow("not checked inside") << QByteArray("{nonsense: 1 2 3}") << 17;
+        QTest::newRow("a text is not a container") << QByteArray("\"{}\"") << -1;
+        QTest::newRow("mismatched") << QByteArray("{\"a\":[1}]") << -1;
+        QTest::newRow("unclosed") << QByteArray("{\"a\":[1]") << -1;
+        QTest::newRow("unclosed text") << QByteArray("{\"a\":\"}]") << -1;
+        QTest::newRow("escape at the very end") << QByteArray("{\"a\":\"\\") << -1;
+        QTest::newRow("too deep") << (QByteArray(600, '[') + QByteArray(600, ']')) << -1;
+    }
+
+    void skipBracketed()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, end);
+        model_detail::JsonCursor c(text.constData(), text.constData() + text.size());
+        const char* begin = nullptr;
+        const bool ok = c.skipBracketed(&begin);
+        QCOMPARE(ok, end >= 0);
+        QCOMPARE(c.ok(), end >= 0);
+        if (ok) {
+            QCOMPARE(c.position() - text.constData(), end);
+            QCOMPARE(*begin, text.trimmed().at(0));
+        }
+    }
 };
 
 SA_TEST_MAIN(TstJsonOnePass)

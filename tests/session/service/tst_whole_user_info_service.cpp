@@ -13,10 +13,12 @@
 #include "session/db/IMRequestService.h"
 #include "session/service/IMHttpTool.h"
 #include "session/service/IMKitBridge.h"
+#include "session/service/WholeUserInfoParts.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -561,15 +563,21 @@ private slots:
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("error");   // empty: success
-        QTest::newRow("stored") << "" << "";
-        QTest::newRow("a late write fails") << "CREATE TRIGGER t BEFORE INSERT ON user_relation_tb WHEN NEW.relatedId=20399 "
-                                               "BEGIN SELECT RAISE(ABORT,'x'); END"
-                                            << "-1 保存好友关系失败";
+        QTest::addColumn<int>("pieceBytes");  // the lists are read in pieces of this size
+        const QString lateFailure = "CREATE TRIGGER t BEFORE INSERT ON user_relation_tb WHEN NEW.relatedId=20399 "
+                                    "BEGIN SELECT RAISE(ABORT,'x'); END";
+        QTest::newRow("stored") << "" << "" << 64 * 1024;
+        QTest::newRow("a late write fails") << lateFailure << "-1 保存好友关系失败" << 64 * 1024;
+        QTest::newRow("stored, many small pieces") << "" << "" << 500;
+        QTest::newRow("a late write fails, many small pieces") << lateFailure << "-1 保存好友关系失败" << 500;
     }
     void largeLoad()
     {
         QFETCH(QString, trigger);
         QFETCH(QString, error);
+        QFETCH(int, pieceBytes);
+        WholeUserInfoParts::setPieceBytes(pieceBytes);
+        const auto usualPieces = qScopeGuard([] { WholeUserInfoParts::setPieceBytes(64 * 1024); });
         QVERIFY(svc().clearLocalCache());
         QJsonArray friends = wholeInfo.value("userFriendsList").toArray();
         const int before = int(friends.size());
@@ -635,6 +643,43 @@ private slots:
             QVERIFY(!svc().curUserFriendDict());
             QVERIFY(!svc().curUserGroupDict());
         }
+    }
+
+    // A reply whose pieces the one-pass reader does not take (an escaped key in a member) is
+    // mapped whole after all and loaded once: the first try's rows are rolled back.
+    void pieceNotTakenIsLoadedWhole()
+    {
+        QVERIFY(svc().clearLocalCache());
+        QByteArray text = QJsonDocument(QJsonObject{{"userWholeInfo", wholeInfo}}).toJson(QJsonDocument::Compact);
+        QVERIFY(text.contains(R"("groupUserDesc":"学委")"));
+        text.replace(R"("groupUserDesc":"学委")", R"("groupUser\u0044esc":"学委")");
+        server.setHandler(CommonPaths::kWholeUserInfo, [text](const DevRequest&) {
+            return DevReply::success(QJsonValue(QString::fromUtf8(text)));
+        });
+        QString error;
+        QVERIFY2(load(&error), qPrintable(error));
+        QCOMPARE(count("use_info_tb"), QStringLiteral("6"));
+        QCOMPARE(count("user_relation_tb"), QStringLiteral("3"));
+        QCOMPARE(count("group_relation_tb"), QStringLiteral("4"));
+        QCOMPARE(rel(501, 10007), QStringLiteral("3:学委"));
+        QCOMPARE(member(501, 10007), QStringLiteral("3:学委"));
+        QCOMPARE(friendDesc(10002), QStringLiteral("芳芳"));
+    }
+
+    // An element no reader takes fails the load with the format text, and the stored session
+    // stays as it was.
+    void unreadableElementKeepsTheStoredSession()
+    {
+        QJsonArray friends = wholeInfo.value("userFriendsList").toArray();
+        friends.append(obj(R"({"userId":[10013],"userNickName":"孙八"})"));
+        wholeInfo.insert("userFriendsList", friends);
+        wholeInfo.insert("userInfo", obj(R"({"userId":10001,"userNickName":"新名字"})"));
+        QString error;
+        QVERIFY(!load(&error));
+        QVERIFY2(error.endsWith(" " + CommonTexts::kUserInfoFormat), qPrintable(error));
+        QCOMPARE(count("use_info_tb"), QStringLiteral("6"));
+        QCOMPARE(value("SELECT userNickName AS v FROM use_info_tb WHERE userId=10001"), QStringLiteral("小明"));
+        QCOMPARE(svc().curUserInfo()->userNickName, std::optional<QString>("小明"));
     }
 
     void restoreGivesTheSameSession()
