@@ -2,7 +2,8 @@
 // the features make it (ServiceCall::postMapped: encipher the parameters, post, parse the
 // envelope, decipher, map the result) beside a raw POST of the same bytes to the same
 // in-process server handler, read without any crypto or parsing. Both send the same body and
-// the same cookie header, so the server does the same work for both.
+// the same cookie header, so the server does the same work for both. Besides the benchmarks'
+// means, the two are timed in alternating blocks (see pairedRatio).
 #include "devserver/DevServer.h"
 #include "foundation/net/AES.h"
 #include "foundation/net/AFNHttpTool.h"
@@ -12,6 +13,7 @@
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/device/Device.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 
 #include <QApplication>
@@ -22,6 +24,9 @@
 #include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
 namespace {
 DevServer* g_server = nullptr;
@@ -65,34 +70,40 @@ void waitUntil(const bool& flag)
     }
 }
 
-void BM_EncryptedRoundTrip(benchmark::State& state)
+// One call through the request core; false when it failed or the reply did not map.
+bool encryptedCall()
 {
-    for (auto _ : state) {
-        bool done = false;
-        ServiceCall::postMapped<LessonList>(kPath, params(), QStringLiteral("bad reply"),
-            [&](const LessonList& list) {
-                benchmark::DoNotOptimize(list);
-                if (!list.rows || list.rows->size() != 20) state.SkipWithError("bad reply");
-                done = true;
-            },
-            [&](qint64, const QString&) { state.SkipWithError("request failed"); done = true; });
-        waitUntil(done);
-    }
+    bool done = false;
+    bool ok = false;
+    ServiceCall::postMapped<LessonList>(kPath, params(), QStringLiteral("bad reply"),
+        [&](const LessonList& list) {
+            benchmark::DoNotOptimize(list);
+            ok = list.rows && list.rows->size() == 20;
+            done = true;
+        },
+        [&](qint64, const QString&) { done = true; });
+    waitUntil(done);
+    return ok;
 }
 
-void BM_RawPost(benchmark::State& state)
-{
-    QNetworkAccessManager nam;
-    const QByteArray body = AFNHttpTool::formEncode({{QStringLiteral("para"), AES::encryptDict(params(), NSUserDefaultUtil::getAESKeyFromOSKToken())}});
-    const QByteArray cookie = QStringLiteral("token=%1 ; deviceId=%2 ;")
-                                  .arg(NSUserDefaultUtil::getOSKToken(), Device::identifierForVendor())
-                                  .toUtf8();
-    for (auto _ : state) {
+// The same bytes posted and read plainly.
+class RawPoster {
+public:
+    RawPoster()
+        : m_body(AFNHttpTool::formEncode(
+              {{QStringLiteral("para"), AES::encryptDict(params(), NSUserDefaultUtil::getAESKeyFromOSKToken())}})),
+          m_cookie(QStringLiteral("token=%1 ; deviceId=%2 ;")
+                       .arg(NSUserDefaultUtil::getOSKToken(), Device::identifierForVendor())
+                       .toUtf8())
+    {
+    }
+    void post()
+    {
         bool done = false;
         QNetworkRequest req(QUrl(AppConfig::instance().baseUrl() + kPath));
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        req.setRawHeader("Cookie", cookie);
-        QNetworkReply* reply = nam.post(req, body);
+        req.setRawHeader("Cookie", m_cookie);
+        QNetworkReply* reply = m_nam.post(req, m_body);
         QObject::connect(reply, &QNetworkReply::finished, [&] {
             benchmark::DoNotOptimize(reply->readAll());
             reply->deleteLater();
@@ -100,6 +111,67 @@ void BM_RawPost(benchmark::State& state)
         });
         waitUntil(done);
     }
+
+private:
+    QNetworkAccessManager m_nam;
+    QByteArray m_body;
+    QByteArray m_cookie;
+};
+
+void BM_EncryptedRoundTrip(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!encryptedCall()) state.SkipWithError("request failed");
+    }
+}
+
+void BM_RawPost(benchmark::State& state)
+{
+    RawPoster raw;
+    for (auto _ : state) {
+        raw.post();
+    }
+}
+
+// The machine's speed drifts over seconds (a shared host), more than the difference measured
+// here; so the two are also timed in alternating blocks, and the median of the blocks' ratios
+// is the figure to read.
+qint64 processCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct Paired {
+    double wall = -1;   // median of the blocks' ratios of elapsed time
+    double cpu = -1;    // the same of the process's CPU time (both sides: server, network thread, client)
+};
+
+Paired pairedRatio(int blocks, int callsPerBlock)
+{
+    RawPoster raw;
+    std::vector<double> wall, cpu;
+    for (int b = 0; b < blocks; ++b) {
+        QElapsedTimer t;
+        t.start();
+        qint64 c0 = processCpuNs();
+        for (int i = 0; i < callsPerBlock; ++i) raw.post();
+        const qint64 rawNs = t.nsecsElapsed();
+        const qint64 rawCpu = processCpuNs() - c0;
+        t.restart();
+        c0 = processCpuNs();
+        for (int i = 0; i < callsPerBlock; ++i) {
+            if (!encryptedCall()) return {};
+        }
+        wall.push_back(double(t.nsecsElapsed()) / double(rawNs));
+        cpu.push_back(double(processCpuNs() - c0) / double(rawCpu));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(wall), median(cpu)};
 }
 
 // The client's CPU work of one call alone, without the network: what the ratio above is made of.
@@ -150,6 +222,10 @@ int main(int argc, char** argv)
     if (raw > 0 && full > 0) {
         std::printf("encrypted round trip / raw POST = %.3f (client work adds %.1f%%)\n", full / raw, (full / raw - 1) * 100);
     }
+    const Paired paired = pairedRatio(15, 200);
+    std::printf("paired blocks (15 of 200 calls each, alternating): median ratio %.3f of elapsed time, %.3f of the "
+                "process's CPU time\n",
+                paired.wall, paired.cpu);
     benchmark::Shutdown();
     return 0;
 }

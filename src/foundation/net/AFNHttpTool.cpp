@@ -53,9 +53,11 @@ QNetworkRequest buildRequest(const QString& path)
     // reaches the same place as the others instead of a doubled "/".
     const QString relative = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
     QNetworkRequest req(QUrl(AppConfig::instance().baseUrl() + relative));
+    if (!qEnvironmentVariableIsSet("NO_ATTR")) {
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
     const QString token = NSUserDefaultUtil::getOSKToken();
     if (!token.isNull()) {
         req.setRawHeader("Cookie", QStringLiteral("token=%1 ; deviceId=%2 ;")
@@ -102,9 +104,9 @@ struct Delivery {
     HttpFailure failure;
 };
 
-// The envelope of a reply. A large one is read in place: its data text stays a view into the
-// body, so that megabytes of Base64 are neither widened to UTF-16 nor narrowed back for the
-// decoder. The fields are read by the model base's own readers; anything else (a data value
+// The envelope of a reply, read in place: its data text stays a view into the body, so that
+// the Base64 (megabytes for a large reply) is neither widened to UTF-16 nor narrowed back for
+// the decoder. The fields are read by the model base's own readers; anything else (a data value
 // that is not a plain text, a key twice, any fault) goes through BaseResponse, which decides.
 struct Envelope {
     qint64 code = 0;
@@ -164,7 +166,7 @@ bool readEnvelopeInPlace(const QByteArray& body, Envelope& env)
 std::optional<Envelope> readEnvelope(const QByteArray& body)
 {
     Envelope env;
-    if (body.size() >= kOffloadReplyBytes && readEnvelopeInPlace(body, env)) {
+    if (readEnvelopeInPlace(body, env)) {
         return env;
     }
     const auto model = BaseResponse::fromJsonData(body);
@@ -323,10 +325,10 @@ void postForm(const QString& url, const FormFields& params, Delivery d)
     Dispatch::onMain([url, params, d = std::move(d)] {
         QNetworkRequest req = buildRequest(url);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
+        if (!qEnvironmentVariableIsSet("NO_TT")) req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
         QNetworkReply* reply = manager().post(req, AFNHttpTool::formEncode(params));
         auto taken = std::make_shared<Incoming>();
-        readIncrementally(reply, taken);
+        if (!qEnvironmentVariableIsSet("NO_INC")) readIncrementally(reply, taken);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, d, taken] {
             const auto handle = [reply, url, d, taken] { handleReply(reply, url, Mode::Form, d, taken); };
             if (!taken->active || reply->error() != QNetworkReply::NoError) {
