@@ -76,6 +76,7 @@ void FriendTableViewController::buildIndex(const WholeUserInfoService::FriendDic
 void FriendTableViewController::initData(const WholeUserInfoService::FriendDict& friends)
 {
     buildIndex(friends, m_indexCharArray, m_friendSectionDict);
+    m_indexBuilt = true;
 }
 
 FriendInfoPtr FriendTableViewController::getSelectedFriendInfo(const NSIndexPath& indexPath) const
@@ -93,7 +94,9 @@ void FriendTableViewController::viewDidLoad()
     palette.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
-    initData(storeFriends());
+    // The index is built when the tab first appears, not here: the tab bar's start-up loads
+    // this view with the others, and the pinyin of thousands of friends would hold the main
+    // tab bar back from the screen.
 
     UITableView* table = tableView();
     table->setSectionIndexColor(UIColor::hex("#00bb9c"));
@@ -130,8 +133,15 @@ void FriendTableViewController::recvNotification(const Notification&)
     // Whatever changed, the list is built again from the store on the main queue.
     QPointer<FriendTableViewController> self(this);
     Dispatch::mainAsync([self] {
-        if (self) self->rebuildFromStore();
+        // Before the tab first appears there is nothing to rebuild: it reads the store then.
+        if (self && self->m_indexBuilt) self->rebuildFromStore();
     });
+}
+
+void FriendTableViewController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    if (!m_indexBuilt) rebuildFromStore();
 }
 
 void FriendTableViewController::rebuildFromStore()

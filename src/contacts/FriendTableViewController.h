@@ -49,6 +49,7 @@ public:
     void changeRemarkName();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     QStringList notificationNameArray() const override;
     void recvNotification(const Notification& notification) override;
 
@@ -77,6 +78,7 @@ private:
     void push(UIViewController* screen);
 
     QStringList m_indexCharArray;
+    bool m_indexBuilt = false;   // built when the tab first appears
     SectionDict m_friendSectionDict;
     QPointer<UISearchBar> m_searchBar;
 };

@@ -131,6 +131,25 @@ private slots:
 
     // ---- the tab ----
 
+    // The tab bar's start-up loads every tab's screen; the friends' index (the pinyin of
+    // every friend) waits until the contacts tab first appears, and a change before that
+    // builds nothing.
+    void indexWaitsForTheTabToAppear()
+    {
+        demo.closeWindow();
+        demo.window = std::make_unique<UIWindow>();
+        demo.tabs = new MainTabBarViewController();
+        demo.window->setRootViewController(demo.tabs);
+        demo.window->makeKeyAndVisible();
+        QVERIFY(tab());
+        QVERIFY(tab()->isViewLoaded());
+        NotificationCenter::defaultCenter().postNotificationName(UserInfoNotifications::kUpdateUserInfo);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(tab()->indexCharArray().isEmpty());
+        demo.tabs->setSelectedIndex(2);
+        QCOMPARE(tab()->indexCharArray(), (QStringList{QString(), "#", "A", "B", "E", "W", "Z"}));
+    }
+
     // The demo student's friends indexed under their shown names; the index jumps to a section.
     void tabShowsTheFriendsIndexed()
     {
