@@ -78,6 +78,63 @@ bool validUtf8(const unsigned char* p, const unsigned char* end)
     return true;
 }
 
+// The same rules as validUtf8, decoding into UTF-16 on the way; false on any fault.
+bool decodeUtf8(const unsigned char* p, const unsigned char* end, QString& out)
+{
+    QString text(end - p, Qt::Uninitialized);   // never more UTF-16 units than bytes
+    char16_t* o = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const start = o;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *o++ = c;
+            ++p;
+            continue;
+        }
+        char32_t cp = 0;
+        int extra = 0;
+        char32_t min = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F;
+            extra = 1;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F;
+            extra = 2;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            extra = 3;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) {
+            return false;
+        }
+        for (int i = 1; i <= extra; ++i) {
+            if (!isContinuation(p[i])) {
+                return false;
+            }
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF)
+            || (cp & 0xFFFE) == 0xFFFE) {
+            return false;
+        }
+        if (cp >= 0x10000) {
+            *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            *o++ = char16_t(cp);
+        }
+        p += extra + 1;
+    }
+    text.truncate(o - start);
+    out = std::move(text);
+    return true;
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -214,7 +271,7 @@ bool JsonCursor::nextElement(bool& first)
     return true;
 }
 
-bool JsonCursor::scanString(const char*& begin, const char*& end, bool& plain)
+bool JsonCursor::scanString(const char*& begin, const char*& end, bool& plain, bool* highOut)
 {
     // m_pos is at the opening quote.
     const char* p = m_pos + 1;
@@ -253,7 +310,9 @@ bool JsonCursor::scanString(const char*& begin, const char*& end, bool& plain)
     }
     begin = m_pos + 1;
     end = p;
-    if (high && !validUtf8(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end))) {
+    if (highOut) {
+        *highOut = high;
+    } else if (high && !validUtf8(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end))) {
         return giveUp();
     }
     m_pos = p + 1;
@@ -319,11 +378,19 @@ bool JsonCursor::readString(QString& out)
     const char* b = nullptr;
     const char* e = nullptr;
     bool plain = true;
-    if (!scanString(b, e, plain)) return false;
+    bool high = false;
+    if (!scanString(b, e, plain, &high)) return false;
+    const auto* ub = reinterpret_cast<const unsigned char*>(b);
+    const auto* ue = reinterpret_cast<const unsigned char*>(e);
     if (plain) {
-        out = QString::fromUtf8(b, e - b);
-        return true;
+        // Checked and decoded in one pass (names and places are mostly Chinese).
+        if (!high) {
+            out = QString::fromLatin1(b, e - b);
+            return true;
+        }
+        return decodeUtf8(ub, ue, out) || giveUp();
     }
+    if (high && !validUtf8(ub, ue)) return giveUp();
     return decodeEscaped(b, e, out);
 }
 

@@ -65,7 +65,9 @@ public:
 
 private:
     void skipSpace();
-    bool scanString(const char*& begin, const char*& end, bool& plain);
+    // Finds the text's end. Its UTF-8 is checked here, unless `high` is given: then it only
+    // tells whether the text has bytes from 0x80, and the caller checks them (decoding them).
+    bool scanString(const char*& begin, const char*& end, bool& plain, bool* high = nullptr);
     bool decodeEscaped(const char* begin, const char* end, QString& out);
     bool skipNumber();
 

@@ -1,7 +1,10 @@
 #include "AES.h"
 
 #include <QJsonDocument>
+#include <QJsonValue>
+#include <QVariant>
 #include <openssl/evp.h>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -44,6 +47,76 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray& in, QByteArray out
         return std::nullopt;
     }
     out.truncate(len1 + len2);
+    return out;
+}
+
+// The dictionary as QJsonDocument::toJson(Indented) writes it, byte for byte, for the plain
+// case of request parameters: a flat object of texts, integers, true/false and null. Anything
+// else (a nested value, a fraction, a surrogate) is left to Qt: nothing.
+bool appendJsonText(QByteArray& out, const QString& text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = p + text.size();
+    for (const char16_t* run = p;; ++p) {
+        if (p < end && *p >= 0x20 && *p != u'"' && *p != u'\\' && (*p < 0xD800 || *p > 0xDFFF)) continue;
+        if (p > run) out += QStringView(run, p - run).toUtf8();
+        if (p == end) break;
+        const char16_t c = *p;
+        if (c >= 0xD800 && c <= 0xDFFF) return false;
+        out += '\\';
+        switch (c) {
+        case u'"': out += '"'; break;
+        case u'\\': out += '\\'; break;
+        case u'\b': out += 'b'; break;
+        case u'\f': out += 'f'; break;
+        case u'\n': out += 'n'; break;
+        case u'\r': out += 'r'; break;
+        case u'\t': out += 't'; break;
+        default:
+            out += "u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+        run = p + 1;
+    }
+    out += '"';
+    return true;
+}
+
+std::optional<QByteArray> flatIndentedJson(const QJsonObject& dict)
+{
+    QByteArray out;
+    out.reserve(64 + dict.size() * 32);
+    out += "{\n";
+    for (auto it = dict.constBegin(); it != dict.constEnd(); ++it) {
+        if (it != dict.constBegin()) out += ",\n";
+        out += "    ";
+        if (!appendJsonText(out, it.key())) return std::nullopt;
+        out += ": ";
+        const QJsonValue v = it.value();
+        switch (v.type()) {
+        case QJsonValue::String:
+            if (!appendJsonText(out, v.toString())) return std::nullopt;
+            break;
+        case QJsonValue::Bool:
+            out += v.toBool() ? "true" : "false";
+            break;
+        case QJsonValue::Null:
+            out += "null";
+            break;
+        case QJsonValue::Double: {
+            const QVariant number = v.toVariant();
+            if (number.typeId() != QMetaType::LongLong) return std::nullopt;   // a fraction: Qt's own form
+            out += QByteArray::number(number.toLongLong());
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    out += dict.isEmpty() ? "}\n" : "\n}\n";
     return out;
 }
 
@@ -118,13 +191,38 @@ std::optional<QByteArray> decode(QByteArrayView text)
     if (!inAlphabet(p[0]) || !inAlphabet(p[body - 1]) || std::memchr(p, '=', size_t(body)) != nullptr) {
         return decodeSlowly(text);
     }
-    QByteArray out(n / 4 * 3, Qt::Uninitialized);
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(p), int(n));
-    if (written < 0) {
+    // Four characters to three bytes through a table; as OpenSSL's decoder and Qt's, the bits
+    // a padded end leaves over are not looked at.
+    static constexpr auto kValues = [] {
+        std::array<unsigned char, 256> t{};
+        t.fill(0xFF);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<unsigned char>(i);
+        return t;
+    }();
+    const auto* in = reinterpret_cast<const unsigned char*>(p);
+    QByteArray out(n / 4 * 3 - pad, Qt::Uninitialized);
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const qsizetype whole = pad ? n - 4 : n;   // the groups without padding
+    unsigned bad = 0;
+    for (qsizetype i = 0; i < whole; i += 4, o += 3) {
+        const unsigned a = kValues[in[i]], b = kValues[in[i + 1]], c = kValues[in[i + 2]], d = kValues[in[i + 3]];
+        bad |= a | b | c | d;
+        const unsigned v = (a << 18) | (b << 12) | (c << 6) | d;
+        o[0] = static_cast<unsigned char>(v >> 16);
+        o[1] = static_cast<unsigned char>(v >> 8);
+        o[2] = static_cast<unsigned char>(v);
+    }
+    if (pad) {
+        const unsigned a = kValues[in[n - 4]], b = kValues[in[n - 3]], c = pad == 1 ? kValues[in[n - 2]] : 0;
+        bad |= a | b | c;
+        const unsigned v = (a << 18) | (b << 12) | (c << 6);
+        o[0] = static_cast<unsigned char>(v >> 16);
+        if (pad == 1) o[1] = static_cast<unsigned char>(v >> 8);
+    }
+    if (bad & 0x80) {
         return decodeSlowly(text);   // a character outside the alphabet: Qt's decoder says so
     }
-    out.truncate(written - pad);
     return out;
 }
 
@@ -137,7 +235,9 @@ std::optional<QByteArray> decode(const QString& text)
 
 QString AES::encryptDict(const QJsonObject& dict, const QString& key)
 {
-    const QByteArray json = QJsonDocument(dict).toJson(QJsonDocument::Indented);
+    // (Qt's document writer costs more than the cipher for the usual few parameters.)
+    const std::optional<QByteArray> flat = flatIndentedJson(dict);
+    const QByteArray json = flat ? *flat : QJsonDocument(dict).toJson(QJsonDocument::Indented);
     const auto cipher = AESEncryption::AES256EncryptWithKey(json, key);
     return cipher ? Base64::encode(*cipher) : QString();
 }

@@ -119,6 +119,18 @@ private slots:
         row("control character in a text", "{\"id\":1,\"title\":\"a\x01\"}");
         row("invalid UTF-8", "{\"id\":1,\"title\":\"\xC3\x28\"}");
         row("overlong UTF-8", "{\"id\":1,\"title\":\"\xC0\xAF\"}");
+        // Texts with bytes from 0x80, checked and decoded in one pass:
+        row("Chinese, Latin and an accent", "{\"id\":1,\"title\":\"\xE9\xAB\x98\xE7\xAD\x89 A203 \xC3\xA9\"}");
+        row("four-byte character", "{\"id\":1,\"title\":\"a\xF0\x9F\x98\x80" "b\"}");
+        row("highest character", "{\"id\":1,\"title\":\"\xF4\x8F\xBF\xBD\"}");
+        row("beyond the highest character", "{\"id\":1,\"title\":\"\xF4\x90\x80\x80\"}");
+        row("encoded surrogate", "{\"id\":1,\"title\":\"\xED\xA0\x80\"}");
+        row("noncharacter", "{\"id\":1,\"title\":\"\xEF\xB7\x90\"}");
+        row("sequence cut by the quote", "{\"id\":1,\"title\":\"ab\xE9\xAB\"}");
+        row("lone continuation byte", "{\"id\":1,\"title\":\"\x80\"}");
+        row("overlong three bytes", "{\"id\":1,\"title\":\"\xE0\x80\xAF\"}");
+        row("accent and an escape", "{\"id\":1,\"title\":\"\xC3\xA9\\n\xE4\xB8\xAD\"}");
+        row("bad UTF-8 beside an escape", "{\"id\":1,\"title\":\"\xC3\x28\\n\"}");
         row("byte-order mark", "\xEF\xBB\xBF{\"id\":1}");
         row("escaped key", R"({"i\u0064":5})");
         row("deep unknown nesting", QByteArray("{\"id\":1,\"deep\":" + QByteArray(600, '[') + QByteArray(600, ']') + "}").constData());

@@ -3,7 +3,9 @@
 #include "foundation/net/RSAUtil.h"
 #include "foundation/store/AppConfig.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <limits>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -64,6 +66,16 @@ private slots:
         row("url-safe alphabet", "-_-_");
         row("not ASCII", "YWJ\xC3");
         row("empty", "");
+        row("bits left over after one pad", "YWK=");
+        row("bits left over after two pads", "YR==");
+        row("bad character in an early group", "YW*jYWJj");
+        row("bad character in the padded group", "Y*==");
+        row("bad character last before the pad", "YW*=");
+        for (int length = 1; length <= 12; ++length) {
+            QByteArray bytes;
+            for (int i = 0; i < length; ++i) bytes.append(char(0xF7 * (i + 1) + length));
+            QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(length))) << bytes.toBase64();
+        }
     }
     void base64IsStrict()
     {
@@ -110,12 +122,33 @@ private slots:
         QVERIFY(AES::decryptString(QString(), QStringLiteral("1234567890abcdef")).isNull());
     }
 
+    // The parameters travel as Qt's pretty-printed JSON, byte for byte, whether the cipher's
+    // own writer (flat objects) or Qt's writes them.
+    void decryptsToThePrettyJsonByteForByte_data()
+    {
+        QTest::addColumn<QJsonObject>("dict");
+        QTest::newRow("usual parameters") << QJsonObject{{"userId", 5}, {"name", QStringLiteral("李雷")}, {"date", "2026-12-13"}};
+        QTest::newRow("empty") << QJsonObject{};
+        QTest::newRow("escapes and control characters")
+            << QJsonObject{{"s", QStringLiteral("a\"b\\c/d\b\f\n\r\t") + QChar(1) + QChar(0x1F) + QChar(0x7F) + QChar(0x2028)}};
+        QTest::newRow("escaped key") << QJsonObject{{QStringLiteral("k\"\n"), 1}};
+        QTest::newRow("true, false, null, limits")
+            << QJsonObject{{"t", true}, {"f", false}, {"n", QJsonValue()}, {"max", std::numeric_limits<qint64>::max()},
+                           {"min", std::numeric_limits<qint64>::min()}, {"zero", 0}, {"neg", -42}};
+        QTest::newRow("empty text") << QJsonObject{{"e", ""}};
+        // Left to Qt's writer:
+        QTest::newRow("fraction") << QJsonObject{{"d", 1.5}, {"id", 3}};
+        QTest::newRow("nested") << QJsonObject{{"o", QJsonObject{{"a", 1}}}, {"l", QJsonArray{1, "x"}}};
+        QTest::newRow("emoji") << QJsonObject{{"s", QStringLiteral("好😀")}};
+        QTest::newRow("lone surrogate") << QJsonObject{{"s", QString(QChar(0xD800))}};
+    }
     void decryptsToThePrettyJsonByteForByte()
     {
-        const QJsonObject dict{{QStringLiteral("userId"), 5}, {QStringLiteral("name"), QStringLiteral("李雷")}};
-        const QString plain = AES::decryptString(AES::encryptDict(dict, QStringLiteral("1234567890abcdef")), QStringLiteral("1234567890abcdef"));
-        QCOMPARE(plain.toUtf8(), QJsonDocument(dict).toJson(QJsonDocument::Indented));
-        QVERIFY(plain.contains(QLatin1Char('\n')));
+        QFETCH(QJsonObject, dict);
+        const QString key = QStringLiteral("1234567890abcdef");
+        const auto plain = AES::decryptData(AES::encryptDict(dict, key).toLatin1(), key);
+        QVERIFY(plain);
+        QCOMPARE(*plain, QJsonDocument(dict).toJson(QJsonDocument::Indented));
     }
 
     void opensslCommandLineReadsWhatWeSend()
