@@ -3,7 +3,8 @@
 // envelope, decipher, map the result) beside a raw POST of the same bytes to the same
 // in-process server handler, read without any crypto or parsing. Both send the same body and
 // the same cookie header, so the server does the same work for both. Besides the benchmarks'
-// means, the two are timed in alternating blocks (see pairedRatio).
+// means, the two are timed in alternating blocks (see pairedRatio), and "--only-calls" lets
+// callgrind count the instructions of one call of either side (see main).
 #include "devserver/DevServer.h"
 #include "foundation/net/AES.h"
 #include "foundation/net/AFNHttpTool.h"
@@ -214,6 +215,29 @@ int main(int argc, char** argv)
     const QString data = DevServer::encodeData(replyData(), NSUserDefaultUtil::getAESKeyFromOSKToken(), true);
     server.setHandler(kPath, [data](const DevRequest&) { DevReply r; r.dataText = data; return r; });
 
+    // "--only-calls=raw:N" or "--only-calls=enc:N" makes N calls of one side and nothing else:
+    // under valgrind --tool=callgrind, two such runs (say 100 and 400 calls) give the
+    // instructions of one call, a figure the machine's drift does not move.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (!arg.startsWith("--only-calls=")) continue;
+        const QList<QByteArray> parts = arg.mid(int(qstrlen("--only-calls="))).split(':');
+        const int calls = parts.size() == 2 ? parts.at(1).toInt() : 0;
+        if (calls <= 0 || (parts.at(0) != "raw" && parts.at(0) != "enc")) {
+            std::fprintf(stderr, "usage: --only-calls=raw:N or --only-calls=enc:N\n");
+            return 2;
+        }
+        RawPoster raw;
+        for (int c = 0; c < calls; ++c) {
+            if (parts.at(0) == "raw") {
+                raw.post();
+            } else if (!encryptedCall()) {
+                std::fprintf(stderr, "a call failed\n");
+                return 1;
+            }
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
