@@ -53,11 +53,9 @@ QNetworkRequest buildRequest(const QString& path)
     // reaches the same place as the others instead of a doubled "/".
     const QString relative = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
     QNetworkRequest req(QUrl(AppConfig::instance().baseUrl() + relative));
-    if (!qEnvironmentVariableIsSet("NO_ATTR")) {
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
     const QString token = NSUserDefaultUtil::getOSKToken();
     if (!token.isNull()) {
         req.setRawHeader("Cookie", QStringLiteral("token=%1 ; deviceId=%2 ;")
@@ -325,10 +323,10 @@ void postForm(const QString& url, const FormFields& params, Delivery d)
     Dispatch::onMain([url, params, d = std::move(d)] {
         QNetworkRequest req = buildRequest(url);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        if (!qEnvironmentVariableIsSet("NO_TT")) req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
+        req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
         QNetworkReply* reply = manager().post(req, AFNHttpTool::formEncode(params));
         auto taken = std::make_shared<Incoming>();
-        if (!qEnvironmentVariableIsSet("NO_INC")) readIncrementally(reply, taken);
+        readIncrementally(reply, taken);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, url, d, taken] {
             const auto handle = [reply, url, d, taken] { handleReply(reply, url, Mode::Form, d, taken); };
             if (!taken->active || reply->error() != QNetworkReply::NoError) {
