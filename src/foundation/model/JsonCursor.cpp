@@ -33,12 +33,15 @@ bool isContinuation(unsigned char c)
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF and, to stay on the
-// safe side of what Qt's parser accepts, no noncharacters.
-bool validUtf8(const unsigned char* p, const unsigned char* end)
+// safe side of what Qt's parser accepts, no noncharacters. Each character goes to `put` as its
+// code point; false on the first fault.
+template <class Put>
+bool walkUtf8(const unsigned char* p, const unsigned char* end, Put&& put)
 {
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
+            put(char32_t(c));
             ++p;
             continue;
         }
@@ -73,62 +76,33 @@ bool validUtf8(const unsigned char* p, const unsigned char* end)
             || (cp & 0xFFFE) == 0xFFFE) {
             return false;
         }
+        put(cp);
         p += extra + 1;
     }
     return true;
 }
 
-// The same rules as validUtf8, decoding into UTF-16 on the way; false on any fault.
+bool validUtf8(const unsigned char* p, const unsigned char* end)
+{
+    return walkUtf8(p, end, [](char32_t) {});
+}
+
+// Checks and decodes into UTF-16 in one pass; false on any fault.
 bool decodeUtf8(const unsigned char* p, const unsigned char* end, QString& out)
 {
     QString text(end - p, Qt::Uninitialized);   // never more UTF-16 units than bytes
     char16_t* o = reinterpret_cast<char16_t*>(text.data());
     char16_t* const start = o;
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            *o++ = c;
-            ++p;
-            continue;
-        }
-        char32_t cp = 0;
-        int extra = 0;
-        char32_t min = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            cp = c & 0x1F;
-            extra = 1;
-            min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            cp = c & 0x0F;
-            extra = 2;
-            min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            cp = c & 0x07;
-            extra = 3;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p <= extra) {
-            return false;
-        }
-        for (int i = 1; i <= extra; ++i) {
-            if (!isContinuation(p[i])) {
-                return false;
-            }
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF)
-            || (cp & 0xFFFE) == 0xFFFE) {
-            return false;
-        }
+    const bool ok = walkUtf8(p, end, [&o](char32_t cp) {
         if (cp >= 0x10000) {
             *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
             *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
             *o++ = char16_t(cp);
         }
-        p += extra + 1;
+    });
+    if (!ok) {
+        return false;
     }
     text.truncate(o - start);
     out = std::move(text);
