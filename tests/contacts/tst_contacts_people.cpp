@@ -158,6 +158,17 @@ class TstContactsPeople : public QObject {
         return waitForTop<T>();
     }
 
+    // Pops the top screen and waits until `screen` is deleted.
+    template <class T>
+    bool popUntilGone(const QPointer<T>& screen)
+    {
+        contactsNav->popViewControllerAnimated(false);
+        return TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !screen;
+        });
+    }
+
     static UITableViewCell* cell(UserInfoViewController* screen, int section, int row)
     {
         return screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, section));
@@ -689,21 +700,13 @@ private slots:
         QPointer<AddFriendReqController> request = openRequest<AddFriendReqController>(*message);
         QVERIFY(request);
         QVERIFY(ui.tapText(QStringLiteral("同意")));
-        contactsNav->popViewControllerAnimated(false);
-        QVERIFY(TestSupport::waitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return !request;
-        }));
+        QVERIFY(popUntilGone(request));
         QVERIFY(TestSupport::waitFor([] { return storedFriend(kNewcomer) != nullptr; }));
 
         QPointer<StrangerViewController> stranger = openPerson<StrangerViewController>(20002, QStringLiteral("陈老师"));
         QVERIFY(stranger);
         QVERIFY(ui.tapText(QStringLiteral("加好友")));
-        contactsNav->popViewControllerAnimated(false);
-        QVERIFY(TestSupport::waitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return !stranger;
-        }));
+        QVERIFY(popUntilGone(stranger));
         const QString addPath = svcPath("imFriendsReqService/addFriendReq");
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(addPath) == 1; }));
         QVERIFY(TestSupport::settle());

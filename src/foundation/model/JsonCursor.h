@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <cstring>
 
 class QJsonValue;
 
@@ -75,6 +76,12 @@ private:
     const char* m_end;
     bool m_ok = true;
 };
+
+// Whether a key the cursor gave (see nextKey) is `name`.
+inline bool keyIs(const char* key, qsizetype length, const char* name)
+{
+    return qsizetype(std::strlen(name)) == length && std::memcmp(key, name, size_t(length)) == 0;
+}
 
 // The fields of one model by JSON key: a small open-addressing table over the keys' UTF-8 bytes.
 class JsonKeyIndex {

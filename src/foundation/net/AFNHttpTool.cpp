@@ -132,9 +132,7 @@ bool readEnvelopeInPlace(const QByteArray& body, Envelope& env)
     const char* key = nullptr;
     qsizetype length = 0;
     while (c.nextKey(first, key, length)) {
-        const auto is = [key, length](const char* name) {
-            return length == qsizetype(std::strlen(name)) && std::memcmp(key, name, size_t(length)) == 0;
-        };
+        const auto is = [key, length](const char* name) { return model_detail::keyIs(key, length, name); };
         if (is("code") || is("message")) {
             const bool code = is("code");
             bool& seen = code ? seenCode : seenMessage;

@@ -158,11 +158,6 @@ DispatchOrderedPieces::~DispatchOrderedPieces()
     cancel();
 }
 
-int DispatchOrderedPieces::count() const
-{
-    return m_state->count;
-}
-
 bool DispatchOrderedPieces::waitFor(int i)
 {
     State& s = *m_state;

@@ -57,7 +57,6 @@ public:
     DispatchOrderedPieces(const DispatchOrderedPieces&) = delete;
     DispatchOrderedPieces& operator=(const DispatchOrderedPieces&) = delete;
 
-    int count() const;
     // Returns once piece i has run (running pieces itself until then): whether it succeeded.
     bool waitFor(int i);
     // Pieces not yet begun are not run; waitFor answers false for them.

@@ -8,7 +8,6 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <optional>
 
 struct WholeUserInfoParts::Records {
@@ -21,17 +20,13 @@ struct WholeUserInfoParts::Records {
 
 namespace {
 using model_detail::JsonCursor;
+using model_detail::keyIs;
 
 std::atomic<qsizetype> g_pieceBytes{64 * 1024};
 
 // The lists read in parts, in the order the load writes them.
 enum List { kGroups, kHidden, kFriends, kListCount };
 constexpr const char* kListKeys[kListCount] = {"userGroupList", "userHideList", "userFriendsList"};
-
-bool keyIs(const char* key, qsizetype length, const char* name)
-{
-    return qsizetype(std::strlen(name)) == length && std::memcmp(key, name, size_t(length)) == 0;
-}
 
 struct Piece {
     List list;

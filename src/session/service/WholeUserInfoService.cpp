@@ -260,12 +260,10 @@ void WholeUserInfoService::loadResFromServer(LoadSuccess success, LoadFailure fa
 namespace {
 // Writes the rows of a whole user information in the order the server's reply gives them and
 // builds the maps on the way; the first failed write ends it with its text, a piece of the
-// reply that cannot be read in parts with `kUnreadable`. The maps' records are the reply's
+// reply that cannot be read in parts with `unreadable` set. The maps' records are the reply's
 // own, shared with the parts' owner (no copy, no allocation per user: a large school has tens
 // of thousands), which therefore lives as long as any of them.
-const QString kUnreadable = QStringLiteral("unreadable");
-
-QString writeWholeUserInfo(WholeUserInfoParts& parts, qint64 owner, DBDatabase& db,
+QString writeWholeUserInfo(WholeUserInfoParts& parts, qint64 owner, DBDatabase& db, bool& unreadable,
                            const std::function<void(qint64, UserInfoPtr)>& putUser,
                            std::optional<WholeUserInfoService::FriendDict>& friendsOut,
                            std::optional<WholeUserInfoService::GroupDict>& groupsOut, UserInfoPtr& cur)
@@ -278,7 +276,10 @@ QString writeWholeUserInfo(WholeUserInfoParts& parts, qint64 owner, DBDatabase& 
     const std::shared_ptr<void> records = parts.owner();
     UserWholeInfo& info = parts.info();
     QString failed;
-    const auto ended = [&failed](Visit visit) { return visit == Visit::Unreadable ? kUnreadable : failed; };
+    const auto ended = [&](Visit visit) {
+        unreadable = visit == Visit::Unreadable;
+        return failed;
+    };
 
     // (The records are the load's own and never change place: iterating them for change
     // copies nothing.)
@@ -381,12 +382,11 @@ std::shared_ptr<WholeUserInfoService::LoadedSession> WholeUserInfoService::store
     DBQueue* queue = DBHelper::getDatabaseQueue();
     l.committed = queue && queue->inTransaction([&](DBDatabase& db) {
         l.failedText = writeWholeUserInfo(
-            parts, owner, db, [&l](qint64 id, UserInfoPtr user) { l.putUser(id, std::move(user)); }, l.friends, l.groups,
-            l.cur);
-        return l.failedText.isNull();
+            parts, owner, db, l.unreadable, [&l](qint64 id, UserInfoPtr user) { l.putUser(id, std::move(user)); },
+            l.friends, l.groups, l.cur);
+        return l.failedText.isNull() && !l.unreadable;
     });
-    if (l.failedText == kUnreadable) {
-        l.unreadable = true;
+    if (l.unreadable) {
         return loaded;
     }
     // The archived parts only once the rows are in: a failed load leaves no file of the new
