@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -48,6 +50,22 @@ bool walkUtf8(const unsigned char* p, const unsigned char* end, Put&& put)
         char32_t cp = 0;
         int extra = 0;
         char32_t min = 0;
+        // Three-byte characters (all of Chinese) first and unrolled; the same rules as below.
+        if (c >= 0xE0 && c <= 0xEF && end - p >= 3) {
+            const unsigned char c1 = p[1];
+            const unsigned char c2 = p[2];
+            if (!isContinuation(c1) || !isContinuation(c2)) {
+                return false;
+            }
+            const char32_t cp3 = (char32_t(c & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | char32_t(c2 & 0x3F);
+            if (cp3 < 0x800 || (cp3 >= 0xD800 && cp3 <= 0xDFFF) || (cp3 >= 0xFDD0 && cp3 <= 0xFDEF)
+                || (cp3 & 0xFFFE) == 0xFFFE) {
+                return false;
+            }
+            put(cp3);
+            p += 3;
+            continue;
+        }
         if (c >= 0xC2 && c <= 0xDF) {
             cp = c & 0x1F;
             extra = 1;
@@ -87,24 +105,34 @@ bool validUtf8(const unsigned char* p, const unsigned char* end)
     return walkUtf8(p, end, [](char32_t) {});
 }
 
-// Checks and decodes into UTF-16 in one pass; false on any fault.
+// Checks and decodes into UTF-16 in one pass; false on any fault. A short text (names,
+// places) is decoded on the stack first, so that its string is allocated once at its size.
 bool decodeUtf8(const unsigned char* p, const unsigned char* end, QString& out)
 {
-    QString text(end - p, Qt::Uninitialized);   // never more UTF-16 units than bytes
-    char16_t* o = reinterpret_cast<char16_t*>(text.data());
-    char16_t* const start = o;
-    const bool ok = walkUtf8(p, end, [&o](char32_t cp) {
-        if (cp >= 0x10000) {
-            *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
-            *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            *o++ = char16_t(cp);
-        }
-    });
-    if (!ok) {
-        return false;
+    const auto decodeInto = [p, end](char16_t* o, qsizetype& units) {
+        char16_t* const start = o;
+        const bool ok = walkUtf8(p, end, [&o](char32_t cp) {
+            if (cp >= 0x10000) {
+                *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+                *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                *o++ = char16_t(cp);
+            }
+        });
+        units = o - start;
+        return ok;
+    };
+    qsizetype units = 0;
+    constexpr qsizetype kShort = 256;
+    if (end - p <= kShort) {
+        char16_t buffer[kShort];   // never more UTF-16 units than bytes
+        if (!decodeInto(buffer, units)) return false;
+        out = QString(reinterpret_cast<const QChar*>(buffer), units);
+        return true;
     }
-    text.truncate(o - start);
+    QString text(end - p, Qt::Uninitialized);
+    if (!decodeInto(reinterpret_cast<char16_t*>(text.data()), units)) return false;
+    text.truncate(units);
     out = std::move(text);
     return true;
 }
@@ -156,27 +184,10 @@ quint32 keyHash(const char* key, qsizetype length)
 
 } // namespace
 
-void JsonCursor::skipSpace()
+void JsonCursor::skipSpaceRun()
 {
     while (m_pos < m_end && (*m_pos == ' ' || *m_pos == '\n' || *m_pos == '\r' || *m_pos == '\t')) {
         ++m_pos;
-    }
-}
-
-JsonCursor::Kind JsonCursor::peek()
-{
-    skipSpace();
-    if (!m_ok || m_pos >= m_end) {
-        return Kind::Bad;
-    }
-    switch (*m_pos) {
-    case '{': return Kind::Object;
-    case '[': return Kind::Array;
-    case '"': return Kind::String;
-    case 't': return Kind::True;
-    case 'f': return Kind::False;
-    case 'n': return Kind::Null;
-    default: return (*m_pos == '-' || isDigit(*m_pos)) ? Kind::Number : Kind::Bad;
     }
 }
 
@@ -216,10 +227,17 @@ bool JsonCursor::nextKey(bool& first, const char*& key, qsizetype& keyLength)
     }
     first = false;
     if (m_pos >= m_end || *m_pos != '"') return giveUp();
-    const char* b = nullptr;
-    const char* e = nullptr;
-    bool plain = true;
-    if (!scanString(b, e, plain) || !plain) return giveUp();
+    const char* b = m_pos + 1;
+    const char* e = b;
+    // Keys are short and plain ASCII: look for the closing quote byte by byte, and leave
+    // anything else (an escape, a control character, a byte from 0x80) to the full scan.
+    while (e < m_end && static_cast<unsigned char>(*e) - 0x20u < 0x60u && *e != '"' && *e != '\\') ++e;
+    if (e < m_end && *e == '"') {
+        m_pos = e + 1;
+    } else {
+        bool plain = true;
+        if (!scanString(b, e, plain) || !plain) return giveUp();
+    }
     skipSpace();
     if (m_pos >= m_end || *m_pos != ':') return giveUp();
     ++m_pos;
@@ -259,10 +277,18 @@ bool JsonCursor::scanString(const char*& begin, const char*& end, bool& plain, b
         while (m_end - p >= 8) {
             quint64 w;
             std::memcpy(&w, p, 8);
+            w = qFromLittleEndian(w);   // the first byte in the lowest bits
             const quint64 quote = w ^ (ones * '"');
             const quint64 slash = w ^ (ones * '\\');
             const quint64 special = ((w - ones * 0x20) | (quote - ones) | (slash - ones)) & ~w & highs;
-            if (special) break;
+            if (special) {
+                // The lowest marked byte is always a real one (a borrow only marks bytes above
+                // it): step straight to it, noting the high bytes passed on the way.
+                const int at = std::countr_zero(special) / 8;
+                high = high || (w & highs & ((quint64(1) << (8 * at)) - 1));
+                p += at;
+                break;
+            }
             high = high || (w & highs);
             p += 8;
         }
@@ -407,6 +433,24 @@ bool JsonCursor::readNumber(bool& isInteger, qint64& integer, double& real)
 {
     if (peek() != Kind::Number) return giveUp();
     const char* begin = m_pos;
+    {
+        // Most numbers are small integers: up to 18 digits, read in the same pass. Anything
+        // else (a fraction, an exponent, a leading zero, more digits) takes the full road.
+        const char* p = begin;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* digits = p;
+        qint64 v = 0;
+        while (p < m_end && p - digits < 18 && isDigit(*p)) v = v * 10 + (*p++ - '0');
+        const qsizetype count = p - digits;
+        const bool ends = p == m_end || (!isDigit(*p) && *p != '.' && *p != 'e' && *p != 'E');
+        if (ends && count > 0 && (count == 1 || *digits != '0')) {
+            m_pos = p;
+            isInteger = true;
+            integer = negative ? -v : v;
+            return true;
+        }
+    }
     if (!skipNumber()) return false;
     const char* end = m_pos;
     isInteger = std::find_if(begin, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;

@@ -34,7 +34,20 @@ public:
         return false;
     }
     // The kind of the next value, after white space.
-    Kind peek();
+    Kind peek()
+    {
+        skipSpace();
+        if (!m_ok || m_pos >= m_end) return Kind::Bad;
+        switch (*m_pos) {
+        case '{': return Kind::Object;
+        case '[': return Kind::Array;
+        case '"': return Kind::String;
+        case 't': return Kind::True;
+        case 'f': return Kind::False;
+        case 'n': return Kind::Null;
+        default: return (*m_pos == '-' || (*m_pos >= '0' && *m_pos <= '9')) ? Kind::Number : Kind::Bad;
+        }
+    }
     // True when nothing but white space is left.
     bool atEnd();
 
@@ -65,7 +78,13 @@ public:
     bool readValue(QJsonValue& out);
 
 private:
-    void skipSpace();
+    // Called before nearly every step, and usually there is no white space at all.
+    void skipSpace()
+    {
+        if (m_pos < m_end && static_cast<unsigned char>(*m_pos) > ' ') return;
+        skipSpaceRun();
+    }
+    void skipSpaceRun();
     // Finds the text's end. Its UTF-8 is checked here, unless `high` is given: then it only
     // tells whether the text has bytes from 0x80, and the caller checks them (decoding them).
     bool scanString(const char*& begin, const char*& end, bool& plain, bool* high = nullptr);

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QVariant>
+#include <QtEndian>
 #include <openssl/evp.h>
 #include <array>
 #include <cstring>
@@ -53,6 +54,21 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray& in, QByteArray out
 // The dictionary as QJsonDocument::toJson(Indented) writes it, byte for byte, for the plain
 // case of request parameters: a flat object of texts, integers, true/false and null. Anything
 // else (a nested value, a fraction, a surrogate) is left to Qt: nothing.
+// UTF-16 without lone surrogates to UTF-8, ASCII byte by byte without a converter's copy.
+void appendUtf8(QByteArray& out, const char16_t* p, const char16_t* end)
+{
+    const char16_t* ascii = p;
+    while (ascii < end && *ascii < 0x80) ++ascii;
+    if (ascii < end) {
+        out += QStringView(p, end - p).toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + (end - p));
+    char* o = out.data() + at;
+    while (p < end) *o++ = char(*p++);
+}
+
 bool appendJsonText(QByteArray& out, const QString& text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -61,7 +77,7 @@ bool appendJsonText(QByteArray& out, const QString& text)
     const char16_t* end = p + text.size();
     for (const char16_t* run = p;; ++p) {
         if (p < end && *p >= 0x20 && *p != u'"' && *p != u'\\' && (*p < 0xD800 || *p > 0xDFFF)) continue;
-        if (p > run) out += QStringView(run, p - run).toUtf8();
+        if (p > run) appendUtf8(out, run, p);
         if (p == end) break;
         const char16_t c = *p;
         if (c >= 0xD800 && c <= 0xDFFF) return false;
@@ -191,36 +207,57 @@ std::optional<QByteArray> decode(QByteArrayView text)
     if (!inAlphabet(p[0]) || !inAlphabet(p[body - 1]) || std::memchr(p, '=', size_t(body)) != nullptr) {
         return decodeSlowly(text);
     }
-    // Four characters to three bytes through a table; as OpenSSL's decoder and Qt's, the bits
-    // a padded end leaves over are not looked at.
-    static constexpr auto kValues = [] {
-        std::array<unsigned char, 256> t{};
-        t.fill(0xFF);
+    // Four characters to three bytes through tables that hold each character's six bits
+    // already in place (a character outside the alphabet sets bit 31); as OpenSSL's decoder and
+    // Qt's, the bits a padded end leaves over are not looked at.
+    struct Tables {
+        std::array<quint32, 256> t[4];
+    };
+    static constexpr Tables kTables = [] {
+        Tables tables{};
+        for (auto& t : tables.t) t.fill(0x80000000u);
         const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<unsigned char>(i);
-        return t;
+        for (quint32 i = 0; i < 64; ++i) {
+            const auto c = static_cast<unsigned char>(alphabet[i]);
+            tables.t[0][c] = i << 18;
+            tables.t[1][c] = i << 12;
+            tables.t[2][c] = i << 6;
+            tables.t[3][c] = i;
+        }
+        return tables;
     }();
+    const auto& t0 = kTables.t[0];
+    const auto& t1 = kTables.t[1];
+    const auto& t2 = kTables.t[2];
+    const auto& t3 = kTables.t[3];
     const auto* in = reinterpret_cast<const unsigned char*>(p);
     QByteArray out(n / 4 * 3 - pad, Qt::Uninitialized);
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     const qsizetype whole = pad ? n - 4 : n;   // the groups without padding
-    unsigned bad = 0;
-    for (qsizetype i = 0; i < whole; i += 4, o += 3) {
-        const unsigned a = kValues[in[i]], b = kValues[in[i + 1]], c = kValues[in[i + 2]], d = kValues[in[i + 3]];
-        bad |= a | b | c | d;
-        const unsigned v = (a << 18) | (b << 12) | (c << 6) | d;
+    quint32 bad = 0;
+    qsizetype i = 0;
+    // While a fourth byte of room follows, each group is stored as one word whose last byte
+    // the next group overwrites.
+    for (; i + 4 < whole; i += 4, o += 3) {
+        const quint32 v = t0[in[i]] | t1[in[i + 1]] | t2[in[i + 2]] | t3[in[i + 3]];
+        bad |= v;
+        const quint32 word = qToBigEndian(v << 8);
+        std::memcpy(o, &word, 4);
+    }
+    for (; i < whole; i += 4, o += 3) {
+        const quint32 v = t0[in[i]] | t1[in[i + 1]] | t2[in[i + 2]] | t3[in[i + 3]];
+        bad |= v;
         o[0] = static_cast<unsigned char>(v >> 16);
         o[1] = static_cast<unsigned char>(v >> 8);
         o[2] = static_cast<unsigned char>(v);
     }
     if (pad) {
-        const unsigned a = kValues[in[n - 4]], b = kValues[in[n - 3]], c = pad == 1 ? kValues[in[n - 2]] : 0;
-        bad |= a | b | c;
-        const unsigned v = (a << 18) | (b << 12) | (c << 6);
+        const quint32 v = t0[in[n - 4]] | t1[in[n - 3]] | (pad == 1 ? t2[in[n - 2]] : 0);
+        bad |= v;
         o[0] = static_cast<unsigned char>(v >> 16);
         if (pad == 1) o[1] = static_cast<unsigned char>(v >> 8);
     }
-    if (bad & 0x80) {
+    if (bad & 0x80000000u) {
         return decodeSlowly(text);   // a character outside the alphabet: Qt's decoder says so
     }
     return out;

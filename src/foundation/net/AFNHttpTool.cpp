@@ -58,9 +58,7 @@ QNetworkRequest buildRequest(const QString& path)
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     const QString token = NSUserDefaultUtil::getOSKToken();
     if (!token.isNull()) {
-        req.setRawHeader("Cookie", QStringLiteral("token=%1 ; deviceId=%2 ;")
-                                       .arg(token, Device::identifierForVendor())
-                                       .toUtf8());
+        req.setRawHeader("Cookie", "token=" + token.toUtf8() + " ; deviceId=" + Device::identifierForVendor().toUtf8() + " ;");
     }
     return req;
 }
@@ -354,6 +352,33 @@ void AFNHttpTool::handleReplyBody(const QString& path, const QByteArray& body, c
 int AFNHttpTool::requestTimeoutMs() { return g_timeoutMs.load(); }
 void AFNHttpTool::setRequestTimeoutMs(int ms) { g_timeoutMs.store(ms); }
 
+namespace {
+// Percent-encodes as QUrl::toPercentEncoding does (everything but letters, digits and "-._~"),
+// straight from UTF-16 for ASCII text such as the Base64 parameter; other text goes to Qt.
+void appendPercentEncoded(QByteArray& out, const QString& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const qsizetype start = out.size();
+    out.reserve(start + text.size() * 3);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80) {
+            out.truncate(start);
+            out += QUrl::toPercentEncoding(text);
+            return;
+        }
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+}
+} // namespace
+
 QByteArray AFNHttpTool::formEncode(const FormFields& params)
 {
     QByteArray body;
@@ -361,7 +386,9 @@ QByteArray AFNHttpTool::formEncode(const FormFields& params)
         if (!body.isEmpty()) {
             body += '&';
         }
-        body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value());
+        appendPercentEncoded(body, it.key());
+        body += '=';
+        appendPercentEncoded(body, it.value());
     }
     return body;
 }

@@ -16,8 +16,9 @@ QString identifierForVendor()
     static QString cached;
     static QString cachedRoot;
     QMutexLocker lock(&mutex);
-    // Read once per data folder: it is asked for on every server call.
-    const QString root = AppPaths::dataRoot();
+    // Read once per data folder: it is asked for on every server call, so the folder is only
+    // looked at on disk when it is another one.
+    const QString root = AppPaths::dataRootLocation();
     if (!cached.isEmpty() && cachedRoot == root) {
         return cached;
     }

@@ -17,9 +17,14 @@ static QString ensureDir(const QString& path)
     return path;
 }
 
+QString dataRootLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString dataRoot()
 {
-    return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return ensureDir(dataRootLocation());
 }
 
 QString documentsFolder()

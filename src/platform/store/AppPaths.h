@@ -5,6 +5,7 @@
 // folder (QStandardPaths::AppDataLocation), which tests redirect with QStandardPaths' test mode.
 namespace AppPaths {
 QString dataRoot();          // created when missing, owner-only
+QString dataRootLocation();  // the same path, neither looked at nor created on disk
 QString documentsFolder();   // "Documents" under the data root
 QString documentPath(const QString& fileName);
 // Writes `bytes` to `path` atomically (a reader sees the old file or the new one, never half)

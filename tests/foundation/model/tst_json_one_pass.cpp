@@ -89,6 +89,11 @@ private slots:
         row("texts as numbers", R"({"id":1,"title":12,"labels":[1,2.5,true]})");
         row("integer read through double", R"({"id":9007199254740993})");
         row("fraction into integer", R"({"id":3.99})");
+        row("eighteen digits", R"({"id":123456789012345678,"level":-987654321098765432})");
+        row("nineteen and twenty digits", R"({"id":1234567890123456789,"level":-12345678901234567890})");
+        row("beyond 64 bits", R"({"id":99999999999999999999})");
+        row("zero, negative zero, minus alone", R"({"id":0,"level":-0,"score":-})");
+        row("digits then an exponent or a fraction", R"({"id":123456789012345678e1,"level":12.0})");
         row("negative zero and exponents", R"({"id":-0,"score":1E2,"level":2e0})");
         row("booleans as numbers", R"({"id":true,"active":0})");
         row("escapes", R"({"id":1,"title":"a\"b\\c\/d\b\f\n\r\t\u00e9\ud83d\ude00"})");
@@ -133,6 +138,21 @@ private slots:
         row("bad UTF-8 beside an escape", "{\"id\":1,\"title\":\"\xC3\x28\\n\"}");
         row("byte-order mark", "\xEF\xBB\xBF{\"id\":1}");
         row("escaped key", R"({"i\u0064":5})");
+        // The reader takes eight bytes at a time: each kind of stop at every place in a word,
+        // behind ASCII and behind multi-byte characters.
+        const QList<QPair<const char*, QByteArray>> stops{{"end", ""}, {"escape", "\\n"}, {"control", "\x01"},
+                                                          {"noncharacter", "\xEF\xBF\xBE"}, {"cut sequence", "\xE9\xAB"},
+                                                          {"Chinese", "\xE4\xB8\xAD"}};
+        for (const auto& [kind, stop] : stops) {
+            for (int at = 0; at < 17; ++at) {
+                for (const QByteArray& filler : {QByteArray("a"), QByteArray("\xC3\xA9")}) {
+                    QByteArray text;
+                    while (text.size() < at) text += filler;
+                    QTest::addRow("%s after %d bytes of %s", kind, int(text.size()), filler.size() == 1 ? "ASCII" : "accents")
+                        << ("{\"id\":1,\"title\":\"" + text + stop + "\",\"level\":2}");
+                }
+            }
+        }
         row("deep unknown nesting", QByteArray("{\"id\":1,\"deep\":" + QByteArray(600, '[') + QByteArray(600, ']') + "}").constData());
     }
     void sameAsTheDocument()

@@ -71,7 +71,10 @@ private slots:
         row("bad character in an early group", "YW*jYWJj");
         row("bad character in the padded group", "Y*==");
         row("bad character last before the pad", "YW*=");
-        for (int length = 1; length <= 12; ++length) {
+        row("bad character in a late group", QByteArray(96, 'Q') + "YW*jYWJj");
+        row("bad character in the last whole group before the pad", QByteArray(96, 'Q') + "YW*jYQ==");
+        row("high byte in a late group", QByteArray(96, 'Q') + "YW\xC3j");
+        for (int length : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 47, 48, 49, 100}) {
             QByteArray bytes;
             for (int i = 0; i < length; ++i) bytes.append(char(0xF7 * (i + 1) + length));
             QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(length))) << bytes.toBase64();

@@ -365,6 +365,23 @@ private slots:
         QCOMPARE(AFNHttpTool::formEncode({{QStringLiteral("para"), para}}), QByteArray("para=ab%2Bc%2Fd%3D%3D"));
     }
 
+    // The form body is percent-encoded exactly as Qt's encoder does it, for any text.
+    void formEncodingMatchesQt()
+    {
+        QString everyAscii;
+        for (char16_t c = 0; c < 0x80; ++c) everyAscii += QChar(c);
+        const QStringList texts{QString(), QStringLiteral("plain-._~AZaz09"), everyAscii, QStringLiteral("宿舍 A203"),
+                                QStringLiteral("a😀b"), QString(QChar(0xD800)), QStringLiteral("%25&=+")};
+        for (const QString& key : texts) {
+            for (const QString& value : texts) {
+                const QByteArray expected = QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+                QCOMPARE(AFNHttpTool::formEncode({{key, value}}), expected);
+            }
+        }
+        QCOMPARE(AFNHttpTool::formEncode({{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("好")}}),
+                 QByteArray("a=1&b=%E5%A5%BD"));
+    }
+
     void decryptedParamsReachTheServer()
     {
         NSUserDefaultUtil::storeOSKToken(kToken);
