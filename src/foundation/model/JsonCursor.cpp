@@ -29,6 +29,27 @@ struct StringBytes {
 };
 constexpr StringBytes kStringBytes;
 
+// The first byte from `p` on that is not plain ASCII text inside a string (a quote, a
+// backslash, a control character or a byte from 0x80), or `end`; eight bytes at a time.
+const char* plainAsciiRun(const char* p, const char* end)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        w = qFromLittleEndian(w);
+        const quint64 quote = w ^ (ones * '"');
+        const quint64 slash = w ^ (ones * '\\');
+        // A borrow only marks bytes above a real stop, so the lowest mark is a real one.
+        const quint64 stop = ((((w - ones * 0x20) | (quote - ones) | (slash - ones)) & ~w) | w) & highs;
+        if (stop) return p + std::countr_zero(stop) / 8;
+        p += 8;
+    }
+    while (p < end && kStringBytes.cls[static_cast<unsigned char>(*p)] == 0) ++p;
+    return p;
+}
+
 bool isContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -51,15 +72,17 @@ bool walkUtf8(const unsigned char* p, const unsigned char* end, Put&& put)
         int extra = 0;
         char32_t min = 0;
         // Three-byte characters (all of Chinese) first and unrolled; the same rules as below.
-        if (c >= 0xE0 && c <= 0xEF && end - p >= 3) {
-            const unsigned char c1 = p[1];
-            const unsigned char c2 = p[2];
-            if (!isContinuation(c1) || !isContinuation(c2)) {
-                return false;
+        if (unsigned(c - 0xE0) < 0x10 && end - p >= 3) {
+            const unsigned c1 = p[1];
+            const unsigned c2 = p[2];
+            if (((c1 & 0xC0) | ((c2 & 0xC0) << 8)) != 0x8080) {
+                return false;   // not two continuation bytes
             }
             const char32_t cp3 = (char32_t(c & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | char32_t(c2 & 0x3F);
-            if (cp3 < 0x800 || (cp3 >= 0xD800 && cp3 <= 0xDFFF) || (cp3 >= 0xFDD0 && cp3 <= 0xFDEF)
-                || (cp3 & 0xFFFE) == 0xFFFE) {
+            // Overlong forms start with E0, surrogates with ED, noncharacters with EF.
+            if ((c == 0xE0 || c == 0xED || c == 0xEF)
+                && (cp3 < 0x800 || (cp3 >= 0xD800 && cp3 <= 0xDFFF) || (cp3 >= 0xFDD0 && cp3 <= 0xFDEF)
+                    || (cp3 & 0xFFFE) == 0xFFFE)) {
                 return false;
             }
             put(cp3);
@@ -229,9 +252,9 @@ bool JsonCursor::nextKey(bool& first, const char*& key, qsizetype& keyLength)
     if (m_pos >= m_end || *m_pos != '"') return giveUp();
     const char* b = m_pos + 1;
     const char* e = b;
-    // Keys are short and plain ASCII: look for the closing quote byte by byte, and leave
-    // anything else (an escape, a control character, a byte from 0x80) to the full scan.
-    while (e < m_end && static_cast<unsigned char>(*e) - 0x20u < 0x60u && *e != '"' && *e != '\\') ++e;
+    // Keys are short and plain ASCII: step over such bytes, and leave anything else at the
+    // end (an escape, a control character, a byte from 0x80) to the full scan.
+    e = plainAsciiRun(e, m_end);
     if (e < m_end && *e == '"') {
         m_pos = e + 1;
     } else {

@@ -138,6 +138,11 @@ private slots:
         row("bad UTF-8 beside an escape", "{\"id\":1,\"title\":\"\xC3\x28\\n\"}");
         row("byte-order mark", "\xEF\xBB\xBF{\"id\":1}");
         row("escaped key", R"({"i\u0064":5})");
+        row("escaped known key after eight bytes", R"({"id":5,"abcdefghij":1,"tit\u006ce":"x"})");
+        row("key of Chinese characters", "{\"id\":5,\"\xE6\xA0\x87\xE9\xA2\x98\xE6\xA0\x87\xE9\xA2\x98\":\"x\"}");
+        row("control character in a long key", "{\"id\":5,\"abcdefghi\x01\":2}");
+        row("invalid UTF-8 in a key", "{\"id\":5,\"abcdefghi\xC3\x28\":2}");
+        row("key cut by the end", "{\"id\":5,\"abcdefghijk");
         // The reader takes eight bytes at a time: each kind of stop at every place in a word,
         // behind ASCII and behind multi-byte characters.
         const QList<QPair<const char*, QByteArray>> stops{{"end", ""}, {"escape", "\\n"}, {"control", "\x01"},
