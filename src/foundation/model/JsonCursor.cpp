@@ -5,6 +5,9 @@
 #include <QJsonValue>
 #include <QtEndian>
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -29,24 +32,58 @@ struct StringBytes {
 };
 constexpr StringBytes kStringBytes;
 
-// The first byte from `p` on that is not plain ASCII text inside a string (a quote, a
-// backslash, a control character or a byte from 0x80), or `end`; eight bytes at a time.
-const char* plainAsciiRun(const char* p, const char* end)
+// The first byte from `p` on that ends a run of plain text inside a string: a quote, a
+// backslash or a control character, and with `StopAtHigh` also a byte from 0x80; `end` when
+// there is none. `high` is set when a byte from 0x80 was passed. Sixteen bytes at a time where
+// the processor has SSE2 (every x86-64), else eight.
+template <bool StopAtHigh>
+const char* stringRun(const char* p, const char* end, bool& high)
 {
+#if defined(__SSE2__)
+    const __m128i quoteBytes = _mm_set1_epi8('"');
+    const __m128i slashBytes = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, lastControl), lastControl);   // x <= 0x1F
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quoteBytes), _mm_cmpeq_epi8(x, slashBytes)), control);
+        const unsigned highs = unsigned(_mm_movemask_epi8(x));
+        const unsigned stop = unsigned(_mm_movemask_epi8(special)) | (StopAtHigh ? highs : 0u);
+        if (stop) {
+            const int at = std::countr_zero(stop);
+            high = high || (highs & ((1u << at) - 1));
+            return p + at;
+        }
+        high = high || highs;
+        p += 16;
+    }
+#endif
     constexpr quint64 ones = 0x0101010101010101ull;
     constexpr quint64 highs = 0x8080808080808080ull;
     while (end - p >= 8) {
         quint64 w;
         std::memcpy(&w, p, 8);
-        w = qFromLittleEndian(w);
+        w = qFromLittleEndian(w);   // the first byte in the lowest bits
         const quint64 quote = w ^ (ones * '"');
         const quint64 slash = w ^ (ones * '\\');
         // A borrow only marks bytes above a real stop, so the lowest mark is a real one.
-        const quint64 stop = ((((w - ones * 0x20) | (quote - ones) | (slash - ones)) & ~w) | w) & highs;
-        if (stop) return p + std::countr_zero(stop) / 8;
+        const quint64 stop = ((((w - ones * 0x20) | (quote - ones) | (slash - ones)) & ~w) | (StopAtHigh ? w : 0)) & highs;
+        if (stop) {
+            const int at = std::countr_zero(stop) / 8;
+            high = high || (w & highs & ((quint64(1) << (8 * at)) - 1));
+            return p + at;
+        }
+        high = high || (w & highs);
         p += 8;
     }
-    while (p < end && kStringBytes.cls[static_cast<unsigned char>(*p)] == 0) ++p;
+    for (; p < end; ++p) {
+        const unsigned char cls = kStringBytes.cls[static_cast<unsigned char>(*p)];
+        if (cls == 4 && !StopAtHigh) {
+            high = true;
+        } else if (cls != 0) {
+            break;
+        }
+    }
     return p;
 }
 
@@ -254,7 +291,8 @@ bool JsonCursor::nextKey(bool& first, const char*& key, qsizetype& keyLength)
     const char* e = b;
     // Keys are short and plain ASCII: step over such bytes, and leave anything else at the
     // end (an escape, a control character, a byte from 0x80) to the full scan.
-    e = plainAsciiRun(e, m_end);
+    bool high = false;
+    e = stringRun<true>(e, m_end, high);
     if (e < m_end && *e == '"') {
         m_pos = e + 1;
     } else {
@@ -293,42 +331,16 @@ bool JsonCursor::scanString(const char*& begin, const char*& end, bool& plain, b
     bool high = false;
     plain = true;
     for (;;) {
-        // Eight bytes at a time while none is a quote, a backslash or a control character
-        // (bytes from 0x80 only mark the text for the UTF-8 check).
-        constexpr quint64 ones = 0x0101010101010101ull;
-        constexpr quint64 highs = 0x8080808080808080ull;
-        while (m_end - p >= 8) {
-            quint64 w;
-            std::memcpy(&w, p, 8);
-            w = qFromLittleEndian(w);   // the first byte in the lowest bits
-            const quint64 quote = w ^ (ones * '"');
-            const quint64 slash = w ^ (ones * '\\');
-            const quint64 special = ((w - ones * 0x20) | (quote - ones) | (slash - ones)) & ~w & highs;
-            if (special) {
-                // The lowest marked byte is always a real one (a borrow only marks bytes above
-                // it): step straight to it, noting the high bytes passed on the way.
-                const int at = std::countr_zero(special) / 8;
-                high = high || (w & highs & ((quint64(1) << (8 * at)) - 1));
-                p += at;
-                break;
-            }
-            high = high || (w & highs);
-            p += 8;
-        }
+        p = stringRun<false>(p, m_end, high);
         if (p >= m_end) return giveUp();
         const unsigned char cls = kStringBytes.cls[static_cast<unsigned char>(*p)];
-        if (cls == 0) {
-            ++p;
-        } else if (cls == 1) {
+        if (cls == 1) {
             break;
         } else if (cls == 2) {
             plain = false;
             p += 2;
-        } else if (cls == 4) {
-            high = true;
-            ++p;
         } else {
-            return giveUp();
+            return giveUp();   // a control character
         }
     }
     begin = m_pos + 1;

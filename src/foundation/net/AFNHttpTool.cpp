@@ -359,7 +359,8 @@ void appendPercentEncoded(QByteArray& out, const QString& text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const qsizetype start = out.size();
-    out.reserve(start + text.size() * 3);
+    out.resize(start + text.size() * 3);   // the most it can take
+    char* o = out.data() + start;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c >= 0x80) {
@@ -369,13 +370,14 @@ void appendPercentEncoded(QByteArray& out, const QString& text)
         }
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
             || c == '_' || c == '~') {
-            out += char(c);
+            *o++ = char(c);
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            *o++ = '%';
+            *o++ = kHex[c >> 4];
+            *o++ = kHex[c & 0xF];
         }
     }
+    out.truncate(o - out.constData());
 }
 } // namespace
 

@@ -31,19 +31,31 @@ void NSUserDefaultUtil::storeEncryptedInfoWithKey(const QString& key, const QStr
 
 QString NSUserDefaultUtil::getDecryptedInfoWithKey(const QString& key)
 {
+    // The token is read several times on every server call: remember the last deciphering
+    // until the stored values or the settings key change.
+    static QMutex memoMutex;
+    static quint64 memoGeneration = 0;
+    static QString memoName;
+    static QByteArray memoCipher;
+    static QString memoKey;
+    static QString memoPlain;
+    const quint64 generation = UserDefaults::generation();
+    const QString settingsKey = AppConfig::instance().settingsKey();
+    {
+        QMutexLocker lock(&memoMutex);
+        if (!memoName.isNull() && generation == memoGeneration && key == memoName && settingsKey == memoKey) {
+            return memoPlain;
+        }
+    }
     const QByteArray stored = UserDefaults::standard().dataForKey(key);
     if (stored.isEmpty()) {
         return {};
     }
-    const QString settingsKey = AppConfig::instance().settingsKey();
-    // The token is read on every server call: remember the last deciphering.
-    static QMutex memoMutex;
-    static QByteArray memoCipher;
-    static QString memoKey;
-    static QString memoPlain;
     {
         QMutexLocker lock(&memoMutex);
         if (stored == memoCipher && settingsKey == memoKey) {
+            memoGeneration = generation;
+            memoName = key;
             return memoPlain;
         }
     }
@@ -53,6 +65,8 @@ QString NSUserDefaultUtil::getDecryptedInfoWithKey(const QString& key)
     }
     const QString text = QString::fromUtf8(*plain);
     QMutexLocker lock(&memoMutex);
+    memoGeneration = generation;
+    memoName = key;
     memoCipher = stored;
     memoKey = settingsKey;
     memoPlain = text;

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <atomic>
 
 namespace {
 std::unique_ptr<UserDefaults>& instanceSlot()
@@ -15,7 +16,18 @@ QMutex& instanceMutex()
     static QMutex m;
     return m;
 }
+std::atomic<quint64> g_generation{0};
+// After the change itself, so that a reader who sees the new number reads the new value.
+void changed()
+{
+    g_generation.fetch_add(1, std::memory_order_release);
+}
 } // namespace
+
+quint64 UserDefaults::generation()
+{
+    return g_generation.load(std::memory_order_acquire);
+}
 
 UserDefaults& UserDefaults::standard()
 {
@@ -31,6 +43,7 @@ void UserDefaults::resetStandard()
 {
     QMutexLocker lock(&instanceMutex());
     instanceSlot().reset();
+    changed();
 }
 
 UserDefaults::UserDefaults()
@@ -41,6 +54,7 @@ UserDefaults::UserDefaults()
     if (m_settings->status() == QSettings::FormatError) {
         m_settings->clear();
     }
+    changed();   // the file was read afresh
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -69,6 +83,7 @@ void UserDefaults::setObject(const QString& key, const QVariant& value)
     m_settings->setValue(key, value);
     m_settings->sync();
     AppPaths::makeOwnerOnly(m_settings->fileName());
+    changed();
 }
 
 void UserDefaults::removeObject(const QString& key)
@@ -76,12 +91,14 @@ void UserDefaults::removeObject(const QString& key)
     QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
     m_settings->sync();
+    changed();
 }
 
 void UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
+    changed();
 }
 
 QString UserDefaults::filePath() const

@@ -22,6 +22,9 @@ public:
 
     // Drops the cached store so the next access reads the file again (tests, user switch).
     static void resetStandard();
+    // Changes whenever a value may have changed (a write, a removal, a re-read of the file), so
+    // that a reader can keep what it made of a value until then.
+    static quint64 generation();
 
 private:
     UserDefaults();

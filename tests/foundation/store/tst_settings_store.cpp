@@ -73,6 +73,41 @@ private slots:
         QVERIFY(NSUserDefaultUtil::getAESKeyFromOSKToken().isNull());
     }
 
+    // The token is remembered between reads (it is read on every server call), but never past
+    // a change of the stored value, of the settings key or of the file.
+    void aRememberedTokenFollowsEveryChange()
+    {
+        const QString first = QStringLiteral("0123456789abcdef-first");
+        const QString second = QStringLiteral("fedcba9876543210-second-and-longer-than-the-first");
+        NSUserDefaultUtil::storeOSKToken(first);
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), first);
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), first);
+        QFile f(UserDefaults::standard().filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray fileWithFirst = f.readAll();
+        f.close();
+
+        NSUserDefaultUtil::storeOSKToken(second);
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), second);
+        QCOMPARE(NSUserDefaultUtil::getUserName(), QString());   // another entry is not the token
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), second);
+
+        AppConfig::instance().setSettingsKey(QStringLiteral("99999999zzzzzzzz"));
+        QVERIFY(NSUserDefaultUtil::getOSKToken().isNull());
+        AppConfig::instance().resetToDefaults();
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), second);
+
+        UserDefaults::resetStandard();
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(fileWithFirst);
+        f.close();
+        QCOMPARE(NSUserDefaultUtil::getOSKToken(), first);
+        QCOMPARE(NSUserDefaultUtil::getAESKeyFromOSKToken(), first.left(16));
+
+        NSUserDefaultUtil::removeOSKToken();
+        QVERIFY(NSUserDefaultUtil::getOSKToken().isNull());
+    }
+
     void damagedSettingsFileReadsAsAbsent()
     {
         NSUserDefaultUtil::storeUserId(5);
