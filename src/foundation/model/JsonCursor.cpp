@@ -93,11 +93,23 @@ bool isContinuation(unsigned char c)
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF and, to stay on the
-// safe side of what Qt's parser accepts, no noncharacters. Each character goes to `put` as its
-// code point; false on the first fault.
-template <class Put>
-bool walkUtf8(const unsigned char* p, const unsigned char* end, Put&& put)
+// safe side of what Qt's parser accepts, no noncharacters; false on the first fault. With
+// `Decode`, the text is also written to `out` as UTF-16 (never more units than bytes) and
+// `units` tells how many.
+template <bool Decode>
+bool walkUtf8(const unsigned char* p, const unsigned char* end, char16_t* out = nullptr, qsizetype* units = nullptr)
 {
+    char16_t* o = out;
+    const auto put = [&o](char32_t cp) {
+        if constexpr (Decode) {
+            if (cp >= 0x10000) {
+                *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+                *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                *o++ = char16_t(cp);
+            }
+        }
+    };
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
@@ -157,31 +169,20 @@ bool walkUtf8(const unsigned char* p, const unsigned char* end, Put&& put)
         put(cp);
         p += extra + 1;
     }
+    if constexpr (Decode) *units = o - out;
     return true;
 }
 
 bool validUtf8(const unsigned char* p, const unsigned char* end)
 {
-    return walkUtf8(p, end, [](char32_t) {});
+    return walkUtf8<false>(p, end);
 }
 
 // Checks and decodes into UTF-16 in one pass; false on any fault. A short text (names,
 // places) is decoded on the stack first, so that its string is allocated once at its size.
 bool decodeUtf8(const unsigned char* p, const unsigned char* end, QString& out)
 {
-    const auto decodeInto = [p, end](char16_t* o, qsizetype& units) {
-        char16_t* const start = o;
-        const bool ok = walkUtf8(p, end, [&o](char32_t cp) {
-            if (cp >= 0x10000) {
-                *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
-                *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            } else {
-                *o++ = char16_t(cp);
-            }
-        });
-        units = o - start;
-        return ok;
-    };
+    const auto decodeInto = [p, end](char16_t* o, qsizetype& units) { return walkUtf8<true>(p, end, o, &units); };
     qsizetype units = 0;
     constexpr qsizetype kShort = 256;
     if (end - p <= kShort) {
@@ -273,6 +274,11 @@ bool JsonCursor::enterArray()
 
 bool JsonCursor::nextKey(bool& first, const char*& key, qsizetype& keyLength)
 {
+    return beginKey(first) && readKey(key, keyLength);
+}
+
+bool JsonCursor::beginKey(bool& first)
+{
     if (!m_ok) return false;
     skipSpace();
     if (m_pos >= m_end) return giveUp();
@@ -287,6 +293,23 @@ bool JsonCursor::nextKey(bool& first, const char*& key, qsizetype& keyLength)
     }
     first = false;
     if (m_pos >= m_end || *m_pos != '"') return giveUp();
+    return true;
+}
+
+bool JsonCursor::takeKey(QByteArrayView quoted)
+{
+    const qsizetype n = quoted.size();
+    if (n == 0 || m_end - m_pos < n || std::memcmp(m_pos, quoted.data(), size_t(n)) != 0) return false;
+    const char* p = m_pos + n;
+    while (p < m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    if (p >= m_end || *p != ':') return false;   // readKey() gives the verdict
+    m_pos = p + 1;
+    return true;
+}
+
+bool JsonCursor::readKey(const char*& key, qsizetype& keyLength)
+{
+    // m_pos is at the opening quote.
     const char* b = m_pos + 1;
     const char* e = b;
     // Keys are short and plain ASCII: step over such bytes, and leave anything else at the
@@ -665,8 +688,15 @@ JsonKeyIndex::JsonKeyIndex(const QList<QString>& keys)
     while (size < quint32(keys.size()) * 2) size *= 2;
     m_mask = size - 1;
     m_slots = QList<int>(qsizetype(size), -1);
+    m_next = std::make_unique<std::atomic<int>[]>(size_t(keys.size()) + 1);
+    for (qsizetype i = 0; i <= keys.size(); ++i) m_next[i].store(-1, std::memory_order_relaxed);
     for (const QString& k : keys) {
         m_keys.append(k.toUtf8());
+        const QByteArray& bytes = m_keys.last();
+        const bool literal = !bytes.isEmpty() && std::none_of(bytes.begin(), bytes.end(), [](char c) {
+            return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        });
+        m_quoted.append(literal ? '"' + bytes + '"' : QByteArray());
     }
     for (int i = 0; i < m_keys.size(); ++i) {
         const QByteArray& k = m_keys.at(i);

@@ -12,7 +12,9 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 class QJsonValue;
 
@@ -56,6 +58,13 @@ public:
     // into the text; keys with escapes give up.
     bool enterObject();
     bool nextKey(bool& first, const char*& key, qsizetype& keyLength);
+    // The same in steps, for a reader that can guess the next key: beginKey() answers as
+    // nextKey() does and stops at the key's opening quote; then takeKey() takes the key when its
+    // text is exactly `quoted` (the key's bytes between quotes) and a colon follows, and
+    // readKey() reads whatever key stands there.
+    bool beginKey(bool& first);
+    bool takeKey(QByteArrayView quoted);
+    bool readKey(const char*& key, qsizetype& keyLength);
     // Arrays: enterArray(), then nextElement() until it answers false.
     bool enterArray();
     bool nextElement(bool& first);
@@ -111,9 +120,27 @@ public:
     // False when two fields share a key: such models are read the slow way only.
     bool usable() const { return m_usable; }
 
+    // A server writes every object of one kind with its keys in the same order, so the field
+    // whose key came after `previous` (-1: the first key) in the last object read is the best
+    // guess for the next key: -1 when there is none. The guess is only a guess (objects may
+    // differ, readers on other threads may teach another): takeKey() checks it.
+    int guessAfter(int previous) const
+    {
+        return previous >= -1 ? m_next[previous + 1].load(std::memory_order_relaxed) : -1;
+    }
+    void learn(int previous, int field) const
+    {
+        if (previous >= -1) m_next[previous + 1].store(field, std::memory_order_relaxed);
+    }
+    // The key between quotes, as the text holds it when written without escapes; empty for a
+    // key that would need escapes (never guessed).
+    QByteArrayView quotedKey(int field) const { return m_quoted.at(field); }
+
 private:
     QList<QByteArray> m_keys;
+    QList<QByteArray> m_quoted;
     QList<int> m_slots;
+    std::unique_ptr<std::atomic<int>[]> m_next;
     quint32 m_mask = 0;
     bool m_usable = true;
 };

@@ -741,14 +741,22 @@ public:
         QVarLengthArray<bool, 64> seen(fields.size());
         std::fill(seen.begin(), seen.end(), false);
         bool first = true;
-        const char* key = nullptr;
-        qsizetype keyLength = 0;
-        while (c.nextKey(first, key, keyLength)) {
-            const int i = index.find(key, keyLength);
+        int previous = -1;   // the field of the key before, for the key index's guess
+        while (c.beginKey(first)) {
+            int i = index.guessAfter(previous);
+            if (i < 0 || !c.takeKey(index.quotedKey(i))) {
+                const char* key = nullptr;
+                qsizetype keyLength = 0;
+                if (!c.readKey(key, keyLength)) return false;
+                i = index.find(key, keyLength);
+                index.learn(previous, i);
+            }
             if (i < 0) {
+                previous = -2;   // no guess after a key of no field
                 if (!c.skipValue()) return false;
                 continue;
             }
+            previous = i;
             if (seen[i]) {
                 return c.giveUp();   // a duplicate key: the document decides which value counts
             }

@@ -241,7 +241,11 @@ std::optional<QByteArray> decode(QByteArrayView text)
     for (; i + 4 < whole; i += 4, o += 3) {
         const quint32 v = t0[in[i]] | t1[in[i + 1]] | t2[in[i + 2]] | t3[in[i + 3]];
         bad |= v;
+#if defined(__GNUC__)
+        const quint32 word = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? __builtin_bswap32(v << 8) : v << 8;   // one instruction
+#else
         const quint32 word = qToBigEndian(v << 8);
+#endif
         std::memcpy(o, &word, 4);
     }
     for (; i < whole; i += 4, o += 3) {
