@@ -158,6 +158,16 @@ private slots:
                 }
             }
         }
+        // The reader guesses each key from the objects read before (the rows here teach it in
+        // turn): a list whose elements change their order, add unknown keys, repeat a key the
+        // guess would take, or put space before the colon.
+        row("elements in changing key orders",
+            R"({"id":1,"items":[{"name":"a","count":1,"codes":[1]},{"codes":[2],"name":"b","count":2},)"
+            R"({"count":3,"x":0,"name":"c"},{"name":"d","name":"e"},{"name" :"f","count"  :  4}]})");
+        row("a key that starts like the guess", R"({"id":1,"items":[{"name":"a","count":1},{"name":"b","counts":2,"count":3}]})");
+        row("the guessed key escaped", R"({"id":1,"items":[{"name":"a","count":1},{"name":"b","co\u0075nt":2}]})");
+        // (A plain literal: moc reads unbalanced brackets in a raw literal as code.)
+        row("the guessed key cut by the end", "{\"id\":1,\"items\":[{\"name\":\"a\",\"count\":1},{\"name\":\"b\",\"count");
         row("deep unknown nesting", QByteArray("{\"id\":1,\"deep\":" + QByteArray(600, '[') + QByteArray(600, ']') + "}").constData());
     }
     void sameAsTheDocument()
