@@ -276,11 +276,28 @@ void BM_RawRead(benchmark::State& state) { runChildren(state, "--raw-read", g_ra
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_StartUpToTabBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
-long median(std::vector<long> v)
+template <class T>
+T median(std::vector<T> v)
 {
-    if (v.empty()) return 0;
+    if (v.empty()) return T();
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The host's speed drifts over seconds by more than the gap measured, and the two sides above
+// run one after the other: so they are also run in alternating pairs, and the median of the
+// pairs' ratios is the figure to read. -1 when a child failed.
+double pairedRatio(int pairs)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        double raw = 0;
+        double road = 0;
+        long kb = 0;
+        if (!runChild("--raw-read", raw, kb) || !runChild("--start-up", road, kb) || raw <= 0) return -1;
+        ratios.push_back(road / raw);
+    }
+    return median(ratios);
 }
 
 } // namespace
@@ -315,6 +332,7 @@ int main(int argc, char** argv)
                     median(g_startUpRss) / 1024.0,
                     *std::max_element(g_startUpRss.begin(), g_startUpRss.end()) / 1024.0,
                     median(g_rawRss) / 1024.0);
+        std::printf("paired rounds (9, alternating): median ratio %.3f\n", pairedRatio(9));
     }
     benchmark::Shutdown();
     return 0;

@@ -549,6 +549,21 @@ private slots:
         QVERIFY(message.contains(QLatin1String("expects 1")));
         QVERIFY(!valid);
     }
+
+    // Columns are found by name in any order and, as SQLite names them, in any case.
+    void columnsByNameInAnyOrderOrCase()
+    {
+        QList<QList<QVariant>> read;
+        storeQueue().inDatabase([&](DBDatabase& db) {
+            DBResultSet rs = db.executeQuery(QStringLiteral("SELECT 1 AS alpha, 'two' AS Beta, 3 AS gamma UNION ALL SELECT 4, 'five', 6"));
+            while (rs.next()) {
+                read << QList<QVariant>{rs.longLongForColumn("gamma"), *rs.stringForColumn("beta"),
+                                        rs.longLongForColumn("ALPHA"), rs.longLongForColumn("alpha"),
+                                        rs.columnIndexForName("delta")};
+            }
+        });
+        QCOMPARE(read, (QList<QList<QVariant>>{{3, QStringLiteral("two"), 1, 1, -1}, {6, QStringLiteral("five"), 4, 4, -1}}));
+    }
 };
 
 SA_TEST_MAIN(TstSessionStore)

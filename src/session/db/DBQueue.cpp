@@ -62,11 +62,18 @@ int DBResultSet::columnIndexForName(const char* name)
             m_names.emplace_back(sqlite3_column_name(m_stmt, i));
         }
     }
-    // Rows are mostly read column after column in table order: try the next one first.
+    // Rows are mostly read column after column in table order, under the names the table was
+    // made with: try the next one first, and exact names before names in another case (SQLite's
+    // own rule), which cost a case-folding comparison per column of every row.
     const int n = int(m_names.size());
     const int guess = m_lastIndex + 1;
-    if (guess < n && qstricmp(m_names[guess].constData(), name) == 0) {
+    if (guess < n && std::strcmp(m_names[guess].constData(), name) == 0) {
         return m_lastIndex = guess;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (std::strcmp(m_names[i].constData(), name) == 0) {
+            return m_lastIndex = i;
+        }
     }
     for (int i = 0; i < n; ++i) {
         if (qstricmp(m_names[i].constData(), name) == 0) {
