@@ -76,6 +76,28 @@ void mapInto(const QString& text)
     }
 }
 
+// The one-pass reader must give exactly what reading the parsed document gives, or give up to
+// it: the same model or none, with the same error.
+template <class M>
+void sameOnBothRoads(const QByteArray& json)
+{
+    if (json.isEmpty()) return;   // no text at all is refused before either road
+    ModelError fastError;
+    const std::optional<M> fast = M::fromJsonData(json, &fastError);
+    ModelError documentError;
+    std::optional<M> byDocument;
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+    if (parse.error == QJsonParseError::NoError && doc.isObject()) {
+        byDocument = M::fromJsonObject(doc.object(), &documentError);
+    } else {
+        documentError.code = ModelErrorCode::InvalidJson;
+    }
+    FUZZ_CHECK(fast.has_value() == byDocument.has_value());
+    FUZZ_CHECK(fastError.code == documentError.code);
+    if (fast) FUZZ_CHECK(fast->toJsonObject() == byDocument->toJsonObject());
+}
+
 void runRoad(const QByteArray& body, bool upload, bool needDecrypt)
 {
     Outcome o;
@@ -102,6 +124,10 @@ void runRoad(const QByteArray& body, bool upload, bool needDecrypt)
         FUZZ_CHECK(o.code != -1 || o.message == HttpTexts::kFormatError);
     }
     if (o.successes) {
+        const QByteArray json = o.data.toUtf8();
+        sameOnBothRoads<LoginResult>(json);
+        sameOnBothRoads<GetUserWholeInfoResult>(json);
+        sameOnBothRoads<GetSchoolList>(json);
         mapInto<LoginResult>(o.data);
         mapInto<GetUserWholeInfoResult>(o.data);
         mapInto<GetSchoolList>(o.data);
@@ -117,6 +143,7 @@ int replyRoad(const uint8_t* data, size_t size)
 {
     ensureSession();
     const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+    sameOnBothRoads<GetUserWholeInfoResult>(body);   // the body itself as a model's text
     runRoad(body, false, true);
     runRoad(body, false, false);
     runRoad(body, true, true);

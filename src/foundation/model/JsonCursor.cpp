@@ -567,9 +567,15 @@ bool JsonCursor::skipValue(const char** begin)
             if (!plain && !decodeEscaped(b, e, unused)) return false;   // its escapes must be sound too
             break;
         }
-        case Kind::Number:
-            if (!skipNumber()) return false;
+        case Kind::Number: {
+            // Read, not only stepped over: a number out of a double's range makes Qt's parser
+            // refuse the whole text, so it must make this reader give up too.
+            bool isInteger = false;
+            qint64 integer = 0;
+            double real = 0;
+            if (!readNumber(isInteger, integer, real)) return false;
             break;
+        }
         case Kind::True:
         case Kind::False:
         case Kind::Null:

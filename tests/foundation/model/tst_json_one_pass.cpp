@@ -121,6 +121,9 @@ private slots:
         row("lone surrogate", R"({"id":1,"title":"\ud800"})");
         row("bad escape", R"({"id":1,"title":"\x"})");
         row("bad escape in a skipped value", R"({"id":1,"other":"\q"})");
+        row("overflowing number in a skipped value", R"({"id":1,"other":2001110E111111111111111111111111})");
+        row("underflowing number in a skipped value", R"({"id":1,"other":[1e-400]})");
+        row("long integer in a skipped value", R"({"id":1,"other":123456789012345678901234567890})");
         row("control character in a text", "{\"id\":1,\"title\":\"a\x01\"}");
         row("invalid UTF-8", "{\"id\":1,\"title\":\"\xC3\x28\"}");
         row("overlong UTF-8", "{\"id\":1,\"title\":\"\xC0\xAF\"}");
