@@ -51,9 +51,10 @@ bool GroupRelationDao::updateGroupRelationByIdDesc(qint64 groupId, qint64 member
                             {desc, groupId, memberId});
 }
 
-QList<GroupRelationPO> GroupRelationDao::queryRows(const QString& sql, const QList<DBValue>& args)
+QList<GroupRelationPO> GroupRelationDao::queryRows(const QString& sql, const QList<DBValue>& args, qsizetype expected)
 {
     QList<GroupRelationPO> rows;
+    rows.reserve(expected);   // a hint: a write between the count and the read only costs a copy
     read([&](DBDatabase& db) {
         DBResultSet rs = db.executeQuery(sql, args);
         while (rs.next()) {
@@ -65,7 +66,14 @@ QList<GroupRelationPO> GroupRelationDao::queryRows(const QString& sql, const QLi
 
 QList<GroupRelationPO> GroupRelationDao::queryAll()
 {
-    return queryRows(statement("SELECT * FROM %@;"), {});
+    // Every membership of every group (tens of thousands at start-up): counted first, so that
+    // the list is made once at its size instead of being copied each time it outgrows itself.
+    qsizetype count = 0;
+    read([&](DBDatabase& db) {
+        DBResultSet rs = db.executeQuery(statement("SELECT count(*) AS n FROM %@;"));
+        if (rs.next()) count = qsizetype(rs.longLongForColumn("n"));
+    });
+    return queryRows(statement("SELECT * FROM %@;"), {}, count);
 }
 
 // The ids are bound, never written into the statement text.

@@ -36,6 +36,6 @@ public:
 
 private:
     GroupRelationDao();
-    QList<GroupRelationPO> queryRows(const QString& sql, const QList<DBValue>& args);
+    QList<GroupRelationPO> queryRows(const QString& sql, const QList<DBValue>& args, qsizetype expected = 0);
     const QString m_replaceSql;
 };
