@@ -87,6 +87,12 @@ const char* stringRun(const char* p, const char* end, bool& high)
     return p;
 }
 
+// JSON's white space between tokens.
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 bool isContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -247,7 +253,7 @@ quint32 keyHash(const char* key, qsizetype length)
 
 void JsonCursor::skipSpaceRun()
 {
-    while (m_pos < m_end && (*m_pos == ' ' || *m_pos == '\n' || *m_pos == '\r' || *m_pos == '\t')) {
+    while (m_pos < m_end && isJsonSpace(*m_pos)) {
         ++m_pos;
     }
 }
@@ -301,7 +307,7 @@ bool JsonCursor::takeKey(QByteArrayView quoted)
     const qsizetype n = quoted.size();
     if (n == 0 || m_end - m_pos < n || std::memcmp(m_pos, quoted.data(), size_t(n)) != 0) return false;
     const char* p = m_pos + n;
-    while (p < m_end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    while (p < m_end && isJsonSpace(*p)) ++p;
     if (p >= m_end || *p != ':') return false;   // readKey() gives the verdict
     m_pos = p + 1;
     return true;
