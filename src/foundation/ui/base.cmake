@@ -2,6 +2,7 @@
 # screens not built yet, the shell's pictures and bar style, and the routing interface.
 sa_library(sa_foundation_ui
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Palette.h
     ${CMAKE_CURRENT_LIST_DIR}/UIColorHex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DateUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AlertUtil.cpp

@@ -1,0 +1,67 @@
+#pragma once
+// The interface's colours, fonts and metrics, named for their roles. Screens take their colours
+// and standard fonts from here instead of writing hex texts and sizes of their own:
+//
+//   label->setTextColor(Palette::textDark());
+//   label->setFont(Palette::font(Palette::kFontBody));
+//   button->setBackgroundColor(Palette::theme());
+//
+// A colour that one screen draws once may stay a literal beside the code that draws it; a colour
+// that a second screen needs moves here.
+#include "platform/ui/UILabel.h"
+#include <QColor>
+#include <QFont>
+
+namespace Palette {
+
+inline QColor rgb(unsigned value) { return QColor::fromRgb((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff); }
+
+// The green of the navigation bar, buttons, selections and accents ("#00bb9c").
+inline QColor theme() { return rgb(0x00bb9c); }
+// A pressed or disabled theme button ("#9fd6cb").
+inline QColor themeLight() { return rgb(0x9fd6cb); }
+// Texts: titles and values ("#353535"), secondary texts ("#737373"), captions and hints ("#9b9b9b"),
+// faint texts and placeholders ("#b0b0b0").
+inline QColor textDark() { return rgb(0x353535); }
+inline QColor textMedium() { return rgb(0x737373); }
+inline QColor textLight() { return rgb(0x9b9b9b); }
+inline QColor textFaint() { return rgb(0xb0b0b0); }
+// Backgrounds: the grey behind lists and forms ("#f8f9fa"), white panels, the grey of grouped
+// lists and search bars ("#efeff4"), the pale yellow of captions ("#f9f8f0").
+inline QColor background() { return rgb(0xf8f9fa); }
+inline QColor panel() { return rgb(0xffffff); }
+inline QColor groupedBackground() { return rgb(0xefeff4); }
+inline QColor captionBackground() { return rgb(0xf9f8f0); }
+// Separators: between rows ("#e9e9e9"), between panels and behind them ("#ebeced"), borders of
+// boxes ("#d9d9d9").
+inline QColor separator() { return rgb(0xe9e9e9); }
+inline QColor panelSeparator() { return rgb(0xebeced); }
+inline QColor border() { return rgb(0xd9d9d9); }
+// States: the alarm red of refusals, late and absent ("#eb4f38"), the red of destructive buttons
+// ("#fc6156"), the orange of waiting states ("#f5a623"), the blue of links ("#1f7bd8").
+inline QColor alarm() { return rgb(0xeb4f38); }
+inline QColor destructive() { return rgb(0xfc6156); }
+inline QColor waiting() { return rgb(0xf5a623); }
+inline QColor link() { return rgb(0x1f7bd8); }
+
+// Font sizes (a point is a pixel at scale 1): bar titles 17, list titles 16, body 15, details 13,
+// captions 12.
+inline constexpr double kFontBarTitle = 17;
+inline constexpr double kFontTitle = 16;
+inline constexpr double kFontBody = 15;
+inline constexpr double kFontDetail = 13;
+inline constexpr double kFontCaption = 12;
+inline QFont font(double pointSize, bool bold = false)
+{
+    return bold ? UIFont::boldSystemFontOfSize(pointSize) : UIFont::systemFontOfSize(pointSize);
+}
+
+// Metrics: the side margin of rows and forms, the standard row height, the separator width, the
+// corner radius of buttons, the height of a full-width bottom button.
+inline constexpr int kMargin = 15;
+inline constexpr int kRowHeight = 44;
+inline constexpr int kSeparatorHeight = 1;
+inline constexpr int kButtonRadius = 4;
+inline constexpr int kBottomButtonHeight = 44;
+
+} // namespace Palette
