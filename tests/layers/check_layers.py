@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fails when an include in src/ points upward or sideways between features, or uses __has_include.
 
-Layers, lowest first: platform < foundation < session < features < app. A file may include its
-own layer and the layers below it. A feature includes no screen of another feature: features
+Layers, lowest first: platform < foundation < session < sign < features < app. A file may include
+its own layer and the layers below it. The sign-in kit (sign/) serves every feature, screens
+included, and includes only platform, foundation and session. A feature includes no screen of
+another feature: features
 open each other through the routing interface (foundation/ui/ScreenRouter.h), and only the app
 knows every feature's screens. Another feature's records and services may be included (the
 leave notices of the chat carry the leave records).
@@ -17,8 +19,9 @@ import tempfile
 
 FEATURES = ["coursesign", "dorm", "leave", "chat", "contacts", "activity", "evaluation",
             "enrollment", "profile", "campus", "login", "home"]
-RANK = {"platform": 0, "foundation": 1, "session": 2, "app": 4}
-RANK.update({f: 3 for f in FEATURES})
+FEATURE_RANK = 4
+RANK = {"platform": 0, "foundation": 1, "session": 2, "sign": 3, "app": 5}
+RANK.update({f: FEATURE_RANK for f in FEATURES})
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".h.in")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 HAS_INCLUDE = re.compile(r"__has_include")
@@ -50,7 +53,7 @@ def faults_in(src_dir):
                     if RANK[target] > RANK[own]:
                         faults.append("%s: %s (layer %s) includes %s, a higher layer"
                                       % (where, own, own, m.group(1)))
-                    elif RANK[target] == 3 and RANK[own] == 3 and target != own and SCREEN.search(m.group(1)):
+                    elif RANK[target] == FEATURE_RANK and RANK[own] == FEATURE_RANK and target != own and SCREEN.search(m.group(1)):
                         faults.append("%s: feature %s includes feature %s (%s); go through the router"
                                       % (where, own, target, m.group(1)))
     return faults
@@ -69,6 +72,18 @@ def self_test():
         ("foundation/net/A.cpp", '#include "AES.h"\n#include <QString>\n', False),
         ("chat/model/A.h", '#include "leave/LeaveModels.h"\n', False),
         ("chat/A.cpp", '#include "leave/StuAskDetailThenTimeViewController.h"\n', True),
+        # The sign-in kit: every feature may include any of it, screens too; it includes
+        # nothing above the session.
+        ("dorm/check/A.cpp", '#include "sign/LocationViewController.h"\n#include "sign/AnswerQuestionView.h"\n', False),
+        ("activity/A.h", '#include "sign/resign/AgainSignListCell.h"\n#include "sign/SignInSearchByStudnetHttpTool.h"\n', False),
+        ("app/A.cpp", '#include "sign/SignChoiceAlert.h"\n', False),
+        ("sign/A.cpp", '#include "session/service/W.h"\n#include "foundation/ui/quiz/Q.h"\n#include "platform/maps/M.h"\n', False),
+        ("sign/resign/A.cpp", '#include "sign/B.h"\n', False),
+        ("sign/A.cpp", '#include "coursesign/student/StdCourseSignAnswerViewController.h"\n', True),
+        ("sign/A.h", '#include "dorm/check/DormModels.h"\n', True),
+        ("sign/resign/A.cpp", '#include "app/AppRouter.h"\n', True),
+        ("session/A.cpp", '#include "sign/StdSignModels.h"\n', True),
+        ("foundation/ui/quiz/A.cpp", '#include "sign/AnswerQuestionView.h"\n', True),
     ]
     failed = 0
     for rel, text, should_fail in cases:

@@ -1,8 +1,8 @@
 #include "coursesign/student/ProgressTempSignAnswerController.h"
 
-#include "coursesign/common/AnswerQuestionView.h"
-#include "coursesign/common/SignChoiceAlert.h"
-#include "coursesign/common/SignInSearchByStudnetHttpTool.h"
+#include "sign/AnswerQuestionView.h"
+#include "sign/SignChoiceAlert.h"
+#include "sign/SignInSearchByStudnetHttpTool.h"
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"

@@ -6,7 +6,7 @@
 //
 // SimulateSignAnswerController is the same quiz with sample questions, the bar's own back
 // item and no photo: its last page names the first unanswered question or lists the answers.
-#include "coursesign/common/StdQuestionModels.h"
+#include "sign/StdQuestionModels.h"
 #include "foundation/ui/quiz/SignQuizPagerController.h"
 
 class FacePhotoFlow;

@@ -8,8 +8,8 @@
 // Every appearance fetches "SIGN_DORM_IS_FACE" (kept, not read) and a fresh set of questions;
 // on a reappearance the countdown starts again at 60 with that set. The answer list is built
 // afresh for every submission.
-#include "coursesign/common/SignInSearchModels.h"
-#include "coursesign/common/StdQuestionModels.h"
+#include "sign/SignInSearchModels.h"
+#include "sign/StdQuestionModels.h"
 #include "foundation/ui/quiz/SignQuizPagerController.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
-#include "coursesign/common/AnswerQuestionView.h"
+#include "sign/AnswerQuestionView.h"
 
-#include "coursesign/common/SignQuestionCells.h"
+#include "sign/SignQuestionCells.h"
 #include "foundation/ui/UIColorHex.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"

@@ -5,7 +5,7 @@
 // operation 24, the root path of the menu call, the session end and the uploads' data test.
 // Then the models with the server's drifting types.
 #include "support/TestSupport.h"
-#include "coursesign/common/SignInSearchByStudnetHttpTool.h"
+#include "sign/SignInSearchByStudnetHttpTool.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/store/AppConfig.h"
@@ -493,4 +493,4 @@ private slots:
 };
 
 SA_TEST_MAIN(TstCourseSignClient)
-#include "tst_coursesign_client.moc"
+#include "tst_sign_client.moc"

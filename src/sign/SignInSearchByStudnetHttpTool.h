@@ -15,10 +15,10 @@
 // failures of the request core reach the caller unchanged. Ids travel as JSON numbers,
 // `signType` as the number 1 (start of class) or 2 (end of class), `classRangeId` and `paraCd`
 // as text.
-#include "coursesign/common/SignInSearchModels.h"
-#include "coursesign/common/StdQuestionModels.h"
-#include "coursesign/common/StdSignModels.h"
-#include "coursesign/common/TchSignModels.h"
+#include "sign/SignInSearchModels.h"
+#include "sign/StdQuestionModels.h"
+#include "sign/StdSignModels.h"
+#include "sign/TchSignModels.h"
 #include "foundation/model/BannerModels.h"
 #include "foundation/model/MenuModels.h"
 #include "foundation/model/RecordModels.h"

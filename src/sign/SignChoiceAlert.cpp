@@ -1,4 +1,4 @@
-#include "coursesign/common/SignChoiceAlert.h"
+#include "sign/SignChoiceAlert.h"
 
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIViewController.h"

@@ -1,10 +1,10 @@
-#include "coursesign/common/SignQuestionMarks.h"
+#include "sign/SignQuestionMarks.h"
 
 #include "platform/ui/UIImage.h"
 
 static void initSignQuestionResources()
 {
-    Q_INIT_RESOURCE(coursesign);
+    Q_INIT_RESOURCE(sign);
 }
 
 void SignQuestionPictures::ensureLoaded()

@@ -1,4 +1,4 @@
-#include "coursesign/common/TchSignModels.h"
+#include "sign/TchSignModels.h"
 
 SA_MODEL_DEFINE(TchCourseSumDetail,
     SA_FIELD(tchId),

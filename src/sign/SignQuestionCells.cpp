@@ -1,4 +1,4 @@
-#include "coursesign/common/SignQuestionCells.h"
+#include "sign/SignQuestionCells.h"
 
 #include "foundation/ui/UIColorHex.h"
 #include "platform/ui/UIImage.h"

@@ -12,7 +12,7 @@
 //   ...
 //   if (std::optional<AnswerBO> a = page->answer()) send(*a->questionId, *a->answer);
 // It is also the page of the timed question screens (SignQuizPage).
-#include "coursesign/common/StdQuestionModels.h"
+#include "sign/StdQuestionModels.h"
 #include "foundation/ui/quiz/SignQuizPage.h"
 #include "platform/ui/UITableView.h"
 

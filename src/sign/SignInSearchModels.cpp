@@ -1,4 +1,4 @@
-#include "coursesign/common/SignInSearchModels.h"
+#include "sign/SignInSearchModels.h"
 
 SA_MODEL_DEFINE(SignRadiusDTO,
     SA_FIELD(paraId),

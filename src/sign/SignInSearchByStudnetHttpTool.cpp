@@ -1,4 +1,4 @@
-#include "coursesign/common/SignInSearchByStudnetHttpTool.h"
+#include "sign/SignInSearchByStudnetHttpTool.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 // The option rows of the quiz page (mark 18 x 18 at 18 from the left, centred; the option's
 // text 5 to its right, system 13, "#353535", wrapping, 8 from the top and at least 8 from the
 // bottom), and the row of the older answering screens, StuSignAboutAnswerVCCell.
-#include "coursesign/common/SignQuestionMarks.h"
+#include "sign/SignQuestionMarks.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
 

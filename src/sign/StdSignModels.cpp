@@ -1,4 +1,4 @@
-#include "coursesign/common/StdSignModels.h"
+#include "sign/StdSignModels.h"
 
 SA_MODEL_DEFINE(StdSignDetailDTO,
     SA_FIELD(stdPlanId),

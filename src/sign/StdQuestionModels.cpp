@@ -1,4 +1,4 @@
-#include "coursesign/common/StdQuestionModels.h"
+#include "sign/StdQuestionModels.h"
 
 SA_MODEL_DEFINE(StdQuestionXuanXiangDetail,
     SA_FIELD(optionId),

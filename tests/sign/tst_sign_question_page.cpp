@@ -1,0 +1,132 @@
+// The sign kit's question page driven as a student would, headless: a table of tap sequences
+// against the answer text and the marks shown, the header's height and a question without
+// options, and the option row of the older answering screens.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+
+#include "sign/AnswerQuestionView.h"
+#include "sign/SignQuestionCells.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+#include <QTest>
+
+namespace {
+
+StdQuestionTopicList question(qint64 id, qint64 type, const QList<std::optional<qint64>>& optionIds)
+{
+    StdQuestionTopicList q;
+    q.questionId = id;
+    if (type) q.questionType = type;
+    q.questionTitle = QStringLiteral("第%1道题的题干").arg(id);
+    QList<StdQuestionXuanXiangDetail> options;
+    for (int i = 0; i < optionIds.size(); ++i) {
+        StdQuestionXuanXiangDetail o;
+        o.optionId = optionIds.at(i);
+        o.optionContent = QStringLiteral("选项%1").arg(QChar('A' + i));
+        options << o;
+    }
+    q.optionList = options;
+    return q;
+}
+
+} // namespace
+
+class TstSignQuestionPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A table of tap sequences: the answer text and the marks shown.
+    void quizPageTaps_data()
+    {
+        QTest::addColumn<int>("type");             // 0: none given
+        QTest::addColumn<QList<int>>("taps");
+        QTest::addColumn<QString>("answer");      // empty: no answer
+        QTest::addColumn<QList<int>>("marked");
+        QTest::newRow("single: one tap") << 1 << QList<int>{1} << "9" << QList<int>{1};
+        QTest::newRow("single: moves") << 1 << QList<int>{0, 2} << "15" << QList<int>{2};
+        QTest::newRow("single: tap again clears") << 1 << QList<int>{2, 2} << "" << QList<int>{};
+        QTest::newRow("multi: in the order chosen") << 2 << QList<int>{0, 1, 2} << "12,9,15" << QList<int>{0, 1, 2};
+        QTest::newRow("multi: third then first") << 2 << QList<int>{2, 0} << "15,12" << QList<int>{0, 2};
+        QTest::newRow("multi: chosen again goes last") << 2 << QList<int>{0, 1, 0, 0} << "9,12" << QList<int>{0, 1};
+        QTest::newRow("multi: all undone") << 2 << QList<int>{1, 1} << "" << QList<int>{};
+        QTest::newRow("no type: multiple choice") << 0 << QList<int>{2, 1} << "15,9" << QList<int>{1, 2};
+        QTest::newRow("other type: multiple choice") << 7 << QList<int>{1, 0} << "9,12" << QList<int>{0, 1};
+        QTest::newRow("option without id left out") << 2 << QList<int>{3, 0} << "12" << QList<int>{0, 3};
+    }
+    void quizPageTaps()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<int>, taps);
+        QFETCH(QString, answer);
+        QFETCH(QList<int>, marked);
+        QWidget host;
+        host.resize(375, 600);
+        auto* page = new AnswerQuestionView(&host);
+        page->setQuestion(question(88, type, {12, 9, 15, std::nullopt}));
+        page->resize(host.size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ScreenDriver ui(&host);
+        QVERIFY(ui.hasText(type == 1 ? QStringLiteral("单选") : QStringLiteral("不定项选择")));
+        QCOMPARE(page->answer().has_value(), false);
+        for (int row : taps) {
+            QVERIFY(ui.tapText(QStringLiteral("选项%1").arg(QChar('A' + row))));
+        }
+        const std::optional<AnswerBO> got = page->answer();
+        QCOMPARE(got ? *got->answer : QString(), answer);
+        if (got) QCOMPARE(*got->questionId, qint64(88));
+        QCOMPARE(page->quizAnswer().value_or(QString()), answer);
+        for (int row = 0; row < 4; ++row) {
+            auto* cell = qobject_cast<SignQuestionOptionCell*>(page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+            QVERIFY(cell);
+            bool shown = false;
+            if (auto* single = qobject_cast<SingleChoiceQuestionCell*>(cell)) shown = single->ratioView->isSelected();
+            if (auto* multi = qobject_cast<MultiChoiceQuestionCell*>(cell)) shown = multi->checkBoxView->isSelected();
+            QCOMPARE(shown, marked.contains(row));
+            QCOMPARE(bool(qobject_cast<SingleChoiceQuestionCell*>(cell)), type == 1);
+        }
+        if (QTest::currentDataTag() == QLatin1String("single: moves")) ui.screenshot("coursesign_quiz_single");
+        if (QTest::currentDataTag() == QLatin1String("multi: in the order chosen")) ui.screenshot("coursesign_quiz_multiple");
+    }
+
+    // The header grows with a long title; a question without options shows its header alone.
+    void quizPageHeaderAndNoOptions()
+    {
+        const QString longTitle = QString(QStringLiteral("很长的题目")).repeated(20);
+        QVERIFY(AnswerQuestionView::headerHeightForTitle(longTitle) > AnswerQuestionView::headerHeightForTitle(QStringLiteral("短")) + 30);
+        QWidget host;
+        host.resize(375, 500);
+        auto* page = new AnswerQuestionView(&host);
+        StdQuestionTopicList q;
+        q.questionId = 5;
+        q.questionTitle = longTitle;
+        page->setQuestion(q);
+        page->resize(host.size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(page->tableView()->numberOfRowsInSection(0), 0);
+        QCOMPARE(page->tableView()->tableHeaderView()->height(), AnswerQuestionView::headerHeightForTitle(longTitle));
+        QVERIFY(!page->answer());
+        QVERIFY(ScreenDriver(&host).hasText(QStringLiteral("不定项选择")));
+    }
+
+    // The option row of the older answering screens: grey row, white card, "NO" until chosen.
+    void nibRowLooks()
+    {
+        StuSignAboutAnswerVCCell cell;
+        QCOMPARE(cell.reuseIdentifier(), QStringLiteral("StuSignAboutAnswerVCCell"));
+        QCOMPARE(cell.backgroundColor(), QColor("#ebeced"));
+        QCOMPARE(cell.backView->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(cell.clickState, QStringLiteral("NO"));
+        QVERIFY(!cell.optionId);
+        cell.theQuestionText->setText(QStringLiteral("按时到课"));
+        cell.resize(375, cell.heightForWidth(375));
+        cell.show();
+        QVERIFY(ScreenDriver(&cell).hasText(QStringLiteral("按时到课")));
+        QVERIFY(!cell.answerImgv->image().isNull());
+    }
+};
+
+SA_TEST_MAIN(TstSignQuestionPage)
+#include "tst_sign_question_page.moc"
