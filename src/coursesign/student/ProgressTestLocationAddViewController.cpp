@@ -3,12 +3,13 @@
 #include "coursesign/student/ProgressTempSignAnswerController.h"
 #include "platform/ui/UINavigationController.h"
 
-void ProgressTestLocationAddViewController::getTheCourseAddWith(std::optional<qint64>)
+ProgressTestLocationAddViewController::ProgressTestLocationAddViewController(QObject* parent)
+    : SignPlaceStepController(Policy{.search = Policy::Search::OnceBothKnown, .testsDistance = false, .tooFarText = {}},
+                              parent)
 {
-    classPlaceKnown(MapCoordinate{}, kTrialRadius);
 }
 
-void ProgressTestLocationAddViewController::placeChosen(const MapCloudPOI&)
+void ProgressTestLocationAddViewController::placeAccepted(const MapCloudPOI&)
 {
     auto* quiz = new ProgressTempSignAnswerController;
     quiz->setHidesBottomBarWhenPushed(true);
