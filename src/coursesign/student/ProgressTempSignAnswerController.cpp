@@ -3,6 +3,7 @@
 #include "sign/AnswerQuestionView.h"
 #include "sign/SignChoiceAlert.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
+#include "sign/SignUploadOutcome.h"
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
@@ -102,9 +103,7 @@ void ProgressTempSignAnswerController::updateFaceThePeople(const QByteArray& dat
         if (!self) return;
         if (hud) hud->hideAnimated(true);
         self->m_face->uploadEnded();
-        AlertUtil::alert(ok ? QStringLiteral("上传照片成功") : QStringLiteral("上传照片失败"), self, [self] {
-            if (self) self->backToPlaceStep();
-        });
+        SignUploadOutcome::show(self, ok, SignUploadOutcome::ConfirmOnly, [self] { self->backToPlaceStep(); });
     };
     SignInSearchByStudnetHttpTool::uploadTestFacePPServerWithUserId(
         WholeUserInfoService::getInstance().curUserId(), data, [ended](const QJsonValue&) { ended(true); },

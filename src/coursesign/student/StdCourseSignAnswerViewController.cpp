@@ -3,6 +3,7 @@
 #include "sign/AnswerQuestionView.h"
 #include "sign/SignChoiceAlert.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
+#include "sign/SignUploadOutcome.h"
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenRouter.h"
@@ -144,9 +145,7 @@ void StdCourseSignAnswerViewController::updateFaceThePeople(const QByteArray& da
         if (!self) return;
         if (hud) hud->hideAnimated(true);
         self->m_face->uploadEnded();
-        AlertUtil::alertWithCancel(ok ? QStringLiteral("上传照片成功") : QStringLiteral("上传照片失败"), self, [self] {
-            if (self) self->goBackToList();
-        });
+        SignUploadOutcome::show(self, ok, SignUploadOutcome::ConfirmOrStay, [self] { self->goBackToList(); });
     };
     Tool::uploadStudentTodaySignServerTheTopicWithUserId(
         WholeUserInfoService::getInstance().curUserId(), stdPlanId, signTypeNumber(), data,
