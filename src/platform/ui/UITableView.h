@@ -281,6 +281,7 @@ private:
     void toggleSelection(const NSIndexPath& ip);
     bool inMultipleSelectionEditing(const NSIndexPath& ip) const;
     double contentTopOfSections() const;
+    static constexpr int kDeleteWidth = 80;   // the narrowest swipe button
 
     UITableViewStyle m_style;
     WeakInterface<UITableViewDataSource> m_dataSource;

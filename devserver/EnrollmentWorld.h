@@ -1,0 +1,98 @@
+#pragma once
+// The enrollment world of the development server: the new students with their registration
+// records, bookings and berths, the school tree, the reception points and the dormitory
+// buildings, seeded from the fixture folder, and the figures derived from them. The routes
+// (EnrollmentRoutes.cpp) read and change it.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+class DevServer;
+
+namespace EnrollmentRoutes {
+
+inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+struct EnrollStudent {
+    qint64 stdId = 0;
+    qint64 userId = 0;
+    qint64 academyId = 0, majorId = 0, classId = 0;
+    QString stdCd;
+    QString stdName;
+    QJsonObject record;     // the rest of the registration record
+    QJsonObject flags;      // isFillInfo, isFee, isReg, isDorm as the world holds them (any may be absent)
+    QJsonObject reserve;    // isRecv, arrAddressId, arrAddressName, arrTime, excpRegTime
+    QJsonObject refusals;   // permission check -> the reason it is refused
+};
+
+struct DormRoom {
+    qint64 dormitoryId = 0, assignId = 0, addressId = 0, room = 0, type = 0;
+    QJsonValue floor;
+    bool open = true;
+};
+
+struct DormBuilding {
+    qint64 addressId = 0;
+    QString addressName;
+    QJsonArray floorList;
+};
+
+struct Berth {
+    qint64 assignId = 0;
+    qint64 bedId = 0;
+};
+
+struct OrgUnit {
+    qint64 id = 0;
+    qint64 parentId = 0;
+    QString name;
+};
+
+// Berths of a room by its type's plan: 1 eight bunks, 2 six bunks, 3 six beds; other types
+// have four berths that no plan draws.
+qint64 capacityOf(qint64 type);
+
+// The enrollment world. Handlers run on the server's thread one at a time; the mutex keeps it
+// whole should that change.
+struct EnrollWorld {
+    QMutex mutex;
+    DevServer* server = nullptr;
+    QList<qint64> order;                         // students in fixture order
+    QMap<qint64, EnrollStudent> students;        // by stdId
+    QList<OrgUnit> academies, majors, classes;   // in the school tree's order
+    QJsonObject arrival;
+    QList<DormBuilding> buildings;
+    QMap<qint64, DormRoom> rooms;                // by assignId
+    QList<qint64> roomOrder;
+    QMap<qint64, Berth> berths;                  // by stdId
+    QMap<qint64, QJsonValue> ranges;             // staff userId -> "all" or [academyId...]
+
+    EnrollStudent* studentOfUser(qint64 userId);
+    static QString nameOf(const QList<OrgUnit>& units, qint64 id);
+    bool isStaff(qint64 userId) const { return ranges.contains(userId); }
+    bool inRange(qint64 staffId, qint64 academyId) const;
+    QList<const EnrollStudent*> studentsInRange(qint64 staffId) const;
+    static bool yes(const QJsonObject& flags, const char* key) { return flags.value(QLatin1String(key)).toInteger() == 1; }
+    QString absoluteUrl(const QString& path) const;
+    QString dormAddressOf(qint64 stdId) const;
+    QJsonObject wholeRecord(const EnrollStudent& s) const;
+    QJsonObject listRow(const EnrollStudent& s) const;
+    static QJsonObject counts(const QList<const EnrollStudent*>& list);
+    QMap<qint64, qint64> takenBeds(qint64 assignId) const;   // bedId -> stdId
+    QJsonObject roomCounts(const DormRoom& r) const;
+    QList<const DormRoom*> roomsOfFloor(qint64 addressId, const QJsonValue& floor) const;
+    const DormBuilding* building(qint64 addressId) const;
+
+    // Per date (and, inside it, per reception point when `byPoint`), per hour, of the students
+    // given; a student counts once, under the time `timeKey` of the booking.
+    static QJsonArray bookingSums(const QList<const EnrollStudent*>& list, const char* timeKey, bool byPoint);
+
+    // Seeds the world from the fixture folder; false when a file cannot be read.
+    bool load(const QString& fixtureDir);
+};
+
+} // namespace EnrollmentRoutes
