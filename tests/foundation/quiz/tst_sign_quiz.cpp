@@ -1,7 +1,8 @@
 // The timed question screen base with a test screen and test pages against the devserver
 // library: button texts through a run, the time-out on the tick after 0, the back guard, the
 // timer on disappearance, a fresh answer list at every submission, the face photo offer's
-// branches, and the photo reaching the devserver upright, shrunk by the rule, as JPEG.
+// branches, and the photo reaching the devserver upright, shrunk by the rule, as JPEG; the
+// time-out and the answer's outcome under an open alert.
 // The countdown is driven by the manual clock: no test waits for real seconds.
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
@@ -644,6 +645,46 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return reply->isFinished(); }));
         QCOMPARE(reply->readAll(), kept.first().bytes);
         reply->deleteLater();
+    }
+
+    // The countdown ends while the back guard is open: the guard closes without leaving, the
+    // time-out alert shows, and its "确定" sends the pages made so far.
+    void timeOutUnderAnOpenAlert()
+    {
+        openQuiz(questionsJson(3));
+        QVERIFY(tapText("问题101-选项B"));
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(ui.findButton("返回")));
+        QVERIFY(TestSupport::waitFor([&] { return alert() && alert()->message() == "返回将放弃签到"; }));
+        clock()->fire(61);
+        QVERIFY(!clock()->isActive());
+        QVERIFY(answerAlert("倒计时结束，点击确定提交答案", "确定"));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswerPath) == 1; }));
+        QCOMPARE(lastAnswers(), QJsonArray({QJsonObject{{"questionId", 101}, {"answer", "2"}}}));
+        settle();
+        QCOMPARE(TestQuiz::left, 0);   // the guard's "确定" never ran
+        QCOMPARE(nav->topViewController(), quiz);
+    }
+
+    // The answer's outcome arrives while the back guard is open: the guard closes without
+    // leaving, and the outcome (here the face photo offer) shows.
+    void answerOutcomeUnderAnOpenAlert()
+    {
+        server.setHandler(kAnswerPath, [](const DevRequest&) {
+            DevReply r = DevReply::success(QJsonObject{{"isCorrect", 0}});
+            r.delayMs = 300;
+            return r;
+        });
+        openQuiz(questionsJson(1));
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(quiz->isSubmitting());
+        QVERIFY(ui.tap(ui.findButton("返回")));
+        QVERIFY(TestSupport::waitFor([&] { return alert() && alert()->message() == "返回将放弃签到"; }));
+        QVERIFY(TestSupport::waitFor([&] { return alert() && alert()->title() == "选择"; }));
+        QCOMPARE(alertButtons(), QStringList({"照相", "取消"}));
+        QCOMPARE(TestQuiz::left, 0);
+        QCOMPARE(nav->topViewController(), quiz);
     }
 
     void uploadStoreRefusesWhatIsNotAPicture()

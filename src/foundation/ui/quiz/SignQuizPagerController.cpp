@@ -147,7 +147,17 @@ void SignQuizPagerController::countTime()
         return;
     }
     stopTimer();
+    // The time-out takes effect whatever else is open.
+    closeOpenAlerts();
     countdownDidEnd();
+}
+
+void SignQuizPagerController::closeOpenAlerts()
+{
+    // One alert is open at a time; dismissing it takes anything it presents along.
+    if (qobject_cast<UIAlertController*>(presentedViewController())) {
+        dismissViewControllerAnimated(false);
+    }
 }
 
 void SignQuizPagerController::countdownDidEnd()
@@ -190,6 +200,7 @@ void SignQuizPagerController::submit()
 
 void SignQuizPagerController::submissionEnded()
 {
+    closeOpenAlerts();
     m_submitting = false;
     if (m_countButton) {
         m_countButton->setEnabled(true);

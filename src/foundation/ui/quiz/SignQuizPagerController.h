@@ -18,6 +18,12 @@
 // fresh set of questions on reappearance). The answer list is built afresh at each submission
 // from the pages made so far, in order. From a submission until submissionEnded() the count
 // button is disabled, so a double tap cannot send twice.
+//
+// The time limit always holds and an outcome is never dropped: when the count ends, and when
+// submissionEnded() reports an answer's outcome, an alert left open over the screen (the back
+// guard, an upload result, any other) is closed first, as its cancelling button would close it
+// but without running any button's action; then the time-out alert, or the screen's outcome,
+// shows.
 #include "foundation/ui/BaseViewController.h"
 #include "foundation/ui/quiz/SignQuizPage.h"
 #include "platform/ui/UIPagedView.h"
@@ -65,7 +71,7 @@ protected:
     virtual int numberOfQuestions() const = 0;
     // A new page for question `index`, its view a child of `parent`; kept until the next set.
     virtual SignQuizPage* makePageForQuestion(int index, QWidget* parent) = 0;
-    // Sends the answers; call submissionEnded() once the outcome is known.
+    // Sends the answers; call submissionEnded() once the outcome is known, before showing it.
     virtual void submitAnswers(const QJsonArray& answerList) = 0;
     // Where "确定" of the back guard goes.
     virtual void leaveScreen() = 0;
@@ -78,7 +84,11 @@ protected:
     void questionsDidLoad();
     // Builds the answer list and sends it once; the timer stops.
     void submit();
+    // The answer's outcome is known: the button is enabled again and any alert still open
+    // over the screen is closed, so that the outcome shown next is never dropped.
     void submissionEnded();
+    // Closes the alerts open over the screen without running any of their buttons' actions.
+    void closeOpenAlerts();
     // Count at 60 and the timer running again.
     void restartCountdown();
     void stopTimer();
