@@ -2,7 +2,8 @@
 // library: button texts through a run, the time-out on the tick after 0, the back guard, the
 // timer on disappearance, a fresh answer list at every submission, the face photo offer's
 // branches, and the photo reaching the devserver upright, shrunk by the rule, as JPEG; the
-// time-out and the answer's outcome under an open alert.
+// time-out and the answer's outcome under an open alert; the stored photo gone when the screen
+// closes or the session ends during its upload.
 // The countdown is driven by the manual clock: no test waits for real seconds.
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
@@ -19,6 +20,7 @@
 #include "foundation/ui/quiz/SignQuizPagerController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/MediaPicker.h"
+#include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -685,6 +687,45 @@ private slots:
         QCOMPARE(alertButtons(), QStringList({"照相", "取消"}));
         QCOMPARE(TestQuiz::left, 0);
         QCOMPARE(nav->topViewController(), quiz);
+    }
+
+    // The stored face photo never outlives its upload: closing the screen while the upload
+    // hangs, or the session ending during it, removes the file.
+    void facePhotoGoesWithTheScreenOrTheSession_data()
+    {
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::newRow("screen closed") << false;
+        QTest::newRow("session ended") << true;
+    }
+    void facePhotoGoesWithTheScreenOrTheSession()
+    {
+        QFETCH(bool, sessionEnds);
+        MediaPicker::setCameraProvider([] { return CameraShot{OrientationSamples::seenPicture(QSize(60, 40)), UIImageOrientation::Up}; });
+        server.setHandler(kAnswerPath, [](const DevRequest&) { return DevReply::success(QJsonObject{{"isCorrect", 0}}); });
+        server.setHandler(kUploadPath, [](const DevRequest&) {
+            DevReply r;
+            r.never = true;   // the upload never ends
+            return r;
+        });
+        openQuiz(questionsJson(1));
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(answerAlert("选择", "照相"));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kUploadPath) == 1; }));
+        QVERIFY(FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
+        QCOMPARE(quiz->uploadsEnded, 0);
+        if (sessionEnds) {
+            NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginNotification);
+            QVERIFY(TestSupport::waitFor([&] { return !FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName); }));
+            return;
+        }
+        QPointer<TestQuiz> closed(quiz);
+        nav->popToRootViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return closed.isNull();
+        }));
+        QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
     }
 
     void uploadStoreRefusesWhatIsNotAPicture()

@@ -1,6 +1,8 @@
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 
 #include "foundation/media/FacePhotoStore.h"
+#include "foundation/net/AFNHttpTool.h"
+#include "platform/notification/NotificationCenter.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/ui/UIAlertController.h"
@@ -19,6 +21,22 @@ static void initQuizResources()
 FacePhotoFlow::FacePhotoFlow(UIViewController* screen, const QString& fileName)
     : QObject(screen), m_screen(screen), m_fileName(fileName)
 {
+    // An ended session calls neither of the upload's callbacks.
+    NotificationCenter::defaultCenter().addObserver(
+        this, kGoBackToLoginNotification, [holds = m_holdsPhoto, fileName](const Notification&) {
+            if (holds->exchange(false)) {
+                FacePhotoStore::remove(fileName);
+            }
+        });
+}
+
+FacePhotoFlow::~FacePhotoFlow() { forgetPhoto(); }
+
+void FacePhotoFlow::forgetPhoto()
+{
+    if (m_holdsPhoto->exchange(false)) {
+        FacePhotoStore::remove(m_fileName);
+    }
 }
 
 QImage FacePhotoFlow::facePictureOverlay()
@@ -112,8 +130,16 @@ void FacePhotoFlow::openCamera()
     MediaPicker::presentCamera(
         m_screen, options,
         [self, fileName](const QImage& photo, UIImageOrientation orientation) {
-            FacePhotoStore::storeAndPrepareAsync(photo, orientation, fileName, [self](const QByteArray& data) {
-                if (self && self->onPhotoReady) {
+            if (self) {
+                self->m_holdsPhoto->store(true);
+            }
+            FacePhotoStore::storeAndPrepareAsync(photo, orientation, fileName, [self, fileName](const QByteArray& data) {
+                if (!self || !self->m_holdsPhoto->load()) {
+                    // The flow went, or the session ended, while the photo was being stored.
+                    FacePhotoStore::remove(fileName);
+                    return;
+                }
+                if (self->onPhotoReady) {
                     self->onPhotoReady(data);
                 }
             });
@@ -128,6 +154,10 @@ void FacePhotoFlow::openCamera()
         });
 }
 
-void FacePhotoFlow::uploadEnded() { FacePhotoStore::remove(m_fileName); }
+void FacePhotoFlow::uploadEnded()
+{
+    m_holdsPhoto->store(false);
+    FacePhotoStore::remove(m_fileName);
+}
 
 #include "moc_FacePhotoFlow.cpp"

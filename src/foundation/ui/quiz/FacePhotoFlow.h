@@ -8,8 +8,12 @@
 //     leaves without a message; a cancelled camera asks "你是否放弃上传图片" ("确定" leaves,
 //     "取消" shows the sheet again);
 //   - a photo taken is turned upright, stored owner-only under the screen's file name and its
-//     upload bytes prepared (FacePhotoStore); the screen uploads them and calls uploadEnded(),
-//     which removes the stored photo whatever the outcome.
+//     upload bytes prepared (FacePhotoStore); the screen uploads them and calls uploadEnded().
+//
+// The flow owns the stored photo's lifetime, whatever the screen does: the file is removed
+// when the upload ends (uploadEnded(), either outcome), when the flow is destroyed (its
+// screen closed during the upload, or before the photo was even stored) and when the session
+// ends ("go_back_to_login_vc", after which no upload callback comes).
 //
 //   m_face = new FacePhotoFlow(this, FacePhotoStore::kSignFaceFileName);
 //   m_face->onLeave = [this] { goBackToList(); };
@@ -19,6 +23,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <functional>
 
 class UIViewController;
@@ -27,6 +33,7 @@ class FacePhotoFlow : public QObject {
     Q_OBJECT
 public:
     FacePhotoFlow(UIViewController* screen, const QString& fileName);
+    ~FacePhotoFlow() override;
 
     std::function<void()> onLeave;
     std::function<void(const QByteArray& uploadData)> onPhotoReady;
@@ -38,6 +45,8 @@ public:
     // The upload of the photo has ended (either way): the stored photo is removed.
     void uploadEnded();
     QString fileName() const { return m_fileName; }
+    // A photo was taken and its upload has not ended yet.
+    bool holdsPhoto() const { return m_holdsPhoto->load(); }
 
     // The face frame picture laid over the camera.
     static QImage facePictureOverlay();
@@ -45,7 +54,10 @@ public:
 private:
     void askGiveUp(bool afterCamera);
     void leave();
+    void forgetPhoto();
 
     QPointer<UIViewController> m_screen;
     QString m_fileName;
+    // Shared with the session-end observer, which may run on another thread.
+    std::shared_ptr<std::atomic<bool>> m_holdsPhoto = std::make_shared<std::atomic<bool>>(false);
 };
