@@ -1,5 +1,6 @@
 #include "leave/StuPressentAsKPageViewController.h"
 #include "foundation/media/ImagePipeline.h"
+#include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
@@ -117,7 +118,7 @@ void StuPressentAsKPageViewController::viewDidLoad()
         new UIBarButtonItem(QStringLiteral("提交"), [this] { clickRightButWarningToSever(); }));
 
     // Picker lists.
-    const int year = QDate::currentDate().year();
+    const int year = AppClock::today().year();
     m_arrayYearsBegin = {QString::number(year), QString::number(year - 1)};
     m_arrayYearsEnd = m_arrayYearsBegin;
     for (int m = 1; m <= 12; ++m) m_arrayMoonsBegin << twoDigits(m);
@@ -131,7 +132,7 @@ void StuPressentAsKPageViewController::viewDidLoad()
     // Defaults: a personal leave for the whole of today, no reason given.
     m_strReasonState = kPersonalLeave;
     m_transReasonStrState = QStringLiteral("1");
-    const QDate today = QDate::currentDate();
+    const QDate today = AppClock::today();
     m_strTimeBegin = today.toString(kShownDate) + kMorning;
     m_strTimeEnd = today.toString(kShownDate) + kAfternoon;
     m_transStrTimeBegin = today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");

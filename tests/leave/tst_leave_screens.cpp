@@ -10,6 +10,7 @@
 #include "devserver/StaticPictures.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/time/AppClock.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
@@ -179,6 +180,7 @@ private slots:
 
     void cleanup()
     {
+        AppClock::clearOverride();
         window.reset();
         nav = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -239,11 +241,14 @@ private slots:
 
     void defaultSubmitFilesAWholeDayOfPersonalLeave()
     {
+        // "Today" is the app's clock's, not the machine's.
+        AppClock::setOverride(QDateTime(QDate(2031, 3, 5), QTime(9, 30)));
         ScreenDriver ui;
         auto* form = openForm(ui);
         QVERIFY(form);
         QCOMPARE(form->title(), QStringLiteral("提交申请"));
-        const QDate today = QDate::currentDate();
+        const QDate today(2031, 3, 5);
+        QCOMPARE(form->arrayYearsBegin(), (QStringList{"2031", "2030"}));
         QVERIFY(ui.waitForText(QStringLiteral("事假")));
         QVERIFY(ui.hasText(today.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("上午")));
         QVERIFY(ui.hasText(today.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("下午")));

@@ -1,7 +1,7 @@
 #pragma once
 // Weekday names and lesson period texts.
 //
-//   DateUtil::weekdayName(QDate::currentDate());          // "星期三"
+//   DateUtil::weekdayName(AppClock::today());             // "星期三"
 //   DateUtil::weekdayName(1);                              // "星期日" (1 = Sunday ... 7 = Saturday)
 //   DateUtil::formatPeriod("2016-09-01 08:00:00", "2016-09-01 09:40:00");   // "09月01日08:00-09:40"
 //   DateUtil::compareByDay(a, b);                          // whole days from a to b, toward zero

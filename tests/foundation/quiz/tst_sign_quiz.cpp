@@ -3,7 +3,7 @@
 // timer on disappearance, a fresh answer list at every submission, the face photo offer's
 // branches, and the photo reaching the devserver upright, shrunk by the rule, as JPEG; the
 // time-out and the answer's outcome under an open alert; the stored photo gone when the screen
-// closes or the session ends during its upload.
+// closes or the session ends during its upload; manual ticks moving a set app clock.
 // The countdown is driven by the manual clock: no test waits for real seconds.
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
@@ -15,6 +15,7 @@
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/time/AppClock.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "foundation/ui/quiz/QuizClock.h"
 #include "foundation/ui/quiz/SignQuizPagerController.h"
@@ -328,6 +329,7 @@ private slots:
 
     void cleanup()
     {
+        AppClock::clearOverride();
         MediaPicker::resetSettings();
         window.reset();
         quiz = nullptr;
@@ -726,6 +728,20 @@ private slots:
             return closed.isNull();
         }));
         QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
+    }
+
+    // While a test has set the app's "now", each manual tick moves it on by the tick's interval.
+    void manualTicksMoveTheAppClock()
+    {
+        const QDateTime at(QDate(2026, 12, 14), QTime(8, 5));
+        AppClock::setOverride(at);
+        openQuiz(questionsJson(2));
+        clock()->fire(30);
+        QCOMPARE(AppClock::now(), at.addSecs(30));
+        QCOMPARE(quiz->countdown(), 30);
+        clock()->stop();
+        clock()->fire(5);   // a stopped clock neither ticks nor moves the time
+        QCOMPARE(AppClock::now(), at.addSecs(30));
     }
 
     void uploadStoreRefusesWhatIsNotAPicture()

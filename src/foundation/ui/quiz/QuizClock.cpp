@@ -1,5 +1,7 @@
 #include "foundation/ui/quiz/QuizClock.h"
 
+#include "foundation/time/AppClock.h"
+
 #include <QTimer>
 
 namespace {
@@ -48,6 +50,9 @@ void ManualQuizClock::fire(int count)
 {
     QPointer<ManualQuizClock> self(this);
     for (int i = 0; i < count && self && m_active; ++i) {
+        if (AppClock::isOverridden()) {
+            AppClock::advance(m_interval);
+        }
         emit tick();
     }
 }

@@ -7,6 +7,10 @@
 //   ManualQuizClock* clock = ManualQuizClock::latest();
 //   clock->fire(60);                 // sixty ticks, each only while the clock runs
 //   ManualQuizClock::uninstall();
+//
+// The quiz's time is the app's time (AppClock): while a test has set AppClock's "now", each
+// manual tick moves it on by the tick's interval, so that a screen reading "now" after sixty
+// ticks (a lesson's or a night check's window) sees sixty seconds more.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -49,7 +53,8 @@ public:
     void start(int intervalMs) override;
     void stop() override;
     bool isActive() const override { return m_active; }
-    // Delivers `count` ticks, each only while the clock runs (a tick may stop it).
+    // Delivers `count` ticks, each only while the clock runs (a tick may stop it); each moves
+    // a set AppClock on by the interval first.
     void fire(int count = 1);
     int startCount() const { return m_starts; }
     int stopCount() const { return m_stops; }
