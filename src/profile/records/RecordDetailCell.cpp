@@ -1,7 +1,7 @@
 #include "profile/records/RecordDetailCell.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
-#include "foundation/ui/UIColorHex.h"
 #include "platform/ui/UIImage.h"
 #include "profile/ProfileResources.h"
 
@@ -9,7 +9,7 @@
 #include <cmath>
 
 const QColor RecordDetailCell::kBackground = QColor(232, 233, 235);
-const QColor RecordDetailCell::kLabelColor = UIColor::hex("#353535");
+const QColor RecordDetailCell::kLabelColor = Palette::textDark();
 
 namespace {
 constexpr int kPhotoTop = 44;
