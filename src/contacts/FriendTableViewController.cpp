@@ -6,6 +6,7 @@
 #include "contacts/SearchFriendViewController.h"
 #include "contacts/SearchPersonResultWithBarController.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/TextEditViewController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
@@ -250,13 +251,8 @@ UITableViewCell* FriendTableViewController::cellForRowAtIndexPath(UITableView* t
             UIImage::imageNamed(newFriends ? ContactsResources::kNewFriend : ContactsResources::kMyGroup));
     } else if (const FriendInfoPtr friendInfo = getSelectedFriendInfo(indexPath)) {
         cell->nameLabel->setText(shownName(*friendInfo));
-        const QPixmap placeholder = UIImage::imageNamed(ContactsResources::kDefaultUserPortrait);
-        const QString portrait = friendInfo->userPortrait.value_or(QString());
-        if (portrait.isEmpty()) {
-            cell->portraitImageView->setImage(placeholder);
-        } else {
-            cell->portraitImageView->setImageWithURL(QUrl(portrait), placeholder);
-        }
+        ViewUtil::setImageWithAddress(cell->portraitImageView, friendInfo->userPortrait.value_or(QString()),
+                                      UIImage::imageNamed(ContactsResources::kDefaultUserPortrait));
     }
     cell->layoutSubviews();
     return cell;

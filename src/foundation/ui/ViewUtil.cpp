@@ -35,3 +35,12 @@ void ViewUtil::setPanelColor(QWidget* panel, const QColor& color)
     p.setColor(QPalette::Window, color);
     panel->setPalette(p);
 }
+
+void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder)
+{
+    if (address.isEmpty()) {
+        view->setImage(placeholder);
+    } else {
+        view->setImageWithURL(QUrl(address), placeholder);
+    }
+}

@@ -1,11 +1,15 @@
 #pragma once
 // Small helpers of the screens: the navigation back button (picture "navigator_btn_back" and a
-// white title) and plain coloured panels.
+// white title), plain coloured panels, and pictures loaded from an address over a placeholder.
 //
 //   navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle("返回", this, [this] {
 //       navigationController()->popViewControllerAnimated(true);
 //   }));
 #include "platform/ui/UINavigationItem.h"
+
+#include <QPixmap>
+
+class UIImageView;
 
 class ViewUtil {
 public:
@@ -15,4 +19,7 @@ public:
     // its fill changed later.
     static QWidget* panel(QWidget* parent, const QColor& color);
     static void setPanelColor(QWidget* panel, const QColor& color);
+    // The picture at `address` over `placeholder`; an empty address shows the placeholder alone
+    // and asks the loader nothing.
+    static void setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder);
 };
