@@ -39,35 +39,25 @@ AppDelegate& AppDelegate::getInstance()
 
 const QStringList& AppDelegate::customMessageTypes()
 {
-    static const QStringList types{
-        QStringLiteral("AddFriendRequestMessage"), QStringLiteral("AddFriendRequestResultMessage"),
-        QStringLiteral("FriendDeletedMessage"), QStringLiteral("GroupDismissedMessage"),
-        QStringLiteral("GroupInfoModifiedMessage"), QStringLiteral("GroupKickMemberMessage"),
-        QStringLiteral("GroupKickMessage"), QStringLiteral("GroupMemberAddedMessage"),
-        QStringLiteral("GroupMemberQuitMessage"), QStringLiteral("GroupMemberReducedMessage"),
-        QStringLiteral("GroupSetManagersMessage"), QStringLiteral("GroupUserInfoModifiedMessage"),
-        QStringLiteral("JoinGroupRequestHandledMessage"), QStringLiteral("JoinGroupRequestMessage"),
-        QStringLiteral("JoinGroupRequestResultMessage"), QStringLiteral("UpdateAppMessage"),
-        QStringLiteral("UserInfoModifiedMessage"), QStringLiteral("BindEmailMessage"),
-        QStringLiteral("ActivityCommonMessage"), QStringLiteral("ActivityAddMessage"),
-        QStringLiteral("ActivityAddStdMessage"), QStringLiteral("ActivityCancelMessage"),
-        QStringLiteral("ActivityKickStdMessage"), QStringLiteral("ActivityUpdateMessage"),
-        QStringLiteral("DormAddMessage"), QStringLiteral("DormUpdateMessage"), QStringLiteral("DormCancelMessage"),
-        QStringLiteral("DormStatusUpdateMessage"), QStringLiteral("CourseSignResultMessage"),
-        QStringLiteral("LeaveRequestMessage"), QStringLiteral("LeaveReqDealResultMessage"),
-        QStringLiteral("TestSignResultMessage"), QStringLiteral("CourseSignStatusUpdateMessage"),
-        QStringLiteral("SchoolNoticeMessage"), QStringLiteral("CounselorDorReqSignMessage"),
-        QStringLiteral("TeacherCourseReqSignMessage"), QStringLiteral("DormSignFaceResultMessage"),
-        QStringLiteral("ActivitySignFaceResultMessage")};
+    static const QStringList types = [] {
+        QStringList classes;
+        for (const CustomMessageType& type : customMessageTypeTable()) {
+            classes << type.className;
+        }
+        return classes;
+    }();
     return types;
 }
 
 const QStringList& AppDelegate::silentMessageObjectNames()
 {
-    static const QStringList names{QStringLiteral("QV:UserInfoModifiedMsg"), QStringLiteral("QV:GroupInfoModifiedMsg"),
-                                   QStringLiteral("QV:UpdateAppMsg"), QStringLiteral("QV:GroupUserInfoModifiedMsg"),
-                                   QStringLiteral("QV:FriendDeletedMsg"), QStringLiteral("QV:GroupMemberAddedMsg"),
-                                   QStringLiteral("QV:GroupMemberReducedMsg")};
+    static const QStringList names = [] {
+        QStringList silent;
+        for (const CustomMessageType& type : customMessageTypeTable()) {
+            if (type.silent) silent << type.objectName;
+        }
+        return silent;
+    }();
     return names;
 }
 
@@ -97,7 +87,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     kit.setPortraitImageViewCornerRadius(4);
     m_launchLog << QStringLiteral("portrait_radius");
 
-    registerCustomMessageTypes();
+    registerNoticeTypesAndReceiver();
     m_launchLog << QStringLiteral("message_types");
 
     kit.setConnectionStatusDelegate(this);
@@ -147,11 +137,11 @@ void AppDelegate::installScreenHooks()
         [](UIViewController* vc) { ControllerJumpService::jumpToLoginController(vc); });
 }
 
-void AppDelegate::registerCustomMessageTypes()
+void AppDelegate::registerNoticeTypesAndReceiver()
 {
     // The chat feature's notice types, in the order of customMessageTypes(); every received
     // message then goes to the chat feature's dispatch.
-    ::registerCustomMessageTypes();
+    registerCustomMessageTypes();
     setReceivedMessageHandler([](const IMMessage& message) { ProcessCustomMsgService::getInstance().processMsg(message); });
 }
 

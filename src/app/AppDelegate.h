@@ -60,7 +60,8 @@ public:
     // The launch steps in the order they ran.
     QStringList launchLog() const { return m_launchLog; }
 
-    // The custom chat message types registered at launch, in order (class names).
+    // The custom chat message types registered at launch, in order (class names), and below the
+    // silent ones: both read from the chat's type table.
     static const QStringList& customMessageTypes();
     // Received contents (object names) that do not raise the icon badge.
     static const QStringList& silentMessageObjectNames();
@@ -73,7 +74,9 @@ public:
     static void installScreenHooks();
 
 private:
-    void registerCustomMessageTypes();
+    // The chat's notice types with the kit, and the chat's dispatch as the receiver of every
+    // received message.
+    void registerNoticeTypesAndReceiver();
 
     QAtomicInt m_badge = 0;
     bool m_remoteRegistered = false;

@@ -1,7 +1,10 @@
 #include "contacts/FriendInfoHeadCell.h"
 
+#include "contacts/ContactsResources.h"
+#include "foundation/store/EnumResService.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 
 #include <QEvent>
@@ -23,7 +26,7 @@ FriendInfoHeadCell::FriendInfoHeadCell(UITableViewCellStyle style, const QString
     remarkNameLabel = new UILabel(QStringLiteral("备注"), content);
     for (UILabel* label : {idLabel, remarkNameLabel}) {
         label->setFont(UIFont::systemFontOfSize(13));
-        label->setTextColor(UIColor::hex("#b0b0b0"));
+        label->setTextColor(Palette::textFaint());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{portraitImageView, nameLabel, sexImageView, idLabel, remarkNameLabel}) {
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -41,19 +44,32 @@ QString FriendInfoHeadCell::sexFlagName(const std::optional<qint64>& userSex)
 
 void FriendInfoHeadCell::setPerson(const BaseUserInfoBO& user)
 {
-    const QPixmap placeholder = UIImage::imageNamed(QStringLiteral("default_user_portrait"));
-    const QString portrait = user.userPortrait.value_or(QString());
-    if (portrait.isEmpty()) {
-        portraitImageView->setImage(placeholder);
-    } else {
-        portraitImageView->setImageWithURL(QUrl(portrait), placeholder);
-    }
+    ViewUtil::setImageWithAddress(portraitImageView, user.userPortrait.value_or(QString()),
+                                  UIImage::imageNamed(QStringLiteral("default_user_portrait")));
     sexImageView->setImage(UIImage::imageNamed(sexFlagName(user.userSex)));
     nameLabel->setText(user.userNickName.value_or(QString()));
     idLabel->setText(user.userId ? QString::number(*user.userId) : QString());
     remarkNameLabel->setText(QString());
     remarkNameLabel->hide();
     layoutSubviews();
+}
+
+QString FriendInfoHeadCell::groupIdText(const BaseGroupInfo& group)
+{
+    const auto type = group.groupType ? EnumResService::getInstance().getGroupTypeByKey(*group.groupType) : std::nullopt;
+    return QStringLiteral("%1(%2)").arg(group.groupId ? QString::number(*group.groupId) : QString(),
+                                        type ? type->enumValue : QString());
+}
+
+void FriendInfoHeadCell::setGroup(const BaseGroupInfo& group)
+{
+    ViewUtil::setImageWithAddress(portraitImageView, group.groupFlag.value_or(QString()),
+                                  UIImage::imageNamed(ContactsResources::kDefaultGroupPortrait));
+    nameLabel->setText(group.groupName.value_or(QString()));
+    idLabel->setText(groupIdText(group));
+    sexImageView->hide();
+    remarkNameLabel->hide();
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
 }
 
 void FriendInfoHeadCell::setRemark(const std::optional<QString>& remark)

@@ -5,11 +5,12 @@
 //   auto* cell = tv->dequeueReusableCell<FriendInfoHeadCell>("friend_info", ip);
 //   cell->setPerson(user);                 // portrait, sex flag, nick name, bare user id; no remark
 //   cell->setRemark(friendInfo.friendsDesc);   // friend screens only: hidden when absent
-//   // group screens set the views themselves: cell->nameLabel->setText(...); ...
+//   cell->setGroup(group);                 // group screens: group portrait, name, id with type
 // The labels are sized to their texts whenever a text changes.
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
+#include "session/model/BaseGroupInfo.h"
 #include "session/model/BaseUserInfoBO.h"
 
 #include <optional>
@@ -31,6 +32,12 @@ public:
     void setPerson(const BaseUserInfoBO& user);
     // The friend's remark: hidden when absent, shown (even empty) when present.
     void setRemark(const std::optional<QString>& remark);
+    // The rules every group screen follows: the portrait loaded from `groupFlag` over the group
+    // placeholder, the group name and groupIdText(); no sex flag, no remark, not highlighted.
+    void setGroup(const BaseGroupInfo& group);
+    // The id label's text of a group: "<groupId>(<type name>)", empty parentheses for an
+    // unknown type.
+    static QString groupIdText(const BaseGroupInfo& group);
 
     UIImageView* portraitImageView;
     UILabel* nameLabel;

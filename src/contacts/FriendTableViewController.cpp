@@ -5,7 +5,8 @@
 #include "contacts/GroupTableViewController.h"
 #include "contacts/SearchFriendViewController.h"
 #include "contacts/SearchPersonResultWithBarController.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/TextEditViewController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
@@ -91,7 +92,7 @@ void FriendTableViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("通讯录"));
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
+    palette.setColor(QPalette::Window, Palette::background());
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
     // The index is built when the tab first appears, not here: the tab bar's start-up loads
@@ -99,15 +100,15 @@ void FriendTableViewController::viewDidLoad()
     // tab bar back from the screen.
 
     UITableView* table = tableView();
-    table->setSectionIndexColor(UIColor::hex("#00bb9c"));
+    table->setSectionIndexColor(Palette::theme());
     table->setBackgroundColor(Qt::white);
     table->setSectionIndexBackgroundColor(Qt::white);
     table->registerClass<FriendTableViewCell>(kFriendCellId);
 
     auto* bar = new UISearchBar();
     bar->resize(UIMetrics::kScreenWidth, 44);
-    bar->setBarTintColor(UIColor::hex("#efeff4"));
-    bar->setTintColor(UIColor::hex("#00bb9c"));
+    bar->setBarTintColor(Palette::groupedBackground());
+    bar->setTintColor(Palette::theme());
     bar->setPlaceholder(QStringLiteral("搜索"));
     bar->setDelegate(this);
     m_searchBar = bar;
@@ -250,13 +251,8 @@ UITableViewCell* FriendTableViewController::cellForRowAtIndexPath(UITableView* t
             UIImage::imageNamed(newFriends ? ContactsResources::kNewFriend : ContactsResources::kMyGroup));
     } else if (const FriendInfoPtr friendInfo = getSelectedFriendInfo(indexPath)) {
         cell->nameLabel->setText(shownName(*friendInfo));
-        const QPixmap placeholder = UIImage::imageNamed(ContactsResources::kDefaultUserPortrait);
-        const QString portrait = friendInfo->userPortrait.value_or(QString());
-        if (portrait.isEmpty()) {
-            cell->portraitImageView->setImage(placeholder);
-        } else {
-            cell->portraitImageView->setImageWithURL(QUrl(portrait), placeholder);
-        }
+        ViewUtil::setImageWithAddress(cell->portraitImageView, friendInfo->userPortrait.value_or(QString()),
+                                      UIImage::imageNamed(ContactsResources::kDefaultUserPortrait));
     }
     cell->layoutSubviews();
     return cell;
@@ -287,7 +283,7 @@ QWidget* FriendTableViewController::viewForHeaderInSection(UITableView* tableVie
     auto* header = new QWidget();
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
+    palette.setColor(QPalette::Window, Palette::background());
     header->setPalette(palette);
     auto* label = new UILabel(titleForHeaderInSection(tableView, section), header);
     label->setObjectName(QStringLiteral("sectionTitle"));

@@ -1,7 +1,7 @@
 #include "contacts/GroupSurveyCells.h"
 #include "contacts/ContactsResources.h"
 #include "foundation/store/EnumResService.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIImage.h"
 #include "session/service/WholeUserInfoService.h"
 
@@ -66,7 +66,7 @@ void GroupMemberSurveyCell::setDataWithArray(const QList<std::shared_ptr<GroupUs
         auto* name = new UILabel(memberName(*member), contentView());
         name->setTextAlignment(Qt::AlignCenter);
         name->setFont(UIFont::systemFontOfSize(8));
-        name->setTextColor(UIColor::hex("#353535"));
+        name->setTextColor(Palette::textDark());
         name->show();
         auto* portrait = new UIImageView(placeholder, contentView());
         portrait->setContentMode(UIViewContentMode::ScaleToFill);
@@ -120,9 +120,9 @@ void GroupTagSurveyCell::setData(const QList<qint64>& tagKeys)
         const auto entry = EnumResService::getInstance().getGroupTagByKey(tagKeys.at(i));
         auto* tag = new UILabel(entry ? entry->enumValue : QString(), contentView());
         tag->setTextAlignment(Qt::AlignCenter);
-        tag->setBackgroundColor(UIColor::hex("#f8f9fa"));
+        tag->setBackgroundColor(Palette::background());
         tag->setFont(UIFont::systemFontOfSize(13));
-        tag->setTextColor(UIColor::hex("#353535"));
+        tag->setTextColor(Palette::textDark());
         tag->show();
         tagLabels << tag;
     }

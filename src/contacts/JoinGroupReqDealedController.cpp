@@ -1,6 +1,6 @@
 #include "contacts/JoinGroupReqDealedController.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 
 #include <QResizeEvent>
 
@@ -12,7 +12,7 @@ public:
     {
         m_label = new UILabel(text, this);
         m_label->setFont(UIFont::systemFontOfSize(15));
-        m_label->setTextColor(UIColor::hex("#353535"));
+        m_label->setTextColor(Palette::textDark());
         m_label->setTextAlignment(Qt::AlignCenter);
     }
 

@@ -1,19 +1,18 @@
 #include "contacts/JoinedGroupInfoController.h"
+#include "contacts/ContactsButtonFooter.h"
 #include "contacts/ContactsResources.h"
 #include "contacts/FriendInfoHeadCell.h"
 #include "contacts/GroupMemberTableController.h"
 #include "contacts/GroupSettingViewController.h"
 #include "contacts/GroupSurveyCells.h"
-#include "foundation/store/EnumResService.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/TextCells.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/editors/TextEditViewController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/im/IMMessage.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 
@@ -21,19 +20,6 @@
 
 namespace {
 constexpr double kJoinedHiddenFooter = 0.00001;
-// The two buttons reach 117 points below the footer's top (20 + 42 + 13 + 42); the footer holds
-// them whole with a margin below.
-constexpr double kJoinedButtonFooter = 130;
-
-UIButton* makeGroupButton(const QString& title, const char* colour, QWidget* parent)
-{
-    auto* button = new UIButton(title, parent);
-    button->setTitleColor(Qt::white);
-    button->setTitleFont(UIFont::systemFontOfSize(16));
-    button->setBackgroundColor(UIColor::hex(colour));
-    button->setCornerRadius(4);
-    return button;
-}
 
 qint64 sessionUserId()
 {
@@ -41,6 +27,19 @@ qint64 sessionUserId()
     return me ? me->userId.value_or(0) : 0;
 }
 } // namespace
+
+const JoinedGroupInfoController::RoleRules& JoinedGroupInfoController::rulesOf(Role role)
+{
+    static const RoleRules owner{true, true, true, QStringLiteral("解散该群"), QStringLiteral("解散群组成功"), false};
+    static const RoleRules manager{true, false, false, QStringLiteral("退出群组"), QStringLiteral("退出群组成功"), false};
+    static const RoleRules member{false, false, false, QStringLiteral("退出群组"), QStringLiteral("退出群组成功"), true};
+    switch (role) {
+    case Role::Owner: return owner;
+    case Role::Manager: return manager;
+    case Role::Member: break;
+    }
+    return member;
+}
 
 JoinedGroupInfoController::JoinedGroupInfoController(Role role, QObject* parent)
     : BaseTableViewController(parent), m_role(role), m_groupInfoBO(std::make_shared<GroupInfoBO>())
@@ -65,13 +64,6 @@ const GroupInfoBO& JoinedGroupInfoController::groupInfoBO() const
     return *m_groupInfoBO;
 }
 
-QString JoinedGroupInfoController::groupIdText(const BaseGroupInfo& group)
-{
-    const auto type = group.groupType ? EnumResService::getInstance().getGroupTypeByKey(*group.groupType) : std::nullopt;
-    return QStringLiteral("%1(%2)").arg(group.groupId ? QString::number(*group.groupId) : QString(),
-                                        type ? type->enumValue : QString());
-}
-
 void JoinedGroupInfoController::viewDidLoad()
 {
     // The user's own member record first: the base builds the table, which asks for its rows.
@@ -85,7 +77,7 @@ void JoinedGroupInfoController::viewDidLoad()
 void JoinedGroupInfoController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    if (m_role == Role::Owner && tableView()) tableView()->reloadData();
+    if (rules().reloadsOnAppear && tableView()) tableView()->reloadData();
 }
 
 QStringList JoinedGroupInfoController::notificationNameArray() const
@@ -148,18 +140,7 @@ UITableViewCell* JoinedGroupInfoController::cellForRowAtIndexPath(UITableView*, 
     UITableViewCell* made = nullptr;
     if (indexPath.section == 0 && indexPath.row == 0) {
         auto* cell = new FriendInfoHeadCell();
-        const QPixmap placeholder = UIImage::imageNamed(ContactsResources::kDefaultGroupPortrait);
-        const QString flag = group.groupFlag.value_or(QString());
-        if (flag.isEmpty()) {
-            cell->portraitImageView->setImage(placeholder);
-        } else {
-            cell->portraitImageView->setImageWithURL(QUrl(flag), placeholder);
-        }
-        cell->nameLabel->setText(group.groupName.value_or(QString()));
-        cell->idLabel->setText(groupIdText(group));
-        cell->sexImageView->hide();
-        cell->remarkNameLabel->hide();
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+        cell->setGroup(group);
         made = cell;
     } else if (indexPath.section == 1 && indexPath.row == 0) {
         auto* cell = new GroupMemberSurveyCell();
@@ -204,9 +185,7 @@ double JoinedGroupInfoController::heightForRowAtIndexPath(UITableView* tableView
     if (indexPath.section == 1 && indexPath.row == 1) return 44;
     if (indexPath.section == 1 && indexPath.row == 2) {
         // Measured on a freshly built cell of the row.
-        std::unique_ptr<UITableViewCell> cell(cellForRowAtIndexPath(tableView, indexPath));
-        const double suggest = static_cast<TextHeadWithTextContentCell*>(cell.get())->suggestHeight;
-        return suggest > 0 ? suggest : 44;
+        return TextCellMetrics::measuredRowHeight<TextHeadWithTextContentCell>(cellForRowAtIndexPath(tableView, indexPath));
     }
     if (indexPath.section == 2 && indexPath.row < numberOfRowsInSection(tableView, 2)) return 44;
     return 0;
@@ -219,20 +198,17 @@ double JoinedGroupInfoController::heightForHeaderInSection(UITableView*, int sec
 
 double JoinedGroupInfoController::heightForFooterInSection(UITableView*, int section)
 {
-    return section == 2 ? kJoinedButtonFooter : kJoinedHiddenFooter;
+    return section == 2 ? ContactsButtonFooter::kTwoButtonHeight : kJoinedHiddenFooter;
 }
 
 QWidget* JoinedGroupInfoController::viewForFooterInSection(UITableView*, int section)
 {
     if (section != 2) return nullptr;
-    auto* footer = new QWidget();
-    const int width = view()->width();
-    footer->resize(width, int(kJoinedButtonFooter));
-    UIButton* first = makeGroupButton(QStringLiteral("发消息"), "#00bb9c", footer);
-    first->setGeometry(10, 20, width - 20, 42);
-    UIButton* second = makeGroupButton(m_role == Role::Owner ? QStringLiteral("解散该群") : QStringLiteral("退出群组"),
-                                       "#fc6156", footer);
-    second->setGeometry(10, 20 + 42 + 13, width - 20, 42);
+    UIButton* first = ContactsButtonFooter::makeButton(QStringLiteral("发消息"), Palette::theme(), nullptr);
+    UIButton* second = ContactsButtonFooter::makeButton(rules().leaveTitle, Palette::destructive(), nullptr);
+    auto* footer = new ContactsButtonFooter(first, second);
+    footer->resize(view()->width(), int(ContactsButtonFooter::kTwoButtonHeight));
+    footer->layoutButtons();
     QPointer<JoinedGroupInfoController> self(this);
     first->addTarget(this, [self] {
         if (self) self->firstButtonClicked();
@@ -346,21 +322,20 @@ void JoinedGroupInfoController::leaveOrDismiss()
 {
     QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
     QPointer<JoinedGroupInfoController> self(this);
-    const Role role = m_role;
+    const RoleRules* rules = &this->rules();   // a static table: outlives the request
     m_leaving = true;
-    const auto done = [self, overlay, role] {
+    const auto done = [self, overlay, rules] {
         if (!self) return;
         UINavigationController* nav = self->navigationController();
         const bool fromConversation = self->openedFromConversation();
-        if (role == Role::Member && fromConversation) {
+        if (rules->quietLeaveFromChat && fromConversation) {
             // Back to the root at once, without a toast: the conversation below is gone.
             if (overlay) overlay->hideAnimated(false);
             if (nav) nav->popToRootViewControllerAnimated(true);
             return;
         }
-        const QString toast = role == Role::Owner ? QStringLiteral("解散群组成功") : QStringLiteral("退出群组成功");
         if (!overlay) return;
-        overlay->showSuccess(toast, [self, fromConversation] {
+        overlay->showSuccess(rules->leaveToast, [self, fromConversation] {
             if (!self) return;
             UINavigationController* current = self->navigationController();
             if (!current) return;
@@ -376,7 +351,7 @@ void JoinedGroupInfoController::leaveOrDismiss()
         if (overlay) overlay->showFailure(message);
     };
     const qint64 groupId = m_groupInfoBO->groupId.value_or(0);
-    if (role == Role::Owner) {
+    if (rules->dismisses) {
         WholeUserInfoService::getInstance().dismissGroup(groupId, done, failed);
     } else {
         WholeUserInfoService::getInstance().quitGroup(groupId, done, failed);

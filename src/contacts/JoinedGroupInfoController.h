@@ -31,8 +31,6 @@ public:
     GroupUserInfoPtr curGroupUserInfo() const { return m_curGroupUserInfo; }
     UIButton* firstBtn() const { return m_firstBtn; }
     UIButton* secBtn() const { return m_secBtn; }
-    // The id label's text: "<groupId>(<type name>)", empty parentheses for an unknown type.
-    static QString groupIdText(const BaseGroupInfo& group);
 
     void firstButtonClicked();
     void secondButtonClicked();
@@ -55,7 +53,18 @@ public:
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 private:
-    bool mayEditProfile() const { return m_role != Role::Member; }
+    // What each role sees and may do here, in one table.
+    struct RoleRules {
+        bool editsProfile;          // the "编辑群资料" row, which opens the group profile editor
+        bool reloadsOnAppear;       // back from the profile editor, the screen shows the new data
+        bool dismisses;             // the second button dismisses the group, else leaves it
+        QString leaveTitle;         // the second button's title
+        QString leaveToast;         // the toast of its success
+        bool quietLeaveFromChat;    // opened from the group's chat: back to the root at once, no toast
+    };
+    static const RoleRules& rulesOf(Role role);
+    const RoleRules& rules() const { return rulesOf(m_role); }
+    bool mayEditProfile() const { return rules().editsProfile; }
     // The screen just below this one is a chat screen.
     bool openedFromConversation() const;
     void openCardEditor();

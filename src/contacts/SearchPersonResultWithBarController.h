@@ -4,6 +4,7 @@
 // user is not left without a way back, the stand-in offers that screen's "取消", which shows
 // the navigation bar again and goes back.
 #include "foundation/ui/FeaturePendingViewController.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -16,7 +17,7 @@ public:
     {
         FeaturePendingViewController::viewDidLoad();
         m_cancel = new UIButton(QStringLiteral("取消"), view());
-        m_cancel->setTitleColor(QColor(0x00, 0xbb, 0x9c));
+        m_cancel->setTitleColor(Palette::theme());
         m_cancel->setTitleFont(UIFont::systemFontOfSize(16));
         m_cancel->addTarget(this, [this] {
             if (UINavigationController* nav = navigationController()) {

@@ -1,17 +1,14 @@
 #include "contacts/StrangeGroupInfoController.h"
+#include "contacts/ContactsButtonFooter.h"
 #include "contacts/ContactsResources.h"
 #include "contacts/FriendInfoHeadCell.h"
 #include "contacts/GroupSurveyCells.h"
-#include "contacts/JoinedGroupInfoController.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
-#include "foundation/ui/UIColorHex.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIImage.h"
 #include "session/service/IMHttpTool.h"
 #include "session/service/WholeUserInfoService.h"
-
-#include <memory>
 
 namespace {
 constexpr double kStrangeButtonFooter = 100;
@@ -42,17 +39,7 @@ UITableViewCell* StrangeGroupInfoController::cellForRowAtIndexPath(UITableView*,
     UITableViewCell* made = nullptr;
     if (indexPath.section == 0 && indexPath.row == 0) {
         auto* cell = new FriendInfoHeadCell();
-        const QPixmap placeholder = UIImage::imageNamed(ContactsResources::kDefaultGroupPortrait);
-        const QString flag = m_groupInfoBO.groupFlag.value_or(QString());
-        if (flag.isEmpty()) {
-            cell->portraitImageView->setImage(placeholder);
-        } else {
-            cell->portraitImageView->setImageWithURL(QUrl(flag), placeholder);
-        }
-        cell->nameLabel->setText(m_groupInfoBO.groupName.value_or(QString()));
-        cell->idLabel->setText(JoinedGroupInfoController::groupIdText(m_groupInfoBO));
-        cell->sexImageView->hide();
-        cell->remarkNameLabel->hide();
+        cell->setGroup(m_groupInfoBO);
         made = cell;
     } else if (indexPath.section == 1 && indexPath.row == 0) {
         auto* cell = new GroupTagSurveyCell();
@@ -77,9 +64,7 @@ double StrangeGroupInfoController::heightForRowAtIndexPath(UITableView* tableVie
     if (indexPath.section == 0 && indexPath.row == 0) return 80;
     if (indexPath.section == 1 && indexPath.row == 0) return 44;
     if (indexPath.section == 1 && indexPath.row == 1) {
-        std::unique_ptr<UITableViewCell> cell(cellForRowAtIndexPath(tableView, indexPath));
-        const double suggest = static_cast<TextHeadWithTextContentCell*>(cell.get())->suggestHeight;
-        return suggest > 0 ? suggest : 44;
+        return TextCellMetrics::measuredRowHeight<TextHeadWithTextContentCell>(cellForRowAtIndexPath(tableView, indexPath));
     }
     return 0;
 }
@@ -97,15 +82,10 @@ double StrangeGroupInfoController::heightForFooterInSection(UITableView*, int se
 QWidget* StrangeGroupInfoController::viewForFooterInSection(UITableView*, int section)
 {
     if (section != 1) return nullptr;
-    auto* footer = new QWidget();
-    const int width = view()->width();
-    footer->resize(width, int(kStrangeButtonFooter));
-    auto* button = new UIButton(QStringLiteral("申请加群"), footer);
-    button->setTitleColor(Qt::white);
-    button->setTitleFont(UIFont::systemFontOfSize(16));
-    button->setBackgroundColor(UIColor::hex("#00bb9c"));
-    button->setCornerRadius(4);
-    button->setGeometry(10, 20, width - 20, 42);
+    UIButton* button = ContactsButtonFooter::makeButton(QStringLiteral("申请加群"), Palette::theme(), nullptr);
+    auto* footer = new ContactsButtonFooter(button, nullptr);
+    footer->resize(view()->width(), int(kStrangeButtonFooter));
+    footer->layoutButtons();
     QPointer<StrangeGroupInfoController> self(this);
     button->addTarget(this, [self] {
         if (self) self->firstButtonClicked();

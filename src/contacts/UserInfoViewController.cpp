@@ -1,75 +1,15 @@
 #include "contacts/UserInfoViewController.h"
 
+#include "contacts/ContactsButtonFooter.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
-#include "foundation/ui/UIColorHex.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
-
-#include <QResizeEvent>
 
 namespace {
 const QString kHeadCellId = QStringLiteral("friend_info");
 const QString kTextContentCellId = QStringLiteral("text_content");
 const QString kTextHeadCellId = QStringLiteral("text_head_with_text_content");
-
-// Moves a button to another parent keeping whether it was hidden (a new parent hides it).
-void moveButton(UIButton* b, QWidget* parent)
-{
-    const bool hidden = b->isHidden();
-    b->setParent(parent);
-    b->setVisible(!hidden);
-}
-
-// The footer of the last section. The table deletes its section views on reload and when they
-// scroll away, while the buttons live as long as the screen: a footer gives the buttons it
-// still holds back to the screen's hidden holder before it goes.
-class PersonButtonFooter : public QWidget {
-public:
-    PersonButtonFooter(UIButton* first, UIButton* second, QWidget* holder)
-        : m_first(first), m_second(second), m_holder(holder)
-    {
-        for (UIButton* b : {first, second}) {
-            if (b) moveButton(b, this);
-        }
-    }
-    ~PersonButtonFooter() override
-    {
-        for (const QPointer<UIButton>& b : {m_first, m_second}) {
-            if (b && b->parentWidget() == this && m_holder) moveButton(b, m_holder);
-        }
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        const int w = std::max(0, width() - 2 * UserInfoViewController::kButtonSide);
-        if (m_first) {
-            m_first->setGeometry(UserInfoViewController::kButtonSide, UserInfoViewController::kButtonTop, w,
-                                 UserInfoViewController::kButtonHeight);
-        }
-        if (m_second) {
-            m_second->setGeometry(UserInfoViewController::kButtonSide,
-                                  UserInfoViewController::kButtonTop + UserInfoViewController::kButtonHeight +
-                                      UserInfoViewController::kButtonGap,
-                                  w, UserInfoViewController::kButtonHeight);
-        }
-    }
-
-private:
-    QPointer<UIButton> m_first;
-    QPointer<UIButton> m_second;
-    QPointer<QWidget> m_holder;
-};
-
-UIButton* makePersonButton(const QString& title, const char* colour, QWidget* parent)
-{
-    auto* b = new UIButton(title, parent);
-    b->setBackgroundColor(UIColor::hex(colour));
-    b->setTitleFont(UIFont::systemFontOfSize(16));
-    b->setTitleColor(Qt::white);
-    b->setCornerRadius(4);
-    return b;
-}
 } // namespace
 
 UserInfoViewController::UserInfoViewController(QObject* parent, Layout layout)
@@ -95,8 +35,8 @@ void UserInfoViewController::viewDidLoad()
     // The buttons wait in a hidden holder while no footer shows them.
     m_buttonHolder = new QWidget(view());
     m_buttonHolder->hide();
-    m_firstBtn = makePersonButton(QStringLiteral("发消息"), "#00bb9c", m_buttonHolder);
-    m_secBtn = makePersonButton(QStringLiteral("删除好友"), "#fc6156", m_buttonHolder);
+    m_firstBtn = ContactsButtonFooter::makeButton(QStringLiteral("发消息"), Palette::theme(), m_buttonHolder);
+    m_secBtn = ContactsButtonFooter::makeButton(QStringLiteral("删除好友"), Palette::destructive(), m_buttonHolder);
     QPointer<UserInfoViewController> self(this);
     m_firstBtn->addTarget(this, [self](UIButton* sender) {
         if (self) self->firstButtonClicked(sender);
@@ -164,9 +104,7 @@ double UserInfoViewController::personDetailHeight(int row) const
 {
     if (row != 1) return 44;
     // The signature row's height is found by building its cell.
-    std::unique_ptr<UITableViewCell> cell(personDetailCell(row));
-    const double suggest = static_cast<TextHeadWithTextContentCell*>(cell.get())->suggestHeight;
-    return suggest != 0 ? suggest : 44;
+    return TextCellMetrics::measuredRowHeight<TextHeadWithTextContentCell>(personDetailCell(row));
 }
 
 double UserInfoViewController::heightForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
@@ -188,13 +126,13 @@ bool UserInfoViewController::isLastSection(UITableView* tableView, int section)
 
 double UserInfoViewController::heightForFooterInSection(UITableView* tableView, int section)
 {
-    return isLastSection(tableView, section) ? kButtonFooterHeight : kNoHeight;
+    return isLastSection(tableView, section) ? ContactsButtonFooter::kTwoButtonHeight : kNoHeight;
 }
 
 QWidget* UserInfoViewController::viewForFooterInSection(UITableView* tableView, int section)
 {
     if (!isLastSection(tableView, section)) return nullptr;
-    return new PersonButtonFooter(m_firstBtn, m_secBtn, m_buttonHolder);
+    return new ContactsButtonFooter(m_firstBtn, m_secBtn, m_buttonHolder);
 }
 
 bool UserInfoViewController::shouldHighlightRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)

@@ -25,13 +25,7 @@ class TextHeadWithTextContentCell;
 class UserInfoViewController : public BaseTableViewController {
     Q_OBJECT
 public:
-    // The buttons' place in the footer: 20 below its top, 13 between them, 42 high, 10 free on
-    // either side. The footer is tall enough to hold both (the lower one ends 117 below its top).
-    static constexpr int kButtonTop = 20;
-    static constexpr int kButtonGap = 13;
-    static constexpr int kButtonHeight = 42;
-    static constexpr int kButtonSide = 10;
-    static constexpr double kButtonFooterHeight = kButtonTop + kButtonHeight + kButtonGap + kButtonHeight + 20;
+    // The buttons stand in the contacts' button footer (ContactsButtonFooter).
     static constexpr double kNoHeight = 0.00001;
 
     enum class Layout { Friend, Outside };

@@ -3,6 +3,7 @@
 // (a placeholder until each has loaded), stretched to fill; every 2 seconds the next picture
 // slides in, and after the last comes the first again. A single picture stands still and cannot
 // be swiped; a tap reports the index of the picture shown.
+#include "foundation/ui/Palette.h"
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
@@ -64,7 +65,7 @@ private:
     QPointer<QObject> m_delegateGuard;
     bool m_delegateIsObject = false;
     QPixmap m_placeholder;
-    QColor m_currentDot = QColor(0x00, 0xbb, 0x9c);
+    QColor m_currentDot = Palette::theme();
     QColor m_dot = QColor(0xd3, 0xd3, 0xd3);
     QStringList m_urls;
     QHash<int, QPixmap> m_images;

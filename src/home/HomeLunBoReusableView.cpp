@@ -1,6 +1,6 @@
 #include "HomeLunBoReusableView.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"
@@ -38,7 +38,7 @@ HomeLunBoReusableView::HomeLunBoReusableView(const QSizeF& screenSize, QWidget* 
     m_titleBackView->setGeometry(pointsRect(0, bannerHeight, W, 30));
     m_titleBackView->setAutoFillBackground(true);
     QPalette band = m_titleBackView->palette();
-    band.setColor(QPalette::Window, UIColor::hex("#f9f8f0"));
+    band.setColor(QPalette::Window, Palette::captionBackground());
     m_titleBackView->setPalette(band);
 
     m_titleViewLabel = new UILabel(QStringLiteral("校园服务"), m_titleBackView);

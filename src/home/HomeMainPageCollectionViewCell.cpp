@@ -1,6 +1,6 @@
 #include "HomeMainPageCollectionViewCell.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
@@ -19,7 +19,7 @@ HomeMainPageCollectionViewCell::HomeMainPageCollectionViewCell(const QString& re
     m_titleImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_cellTitleLabel = new UILabel(m_backView);
     m_cellTitleLabel->setFont(UIFont::systemFontOfSize(13));
-    m_cellTitleLabel->setTextColor(UIColor::hex("#353535"));
+    m_cellTitleLabel->setTextColor(Palette::textDark());
     m_cellTitleLabel->setTextAlignment(Qt::AlignCenter);
     for (QWidget* w : {m_backView.data(), static_cast<QWidget*>(m_titleImgv.data()),
                        static_cast<QWidget*>(m_cellTitleLabel.data())}) {

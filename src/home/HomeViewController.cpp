@@ -1,10 +1,10 @@
 #include "HomeViewController.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/CommonCacheService.h"
-#include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewsWithObj.h"
 #include "foundation/ui/web/CommonWebController.h"
 #include "platform/ui/UIImage.h"
@@ -80,7 +80,7 @@ void HomeViewController::viewDidLoad()
     }
     m_scrollView = new UIScrollView(v);
     m_scrollView->setGeometry(v->rect());
-    m_scrollView->setBackgroundColor(UIColor::hex("#f8f9fa"));
+    m_scrollView->setBackgroundColor(Palette::background());
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setContentOffset(QPointF(0, 0));
@@ -91,14 +91,14 @@ void HomeViewController::viewDidLoad()
     m_bannerView->setGeometry(toRect(QRectF(0, 0, W, W * 9.0 / 16.0)));
     m_bannerView->setDelegate(this);
     m_bannerView->setPlaceholderImage(UIImage::imageNamed(QStringLiteral("PlaceHolder")));
-    m_bannerView->setCurrentPageDotColor(UIColor::hex("#00bb9c"));
+    m_bannerView->setCurrentPageDotColor(Palette::theme());
 
     m_titleBkgView = new QWidget(content);
     m_titleBkgView->setGeometry(m_bannerView->geometry().left(), m_bannerView->geometry().bottom() + 1,
                                 m_scrollView->width(), 30);
     auto* caption = new UILabel(QStringLiteral("校园服务"), m_titleBkgView);
     caption->setFont(UIFont::systemFontOfSize(15));
-    caption->setBackgroundColor(UIColor::hex("#f9f8f0"));
+    caption->setBackgroundColor(Palette::captionBackground());
     caption->sizeToFit();
     caption->move(15, (30 - caption->height()) / 2);
 }
@@ -188,7 +188,7 @@ void HomeViewController::reloadMenuViews(const std::optional<MenuItemBO>& root)
                                   UIImage::imageNamed(QStringLiteral("PlaceHolder")));
             auto* title = new UILabel(entry.menuName.value_or(QString()), band);
             title->setFont(UIFont::systemFontOfSize(13));
-            title->setTextColor(UIColor::hex("#353535"));
+            title->setTextColor(Palette::textDark());
             title->sizeToFit();
             title->move((tile->width() - title->width()) / 2, 48 - title->height());
             tile->installEventFilter(this);

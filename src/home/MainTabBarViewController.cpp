@@ -1,8 +1,8 @@
 #include "MainTabBarViewController.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
 #include "foundation/store/AppSessionValues.h"
-#include "foundation/ui/UIColorHex.h"
 #include "home/HomeViewController.h"
 #include "home/MeViewController.h"
 #include "foundation/ui/NavigationBarStyle.h"
@@ -52,7 +52,7 @@ void MainTabBarViewController::viewDidLoad()
     p.setColor(QPalette::Window, Qt::white);
     view()->setPalette(p);
     view()->setAutoFillBackground(true);
-    tabBar()->setTintColor(UIColor::colorWithHexString(QStringLiteral("#00bb9c"), 1));
+    tabBar()->setTintColor(Palette::theme());
 
     setViewControllers({
         tab(new HomeViewController(), QStringLiteral("主页"), QStringLiteral("MainTabHome")),

@@ -1,10 +1,10 @@
 #include "MeViewController.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/ScreenRouter.h"
-#include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 #include "foundation/ui/web/CommonWebController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -47,10 +47,10 @@ IconWithTextCell::IconWithTextCell(UITableViewCellStyle style, const QString& re
     iconImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     headerLabel = new UILabel(contentView());
     headerLabel->setFont(UIFont::systemFontOfSize(15));
-    headerLabel->setTextColor(UIColor::hex("#353535"));
+    headerLabel->setTextColor(Palette::textDark());
     contentLabel = new UILabel(contentView());
     contentLabel->setFont(UIFont::systemFontOfSize(15));
-    contentLabel->setTextColor(UIColor::hex("#9b9b9b"));
+    contentLabel->setTextColor(Palette::textLight());
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QWidget* w : {static_cast<QWidget*>(iconImageView), static_cast<QWidget*>(headerLabel),
                        static_cast<QWidget*>(contentLabel)}) {
@@ -80,15 +80,15 @@ MeHeadCell::MeHeadCell(UITableViewCellStyle style, const QString& reuseIdentifie
     portraitImageView->setCornerRadius(4);
     nameLabel = new UILabel(contentView());
     nameLabel->setFont(UIFont::systemFontOfSize(16));
-    nameLabel->setTextColor(UIColor::hex("#353535"));
+    nameLabel->setTextColor(Palette::textDark());
     sexImageView = new UIImageView(contentView());
     sexImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     idLabel = new UILabel(contentView());
     idLabel->setFont(UIFont::systemFontOfSize(13));
-    idLabel->setTextColor(UIColor::hex("#9b9b9b"));
+    idLabel->setTextColor(Palette::textLight());
     remarkLabel = new UILabel(contentView());
     remarkLabel->setFont(UIFont::systemFontOfSize(13));
-    remarkLabel->setTextColor(UIColor::hex("#9b9b9b"));
+    remarkLabel->setTextColor(Palette::textLight());
 }
 
 void MeHeadCell::setUser(const BaseUserInfoBO* user)

@@ -1,31 +1,8 @@
 #include "leave/LeaveDisplay.h"
 #include "foundation/store/AppConfig.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 
 #include <QDateTime>
-
-namespace LeaveColors {
-QColor background() { return UIColor::hex("#ebeced"); }
-QColor title() { return UIColor::hex("#353535"); }
-QColor text() { return UIColor::hex("#9b9b9b"); }
-QColor green() { return UIColor::hex("#00bb9c"); }
-QColor red() { return UIColor::hex("#eb4f38"); }
-
-QWidget* panel(QWidget* parent, const QColor& color)
-{
-    auto* view = new QWidget(parent);
-    view->setAutoFillBackground(true);
-    setPanelColor(view, color);
-    return view;
-}
-
-void setPanelColor(QWidget* panel, const QColor& color)
-{
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, color);
-    panel->setPalette(p);
-}
-} // namespace LeaveColors
 
 namespace LeaveDisplay {
 
@@ -61,9 +38,9 @@ QString stateText(const std::optional<qint64>& leaveStatusId)
 std::optional<QColor> stateColor(const std::optional<qint64>& leaveStatusId)
 {
     switch (leaveStatusId.value_or(0)) {
-    case 1: return LeaveColors::text();
-    case 2: return LeaveColors::green();
-    case 3: return LeaveColors::red();
+    case 1: return Palette::textLight();
+    case 2: return Palette::theme();
+    case 3: return Palette::alarm();
     default: return std::nullopt;
     }
 }

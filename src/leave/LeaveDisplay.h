@@ -1,25 +1,13 @@
 #pragma once
-// How the leave screens show requests: the colours they share, times with their half day,
-// the request states, the approval steps and the picture paths.
+// How the leave screens show requests: times with their half day, the request states, the
+// approval steps and the picture paths. Their colours come from the palette.
 #include "leave/LeaveModels.h"
 
 #include <QColor>
-#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <optional>
-
-namespace LeaveColors {
-QColor background();   // "#ebeced": behind the white panels
-QColor title();        // "#353535"
-QColor text();         // "#9b9b9b": captions and values
-QColor green();        // "#00bb9c"
-QColor red();          // "#eb4f38"
-// A plain panel filled with `color` (an alpha below 1 lets the grey behind show through).
-QWidget* panel(QWidget* parent, const QColor& color);
-void setPanelColor(QWidget* panel, const QColor& color);
-} // namespace LeaveColors
 
 namespace LeaveDisplay {
 // The time format of leave records.

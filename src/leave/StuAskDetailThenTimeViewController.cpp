@@ -1,5 +1,6 @@
 #include "leave/StuAskDetailThenTimeViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
 #include "leave/LeaveDisplay.h"
@@ -25,7 +26,7 @@ void StuAskDetailThenTimeViewController::viewDidLoad()
     }));
     setTitle(QStringLiteral("请假条详情"));
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());
-    m_myTableView->setBackgroundColor(LeaveColors::background());
+    m_myTableView->setBackgroundColor(Palette::panelSeparator());
     m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     m_myTableView->registerClass<StuCheckAskLeavePageDetailTableViewCell>(kWithPictures);
     m_myTableView->registerClass<StuCheckAskLeavePageDetailSecondTableViewCell>(kWithoutPictures);

@@ -1,4 +1,6 @@
 #include "leave/StuCheckAskLeavePageDetailCells.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/LeaveResources.h"
 #include "leave/StuPressentAskLeaveCells.h"
@@ -19,7 +21,7 @@ UILabel* detailLabel(const QString& text, QWidget* parent)
 {
     auto* label = new UILabel(text, parent);
     label->setFont(UIFont::systemFontOfSize(StuCheckAskLeaveRequestCell::kReasonFontSize));
-    label->setTextColor(LeaveColors::text());
+    label->setTextColor(Palette::textLight());
     return label;
 }
 } // namespace
@@ -29,9 +31,9 @@ StuCheckAskLeaveRequestCell::StuCheckAskLeaveRequestCell(UITableViewCellStyle st
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     LeaveResources::ensureLoaded();
-    setBackgroundColor(LeaveColors::background());
+    setBackgroundColor(Palette::panelSeparator());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    m_card = LeaveColors::panel(contentView(), Qt::white);
+    m_card = ViewUtil::panel(contentView(), Qt::white);
     m_kindL = detailLabel(QStringLiteral("请假类型:"), m_card);
     m_kindText = detailLabel({}, m_card);
     m_timeL = detailLabel(QStringLiteral("请假时间:"), m_card);

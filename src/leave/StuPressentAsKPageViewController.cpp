@@ -2,6 +2,7 @@
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "leave/LeaveDisplay.h"
@@ -109,7 +110,7 @@ void StuPressentAsKPageViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setAutoFillBackground(true);
-    LeaveColors::setPanelColor(view(), LeaveColors::background());
+    ViewUtil::setPanelColor(view(), Palette::panelSeparator());
     setTitle(QStringLiteral("提交申请"));
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
@@ -150,33 +151,34 @@ void StuPressentAsKPageViewController::buildScrollContent()
 {
     m_scrollView = new UIScrollView(view());
     m_scrollView->setBounces(false);
-    m_scrollView->setBackgroundColor(LeaveColors::background());
+    m_scrollView->setBackgroundColor(Palette::panelSeparator());
     m_scrollView->show();
     QWidget* content = m_scrollView->contentView();
 
     m_tableView = new UITableView(UITableViewStyle::Plain, content);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_tableView->setBackgroundColor(LeaveColors::background());
+    m_tableView->setBackgroundColor(Palette::panelSeparator());
     m_tableView->setBounces(false);
     m_tableView->setScrollEnabled(false);
     m_tableView->registerClass<StuPressentAskLeavePageTableViewCell>(kFormCell);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 
-    m_reasonBox = LeaveColors::panel(content, Qt::white);
+    m_reasonBox = ViewUtil::panel(content, Qt::white);
     m_textView = new QPlainTextEdit(m_reasonBox);
     m_textView->setFont(UIFont::systemFontOfSize(15));
     m_textView->setFrameShape(QFrame::NoFrame);
-    m_textView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ebeced; color: #353535; }"));
+    m_textView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; }")
+                                  .arg(Palette::panelSeparator().name(), Palette::textDark().name()));
     m_textView->installEventFilter(this);
     m_counterL = new UILabel(QString::number(kInputMaxLength), m_reasonBox);
     m_counterL->setFont(UIFont::systemFontOfSize(15));
-    m_counterL->setTextColor(LeaveColors::text());
+    m_counterL->setTextColor(Palette::textLight());
     m_counterL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_counterL->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholderL = new UILabel(QStringLiteral("请输入请假理由(不多于300个字)"), m_reasonBox);
     m_placeholderL->setFont(UIFont::systemFontOfSize(13));
-    m_placeholderL->setTextColor(LeaveColors::text());
+    m_placeholderL->setTextColor(Palette::textLight());
     m_placeholderL->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Counts down in UTF-16 units and cuts at the limit once no composition is under way,
     // never inside a composed character.
@@ -192,7 +194,7 @@ void StuPressentAsKPageViewController::buildScrollContent()
     layout.minimumInteritemSpacing = 1;
     layout.minimumLineSpacing = 1;
     m_strip = new UICollectionView(layout, content);
-    m_strip->setBackgroundColor(LeaveColors::background());
+    m_strip->setBackgroundColor(Palette::panelSeparator());
     m_strip->registerClass<StuPressentPictureCollectionViewCell>(kStripTile);
     m_strip->setDataSource(this);
     m_strip->setDelegate(this);
@@ -200,21 +202,21 @@ void StuPressentAsKPageViewController::buildScrollContent()
 
     m_pictureButton = new UIButton(QStringLiteral("上传凭证照片"), content);
     m_pictureButton->setTitleFont(UIFont::systemFontOfSize(15));
-    m_pictureButton->setTitleColor(LeaveColors::green());
+    m_pictureButton->setTitleColor(Palette::theme());
     m_pictureButton->addTarget(this, [this] { clickedTheChooseBut(); });
 }
 
 void StuPressentAsKPageViewController::buildPickerSheet()
 {
-    m_sheet = LeaveColors::panel(view(), LeaveColors::text());
-    m_buttonBar = LeaveColors::panel(m_sheet, LeaveColors::background());
+    m_sheet = ViewUtil::panel(view(), Palette::textLight());
+    m_buttonBar = ViewUtil::panel(m_sheet, Palette::panelSeparator());
     m_confirmButton = new UIButton(QStringLiteral("确定"), m_buttonBar);
     m_confirmButton->setTitleFont(UIFont::systemFontOfSize(16));
-    m_confirmButton->setTitleColor(LeaveColors::green());
+    m_confirmButton->setTitleColor(Palette::theme());
     m_confirmButton->addTarget(this, [this] { clickButSurePickerWork(); });
-    m_pickerArea = LeaveColors::panel(m_sheet, LeaveColors::background());
+    m_pickerArea = ViewUtil::panel(m_sheet, Palette::panelSeparator());
     m_picker = new WheelPickerView(m_pickerArea);
-    m_picker->setBackgroundColor(LeaveColors::background());
+    m_picker->setBackgroundColor(Palette::panelSeparator());
     m_picker->setDataSource(this);
     m_picker->setDelegate(this);
 }
@@ -464,7 +466,7 @@ void StuPressentAsKPageViewController::showKeyboardBar()
     m_finishButton = new UIButton(QStringLiteral("完成编辑"), m_keyboardBar);
     m_finishButton->setGeometry(8, 0, 80, 30);
     m_finishButton->setTitleFont(UIFont::systemFontOfSize(15));
-    m_finishButton->setTitleColor(LeaveColors::green());
+    m_finishButton->setTitleColor(Palette::theme());
     m_finishButton->addTarget(this, [this] { hideKeyboard(); });
     m_finishButton->show();
 }

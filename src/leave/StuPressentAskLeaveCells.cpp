@@ -1,4 +1,6 @@
 #include "leave/StuPressentAskLeaveCells.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/LeaveResources.h"
 #include "platform/ui/UIImage.h"
@@ -11,15 +13,15 @@ StuPressentAskLeavePageTableViewCell::StuPressentAskLeavePageTableViewCell(UITab
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     LeaveResources::ensureLoaded();
-    setBackgroundColor(LeaveColors::background());
-    setSelectedBackgroundColor(LeaveColors::background());
-    m_backView = LeaveColors::panel(contentView(), Qt::white);
+    setBackgroundColor(Palette::panelSeparator());
+    setSelectedBackgroundColor(Palette::panelSeparator());
+    m_backView = ViewUtil::panel(contentView(), Qt::white);
     m_cellTitleL = new UILabel(m_backView);
     m_cellTitleL->setFont(UIFont::systemFontOfSize(15));
-    m_cellTitleL->setTextColor(LeaveColors::title());
+    m_cellTitleL->setTextColor(Palette::textDark());
     m_cellContentL = new UILabel(m_backView);
     m_cellContentL->setFont(UIFont::systemFontOfSize(15));
-    m_cellContentL->setTextColor(LeaveColors::text());
+    m_cellContentL->setTextColor(Palette::textLight());
     m_cellImgv = new UIImageView(UIImage::imageNamed(LeaveResources::kArrow), m_backView);
     m_cellImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
 }
@@ -35,7 +37,7 @@ void StuPressentAskLeavePageTableViewCell::setPanelAlpha(double alpha)
     m_alpha = alpha;
     QColor white(Qt::white);
     white.setAlphaF(float(alpha));
-    LeaveColors::setPanelColor(m_backView, white);
+    ViewUtil::setPanelColor(m_backView, white);
     m_backView->update();
 }
 

@@ -1,4 +1,5 @@
 #include "leave/StudentAskLeavePageMainTableViewController.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/LeaveResources.h"
@@ -20,11 +21,11 @@ StudentAskLeavePageMainTableViewCell::StudentAskLeavePageMainTableViewCell(UITab
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     LeaveResources::ensureLoaded();
-    setBackgroundColor(LeaveColors::background());
-    m_backView = LeaveColors::panel(contentView(), Qt::white);
+    setBackgroundColor(Palette::panelSeparator());
+    m_backView = ViewUtil::panel(contentView(), Qt::white);
     m_cellTitleL = new UILabel(m_backView);
     m_cellTitleL->setFont(UIFont::systemFontOfSize(15));
-    m_cellTitleL->setTextColor(LeaveColors::title());
+    m_cellTitleL->setTextColor(Palette::textDark());
     m_cellImgv = new UIImageView(UIImage::imageNamed(LeaveResources::kArrow), m_backView);
     m_cellImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
 }
@@ -51,7 +52,7 @@ void StudentAskLeavePageMainTableViewController::viewDidLoad()
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
     m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(LeaveColors::background());
+    m_tableView->setBackgroundColor(Palette::panelSeparator());
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     m_tableView->registerClass<StudentAskLeavePageMainTableViewCell>(kMenuCell);
     m_tableView->setDataSource(this);

@@ -1,5 +1,6 @@
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
@@ -28,7 +29,7 @@ void StudentAskLeaveThenTimeCheckTableViewController::viewDidLoad()
     }));
     setTitle(QStringLiteral("请假条"));
     m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(LeaveColors::background());
+    m_tableView->setBackgroundColor(Palette::panelSeparator());
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     m_tableView->registerClass<StudentThenAskPageCheckTableViewCell>(kListCell);
     m_tableView->setRowHeight(StudentThenAskPageCheckTableViewCell::kRowHeight);

@@ -1,4 +1,6 @@
 #include "leave/StudentTheWorkApproveTableViewCell.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/LeaveResources.h"
 #include "platform/ui/UIImage.h"
@@ -18,12 +20,12 @@ StudentTheCheckLeavePageTheStateTableViewCell::StudentTheCheckLeavePageTheStateT
     UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    setBackgroundColor(LeaveColors::background());
+    setBackgroundColor(Palette::panelSeparator());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    m_backView = LeaveColors::panel(contentView(), Qt::white);
+    m_backView = ViewUtil::panel(contentView(), Qt::white);
     m_cellTextL = new UILabel(QStringLiteral("审批状态"), m_backView);
     m_cellTextL->setFont(UIFont::systemFontOfSize(15));
-    m_cellTextL->setTextColor(LeaveColors::title());
+    m_cellTextL->setTextColor(Palette::textDark());
 }
 
 void StudentTheCheckLeavePageTheStateTableViewCell::layoutSubviews()
@@ -42,19 +44,19 @@ StuApproveStateOneTableViewCell::StuApproveStateOneTableViewCell(UITableViewCell
     LeaveResources::ensureLoaded();
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_shuView = LeaveColors::panel(contentView(), LeaveColors::background());
-    m_hengView = LeaveColors::panel(contentView(), LeaveColors::background());
+    m_shuView = ViewUtil::panel(contentView(), Palette::panelSeparator());
+    m_hengView = ViewUtil::panel(contentView(), Palette::panelSeparator());
     m_grayImagv = new UIImageView(UIImage::imageNamed(LeaveResources::kGrayDot), contentView());
     m_grayImagv->hide();   // fully transparent: never drawn
     m_greenImgv = new UIImageView(contentView());
     m_greenImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_textContentL = new UILabel(contentView());
     m_textContentL->setFont(UIFont::systemFontOfSize(15));
-    m_textContentL->setTextColor(LeaveColors::text());
+    m_textContentL->setTextColor(Palette::textLight());
     m_textContentL->setNumberOfLines(2);
     m_timeL = new UILabel(contentView());
     m_timeL->setFont(UIFont::systemFontOfSize(13));
-    m_timeL->setTextColor(LeaveColors::text());
+    m_timeL->setTextColor(Palette::textLight());
 }
 
 void StuApproveStateOneTableViewCell::setStep(const StudentAskFlowNoteDetail& step)
@@ -86,7 +88,7 @@ StudentTheWorkApproveTableViewCell::StudentTheWorkApproveTableViewCell(UITableVi
                                                                        QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    setBackgroundColor(LeaveColors::background());
+    setBackgroundColor(Palette::panelSeparator());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_myTableView = new UITableView(UITableViewStyle::Plain, contentView());
     loadMyTableOnCell();

@@ -1,4 +1,6 @@
 #include "leave/StudentThenAskPageCheckTableViewCell.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "platform/ui/UILabel.h"
 
@@ -17,15 +19,15 @@ StudentThenAskPageCheckTableViewCell::StudentThenAskPageCheckTableViewCell(UITab
                                                                            QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    setBackgroundColor(LeaveColors::background());
+    setBackgroundColor(Palette::panelSeparator());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    m_backView = LeaveColors::panel(contentView(), Qt::white);
-    m_jiaSampTextL = listLabel({}, m_backView, 16, LeaveColors::title());
-    m_beginTimeL = listLabel(QStringLiteral("开始时间:"), m_backView, 14, LeaveColors::text());
-    m_beginTextL = listLabel({}, m_backView, 14, LeaveColors::text());
-    m_endTimeL = listLabel(QStringLiteral("结束时间:"), m_backView, 14, LeaveColors::text());
-    m_endTextL = listLabel({}, m_backView, 14, LeaveColors::text());
-    m_workStateL = listLabel({}, m_backView, 15, LeaveColors::text());
+    m_backView = ViewUtil::panel(contentView(), Qt::white);
+    m_jiaSampTextL = listLabel({}, m_backView, 16, Palette::textDark());
+    m_beginTimeL = listLabel(QStringLiteral("开始时间:"), m_backView, 14, Palette::textLight());
+    m_beginTextL = listLabel({}, m_backView, 14, Palette::textLight());
+    m_endTimeL = listLabel(QStringLiteral("结束时间:"), m_backView, 14, Palette::textLight());
+    m_endTextL = listLabel({}, m_backView, 14, Palette::textLight());
+    m_workStateL = listLabel({}, m_backView, 15, Palette::textLight());
     m_workStateL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -1,7 +1,7 @@
 #include "sign/AnswerQuestionView.h"
 
+#include "foundation/ui/Palette.h"
 #include "sign/SignQuestionCells.h"
-#include "foundation/ui/UIColorHex.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 
@@ -40,18 +40,18 @@ void AnswerQuestionView::build()
     header->resize(width(), titleHeight + 3 + 40);
     m_titleLabel = new UILabel(title, header);
     m_titleLabel->setFont(UIFont::systemFontOfSize(15));
-    m_titleLabel->setTextColor(UIColor::hex("#353535"));
+    m_titleLabel->setTextColor(Palette::textDark());
     m_titleLabel->setNumberOfLines(0);
     m_titleLabel->setGeometry(kTitleLeft, kTitleTop, qMax(1, width() - kTitleLeft - kTitleRight), titleHeight);
     m_typeLabel = new UILabel(isSingleChoice() ? QStringLiteral("单选") : QStringLiteral("不定项选择"), header);
     m_typeLabel->setFont(UIFont::systemFontOfSize(13));
-    m_typeLabel->setTextColor(UIColor::hex("#9b9b9b"));
+    m_typeLabel->setTextColor(Palette::textLight());
     m_typeLabel->adjustSize();
     m_typeLabel->move(kTitleLeft, kTitleTop + titleHeight + kTypeGap);
 
     m_selectedArray.clear();
     m_tableView = new UITableView(UITableViewStyle::Grouped, this);
-    m_tableView->setBackgroundColor(UIColor::hex("#f8f9fa"));
+    m_tableView->setBackgroundColor(Palette::background());
     m_tableView->setEstimatedRowHeight(64);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     if (isSingleChoice()) {

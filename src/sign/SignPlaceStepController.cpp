@@ -4,6 +4,7 @@
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/CloudPOIAnnotation.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/maps/MapGeometry.h"
@@ -60,7 +61,7 @@ void SignPlaceStepController::viewDidLoad()
     QWidget* v = view();
     v->setAutoFillBackground(true);
     QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, UIColor::hex("#ebeced"));
+    pal.setColor(QPalette::Window, Palette::panelSeparator());
     v->setPalette(pal);
     m_aView = new QWidget(v);
     addMap();
@@ -121,11 +122,11 @@ void SignPlaceStepController::setTitleViewAlone()
 void SignPlaceStepController::setRelocationAgainAboutView()
 {
     m_reLocationAgain->setTitle(QStringLiteral("重新定位"));
-    m_reLocationAgain->setTitleColor(UIColor::hex("#00bb9c"));
+    m_reLocationAgain->setTitleColor(Palette::theme());
     m_reLocationAgain->setTitleFont(UIFont::systemFontOfSize(14));
     m_reLocationAgain->setBackgroundColor(Qt::white);
     m_reLocationAgain->setCornerRadius(4);
-    m_reLocationAgain->setBorder(1, UIColor::hex("#00bb9c"));
+    m_reLocationAgain->setBorder(1, Palette::theme());
     m_reLocationAgain->addTarget(this, [this] { replicationLocationWithAgain(); });
 }
 
@@ -331,10 +332,10 @@ UITableViewCell* SignPlaceStepController::cellForRowAtIndexPath(UITableView* tab
     const MapCloudPOI& poi = m_arrayPois.at(indexPath.row);
     cell->textLabel()->setText(poi.name.isEmpty() ? poi.city : poi.name);
     cell->textLabel()->setFont(UIFont::systemFontOfSize(15));
-    cell->textLabel()->setTextColor(UIColor::hex("#353535"));
+    cell->textLabel()->setTextColor(Palette::textDark());
     cell->detailTextLabel()->setText(poi.address);
     cell->detailTextLabel()->setFont(UIFont::systemFontOfSize(12));
-    cell->detailTextLabel()->setTextColor(UIColor::hex("#9b9b9b"));
+    cell->detailTextLabel()->setTextColor(Palette::textLight());
     cell->setAccessoryType(UITableViewCellAccessoryType::None);
     return cell;
 }

@@ -1,6 +1,6 @@
 #include "sign/SignQuestionCells.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 
@@ -25,7 +25,7 @@ SignQuestionOptionCell::SignQuestionOptionCell(UITableViewCellStyle style, const
 {
     optionContentLabel = new UILabel(this);
     optionContentLabel->setFont(UIFont::systemFontOfSize(13));
-    optionContentLabel->setTextColor(UIColor::hex("#353535"));
+    optionContentLabel->setTextColor(Palette::textDark());
     optionContentLabel->setNumberOfLines(0);
     setSelectionStyle(UITableViewCellSelectionStyle::None);
 }
@@ -66,7 +66,7 @@ StuSignAboutAnswerVCCell::StuSignAboutAnswerVCCell(UITableViewCellStyle style, c
     : UITableViewCell(style, reuseIdentifier)
 {
     SignQuestionPictures::ensureLoaded();
-    setBackgroundColor(UIColor::hex("#ebeced"));
+    setBackgroundColor(Palette::panelSeparator());
     backView = new QWidget(contentView());
     backView->setAutoFillBackground(true);
     QPalette pal = backView->palette();
@@ -75,7 +75,7 @@ StuSignAboutAnswerVCCell::StuSignAboutAnswerVCCell(UITableViewCellStyle style, c
     answerImgv = new UIImageView(UIImage::imageNamed(QStringLiteral("answer_kongquan")), backView);
     theQuestionText = new UILabel(backView);
     theQuestionText->setFont(UIFont::systemFontOfSize(14));
-    theQuestionText->setTextColor(UIColor::hex("#353535"));
+    theQuestionText->setTextColor(Palette::textDark());
     theQuestionText->setNumberOfLines(0);
 }
 

@@ -172,30 +172,32 @@ QString ActivitySignFaceResultMessage::conversationDigest() const { return QStri
 
 // ---- the table ----
 
-#define SA_CUSTOM_MESSAGE_TYPE(Class)                                                              \
+#define SA_CUSTOM_MESSAGE_TYPE_OF(Class, silent)                                                   \
     CustomMessageType{QStringLiteral(#Class), Class::getObjectName(), Class::persistentFlag(),     \
-                      [] { return IMMessageContentPtr(std::make_shared<Class>()); }}
+                      [] { return IMMessageContentPtr(std::make_shared<Class>()); }, silent}
+#define SA_CUSTOM_MESSAGE_TYPE(Class) SA_CUSTOM_MESSAGE_TYPE_OF(Class, false)
+#define SA_SILENT_MESSAGE_TYPE(Class) SA_CUSTOM_MESSAGE_TYPE_OF(Class, true)
 
 const QList<CustomMessageType>& customMessageTypeTable()
 {
     static const QList<CustomMessageType> table{
         SA_CUSTOM_MESSAGE_TYPE(AddFriendRequestMessage),
         SA_CUSTOM_MESSAGE_TYPE(AddFriendRequestResultMessage),
-        SA_CUSTOM_MESSAGE_TYPE(FriendDeletedMessage),
+        SA_SILENT_MESSAGE_TYPE(FriendDeletedMessage),
         SA_CUSTOM_MESSAGE_TYPE(GroupDismissedMessage),
-        SA_CUSTOM_MESSAGE_TYPE(GroupInfoModifiedMessage),
+        SA_SILENT_MESSAGE_TYPE(GroupInfoModifiedMessage),
         SA_CUSTOM_MESSAGE_TYPE(GroupKickMemberMessage),
         SA_CUSTOM_MESSAGE_TYPE(GroupKickMessage),
-        SA_CUSTOM_MESSAGE_TYPE(GroupMemberAddedMessage),
+        SA_SILENT_MESSAGE_TYPE(GroupMemberAddedMessage),
         SA_CUSTOM_MESSAGE_TYPE(GroupMemberQuitMessage),
-        SA_CUSTOM_MESSAGE_TYPE(GroupMemberReducedMessage),
+        SA_SILENT_MESSAGE_TYPE(GroupMemberReducedMessage),
         SA_CUSTOM_MESSAGE_TYPE(GroupSetManagersMessage),
-        SA_CUSTOM_MESSAGE_TYPE(GroupUserInfoModifiedMessage),
+        SA_SILENT_MESSAGE_TYPE(GroupUserInfoModifiedMessage),
         SA_CUSTOM_MESSAGE_TYPE(JoinGroupRequestHandledMessage),
         SA_CUSTOM_MESSAGE_TYPE(JoinGroupRequestMessage),
         SA_CUSTOM_MESSAGE_TYPE(JoinGroupRequestResultMessage),
-        SA_CUSTOM_MESSAGE_TYPE(UpdateAppMessage),
-        SA_CUSTOM_MESSAGE_TYPE(UserInfoModifiedMessage),
+        SA_SILENT_MESSAGE_TYPE(UpdateAppMessage),
+        SA_SILENT_MESSAGE_TYPE(UserInfoModifiedMessage),
         SA_CUSTOM_MESSAGE_TYPE(BindEmailMessage),
         SA_CUSTOM_MESSAGE_TYPE(ActivityCommonMessage),
         SA_CUSTOM_MESSAGE_TYPE(ActivityAddMessage),
@@ -222,6 +224,8 @@ const QList<CustomMessageType>& customMessageTypeTable()
 }
 
 #undef SA_CUSTOM_MESSAGE_TYPE
+#undef SA_SILENT_MESSAGE_TYPE
+#undef SA_CUSTOM_MESSAGE_TYPE_OF
 
 void registerCustomMessageTypes()
 {

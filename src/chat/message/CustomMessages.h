@@ -114,12 +114,16 @@ SA_STORED_MESSAGE(ActivitySignFaceResultMessage, "QV:ActivitySignResultMsg", Act
 #undef SA_STORED_MESSAGE
 #undef SA_RECEIVE_ONLY_MESSAGE
 
-// The 38 types in the order they are registered with the kit.
+// The 38 types in the order they are registered with the kit. The app derives its lists of
+// notice class names and of silent object names from this one table.
 struct CustomMessageType {
     QString className;
     QString objectName;
     int persistentFlag = 0;
     std::function<IMMessageContentPtr()> make;
+    // A received message of this type does not raise the app's icon badge (updates that only
+    // refresh local data).
+    bool silent = false;
 };
 const QList<CustomMessageType>& customMessageTypeTable();
 

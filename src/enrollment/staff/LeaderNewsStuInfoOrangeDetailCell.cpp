@@ -1,6 +1,6 @@
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
-#include "foundation/ui/UIColorHex.h"
 
+#include "foundation/ui/Palette.h"
 #include <QPainter>
 
 namespace {
@@ -20,7 +20,7 @@ QPixmap orangeMarker()
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(UIColor::hex("#f5a623"));
+    p.setBrush(Palette::waiting());
     p.drawRoundedRect(QRectF(2, 0, 4, 36), 2, 2);
     return pixmap;
 }
@@ -59,9 +59,9 @@ void LeaderNewsStuInfoOrangeDetailCell::layoutSubviews()
     stuHadNumTextLabel->setGeometry(left + countWidth + 10, 40, countWidth, 18);
     stuNotNumTextLabel->setGeometry(left + 2 * (countWidth + 10), 40, countWidth, 18);
 
-    currNameLabel->setTextColor(UIColor::hex("#353535"));
+    currNameLabel->setTextColor(Palette::textDark());
     for (UILabel* count : {stuTotalTextLabel.data(), stuHadNumTextLabel.data(), stuNotNumTextLabel.data()}) {
-        count->setTextColor(UIColor::hex("#9b9b9b"));
+        count->setTextColor(Palette::textLight());
     }
 }
 

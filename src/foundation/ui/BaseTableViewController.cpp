@@ -1,13 +1,13 @@
 #include "foundation/ui/BaseTableViewController.h"
-#include "foundation/ui/UIColorHex.h"
 
+#include "foundation/ui/Palette.h"
 BaseTableViewController::BaseTableViewController(QObject* parent) : BaseViewController(parent) {}
 
 void BaseTableViewController::viewDidLoad()
 {
     auto* tv = new UITableView(UITableViewStyle::Grouped, view());
-    tv->setBackgroundColor(UIColor::colorWithHexString(QStringLiteral("#f8f9fa"), 1));
-    tv->setSeparatorColor(UIColor::colorWithHexString(QStringLiteral("#e9e9e9"), 1));
+    tv->setBackgroundColor(Palette::background());
+    tv->setSeparatorColor(Palette::separator());
     tv->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
     tv->setGeometry(view()->rect());
     tv->show();

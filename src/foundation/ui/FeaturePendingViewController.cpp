@@ -1,5 +1,6 @@
 #include "FeaturePendingViewController.h"
 
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
 
 const QString FeaturePendingViewController::kPendingText = QStringLiteral("该功能暂未开放");
@@ -16,7 +17,7 @@ void FeaturePendingViewController::viewDidLoad()
     if (title().isEmpty()) {
         setTitle(m_defaultTitle);
     }
-    view()->setStyleSheet(QStringLiteral("background:#f8f9fa;"));
+    view()->setStyleSheet(QStringLiteral("background:%1;").arg(Palette::background().name()));
     m_label = new UILabel(kPendingText, view());
     m_label->setTextAlignment(Qt::AlignCenter);
     m_label->setFont(UIFont::systemFontOfSize(15));

@@ -1,6 +1,6 @@
 #include "NavigationBarStyle.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -14,7 +14,7 @@ void apply(UINavigationController* navigationController)
     UINavigationBar* bar = navigationController->navigationBar();
     bar->setTitleTextAttributes(UIFont::boldSystemFontOfSize(19), Qt::white);
     bar->setTintColor(Qt::white);
-    bar->setBarTintColor(UIColor::colorWithHexString(QStringLiteral("#00bb9c"), 1));
+    bar->setBarTintColor(Palette::theme());
 }
 
 } // namespace NavigationBarStyle

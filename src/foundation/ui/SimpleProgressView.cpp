@@ -1,5 +1,5 @@
 #include "foundation/ui/SimpleProgressView.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIAnimationUtil.h"
 
 SimpleProgressView::SimpleProgressView(QWidget* parent) : QWidget(parent) {}
@@ -26,7 +26,7 @@ void SimpleProgressView::drawBar()
     auto* bar = new QWidget(this);
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, UIColor::colorWithHexString(QStringLiteral("#00bb9c"), 1));
+    pal.setColor(QPalette::Window, Palette::theme());
     bar->setPalette(pal);
     bar->setGeometry(0, 0, 0, height());
     bar->show();

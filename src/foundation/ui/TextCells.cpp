@@ -1,5 +1,5 @@
 #include "foundation/ui/TextCells.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIImage.h"
 #include <cmath>
 
@@ -41,7 +41,7 @@ TextHeadWithTextContentCell::TextHeadWithTextContentCell(UITableViewCellStyle st
     : UITableViewCell(style, id, parent)
 {
     headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
-    contentLabel = makeLabel(this, 14, UIColor::hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
+    contentLabel = makeLabel(this, 14, Palette::textFaint(), QStringLiteral("这是内容，会比较长"));
     layoutSubviews();
 }
 
@@ -118,7 +118,7 @@ TextHeadWithTailTextContentCell::TextHeadWithTailTextContentCell(UITableViewCell
     : UITableViewCell(style, id, parent)
 {
     headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
-    contentLabel = makeLabel(this, 14, UIColor::hex("#b0b0b0"), QStringLiteral("这是内容，会比较长"));
+    contentLabel = makeLabel(this, 14, Palette::textFaint(), QStringLiteral("这是内容，会比较长"));
     contentLabel->setNumberOfLines(0);
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layoutSubviews();
@@ -143,8 +143,8 @@ void TextHeadWithTailTextContentCell::layoutSubviews()
 MyInfoTextCell::MyInfoTextCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    headLabel = makeLabel(this, 15, UIColor::hex("#353535"), QString());
-    contentLabel = makeLabel(this, 15, UIColor::hex("#9b9b9b"), QString());
+    headLabel = makeLabel(this, 15, Palette::textDark(), QString());
+    contentLabel = makeLabel(this, 15, Palette::textLight(), QString());
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     suggestHeight = 0;
     layoutSubviews();
@@ -183,7 +183,7 @@ HomeClassSignRoleSelectTableViewControllerCell::HomeClassSignRoleSelectTableView
     backView = new QWidget(this);
     cellImgv = new UIImageView(backView);
     cellImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
-    cellNameLabel = makeLabel(backView, 15, UIColor::hex("#ebeced"), QString());
+    cellNameLabel = makeLabel(backView, 15, Palette::panelSeparator(), QString());
     backView->show();
     cellImgv->show();
     layoutSubviews();
@@ -192,7 +192,7 @@ HomeClassSignRoleSelectTableViewControllerCell::HomeClassSignRoleSelectTableView
 void HomeClassSignRoleSelectTableViewControllerCell::setStrCellName(const QString& name)
 {
     m_name = name;
-    cellNameLabel->setTextColor(UIColor::hex("#ebeced"));
+    cellNameLabel->setTextColor(Palette::panelSeparator());
     cellNameLabel->setText(name);
 }
 
@@ -210,7 +210,7 @@ SchoolNameAndAcademyNameTableViewCell::SchoolNameAndAcademyNameTableViewCell(UIT
                                                                              const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    cellTitleTextL = makeLabel(this, 15, UIColor::hex("#00bb9c"), QString());
+    cellTitleTextL = makeLabel(this, 15, Palette::theme(), QString());
     layoutSubviews();
 }
 
@@ -219,7 +219,7 @@ void SchoolNameAndAcademyNameTableViewCell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     if (!cellTitleTextL)
         return;
-    cellTitleTextL->setTextColor(UIColor::hex("#00bb9c"));
+    cellTitleTextL->setTextColor(Palette::theme());
     cellTitleTextL->setGeometry(15, 0, qMax(0, width() - 30), height());
 }
 

@@ -4,7 +4,7 @@
 //   auto* cell = tv->dequeueReusableCell<MyInfoTextCell>("info", ip);
 //   cell->headLabel->setText("邮箱");
 //   cell->setContent(longText);            // may wrap; sets suggestHeight
-//   // in heightForRowAtIndexPath: cell's suggestHeight, or 44 when it is 0
+//   // in heightForRowAtIndexPath: TextCellMetrics::measuredRowHeight<MyInfoTextCell>(freshCell)
 //
 //   TextHeadWithTextContentCell   caption (width 60) + grey content that may wrap
 //   TextContentCell               one text
@@ -15,6 +15,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
 
+#include <memory>
+
 namespace TextCellMetrics {
 // Height of `text` in the system font 13 laid out at 180 points (unlimited height), and the
 // height of one line ("y") measured the same way.
@@ -22,6 +24,16 @@ QSizeF measure(const QString& text);
 double oneLineHeight();
 // The larger of the above and `text` set on one line without wrapping.
 double oneLineHeight(const QString& text);
+// The height of a row whose cell was built only to be measured (the cell is deleted): the height
+// the cell suggests for a wrapping text, else the one-line 44. `Cell` is a cell with
+// `suggestHeight` (TextHeadWithTextContentCell, MyInfoTextCell).
+template <class Cell>
+double measuredRowHeight(UITableViewCell* made)
+{
+    std::unique_ptr<UITableViewCell> cell(made);
+    const double suggest = static_cast<Cell*>(cell.get())->suggestHeight;
+    return suggest > 0 ? suggest : 44;
+}
 } // namespace TextCellMetrics
 
 class TextHeadWithTextContentCell : public UITableViewCell {

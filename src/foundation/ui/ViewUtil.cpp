@@ -20,3 +20,27 @@ UIBarButtonItem* ViewUtil::getBackItemWithTitle(const QString& title, QObject* t
     button->addTarget(target, std::move(action));
     return new UIBarButtonItem(button);
 }
+
+QWidget* ViewUtil::panel(QWidget* parent, const QColor& color)
+{
+    auto* view = new QWidget(parent);
+    view->setAutoFillBackground(true);
+    setPanelColor(view, color);
+    return view;
+}
+
+void ViewUtil::setPanelColor(QWidget* panel, const QColor& color)
+{
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, color);
+    panel->setPalette(p);
+}
+
+void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder)
+{
+    if (address.isEmpty()) {
+        view->setImage(placeholder);
+    } else {
+        view->setImageWithURL(QUrl(address), placeholder);
+    }
+}

@@ -1,13 +1,25 @@
 #pragma once
-// The navigation back button of the screens: picture "navigator_btn_back" and a white title.
+// Small helpers of the screens: the navigation back button (picture "navigator_btn_back" and a
+// white title), plain coloured panels, and pictures loaded from an address over a placeholder.
 //
 //   navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle("返回", this, [this] {
 //       navigationController()->popViewControllerAnimated(true);
 //   }));
 #include "platform/ui/UINavigationItem.h"
 
+#include <QPixmap>
+
+class UIImageView;
+
 class ViewUtil {
 public:
     // The action runs on touch-up-inside while `target` lives.
     static UIBarButtonItem* getBackItemWithTitle(const QString& title, QObject* target, std::function<void()> action);
+    // A plain panel filled with `color` (an alpha below 1 lets what is behind show through), and
+    // its fill changed later.
+    static QWidget* panel(QWidget* parent, const QColor& color);
+    static void setPanelColor(QWidget* panel, const QColor& color);
+    // The picture at `address` over `placeholder`; an empty address shows the placeholder alone
+    // and asks the loader nothing.
+    static void setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder);
 };

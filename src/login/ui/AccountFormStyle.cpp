@@ -1,6 +1,6 @@
 #include "AccountFormStyle.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
@@ -13,7 +13,7 @@ void setPageBackground(QWidget* view)
 {
     view->setAutoFillBackground(true);
     QPalette p = view->palette();
-    p.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
+    p.setColor(QPalette::Window, Palette::background());
     view->setPalette(p);
 }
 
@@ -31,10 +31,10 @@ UITextField* textField(QWidget* parent, const QString& placeholder, int margin, 
 {
     auto* field = new UITextField(parent);
     field->setFont(UIFont::systemFontOfSize(15));
-    field->setTextColor(UIColor::hex("#353535"));
+    field->setTextColor(Palette::textDark());
     field->setPlaceholder(placeholder);
     field->setBorderStyle(UITextBorderStyle::None);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: #353535; }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: %1; }").arg(Palette::textDark().name()));
     field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     field->setSecureTextEntry(secure);
     if (margin > 0) {
@@ -46,7 +46,7 @@ UITextField* textField(QWidget* parent, const QString& placeholder, int margin, 
 UIButton* themeButton(QWidget* parent, const QString& title)
 {
     auto* button = new UIButton(title, parent);
-    button->setBackgroundColor(UIColor::hex("#00bb9c"));
+    button->setBackgroundColor(Palette::theme());
     button->setCornerRadius(4);
     button->setTitleColor(Qt::white);
     button->setTitleFont(UIFont::systemFontOfSize(16));

@@ -1,8 +1,8 @@
-#include "foundation/ui/UIColorHex.h"
 #include "ConfirmPasswordController.h"
 
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
 #include "login/ui/AccountFormStyle.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -61,7 +61,7 @@ void ConfirmPasswordController::viewDidLoad()
 
     auto* note = new UILabel(QStringLiteral("为了保障您的账号安全，请输入登录密码验证"), view());
     note->setFont(UIFont::systemFontOfSize(15));
-    note->setTextColor(UIColor::hex("#9b9b9b"));
+    note->setTextColor(Palette::textLight());
     note->sizeToFit();
     note->move((width - note->width()) / 2, m_checkButton->geometry().bottom() + 1 + 17);
 }

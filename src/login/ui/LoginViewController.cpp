@@ -1,5 +1,6 @@
 #include "LoginViewController.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/net/CommonHttpTool.h"
@@ -42,7 +43,7 @@ UILabel* rowCaption(const QString& text, QWidget* row)
 {
     auto* label = new UILabel(text, row);
     label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextColor(UIColor::hex("#9b9b9b"));
+    label->setTextColor(Palette::textLight());
     label->sizeToFit();
     label->move(18, (row->height() - label->height()) / 2);
     return label;
@@ -63,16 +64,17 @@ UITextField* rowField(QWidget* row, UILabel* caption, const QString& placeholder
 {
     auto* field = new UITextField(row);
     field->setFont(UIFont::systemFontOfSize(15));
-    field->setTextColor(UIColor::hex("#9b9b9b"));
+    field->setTextColor(Palette::textLight());
     field->setPlaceholder(placeholder);
     field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
-    field->setTintColor(UIColor::hex("#00bb9c"));
+    field->setTintColor(Palette::theme());
     field->setBorderStyle(UITextBorderStyle::None);
     QPalette p = field->palette();
     p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, UIColor::hex("#9b9b9b"));
+    p.setColor(QPalette::Text, Palette::textLight());
     field->setPalette(p);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: #9b9b9b; selection-background-color: #00bb9c; }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: %1; selection-background-color: %2; }")
+                             .arg(Palette::textLight().name(), Palette::theme().name()));
     const int left = caption->geometry().right() + 1 + 31;
     field->setGeometry(left, 0, row->width() - 15 - left, 44);
     return field;
@@ -89,7 +91,7 @@ SelectSchoolCell::SelectSchoolCell(UITableViewCellStyle style, const QString& re
     schoolIconImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     schoolNameLabel = new UILabel(contentView());
     schoolNameLabel->setFont(UIFont::systemFontOfSize(15));
-    schoolNameLabel->setTextColor(UIColor::hex("#9b9b9b"));
+    schoolNameLabel->setTextColor(Palette::textLight());
 }
 
 void SelectSchoolCell::layoutSubviews()
@@ -137,7 +139,7 @@ void LoginViewController::viewDidLoad()
     QWidget* v = view();
     v->setAutoFillBackground(true);
     QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, UIColor::hex("#f8f9fa"));
+    pal.setColor(QPalette::Window, Palette::background());
     v->setPalette(pal);
 
     m_isTableViewShow = false;
@@ -189,7 +191,7 @@ void LoginViewController::viewDidLoad()
 
     // Buttons.
     m_loginButton = new UIButton(QStringLiteral("登录"), v);
-    m_loginButton->setBackgroundColor(UIColor::hex("#00bb9c"));
+    m_loginButton->setBackgroundColor(Palette::theme());
     m_loginButton->setCornerRadius(4);
     m_loginButton->setTitleColor(Qt::white);
     m_loginButton->setTitleFont(UIFont::systemFontOfSize(17));
@@ -197,7 +199,7 @@ void LoginViewController::viewDidLoad()
     m_loginButton->addTarget(this, [this] { login(); });
 
     m_forgetPasswordButton = new UIButton(QStringLiteral("忘记密码?"), v);
-    m_forgetPasswordButton->setTitleColor(UIColor::hex("#b0b0b0"));
+    m_forgetPasswordButton->setTitleColor(Palette::textFaint());
     m_forgetPasswordButton->setTitleFont(UIFont::systemFontOfSize(13));
     m_forgetPasswordButton->sizeToFit();
     m_forgetPasswordButton->move(m_loginButton->geometry().right() + 1 - m_forgetPasswordButton->width(),
@@ -296,7 +298,7 @@ void LoginViewController::chooseSchool(int index)
 {
     m_schoolIndex = index;
     m_schoolLabel->setText(m_schoolArray.at(index).orgName);
-    m_schoolLabel->setTextColor(UIColor::hex("#9b9b9b"));
+    m_schoolLabel->setTextColor(Palette::textLight());
 }
 
 void LoginViewController::showSelectSchoolTable()

@@ -1,9 +1,9 @@
 #include "SecurityController.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/TextCells.h"
-#include "foundation/ui/UIColorHex.h"
 #include "login/BindInfoService.h"
 #include "login/ui/AccountFormStyle.h"
 #include "login/ui/ChangePasswordController.h"
@@ -29,7 +29,7 @@ public:
     {
         label = new UILabel(QStringLiteral("退出登录"), contentView());
         label->setFont(UIFont::systemFontOfSize(15));
-        label->setTextColor(UIColor::hex("#fc6156"));
+        label->setTextColor(Palette::destructive());
         label->setTextAlignment(Qt::AlignCenter);
     }
     void layoutSubviews() override

@@ -1,7 +1,8 @@
 #include "profile/records/RecordDetailCell.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "profile/ProfileResources.h"
 
@@ -9,7 +10,7 @@
 #include <cmath>
 
 const QColor RecordDetailCell::kBackground = QColor(232, 233, 235);
-const QColor RecordDetailCell::kLabelColor = UIColor::hex("#353535");
+const QColor RecordDetailCell::kLabelColor = Palette::textDark();
 
 namespace {
 constexpr int kPhotoTop = 44;
@@ -66,12 +67,7 @@ void RecordDetailCell::addPhoto(const QString& url)
     m_photo = new UIImageView(contentView());
     m_photo->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QPixmap placeholder = UIImage::imageNamed(QStringLiteral("PlaceHolder"));
-    if (url.isEmpty()) {
-        m_photo->setImage(placeholder);
-    } else {
-        m_photo->setImageWithURL(QUrl(url), placeholder);
-    }
+    ViewUtil::setImageWithAddress(m_photo, url, UIImage::imageNamed(QStringLiteral("PlaceHolder")));
     m_photo->show();
     layoutSubviews();
 }

@@ -3,7 +3,7 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "profile/records/RecordDetailCell.h"
 #include "session/service/WholeUserInfoService.h"
 
@@ -86,7 +86,7 @@ RecordDetailCell* StudentDetailInfoTableViewController::sectionCell(int section)
 
 UITableViewCell* StudentDetailInfoTableViewController::cellForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
 {
-    static const QColor valueColor = UIColor::hex("#9b9b9b");
+    static const QColor valueColor = Palette::textLight();
     const StdInfoDetail info = m_stdInfo ? m_stdInfo->stdInfo : StdInfoDetail();
     switch (indexPath.section) {
     case 0: {

@@ -2,8 +2,8 @@
 
 #include "foundation/store/ProvinceInfoService.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
-#include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
@@ -69,7 +69,7 @@ void DistEditViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_curUserInfo = WholeUserInfoService::getInstance().curUserInfo();
-    const QColor background = UIColor::hex("#f8f9fa");
+    const QColor background = Palette::background();
     view()->setAutoFillBackground(true);
     QPalette pal = view()->palette();
     pal.setColor(QPalette::Window, background);

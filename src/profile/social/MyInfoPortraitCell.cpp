@@ -1,13 +1,13 @@
 #include "profile/social/MyInfoPortraitCell.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 
 MyInfoPortraitCell::MyInfoPortraitCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     headLabel = new UILabel(contentView());
     headLabel->setFont(UIFont::systemFontOfSize(15));
-    headLabel->setTextColor(UIColor::hex("#353535"));
+    headLabel->setTextColor(Palette::textDark());
     portraitImageView = new UIImageView(contentView());
     portraitImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
     portraitImageView->setCornerRadius(4);

@@ -4,6 +4,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ShellResources.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 #include "foundation/ui/editors/TextEditViewController.h"
 #include "platform/ui/UIImage.h"
@@ -57,13 +58,8 @@ UITableViewCell* SocialInfoController::cellForRowAtIndexPath(UITableView*, const
         auto* cell = new MyInfoPortraitCell();
         cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
         cell->headLabel->setText(QStringLiteral("头像"));
-        const QPixmap placeholder = UIImage::imageNamed(QStringLiteral("default_user_portrait"));
-        const QString portrait = user.userPortrait.value_or(QString());
-        if (portrait.isEmpty()) {
-            cell->portraitImageView->setImage(placeholder);
-        } else {
-            cell->portraitImageView->setImageWithURL(QUrl(portrait), placeholder);
-        }
+        ViewUtil::setImageWithAddress(cell->portraitImageView, user.userPortrait.value_or(QString()),
+                                      UIImage::imageNamed(QStringLiteral("default_user_portrait")));
         cell->layoutSubviews();
         return cell;
     }
@@ -95,9 +91,7 @@ double SocialInfoController::heightForRowAtIndexPath(UITableView* tableView, con
     }
     if (indexPath.section == 1 && indexPath.row == 2) {
         // The signature row is as tall as its cell suggests.
-        std::unique_ptr<UITableViewCell> cell(cellForRowAtIndexPath(tableView, indexPath));
-        const double suggest = static_cast<MyInfoTextCell*>(cell.get())->suggestHeight;
-        return suggest > 0 ? suggest : 44;
+        return TextCellMetrics::measuredRowHeight<MyInfoTextCell>(cellForRowAtIndexPath(tableView, indexPath));
     }
     return 44;
 }

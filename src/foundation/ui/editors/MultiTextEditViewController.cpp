@@ -1,6 +1,6 @@
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -29,7 +29,7 @@ void MultiTextEditViewController::viewDidLoad()
     }
     view()->setAutoFillBackground(true);
     QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, UIColor::colorWithHexString(QStringLiteral("#f8f9fa"), 1));
+    pal.setColor(QPalette::Window, Palette::background());
     view()->setPalette(pal);
 
     QPointer<MultiTextEditViewController> self(this);
@@ -61,7 +61,7 @@ void MultiTextEditViewController::viewDidLoad()
 
     m_promptLabel = new UILabel(view());
     m_promptLabel->setFont(UIFont::systemFontOfSize(15));
-    m_promptLabel->setTextColor(UIColor::colorWithHexString(QStringLiteral("#353535"), 1));
+    m_promptLabel->setTextColor(Palette::textDark());
     m_limiter = new EditorTextLimiter(m_editTextView, m_inputMaxLength, [self](const QString& counter) {
         if (self) {
             self->placeCounter(counter);

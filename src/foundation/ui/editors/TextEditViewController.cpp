@@ -1,6 +1,6 @@
 #include "foundation/ui/editors/TextEditViewController.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -17,7 +17,7 @@ void TextEditViewController::viewDidLoad()
     }
     view()->setAutoFillBackground(true);
     QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, UIColor::colorWithHexString(QStringLiteral("#f8f9fa"), 1));
+    pal.setColor(QPalette::Window, Palette::background());
     view()->setPalette(pal);
     if (auto* nav = navigationController()) {
         nav->navigationBar()->setTranslucent(false);
@@ -52,7 +52,7 @@ void TextEditViewController::viewDidLoad()
 
     m_promptLabel = new UILabel(view());
     m_promptLabel->setFont(UIFont::systemFontOfSize(15));
-    m_promptLabel->setTextColor(UIColor::colorWithHexString(QStringLiteral("#9b9b9b"), 1));
+    m_promptLabel->setTextColor(Palette::textLight());
     m_promptLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPointer<UILabel> prompt = m_promptLabel;
     m_limiter = new EditorTextLimiter(m_editTextField, m_inputMaxLength, [prompt, self](const QString& counter) {

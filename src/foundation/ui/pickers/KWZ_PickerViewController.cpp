@@ -1,23 +1,12 @@
 #include "foundation/ui/pickers/KWZ_PickerViewController.h"
 
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <QEvent>
 #include <QMouseEvent>
-
-namespace {
-QWidget* colouredView(QWidget* parent, const QString& hex)
-{
-    auto* v = new QWidget(parent);
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, UIColor::colorWithHexString(hex, 1));
-    v->setPalette(pal);
-    return v;
-}
-} // namespace
 
 KWZ_PickerViewController::KWZ_PickerViewController(QObject* parent)
     : BaseViewController(parent), m_owner(parent)
@@ -65,12 +54,12 @@ void KWZ_PickerViewController::viewDidLoad()
     m_touchView->setAttribute(Qt::WA_NoSystemBackground, true);
     m_touchView->installEventFilter(this);
 
-    m_backView = colouredView(view(), QStringLiteral("c0bfc5"));
-    m_selectBtnBackView = colouredView(m_backView, QStringLiteral("f8f9fa"));
-    m_pickerBackView = colouredView(m_backView, QStringLiteral("f8f9fa"));
+    m_backView = ViewUtil::panel(view(), Palette::pickerFrame());
+    m_selectBtnBackView = ViewUtil::panel(m_backView, Palette::background());
+    m_pickerBackView = ViewUtil::panel(m_backView, Palette::background());
     m_selectBtn = new UIButton(m_selectBtnBackView);
     m_selectBtn->setTitle(QStringLiteral("确定"));
-    m_selectBtn->setTitleColor(UIColor::colorWithHexString(QStringLiteral("00bb9c"), 1));
+    m_selectBtn->setTitleColor(Palette::theme());
     m_selectBtn->setTitleFont(UIFont::systemFontOfSize(17));
     m_selectBtn->addTarget(this, [this](UIButton* sender) { clickedBtnSelectPickerView(sender); });
 

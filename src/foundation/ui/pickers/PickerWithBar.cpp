@@ -1,5 +1,6 @@
 #include "foundation/ui/pickers/PickerWithBar.h"
 
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
@@ -33,7 +34,7 @@ PickerWithBar::PickerWithBar(QWidget* parent)
     m_barLine = plainView(this, kLineColor);
     m_doneButton = new UIButton(this);
     m_doneButton->setTitle(QStringLiteral("确定"));
-    m_doneButton->setTitleColor(QColor(0x00, 0xbb, 0x9c));
+    m_doneButton->setTitleColor(Palette::theme());
     m_doneButton->setTitleFont(UIFont::systemFontOfSize(15));
     m_pickerView = new WheelPickerView(this);
     m_pickerView->setBackgroundColor(kSheetColor);

@@ -1,5 +1,6 @@
 #include "foundation/ui/pickers/WheelPickerView.h"
 
+#include "foundation/ui/Palette.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 
@@ -155,7 +156,7 @@ void WheelPickerView::paintEvent(QPaintEvent*)
     // The middle band: the selection of every column stands between these lines.
     const int rowHeight = m_columns.isEmpty() ? kDefaultRowHeight : m_columns.first()->rowHeight();
     const int top = height() / 2 - rowHeight / 2;
-    p.setPen(QColor(0xc0, 0xbf, 0xc5));
+    p.setPen(Palette::pickerFrame());
     p.drawLine(0, top, width(), top);
     p.drawLine(0, top + rowHeight, width(), top + rowHeight);
 }
