@@ -22,6 +22,7 @@
 
 const QString ChatRelay::kNoticePath = QStringLiteral("devserver/chat/notice");
 const QString ChatRelay::kTokenServicePath = QStringLiteral("velmora-webapp/app/service/imUserService/getRyTokenByUserId");
+const QString ChatRelay::kCustomerServiceGreeting = QStringLiteral("您好，我是客服小妹，很高兴为您服务。请描述您遇到的问题，我们会尽快答复您。");
 
 namespace {
 
@@ -372,7 +373,8 @@ void ChatRelay::onSend(QWebSocket* socket, qint64 userId, const QJsonObject& obj
     const QString objectName = object.value(QLatin1String("objectName")).toString();
     const QJsonValue content = object.value(QLatin1String("content"));
     if (objectName.isEmpty() || targetId <= 0 || !content.isString()
-        || (conversationType != 1 && conversationType != 3)) {
+        || (conversationType != 1 && conversationType != 3 && conversationType != 5)
+        || (conversationType == 5 && targetId != kCustomerServiceAccount)) {
         refuse(kInvalidParameter);
         return;
     }
@@ -394,6 +396,9 @@ void ChatRelay::onSend(QWebSocket* socket, qint64 userId, const QJsonObject& obj
                 deliver(member, message);
             }
         }
+    } else if (conversationType == 5) {
+        // The service reads it inside the relay; nobody else receives it.
+        message = makeMessage(5, QString::number(targetId), sender, objectName, content.toString());
     } else {
         message = makeMessage(1, sender, sender, objectName, content.toString());
         if (!isSystemAccount(targetId)) {
@@ -403,6 +408,13 @@ void ChatRelay::onSend(QWebSocket* socket, qint64 userId, const QJsonObject& obj
     sendFrame(socket, frame("ack", {{QStringLiteral("seq"), seq},
                                     {QStringLiteral("messageUId"), message.value(QLatin1String("messageUId"))},
                                     {QStringLiteral("sentTime"), message.value(QLatin1String("sentTime"))}}));
+    if (conversationType == 5) {
+        const QString service = QString::number(kCustomerServiceAccount);
+        const QByteArray greeting = QJsonDocument(QJsonObject{{QStringLiteral("content"), kCustomerServiceGreeting}})
+                                        .toJson(QJsonDocument::Compact);
+        deliver(userId, makeMessage(5, service, service, QStringLiteral("IM:TxtMsg"),
+                                    QString::fromLatin1(greeting.toBase64())));
+    }
 }
 
 void ChatRelay::deliver(qint64 toUserId, const QJsonObject& message)

@@ -7,6 +7,9 @@
 // send as another user; the system accounts (ids 1 to 9999) exist only inside the relay, get
 // no token, and are the only senders of the system's notice types ("QV:...").
 //
+// Customer-service messages (conversation type 5) go to the relay's service account only,
+// which answers each with a fixed greeting in the same conversation.
+//
 // Frames are JSON text. Client to relay: {"type":"auth","token"}, {"type":"send","seq",
 // "conversationType","targetId","objectName","content" (Base64 body)}, {"type":"delivered",
 // "messageUId"}. Relay to client: {"type":"auth_ok","userId"}, {"type":"auth_fail","code":31004},
@@ -45,6 +48,11 @@ class ChatRelay : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxSystemAccountId = 9999;
+    // The customer service (conversation type 5): the one account users write to there; it
+    // answers every message with kCustomerServiceGreeting. The client's default
+    // AppConfig::customerServiceId() names it.
+    static constexpr qint64 kCustomerServiceAccount = 9000;
+    static const QString kCustomerServiceGreeting;
     // HTTP path of the development server that sends a notice (POST, JSON body of ChatNotice:
     // "objectName", "toUserId", "content", and optional "senderId", "conversationType", "targetId").
     static const QString kNoticePath;

@@ -4,8 +4,10 @@
 #include "campus/FaqController.h"
 #include "chat/ConversationListViewController.h"
 #include "chat/ConversationViewController.h"
+#include "chat/RCDCustomerServiceViewController.h"
 #include "contacts/FriendTableViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
+#include "foundation/store/AppConfig.h"
 #include "home/MainTabBarViewController.h"
 #include "login/ui/LoginViewController.h"
 #include "login/ui/SecurityController.h"
@@ -36,6 +38,13 @@ UIViewController* AppRouter::make(Screen screen)
     case Screen::StudentRecord: return new StudentDetailInfoTableViewController();
     case Screen::StaffRecord: return new TeacherDetailInfoTableViewController();
     case Screen::Faq: return new FaqController();
+    case Screen::CustomerService: {
+        auto* service = new RCDCustomerServiceViewController();
+        service->setTitle(QStringLiteral("客服小妹"));
+        service->setConversationType(IMConversationTypeCustomerService);
+        service->setTargetId(AppConfig::instance().customerServiceId());
+        return service;
+    }
     }
     return nullptr;
 }
@@ -77,7 +86,7 @@ UIViewController* AppRouter::makeCourseEvaluation(qint64 stdPlanId, const QStrin
 
 UIViewController* AppRouter::makeConversation(int conversationType, const QString& targetId, const QString& title)
 {
-    auto* vc = new ConversationViewController();
+    IMConversationViewController* vc = new ConversationViewController();
     vc->setConversationType(conversationType);
     vc->setTargetId(targetId);
     vc->setTitle(title);

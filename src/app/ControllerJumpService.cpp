@@ -336,7 +336,7 @@ UIViewController* ControllerJumpService::controllerForLocalNotification(const IM
         return vc;
     }
 
-    ConversationViewController* conversation = nullptr;
+    IMConversationViewController* conversation = nullptr;
     switch (kind) {
     case NoticeKind::Activity: conversation = new ActNotificationConversationController(); break;
     case NoticeKind::Dorm: conversation = new DormNotificationConversationController(); break;
@@ -359,10 +359,8 @@ UIViewController* ControllerJumpService::controllerForLocalNotification(const IM
         const auto group = RouterSession::groupById(targetId);
         conversation->setTitle(group ? group->groupName.value_or(QString()) : QString());
     }
-    if (type != 0) {
-        conversation->setConversationType(type);
-    }
-    conversation->setUnreadCount(kit.getUnreadCount(type, targetText));
+    conversation->setConversationType(type);   // 0 for a type the router does not open as a chat
+    conversation->setUnReadMessage(kit.getUnreadCount(type, targetText));
     conversation->setEnableNewComingMessageIcon(true);
     conversation->setEnableUnreadMessageIcon(true);
     return conversation;

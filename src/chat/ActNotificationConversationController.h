@@ -1,10 +1,10 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name and the fields the
-// router sets.
-#include "chat/ConversationViewController.h"
+// Stands in for the feature's notice screen until it is built: the messaging kit's plain
+// conversation screen under the screen's name, with the fields the router sets.
+#include "platform/im/ui/IMConversationViewController.h"
 
-class ActNotificationConversationController : public ConversationViewController {
+class ActNotificationConversationController : public IMConversationViewController {
     Q_OBJECT
 public:
-    explicit ActNotificationConversationController(QObject* parent = nullptr) : ConversationViewController(parent) {}
+    explicit ActNotificationConversationController(QObject* parent = nullptr) : IMConversationViewController(IMConversationTypePrivate, QString(), parent) {}
 };

@@ -1,6 +1,6 @@
 #include "ConversationListViewController.h"
 
-#include "platform/im/ui/IMConversationViewController.h"
+#include "chat/ConversationViewController.h"
 #include "platform/ui/UINavigationController.h"
 
 ConversationListViewController::ConversationListViewController(QObject* parent)
@@ -19,10 +19,13 @@ void ConversationListViewController::viewDidLoad()
 
 void ConversationListViewController::onSelectedTableRow(int, const IMConversationModel& model, const NSIndexPath&)
 {
-    auto* chat = new IMConversationViewController;
+    auto* chat = new ConversationViewController;
     chat->setConversationType(model.conversationType);
     chat->setTargetId(model.targetId);
     chat->setTitle(model.conversationTitle.isEmpty() ? model.targetId : model.conversationTitle);
+    chat->setUnReadMessage(model.unreadMessageCount);
+    chat->setEnableUnreadMessageIcon(true);
+    chat->setEnableNewComingMessageIcon(true);
     chat->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(chat, true);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Stands in for the messages tab's root until the chat feature is built: the messaging kit's
-// own conversation list with the app's conversation types; a tap opens the kit's conversation
-// screen.
+// Stands in for the messages tab's root until the tab itself is built: the messaging kit's
+// own conversation list with the app's conversation types; a tap opens the chat screen.
 #include "platform/im/ui/IMConversationListViewController.h"
 
 class ConversationListViewController : public IMConversationListViewController {

@@ -5,6 +5,7 @@
 #include "KitTestStore.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppRouter.h"
 #include "app/ControllerJumpService.h"
 #include "chat/ActNotificationConversationController.h"
 #include "chat/ConversationViewController.h"
@@ -12,6 +13,8 @@
 #include "chat/DormNotificationConversationController.h"
 #include "chat/FriendNotificationConversationController.h"
 #include "chat/GroupNotificationConversationController.h"
+#include "chat/RCDCustomerServiceViewController.h"
+#include "foundation/store/AppConfig.h"
 #include "contacts/FriendInfoViewController.h"
 #include "contacts/ManagedGroupInfoController.h"
 #include "contacts/MemberGroupInfoController.h"
@@ -216,6 +219,33 @@ private slots:
                                                                           : QStringLiteral("存储的群%1").arg(groupId)));
     }
 
+    // The chat screens the router makes are the real classes, set up on the kit's own
+    // properties: a friend's or group's chat, and the customer service.
+    void routerMakesChatScreens()
+    {
+        std::unique_ptr<UIViewController> chat(
+            AppRouter::getInstance().makeConversation(3, QString::number(kMemberGroup), QStringLiteral("三班群")));
+        QCOMPARE(classOf(chat.get()), QStringLiteral("ConversationViewController"));
+        QCOMPARE(classOf(chat.get()), QString::fromLatin1(ScreenRouter::kConversationClassName));
+        auto* c = qobject_cast<IMConversationViewController*>(chat.get());
+        QVERIFY(c);
+        QCOMPARE(c->conversationType(), 3);
+        QCOMPARE(c->targetId(), QString::number(kMemberGroup));
+        QCOMPARE(c->title(), QStringLiteral("三班群"));
+        QVERIFY(c->enableNewComingMessageIcon());
+        QVERIFY(c->enableUnreadMessageIcon());
+
+        AppConfig::instance().setCustomerServiceId(QStringLiteral("9123"));
+        std::unique_ptr<UIViewController> service(AppRouter::getInstance().make(ScreenRouter::Screen::CustomerService));
+        AppConfig::instance().setCustomerServiceId(AppConfig::defaultCustomerServiceId());
+        QCOMPARE(classOf(service.get()), QStringLiteral("RCDCustomerServiceViewController"));
+        auto* s = qobject_cast<IMConversationViewController*>(service.get());
+        QVERIFY(s);
+        QCOMPARE(s->title(), QStringLiteral("客服小妹"));
+        QCOMPARE(s->conversationType(), int(IMConversationTypeCustomerService));
+        QCOMPARE(s->targetId(), QStringLiteral("9123"));
+    }
+
     // The screen a tapped local notification names, and what is set on it.
     void notificationScreens_data()
     {
@@ -263,10 +293,10 @@ private slots:
         QVERIFY(vc);
         QCOMPARE(classOf(vc.get()), screen);
         QCOMPARE(vc->title(), title);
-        if (auto* c = qobject_cast<ConversationViewController*>(vc.get())) {
+        if (auto* c = qobject_cast<IMConversationViewController*>(vc.get())) {
             QCOMPARE(c->targetId(), QString::number(targetId));
             QCOMPARE(c->conversationType(), type);
-            QCOMPARE(c->unreadCount(), qMax(unread, 0));
+            QCOMPARE(c->unReadMessage(), qMax(unread, 0));
             QVERIFY(c->enableNewComingMessageIcon());
             QVERIFY(c->enableUnreadMessageIcon());
         } else if (auto* f = qobject_cast<FriendNotificationConversationController*>(vc.get())) {

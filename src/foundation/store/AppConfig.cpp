@@ -29,6 +29,7 @@ QString AppConfig::defaultConfigPath()
 
 QString AppConfig::defaultMapsApiKey() { return QStringLiteral("9f3b6d1a8c4e2f7a0b5d3c9e1f6a2b8d"); }
 QString AppConfig::defaultMapsCloudTableId() { return QStringLiteral("e2d94b7fa0c83e1d9b6f4a20"); }
+QString AppConfig::defaultCustomerServiceId() { return QStringLiteral("9000"); }
 
 namespace {
 // Keys and table ids are plain tokens: letters, digits, "-" and "_".
@@ -62,6 +63,7 @@ void AppConfig::resetToDefaults()
     m_mapsApiKey = defaultMapsApiKey();
     m_mapsCloudTableId = defaultMapsCloudTableId();
     m_mapsServiceUrl.clear();
+    m_customerServiceId = defaultCustomerServiceId();
     m_locationSource = QStringLiteral("devserver");
     m_speechEngine.clear();
     m_schoolName = defaultSchoolName();
@@ -100,6 +102,7 @@ void AppConfig::loadFile(const QString& path)
     } kitSettings[] = {{"maps/apiKey", &AppConfig::setMapsApiKey},
                        {"maps/cloudTableId", &AppConfig::setMapsCloudTableId},
                        {"maps/serviceUrl", &AppConfig::setMapsServiceUrl},
+                       {"chat/customerServiceId", &AppConfig::setCustomerServiceId},
                        {"location/source", &AppConfig::setLocationSource},
                        {"speech/engine", &AppConfig::setSpeechEngine},
                        {"school/name", &AppConfig::setSchoolName}};
@@ -223,6 +226,20 @@ bool AppConfig::setMapsServiceUrl(const QString& url)
     if (!isHttpUrl(url)) return false;
     QMutexLocker lock(&m_mutex);
     m_mapsServiceUrl = url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
+    return true;
+}
+
+QString AppConfig::customerServiceId() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_customerServiceId;
+}
+
+bool AppConfig::setCustomerServiceId(const QString& id)
+{
+    if (!isToken(id)) return false;
+    QMutexLocker lock(&m_mutex);
+    m_customerServiceId = id;
     return true;
 }
 

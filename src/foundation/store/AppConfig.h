@@ -1,7 +1,7 @@
 #pragma once
 // The installation's settings: where the server is, the server's public login key, the key
 // that enciphers the settings store, the web origins trusted with the session token, and the
-// maps, location and speech kits' settings (config file only: no screen offers them).
+// maps, location and speech kits' settings, the customer service's chat account (config file only: no screen offers them).
 // They are read from a config file (INI) and the command line; defaults point at the local
 // development server.
 #include <QMutex>
@@ -49,6 +49,12 @@ public:
     // The maps service: "<base URL>maps/" unless set (ends in "/").
     QString mapsServiceUrl() const;
     bool setMapsServiceUrl(const QString& url);
+    // [chat] customerServiceId: the chat account of the customer service ("客服小妹"); the
+    // default is the development server relay's service account. A plain token (letters,
+    // digits, "-", "_"); anything else is refused.
+    static QString defaultCustomerServiceId();
+    QString customerServiceId() const;
+    bool setCustomerServiceId(const QString& id);
     // "devserver" (default), "devserver:HOST:PORT", "nmea:PATH", "fixed:LAT,LON", "system", "none", "denied".
     QString locationSource() const;
     bool setLocationSource(const QString& source);
@@ -71,6 +77,7 @@ private:
     QString m_mapsApiKey;
     QString m_mapsCloudTableId;
     QString m_mapsServiceUrl;   // empty: under the base URL
+    QString m_customerServiceId;
     QString m_locationSource;
     QString m_speechEngine;
     QString m_schoolName;

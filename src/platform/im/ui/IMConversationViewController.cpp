@@ -724,7 +724,11 @@ void IMConversationViewController::leftBarButtonItemPressed()
 
 void IMConversationViewController::customerServiceLeftCurrentViewController()
 {
-    leftBarButtonItemPressed();
+    if (m_conversationType != IMConversationTypeCustomerService) {
+        return;
+    }
+    clearUnread();
+    m_customerServiceLeft = true;
 }
 
 #include "moc_IMConversationViewController.cpp"

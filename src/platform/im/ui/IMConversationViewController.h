@@ -150,7 +150,10 @@ public:
     virtual void didReceiveMessage(const IMMessageModel& model) {}
     // Actions a screen's own back item may call.
     virtual void leftBarButtonItemPressed();
+    // Leaving a customer-service conversation: the kit ends the service session (what it
+    // holds is read; it asks for no rating). The screen goes back itself afterwards.
     void customerServiceLeftCurrentViewController();
+    bool hasLeftCustomerService() const { return m_customerServiceLeft; }
 
     // UITableView data source and delegate.
     int numberOfRowsInSection(UITableView* tableView, int section) override;
@@ -195,6 +198,7 @@ private:
     bool m_enableNewComingIcon = false;
     bool m_displayUserName = true;
     bool m_savePhotos = false;
+    bool m_customerServiceLeft = false;
 
     UITableView* m_table = nullptr;
     IMChatSessionInputBarControl* m_inputBar = nullptr;

@@ -1,0 +1,19 @@
+#include "chat/ChatResources.h"
+
+#include <QtGlobal>
+
+static void initChatResources()
+{
+    Q_INIT_RESOURCE(chat);
+}
+
+namespace ChatResources {
+void ensureLoaded()
+{
+    static const bool loaded = [] {
+        initChatResources();
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+} // namespace ChatResources
