@@ -22,7 +22,13 @@ constexpr int kTitleToContent = 10;
 // The white card with its thin grey border; its children are clipped to it.
 class CardView : public QWidget {
 public:
-    explicit CardView(QWidget* parent) : QWidget(parent) { UIShowInParent(this); }
+    explicit CardView(QWidget* parent) : QWidget(parent)
+    {
+        // The chat's view sets its grey as the background of everything in it; the texts on the
+        // card are clear.
+        setStyleSheet(QStringLiteral("background-color: transparent;"));
+        UIShowInParent(this);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -9,6 +9,7 @@
 RCDCustomerServiceViewController::RCDCustomerServiceViewController(QObject* parent)
     : IMConversationViewController(IMConversationTypeCustomerService, QString(), parent)
 {
+    setHidesBottomBarWhenPushed(true);
 }
 
 void RCDCustomerServiceViewController::viewDidLoad()

@@ -76,6 +76,8 @@ ShowBigPictureView::ShowBigPictureView(QWidget* parent) : QWidget(parent)
 {
     ChatResources::ensureLoaded();
     setObjectName(QStringLiteral("ShowBigPictureView"));
+    // Black around the pictures (the chat's view would pass its grey down to the pages).
+    setStyleSheet(QStringLiteral("background-color: black;"));
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setOpacity(1.0);
     setGraphicsEffect(m_opacity);

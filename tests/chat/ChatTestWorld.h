@@ -7,6 +7,7 @@
 
 #include "chat/message/CustomMessages.h"
 #include "devserver/ChatRelay.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMKit.h"
 #include "platform/im/IMWebSocketTransport.h"
@@ -109,6 +110,7 @@ struct TabWindow {
     TabWindow()
     {
         nav->viewControllers().first()->setTitle(QStringLiteral("消息"));
+        NavigationBarStyle::apply(nav);   // the app's green bar
         tabs->setViewControllers({nav});
         window.setRootViewController(tabs);
         window.show();

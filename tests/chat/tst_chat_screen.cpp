@@ -209,6 +209,8 @@ private slots:
         ScreenDriver ui(&w.window);
         QTRY_VERIFY(w.tabs->isTabBarHidden());
         QVERIFY(chat->hidesBottomBarWhenPushed());
+        // The chat takes the whole height below the bar, where the tab bar was.
+        QTRY_COMPARE(chat->view()->height(), w.window.height() - UIMetrics::kTopBarHeight);
         QTRY_VERIFY(ui.hasText(QStringLiteral("返回")));
         QVERIFY(ui.tapText(QStringLiteral("返回")));
         QTRY_COMPARE(w.nav->viewControllers().size(), 1);

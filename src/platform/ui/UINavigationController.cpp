@@ -489,9 +489,11 @@ void UINavigationController::transition(UIViewController* from, UIViewController
     t->removed = removed;
     t->appearance = inView;
     m_transition = t;
+    // Loading the screen may hide a bar (a chat hides the tab bar as it loads): the frame is
+    // taken afterwards.
+    QWidget* tv = to ? to->view() : nullptr;
     const QRect cr = contentRect();
     if (to) {
-        QWidget* tv = to->view();
         tv->setParent(m_content);
         tv->setGeometry(QRect(QPoint(0, 0), cr.size()));
         tv->show();
