@@ -170,6 +170,34 @@ private slots:
         AppConfig::instance().setBaseUrl(QStringLiteral("ftp://nope"));
         QCOMPARE(AppConfig::instance().baseUrl(), QStringLiteral("http://127.0.0.1:9000/"));
     }
+
+    // The customer service's chat account: the relay's service account unless the file names
+    // another; a value that is not a plain token is refused and the default stays.
+    void customerServiceSetting_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("not set") << QByteArray() << "9000";
+        QTest::newRow("set") << QByteArray("[chat]\ncustomerServiceId=kefu_01\n") << "kefu_01";
+        QTest::newRow("a path") << QByteArray("[chat]\ncustomerServiceId=../9000\n") << "9000";
+        QTest::newRow("empty") << QByteArray("[chat]\ncustomerServiceId=\n") << "9000";
+    }
+    void customerServiceSetting()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, id);
+        QCOMPARE(AppConfig::instance().customerServiceId(), AppConfig::defaultCustomerServiceId());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("c.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        AppConfig::instance().loadFile(path);
+        QCOMPARE(AppConfig::instance().customerServiceId(), id);
+        QVERIFY(!AppConfig::instance().setCustomerServiceId(QStringLiteral("a b")));
+        QCOMPARE(AppConfig::instance().customerServiceId(), id);
+    }
 };
 
 SA_TEST_MAIN(TstSettingsStore)
