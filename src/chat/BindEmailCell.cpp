@@ -132,3 +132,5 @@ void BindEmailCell::layoutSubviews()
     m_contentLabel->setGeometry(kTextLeft, m_titleLabel->geometry().bottom() + 1 + kTitleToContent,
                                 int(std::ceil(measuringWidth())), int(std::ceil(m_contentHeight)));
 }
+
+#include "moc_BindEmailCell.cpp"

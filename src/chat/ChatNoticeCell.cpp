@@ -28,3 +28,5 @@ void ChatNoticeCell::layoutSubviews()
     m_card->setGeometry(baseContentView()->rect().adjusted(10, 5, -10, -5));
     m_digest->setGeometry(m_card->rect().adjusted(Palette::kMargin, 0, -Palette::kMargin, 0));
 }
+
+#include "moc_ChatNoticeCell.cpp"

@@ -271,3 +271,5 @@ QSize ConversationViewController::sizeForUnknownMessageAtIndexPath(const NSIndex
 {
     return {int(width), kUnknownMessageHeight};
 }
+
+#include "moc_ConversationViewController.cpp"

@@ -311,3 +311,5 @@ QImage IMLocationController::getMapViewSnapshot(const QImage& snapshot)
     p.end();
     return out;
 }
+
+#include "moc_IMLocationController.cpp"

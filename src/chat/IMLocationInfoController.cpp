@@ -99,3 +99,5 @@ MapAnnotationView* IMLocationInfoController::mapViewViewForAnnotation(MapView* m
     pin->setDraggable(true);
     return pin;
 }
+
+#include "moc_IMLocationInfoController.cpp"

@@ -41,3 +41,5 @@ void RCDCustomerServiceViewController::leftBarButtonItemPressed()
         nav->popViewControllerAnimated(true);
     }
 }
+
+#include "moc_RCDCustomerServiceViewController.cpp"

@@ -312,3 +312,5 @@ void ShowBigPictureView::showActionSheet()
                                                     }));
     vc->presentViewController(sheet, true);
 }
+
+#include "moc_ShowBigPictureView.cpp"
