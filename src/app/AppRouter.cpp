@@ -1,11 +1,12 @@
 #include "AppRouter.h"
 
 #include "app/ControllerJumpService.h"
-#include "campus/FaqController.h"
+#include "campus/faq/FaqController.h"
 #include "chat/ConversationListViewController.h"
 #include "chat/ConversationViewController.h"
 #include "contacts/FriendTableViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
+#include "foundation/ui/FeaturePendingViewController.h"
 #include "home/MainTabBarViewController.h"
 #include "login/ui/LoginViewController.h"
 #include "login/ui/SecurityController.h"
@@ -36,6 +37,8 @@ UIViewController* AppRouter::make(Screen screen)
     case Screen::StudentRecord: return new StudentDetailInfoTableViewController();
     case Screen::StaffRecord: return new TeacherDetailInfoTableViewController();
     case Screen::Faq: return new FaqController();
+    // A stand-in until the chat feature's customer-service screen lands.
+    case Screen::CustomerService: return new FeaturePendingViewController(QStringLiteral("客服小妹"));
     }
     return nullptr;
 }

@@ -25,6 +25,7 @@ public:
         StudentRecord,      // a student's school record
         StaffRecord,        // a teacher's school record
         Faq,                // the frequently asked questions
+        CustomerService,    // the customer-service conversation, titled, typed and addressed
     };
 
     virtual ~ScreenRouter() = default;
