@@ -110,6 +110,10 @@ class TstCampusNotices : public QObject {
     static void dragToEnd(ScreenDriver& ui, AllNotificationView* list)
     {
         UITableView* table = list->tableView();
+        const int rows = table->numberOfRowsInSection(0);
+        if (rows > 0) {
+            table->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(rows - 1, 0), UITableViewScrollPosition::Bottom, false);
+        }
         table->setContentOffset(table->maxContentOffset());
         ui.scrollUp(table, 40);
     }
@@ -215,6 +219,7 @@ private slots:
         QCOMPARE(pagesAsked(4), 0);
         // The student publishes nothing and changes nothing.
         QVERIFY(!ui.hasText(QStringLiteral("发布")));
+        list->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0), UITableViewScrollPosition::Top, false);
         QVERIFY(ui.tapText(QStringLiteral("2026-12-12 16:30:00")));
         QVERIFY(settled());
         QVERIFY(top<NotificationDetailController>());

@@ -14,13 +14,13 @@
 
 #include <QPalette>
 
-namespace {
+namespace FaqListMetrics {
 constexpr double kEstimatedRowHeight = 96;
 constexpr double kNoBand = 0.0001;
 constexpr int kIconSide = 48;
 constexpr int kIconBottom = 30;
 constexpr int kIconRight = 18;
-} // namespace
+} // namespace FaqListMetrics
 
 FaqController::FaqController(QObject* parent) : BaseViewController(parent)
 {
@@ -42,15 +42,15 @@ void FaqController::viewDidLoad()
     m_questionTableView->setDataSource(this);
     m_questionTableView->setDelegate(this);
     m_questionTableView->setRowHeight(UITableViewAutomaticDimension);
-    m_questionTableView->setEstimatedRowHeight(kEstimatedRowHeight);
+    m_questionTableView->setEstimatedRowHeight(FaqListMetrics::kEstimatedRowHeight);
     m_questionTableView->setSeparatorColor(Palette::separator());
     m_questionTableView->registerClass<FaqCell>(FaqCell::kReuseIdentifier);
     m_questionTableView->show();
 
     m_contactCustomServiceImageView = new UIButton(view());
     m_contactCustomServiceImageView->setImage(
-        UIImage::imageNamed(CampusResources::kCustomerServiceIcon, QSize(kIconSide, kIconSide)));
-    m_contactCustomServiceImageView->setImageSize(QSize(kIconSide, kIconSide));
+        UIImage::imageNamed(CampusResources::kCustomerServiceIcon, QSize(FaqListMetrics::kIconSide, FaqListMetrics::kIconSide)));
+    m_contactCustomServiceImageView->setImageSize(QSize(FaqListMetrics::kIconSide, FaqListMetrics::kIconSide));
     m_contactCustomServiceImageView->setAccessibleName(QStringLiteral("客服"));
     QPointer<FaqController> self(this);
     m_contactCustomServiceImageView->addTarget(this, [self] {
@@ -71,8 +71,8 @@ void FaqController::place()
 {
     if (!m_questionTableView) return;
     m_questionTableView->setGeometry(view()->rect());
-    m_contactCustomServiceImageView->setGeometry(view()->width() - kIconRight - kIconSide,
-                                                 view()->height() - kIconBottom - kIconSide, kIconSide, kIconSide);
+    m_contactCustomServiceImageView->setGeometry(view()->width() - FaqListMetrics::kIconRight - FaqListMetrics::kIconSide,
+                                                 view()->height() - FaqListMetrics::kIconBottom - FaqListMetrics::kIconSide, FaqListMetrics::kIconSide, FaqListMetrics::kIconSide);
     m_contactCustomServiceImageView->raise();
 }
 
@@ -138,12 +138,12 @@ double FaqController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
 
 double FaqController::heightForHeaderInSection(UITableView*, int)
 {
-    return kNoBand;
+    return FaqListMetrics::kNoBand;
 }
 
 double FaqController::heightForFooterInSection(UITableView*, int)
 {
-    return kNoBand;
+    return FaqListMetrics::kNoBand;
 }
 
 #include "moc_FaqController.cpp"

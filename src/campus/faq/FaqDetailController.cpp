@@ -7,12 +7,12 @@
 
 #include <QPalette>
 
-namespace {
+namespace FaqDetailMetrics {
 constexpr int kGap = 15;
 constexpr int kSide = 18;
 constexpr int kLineSide = 16;
 constexpr int kBottomMargin = 20;
-} // namespace
+} // namespace FaqDetailMetrics
 
 FaqDetailController::FaqDetailController(QObject* parent) : BaseViewController(parent) {}
 
@@ -64,16 +64,16 @@ void FaqDetailController::place()
     if (!m_scrollView) return;
     m_scrollView->setGeometry(view()->rect());
     const int width = view()->width();
-    const int textWidth = qMax(1, width - 2 * kSide);
-    int y = kGap;
+    const int textWidth = qMax(1, width - 2 * FaqDetailMetrics::kSide);
+    int y = FaqDetailMetrics::kGap;
     const int questionHeight = m_questionLabel->sizeThatFits(textWidth).height();
-    m_questionLabel->setGeometry(kSide, y, textWidth, questionHeight);
-    y += questionHeight + kGap;
-    m_line->setGeometry(kLineSide, y, qMax(1, width - 2 * kLineSide), Palette::kSeparatorHeight);
-    y += Palette::kSeparatorHeight + kGap;
+    m_questionLabel->setGeometry(FaqDetailMetrics::kSide, y, textWidth, questionHeight);
+    y += questionHeight + FaqDetailMetrics::kGap;
+    m_line->setGeometry(FaqDetailMetrics::kLineSide, y, qMax(1, width - 2 * FaqDetailMetrics::kLineSide), Palette::kSeparatorHeight);
+    y += Palette::kSeparatorHeight + FaqDetailMetrics::kGap;
     const int answerHeight = m_answerLabel->sizeThatFits(textWidth).height();
-    m_answerLabel->setGeometry(kSide, y, textWidth, answerHeight);
-    y += answerHeight + kBottomMargin;
+    m_answerLabel->setGeometry(FaqDetailMetrics::kSide, y, textWidth, answerHeight);
+    y += answerHeight + FaqDetailMetrics::kBottomMargin;
     m_scrollView->contentView()->resize(width, y);
     m_scrollView->setContentSize(QSizeF(width, y));
 }

@@ -13,11 +13,11 @@
 
 #include <QPalette>
 
-namespace {
+namespace NoticeList {
 // Section header and footer: none visible.
 constexpr double kNoBand = 0.001;
 constexpr double kEstimatedRowHeight = 60;
-} // namespace
+} // namespace NoticeList
 
 AllNotificationView::AllNotificationView(QWidget* parent) : QWidget(parent) {}
 
@@ -63,11 +63,13 @@ void AllNotificationView::build()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setRowHeight(UITableViewAutomaticDimension);
-    m_tableView->setEstimatedRowHeight(kEstimatedRowHeight);
-    m_tableView->setSectionHeaderHeight(kNoBand);
-    m_tableView->setSectionFooterHeight(kNoBand);
+    m_tableView->setEstimatedRowHeight(NoticeList::kEstimatedRowHeight);
+    m_tableView->setSectionHeaderHeight(NoticeList::kNoBand);
+    m_tableView->setSectionFooterHeight(NoticeList::kNoBand);
     m_tableView->setSeparatorColor(Palette::separator());
     m_tableView->registerClass<NotificationCell>(NotificationCell::kReuseIdentifier);
+    // A short list, or an empty one after a failed reset, can still be pulled.
+    m_tableView->setAlwaysBounceVertical(true);
     m_tableView->setRefreshHeader([self] {
         if (self) self->refresh();
     });
@@ -237,12 +239,12 @@ double AllNotificationView::heightForRowAtIndexPath(UITableView*, const NSIndexP
 
 double AllNotificationView::heightForHeaderInSection(UITableView*, int)
 {
-    return kNoBand;
+    return NoticeList::kNoBand;
 }
 
 double AllNotificationView::heightForFooterInSection(UITableView*, int)
 {
-    return kNoBand;
+    return NoticeList::kNoBand;
 }
 
 void AllNotificationView::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)

@@ -6,12 +6,12 @@
 
 #include <QFontMetrics>
 
-namespace {
+namespace NoticeCellMetrics {
 constexpr int kSide = 18;
 constexpr int kTitleTop = 10;
 constexpr int kTimeGap = 7;
 constexpr int kBottom = 10;
-} // namespace
+} // namespace NoticeCellMetrics
 
 NotificationCell::NotificationCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier)
@@ -42,16 +42,16 @@ int NotificationCell::textHeight(const UILabel* label, int width)
 void NotificationCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
-    const int width = qMax(1, this->width() - 2 * kSide);
+    const int width = qMax(1, this->width() - 2 * NoticeCellMetrics::kSide);
     const int titleHeight = textHeight(m_titleLabel, width);
-    m_titleLabel->setGeometry(kSide, kTitleTop, width, titleHeight);
-    m_timeLabel->setGeometry(kSide, kTitleTop + titleHeight + kTimeGap, width, textHeight(m_timeLabel, width));
+    m_titleLabel->setGeometry(NoticeCellMetrics::kSide, NoticeCellMetrics::kTitleTop, width, titleHeight);
+    m_timeLabel->setGeometry(NoticeCellMetrics::kSide, NoticeCellMetrics::kTitleTop + titleHeight + NoticeCellMetrics::kTimeGap, width, textHeight(m_timeLabel, width));
 }
 
 int NotificationCell::heightForWidth(int width) const
 {
-    const int inner = qMax(1, width - 2 * kSide);
-    return kTitleTop + textHeight(m_titleLabel, inner) + kTimeGap + textHeight(m_timeLabel, inner) + kBottom;
+    const int inner = qMax(1, width - 2 * NoticeCellMetrics::kSide);
+    return NoticeCellMetrics::kTitleTop + textHeight(m_titleLabel, inner) + NoticeCellMetrics::kTimeGap + textHeight(m_timeLabel, inner) + NoticeCellMetrics::kBottom;
 }
 
 #include "moc_NotificationCell.cpp"

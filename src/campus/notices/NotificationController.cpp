@@ -11,11 +11,11 @@
 #include <QPalette>
 #include <QPropertyAnimation>
 
-namespace {
+namespace NoticeTabs {
 constexpr int kTabBarHeight = 44;
 constexpr int kLineHeight = 2;
 constexpr int kLineSlideMs = 200;
-} // namespace
+} // namespace NoticeTabs
 
 NotificationController::NotificationController(QObject* parent) : BaseViewController(parent)
 {
@@ -84,11 +84,11 @@ void NotificationController::place()
 {
     if (!m_tabBarBkgView) return;
     const int width = view()->width();
-    m_tabBarBkgView->setGeometry(0, 0, width, kTabBarHeight);
-    m_allNtfBtn->setGeometry(0, 0, width / 2, kTabBarHeight);
-    m_myNtfBtn->setGeometry(width / 2, 0, width - width / 2, kTabBarHeight);
-    m_tabLine->setGeometry(int(width * m_lineFraction) - width / 4, kTabBarHeight - kLineHeight, width / 2, kLineHeight);
-    const QRect lists(0, kTabBarHeight, width, qMax(0, view()->height() - kTabBarHeight));
+    m_tabBarBkgView->setGeometry(0, 0, width, NoticeTabs::kTabBarHeight);
+    m_allNtfBtn->setGeometry(0, 0, width / 2, NoticeTabs::kTabBarHeight);
+    m_myNtfBtn->setGeometry(width / 2, 0, width - width / 2, NoticeTabs::kTabBarHeight);
+    m_tabLine->setGeometry(int(width * m_lineFraction) - width / 4, NoticeTabs::kTabBarHeight - NoticeTabs::kLineHeight, width / 2, NoticeTabs::kLineHeight);
+    const QRect lists(0, NoticeTabs::kTabBarHeight, width, qMax(0, view()->height() - NoticeTabs::kTabBarHeight));
     m_allNtfView->setGeometry(lists);
     m_myNtfView->setGeometry(lists);
 }
@@ -117,7 +117,7 @@ void NotificationController::moveTabLine(double fraction)
     m_lineFraction = fraction;
     const int width = m_tabBarBkgView->width();
     const QPoint to(int(width * fraction) - m_tabLine->width() / 2, m_tabLine->y());
-    const int ms = UIAnimation::duration(kLineSlideMs);
+    const int ms = UIAnimation::duration(NoticeTabs::kLineSlideMs);
     if (ms <= 0) {
         m_tabLine->move(to);
         return;

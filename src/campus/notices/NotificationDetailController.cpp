@@ -16,7 +16,7 @@
 
 #include <QPalette>
 
-namespace {
+namespace NoticeDetailMetrics {
 constexpr int kTitleTop = 15;      // below the navigation bar
 constexpr int kSide = 18;
 constexpr int kLineSide = 16;
@@ -24,7 +24,7 @@ constexpr int kLineGap = 10;
 constexpr int kBodyGap = 7;
 constexpr int kBottomMargin = 20;
 constexpr double kFontPublisher = 11;
-} // namespace
+} // namespace NoticeDetailMetrics
 
 NotificationDetailController::NotificationDetailController(QObject* parent) : BaseViewController(parent) {}
 
@@ -70,7 +70,7 @@ void NotificationDetailController::viewDidLoad()
     m_titleLabel->setText(m_notification.noticeTitle.value_or(QString()));
 
     m_orgAndTimeLabel = new UILabel(content);
-    m_orgAndTimeLabel->setFont(Palette::font(kFontPublisher));
+    m_orgAndTimeLabel->setFont(Palette::font(NoticeDetailMetrics::kFontPublisher));
     m_orgAndTimeLabel->setTextColor(Palette::textLight());
     m_orgAndTimeLabel->setNumberOfLines(0);
     m_orgAndTimeLabel->setText(publisherLine(m_notification));
@@ -109,19 +109,19 @@ void NotificationDetailController::place()
     if (!m_scrollView) return;
     m_scrollView->setGeometry(view()->rect());
     const int width = view()->width();
-    const int textWidth = qMax(1, width - 2 * kSide);
-    int y = kTitleTop;
+    const int textWidth = qMax(1, width - 2 * NoticeDetailMetrics::kSide);
+    int y = NoticeDetailMetrics::kTitleTop;
     const int titleHeight = m_titleLabel->sizeThatFits(textWidth).height();
-    m_titleLabel->setGeometry(kSide, y, textWidth, titleHeight);
+    m_titleLabel->setGeometry(NoticeDetailMetrics::kSide, y, textWidth, titleHeight);
     y += titleHeight + 5;
     const int publisherHeight = m_orgAndTimeLabel->sizeThatFits(textWidth).height();
-    m_orgAndTimeLabel->setGeometry(kSide, y, textWidth, publisherHeight);
-    y += publisherHeight + kLineGap;
-    m_line->setGeometry(kLineSide, y, qMax(1, width - 2 * kLineSide), Palette::kSeparatorHeight);
-    y += Palette::kSeparatorHeight + kBodyGap;
+    m_orgAndTimeLabel->setGeometry(NoticeDetailMetrics::kSide, y, textWidth, publisherHeight);
+    y += publisherHeight + NoticeDetailMetrics::kLineGap;
+    m_line->setGeometry(NoticeDetailMetrics::kLineSide, y, qMax(1, width - 2 * NoticeDetailMetrics::kLineSide), Palette::kSeparatorHeight);
+    y += Palette::kSeparatorHeight + NoticeDetailMetrics::kBodyGap;
     const int bodyHeight = m_contentLabel->sizeThatFits(textWidth).height();
-    m_contentLabel->setGeometry(kSide, y, textWidth, bodyHeight);
-    y += bodyHeight + kBottomMargin;
+    m_contentLabel->setGeometry(NoticeDetailMetrics::kSide, y, textWidth, bodyHeight);
+    y += bodyHeight + NoticeDetailMetrics::kBottomMargin;
     m_scrollView->contentView()->resize(width, y);
     m_scrollView->setContentSize(QSizeF(width, y));
 }

@@ -16,7 +16,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
-namespace {
+namespace PublishFormMetrics {
 constexpr int kSide = 18;
 constexpr int kCaptionTop = 15;   // below the navigation bar
 constexpr int kCaptionGap = 5;
@@ -27,7 +27,7 @@ constexpr int kButtonBottom = 20;
 constexpr int kCounterRight = 8;
 constexpr int kCounterBottom = 2;
 constexpr double kFontButton = 16;
-} // namespace
+} // namespace PublishFormMetrics
 
 PublishNotificationController::PublishNotificationController(QObject* parent) : BaseViewController(parent) {}
 
@@ -77,7 +77,7 @@ void PublishNotificationController::viewDidLoad()
     m_titlePromptLabel = makeCounter();
     m_commitButton = new UIButton(view());
     m_commitButton->setBackgroundColor(Palette::theme());
-    m_commitButton->setTitleFont(Palette::font(kFontButton));
+    m_commitButton->setTitleFont(Palette::font(PublishFormMetrics::kFontButton));
     m_commitButton->setTitleColor(Qt::white);
     m_commitButton->setCornerRadius(Palette::kButtonRadius);
     m_contentCaption = caption(QStringLiteral("通知内容"));
@@ -130,25 +130,25 @@ void PublishNotificationController::place()
 {
     if (!m_titleTextView) return;
     const int width = view()->width();
-    const int inner = qMax(1, width - 2 * kSide);
+    const int inner = qMax(1, width - 2 * PublishFormMetrics::kSide);
     const int captionHeight = m_titleCaption->sizeThatFits(inner).height();
-    m_titleCaption->setGeometry(kSide, kCaptionTop, inner, captionHeight);
-    const int titleTop = kCaptionTop + captionHeight + kCaptionGap;
-    m_titleTextView->setGeometry(kSide, titleTop, inner, kTitleViewHeight);
+    m_titleCaption->setGeometry(PublishFormMetrics::kSide, PublishFormMetrics::kCaptionTop, inner, captionHeight);
+    const int titleTop = PublishFormMetrics::kCaptionTop + captionHeight + PublishFormMetrics::kCaptionGap;
+    m_titleTextView->setGeometry(PublishFormMetrics::kSide, titleTop, inner, PublishFormMetrics::kTitleViewHeight);
     const int counterHeight = m_titlePromptLabel->sizeThatFits(inner).height();
     const auto placeCounter = [&](UILabel* counter, const QRect& box) {
-        counter->setGeometry(box.left(), box.bottom() + 1 - kCounterBottom - counterHeight,
-                             box.width() - kCounterRight, counterHeight);
+        counter->setGeometry(box.left(), box.bottom() + 1 - PublishFormMetrics::kCounterBottom - counterHeight,
+                             box.width() - PublishFormMetrics::kCounterRight, counterHeight);
         counter->raise();
     };
     placeCounter(m_titlePromptLabel, m_titleTextView->geometry());
 
-    const int buttonTop = view()->height() - kButtonBottom - kButtonHeight;
-    m_commitButton->setGeometry(kSide, buttonTop, inner, kButtonHeight);
-    const int contentCaptionTop = titleTop + kTitleViewHeight + kSectionGap;
-    m_contentCaption->setGeometry(kSide, contentCaptionTop, inner, captionHeight);
-    const int contentTop = contentCaptionTop + captionHeight + kSectionGap;
-    m_contentTextView->setGeometry(kSide, contentTop, inner, qMax(kTitleViewHeight, buttonTop - kSectionGap - contentTop));
+    const int buttonTop = view()->height() - PublishFormMetrics::kButtonBottom - PublishFormMetrics::kButtonHeight;
+    m_commitButton->setGeometry(PublishFormMetrics::kSide, buttonTop, inner, PublishFormMetrics::kButtonHeight);
+    const int contentCaptionTop = titleTop + PublishFormMetrics::kTitleViewHeight + PublishFormMetrics::kSectionGap;
+    m_contentCaption->setGeometry(PublishFormMetrics::kSide, contentCaptionTop, inner, captionHeight);
+    const int contentTop = contentCaptionTop + captionHeight + PublishFormMetrics::kSectionGap;
+    m_contentTextView->setGeometry(PublishFormMetrics::kSide, contentTop, inner, qMax(PublishFormMetrics::kTitleViewHeight, buttonTop - PublishFormMetrics::kSectionGap - contentTop));
     placeCounter(m_contentPromptLabel, m_contentTextView->geometry());
 }
 
