@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "CampusRoutes.h"
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
 #include "CourseSignWorld.h"
@@ -19,6 +20,7 @@ void seed(DevServer& server)
     CourseSignWorld::install(server);
     EnrollmentRoutes::install(server);
     ProfileRoutes::install(server);
+    CampusRoutes::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
 }
 

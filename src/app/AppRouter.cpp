@@ -1,7 +1,7 @@
 #include "AppRouter.h"
 
 #include "app/ControllerJumpService.h"
-#include "campus/FaqController.h"
+#include "campus/faq/FaqController.h"
 #include "chat/ConversationListViewController.h"
 #include "chat/ConversationViewController.h"
 #include "chat/RCDCustomerServiceViewController.h"

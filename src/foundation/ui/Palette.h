@@ -39,6 +39,8 @@ inline QColor panelSeparator() { return rgb(0xebeced); }
 inline QColor border() { return rgb(0xd9d9d9); }
 // The grey frame of pickers and the lines of a wheel's selection band ("#c0bfc5").
 inline QColor pickerFrame() { return rgb(0xc0bfc5); }
+// The rule between a detail screen's heading and its body ("#cbcbcb").
+inline QColor detailRule() { return rgb(0xcbcbcb); }
 // States: the alarm red of refusals, late and absent ("#eb4f38"), the red of destructive buttons
 // ("#fc6156"), the orange of waiting states ("#f5a623"), the blue of links ("#1f7bd8").
 inline QColor alarm() { return rgb(0xeb4f38); }

@@ -1,0 +1,239 @@
+#include "campus/notices/PublishNotificationController.h"
+
+#include "campus/net/OtherHttpTool.h"
+#include "campus/notices/AllNotificationView.h"
+#include "foundation/store/AppSessionValues.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/editors/EditorTextLimiter.h"
+#include "platform/notification/NotificationCenter.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+namespace PublishFormMetrics {
+constexpr int kSide = 18;
+constexpr int kCaptionTop = 15;   // below the navigation bar
+constexpr int kCaptionGap = 5;
+constexpr int kTitleViewHeight = 64;
+constexpr int kSectionGap = 10;
+constexpr int kButtonHeight = 42;
+constexpr int kButtonBottom = 20;
+constexpr int kCounterRight = 8;
+constexpr int kCounterBottom = 2;
+constexpr double kFontButton = 16;
+} // namespace PublishFormMetrics
+
+PublishNotificationController::PublishNotificationController(QObject* parent) : BaseViewController(parent) {}
+
+QPlainTextEdit* PublishNotificationController::makeTextView()
+{
+    auto* textView = new QPlainTextEdit(view());
+    textView->setFont(Palette::font(Palette::kFontBody));
+    textView->setFrameShape(QFrame::NoFrame);
+    textView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette pal = textView->palette();
+    pal.setColor(QPalette::Base, Palette::panel());
+    pal.setColor(QPalette::Text, Palette::textMedium());
+    pal.setColor(QPalette::Highlight, Palette::theme());
+    textView->setPalette(pal);
+    textView->show();
+    return textView;
+}
+
+UILabel* PublishNotificationController::makeCounter()
+{
+    auto* label = new UILabel(view());
+    label->setFont(Palette::font(Palette::kFontBody));
+    label->setTextColor(Palette::textDark());
+    label->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+void PublishNotificationController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Palette::background());
+    view()->setPalette(pal);
+    m_schoolId = AppSessionValues::getInstance().schoolId();
+    m_curUserId = AppSessionValues::getInstance().curUserId();
+
+    const auto caption = [this](const QString& text) {
+        auto* label = new UILabel(text, view());
+        label->setFont(Palette::font(Palette::kFontBody));
+        label->setTextColor(Palette::textLight());
+        return label;
+    };
+    m_titleCaption = caption(QStringLiteral("通知标题"));
+    m_titleTextView = makeTextView();
+    m_titlePromptLabel = makeCounter();
+    m_commitButton = new UIButton(view());
+    m_commitButton->setBackgroundColor(Palette::theme());
+    m_commitButton->setTitleFont(Palette::font(PublishFormMetrics::kFontButton));
+    m_commitButton->setTitleColor(Qt::white);
+    m_commitButton->setCornerRadius(Palette::kButtonRadius);
+    m_contentCaption = caption(QStringLiteral("通知内容"));
+    m_contentTextView = makeTextView();
+    m_contentPromptLabel = makeCounter();
+
+    QPointer<PublishNotificationController> self(this);
+    if (m_notification) {
+        setTitle(QStringLiteral("修改通知"));
+        const QString title = m_notification->noticeTitle.value_or(QString());
+        const QString content = m_notification->noticeContent.value_or(QString());
+        m_titleTextView->setPlainText(title);
+        m_contentTextView->setPlainText(content);
+        m_commitButton->setTitle(QStringLiteral("修改通知"));
+        m_commitButton->addTarget(this, [self] {
+            if (self) self->modify();
+        });
+        // Plain differences: a stored text over its limit shows how far over until it is edited.
+        m_titlePromptLabel->setText(QString::number(kTitleMaxLength - title.size()));
+        m_contentPromptLabel->setText(QString::number(kContentMaxLength - content.size()));
+    } else {
+        setTitle(QStringLiteral("发布通知"));
+        m_commitButton->setTitle(QStringLiteral("发布通知"));
+        m_commitButton->addTarget(this, [self] {
+            if (self) self->publish();
+        });
+        m_titlePromptLabel->setText(QString::number(kTitleMaxLength));
+        m_contentPromptLabel->setText(QString::number(kContentMaxLength));
+    }
+    // Made after the texts are filled in: filling them is not the user's change.
+    m_titleLimiter = new EditorTextLimiter(m_titleTextView, int(kTitleMaxLength), [self](const QString& counter) {
+        if (self) self->m_titlePromptLabel->setText(counter);
+    });
+    m_contentLimiter = new EditorTextLimiter(m_contentTextView, int(kContentMaxLength), [self](const QString& counter) {
+        if (self) self->m_contentPromptLabel->setText(counter);
+    });
+
+    // A touch on the background drops the keyboard.
+    view()->installEventFilter(this);
+    place();
+}
+
+void PublishNotificationController::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    place();
+}
+
+void PublishNotificationController::place()
+{
+    if (!m_titleTextView) return;
+    const int width = view()->width();
+    const int inner = qMax(1, width - 2 * PublishFormMetrics::kSide);
+    const int captionHeight = m_titleCaption->sizeThatFits(inner).height();
+    m_titleCaption->setGeometry(PublishFormMetrics::kSide, PublishFormMetrics::kCaptionTop, inner, captionHeight);
+    const int titleTop = PublishFormMetrics::kCaptionTop + captionHeight + PublishFormMetrics::kCaptionGap;
+    m_titleTextView->setGeometry(PublishFormMetrics::kSide, titleTop, inner, PublishFormMetrics::kTitleViewHeight);
+    const int counterHeight = m_titlePromptLabel->sizeThatFits(inner).height();
+    const auto placeCounter = [&](UILabel* counter, const QRect& box) {
+        counter->setGeometry(box.left(), box.bottom() + 1 - PublishFormMetrics::kCounterBottom - counterHeight,
+                             box.width() - PublishFormMetrics::kCounterRight, counterHeight);
+        counter->raise();
+    };
+    placeCounter(m_titlePromptLabel, m_titleTextView->geometry());
+
+    const int buttonTop = view()->height() - PublishFormMetrics::kButtonBottom - PublishFormMetrics::kButtonHeight;
+    m_commitButton->setGeometry(PublishFormMetrics::kSide, buttonTop, inner, PublishFormMetrics::kButtonHeight);
+    const int contentCaptionTop = titleTop + PublishFormMetrics::kTitleViewHeight + PublishFormMetrics::kSectionGap;
+    m_contentCaption->setGeometry(PublishFormMetrics::kSide, contentCaptionTop, inner, captionHeight);
+    const int contentTop = contentCaptionTop + captionHeight + PublishFormMetrics::kSectionGap;
+    m_contentTextView->setGeometry(PublishFormMetrics::kSide, contentTop, inner, qMax(PublishFormMetrics::kTitleViewHeight, buttonTop - PublishFormMetrics::kSectionGap - contentTop));
+    placeCounter(m_contentPromptLabel, m_contentTextView->geometry());
+}
+
+bool PublishNotificationController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::MouseButtonPress) {
+        m_titleTextView->clearFocus();
+        m_contentTextView->clearFocus();
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+bool PublishNotificationController::checkTexts()
+{
+    if (m_titleTextView->toPlainText().isEmpty()) {
+        AlertUtil::alert(QStringLiteral("请输入通知标题"), this);
+        return false;
+    }
+    if (m_contentTextView->toPlainText().isEmpty()) {
+        AlertUtil::alert(QStringLiteral("请输入通知内容"), this);
+        return false;
+    }
+    return true;
+}
+
+void PublishNotificationController::publish()
+{
+    if (!checkTexts()) return;
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ProgressHUD> guard(hud);
+    QPointer<PublishNotificationController> self(this);
+    OtherHttpTool::publishNotification(
+        m_schoolId, m_curUserId, m_titleTextView->toPlainText(), m_contentTextView->toPlainText(),
+        [self, guard] {
+            if (self && guard) self->succeeded(guard, QStringLiteral("发布通知成功"), false);
+        },
+        [self, guard](qint64, const QString& message) {
+            if (self && guard) guard->showFailure(message);
+        });
+}
+
+void PublishNotificationController::modify()
+{
+    if (!checkTexts()) return;
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ProgressHUD> guard(hud);
+    QPointer<PublishNotificationController> self(this);
+    OtherHttpTool::modifyhNotification(
+        m_notification ? m_notification->noticeId : std::nullopt, m_curUserId, m_titleTextView->toPlainText(),
+        m_contentTextView->toPlainText(),
+        [self, guard] {
+            if (self && guard) self->succeeded(guard, QStringLiteral("修改通知成功"), true);
+        },
+        [self, guard](qint64, const QString& message) {
+            if (self && guard) guard->showFailure(message);
+        });
+}
+
+void PublishNotificationController::succeeded(ProgressHUD* hud, const QString& text, bool change)
+{
+    QPointer<PublishNotificationController> self(this);
+    hud->showSuccess(text, [self, change] {
+        NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
+        if (!self) return;
+        if (change) {
+            self->leaveAfterChange();
+        } else if (auto* nav = self->navigationController()) {
+            nav->popViewControllerAnimated(true);
+        }
+    });
+}
+
+void PublishNotificationController::leaveAfterChange()
+{
+    UINavigationController* nav = navigationController();
+    if (!nav) return;
+    // The list lies two screens down, under the detail screen that opened the change (and still
+    // shows the old texts). With fewer screens below, one pop.
+    const QList<UIViewController*> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(this);
+    if (at >= 2) {
+        nav->popToViewController(stack.at(at - 2), true);
+    } else {
+        nav->popViewControllerAnimated(true);
+    }
+}
+
+#include "moc_PublishNotificationController.cpp"

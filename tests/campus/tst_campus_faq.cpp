@@ -1,0 +1,256 @@
+// The FAQ driven as a user would against the development server (and scripted replies): the
+// numbered questions, a malformed or empty reply, a question's answer with its opaque bar, and
+// the customer-service icon, also after a failed load; the me tab's road to it all through the
+// app's router. Screenshots of the list and the answer when SCREENSHOT_DIR is set.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+
+#include "app/AppRouter.h"
+#include "campus/faq/FaqCell.h"
+#include "campus/faq/FaqController.h"
+#include "campus/faq/FaqDetailController.h"
+#include "campus/net/OtherHttpTool.h"
+#include "devserver/CampusRoutes.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DevServer.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/AppSessionValues.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
+#include "foundation/ui/ScreenRouter.h"
+#include "home/MeViewController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "session/service/WholeUserInfoService.h"
+
+namespace {
+// Opens nothing but the customer-service conversation, and counts how often it was asked.
+class FaqTestRouter : public ScreenRouter {
+public:
+    int asked = 0;
+    UIViewController* make(Screen screen) override
+    {
+        if (screen != Screen::CustomerService) return nullptr;
+        ++asked;
+        auto* chat = new UIViewController;
+        chat->setTitle(QStringLiteral("客服小妹"));
+        return chat;
+    }
+    void jumpByMenuItemBO(const MenuItemBO&, UIViewController*) override {}
+    void jumpFrom(UIViewController*, const BaseUserInfoBO&, UIBarButtonItem*, UIBarButtonItem*) override {}
+    void jumpFrom(UIViewController*, const BaseGroupInfo&, UIBarButtonItem*, UIBarButtonItem*) override {}
+    void jumpToConversationController(UIViewController*, UIViewController*) override {}
+    void jumpToLoginController(UIViewController*) override {}
+};
+} // namespace
+
+class TstCampusFaq : public QObject {
+    Q_OBJECT
+    DevServer server;
+    std::unique_ptr<UIWindow> window;
+    UINavigationController* nav = nullptr;
+    FaqTestRouter router;
+
+    void as(qint64 userId)
+    {
+        NSUserDefaultUtil::storeOSKToken(server.openSession(userId));
+        AppSessionValues::getInstance().setSchoolId(DemoAccounts::kSchoolId);
+        AppSessionValues::getInstance().setCurUserId(userId);
+        WholeUserInfoService::getInstance().setCurUserId(userId);
+    }
+    ScreenDriver show(UIViewController* root)
+    {
+        window = std::make_unique<UIWindow>();
+        nav = new UINavigationController(root);
+        NavigationBarStyle::apply(nav);
+        window->setRootViewController(nav);
+        window->show();
+        return ScreenDriver(window.get());
+    }
+    bool settled() const
+    {
+        return TestSupport::waitFor([this] { return !nav->isInTransition(); });
+    }
+    void script(const char* data)
+    {
+        const QString text = QString::fromUtf8(data);
+        server.setHandler(CampusPaths::kFaqList, [text](const DevRequest&) { return DevReply::success(QJsonValue(text)); });
+    }
+    FaqController* openList(ScreenDriver& ui)
+    {
+        auto* list = new FaqController;
+        ui = show(list);
+        return list;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        UIAnimation::setEnabled(false);
+        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        server.setRequireSession(true);
+        DemoAccounts::addTo(server);
+        QVERIFY(server.listen() != 0);
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+    }
+
+    void init()
+    {
+        server.clearHandlers();
+        QVERIFY(CampusRoutes::install(server));
+        server.clearRequests();
+        as(DemoAccounts::kStudent);
+        ScreenRouter::install(&router);
+        router.asked = 0;
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        nav = nullptr;
+        ScreenRouter::install(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void questionsAreNumberedInTheServersOrder()
+    {
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() == 12; }));
+        QCOMPARE(list->title(), QStringLiteral("常见问题"));
+        QVERIFY(list->hidesBottomBarWhenPushed());
+        QVERIFY(ui.waitForText(QStringLiteral("1.")));
+        QVERIFY(ui.hasText(QStringLiteral("忘记登录密码怎么办？")));
+        QCOMPARE(server.lastRequest(CampusPaths::kFaqList)->paraPlain.simplified().remove(QLatin1Char(' ')),
+                 QStringLiteral("{}"));
+        ui.screenshot(QStringLiteral("campus_faq_list"));
+        UITableView* table = list->questionTableView();
+        for (int i = 0; i < 12; ++i) {
+            table->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0), UITableViewScrollPosition::Bottom, false);
+            auto* cell = qobject_cast<FaqCell*>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)));
+            QVERIFY(cell);
+            QCOMPARE(cell->numLabel()->text(), QStringLiteral("%1.").arg(i + 1));
+            QCOMPARE(cell->titleLabel()->text(), list->faqArray().at(i).faqTitle);
+            QCOMPARE(cell->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
+        }
+        // A question of several lines makes its row taller than a one-line question's.
+        const double shortRow = table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height();
+        const double longRow = table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)).height();
+        QVERIFY2(longRow > shortRow, qPrintable(QStringLiteral("%1 vs %2").arg(longRow).arg(shortRow)));
+    }
+
+    void badOrEmptyReplies_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("toast");   // empty: none
+        const QString format = QStringLiteral("获取FAQ失败，服务端返回数据格式错误");
+        QTest::newRow("an entry without faqTitle") << R"({"faqList":[{"faqId":1,"faqTitle":"问","faqContent":"答"},
+                                                       {"faqId":2,"faqContent":"答"}]})" << format;
+        QTest::newRow("an entry with faqContent null")
+            << R"({"faqList":[{"faqId":1,"faqTitle":"问","faqContent":null}]})" << format;
+        QTest::newRow("not JSON") << "<html>" << format;
+        QTest::newRow("no list") << "{}" << QString();
+        QTest::newRow("list null") << R"({"faqList":null})" << QString();
+        QTest::newRow("empty list") << R"({"faqList":[]})" << QString();
+    }
+    void badOrEmptyReplies()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, toast);
+        script(data.toUtf8().constData());
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CampusPaths::kFaqList) == 1; }));
+        if (!toast.isEmpty()) {
+            QVERIFY(ui.waitForText(toast));
+            QVERIFY(ui.waitForTextGone(toast));
+        } else {
+            QVERIFY(TestSupport::waitFor([list] { return !ProgressHUD::HUDForView(list->view()); }));
+        }
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(list->faqArray().size(), 0);
+        QCOMPARE(list->questionTableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(!ui.hasText(QStringLiteral("1.")));
+        QCOMPARE(server.requestCount(CampusPaths::kFaqList), 1);   // asked once, not again
+    }
+
+    void theIconOpensCustomerServiceAlsoAfterAFailedLoad()
+    {
+        server.setHandler(CampusPaths::kFaqList,
+                          [](const DevRequest&) { return DevReply::failure(500, QStringLiteral("服务暂不可用")); });
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(ui.waitForText(QStringLiteral("服务暂不可用")));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("服务暂不可用")));
+        UIButton* icon = list->contactCustomServiceImageView();
+        QCOMPARE(icon->size(), QSize(48, 48));
+        QCOMPARE(list->view()->width() - icon->geometry().right() - 1, 18);
+        QCOMPARE(list->view()->height() - icon->geometry().bottom() - 1, 30);
+        QVERIFY(ui.tap(icon));
+        QVERIFY(settled());
+        QCOMPARE(router.asked, 1);
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QCOMPARE(nav->topViewController()->title(), QStringLiteral("客服小妹"));
+    }
+
+    void anAnswerOpensAndTheBarStaysOpaque()
+    {
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() == 12; }));
+        QVERIFY(nav->navigationBar()->isTranslucent());
+        QVERIFY(ui.tapText(QStringLiteral("换了新手机后无法登录怎么办？")));
+        QVERIFY(settled());
+        auto* detail = qobject_cast<FaqDetailController*>(nav->topViewController());
+        QVERIFY(detail);
+        QVERIFY(ui.waitForText(QStringLiteral("问题详情")));
+        QCOMPARE(detail->questionLabel()->text(), QStringLiteral("换了新手机后无法登录怎么办？"));
+        QVERIFY(detail->answerLabel()->text().startsWith(QStringLiteral("学生账号与手机绑定。")));
+        QVERIFY(detail->questionLabel()->geometry().bottom() < detail->answerLabel()->geometry().top());
+        ui.screenshot(QStringLiteral("campus_faq_detail"));
+        QVERIFY(!nav->navigationBar()->isTranslucent());
+        nav->popViewControllerAnimated(true);
+        QVERIFY(settled());
+        QCOMPARE(nav->topViewController(), list);
+        QVERIFY(!nav->navigationBar()->isTranslucent());
+    }
+
+    // The me tab's row "常见问题" through the app's router, as the demo teacher and student.
+    void theMeTabRoadToCustomerService_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::newRow("student") << DemoAccounts::kStudent;
+        QTest::newRow("teacher") << DemoAccounts::kTeacher;
+    }
+    void theMeTabRoadToCustomerService()
+    {
+        QFETCH(qint64, userId);
+        AppRouter::install();
+        as(userId);
+        auto user = std::make_shared<BaseUserInfoBO>();
+        user->userId = userId;
+        WholeUserInfoService::getInstance().setCurUserInfo(user);
+        auto* me = new MeViewController();
+        ScreenDriver ui = show(me);
+        QVERIFY(ui.tapText(QStringLiteral("常见问题")));
+        QVERIFY(settled());
+        auto* list = qobject_cast<FaqController*>(nav->topViewController());
+        QVERIFY(list);
+        QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() == 12; }));
+        QVERIFY(ui.waitForText(QStringLiteral("忘记登录密码怎么办？")));
+        QVERIFY(ui.tapText(QStringLiteral("忘记登录密码怎么办？")));
+        QVERIFY(settled());
+        QVERIFY(ui.waitForText(QStringLiteral("问题详情")));
+        nav->popViewControllerAnimated(false);
+        QVERIFY(settled());
+        QVERIFY(ui.tap(list->contactCustomServiceImageView()));
+        QVERIFY(settled());
+        QCOMPARE(nav->topViewController()->title(), QStringLiteral("客服小妹"));
+    }
+};
+
+SA_TEST_MAIN(TstCampusFaq)
+#include "tst_campus_faq.moc"
