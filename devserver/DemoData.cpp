@@ -3,6 +3,7 @@
 #include "DemoAccounts.h"
 #include "CourseSignWorld.h"
 #include "DevServer.h"
+#include "EvaluationRoutes.h"
 #include "LeaveWorld.h"
 #include "EnrollmentRoutes.h"
 #include "ProfileRoutes.h"
@@ -17,6 +18,7 @@ void seed(DevServer& server)
     CommonRoutes::install(server);
     LeaveWorld::install(server);
     CourseSignWorld::install(server);
+    EvaluationWorld::install(server);
     EnrollmentRoutes::install(server);
     ProfileRoutes::install(server);
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
