@@ -74,8 +74,9 @@ std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server, con
 
 void EvaluationWorld::seed()
 {
-    m_tags = {{1, "讲解清晰"}, {2, "准备充分"}, {3, "互动性强"}, {4, "幽默风趣"}, {5, "重点突出"},
-              {6, "板书工整"}, {7, "按时上下课"}, {8, "作业适量"}, {9, "节奏偏快"}, {10, "内容偏难"}};
+    // Short words: a tag label of the form is about three characters wide.
+    m_tags = {{1, "易懂"}, {2, "严谨"}, {3, "互动多"}, {4, "有趣"}, {5, "条理清"},
+              {6, "板书好"}, {7, "守时"}, {8, "耐心"}, {9, "节奏快"}, {10, "偏难"}};
     const QDate today = m_now.date();
     const auto addLesson = [this](qint64 tchPlanId, qint64 courseId, const QDate& day, const QTime& begin) {
         const auto course = std::find_if(evaCourses().begin(), evaCourses().end(),

@@ -137,7 +137,8 @@ void StdEvaluateDetailScreen::summaryArrived(const EvaluateSumList& reply)
 
 void StdEvaluateDetailScreen::summaryFailed(const QString& message)
 {
-    if (!m_hud) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
+    // The overlay may have gone with the other reply: the message needs one on screen.
+    if (!m_hud || !m_hud->isShowing()) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
     if (m_twin == Twin::CurrentTerm) {
         QPointer<StdEvaluateDetailScreen> self(this);
         m_hud->showFailure(message, [self] {
@@ -158,7 +159,8 @@ void StdEvaluateDetailScreen::detailArrived(const EvaluateDetailList& reply)
 
 void StdEvaluateDetailScreen::detailFailed(const QString& message)
 {
-    if (!m_hud) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
+    // The overlay may have gone with the other reply: the message needs one on screen.
+    if (!m_hud || !m_hud->isShowing()) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
     if (m_twin == Twin::CurrentTerm) {
         QPointer<StdEvaluateDetailScreen> self(this);
         m_hud->showFailure(message, [self] {

@@ -209,11 +209,16 @@ private slots:
         auto* centre = new StdEvaluateTeachTableViewController;
         ScreenDriver ui = show(centre);
         QVERIFY(ui.waitForText(QStringLiteral("课程0")));
-        for (int i = 0; i < 6 && !ui.findCell(QStringLiteral("课程35")); ++i) ui.scrollUp(centre->tableView(), 500);
-        for (int i : {35, 36}) {
+        // A finger brings the rows far down into view, the cells of the first rows reused for them.
+        for (int i = 0; i < 20 && !ui.findCell(QStringLiteral("课程35")); ++i) ui.scrollUp(centre->tableView(), 300);
+        for (int i : {35, 36, 37}) {
+            const int asked = server.requestCount(EvaluatePaths::kCurList);
+            // The whole row in view, its button too.
+            centre->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0),
+                                                        UITableViewScrollPosition::Middle, false);
             StdEuvlueTeachTableViewCell* cell = lessonCell(ui, QStringLiteral("课程%1").arg(i));
             QVERIFY2(cell, qPrintable(QString::number(i)));
-            QVERIFY(ui.tap(cell->evaluateBtn()));
+            QVERIFY2(ui.tap(cell->evaluateBtn()), qPrintable(QString::number(i)));
             QVERIFY(settled());
             QCOMPARE(nav->viewControllers().size(), 2);
             if (i % 2 == 0) {
@@ -224,7 +229,10 @@ private slots:
             }
             nav->popViewControllerAnimated(false);
             QVERIFY(settled());
-            QVERIFY(ui.waitForText(QStringLiteral("课程%1").arg(i)));
+            // Back on the centre, which loads again.
+            QVERIFY(TestSupport::waitFor([&] { return server.requestCount(EvaluatePaths::kCurList) == asked + 1; }));
+            QVERIFY(ui.waitForText(QStringLiteral("历史")));
+            QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(centre->view()); }));
         }
     }
 
@@ -401,6 +409,7 @@ private slots:
         QPointer<StdEvaluateDetailScreen> alive(screen);
         QCOMPARE(screen->title(), QStringLiteral("评价详情"));
         if (!shows.isEmpty()) QVERIFY(ui.waitForText(shows));
+        if (shows == QStringLiteral("未查询到评教信息")) QVERIFY(closeAlert(ui, shows));
         if (header) QVERIFY(TestSupport::waitFor([&] { return alive && alive->evaluateDetailTableView(); }));
         QVERIFY(TestSupport::settle());
         if (summary == "never") QVERIFY(TestSupport::waitFor([&] { return server.requestCount(sumPath) == 1; }));
@@ -492,11 +501,11 @@ private slots:
 
         ui.tapText(QStringLiteral("提交评价"));
         QVERIFY(closeAlert(ui, QStringLiteral("请评星级")));
-        ui.tapText(QStringLiteral("讲解清晰"));
+        ui.tapText(QStringLiteral("易懂"));
         ui.tapText(QStringLiteral("提交评价"));
         QVERIFY(closeAlert(ui, QStringLiteral("请评星级")));   // the star first
         QVERIFY(ui.tap(form->starViewArray().at(2)));
-        ui.tapText(QStringLiteral("讲解清晰"));                 // twice: no longer chosen
+        ui.tapText(QStringLiteral("易懂"));                 // twice: no longer chosen
         QVERIFY(form->selectTagDict().isEmpty());
         ui.tapText(QStringLiteral("提交评价"));
         QVERIFY(closeAlert(ui, QStringLiteral("请至少选择一个标签")));
@@ -525,8 +534,8 @@ private slots:
         QCOMPARE(filledStars(), 5);
         QVERIFY(ui.tap(form->starViewArray().at(2)));
         QCOMPARE(filledStars(), 3);
-        ui.tapText(QStringLiteral("幽默风趣"));
-        ui.tapText(QStringLiteral("讲解清晰"));
+        ui.tapText(QStringLiteral("有趣"));
+        ui.tapText(QStringLiteral("易懂"));
         ui.screenshot(QStringLiteral("evaluation_form_chosen"));
 
         ui.tapText(QStringLiteral("提交评价"));
@@ -539,7 +548,7 @@ private slots:
         QCOMPARE(sent.value("stdPlanId").toInt(), EvaluationWorld::kTodayOpenPlan);
         QCOMPARE(sent.value("evaluateLevel").toInt(), 3);
         QCOMPARE(sent.value("evaluateTagIds").toString(), QStringLiteral("1,4"));
-        QCOMPARE(sent.value("evaluateTagNames").toString(), QStringLiteral("讲解清晰,幽默风趣"));
+        QCOMPARE(sent.value("evaluateTagNames").toString(), QStringLiteral("易懂,有趣"));
 
         fail = false;
         QVERIFY(TestSupport::waitFor([&] { return form->submitButton()->isEnabled(); }));
@@ -596,8 +605,8 @@ private slots:
         QVERIFY(form);
         QVERIFY(ui.waitForText(QStringLiteral("提交评价")));
         QVERIFY(ui.tap(form->starViewArray().at(3)));
-        ui.tapText(QStringLiteral("讲解清晰"));
-        ui.tapText(QStringLiteral("重点突出"));
+        ui.tapText(QStringLiteral("易懂"));
+        ui.tapText(QStringLiteral("条理清"));
         ui.screenshot(QStringLiteral("evaluation_road_form"));
         ui.tapText(QStringLiteral("提交评价"));
         QVERIFY(ui.waitForText(QStringLiteral("评教成功")));
@@ -620,7 +629,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("匿名评价")));
         const int count = int(world->evaluationsOf(EvaluationWorld::kTodayOpenPlan).size());
         QCOMPARE(detail->countLabel()->text().section(QStringLiteral("（"), 1), QStringLiteral("%1人评论)").arg(count));
-        QVERIFY(ui.hasText(QStringLiteral("讲解清晰,重点突出")));
+        QVERIFY(ui.hasText(QStringLiteral("易懂,条理清")));
         ui.screenshot(QStringLiteral("evaluation_road_detail"));
         nav->popViewControllerAnimated(false);
         QVERIFY(settled());

@@ -356,7 +356,7 @@ private slots:
                                                       detail.fail());
         QVERIFY(TestSupport::waitFor([&] { return detail.done(); }));
         const QJsonArray rows = detail.model.value("evaluateDetailList").toArray();
-        QCOMPARE(rows.last().toObject().value("evaluateTagNames").toString(), QStringLiteral("互动性强,讲解清晰"));
+        QCOMPARE(rows.last().toObject().value("evaluateTagNames").toString(), QStringLiteral("互动多,易懂"));
     }
 
     void worldRefusesOtherRoles()
