@@ -17,8 +17,8 @@
 
 namespace {
 const QString kDetailCell = QStringLiteral("Cell");
-// The spread bars' frame and fill; only this header draws them.
-const QColor kBarColor = Palette::rgb(0xc0bfc5);
+// The spread bars' frame and fill: the palette's grey of frames ("#c0bfc5").
+const QColor kBarColor = Palette::pickerFrame();
 constexpr int kHeaderHeight = 140;
 constexpr int kBarWidth = 180;
 
