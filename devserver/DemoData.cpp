@@ -4,6 +4,7 @@
 #include "DemoAccounts.h"
 #include "CourseSignWorld.h"
 #include "DevServer.h"
+#include "EvaluationRoutes.h"
 #include "LeaveWorld.h"
 #include "EnrollmentRoutes.h"
 #include "ProfileRoutes.h"
@@ -18,6 +19,7 @@ void seed(DevServer& server)
     CommonRoutes::install(server);
     LeaveWorld::install(server);
     CourseSignWorld::install(server);
+    EvaluationWorld::install(server);
     EnrollmentRoutes::install(server);
     ProfileRoutes::install(server);
     CampusRoutes::install(server);

@@ -18,6 +18,7 @@
 #include "foundation/ui/FeaturePendingViewController.h"
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
@@ -199,7 +200,12 @@ private slots:
         }
         ScreenDriver ui(window);
         if (!qobject_cast<FeaturePendingViewController*>(nav->topViewController())) {
-            // A built screen shows its own title.
+            // A built screen shows its own title; one that loads as it appears may already
+            // tell of its failed load in an alert (no server here), which is closed first.
+            if (qobject_cast<UIAlertController*>(nav->topViewController()->presentedViewController())) {
+                ui.tapText(QStringLiteral("确定"));
+                QVERIFY(TestSupport::waitFor([&] { return !nav->topViewController()->presentedViewController(); }));
+            }
             QVERIFY(ui.waitForText(nav->topViewController()->title()));
             return;
         }

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +110,32 @@ private slots:
         QCOMPARE(dots->currentPage(), 1);
         dots->setCurrentPage(7);
         QCOMPARE(dots->currentPage(), 2);
+    }
+
+    // A tap on a picture or a label: press and release inside; a press dragged out is none;
+    // quick taps each count; an action may delete the view it was tapped on.
+    void tapRecognizerOnPicturesAndLabels()
+    {
+        QWidget root;
+        root.resize(375, 200);
+        root.show();
+        ScreenDriver ui(&root);
+        auto* label = new UILabel(QStringLiteral("标签"), &root);
+        label->setGeometry(10, 10, 80, 22);
+        QList<QWidget*> tapped;
+        UITapGestureRecognizer::addTo(label, [&](QWidget* v) { tapped << v; });
+        QVERIFY(ui.tap(label));
+        QVERIFY(ui.tap(label));   // soon after: a double click to Qt, a second tap here
+        QCOMPARE(tapped, (QList<QWidget*>{label, label}));
+        ui.drag(label->mapTo(&root, QPoint(40, 11)), QPoint(0, 120));
+        QCOMPARE(tapped.size(), 2);
+
+        auto* picture = new UIImageView(&root);
+        picture->setGeometry(10, 60, 18, 18);
+        QPointer<UIImageView> alive(picture);
+        UITapGestureRecognizer::addTo(picture, [&](QWidget* v) { delete v; });
+        QVERIFY(ui.tap(picture));
+        QVERIFY(!alive);
     }
 
     void buttonTargetsAndStates()

@@ -1,0 +1,356 @@
+#include "devserver/EvaluationRoutes.h"
+
+#include "devserver/DemoAccounts.h"
+#include "devserver/DevServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+// Names unique in the library: the server's sources compile in batches.
+namespace {
+const QString kEvaService = QStringLiteral("velmora-webapp/app/service/");
+const QString kEvaTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+constexpr qint64 kEvaRefused = 5001;
+constexpr qint64 kEvaBadRequest = 5003;
+constexpr qint64 kEvaAlreadyDone = 5004;
+
+DevReply evaSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
+DevReply evaRefused(const QString& message) { return DevReply::failure(kEvaRefused, message); }
+DevReply evaBad(const QString& message) { return DevReply::failure(kEvaBadRequest, message); }
+
+// A whole number sent as a JSON number (or a text of one); none otherwise.
+std::optional<qint64> evaWhole(const QJsonValue& v)
+{
+    double d = 0;
+    if (v.isDouble()) {
+        d = v.toDouble();
+    } else if (v.isString()) {
+        bool ok = false;
+        d = v.toString().trimmed().toDouble(&ok);
+        if (!ok) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15) return std::nullopt;
+    return qint64(d);
+}
+
+struct EvaCourse {
+    qint64 id;
+    const char* cd;
+    const char* name;
+    qint64 staffId;
+    const char* staffName;
+    const char* room;
+};
+
+const QList<EvaCourse>& evaCourses()
+{
+    static const QList<EvaCourse> courses = {
+        {301, "MATH1001", "高等数学", 601, "王芳", "第一教学楼 1-203"},
+        {302, "ENGL1001", "大学英语", 611, "张伟", "第一教学楼 1-305"},
+        {303, "MATH1002", "线性代数", 601, "王芳", "第二教学楼 2-101"},
+        {304, "COMP1001", "程序设计基础", 612, "李娜", "实验楼A座 A-402"},
+        {305, "PHYS1001", "大学物理", 613, "刘洋", "第二教学楼 2-206"},
+        {306, "COMP2001", "数据结构", 612, "李娜", "实验楼A座 A-305"},
+    };
+    return courses;
+}
+} // namespace
+
+EvaluationWorld::EvaluationWorld(const QDateTime& now) : m_now(now) { seed(); }
+
+std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server, const QDateTime& now)
+{
+    auto world = std::make_shared<EvaluationWorld>(now);
+    world->routes(server, world);
+    return world;
+}
+
+void EvaluationWorld::seed()
+{
+    // Short words: a tag label of the form is about three characters wide.
+    m_tags = {{1, "易懂"}, {2, "严谨"}, {3, "互动多"}, {4, "有趣"}, {5, "条理清"},
+              {6, "板书好"}, {7, "守时"}, {8, "耐心"}, {9, "节奏快"}, {10, "偏难"}};
+    const QDate today = m_now.date();
+    const auto addLesson = [this](qint64 tchPlanId, qint64 courseId, const QDate& day, const QTime& begin) {
+        const auto course = std::find_if(evaCourses().begin(), evaCourses().end(),
+                                         [courseId](const EvaCourse& c) { return c.id == courseId; });
+        Lesson l;
+        l.tchPlanId = tchPlanId;
+        l.courseId = course->id;
+        l.courseCd = QString::fromUtf8(course->cd);
+        l.courseName = QString::fromUtf8(course->name);
+        l.staffId = course->staffId;
+        l.staffName = QString::fromUtf8(course->staffName);
+        l.classroomName = QString::fromUtf8(course->room);
+        l.begin = QDateTime(day, begin);
+        l.end = l.begin.addSecs(100 * 60);
+        // Classmates' evaluations: three to seven of varied levels and tags, none on the
+        // lesson that nobody rated.
+        static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
+        const int others = tchPlanId == kUnratedLesson ? 0 : 3 + int(tchPlanId % 5);
+        for (int j = 0; j < others; ++j) {
+            Evaluation e;
+            e.stdId = 502 + j;
+            e.level = kLevels[(tchPlanId + j) % 10];
+            e.tagIds = {qint64(j % 10) + 1};
+            if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
+            if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
+            e.time = l.end.addSecs(600 + 300 * j);
+            l.evaluations << e;
+        }
+        m_lessons.insert(tchPlanId, l);
+    };
+    const auto addPlan = [this](qint64 stdPlanId, qint64 tchPlanId, bool evaluated) {
+        m_plans.insert(stdPlanId, {stdPlanId, tchPlanId, kStudentUserId, kStudentStdId});
+        if (evaluated) {
+            Lesson& l = m_lessons[tchPlanId];
+            l.evaluations << Evaluation{kStudentStdId, 4, {1, 5}, l.end.addSecs(300)};
+        }
+    };
+
+    // Today: the two lessons of the course sign-in world and one already evaluated.
+    addLesson(7001, 301, today, QTime(8, 0));
+    addLesson(7002, 302, today, QTime(10, 0));
+    addLesson(7004, 304, today, QTime(14, 0));
+    addPlan(kTodayOpenPlan, 7001, false);
+    addPlan(kTodaySignedPlan, 7002, false);
+    addPlan(kTodayDonePlan, 7004, true);
+    // The term before today: twelve lessons, every third one evaluated by the student.
+    static const qint64 kRotation[] = {303, 305, 306, 301, 302, 304};
+    for (int i = 0; i < 12; ++i) {
+        const qint64 tch = 7201 + i;
+        addLesson(tch, kRotation[i % 6], today.addDays(-(i + 1)), i % 2 ? QTime(14, 0) : QTime(8, 0));
+        addPlan(9201 + i, tch, i % 3 == 0 && tch != kUnratedLesson);
+    }
+    // A classmate's record of today's first lesson: never the demo student's to evaluate.
+    m_plans.insert(9101, {9101, 7001, 10002, 502});
+}
+
+std::optional<EvaluationWorld::Lesson> EvaluationWorld::lesson(qint64 tchPlanId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_lessons.constFind(tchPlanId);
+    if (it == m_lessons.constEnd()) return std::nullopt;
+    return *it;
+}
+
+std::optional<EvaluationWorld::StudentPlan> EvaluationWorld::plan(qint64 stdPlanId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_plans.constFind(stdPlanId);
+    if (it == m_plans.constEnd()) return std::nullopt;
+    return *it;
+}
+
+QList<EvaluationWorld::Evaluation> EvaluationWorld::evaluationsOf(qint64 stdPlanId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_plans.constFind(stdPlanId);
+    if (it == m_plans.constEnd()) return {};
+    return m_lessons.value(it->tchPlanId).evaluations;
+}
+
+int EvaluationWorld::saves() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_saves;
+}
+
+bool EvaluationWorld::evaluatedBy(const Lesson& lesson, qint64 stdId) const
+{
+    return std::any_of(lesson.evaluations.begin(), lesson.evaluations.end(),
+                       [stdId](const Evaluation& e) { return e.stdId == stdId; });
+}
+
+QList<qint64> EvaluationWorld::studentPlans(qint64 userId) const
+{
+    QList<qint64> ids;
+    for (const StudentPlan& p : m_plans) {
+        if (p.userId == userId) ids << p.stdPlanId;
+    }
+    std::sort(ids.begin(), ids.end(), [this](qint64 a, qint64 b) {
+        return m_lessons.value(m_plans.value(a).tchPlanId).begin > m_lessons.value(m_plans.value(b).tchPlanId).begin;
+    });
+    return ids;
+}
+
+bool EvaluationWorld::mayRead(qint64 userId, const Lesson& lesson) const
+{
+    const auto me = DemoAccounts::find(userId);
+    if (!me) return false;
+    switch (me->role) {
+    case DemoAccounts::Role::Student:
+    case DemoAccounts::Role::NewStudent:
+        return std::any_of(m_plans.begin(), m_plans.end(), [&](const StudentPlan& p) {
+            return p.userId == userId && p.tchPlanId == lesson.tchPlanId;
+        });
+    case DemoAccounts::Role::Teacher:
+        return me->recordId == lesson.staffId;
+    case DemoAccounts::Role::AcademyLeader:   // every course of the world is of its academy
+    case DemoAccounts::Role::SchoolLeader:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self)
+{
+    EvaluationWorld* w = self.get();
+    const auto keep = self;   // the handlers hold the world
+
+    // The DTO of a student's record of a lesson.
+    const auto lessonRow = [w](const StudentPlan& p) {
+        const Lesson& l = w->m_lessons[p.tchPlanId];
+        return QJsonObject{{"stdPlanId", p.stdPlanId},
+                           {"tchPlanId", l.tchPlanId},
+                           {"staffId", l.staffId},
+                           {"staffName", l.staffName},
+                           {"courseId", l.courseId},
+                           {"courseCd", l.courseCd},
+                           {"courseName", l.courseName},
+                           {"classroomName", l.classroomName},
+                           {"isEvaluate", w->evaluatedBy(l, p.stdId) ? 1 : 0},
+                           {"weekNumName", QStringLiteral("第%1周").arg(1 + l.begin.date().weekNumber() % 20)},
+                           {"beginTime", l.begin.toString(kEvaTimeFormat)},
+                           {"classDate", l.begin.date().toString(QStringLiteral("yyyy-MM-dd"))}};
+    };
+    // The session student's own record id, checked against the one sent.
+    const auto ownStudent = [](const DevRequest& r) -> std::optional<DevReply> {
+        if (r.userId == 0) return evaSessionEnded();
+        const auto me = DemoAccounts::find(r.userId);
+        const auto stdId = evaWhole(r.params.value("stdId"));
+        if (!me || !me->isStudent() || !stdId || *stdId != me->recordId) {
+            return evaRefused(QStringLiteral("无权查看他人的评教"));
+        }
+        return std::nullopt;
+    };
+
+    server.setHandler(kEvaService + "evaluateCurService/getEvaluateListForStd", [w, keep, lessonRow, ownStudent](const DevRequest& r) {
+        if (auto refusal = ownStudent(r)) return *refusal;
+        QMutexLocker lock(&w->m_mutex);
+        QJsonArray rows;
+        for (qint64 id : w->studentPlans(r.userId)) {
+            const StudentPlan p = w->m_plans.value(id);
+            if (w->m_lessons.value(p.tchPlanId).begin.date() == w->m_now.date()) rows.append(lessonRow(p));
+        }
+        return DevReply::success(QJsonObject{{"evaluateList", rows}});
+    });
+
+    server.setHandler(kEvaService + "evaluateHisService/getEvaluateListForStd", [w, keep, lessonRow, ownStudent](const DevRequest& r) {
+        if (auto refusal = ownStudent(r)) return *refusal;
+        const auto pageNo = evaWhole(r.params.value("pageNo"));
+        const auto pageSize = evaWhole(r.params.value("pageSize"));
+        const auto termId = evaWhole(r.params.value("termId"));
+        if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 100 || !termId) {
+            return evaBad(QStringLiteral("分页参数错误"));
+        }
+        QMutexLocker lock(&w->m_mutex);
+        const QList<qint64> ids = *termId == kTermId ? w->studentPlans(r.userId) : QList<qint64>();
+        QJsonArray rows;
+        const qint64 first = (*pageNo - 1) * *pageSize;
+        for (qint64 i = first; i < ids.size() && i < first + *pageSize; ++i) rows.append(lessonRow(w->m_plans.value(ids[i])));
+        return DevReply::success(QJsonObject{{"evaluatePage", QJsonObject{{"pageNo", *pageNo},
+                                                                          {"pageSize", *pageSize},
+                                                                          {"total", ids.size()},
+                                                                          {"rows", rows}}}});
+    });
+
+    const auto lessonFor = [w](const DevRequest& r, Lesson* out) -> std::optional<DevReply> {
+        if (r.userId == 0) return evaSessionEnded();
+        const auto tch = evaWhole(r.params.value("tchPlanId"));
+        const auto it = tch ? w->m_lessons.constFind(*tch) : w->m_lessons.constEnd();
+        if (it == w->m_lessons.constEnd() || !w->mayRead(r.userId, *it)) {
+            return evaRefused(QStringLiteral("无权查看该课程的评教"));
+        }
+        *out = *it;
+        return std::nullopt;
+    };
+    const auto summary = [w, keep, lessonFor](const DevRequest& r) {
+        QMutexLocker lock(&w->m_mutex);
+        Lesson l;
+        if (auto refusal = lessonFor(r, &l)) return *refusal;
+        QJsonArray levels;
+        for (int level = 5; level >= 1; --level) {
+            const auto n = std::count_if(l.evaluations.begin(), l.evaluations.end(),
+                                         [level](const Evaluation& e) { return e.level == level; });
+            if (n > 0) levels.append(QJsonObject{{"evaluateLevel", level}, {"evaluateSum", qint64(n)}, {"tchPlanId", l.tchPlanId}});
+        }
+        return DevReply::success(QJsonObject{{"evaluateSumList", levels}});
+    };
+    const auto detail = [w, keep, lessonFor](const DevRequest& r) {
+        QMutexLocker lock(&w->m_mutex);
+        Lesson l;
+        if (auto refusal = lessonFor(r, &l)) return *refusal;
+        QJsonArray rows;
+        for (const Evaluation& e : l.evaluations) {
+            QStringList ids;
+            QStringList names;
+            for (qint64 id : e.tagIds) {
+                ids << QString::number(id);
+                for (const auto& tag : w->m_tags) {
+                    if (tag.first == id) names << tag.second;
+                }
+            }
+            // Anonymous: who evaluated is never sent.
+            rows.append(QJsonObject{{"tchPlanId", l.tchPlanId},
+                                    {"isEvaluate", 1},
+                                    {"evaluateLevel", e.level},
+                                    {"evaluateTagIds", ids.join(',')},
+                                    {"evaluateTagNames", names.join(',')},
+                                    {"evaluateTime", e.time.toString(kEvaTimeFormat)}});
+        }
+        return DevReply::success(QJsonObject{{"evaluateDetailList", rows}});
+    };
+    server.setHandler(kEvaService + "evaluateCurService/getCourseEvaluateSum", summary);
+    server.setHandler(kEvaService + "evaluateHisService/getCourseEvaluateSum", summary);
+    server.setHandler(kEvaService + "evaluateCurService/getCourseEvaluateDetail", detail);
+    server.setHandler(kEvaService + "evaluateHisService/getCourseEvaluateDetail", detail);
+
+    server.setHandler(kEvaService + "resEvaTagService/getEvaTagList", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return evaSessionEnded();
+        const auto school = evaWhole(r.params.value("schoolId"));
+        QJsonArray tags;
+        if (school && *school == kSchoolId) {
+            QMutexLocker lock(&w->m_mutex);
+            for (const auto& tag : w->m_tags) tags.append(QJsonObject{{"evaTagId", tag.first}, {"evaTagName", tag.second}});
+        }
+        return DevReply::success(QJsonObject{{"evaTagList", tags}});
+    });
+
+    server.setHandler(kEvaService + "evaluateCurService/saveEvaluate", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return evaSessionEnded();
+        const auto planId = evaWhole(r.params.value("stdPlanId"));
+        const auto level = evaWhole(r.params.value("evaluateLevel"));
+        QMutexLocker lock(&w->m_mutex);
+        const auto plan = planId ? w->m_plans.constFind(*planId) : w->m_plans.constEnd();
+        if (plan == w->m_plans.constEnd() || plan->userId != r.userId) {
+            return evaRefused(QStringLiteral("无权评价他人的课程"));
+        }
+        Lesson& lesson = w->m_lessons[plan->tchPlanId];
+        if (lesson.begin.date() != w->m_now.date()) return evaBad(QStringLiteral("只能评价今天的课程"));
+        if (!level || *level < 1 || *level > 5) return evaBad(QStringLiteral("评分应为1到5星"));
+        QList<qint64> ids;
+        for (const QString& part : r.params.value("evaluateTagIds").toString().split(',')) {
+            bool ok = false;
+            const qint64 id = part.trimmed().toLongLong(&ok);
+            const bool known = ok && std::any_of(w->m_tags.begin(), w->m_tags.end(),
+                                                 [id](const QPair<qint64, QString>& t) { return t.first == id; });
+            if (!known || ids.contains(id)) return evaBad(QStringLiteral("评价标签有误"));
+            ids << id;
+        }
+        if (w->evaluatedBy(lesson, plan->stdId)) {
+            return DevReply::failure(kEvaAlreadyDone, QStringLiteral("该课程已评价"));
+        }
+        lesson.evaluations << Evaluation{plan->stdId, int(*level), ids, w->m_now};
+        ++w->m_saves;
+        return DevReply::success(QJsonObject{{"result", "ok"}});
+    });
+}

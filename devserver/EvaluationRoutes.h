@@ -1,0 +1,92 @@
+#pragma once
+// The development server's teaching evaluation, a small world kept in memory for the run:
+// term 31 of school 1001, its lessons (one meeting of a course with its teacher), the demo
+// student's own records of them, everybody's evaluations and the school's ten tags.
+//   evaluateCurService/getEvaluateListForStd    the session student's lessons of today
+//   evaluateHisService/getEvaluateListForStd    the student's lessons of the term, by page
+//                                               under "evaluatePage" (15 lessons, 2 pages)
+//   evaluate{Cur,His}Service/getCourseEvaluateSum     a lesson's levels with their counts
+//   evaluate{Cur,His}Service/getCourseEvaluateDetail  a lesson's evaluations, anonymous
+//   resEvaTagService/getEvaTagList              the school's tags
+//   evaluateCurService/saveEvaluate             the student's evaluation of a lesson of today
+// Every route acts for the session's user: a student reads only its own lessons (and their
+// evaluations), the teacher its own lessons, the leaders those of their academy or school.
+// A save takes only the session student's own lesson of today not yet evaluated, a whole
+// level from 1 to 5 and known tag ids; the names are the tags' own, in the order of the ids.
+// Replies never carry who gave an evaluation.
+//
+//   auto world = EvaluationWorld::install(server);      // DemoData does this
+//   world->evaluationsOf(EvaluationWorld::kTodayOpenPlan)  // tests read it back
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class DevServer;
+
+class EvaluationWorld {
+public:
+    static constexpr qint64 kSchoolId = 1001;
+    static constexpr qint64 kTermId = 31;
+    static constexpr qint64 kStudentUserId = 10001;
+    static constexpr qint64 kStudentStdId = 501;
+    // The demo student's records of today's lessons: the two of the course sign-in world (so
+    // that its answer screen's form saves against them) and one already evaluated.
+    static constexpr qint64 kTodayOpenPlan = 9001;      // 高等数学, not evaluated
+    static constexpr qint64 kTodaySignedPlan = 9002;    // 大学英语, not evaluated
+    static constexpr qint64 kTodayDonePlan = 9004;      // 程序设计基础, evaluated
+    // A past lesson that nobody evaluated (its tchPlanId).
+    static constexpr qint64 kUnratedLesson = 7208;
+    static constexpr int kTagCount = 10;
+
+    struct Evaluation {
+        qint64 stdId = 0;           // kept to refuse a second evaluation; never sent
+        int level = 0;
+        QList<qint64> tagIds;
+        QDateTime time;
+    };
+    struct Lesson {
+        qint64 tchPlanId = 0;
+        qint64 courseId = 0;
+        QString courseCd;
+        QString courseName;
+        qint64 staffId = 0;
+        QString staffName;
+        QString classroomName;
+        QDateTime begin, end;
+        QList<Evaluation> evaluations;
+    };
+    struct StudentPlan {
+        qint64 stdPlanId = 0;
+        qint64 tchPlanId = 0;
+        qint64 userId = 0;          // the student's account
+        qint64 stdId = 0;
+    };
+
+    // The world as of `now` (its day is "today"), with its routes on the server.
+    static std::shared_ptr<EvaluationWorld> install(DevServer& server,
+                                                    const QDateTime& now = QDateTime::currentDateTime());
+    explicit EvaluationWorld(const QDateTime& now);
+
+    std::optional<Lesson> lesson(qint64 tchPlanId) const;
+    std::optional<StudentPlan> plan(qint64 stdPlanId) const;
+    QList<Evaluation> evaluationsOf(qint64 stdPlanId) const;
+    int saves() const;
+
+private:
+    void seed();
+    void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
+    bool mayRead(qint64 userId, const Lesson& lesson) const;
+    bool evaluatedBy(const Lesson& lesson, qint64 stdId) const;
+    QList<qint64> studentPlans(qint64 userId) const;   // newest lesson first
+
+    mutable QMutex m_mutex;
+    QDateTime m_now;
+    QHash<qint64, Lesson> m_lessons;
+    QHash<qint64, StudentPlan> m_plans;
+    QList<QPair<qint64, QString>> m_tags;
+    int m_saves = 0;
+};

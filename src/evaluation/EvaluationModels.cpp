@@ -1,0 +1,102 @@
+#include "evaluation/EvaluationModels.h"
+
+SA_MODEL_DEFINE(EvaluateDTO,
+    SA_FIELD(stdPlanId),
+    SA_FIELD(tchPlanId),
+    SA_FIELD(staffId),
+    SA_FIELD(staffName),
+    SA_FIELD(courseId),
+    SA_FIELD(courseCd),
+    SA_FIELD(courseName),
+    SA_FIELD(classroomName),
+    SA_FIELD(isEvaluate),
+    SA_FIELD(weekNumName),
+    SA_FIELD(beginTime),
+    SA_FIELD(classDate))
+SA_MODEL_DEFINE(EvaluateSum,
+    SA_FIELD(evaluateLevel),
+    SA_FIELD(evaluateSum),
+    SA_FIELD(tchPlanId))
+SA_MODEL_DEFINE(EvaluateDetail,
+    SA_FIELD(tchPlanId),
+    SA_FIELD(isEvaluate),
+    SA_FIELD(evaluateLevel),
+    SA_FIELD(evaluateTagIds),
+    SA_FIELD(evaluateTagNames),
+    SA_FIELD(evaluateTime))
+SA_MODEL_DEFINE(StdEvaTagDetail,
+    SA_FIELD(evaTagId),
+    SA_FIELD(evaTagName))
+SA_MODEL_DEFINE(TchCourseEvaluateSum,
+    SA_FIELD(tchPlanId),
+    SA_FIELD(courseId),
+    SA_FIELD(courseCd),
+    SA_FIELD(courseName),
+    SA_FIELD(beginTime),
+    SA_FIELD(endTime),
+    SA_FIELD(classRangeName),
+    SA_FIELD(evaluateLevel),
+    SA_FIELD(evaluateNum))
+SA_MODEL_DEFINE(TchEvaluateSum,
+    SA_FIELD(courseId),
+    SA_FIELD(courseCd),
+    SA_FIELD(courseName),
+    SA_FIELD(evaluateLevel),
+    SA_FIELD(evaluateNum))
+SA_MODEL_DEFINE(LeaderRankOrderDetail,
+    SA_FIELD(rankOrder),
+    SA_FIELD(tchPlanId),
+    SA_FIELD(courseId),
+    SA_FIELD(courseCd),
+    SA_FIELD(courseName),
+    SA_FIELD(staffId),
+    SA_FIELD(staffName),
+    SA_FIELD(classDate),
+    SA_FIELD(beginTime),
+    SA_FIELD(endTime),
+    SA_FIELD(evaluateLevel),
+    SA_FIELD(evaluateNum))
+SA_MODEL_DEFINE(TchKeyWordSearchDetail,
+    SA_FIELD(orgId),
+    SA_FIELD(orgName),
+    SA_FIELD(staffId),
+    SA_FIELD(staffCd),
+    SA_FIELD(staffName),
+    SA_FIELD(courseNames))
+SA_MODEL_DEFINE(LeaderEvaluateCourseDetail,
+    SA_FIELD(courseId),
+    SA_FIELD(courseName),
+    SA_FIELD(courseCd),
+    SA_FIELD(staffId),
+    SA_FIELD(staffCd),
+    SA_FIELD(staffName),
+    SA_FIELD(evaluateLevel))
+SA_MODEL_DEFINE(EvaluateList,
+    SA_FIELD(evaluateList))
+SA_MODEL_DEFINE(EvaluatePageHisList,
+    SA_FIELD(pageNo),
+    SA_FIELD(pageSize),
+    SA_FIELD(total),
+    SA_FIELD(rows))
+SA_MODEL_DEFINE(EvaluateSumList,
+    SA_FIELD(evaluateSumList))
+SA_MODEL_DEFINE(EvaluateDetailList,
+    SA_FIELD(evaluateDetailList))
+SA_MODEL_DEFINE(StdEvaTagListDTO,
+    SA_FIELD(evaTagList))
+SA_MODEL_DEFINE(TchEvaluateTodayList,
+    SA_FIELD(courseEvaluateSum))
+SA_MODEL_DEFINE(TchEvaluateHistoryList,
+    SA_FIELD(evaluateSumList))
+SA_MODEL_DEFINE(LeaderEvaRankList,
+    SA_FIELD(top10),
+    SA_FIELD(bottom10))
+SA_MODEL_DEFINE(TchKeyWordSearchList,
+    SA_FIELD(tchList))
+SA_MODEL_DEFINE(LeaderEvaluateCourseList,
+    SA_FIELD(evaluateCourseSumList))
+SA_MODEL_DEFINE(LeaderCheckStdEvaluateList,
+    SA_FIELD(pageNo),
+    SA_FIELD(pageSize),
+    SA_FIELD(total),
+    SA_FIELD(rows))
