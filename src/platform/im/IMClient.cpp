@@ -2,6 +2,7 @@
 
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMWebSocketTransport.h"
+#include "platform/net/PictureUrl.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/store/AppPaths.h"
 
@@ -443,6 +444,8 @@ public:
 
     static QString mediaFolderFor(const QString& id)
     {
+        // The kit's own pictures are the only local files a picture view may show.
+        PictureUrl::allowLocalFolder(AppPaths::documentPath(QStringLiteral("IMMedia")));
         return AppPaths::documentPath(QStringLiteral("IMMedia/") + (id.isEmpty() ? QStringLiteral("_") : id));
     }
 };
