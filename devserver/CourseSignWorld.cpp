@@ -42,7 +42,7 @@ CourseSignWorld::~CourseSignWorld() = default;
 std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server, const QDateTime& now)
 {
     auto world = std::make_shared<CourseSignWorld>(now);
-    world->m_store = std::make_unique<UploadStore>(server);
+    world->m_store = &server.uploads();
     world->routes(server, world);
     return world;
 }

@@ -92,5 +92,5 @@ private:
     int m_questionRequests = 0;
     int m_judged = 0;
     QList<Upload> m_uploads;
-    std::unique_ptr<UploadStore> m_store;
+    UploadStore* m_store = nullptr;   // the server's one store
 };

@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "UploadStore.h"
 #include "foundation/net/AES.h"
 #include "foundation/net/RSAUtil.h"
 
@@ -135,6 +136,7 @@ DevReply DevReply::raw(const QByteArray& body, int httpStatus)
 DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_unique<QHttpServer>())
 {
     Q_INIT_RESOURCE(devserver_keys);
+    m_uploads.reset(new UploadStore(*this));
     m_server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         DevRequest req = parseRequest(request);
         {
@@ -148,6 +150,8 @@ DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_uniq
 }
 
 DevServer::~DevServer() = default;
+
+UploadStore& DevServer::uploads() { return *m_uploads; }
 
 quint16 DevServer::listen(quint16 port)
 {

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QHttpServer;
+class UploadStore;
 class QHttpServerRequest;
 class QHttpServerResponder;
 
@@ -86,6 +87,10 @@ public:
     quint16 port() const { return m_port; }
     QString baseUrl() const;
 
+    // The one store of uploaded pictures: every feature's upload route keeps its pictures here,
+    // so that no two uploads of the server ever share an address.
+    UploadStore& uploads();
+
     // Scripted replies; a scripted path wins over the built-in login and the fixtures.
     void setHandler(const QString& path, Handler handler);
     void removeHandler(const QString& path);
@@ -133,4 +138,5 @@ private:
     QHash<QString, qint64> m_sessions;    // token -> user id
     mutable QMutex m_mutex;
     QList<DevRequest> m_requests;
+    std::unique_ptr<UploadStore> m_uploads;
 };

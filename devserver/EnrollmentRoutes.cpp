@@ -546,7 +546,7 @@ bool install(DevServer& server, QString* error)
         if (error) *error = fault;
         return false;
     }
-    auto uploads = std::make_shared<UploadStore>(server);
+    UploadStore* uploads = &server.uploads();
 
     const auto route = [&server, world](const QString& path, Body body) {
         server.setHandler(path, [world, body](const DevRequest& r) {

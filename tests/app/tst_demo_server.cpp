@@ -25,6 +25,33 @@
 #include <QTemporaryDir>
 
 namespace {
+QByteArray jpegOf(const QColor& color)
+{
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return bytes;
+}
+
+// The picture served at `url`, fetched as any client would.
+QImage fetchPicture(const QString& url)
+{
+    QNetworkAccessManager nam;
+    QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(url)));
+    TestSupport::waitFor([reply] { return reply->isFinished(); });
+    const QImage image = QImage::fromData(reply->readAll());
+    delete reply;
+    return image;
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) < 30 && qAbs(a.green() - b.green()) < 30 && qAbs(a.blue() - b.blue()) < 30;
+}
+
 void copyFolder(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -51,6 +78,37 @@ private slots:
         QVERIFY2(DemoData::seed(server, &error), qPrintable(error));
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
+    }
+
+    // A leave proof picture and a portrait of one user, through two features: each is served
+    // back with its own bytes at an address of its own.
+    void uploadsOfTwoFeaturesKeepTheirOwnAddresses()
+    {
+        NSUserDefaultUtil::storeOSKToken(server.openSession(DemoAccounts::kStudent));
+        QString proofPath;
+        bool leaveDone = false;
+        SchoolAskLeaveServiceTool::shareSeverManager().stdLeaveImageUploadServiceWithUserId(
+            DemoAccounts::kStudent, {jpegOf(Qt::red)}, [&](const QString& p) { proofPath = p; leaveDone = true; },
+            [&](qint64, const QString&) { leaveDone = true; });
+        QVERIFY(TestSupport::waitFor([&] { return leaveDone; }));
+        QVERIFY(!proofPath.isEmpty());
+
+        QString portraitPath;
+        bool portraitDone = false;
+        IMHttpTool::uploadUserPotrait(
+            DemoAccounts::kStudent, jpegOf(Qt::blue),
+            [&](const UploadPortraitResult& r) { portraitPath = r.path; portraitDone = true; },
+            [&](qint64, const QString&) { portraitDone = true; });
+        QVERIFY(TestSupport::waitFor([&] { return portraitDone; }));
+        QVERIFY(!portraitPath.isEmpty());
+
+        QVERIFY2(proofPath != portraitPath, qPrintable(proofPath));
+        const QImage proof = fetchPicture(proofPath);
+        const QImage portrait = fetchPicture(portraitPath);
+        QVERIFY(!proof.isNull() && !portrait.isNull());
+        QVERIFY(near(proof.pixelColor(12, 12), Qt::red));
+        QVERIFY(near(portrait.pixelColor(12, 12), Qt::blue));
+        QCOMPARE(server.uploads().files().size(), 2);
     }
 
     // A fixture folder with a damaged world file: the demo does not start, and says which file
