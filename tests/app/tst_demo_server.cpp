@@ -149,6 +149,24 @@ private slots:
         QVERIFY(DemoData::seed(intact, &error));
     }
 
+    // The course-sign world's lessons are taught by the demo teacher to the demo student's class.
+    void worldsUseTheDemoAccountsIds()
+    {
+        DevServer own;
+        const auto world = CourseSignWorld::install(own);
+        const auto student = DemoAccounts::find(DemoAccounts::kStudent);
+        const auto teacher = DemoAccounts::find(DemoAccounts::kTeacher);
+        QVERIFY(student && teacher);
+        for (qint64 planId : {CourseSignWorld::kStartSignPlan, CourseSignWorld::kEndSignPlan, CourseSignWorld::kClosedPlan}) {
+            const QJsonObject plan = world->plan(planId);
+            QCOMPARE(plan.value("stdId").toInteger(), student->recordId);
+            QCOMPARE(plan.value("tchId").toInteger(), teacher->recordId);
+            QCOMPARE(plan.value("classId").toInteger(), student->classId);
+            QCOMPARE(plan.value("classId").toInteger(), teacher->classId);
+            QCOMPARE(plan.value("academyId").toInteger(), student->academyId);
+        }
+    }
+
 };
 
 SA_TEST_MAIN(TstDemoServer)
