@@ -63,11 +63,29 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
+QStringList leafCodes(const MenuItemBO& node)
+{
+    if (node.isLeaf.value_or(0) != 0) return {node.menuSign.value_or(QString())};
+    QStringList codes;
+    for (const MenuItemBO& child : node.nextLevelList.value_or(QList<MenuItemBO>())) codes << leafCodes(child);
+    return codes;
+}
 } // namespace
 
 class TstDemoServer : public QObject {
     Q_OBJECT
     DevServer server;
+
+    std::optional<MenuItemBO> menuOf(qint64 userId)
+    {
+        NSUserDefaultUtil::storeOSKToken(server.openSession(userId));
+        std::optional<MenuItemBO> menu;
+        bool done = false;
+        CommonHttpTool::getSysUserMenuWithId(
+            userId, [&](const GetSysMenuResult& r) { menu = r.appMenu; done = true; }, [&](qint64, const QString&) { done = true; });
+        TestSupport::waitFor([&] { return done; });
+        return menu;
+    }
 
 private slots:
     void initTestCase()
@@ -167,6 +185,21 @@ private slots:
         }
     }
 
+    // A login without a menu of its own gets the student's menu, with no new student's entries.
+    void theDefaultMenuIsTheStudents()
+    {
+        const qint64 stranger = 10077;
+        server.addUser({stranger, DemoAccounts::kSchoolId, QStringLiteral("2016019999"), {}, DemoAccounts::password(), 1});
+        const auto fallback = menuOf(stranger);
+        const auto student = menuOf(DemoAccounts::kStudent);
+        QVERIFY(fallback && student);
+        const QStringList codes = leafCodes(*fallback);
+        QCOMPARE(codes, leafCodes(*student));
+        for (const char* freshman : {"36", "38", "40", "42"}) QVERIFY2(!codes.contains(freshman), freshman);
+        QVERIFY(codes.contains("20"));
+        for (const MenuItemBO& top : fallback->nextLevelList.value_or(QList<MenuItemBO>()))
+            QVERIFY(top.menuName != QStringLiteral("迎新服务"));
+    }
 };
 
 SA_TEST_MAIN(TstDemoServer)
