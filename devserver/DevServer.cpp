@@ -117,6 +117,14 @@ DevReply DevReply::plain(const QJsonValue& data)
     return success(data, false);
 }
 
+DevReply DevReply::clearText(const QString& dataText)
+{
+    DevReply r;
+    r.dataText = dataText;
+    r.encrypt = false;
+    return r;
+}
+
 DevReply DevReply::failure(qint64 code, const QString& message)
 {
     DevReply r;
@@ -362,7 +370,8 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
     } else {
         QJsonObject envelope{{QStringLiteral("code"), reply.code}, {QStringLiteral("message"), reply.message}};
         if (reply.dataText) {
-            envelope.insert(QStringLiteral("data"), *reply.dataText);
+            envelope.insert(QStringLiteral("data"), reply.encrypt ? encodeData(QJsonValue(*reply.dataText), req.sessionKey, true)
+                                                                  : *reply.dataText);
         } else if (reply.data) {
             envelope.insert(QStringLiteral("data"), encodeData(*reply.data, req.sessionKey, reply.encrypt));
         }

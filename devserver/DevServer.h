@@ -52,8 +52,8 @@ struct DevReply {
     qint64 code = 200;
     QString message = QStringLiteral("操作成功");
     std::optional<QJsonValue> data;        // JSON value of the result
-    std::optional<QString> dataText;       // or the data text itself
-    bool encrypt = true;                   // encipher data under the request's session key
+    std::optional<QString> dataText;       // or the data text itself (enciphered like data)
+    bool encrypt = true;                   // encipher data or dataText under the session key
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool never = false;                    // hold the connection and never answer
@@ -61,6 +61,9 @@ struct DevReply {
 
     static DevReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined), bool encrypt = true);
     static DevReply plain(const QJsonValue& data);   // success with unenciphered data
+    // The data field exactly as given, not enciphered: a test's own cipher text (under another
+    // key, say) or a broken one. Anything else a reply carries is enciphered unless asked.
+    static DevReply clearText(const QString& dataText);
     static DevReply failure(qint64 code, const QString& message);
     static DevReply raw(const QByteArray& body, int httpStatus = 200);
 };
