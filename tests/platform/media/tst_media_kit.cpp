@@ -517,6 +517,37 @@ private slots:
         }
     }
 
+    // The caller keeps the screen while it uploads: a second tap of "完成", or a "取消" after
+    // it, hands back nothing more, even when the buttons are reached past their disabled look.
+    void cropHandsBackOnce()
+    {
+        UIWindow window;
+        auto* screen = new UIViewController;
+        window.setRootViewController(screen);
+        window.show();
+        ScreenDriver ui(&window);
+        auto* crop = new ImageCropViewController(filled(Qt::red, QSize(300, 300)));
+        crop->setTitle("图片剪裁");
+        int finished = 0, cancelled = 0;
+        crop->onFinished = [&](const QImage&) { ++finished; };
+        crop->onCancelled = [&] { ++cancelled; };
+        ImageCropViewController::present(screen, crop, false);
+        QVERIFY(ui.waitForText("完成"));
+        QVERIFY(ui.tapText("完成"));
+        ui.tapText("完成");
+        QCOMPARE(finished, 1);
+        QVERIFY(!crop->navigationItem()->rightBarButtonItem()->isEnabled());
+        // The actions themselves, as a queued second tap would run them.
+        crop->navigationItem()->rightBarButtonItem()->setEnabled(true);
+        crop->navigationItem()->leftBarButtonItem()->setEnabled(true);
+        QVERIFY(ui.tapText("完成"));
+        QVERIFY(ui.tapText("取消"));
+        QCOMPARE(finished, 1);
+        QCOMPARE(cancelled, 0);
+        crop->dismissStack(false);
+        QCOMPARE(screen->presentedViewController(), nullptr);
+    }
+
     void cropCancelHandsBackNothing()
     {
         UIWindow window;
