@@ -475,13 +475,19 @@ void UIExpandableTableViewCell::setExpandable(bool expandable)
 void UIExpandableTableViewCell::setExpanded(bool expanded, bool animated)
 {
     m_expanded = expanded;
-    if (auto* indicator = static_cast<ExpandIndicator*>(m_indicator))
+    if (auto* indicator = static_cast<ExpandIndicator*>(expandIndicator()))
         indicator->turnTo(expanded ? 180 : 0, animated);
+}
+
+QWidget* UIExpandableTableViewCell::expandIndicator() const
+{
+    return m_indicator && accessoryView() == m_indicator ? m_indicator.data() : nullptr;
 }
 
 double UIExpandableTableViewCell::indicatorAngle() const
 {
-    return m_indicator ? static_cast<const ExpandIndicator*>(m_indicator)->angle() : 0;
+    const QWidget* indicator = expandIndicator();
+    return indicator ? static_cast<const ExpandIndicator*>(indicator)->angle() : 0;
 }
 
 #include "moc_UIExpandableTableView.cpp"

@@ -174,12 +174,15 @@ public:
     void setExpandable(bool expandable);
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded, bool animated = false);
-    // The indicator (nullptr while not expandable); its angle is 0 closed and 180 open.
-    QWidget* expandIndicator() const { return m_indicator; }
+    // The indicator (nullptr while not expandable, or once another accessory view replaced
+    // it); its angle is 0 closed and 180 open.
+    QWidget* expandIndicator() const;
     double indicatorAngle() const;
 
 private:
     bool m_expandable = false;
     bool m_expanded = false;
-    QWidget* m_indicator = nullptr;
+    // setAccessoryView frees the indicator it replaces: guarded, and ours only while it is the
+    // cell's accessory.
+    QPointer<QWidget> m_indicator;
 };

@@ -327,6 +327,32 @@ private slots:
         QCOMPARE(f.shown(), QStringList({"组0", "组1"}));
     }
 
+    // A cell whose indicator was replaced by another accessory view (which frees it) no
+    // longer reaches it: opening and closing the row turns nothing that is gone.
+    void expandableCellIndicatorReplaced()
+    {
+        UIExpandableTableViewCell cell;
+        cell.resize(375, 44);
+        cell.setExpandable(true);
+        QPointer<QWidget> indicator = cell.expandIndicator();
+        QVERIFY(indicator);
+        auto* label = new UILabel(QStringLiteral("12人"));
+        cell.setAccessoryView(label);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!indicator);   // freed by the cell
+        QCOMPARE(cell.expandIndicator(), nullptr);
+        cell.setExpanded(true, true);
+        cell.setExpanded(false, false);
+        QCOMPARE(cell.indicatorAngle(), 0.0);
+        QCOMPARE(cell.accessoryView(), label);
+        // Expandable again: an indicator of its own again.
+        cell.setExpandable(false);
+        cell.setExpandable(true);
+        QVERIFY(cell.expandIndicator());
+        cell.setExpanded(true, false);
+        QCOMPARE(cell.indicatorAngle(), 180.0);
+    }
+
     // Editing with multiple selection: only sub-rows tick, rows still open and close, ticks
     // keep their order and survive closing their group, showing ticked when it opens again.
     void expandableEditingTicks()
