@@ -42,7 +42,7 @@ CourseSignWorld::~CourseSignWorld() = default;
 std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server, const QDateTime& now)
 {
     auto world = std::make_shared<CourseSignWorld>(now);
-    world->m_store = std::make_unique<UploadStore>(server);
+    world->m_store = &server.uploads();
     world->routes(server, world);
     return world;
 }
@@ -53,9 +53,9 @@ QJsonObject CourseSignWorld::makePlan(qint64 planId, qint64 stdId, const QString
 {
     return QJsonObject{
         {"stdPlanId", planId}, {"stdId", stdId}, {"stdCd", "2016010101"}, {"stdName", "李晓明"},
-        {"academyId", 11}, {"academyName", "计算机学院"}, {"majorId", 111}, {"majorName", "软件工程"},
-        {"classId", 61}, {"className", "软件1601"}, {"courseId", courseId}, {"courseName", courseName},
-        {"courseType", 1}, {"courseCredit", "4.0"}, {"tchId", 7001}, {"tchName", "王芳"},
+        {"academyId", kAcademyId}, {"academyName", "计算机学院"}, {"majorId", 111}, {"majorName", "软件工程"},
+        {"classId", kClassId}, {"className", "软件1601"}, {"courseId", courseId}, {"courseName", courseName},
+        {"courseType", 1}, {"courseCredit", "4.0"}, {"tchId", kTeacherId}, {"tchName", "王芳"},
         {"addressId", addressId}, {"classroomName", classroom},
         {"beginTime", worldTime(day, begin)}, {"endTime", worldTime(day, end)},
         {"signStatus", 0}, {"signStatusName", "未签到"}, {"dealStatus", 0},

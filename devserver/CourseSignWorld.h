@@ -24,15 +24,21 @@
 #include <memory>
 #include <optional>
 
+#include "devserver/DemoAccounts.h"
+
 class DevServer;
 class UploadStore;
 
 class CourseSignWorld {
 public:
-    static constexpr qint64 kSchoolId = 1001;
+    // The demo school's people, as the demo accounts name them.
+    static constexpr qint64 kSchoolId = DemoAccounts::kSchoolId;
     static constexpr qint64 kTermId = 31;
-    static constexpr qint64 kStudentUserId = 10001;
-    static constexpr qint64 kStudentStdId = 501;
+    static constexpr qint64 kStudentUserId = DemoAccounts::kStudent;
+    static constexpr qint64 kStudentStdId = DemoAccounts::kStudentRecordId;
+    static constexpr qint64 kTeacherId = DemoAccounts::kTeacherRecordId;   // the plans' "tchId"
+    static constexpr qint64 kClassId = DemoAccounts::kClassId;
+    static constexpr qint64 kAcademyId = DemoAccounts::kAcademyId;
     // Today's plans of the demo student: the start-of-class window open all day; the
     // end-of-class window open all day (start sign made); both windows closed (yesterday).
     static constexpr qint64 kStartSignPlan = 9001;
@@ -92,5 +98,5 @@ private:
     int m_questionRequests = 0;
     int m_judged = 0;
     QList<Upload> m_uploads;
-    std::unique_ptr<UploadStore> m_store;
+    UploadStore* m_store = nullptr;   // the server's one store
 };

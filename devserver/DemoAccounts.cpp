@@ -21,13 +21,13 @@ const QList<Account>& all()
             return a;
         };
         return QList<Account>{
-            make(kStudent, "2016010101", "lixiaoming@example.edu.cn", Role::Student, "student", 501, kAcademyId, kClassId, 2016),
-            make(kNewStudent, "2026010001", "zhouzihan@example.edu.cn", Role::NewStudent, "new student", 503, kAcademyId, 0, 2026),
-            make(kTeacher, "T0001", "wangfang@example.edu.cn", Role::Teacher, "teacher", 601, kAcademyId, kClassId, 0),
-            make(kCounselor, "C0001", "chenjianguo@example.edu.cn", Role::Counselor, "counselor", 602, kAcademyId, kClassId, 0),
-            make(kAcademyLeader, "A0001", "liuzhiqiang@example.edu.cn", Role::AcademyLeader, "academy leader", 603, kAcademyId, 0, 0),
-            make(kSchoolLeader, "S0001", "zhaoguohua@example.edu.cn", Role::SchoolLeader, "school leader", 604, 0, 0, 0),
-            make(kEnrollmentStaff, "Z0001", "sunli@example.edu.cn", Role::EnrollmentStaff, "enrollment staff", 605, 0, 0, 0),
+            make(kStudent, "2016010101", "lixiaoming@example.edu.cn", Role::Student, "student", kStudentRecordId, kAcademyId, kClassId, 2016),
+            make(kNewStudent, "2026010001", "zhouzihan@example.edu.cn", Role::NewStudent, "new student", kNewStudentRecordId, kAcademyId, 0, 2026),
+            make(kTeacher, "T0001", "wangfang@example.edu.cn", Role::Teacher, "teacher", kTeacherRecordId, kAcademyId, kClassId, 0),
+            make(kCounselor, "C0001", "chenjianguo@example.edu.cn", Role::Counselor, "counselor", kCounselorRecordId, kAcademyId, kClassId, 0),
+            make(kAcademyLeader, "A0001", "liuzhiqiang@example.edu.cn", Role::AcademyLeader, "academy leader", kAcademyLeaderRecordId, kAcademyId, 0, 0),
+            make(kSchoolLeader, "S0001", "zhaoguohua@example.edu.cn", Role::SchoolLeader, "school leader", kSchoolLeaderRecordId, 0, 0, 0),
+            make(kEnrollmentStaff, "Z0001", "sunli@example.edu.cn", Role::EnrollmentStaff, "enrollment staff", kEnrollmentStaffRecordId, 0, 0, 0),
         };
     }();
     return accounts;

@@ -31,6 +31,16 @@ inline constexpr qint64 kAcademyLeader = 20003;
 inline constexpr qint64 kSchoolLeader = 20004;
 inline constexpr qint64 kEnrollmentStaff = 20005;
 
+// Record ids (the student's stdId, the staff members' staff ids): every world that names these
+// people uses these, so that a plan's teacher is the teacher who logs in.
+inline constexpr qint64 kStudentRecordId = 501;
+inline constexpr qint64 kNewStudentRecordId = 503;
+inline constexpr qint64 kTeacherRecordId = 601;
+inline constexpr qint64 kCounselorRecordId = 602;
+inline constexpr qint64 kAcademyLeaderRecordId = 603;
+inline constexpr qint64 kSchoolLeaderRecordId = 604;
+inline constexpr qint64 kEnrollmentStaffRecordId = 605;
+
 struct Account {
     qint64 userId = 0;
     QString loginName;

@@ -12,7 +12,7 @@
 
 namespace DemoData {
 
-void seed(DevServer& server)
+bool seed(DevServer& server, QString* error)
 {
     // School 1001 "江城理工大学": an account of every role.
     DemoAccounts::addTo(server);
@@ -20,10 +20,18 @@ void seed(DevServer& server)
     LeaveWorld::install(server);
     CourseSignWorld::install(server);
     EvaluationWorld::install(server);
-    EnrollmentRoutes::install(server);
+    QString fault;
+    if (!EnrollmentRoutes::install(server, &fault)) {
+        if (error) *error = QStringLiteral("enrollment world not installed: ") + fault;
+        return false;
+    }
     ProfileRoutes::install(server);
-    CampusRoutes::install(server);
+    if (!CampusRoutes::install(server)) {
+        if (error) *error = QStringLiteral("campus world not installed: the fixtures in campus/ cannot be read");
+        return false;
+    }
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
+    return true;
 }
 
 } // namespace DemoData

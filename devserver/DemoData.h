@@ -1,6 +1,9 @@
 #pragma once
+#include <QString>
 class DevServer;
-// Seeds the demo accounts of the development server.
+// Seeds the demo accounts of the development server and installs every feature's world.
 namespace DemoData {
-void seed(DevServer& server);
+// False, with `error` naming the fixture file and its fault, when a world cannot be installed:
+// the demo must not run without it.
+bool seed(DevServer& server, QString* error = nullptr);
 }

@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "UploadStore.h"
 #include "foundation/net/AES.h"
 #include "foundation/net/RSAUtil.h"
 
@@ -116,6 +117,14 @@ DevReply DevReply::plain(const QJsonValue& data)
     return success(data, false);
 }
 
+DevReply DevReply::clearText(const QString& dataText)
+{
+    DevReply r;
+    r.dataText = dataText;
+    r.encrypt = false;
+    return r;
+}
+
 DevReply DevReply::failure(qint64 code, const QString& message)
 {
     DevReply r;
@@ -135,6 +144,7 @@ DevReply DevReply::raw(const QByteArray& body, int httpStatus)
 DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_unique<QHttpServer>())
 {
     Q_INIT_RESOURCE(devserver_keys);
+    m_uploads.reset(new UploadStore(*this));
     m_server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         DevRequest req = parseRequest(request);
         {
@@ -148,6 +158,8 @@ DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_uniq
 }
 
 DevServer::~DevServer() = default;
+
+UploadStore& DevServer::uploads() { return *m_uploads; }
 
 quint16 DevServer::listen(quint16 port)
 {
@@ -358,7 +370,8 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
     } else {
         QJsonObject envelope{{QStringLiteral("code"), reply.code}, {QStringLiteral("message"), reply.message}};
         if (reply.dataText) {
-            envelope.insert(QStringLiteral("data"), *reply.dataText);
+            envelope.insert(QStringLiteral("data"), reply.encrypt ? encodeData(QJsonValue(*reply.dataText), req.sessionKey, true)
+                                                                  : *reply.dataText);
         } else if (reply.data) {
             envelope.insert(QStringLiteral("data"), encodeData(*reply.data, req.sessionKey, reply.encrypt));
         }

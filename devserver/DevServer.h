@@ -18,6 +18,7 @@
 #include <optional>
 
 class QHttpServer;
+class UploadStore;
 class QHttpServerRequest;
 class QHttpServerResponder;
 
@@ -51,8 +52,8 @@ struct DevReply {
     qint64 code = 200;
     QString message = QStringLiteral("操作成功");
     std::optional<QJsonValue> data;        // JSON value of the result
-    std::optional<QString> dataText;       // or the data text itself
-    bool encrypt = true;                   // encipher data under the request's session key
+    std::optional<QString> dataText;       // or the data text itself (enciphered like data)
+    bool encrypt = true;                   // encipher data or dataText under the session key
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool never = false;                    // hold the connection and never answer
@@ -60,6 +61,9 @@ struct DevReply {
 
     static DevReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined), bool encrypt = true);
     static DevReply plain(const QJsonValue& data);   // success with unenciphered data
+    // The data field exactly as given, not enciphered: a test's own cipher text (under another
+    // key, say) or a broken one. Anything else a reply carries is enciphered unless asked.
+    static DevReply clearText(const QString& dataText);
     static DevReply failure(qint64 code, const QString& message);
     static DevReply raw(const QByteArray& body, int httpStatus = 200);
 };
@@ -85,6 +89,10 @@ public:
     quint16 listen(quint16 port = 0);
     quint16 port() const { return m_port; }
     QString baseUrl() const;
+
+    // The one store of uploaded pictures: every feature's upload route keeps its pictures here,
+    // so that no two uploads of the server ever share an address.
+    UploadStore& uploads();
 
     // Scripted replies; a scripted path wins over the built-in login and the fixtures.
     void setHandler(const QString& path, Handler handler);
@@ -133,4 +141,5 @@ private:
     QHash<QString, qint64> m_sessions;    // token -> user id
     mutable QMutex m_mutex;
     QList<DevRequest> m_requests;
+    std::unique_ptr<UploadStore> m_uploads;
 };

@@ -537,12 +537,16 @@ DevReply roomStatistics(Call& c)
 }
 } // namespace
 
-bool install(DevServer& server)
+bool install(DevServer& server, QString* error)
 {
     auto world = std::make_shared<EnrollWorld>();
     world->server = &server;
-    if (!world->load(server.fixtureDir())) return false;
-    auto uploads = std::make_shared<UploadStore>(server);
+    QString fault;
+    if (!world->load(server.fixtureDir(), &fault)) {
+        if (error) *error = fault;
+        return false;
+    }
+    UploadStore* uploads = &server.uploads();
 
     const auto route = [&server, world](const QString& path, Body body) {
         server.setHandler(path, [world, body](const DevRequest& r) {

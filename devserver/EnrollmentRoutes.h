@@ -13,10 +13,12 @@
 //     member reads a student's berth with the student's stdId as "userId";
 //   - a request naming anyone else is refused with code 500 and a Chinese message.
 // The student accounts that the fixture marks with "account" are added to the server.
+#include <QString>
 class DevServer;
 
 namespace EnrollmentRoutes {
 // Registers every route of "regStdService", "GrabDormitoryService" and the registration photo
-// upload; returns false when the fixtures cannot be read.
-bool install(DevServer& server);
+// upload; returns false, with `error` naming the file and its fault, when the fixtures cannot
+// be read (no route is then installed).
+bool install(DevServer& server, QString* error = nullptr);
 } // namespace EnrollmentRoutes

@@ -9,16 +9,22 @@
 namespace EnrollmentRoutes {
 
 namespace {
-QJsonObject readFixture(const QString& path, bool* ok)
+// A fixture file's object; on failure `ok` is cleared and `fault` (when given and still empty)
+// names the file and what is wrong with it.
+QJsonObject readFixture(const QString& path, bool* ok, QString* fault = nullptr)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const auto failed = [&](const QString& why) {
         *ok = false;
-        return {};
-    }
+        if (fault && fault->isEmpty()) *fault = path + QStringLiteral(": ") + why;
+        return QJsonObject();
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return failed(f.errorString());
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) *ok = false;
+    if (err.error != QJsonParseError::NoError)
+        return failed(QStringLiteral("not JSON (%1 at offset %2)").arg(err.errorString()).arg(err.offset));
+    if (!doc.isObject()) return failed(QStringLiteral("not a JSON object"));
     return doc.object();
 }
 } // namespace
@@ -217,15 +223,15 @@ QJsonArray EnrollWorld::bookingSums(const QList<const EnrollStudent*>& list, con
     return out;
 }
 
-bool EnrollWorld::load(const QString& fixtureDir)
+bool EnrollWorld::load(const QString& fixtureDir, QString* fault)
 {
     const QDir dir(fixtureDir);
     bool ok = true;
-    const QJsonObject studentsFile = readFixture(dir.filePath("enrollment/students.json"), &ok);
-    arrival = readFixture(dir.filePath("enrollment/arrival.json"), &ok);
-    const QJsonObject dormFile = readFixture(dir.filePath("enrollment/dormitories.json"), &ok);
-    const QJsonObject rangeFile = readFixture(dir.filePath("enrollment/ranges.json"), &ok);
-    const QJsonObject tree = readFixture(dir.filePath("resClassService/getSchoolTree.json"), &ok);
+    const QJsonObject studentsFile = readFixture(dir.filePath("enrollment/students.json"), &ok, fault);
+    arrival = readFixture(dir.filePath("enrollment/arrival.json"), &ok, fault);
+    const QJsonObject dormFile = readFixture(dir.filePath("enrollment/dormitories.json"), &ok, fault);
+    const QJsonObject rangeFile = readFixture(dir.filePath("enrollment/ranges.json"), &ok, fault);
+    const QJsonObject tree = readFixture(dir.filePath("resClassService/getSchoolTree.json"), &ok, fault);
     if (!ok) return false;
 
     for (const QJsonValue& a : tree.value("schoolTree").toObject().value("academyList").toArray()) {

@@ -91,8 +91,9 @@ struct EnrollWorld {
     // given; a student counts once, under the time `timeKey` of the booking.
     static QJsonArray bookingSums(const QList<const EnrollStudent*>& list, const char* timeKey, bool byPoint);
 
-    // Seeds the world from the fixture folder; false when a file cannot be read.
-    bool load(const QString& fixtureDir);
+    // Seeds the world from the fixture folder; false when a file cannot be read, with `fault`
+    // (when given) naming the file and what is wrong with it.
+    bool load(const QString& fixtureDir, QString* fault = nullptr);
 };
 
 } // namespace EnrollmentRoutes

@@ -57,7 +57,7 @@ std::optional<qint64> wholeNumber(const QJsonValue& v)
 }
 } // namespace
 
-LeaveWorld::LeaveWorld(DevServer& server) : QObject(&server), m_server(server), m_uploads(server) {}
+LeaveWorld::LeaveWorld(DevServer& server) : QObject(&server), m_server(server), m_uploads(server.uploads()) {}
 
 LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
 {

@@ -86,7 +86,7 @@ private:
     Request& addRequest(Request r);
 
     DevServer& m_server;
-    UploadStore m_uploads;
+    UploadStore& m_uploads;   // the server's one store
     mutable QMutex m_mutex;
     QHash<qint64, Student> m_students;   // by user id
     QList<Request> m_requests;

@@ -17,11 +17,6 @@ const QString kStaffRecord = QStringLiteral("resStaffService/getStaffBaseInfo");
 const QString kCourses = QStringLiteral("resTchCourseInfoService/getTchCourseInfoList");
 const QString kPortraitUpload = QStringLiteral("velmora-webapp/app/upload/image/imUserUploadPortraitService");
 
-struct StoreHolder : QObject {
-    explicit StoreHolder(DevServer& server) : QObject(&server), store(server) {}
-    UploadStore store;
-};
-
 DevReply sessionEnded()
 {
     return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
@@ -129,12 +124,11 @@ DevReply courses(const DevServer& server, const DevRequest& r)
 
 UploadStore& install(DevServer& server)
 {
-    auto* holder = new StoreHolder(server);
     DevServer* srv = &server;
     server.setHandler(kService + kStudentRecord, [srv](const DevRequest& r) { return studentRecord(*srv, r); });
     server.setHandler(kService + kStaffRecord, [srv](const DevRequest& r) { return staffRecord(*srv, r); });
     server.setHandler(kService + kCourses, [srv](const DevRequest& r) { return courses(*srv, r); });
-    UploadStore* store = &holder->store;
+    UploadStore* store = &server.uploads();
     server.setHandler(kPortraitUpload, [srv, store](const DevRequest& r) {
         if (r.userId == 0) return sessionEnded();
         if (r.params.contains(QStringLiteral("userId")) && idOf(r.params.value(QStringLiteral("userId"))) != r.userId) {
@@ -150,7 +144,7 @@ UploadStore& install(DevServer& server)
         if (kept.isEmpty()) return DevReply::failure(500, error);
         return DevReply::success(QJsonObject{{QStringLiteral("path"), srv->baseUrl() + kept.first().path}});
     });
-    return holder->store;
+    return *store;
 }
 
 } // namespace ProfileRoutes

@@ -100,7 +100,11 @@ int main(int argc, char* argv[])
     DevServer server;
     server.setFixtureDir(parser.value(fixturesOption));
     server.setRequireSession(true);
-    DemoData::seed(server);
+    QString seedError;
+    if (!DemoData::seed(server, &seedError)) {
+        QTextStream(stderr) << "cannot start the demo: " << seedError << "\n";
+        return 1;
+    }
     LoginFlows::install(server);
     const quint16 port = server.listen(parser.value(portOption).toUShort());
     if (port == 0) {

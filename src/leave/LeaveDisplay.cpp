@@ -1,6 +1,7 @@
 #include "leave/LeaveDisplay.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
+#include "platform/net/PictureUrl.h"
 
 #include <QDateTime>
 
@@ -80,11 +81,9 @@ QStringList picturePaths(const std::optional<QString>& leaveImages)
 
 QUrl pictureUrl(const QString& path)
 {
-    const QUrl url(path);
-    if (!url.isRelative()) {
-        return url;
-    }
-    return QUrl(AppConfig::instance().baseUrl()).resolved(url);
+    // The image loader's rule: http(s) only, relative paths against the server's base URL.
+    AppConfig::instance();   // sets that base
+    return PictureUrl::resolve(QUrl(path));
 }
 
 } // namespace LeaveDisplay

@@ -668,6 +668,42 @@ private slots:
         QVERIFY(!tile(1)->pressentPic()->image().isNull());
     }
 
+    // A record may name any address: a local file is never read (its tile keeps the
+    // placeholder), a path relative to the server is fetched from the server.
+    void detailShowsServerPicturesOnly()
+    {
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("secret.png"));
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(secret));
+        const QString images = QUrl::fromLocalFile(secret).toString() + QStringLiteral(",static/leave/receipt.jpg");
+        bool saved = false;
+        SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
+            kStdId, LeaveWorld::kTermId, 1, QStringLiteral("2018-12-21 00:00:00"), QStringLiteral("2018-12-21 23:59:59"),
+            QStringLiteral("本地文件"), images, [&] { saved = true; }, {});
+        QVERIFY(TestSupport::waitFor([&] { return saved; }));
+        auto* detail = new StuAskDetailThenTimeViewController;
+        detail->setLeaveId(world->requests().last().leaveId);
+        ScreenDriver ui = show(detail);
+        QVERIFY(ui.waitForText(QStringLiteral("本地文件")));
+        auto* cell = qobject_cast<StuCheckAskLeavePageDetailTableViewCell*>(
+            detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        QVERIFY(cell);
+        UICollectionView* strip = cell->askLeaveCollectionView();
+        QCOMPARE(strip->numberOfItemsInSection(0), 2);
+        auto tile = [strip](int i) {
+            return qobject_cast<StuPressentPictureCollectionViewCell*>(
+                strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0)));
+        };
+        QVERIFY(tile(0) && tile(1));
+        QVERIFY(TestSupport::waitFor([&] { return showsLoadedPicture(tile(1)->pressentPic()); }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!showsLoadedPicture(tile(0)->pressentPic()));
+        QVERIFY(!tile(0)->pressentPic()->image().isNull());   // the placeholder
+        QVERIFY(ImageLoader::shared().cachedImage(QUrl::fromLocalFile(secret)).isNull());
+    }
+
     void aDetailThatCannotLoadCloses()
     {
         auto* list = newList();

@@ -70,8 +70,9 @@ class TstLoginService : public QObject {
 private slots:
     void initTestCase()
     {
-        DemoData::seed(server);
         server.setFixtureDir(QStringLiteral(SA_FIXTURES));
+        QString seedError;
+        QVERIFY2(DemoData::seed(server, &seedError), qPrintable(seedError));
         server.setRequireSession(true);
         flows = &LoginFlows::install(server);
         QVERIFY(relay.listen() != 0);

@@ -633,6 +633,7 @@ private slots:
     {
         const QString file = albumPicture(3000, 2000);
         MediaPicker::setAlbumProvider([file](int) { return QStringList{file}; });
+        const qsizetype uploadsBefore = uploads->files().size();   // the server keeps every upload
         ScreenDriver ui;
         BigPortraitController* portrait = openPortrait(ui);
         QVERIFY(portrait);
@@ -644,7 +645,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("完成")));
         QVERIFY(finished.wait(15000));
         QCOMPARE(finished.first().first().toString(), QStringLiteral("设置头像成功"));
-        QCOMPARE(uploads->files().size(), 1);
+        QCOMPARE(uploads->files().size(), uploadsBefore + 1);
         const UploadStore::Stored sent = uploads->files().last();
         QCOMPARE(sent.partName, QStringLiteral("file0"));
         QCOMPARE(sent.contentType, QStringLiteral("image/jpeg"));

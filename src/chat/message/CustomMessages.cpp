@@ -1,5 +1,6 @@
 #include "chat/message/CustomMessages.h"
 
+#include "platform/dispatch/Dispatch.h"
 #include "session/service/WholeUserInfoService.h"
 
 namespace {
@@ -22,8 +23,10 @@ QString nickName(const std::optional<BaseUserInfoBO>& user)
 }
 
 // The name of one of the user's groups; empty for a group that is not the user's.
+// The session belongs to the GUI thread; the messaging kit asks for digests there.
 QString userGroupName(std::optional<qint64> groupId)
 {
+    Q_ASSERT_X(Dispatch::isMainThread(), "conversationDigest", "the session is read on the GUI thread only");
     const auto& groups = WholeUserInfoService::getInstance().curUserGroupDict();
     if (!groupId || !groups) return {};
     const GroupInfoPtr group = groups->value(*groupId);
@@ -32,6 +35,7 @@ QString userGroupName(std::optional<qint64> groupId)
 
 std::optional<qint64> currentUserId()
 {
+    Q_ASSERT_X(Dispatch::isMainThread(), "conversationDigest", "the session is read on the GUI thread only");
     const WholeUserInfoService& session = WholeUserInfoService::getInstance();
     if (const UserInfoPtr me = session.curUserInfo()) return me->userId;
     return std::nullopt;

@@ -25,6 +25,7 @@
 #include "foundation/model/JsonCursor.h"
 #include "foundation/model/LeadingInteger.h"
 
+#include <QLocale>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -187,9 +188,13 @@ inline bool readJsonImpl(const QJsonValue& in, QString& out, ModelError* err, co
         return true;
     }
     if (in.isDouble()) {
+        // The shortest text that reads back as the same double: 114.41648 stays "114.41648"
+        // and 0.95 stays "0.95" (17 significant digits would show 0.94999999999999996).
         const double d = in.toDouble();
         qint64 i = 0;
-        out = (doubleToInt64(d, i) && static_cast<double>(i) == d) ? QString::number(i) : QString::number(d, 'g', 17);
+        out = (doubleToInt64(d, i) && static_cast<double>(i) == d)
+            ? QString::number(i)
+            : QString::number(d, 'g', QLocale::FloatingPointShortest);
         return true;
     }
     if (in.isBool()) {

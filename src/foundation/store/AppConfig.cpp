@@ -1,6 +1,7 @@
 #include "AppConfig.h"
 #include "DevLoginKey.h"
 #include "platform/maps/PositionSourceSetting.h"
+#include "platform/net/PictureUrl.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -55,6 +56,8 @@ bool isEngineName(const QString& s)
 
 void AppConfig::resetToDefaults()
 {
+    // Server pictures named by relative paths resolve against the server's base URL.
+    PictureUrl::setServerBaseUrl(QUrl(defaultBaseUrl()));
     QMutexLocker lock(&m_mutex);
     m_baseUrl = defaultBaseUrl();
     m_loginPublicKey = defaultLoginPublicKey();
@@ -147,8 +150,12 @@ void AppConfig::setBaseUrl(const QString& url)
     if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
         return;
     }
-    QMutexLocker lock(&m_mutex);
-    m_baseUrl = url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
+    const QString base = url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
+    {
+        QMutexLocker lock(&m_mutex);
+        m_baseUrl = base;
+    }
+    PictureUrl::setServerBaseUrl(QUrl(base));
 }
 
 QString AppConfig::loginPublicKey() const

@@ -2,6 +2,8 @@
 
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMWebSocketTransport.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/net/PictureUrl.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/store/AppPaths.h"
 
@@ -426,23 +428,30 @@ public:
         if (!handler || policy == LocalNotificationNever || (unknown && !notifyUnknownMessages)) {
             return;
         }
-        if (policy == LocalNotificationWhenInactive && QGuiApplication::applicationState() == Qt::ApplicationActive) {
-            return;
-        }
-        IMLocalNotification n;
-        n.alertBody = message.content->conversationDigest();
-        n.userInfo.insert(QStringLiteral("rc"), QVariantMap{
-            {QStringLiteral("oName"), message.objectName},
-            {QStringLiteral("cType"), IMClient::conversationTypeText(message.conversationType)},
-            {QStringLiteral("tId"), message.targetId},
-            {QStringLiteral("fId"), message.senderUserId},
-            {QStringLiteral("id"), message.messageUId},
+        // A notice's digest may read the session (the user's groups, the current user), which
+        // belongs to the GUI thread, as does the application's state: the notification is
+        // made there, and handed to the handler there.
+        Dispatch::onMain([message, handler, policy] {
+            if (policy == LocalNotificationWhenInactive && QGuiApplication::applicationState() == Qt::ApplicationActive) {
+                return;
+            }
+            IMLocalNotification n;
+            n.alertBody = message.content->conversationDigest();
+            n.userInfo.insert(QStringLiteral("rc"), QVariantMap{
+                {QStringLiteral("oName"), message.objectName},
+                {QStringLiteral("cType"), IMClient::conversationTypeText(message.conversationType)},
+                {QStringLiteral("tId"), message.targetId},
+                {QStringLiteral("fId"), message.senderUserId},
+                {QStringLiteral("id"), message.messageUId},
+            });
+            handler(n);
         });
-        handler(n);
     }
 
     static QString mediaFolderFor(const QString& id)
     {
+        // The kit's own pictures are the only local files a picture view may show.
+        PictureUrl::allowLocalFolder(AppPaths::documentPath(QStringLiteral("IMMedia")));
         return AppPaths::documentPath(QStringLiteral("IMMedia/") + (id.isEmpty() ? QStringLiteral("_") : id));
     }
 };

@@ -93,6 +93,8 @@ public:
     void setShowUnknownMessageNotification(bool show);
     bool showUnknownMessageNotification() const;
     void setLocalNotificationPolicy(LocalNotificationPolicy policy);
+    // Called on the GUI thread (where the message's digest is computed: notice digests read
+    // the session), for counted messages as the policy says.
     void setLocalNotificationHandler(std::function<void(const IMLocalNotification&)> handler);
     // Milliseconds to wait for the relay's answer to a connect or a send (default 10000).
     void setTimeout(int msec);

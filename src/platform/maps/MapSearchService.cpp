@@ -106,11 +106,12 @@ void MapSearchService::deliverCloud(qint64 requestId, const CloudPOISearchRespon
     const auto r = takePending(requestId);
     if (!r) return;
     const auto* c = std::get_if<CloudPOIAroundSearchRequest>(&*r);
+    MapSearchDelegate* delegate = m_delegate.get();
     if (!c) {
-        if (m_delegate) m_delegate->searchRequestDidFail(std::get<ReGeocodeSearchRequest>(*r), {MapError::BadReply, QStringLiteral("返回数据格式错误")});
+        if (delegate) delegate->searchRequestDidFail(std::get<ReGeocodeSearchRequest>(*r), {MapError::BadReply, QStringLiteral("返回数据格式错误")});
         return;
     }
-    if (m_delegate) m_delegate->onCloudSearchDone(*c, response);
+    if (delegate) delegate->onCloudSearchDone(*c, response);
 }
 
 void MapSearchService::deliverReGeocode(qint64 requestId, const MapReGeocode& response)
@@ -118,18 +119,20 @@ void MapSearchService::deliverReGeocode(qint64 requestId, const MapReGeocode& re
     const auto r = takePending(requestId);
     if (!r) return;
     const auto* g = std::get_if<ReGeocodeSearchRequest>(&*r);
+    MapSearchDelegate* delegate = m_delegate.get();
     if (!g) {
-        if (m_delegate) m_delegate->searchRequestDidFail(std::get<CloudPOIAroundSearchRequest>(*r), {MapError::BadReply, QStringLiteral("返回数据格式错误")});
+        if (delegate) delegate->searchRequestDidFail(std::get<CloudPOIAroundSearchRequest>(*r), {MapError::BadReply, QStringLiteral("返回数据格式错误")});
         return;
     }
-    if (m_delegate) m_delegate->onReGeocodeSearchDone(*g, response);
+    if (delegate) delegate->onReGeocodeSearchDone(*g, response);
 }
 
 void MapSearchService::deliverFailure(qint64 requestId, const MapError& error)
 {
     const auto r = takePending(requestId);
-    if (!r || !m_delegate) return;
-    std::visit([&](const auto& request) { m_delegate->searchRequestDidFail(request, error); }, *r);
+    MapSearchDelegate* delegate = m_delegate.get();
+    if (!r || !delegate) return;
+    std::visit([&](const auto& request) { delegate->searchRequestDidFail(request, error); }, *r);
 }
 
 bool MapSearchService::parseCloudReply(const QJsonObject& reply, CloudPOISearchResponse& out)

@@ -13,6 +13,7 @@
 // Tests answer requests by hand with MapSearchDouble.
 #include "platform/maps/MapServices.h"
 #include "platform/maps/MapTypes.h"
+#include "platform/ui/UIDefs.h"
 
 #include <QHash>
 #include <QObject>
@@ -76,8 +77,10 @@ public:
     explicit MapSearchService(MapServices::Service keyOf = MapServices::Search, QObject* parent = nullptr);
     ~MapSearchService() override;
 
-    void setDelegate(MapSearchDelegate* delegate) { m_delegate = delegate; }
-    MapSearchDelegate* delegate() const { return m_delegate; }
+    // Held weakly: a delegate that is a QObject (a screen) and is destroyed while a search is
+    // in flight is not called.
+    void setDelegate(MapSearchDelegate* delegate) { m_delegate.set(delegate); }
+    MapSearchDelegate* delegate() const { return m_delegate.get(); }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     // Both return the request id (also written into the request).
@@ -101,7 +104,7 @@ private:
     std::optional<AnyRequest> takePending(qint64 requestId);
 
     MapServices::Service m_keyOf;
-    MapSearchDelegate* m_delegate = nullptr;
+    WeakInterface<MapSearchDelegate> m_delegate;
     int m_timeoutMs = kDefaultTimeoutMs;
     QHash<qint64, AnyRequest> m_pending;
 };

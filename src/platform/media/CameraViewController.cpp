@@ -113,22 +113,45 @@ void CameraViewController::viewDidAppear(bool animated)
     }
 }
 
-bool CameraViewController::loadScene(const QString& path)
+void CameraViewController::loadScene(const QString& path, std::function<void(bool ok)> loaded)
 {
-    UIImageOrientation orientation = UIImageOrientation::Up;
-    const QImage shot = MediaDecoding::readAsStored(path, &orientation);
-    if (shot.isNull()) {
-        return false;
+    const quint64 run = ++m_loadRun;
+    ++m_loading;
+    if (m_takeButton) {
+        m_takeButton->setEnabled(!m_answered);
     }
-    m_shot = shot;
-    m_orientation = orientation;
-    if (m_viewfinder) {
-        // The viewfinder shows the scene as it is seen; the shot keeps the pixels as stored.
-        m_viewfinder->setImage(QPixmap::fromImage(MediaDecoding::readUpright(path)));
-        m_hint->hide();
-        m_takeButton->setEnabled(true);
-    }
-    return true;
+    QPointer<CameraViewController> self(this);
+    Dispatch::globalAsync([self, run, path, loaded = std::move(loaded)] {
+        // The shot keeps the pixels as stored; the viewfinder shows the scene as it is seen.
+        UIImageOrientation orientation = UIImageOrientation::Up;
+        const QImage shot = MediaDecoding::readAsStored(path, &orientation);
+        const QImage seen = shot.isNull() ? QImage() : MediaDecoding::readUpright(path);
+        Dispatch::onMain([self, run, shot, seen, orientation, loaded] {
+            if (!self) {
+                return;
+            }
+            --self->m_loading;
+            const bool ok = !shot.isNull() && !seen.isNull();
+            if (ok && run == self->m_loadRun) {
+                self->m_shot = shot;
+                self->m_orientation = orientation;
+                if (self->m_viewfinder) {
+                    self->m_viewfinder->setImage(QPixmap::fromImage(seen));
+                    self->m_hint->hide();
+                }
+            }
+            if (self->m_takeButton) {
+                self->m_takeButton->setEnabled(!self->m_answered && (self->hasScene() || self->m_loading > 0));
+            }
+            if (loaded) {
+                loaded(ok);
+            }
+            if (self && self->m_takeWhenLoaded && self->m_loading == 0) {
+                self->m_takeWhenLoaded = false;
+                self->take();
+            }
+        });
+    });
 }
 
 void CameraViewController::chooseScene(bool cancelWhenNone)
@@ -149,9 +172,11 @@ void CameraViewController::chooseScene(bool cancelWhenNone)
             return;
         }
         // A file that is not a picture ends the camera as a cancel when nothing was shown yet.
-        if (!self->loadScene(file) && cancelWhenNone && !self->hasScene()) {
-            self->cancel();
-        }
+        self->loadScene(file, [self, cancelWhenNone](bool ok) {
+            if (self && !ok && cancelWhenNone && !self->hasScene() && !self->isLoadingScene()) {
+                self->cancel();
+            }
+        });
     });
     connect(dialog, &QFileDialog::rejected, this, [self, chosen, cancelWhenNone] {
         if (self && !*chosen && cancelWhenNone && !self->hasScene()) {
@@ -163,6 +188,10 @@ void CameraViewController::chooseScene(bool cancelWhenNone)
 
 void CameraViewController::take()
 {
+    if (m_loading > 0) {
+        m_takeWhenLoaded = true;   // the newest scene is still decoding
+        return;
+    }
     if (!hasScene()) {
         return;
     }

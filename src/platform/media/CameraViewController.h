@@ -21,9 +21,13 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
-    // Loads `path` as the scene; false (and nothing changes) when it is not a picture.
-    bool loadScene(const QString& path);
+    // Loads `path` as the scene: decoded on the pool (large photos would freeze the screen),
+    // shown on the GUI thread, where `loaded` then tells whether it was a picture (when it is
+    // not, nothing changes). A later load wins over one still decoding. "拍照" tapped while the
+    // scene decodes takes it once it is there.
+    void loadScene(const QString& path, std::function<void(bool ok)> loaded = {});
     bool hasScene() const { return !m_shot.isNull(); }
+    bool isLoadingScene() const { return m_loading > 0; }
 
 private:
     void chooseScene(bool cancelWhenNone);
@@ -38,6 +42,9 @@ private:
     UIImageOrientation m_orientation = UIImageOrientation::Up;
     bool m_answered = false;
     bool m_asked = false;
+    quint64 m_loadRun = 0;    // the newest load
+    int m_loading = 0;        // loads still decoding
+    bool m_takeWhenLoaded = false;
     UIImageView* m_viewfinder = nullptr;
     UIImageView* m_overlay = nullptr;
     QLabel* m_hint = nullptr;

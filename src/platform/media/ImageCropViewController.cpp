@@ -269,15 +269,23 @@ void ImageCropViewController::viewWillLayoutSubviews()
 void ImageCropViewController::updateDone()
 {
     if (auto* done = navigationItem()->rightBarButtonItem()) {
-        done->setEnabled(!m_cropRect.isEmpty());
+        done->setEnabled(!m_handedBack && !m_cropRect.isEmpty());
     }
 }
 
 void ImageCropViewController::finish()
 {
+    if (m_handedBack) {
+        return;   // a second tap while the screen leaves
+    }
     const QImage cropped = croppedImage();
     if (cropped.isNull()) {
         return;
+    }
+    m_handedBack = true;
+    updateDone();
+    if (auto* cancelItem = navigationItem()->leftBarButtonItem()) {
+        cancelItem->setEnabled(false);
     }
     if (onFinished) {
         onFinished(cropped);
@@ -286,6 +294,11 @@ void ImageCropViewController::finish()
 
 void ImageCropViewController::cancel()
 {
+    if (m_handedBack) {
+        return;
+    }
+    m_handedBack = true;
+    updateDone();
     if (onCancelled) {
         onCancelled();
     }

@@ -2,7 +2,8 @@
 // The image crop screen: the picture fitted into the screen under a crop rectangle that the
 // user moves (drag inside) and resizes (drag a corner), always inside the picture and, with
 // the aspect ratio kept, square. "完成" hands back the picture of the rectangle at full
-// resolution; "取消" hands back nothing. The screen does not close itself: it is shown in a
+// resolution; "取消" hands back nothing. Either hands back once only: later taps while the
+// screen is leaving (a double tap) do nothing. The screen does not close itself: it is shown in a
 // navigation controller of its own (standing for the album picker's stack) and the caller
 // dismisses that when it is done, which closes both.
 //
@@ -65,6 +66,7 @@ private:
     QRect m_cropRect;
     bool m_keepRatio = false;
     bool m_toolbarHidden = false;
+    bool m_handedBack = false;   // "完成" or "取消" has answered
     CropView* m_cropView = nullptr;
     QWidget* m_toolbar = nullptr;
 };

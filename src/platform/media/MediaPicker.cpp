@@ -5,7 +5,9 @@
 #include "platform/media/MediaDecoding.h"
 #include "platform/media/PhotoAlbumViewController.h"
 #include "platform/store/AppPaths.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -38,6 +40,22 @@ void cancelOnMainQueue(const std::function<void()>& cancelled)
             cancelled();
         }
     });
+}
+
+// A pick beyond the maximum is refused as a whole, on every road, as the album screen refuses
+// it: the user reads why (over the screen on top of `parent`'s window) and nothing is handed
+// back; the pick counts as cancelled.
+void refusePick(QWidget* parent, int picked, int maxCount, const std::function<void()>& cancelled)
+{
+    qWarning("pictures: %d picked, %d allowed; refused", picked, maxCount);
+    UIWindow* window = parent ? UIWindow::windowOf(parent) : nullptr;
+    if (UIViewController* top = window ? window->topViewController() : nullptr) {
+        auto* alert = UIAlertController::alertControllerWithTitle(
+            QStringLiteral("提示"), PhotoAlbumViewController::refusalText(maxCount), UIAlertControllerStyle::Alert);
+        alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default));
+        top->presentViewController(alert, true);
+    }
+    cancelOnMainQueue(cancelled);
 }
 
 MediaPicker::Provider provider()
@@ -75,9 +93,13 @@ void choose(QWidget* parent, MediaSource source, int maxCount, MediaPicker::Imag
     }
     if (const MediaPicker::Provider p = provider()) {
         QList<QImage> images = p(source, maxCount);
+        if (source == MediaSource::PhotoLibrary && images.size() > maxCount) {
+            refusePick(parent, int(images.size()), maxCount, cancelled);
+            return;
+        }
         images.removeIf([](const QImage& image) { return image.isNull(); });
         if (images.size() > maxCount) {
-            images = images.mid(0, maxCount);
+            images = images.mid(0, maxCount);   // the camera's one shot
         }
         Dispatch::mainAsync([images, done = std::move(done), cancelled = std::move(cancelled)] {
             if (!images.isEmpty()) {
@@ -94,9 +116,14 @@ void choose(QWidget* parent, MediaSource source, int maxCount, MediaPicker::Imag
     dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.heic)"));
     dialog->setDirectory(QDir::homePath());
     auto finished = std::make_shared<bool>(false);
+    QPointer<QWidget> parentGuard(parent);
     QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [=](const QStringList& files) {
         *finished = true;
-        decodeFiles(files.mid(0, maxCount), done, cancelled);
+        if (files.size() > maxCount) {
+            refusePick(parentGuard, int(files.size()), maxCount, cancelled);
+            return;
+        }
+        decodeFiles(files, done, cancelled);
     });
     QObject::connect(dialog, &QFileDialog::rejected, dialog, [=] {
         if (!*finished && cancelled) {
@@ -329,12 +356,14 @@ void MediaPicker::pickAssets(UIViewController* presenter, int maxCount, AssetsDo
         albumProvider = g_albumProvider;
     }
     if (albumProvider) {
-        Dispatch::mainAsync([albumProvider, maxCount, done, cancelled] {
+        QPointer<QWidget> presenterView(presenter ? presenter->view() : nullptr);
+        Dispatch::mainAsync([albumProvider, maxCount, done, cancelled, presenterView] {
             const QStringList files = albumProvider(maxCount);
             QList<PhotoAsset> assets;
             if (files.size() > maxCount) {
                 // As on the album screen: a pick beyond the maximum is refused, not cut.
-                qWarning("album: %lld pictures picked, %d allowed; refused", qint64(files.size()), maxCount);
+                refusePick(presenterView, int(files.size()), maxCount, cancelled);
+                return;
             } else {
                 for (const QString& file : files) {
                     if (isAcceptablePicture(file)) {

@@ -226,32 +226,42 @@ void PhotoAlbumViewController::reloadAlbum()
     });
 }
 
-int PhotoAlbumViewController::addFiles(const QStringList& files)
+void PhotoAlbumViewController::addFiles(const QStringList& files, std::function<void(int skipped)> added)
 {
     const QString folder = m_folder;
-    QDir().mkpath(folder);
-    int skipped = 0;
-    for (const QString& file : files) {
-        if (!MediaDecoding::isAcceptable(file)) {
-            ++skipped;
-            continue;
+    QPointer<PhotoAlbumViewController> self(this);
+    Dispatch::globalAsync([self, folder, files, added = std::move(added)] {
+        QDir().mkpath(folder);
+        int skipped = 0;
+        for (const QString& file : files) {
+            if (!MediaDecoding::isAcceptable(file)) {
+                ++skipped;
+                continue;
+            }
+            // The copy gets a name of ours; only a known picture suffix is kept.
+            QString suffix = QFileInfo(file).suffix().toLower();
+            static const QStringList known = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                              QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("webp")};
+            if (!known.contains(suffix)) {
+                suffix = QStringLiteral("img");
+            }
+            if (!QFile::copy(file, folder + QLatin1Char('/') + uniqueAlbumName(suffix))) {
+                ++skipped;
+            }
         }
-        // The copy gets a name of ours; only a known picture suffix is kept.
-        QString suffix = QFileInfo(file).suffix().toLower();
-        static const QStringList known = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                          QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("webp")};
-        if (!known.contains(suffix)) {
-            suffix = QStringLiteral("img");
-        }
-        if (!QFile::copy(file, folder + QLatin1Char('/') + uniqueAlbumName(suffix))) {
-            ++skipped;
-        }
-    }
-    if (skipped > 0) {
-        say(QStringLiteral("已跳过%1个不是图片的文件").arg(skipped));
-    }
-    reloadAlbum();
-    return skipped;
+        Dispatch::onMain([self, skipped, added] {
+            if (!self) {
+                return;
+            }
+            if (skipped > 0) {
+                self->say(QStringLiteral("已跳过%1个不是图片的文件").arg(skipped));
+            }
+            self->reloadAlbum();
+            if (added) {
+                added(skipped);
+            }
+        });
+    });
 }
 
 int PhotoAlbumViewController::numberOfItemsInSection(UICollectionView*, int) { return int(m_files.size()); }

@@ -29,8 +29,10 @@ public:
     // The pictures shown and the picks, in order (for tests and the preview).
     QStringList pictures() const { return m_files; }
     QStringList picked() const { return m_picked; }
-    // Copies the files into the album folder; returns how many were not pictures.
-    int addFiles(const QStringList& files);
+    // Copies the files into the album folder on the pool (large photos would freeze the
+    // screen); on the GUI thread then says how many were not pictures, lists the album again
+    // and calls `added` with that number.
+    void addFiles(const QStringList& files, std::function<void(int skipped)> added = {});
     // Lists the album folder again (on the pool; the grid follows on the GUI thread).
     void reloadAlbum();
 

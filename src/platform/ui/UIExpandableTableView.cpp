@@ -64,8 +64,13 @@ public:
         UIExpandableTableViewDelegate* del = d();
         if (!item || !del)
             return t->rowHeight();
-        return item->second < 0 ? del->heightForRowAtIndexPath(t, item->first)
-                                : del->heightForSubRowAtIndexPath(t, item->first, item->second);
+        if (item->second < 0)
+            return del->heightForRowAtIndexPath(t, item->first);
+        const double h = del->heightForSubRowAtIndexPath(t, item->first, item->second);
+        // Sub-rows of a row that opens or closes show the animated part of their height.
+        if (t->m_rowAnimation && t->m_rowAnimation->row == item->first && h > 0)
+            return h * t->m_rowAnimation->shown;
+        return h;
     }
     double heightForHeaderInSection(UITableView*, int section) override
     {
@@ -146,16 +151,50 @@ double UIExpandableTableViewDelegate::heightForSubRowAtIndexPath(UIExpandableTab
 UIExpandableTableView::UIExpandableTableView(UITableViewStyle style, QWidget* parent)
     : UITableView(style, parent), m_adapter(std::make_unique<Adapter>(this))
 {
+    m_rowAnimator = new QVariantAnimation(this);
+    m_rowAnimator->setObjectName(QStringLiteral("expandRows"));
+    m_rowAnimator->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_rowAnimator, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (!m_rowAnimation)
+            return;
+        m_rowAnimation->shown = qBound(0.0, v.toDouble(), 1.0);
+        relayoutRowHeights();
+    });
+    connect(m_rowAnimator, &QVariantAnimation::finished, this, [this] { finishRowAnimation(true); });
 }
 
 UIExpandableTableView::~UIExpandableTableView()
 {
+    m_rowAnimator->disconnect(this);
+    m_rowAnimator->stop();
+    m_rowAnimation.reset();
     setDataSource(nullptr);
     setDelegate(nullptr);
 }
 
+void UIExpandableTableView::finishRowAnimation(bool relayout)
+{
+    if (!m_rowAnimation)
+        return;
+    const RowAnimation ended = *m_rowAnimation;
+    m_rowAnimation.reset();
+    m_rowAnimator->stop();
+    if (!relayout)
+        return;
+    if (ended.opening) {
+        relayoutRowHeights();
+        return;
+    }
+    // The closed row's sub-rows leave the list now.
+    if (ended.row.section >= 0 && ended.row.section < int(m_state.size()))
+        rebuildFlat(ended.row.section);
+    UITableView::reloadData();
+    applyTicks();
+}
+
 void UIExpandableTableView::setExpandableDelegate(UIExpandableTableViewDelegate* delegate)
 {
+    finishRowAnimation(false);
     m_delegate.set(delegate);
     m_loaded = false;
     m_state.clear();
@@ -176,6 +215,7 @@ void UIExpandableTableView::setScrollDelegate(UIScrollViewDelegate* delegate) { 
 
 void UIExpandableTableView::reloadData()
 {
+    finishRowAnimation(false);
     rebuild(true);
     m_ticks.clear();
     UITableView::reloadData();
@@ -183,6 +223,7 @@ void UIExpandableTableView::reloadData()
 
 void UIExpandableTableView::refreshData()
 {
+    finishRowAnimation(false);
     rebuild(false);
     m_ticks.clear();
     UITableView::reloadData();
@@ -243,9 +284,13 @@ void UIExpandableTableView::rebuildFlat(int section)
     sec.flat.clear();
     for (int r = 0; r < int(sec.rows.size()); ++r) {
         sec.flat.emplace_back(r, -1);
-        if (sec.rows[size_t(r)].open)
-            for (int k = 0; k < sec.rows[size_t(r)].subRows; ++k)
-                sec.flat.emplace_back(r, k);
+        const RowState& row = sec.rows[size_t(r)];
+        int shown = row.open ? row.subRows : 0;
+        // A closing row keeps its sub-rows listed while they shrink.
+        if (m_rowAnimation && !m_rowAnimation->opening && m_rowAnimation->row == NSIndexPath{section, r})
+            shown = m_rowAnimation->subRows;
+        for (int k = 0; k < shown; ++k)
+            sec.flat.emplace_back(r, k);
     }
 }
 
@@ -345,10 +390,16 @@ void UIExpandableTableView::setExpanded(const NSIndexPath& row, bool expanded, b
     SectionState& sec = m_state[size_t(row.section)];
     if (row.row < 0 || row.row >= int(sec.rows.size()))
         return;
+    finishRowAnimation(true);   // one that still runs ends first
     RowState& state = sec.rows[size_t(row.row)];
     UIExpandableTableViewDelegate* d = expandableDelegate();
+    const int wasShown = state.open ? state.subRows : 0;
     state.open = expanded;
     state.subRows = expanded && d ? qMax(0, d->numberOfSubRowsAtIndexPath(this, row)) : 0;
+    const int moving = expanded ? state.subRows : wasShown;
+    const int ms = animated ? UIAnimation::duration(kExpandAnimationMs) : 0;
+    if (ms > 0 && moving > 0)
+        m_rowAnimation = RowAnimation{row, expanded, moving, expanded ? 0.0 : 1.0};
     rebuildFlat(row.section);
     if (animated)
         m_adapter->flipping = row;
@@ -357,10 +408,17 @@ void UIExpandableTableView::setExpanded(const NSIndexPath& row, bool expanded, b
     UITableView::reloadData();
     m_adapter->flipping.reset();
     applyTicks();
+    if (m_rowAnimation) {
+        m_rowAnimator->setDuration(ms);
+        m_rowAnimator->setStartValue(m_rowAnimation->shown);
+        m_rowAnimator->setEndValue(expanded ? 1.0 : 0.0);
+        m_rowAnimator->start();
+    }
 }
 
 void UIExpandableTableView::collapseCurrentlyExpandedIndexPaths()
 {
+    finishRowAnimation(false);
     for (int s = 0; s < int(m_state.size()); ++s) {
         for (RowState& r : m_state[size_t(s)].rows) {
             r.open = false;
@@ -419,7 +477,7 @@ public:
     void turnTo(double angle, bool animated)
     {
         m_anim->stop();
-        const int ms = animated ? UIAnimation::duration(200) : 0;
+        const int ms = animated ? UIAnimation::duration(UIExpandableTableView::kExpandAnimationMs) : 0;
         if (ms <= 0) {
             m_angle = angle;
             update();
@@ -475,13 +533,19 @@ void UIExpandableTableViewCell::setExpandable(bool expandable)
 void UIExpandableTableViewCell::setExpanded(bool expanded, bool animated)
 {
     m_expanded = expanded;
-    if (auto* indicator = static_cast<ExpandIndicator*>(m_indicator))
+    if (auto* indicator = static_cast<ExpandIndicator*>(expandIndicator()))
         indicator->turnTo(expanded ? 180 : 0, animated);
+}
+
+QWidget* UIExpandableTableViewCell::expandIndicator() const
+{
+    return m_indicator && accessoryView() == m_indicator ? m_indicator.data() : nullptr;
 }
 
 double UIExpandableTableViewCell::indicatorAngle() const
 {
-    return m_indicator ? static_cast<const ExpandIndicator*>(m_indicator)->angle() : 0;
+    const QWidget* indicator = expandIndicator();
+    return indicator ? static_cast<const ExpandIndicator*>(indicator)->angle() : 0;
 }
 
 #include "moc_UIExpandableTableView.cpp"

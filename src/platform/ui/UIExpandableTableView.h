@@ -19,6 +19,12 @@
 // sub-rows is read then), turns the cell's indicator over, and then tells the delegate of the
 // row tap; a tap on a sub-row is told with the row it belongs to. Any number of rows may be open.
 //
+// Opening and closing a row by a tap animates: its sub-rows grow from nothing to their height
+// (or shrink away) over kExpandAnimationMs while the rows below move and the indicator turns.
+// The animation runs on a QVariantAnimation child named "expandRows", which tests pause and
+// step on its own clock (as they do the picker's slide); with the layer's animations off it
+// jumps to its end.
+//
 // Reloads: reloadData() keeps the record of open rows; refreshData() rebuilds every row in its
 // starting state (shouldExpandSubRowsOfCellAtIndexPath), or as isRowExpanded answers when the
 // delegate keeps the open rows itself. The record is kept by position only while a section's
@@ -33,6 +39,7 @@
 #include <optional>
 #include <vector>
 
+class QVariantAnimation;
 class UIExpandableTableView;
 
 // The position of a sub-row: the row it belongs to and its number under it (from 0).
@@ -134,6 +141,10 @@ public:
     void cellTapped(UITableViewCell* cell) override;
     void setEditing(bool editing, bool animated = false) override;
 
+    static constexpr int kExpandAnimationMs = 200;
+    // Whether sub-rows are growing or shrinking now.
+    bool isAnimatingRows() const { return m_rowAnimation.has_value(); }
+
 private:
     class Adapter;
     friend class Adapter;
@@ -152,6 +163,20 @@ private:
     std::optional<std::pair<NSIndexPath, int>> itemAt(const NSIndexPath& tableRow) const;
     void applyTicks();
     void toggle(const NSIndexPath& row, bool animated);
+    // Ends a running open or close at its end; `relayout`: show that end (a reload to follow
+    // does not need it).
+    void finishRowAnimation(bool relayout);
+
+    // The row whose sub-rows grow (opening) or shrink (closing: they stay listed until the end),
+    // and the part of their height shown, 0 to 1.
+    struct RowAnimation {
+        NSIndexPath row;
+        bool opening = true;
+        int subRows = 0;
+        double shown = 1;
+    };
+    std::optional<RowAnimation> m_rowAnimation;
+    QVariantAnimation* m_rowAnimator = nullptr;
 
     std::unique_ptr<Adapter> m_adapter;
     WeakInterface<UIExpandableTableViewDelegate> m_delegate;
@@ -174,12 +199,15 @@ public:
     void setExpandable(bool expandable);
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded, bool animated = false);
-    // The indicator (nullptr while not expandable); its angle is 0 closed and 180 open.
-    QWidget* expandIndicator() const { return m_indicator; }
+    // The indicator (nullptr while not expandable, or once another accessory view replaced
+    // it); its angle is 0 closed and 180 open.
+    QWidget* expandIndicator() const;
     double indicatorAngle() const;
 
 private:
     bool m_expandable = false;
     bool m_expanded = false;
-    QWidget* m_indicator = nullptr;
+    // setAccessoryView frees the indicator it replaces: guarded, and ours only while it is the
+    // cell's accessory.
+    QPointer<QWidget> m_indicator;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/net/PictureUrl.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -15,30 +16,37 @@ ImageLoader& ImageLoader::shared()
 
 ImageLoader::ImageLoader() : m_cache(64 * 1024 * 1024) {}
 
-QImage ImageLoader::cachedImage(const QUrl& url) const
+QImage ImageLoader::cachedImage(const QUrl& given) const
 {
+    const QUrl url = PictureUrl::resolve(given);
+    if (url.isEmpty())
+        return {};
     if (QImage* img = m_cache.object(url.toString()))
         return *img;
     return {};
 }
 
-void ImageLoader::storeImage(const QUrl& url, const QImage& image)
+void ImageLoader::storeImage(const QUrl& given, const QImage& image)
 {
-    if (!image.isNull())
+    const QUrl url = PictureUrl::resolve(given);
+    if (!image.isNull() && !url.isEmpty())
         m_cache.insert(url.toString(), new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
 }
 
 void ImageLoader::clearMemory() { m_cache.clear(); }
 
-void ImageLoader::load(const QUrl& url, QObject* owner, std::function<void(const QImage&)> done)
+void ImageLoader::load(const QUrl& given, QObject* owner, std::function<void(const QImage&)> done)
 {
+    // Only what the picture rule allows is fetched (http(s), relative server paths, the app's
+    // own picture folders); anything else is the empty picture.
+    const QUrl url = PictureUrl::resolve(given);
+    if (url.isEmpty()) {
+        done(QImage());
+        return;
+    }
     const QString key = url.toString();
     if (QImage* img = m_cache.object(key)) {
         done(*img);
-        return;
-    }
-    if (!url.isValid() || url.isEmpty()) {
-        done(QImage());
         return;
     }
     const bool first = !m_waiting.contains(key);

@@ -7,7 +7,8 @@
 //   iv->setImageWithURL(QUrl(url), UIImage::imageNamed("avatar_default"));   // placeholder first
 // Pictures are fetched with one shared QNetworkAccessManager, decoded off the GUI thread and
 // kept in a memory cache (ImageLoader::shared()); a later setImage/setImageWithURL on the same
-// view wins over a fetch still running.
+// view wins over a fetch still running. Only URLs that PictureUrl allows are fetched (http(s),
+// relative server paths, the app's own picture folders); any other shows the placeholder.
 #include <QCache>
 #include <QHash>
 #include <QImage>

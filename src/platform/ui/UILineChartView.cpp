@@ -1,11 +1,13 @@
 #include "platform/ui/UILineChartView.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
+#include <QLocale>
 #include <QPainter>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -102,7 +104,7 @@ struct UILineChartView::Private {
     QCategoryAxis* y = nullptr;
     QStringList xLabels;
     std::optional<double> yMax;
-    QStringList yLabelTexts;    // given with the maximum
+    QList<UILineChartYLabel> yGiven;   // labels of the screen's own, each at its value
     QStringList yShown;         // drawn now
     QList<double> gridValues;
     double rangeMax = 1;
@@ -141,18 +143,39 @@ void UILineChartView::setXLabels(const QStringList& labels)
 
 QStringList UILineChartView::xLabels() const { return d->xLabels; }
 
-void UILineChartView::setYAxis(double maximum, const QStringList& labels)
+void UILineChartView::setYAxis(double maximum, const QList<UILineChartYLabel>& labels)
 {
     d->yMax = maximum;
-    d->yLabelTexts = labels;
+    d->yGiven = labels;
+    rebuild();
+}
+
+void UILineChartView::setYMaximum(double maximum)
+{
+    d->yMax = maximum;
     rebuild();
 }
 
 void UILineChartView::clearYMaximum()
 {
     d->yMax.reset();
-    d->yLabelTexts.clear();
     rebuild();
+}
+
+void UILineChartView::setYLabels(const QList<UILineChartYLabel>& labels)
+{
+    d->yGiven = labels;
+    rebuild();
+}
+
+QList<UILineChartYLabel> UILineChartView::yLabelsGiven() const { return d->yGiven; }
+
+QList<UILineChartYLabel> UILineChartView::numberLabels(const QList<double>& values)
+{
+    QList<UILineChartYLabel> labels;
+    for (double v : values)
+        labels.append({v, QString::number(v, 'g', QLocale::FloatingPointShortest)});
+    return labels;
 }
 
 std::optional<double> UILineChartView::yMaximum() const { return d->yMax; }
@@ -217,38 +240,45 @@ void UILineChartView::rebuild()
     x->setLabelsColor(QColor(0x66, 0x66, 0x66));
     x->setLinePenColor(QColor(0x99, 0x99, 0x99));
 
-    // y: from 0 to the given maximum with the given labels, or a round maximum of the data in
-    // five steps.
-    QStringList labels;
+    // y: from 0 to the given maximum, or a round maximum of the data (and of the labels given);
+    // the labels given stand at their values, or five equal steps of the range are labelled.
     double maximum = 0;
     if (d->yMax) {
         maximum = *d->yMax;
-        labels = d->yLabelTexts;
     } else {
         double top = 0;
         for (const UILineChartSeries& s : std::as_const(d->series))
             for (double v : s.values)
                 if (std::isfinite(v))
                     top = qMax(top, v);
+        for (const UILineChartYLabel& l : std::as_const(d->yGiven))
+            if (std::isfinite(l.value))
+                top = qMax(top, l.value);
         maximum = niceCeiling(top);
-        for (int i = 0; i <= 5; ++i)
-            labels << QString::number(maximum * i / 5.0, 'g', 6);
     }
     const double rangeMax = maximum > 0 && std::isfinite(maximum) ? maximum : 1;
+    QList<UILineChartYLabel> labels = d->yGiven;
+    if (labels.isEmpty()) {
+        for (int i = 0; i <= 5; ++i)
+            labels.append({rangeMax * i / 5.0, QString::number(rangeMax * i / 5.0, 'g', 6)});
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const UILineChartYLabel& a, const UILineChartYLabel& b) { return a.value < b.value; });
     auto* y = new QCategoryAxis();
     y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     y->setStartValue(-1);
     d->yShown.clear();
     d->gridValues.clear();
-    const int n = int(labels.size());
-    for (int i = 0; i < n; ++i) {
-        const double value = n == 1 ? 0 : (maximum > 0 ? maximum * i / (n - 1) : 0);
-        // Labels need rising values: with an empty range only the first one can stand.
-        if (i > 0 && value <= d->gridValues.last())
-            break;
-        y->append(uniqueLabel(labels.at(i), i), value);
-        d->yShown << labels.at(i);
-        d->gridValues << value;
+    for (int i = 0; i < labels.size(); ++i) {
+        const UILineChartYLabel& label = labels.at(i);
+        // Only labels within the range, at rising values (one label per value), can stand.
+        if (!std::isfinite(label.value) || label.value < 0 || label.value > rangeMax)
+            continue;
+        if (!d->gridValues.isEmpty() && label.value <= d->gridValues.last())
+            continue;
+        y->append(uniqueLabel(label.text, i), label.value);
+        d->yShown << label.text;
+        d->gridValues << label.value;
     }
     y->setRange(0, rangeMax);
     y->setGridLineColor(d->grid);

@@ -1,14 +1,15 @@
 #pragma once
 // A line chart for the statistics screens, drawn by Qt Charts (kept out of this header):
-// x category labels from texts, y from 0 to a given maximum with the given label texts (or a
-// range the chart chooses), horizontal grid lines at the y labels, one or more lines with circle
-// points. Any size; screens put it inside a horizontal scroll view when it is wider than them.
+// x category labels from texts, y from 0 to a given maximum (or a range the chart chooses) with
+// labels that each stand at their own value (or labels the chart chooses), horizontal grid lines
+// at the y labels, one or more lines with circle points. Any size; screens put it inside a horizontal scroll view when it is wider than them.
 //
 //   auto* chart = new UILineChartView(scroll->contentView());
 //   chart->resize(2 * w - 10, 180);
 //   chart->setGridLineColor(QColor::fromRgbF(1, 0.5, 0));
 //   chart->setXLabels({"8:00", "9:00", "10:00"});
-//   chart->setYAxis(30, {"0", "10", "20", "30"});        // or clearYMaximum(): chosen by the chart
+//   chart->setYAxis(40, UILineChartView::numberLabels({0, 10, 20, 30}));   // "30" stands at 30
+//   chart->clearYMaximum();                              // the range chosen by the chart, same labels
 //   chart->setSeries({{"报到预约", QColor(0, 187, 156, 200), {3, 12, 7}}});
 //   QWidget* legend = chart->makeLegend(160);           // a new view, owned by the caller
 //
@@ -20,6 +21,13 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+
+// A y label: its text stands at its value, with a grid line there.
+struct UILineChartYLabel {
+    double value = 0;
+    QString text;
+    bool operator==(const UILineChartYLabel&) const = default;
+};
 
 struct UILineChartSeries {
     QString title;
@@ -58,11 +66,18 @@ public:
 
     void setXLabels(const QStringList& labels);
     QStringList xLabels() const;
-    // y from 0 to `maximum`; the labels stand at equal steps, the first at 0, the last at the maximum.
-    void setYAxis(double maximum, const QStringList& labels);
-    // The chart chooses the range and its labels from the data again.
+    // y from 0 to `maximum`, each label at its own value: the maximum does not depend on the
+    // labels (an axis to 8 may be labelled 0, 2, 4, 6). Labels outside the range are not drawn.
+    void setYAxis(double maximum, const QList<UILineChartYLabel>& labels);
+    void setYMaximum(double maximum);
+    // The chart chooses the range from the data again; the labels stay where they stand.
     void clearYMaximum();
     std::optional<double> yMaximum() const;
+    // Labels of one's own; an empty list lets the chart choose five equal steps of the range.
+    void setYLabels(const QList<UILineChartYLabel>& labels);
+    QList<UILineChartYLabel> yLabelsGiven() const;
+    // Labels whose texts are their values ("0", "2.5", ...).
+    static QList<UILineChartYLabel> numberLabels(const QList<double>& values);
     void setGridLineColor(const QColor& color);
     QColor gridLineColor() const;
     void setSeries(const QList<UILineChartSeries>& series);

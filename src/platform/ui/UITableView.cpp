@@ -348,6 +348,26 @@ void UITableView::deleteSections(const QList<int>&, UITableViewRowAnimation)
     endUpdates();
 }
 
+void UITableView::relayoutRowHeights()
+{
+    if (m_needsRebuild) {
+        layoutContent();
+        return;
+    }
+    UITableViewDelegate* d = tableDelegate();
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        Section& sec = m_sections[size_t(s)];
+        if (sec.automatic)
+            continue;   // measured rows keep what they measured
+        for (int r = 0; r < sec.rows(); ++r) {
+            const double h = d ? d->heightForRowAtIndexPath(this, {s, r}) : m_rowHeight;
+            sec.rowTop[size_t(r) + 1] = sec.rowTop[size_t(r)] + (h < 0 ? m_estimatedRowHeight : h);
+        }
+    }
+    relayoutPositions(0);
+    layoutContent();
+}
+
 void UITableView::endUpdates()
 {
     hideDeleteConfirmation();

@@ -198,6 +198,9 @@ public:
     void deleteSections(const QList<int>& sections, UITableViewRowAnimation animation = UITableViewRowAnimation::None);
     void beginUpdates() {}
     void endUpdates();
+    // Asks the delegate for every row height again and moves the rows, keeping the cells in
+    // view and the rows' count (an animation of row heights calls it on each frame).
+    void relayoutRowHeights();
     int numberOfSections() const { return int(m_sections.size()); }
     int numberOfRowsInSection(int section) const;
 

@@ -4,6 +4,7 @@
 #include "platform/ui/UILabel.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 // The strip of the section index along the table's right edge.
@@ -45,12 +46,17 @@ private:
     void touch(QMouseEvent* e)
     {
         e->accept();
+        const bool press = e->type() == QEvent::MouseButtonPress;
         const int i = entryAt(int(e->position().y()));
         if (i >= 0 && i != m_last) {
             m_last = i;
+            // The data source may reload the table meanwhile, which can take the strip away.
+            QPointer<TableSectionIndexStrip> self(this);
             m_table->sectionIndexTouched(i);
+            if (!self)
+                return;
         }
-        if (e->type() == QEvent::MouseButtonPress)
+        if (press)
             m_last = -1;
     }
     UITableView* m_table;
@@ -81,7 +87,11 @@ void UITableView::refreshSectionIndex()
     UITableViewDataSource* ds = dataSource();
     m_indexTitles = ds ? ds->sectionIndexTitlesForTableView(this) : QStringList();
     if (m_indexTitles.isEmpty()) {
-        delete m_indexView;
+        // Later: this may run while the strip handles a touch (a reload from the data source).
+        if (m_indexView) {
+            m_indexView->hide();
+            m_indexView->deleteLater();
+        }
         m_indexView = nullptr;
         return;
     }
@@ -114,6 +124,9 @@ void UITableView::sectionIndexTouched(int index)
         return;
     if (m_needsRebuild)
         layoutContent();
+    // The rebuild may have changed the titles.
+    if (index >= m_indexTitles.size())
+        return;
     const int section = ds->sectionForSectionIndexTitle(this, m_indexTitles.at(index), index);
     if (section < 0 || section >= int(m_sections.size()))
         return;

@@ -219,9 +219,9 @@ private slots:
         server.setHandler(c.path, [replyData](const DevRequest&) {
             if (replyData == "FAIL") return DevReply::failure(512, QStringLiteral("学校不存在"));
             if (replyData == "WRONGKEY") {
-                DevReply r;
-                r.dataText = DevServer::encodeData(QJsonObject{{QStringLiteral("enumsList"), QJsonArray()}}, QStringLiteral("ffffffffffffffff"), true);
-                return r;
+                // Cipher text under another key, sent as it is.
+                return DevReply::clearText(DevServer::encodeData(QJsonObject{{QStringLiteral("enumsList"), QJsonArray()}},
+                                                                 QStringLiteral("ffffffffffffffff"), true));
             }
             if (replyData.isEmpty()) return DevReply::success();
             const QJsonDocument doc = QJsonDocument::fromJson(replyData);

@@ -57,8 +57,40 @@ private slots:
             QCOMPARE(s->id, id);
         }
         if (s && s->title && json.contains(QLatin1String("1e300"))) {
-            QCOMPARE(*s->title, QStringLiteral("1.0000000000000001e+300"));   // as any non-integer
+            QCOMPARE(*s->title, QStringLiteral("1e+300"));   // as any non-integer, shortest form
         }
+    }
+
+    // A number where a text is held is written as the shortest text that reads back as the
+    // same double, on both reading roads (the document and the one-pass text reader).
+    void numbersHeldAsTextKeepTheirDigits_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rate") << "0.95" << "0.95";
+        QTest::newRow("rate 0.1") << "0.1" << "0.1";
+        QTest::newRow("longitude") << "114.41648" << "114.41648";
+        QTest::newRow("latitude") << "30.517029" << "30.517029";
+        QTest::newRow("negative") << "-0.3" << "-0.3";
+        QTest::newRow("integer as double") << "12.0" << "12";
+        QTest::newRow("integer") << "42" << "42";
+        QTest::newRow("large integer") << "9007199254740993" << "9007199254740992";
+        QTest::newRow("very large") << "1.5e300" << "1.5e+300";
+        QTest::newRow("very small") << "2.5e-8" << "2.5e-08";
+        QTest::newRow("smallest normal") << "2.2250738585072014e-308" << "2.2250738585072014e-308";
+    }
+    void numbersHeldAsTextKeepTheirDigits()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, text);
+        const QString json = QStringLiteral(R"({"id":1,"title":%1})").arg(number);
+        const auto viaText = Sample::fromJson(json);
+        QVERIFY(viaText && viaText->title);
+        QCOMPARE(*viaText->title, text);
+        const auto viaObject = Sample::fromJsonObject(QJsonDocument::fromJson(json.toUtf8()).object());
+        QVERIFY(viaObject && viaObject->title);
+        QCOMPARE(*viaObject->title, text);
+        QCOMPARE(viaText->title->toDouble(), QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("title")).toDouble());
     }
 
     // An archive is outside input too: a double out of qint64's range fails its model.

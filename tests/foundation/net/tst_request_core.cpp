@@ -17,7 +17,7 @@ const QString kToken = QStringLiteral("0123456789abcdefTAILTAILTAILTAIL");
 
 enum ReplyKind {
     PlainData, EncryptedData, ServerFailure, Code401, Code403, Http500Json, NotJson, NoMessage,
-    BadBase64, WrongKey, NoData, Silent
+    BadBase64, WrongKey, NoData, Silent, DataText, ClearDataText
 };
 
 DevReply makeReply(int kind, const DevRequest& req)
@@ -31,12 +31,10 @@ DevReply makeReply(int kind, const DevRequest& req)
     case Http500Json: return DevReply::raw(R"({"code":200,"message":"ok"})", 500);
     case NotJson: return DevReply::raw("<html>oops</html>");
     case NoMessage: return DevReply::raw(R"({"code":200,"data":"x"})");
-    case BadBase64: { DevReply r; r.dataText = QStringLiteral("%%%not-base64%%%"); return r; }
-    case WrongKey: {
-        DevReply r;
-        r.dataText = AES::encryptDict(QJsonObject{{QStringLiteral("a"), 1}}, QStringLiteral("ffffffffffffffff"));
-        return r;
-    }
+    case BadBase64: return DevReply::clearText(QStringLiteral("%%%not-base64%%%"));
+    case WrongKey: return DevReply::clearText(AES::encryptDict(QJsonObject{{QStringLiteral("a"), 1}}, QStringLiteral("ffffffffffffffff")));
+    case DataText: { DevReply r; r.dataText = QStringLiteral(R"({"a":1})"); return r; }   // enciphered
+    case ClearDataText: return DevReply::clearText(QStringLiteral(R"({"a":1})"));
     case NoData: return DevReply::success();
     case Silent: { DevReply r; r.never = true; return r; }
     }
@@ -118,6 +116,10 @@ private slots:
         QTest::newRow("bad base64") << kToken << true << int(BadBase64) << ok << qint64(0) << QString();
         QTest::newRow("wrong key") << kToken << true << int(WrongKey) << ok << qint64(0) << QString();
         QTest::newRow("no data") << kToken << true << int(NoData) << ok << qint64(0) << QString();
+        // A data text is enciphered like any data unless the reply asks for clear text by name.
+        QTest::newRow("data text, deciphered") << kToken << true << int(DataText) << ok << qint64(0) << R"({"a":1})";
+        QTest::newRow("clear data text, read plain") << kToken << false << int(ClearDataText) << ok << qint64(0) << R"({"a":1})";
+        QTest::newRow("clear data text, not decipherable") << kToken << true << int(ClearDataText) << ok << qint64(0) << QString();
     }
 
     void replies()

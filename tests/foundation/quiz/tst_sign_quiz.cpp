@@ -302,14 +302,13 @@ private slots:
         user.loginName = "2016010101";
         server.addUser(user);
         NSUserDefaultUtil::storeOSKToken(server.openSession(kUserId));
-        uploads = new UploadStore(server);
+        uploads = &server.uploads();
         ManualQuizClock::install();
     }
 
     void cleanupTestCase()
     {
         ManualQuizClock::uninstall();
-        delete uploads;
     }
 
     void init()

@@ -8,11 +8,27 @@
 
 #include <QJsonDocument>
 #include <QThread>
+#include <atomic>
 
 namespace {
 
 class SilentTestMessage : public IMTextMessage {
     IM_MESSAGE_CONTENT_TYPE("QV:SilentTestMsg", IMMessagePersistentNone)
+};
+
+// A notice whose digest, like the group notices', reads data of the GUI thread: it records
+// the thread that asked for it.
+class DigestProbeMessage : public IMTextMessage {
+    IM_MESSAGE_CONTENT_TYPE("QV:DigestProbeMsg", IMMessagePersistentCounted)
+public:
+    static inline std::atomic<QThread*> digestThread{nullptr};
+    static inline std::atomic<int> digests{0};
+    QString conversationDigest() const override
+    {
+        digestThread = QThread::currentThread();
+        ++digests;
+        return QStringLiteral("探针");
+    }
 };
 
 // Records what the kit reports, from whatever thread it reports on.
@@ -108,6 +124,7 @@ private slots:
     void initTestCase()
     {
         IMClient::registerMessageType<SilentTestMessage>();
+        IMClient::registerMessageType<DigestProbeMessage>();
     }
 
     void init()
@@ -235,6 +252,8 @@ private slots:
         transport->deliver(messageFrame(QStringLiteral("s1"), 1, QStringLiteral("102"), QStringLiteral("102"),
                                         SilentTestMessage::getObjectName(), textBody(QStringLiteral("x"))));
         QVERIFY(TestSupport::waitFor([&] { return recorder.messageList().size() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { QMutexLocker l(&mutex); return !raised.isEmpty(); }));
+        QVERIFY(TestSupport::settle());
         QMutexLocker l(&mutex);
         QCOMPARE(raised.size(), 1);   // data-only messages raise none
         QCOMPARE(raised[0].alertBody, QStringLiteral("开会"));
@@ -242,6 +261,29 @@ private slots:
         QCOMPARE(rc.value(QStringLiteral("oName")).toString(), QStringLiteral("IM:TxtMsg"));
         QCOMPARE(rc.value(QStringLiteral("cType")).toString(), QStringLiteral("GRP"));
         QCOMPARE(rc.value(QStringLiteral("tId")).toString(), QStringLiteral("501"));
+    }
+
+    // Messages arrive on the kit's thread; a notification's digest is computed, and the
+    // notification handed over, on the GUI thread, where the session it may read lives.
+    void notificationDigestsAreComputedOnTheGuiThread()
+    {
+        QThread* handlerThread = nullptr;
+        QString body;
+        client->setLocalNotificationPolicy(IMClient::LocalNotificationAlways);
+        client->setLocalNotificationHandler([&](const IMLocalNotification& n) {
+            handlerThread = QThread::currentThread();
+            body = n.alertBody;
+        });
+        connectOk();
+        DigestProbeMessage::digestThread = nullptr;
+        DigestProbeMessage::digests = 0;
+        transport->deliver(messageFrame(QStringLiteral("p1"), 1, QStringLiteral("102"), QStringLiteral("102"),
+                                        DigestProbeMessage::getObjectName(), textBody(QStringLiteral("x"))));
+        QVERIFY(TestSupport::waitFor([&] { return DigestProbeMessage::digests.load() > 0 && !body.isEmpty(); }));
+        QCOMPARE(DigestProbeMessage::digestThread.load(), qApp->thread());
+        QCOMPARE(handlerThread, qApp->thread());
+        QCOMPARE(body, QStringLiteral("探针"));
+        QVERIFY(recorder.messageList().size() == 1);
     }
 
     void sendOutcomes_data()

@@ -198,6 +198,40 @@ private slots:
         QCOMPARE(search.pendingCount(), 0);
     }
 
+    // A screen that goes while its search is in flight is not called when the answer comes.
+    void aDelegateGoneMidSearchIsNotCalled()
+    {
+        struct Screen : QObject, MapSearchDelegate {
+            int* calls;
+            explicit Screen(int* c) : calls(c) {}
+            void onCloudSearchDone(const CloudPOIAroundSearchRequest&, const CloudPOISearchResponse&) override { ++*calls; }
+            void onReGeocodeSearchDone(const ReGeocodeSearchRequest&, const MapReGeocode&) override { ++*calls; }
+            void searchRequestDidFail(const MapSearchRequest&, const MapError&) override { ++*calls; }
+        };
+        int calls = 0;
+        MapSearchDouble double_;
+        MapSearchService search;
+        auto* screen = new Screen(&calls);
+        search.setDelegate(screen);
+        CloudPOIAroundSearchRequest cloud;
+        cloud.tableId = AppConfig::defaultMapsCloudTableId();
+        cloud.center = kServiceTeaching;
+        cloud.radius = 100;
+        ReGeocodeSearchRequest geo;
+        geo.location = kServiceTeaching;
+        search.cloudPOIAroundSearch(cloud);
+        search.reGeocodeSearch(geo);
+        search.cloudPOIAroundSearch(cloud);
+        QCOMPARE(double_.requests().size(), 3);
+        delete screen;
+        QCOMPARE(search.delegate(), nullptr);
+        double_.answerCloud(0, {});
+        double_.answerReGeocode(1, MapReGeocode{});
+        double_.fail(2, {MapError::Network, QStringLiteral("网络异常")});
+        QCOMPARE(calls, 0);
+        QCOMPARE(search.pendingCount(), 0);
+    }
+
     void reverseGeocode_data()
     {
         QTest::addColumn<MapCoordinate>("at");

@@ -15,7 +15,10 @@
 #include "platform/ui/UIPagedView.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
@@ -48,6 +51,36 @@ QImage filled(const QColor& c, const QSize& size = QSize(40, 30))
     image.fill(c);
     return image;
 }
+
+// Keeps every thread of the global pool busy until released: work handed to the pool waits,
+// while work done on the GUI thread would be done at once.
+class PoolHold {
+public:
+    PoolHold() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i) {
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_release.acquire();
+            });
+        }
+        m_started.acquire(m_threads);
+    }
+    ~PoolHold() { release(); }
+    void release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_release.release(m_threads);
+        }
+    }
+
+private:
+    int m_threads;
+    bool m_released = false;
+    QSemaphore m_started;
+    QSemaphore m_release;
+};
 
 } // namespace
 
@@ -212,10 +245,47 @@ private slots:
         auto* camera = new CameraViewController({}, {}, {});
         const QString text = writeFile(m_dir.path(), "note.jpg", "not a picture at all");
         camera->view();
-        QVERIFY(!camera->loadScene(text));
-        QVERIFY(!camera->loadScene(writeFile(m_dir.path(), "empty.png", QByteArray())));
+        QList<bool> answers;
+        camera->loadScene(text, [&](bool ok) { answers << ok; });
+        camera->loadScene(writeFile(m_dir.path(), "empty.png", QByteArray()), [&](bool ok) { answers << ok; });
+        QVERIFY(TestSupport::waitFor([&] { return answers.size() == 2; }));
+        QCOMPARE(answers, (QList<bool>{false, false}));
         QVERIFY(!camera->hasScene());
         delete camera;
+    }
+
+    // A large photo is decoded on the pool, never on the GUI thread: with every pool thread
+    // busy the camera has no scene yet and the album has copied nothing; both follow once the
+    // pool is free. "拍照" tapped meanwhile takes the scene when it is there.
+    void picturesAreDecodedAndCopiedOffTheGuiThread()
+    {
+        const QString scene = writeFile(m_dir.path(), "big.png", png(filled(Qt::darkCyan, QSize(1200, 900))));
+        auto* camera = new CameraViewController({}, [](const QImage&, UIImageOrientation) {}, {});
+        camera->view();
+        bool loaded = false;
+        {
+            PoolHold hold;
+            camera->loadScene(scene, [&](bool ok) { loaded = ok; });
+            QVERIFY(!camera->hasScene());
+            QVERIFY(camera->isLoadingScene());
+        }
+        QVERIFY(TestSupport::waitFor([&] { return loaded; }));
+        QVERIFY(camera->hasScene());
+        delete camera;
+
+        QTemporaryDir album;
+        MediaPicker::setPhotosAlbumFolder(album.path());
+        PhotoAlbumViewController albumScreen(3, {}, {}, album.path(), QStringLiteral("相机胶卷"));
+        albumScreen.view();
+        int skipped = -1;
+        {
+            PoolHold hold;
+            albumScreen.addFiles({scene}, [&](int s) { skipped = s; });
+            QCOMPARE(QDir(album.path()).entryList(QDir::Files).size(), 0);
+        }
+        QVERIFY(TestSupport::waitFor([&] { return skipped == 0; }));
+        QCOMPARE(QDir(album.path()).entryList(QDir::Files).size(), 1);
+        MediaPicker::setPhotosAlbumFolder({});
     }
 
     void albumProviderKeepsOrderAndRefusesOverTheMaximum()
@@ -397,8 +467,10 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return listed.size() > 0; }));
         const int before = int(albumScreen->pictures().size());
         listed.clear();
-        const int skipped = albumScreen->addFiles({writeFile(m_dir.path(), "new.png", png(filled(Qt::cyan))),
-                                                   writeFile(m_dir.path(), "doc.txt", "text")});
+        int skipped = -1;
+        albumScreen->addFiles({writeFile(m_dir.path(), "new.png", png(filled(Qt::cyan))), writeFile(m_dir.path(), "doc.txt", "text")},
+                              [&](int s) { skipped = s; });
+        QVERIFY(TestSupport::waitFor([&] { return skipped >= 0; }));
         QCOMPARE(skipped, 1);
         QVERIFY(ui.waitForText("已跳过1个不是图片的文件"));
         QVERIFY(TestSupport::waitFor([&] { return albumScreen->pictures().size() == before + 1; }));
@@ -515,6 +587,37 @@ private slots:
             QVERIFY(QRect(0, 0, 600, 400).contains(crop.cropRect()));
             QCOMPARE(crop.cropRect().size(), clamped.size());
         }
+    }
+
+    // The caller keeps the screen while it uploads: a second tap of "完成", or a "取消" after
+    // it, hands back nothing more, even when the buttons are reached past their disabled look.
+    void cropHandsBackOnce()
+    {
+        UIWindow window;
+        auto* screen = new UIViewController;
+        window.setRootViewController(screen);
+        window.show();
+        ScreenDriver ui(&window);
+        auto* crop = new ImageCropViewController(filled(Qt::red, QSize(300, 300)));
+        crop->setTitle("图片剪裁");
+        int finished = 0, cancelled = 0;
+        crop->onFinished = [&](const QImage&) { ++finished; };
+        crop->onCancelled = [&] { ++cancelled; };
+        ImageCropViewController::present(screen, crop, false);
+        QVERIFY(ui.waitForText("完成"));
+        QVERIFY(ui.tapText("完成"));
+        ui.tapText("完成");
+        QCOMPARE(finished, 1);
+        QVERIFY(!crop->navigationItem()->rightBarButtonItem()->isEnabled());
+        // The actions themselves, as a queued second tap would run them.
+        crop->navigationItem()->rightBarButtonItem()->setEnabled(true);
+        crop->navigationItem()->leftBarButtonItem()->setEnabled(true);
+        QVERIFY(ui.tapText("完成"));
+        QVERIFY(ui.tapText("取消"));
+        QCOMPARE(finished, 1);
+        QCOMPARE(cancelled, 0);
+        crop->dismissStack(false);
+        QCOMPARE(screen->presentedViewController(), nullptr);
     }
 
     void cropCancelHandsBackNothing()

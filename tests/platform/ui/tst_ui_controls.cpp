@@ -1,6 +1,7 @@
 // Grid, controls, labels, pictures and text fields.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/net/PictureUrl.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -188,6 +189,7 @@ private slots:
         const QString path = dir.filePath("p.png");
         QVERIFY(img.save(path));
         const QUrl url = QUrl::fromLocalFile(path);
+        PictureUrl::allowLocalFolder(dir.path());   // a folder of the app's own pictures
         UIImageView view;
         const QPixmap placeholder = UIImage::imageWithColor(Qt::blue, QSize(2, 2));
         bool ok = false;
@@ -204,6 +206,58 @@ private slots:
         QCOMPARE(other.image().cacheKey(), UIImage::imageNamed("CheckMark").cacheKey());
         QVERIFY(UIImage::imageNamed("no_such_picture").isNull());
         QCOMPARE(UIImage::image(placeholder, QSize(10, 1)).size(), QSize(10, 1));
+    }
+
+    // Server pictures come over http(s) only: a file: URL outside the app's own picture
+    // folders, or any other scheme, is never read and shows the placeholder.
+    void pictureUrlRule_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("fetched");
+        QTest::newRow("http") << "http://pics.example/a.jpg" << "http://pics.example/a.jpg";
+        QTest::newRow("https") << "HTTPS://pics.example/a.jpg" << "https://pics.example/a.jpg";
+        QTest::newRow("relative") << "static/leave/a.jpg" << "http://127.0.0.1:9/app/static/leave/a.jpg";
+        QTest::newRow("rooted") << "/img/a.jpg" << "http://127.0.0.1:9/img/a.jpg";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("qrc") << "qrc:/images/a.png" << "";
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << "";
+        QTest::newRow("ftp") << "ftp://pics.example/a.jpg" << "";
+        QTest::newRow("host-relative") << "//pics.example/a.jpg" << "";
+        QTest::newRow("http without a host") << "http:a.jpg" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void pictureUrlRule()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, fetched);
+        const QUrl before = PictureUrl::serverBaseUrl();
+        PictureUrl::setServerBaseUrl(QUrl("http://127.0.0.1:9/app/"));
+        PictureUrl::setServerBaseUrl(QUrl("file:///tmp/"));   // no base of a file
+        QCOMPARE(PictureUrl::resolve(QUrl(url)).toString(), fetched);
+        PictureUrl::setServerBaseUrl(before);
+    }
+
+    void imageViewNeverReadsALocalFileItWasNotGiven()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("secret.png");
+        QImage img(4, 3, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(path));
+        const QPixmap placeholder = UIImage::imageWithColor(Qt::blue, QSize(2, 2));
+        UIImageView view;
+        int answers = 0;
+        bool ok = true;
+        view.setImageWithURL(QUrl::fromLocalFile(path), placeholder, [&](bool done) { ok = done; ++answers; });
+        QTRY_COMPARE(answers, 1);
+        QVERIFY(!ok);
+        QCOMPARE(view.image().size(), QSize(2, 2));   // the placeholder stays
+        QVERIFY(ImageLoader::shared().cachedImage(QUrl::fromLocalFile(path)).isNull());
+        // A path that climbs out of an allowed folder is refused too.
+        QTemporaryDir allowed;
+        PictureUrl::allowLocalFolder(allowed.path());
+        QVERIFY(!PictureUrl::isFetchable(QUrl::fromLocalFile(allowed.path() + "/../" + QDir(dir.path()).dirName() + "/secret.png")));
+        QVERIFY(!PictureUrl::isFetchable(QUrl::fromLocalFile(path)));
     }
 
     void textFieldLimitsAndNotifies()

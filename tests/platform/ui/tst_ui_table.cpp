@@ -85,6 +85,30 @@ public:
     double heightForFooterInSection(UITableView*, int) override { return footer; }
 };
 
+// A list whose index entry, once touched, empties the list and reloads the table: the strip
+// goes while it handles that touch.
+class IndexedSource : public QObject, public UITableViewDataSource {
+public:
+    QStringList titles{"A", "B", "C"};
+    int touched = 0;
+    int numberOfSectionsInTableView(UITableView*) override { return int(titles.size()); }
+    int numberOfRowsInSection(UITableView*, int) override { return 3; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        auto* cell = tv->dequeueReusableCell<UITableViewCell>("row", ip);
+        cell->textLabel()->setText(QString("%1%2").arg(titles.value(ip.section)).arg(ip.row));
+        return cell;
+    }
+    QStringList sectionIndexTitlesForTableView(UITableView*) override { return titles; }
+    int sectionForSectionIndexTitle(UITableView* tv, const QString&, int index) override
+    {
+        ++touched;
+        titles.clear();
+        tv->reloadData();
+        return index;
+    }
+};
+
 struct Fixture {
     UIWindow window;
     UITableView* table;
@@ -109,6 +133,26 @@ private slots:
     {
         UIAnimation::setEnabled(false);
         RowCell::created = 0;
+    }
+
+    void indexStripGoneMidTouch()
+    {
+        UIWindow window;
+        auto* table = new UITableView(UITableViewStyle::Plain, &window);
+        table->setGeometry(0, 64, 375, 603);
+        IndexedSource source;
+        table->setDataSource(&source);
+        window.show();
+        QPointer<QWidget> strip = table->sectionIndexView();
+        QVERIFY(strip);
+        ScreenDriver ui(&window);
+        QVERIFY(ui.tap(strip, QPoint(strip->width() / 2, strip->height() / 2)));
+        QCOMPARE(source.touched, 1);
+        QCOMPARE(table->sectionIndexView(), nullptr);
+        QCOMPARE(table->sectionIndexTitles(), QStringList());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!strip);
+        QCOMPARE(table->numberOfSections(), 0);
     }
 
     void manyRowsCreateOnlyVisibleCells()

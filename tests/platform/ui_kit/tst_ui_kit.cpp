@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QSet>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QSignalSpy>
 
 namespace {
@@ -325,6 +326,84 @@ private slots:
         QVERIFY(f.groups.calls.isEmpty());
         QVERIFY(!f.groups.readPastEnd);
         QCOMPARE(f.shown(), QStringList({"组0", "组1"}));
+    }
+
+    // Opening and closing animate the sub-rows' height on the table's own animation clock: half
+    // way the sub-rows stand at half their height and the rows below have moved half as far.
+    void expandableRowsAnimate()
+    {
+        UIAnimation::setEnabled(true);
+        TableFixture f({2, 1, 3});
+        f.load();
+        const double below = f.table->rectForRowAtIndexPath({0, 1}).top();   // row 1 before opening 0
+        QVERIFY(f.tapRow(0));
+        auto* clock = f.table->findChild<QVariantAnimation*>(QStringLiteral("expandRows"));
+        QVERIFY(clock);
+        QCOMPARE(clock->state(), QAbstractAnimation::Running);
+        QCOMPARE(clock->duration(), UIExpandableTableView::kExpandAnimationMs);
+        QVERIFY(f.table->isAnimatingRows());
+        QVERIFY(f.table->isExpanded({0, 0}));
+        clock->pause();
+        clock->setCurrentTime(0);
+        QCOMPARE(f.table->rectForRowAtIndexPath(*f.table->tableIndexPathForSubRow({0, 0}, 0)).height(), 0.0);
+        clock->setCurrentTime(clock->duration() / 2);
+        const NSIndexPath sub0 = *f.table->tableIndexPathForSubRow({0, 0}, 0);
+        QCOMPARE(f.table->rectForRowAtIndexPath(sub0).height(), 22.0);
+        const NSIndexPath row1 = *f.table->tableIndexPathForRow({0, 1});
+        QCOMPARE(f.table->rectForRowAtIndexPath(row1).top(), below + 2 * 22.0);
+        clock->resume();
+        QTRY_VERIFY(!f.table->isAnimatingRows());
+        QCOMPARE(f.table->rectForRowAtIndexPath(sub0).height(), 44.0);
+        QCOMPARE(f.table->rectForRowAtIndexPath(*f.table->tableIndexPathForRow({0, 1})).top(), below + 2 * 44.0);
+        QVERIFY(f.tapSub(0, 1));
+        QCOMPARE(f.groups.calls.last(), QStringLiteral("tap sub 0/1"));
+
+        // Closing: the sub-rows shrink away, listed until the end.
+        QVERIFY(f.tapRow(0));
+        QVERIFY(!f.table->isExpanded({0, 0}));
+        QCOMPARE(clock->state(), QAbstractAnimation::Running);
+        clock->pause();
+        clock->setCurrentTime(clock->duration() / 2);
+        QCOMPARE(f.table->rectForRowAtIndexPath(*f.table->tableIndexPathForSubRow({0, 0}, 1)).height(), 22.0);
+        QCOMPARE(f.table->rectForRowAtIndexPath(*f.table->tableIndexPathForRow({0, 1})).top(), below + 2 * 22.0);
+        clock->resume();
+        QTRY_VERIFY(!f.table->isAnimatingRows());
+        QVERIFY(!f.table->tableIndexPathForSubRow({0, 0}, 0));
+        QCOMPARE(f.table->rectForRowAtIndexPath(*f.table->tableIndexPathForRow({0, 1})).top(), below);
+        QCOMPARE(f.shown(), QStringList({"组0", "组1", "组2"}));
+
+        // A reload in the middle ends the animation where the record says.
+        QVERIFY(f.tapRow(2));
+        f.table->reloadData();
+        QVERIFY(!f.table->isAnimatingRows());
+        QCOMPARE(f.table->rectForRowAtIndexPath(*f.table->tableIndexPathForSubRow({0, 2}, 2)).height(), 44.0);
+        UIAnimation::setEnabled(false);
+    }
+
+    // A cell whose indicator was replaced by another accessory view (which frees it) no
+    // longer reaches it: opening and closing the row turns nothing that is gone.
+    void expandableCellIndicatorReplaced()
+    {
+        UIExpandableTableViewCell cell;
+        cell.resize(375, 44);
+        cell.setExpandable(true);
+        QPointer<QWidget> indicator = cell.expandIndicator();
+        QVERIFY(indicator);
+        auto* label = new UILabel(QStringLiteral("12人"));
+        cell.setAccessoryView(label);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!indicator);   // freed by the cell
+        QCOMPARE(cell.expandIndicator(), nullptr);
+        cell.setExpanded(true, true);
+        cell.setExpanded(false, false);
+        QCOMPARE(cell.indicatorAngle(), 0.0);
+        QCOMPARE(cell.accessoryView(), label);
+        // Expandable again: an indicator of its own again.
+        cell.setExpandable(false);
+        cell.setExpandable(true);
+        QVERIFY(cell.expandIndicator());
+        cell.setExpanded(true, false);
+        QCOMPARE(cell.indicatorAngle(), 180.0);
     }
 
     // Editing with multiple selection: only sub-rows tick, rows still open and close, ticks

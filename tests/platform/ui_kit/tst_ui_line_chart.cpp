@@ -14,6 +14,32 @@ const QColor kOrange = QColor::fromRgbF(1, 0.5, 0);
 
 // Rows of the image in which most pixels are of the colour's hue (lines are drawn smoothed, so
 // lighter or darker): the horizontal lines drawn in it.
+// The middle row of each horizontal line of the colour's hue, from the top.
+QList<int> horizontalLineRows(const QImage& chart, const QColor& color)
+{
+    QImage image(chart.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, chart);
+    QList<int> rows;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        int hits = 0;
+        for (int x = 0; y < image.height() && x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturation() > 60 && qAbs(c.hsvHue() - color.hsvHue()) < 12)
+                ++hits;
+        }
+        const bool line = y < image.height() && hits > image.width() / 3;
+        if (line && start < 0)
+            start = y;
+        if (!line && start >= 0) {
+            rows << (start + y - 1) / 2;
+            start = -1;
+        }
+    }
+    return rows;
+}
+
 int horizontalLinesIn(const QImage& chart, const QColor& color)
 {
     QImage image(chart.size(), QImage::Format_RGB32);
@@ -48,7 +74,7 @@ private slots:
         chart.resize(2 * 375 - 10, 180);
         chart.setGridLineColor(kOrange);
         chart.setXLabels({"8:00", "9:00", "10:00", "11:00", "12:00"});
-        chart.setYAxis(30, {"0", "10", "20", "30"});
+        chart.setYAxis(30, UILineChartView::numberLabels({0, 10, 20, 30}));
         chart.setSeries({{"报到预约", QColor(0, 187, 156, 220), {3, 12, 7, 25, 18}}});
         QCOMPARE(chart.yLabels(), QStringList({"0", "10", "20", "30"}));
         QCOMPARE(chart.gridLineValues(), QList<double>({0, 10, 20, 30}));
@@ -61,9 +87,51 @@ private slots:
         chart.clearYMaximum();
         QVERIFY(!chart.yMaximum());
         QCOMPARE(chart.yRangeMaximum(), 50.0);
+        // The labels given stay where they stand; without any the chart labels its own steps.
+        QCOMPARE(chart.yLabels(), QStringList({"0", "10", "20", "30"}));
+        QCOMPARE(chart.gridLineValues(), QList<double>({0, 10, 20, 30}));
+        chart.setYLabels({});
         QCOMPARE(chart.yLabels(), QStringList({"0", "10", "20", "30", "40", "50"}));
         QCOMPARE(chart.gridLineValues().last(), 50.0);
         QVERIFY(horizontalLinesIn(chart.renderImage(), kOrange) >= 4);   // the top one may lie on the frame
+    }
+
+    // Each label stands at its own value, whatever the maximum: an axis to 4c labelled 0, c,
+    // 2c, 3c (as the enrollment statistics draw it) puts a value of 3c on the grid line of "3c".
+    void labelsStandAtTheirValues_data()
+    {
+        QTest::addColumn<double>("step");
+        QTest::newRow("c = 2") << 2.0;
+        QTest::newRow("c = 3") << 3.0;
+        QTest::newRow("c = 1") << 1.0;
+    }
+    void labelsStandAtTheirValues()
+    {
+        QFETCH(double, step);
+        const QColor blue(0, 60, 235);
+        UILineChartView chart;
+        chart.resize(300, 200);
+        chart.setGridLineColor(kOrange);
+        chart.setXLabels({"8时", "9时", "10时"});
+        chart.setYAxis(4 * step, UILineChartView::numberLabels({0, step, 2 * step, 3 * step}));
+        QCOMPARE(chart.gridLineValues(), QList<double>({0, step, 2 * step, 3 * step}));
+        QCOMPARE(chart.yRangeMaximum(), 4 * step);
+        // The grid alone, then a flat line at 3c, the top label's value (drawn over its grid line).
+        const QImage image = chart.renderImage();
+        const QList<int> grid = horizontalLineRows(image, kOrange);
+        chart.setSeries({{"人数", blue, {3 * step, 3 * step, 3 * step}}});
+        const QList<int> line = horizontalLineRows(chart.renderImage(), blue);
+        QVERIFY2(grid.size() >= 3, qPrintable(QString::number(grid.size())));
+        QCOMPARE(line.size(), 1);
+        // The line at 3c lies on a grid line: the one of "3c".
+        int nearest = image.height();
+        for (int row : grid)
+            nearest = qMin(nearest, qAbs(row - line.first()));
+        QVERIFY2(nearest <= 2, qPrintable(QStringLiteral("line at %1, nearest grid line %2 away").arg(line.first()).arg(nearest)));
+        // Keeping the labels when the maximum goes back to the chart's choice.
+        chart.clearYMaximum();
+        QCOMPARE(chart.yLabels().last(), QString::number(3 * step));
+        QCOMPARE(chart.gridLineValues().last(), 3 * step);
     }
 
     // Entries stacked, 15 points per line, never wider than asked: a long title wraps.
@@ -107,7 +175,7 @@ private slots:
         chart.resize(300, 180);
         chart.setXLabels(labels);
         if (maximum >= 0)
-            chart.setYAxis(maximum, {"0", "1", "2"});
+            chart.setYAxis(maximum, UILineChartView::numberLabels({0, 1, 2}));
         chart.setSeries({{"人数", Qt::darkGreen, values}});
         QCOMPARE(chart.plottedPointCount(0), plotted);
         QVERIFY(chart.yRangeMaximum() > 0);
@@ -125,7 +193,7 @@ private slots:
         chart->setGeometry(5, 120, 365, 180);
         chart->setGridLineColor(kOrange);
         chart->setXLabels({"8时", "9时", "10时", "11时", "12时", "13时", "14时"});
-        chart->setYAxis(40, {"0", "10", "20", "30", "40"});
+        chart->setYAxis(40, UILineChartView::numberLabels({0, 10, 20, 30, 40}));
         chart->setSeries({{"东门接待点", QColor(0, 187, 156, 220), {3, 12, 7, 25, 18, 30, 22}},
                           {"火车站接待点", QColor(235, 79, 56, 200), {8, 5, 16, 11, 27, 14, 9}}});
         UILineChartLegend* legend = chart->makeLegend(160);
