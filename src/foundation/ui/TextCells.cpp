@@ -1,6 +1,7 @@
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIImage.h"
+#include <QRegularExpression>
 #include <cmath>
 
 namespace TextCellMetrics {
@@ -16,8 +17,13 @@ double oneLineHeight(const QString& text)
 {
     // Chinese glyphs come from a fallback font whose line is taller than the line of "y"; a
     // text still counts as one line when it is no taller than itself set on a single line.
+    // Each line of a text with line breaks counts on its own: set whole, the breaks would
+    // still stack its lines, and a text of several lines would pass for one.
     const QFontMetricsF fm(UIFont::systemFontOfSize(13));
-    const double own = text.isEmpty() ? 0 : fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text).height();
+    double own = 0;
+    static const QRegularExpression kBreaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    for (const QString& line : text.split(kBreaks, Qt::SkipEmptyParts))
+        own = qMax(own, fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, line).height());
     return qMax(oneLineHeight(), own);
 }
 double oneLineHeight() { return measure(QStringLiteral("y")).height(); }

@@ -11,10 +11,29 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIWindow.h"
+#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QSignalSpy>
 #include <cmath>
+
+namespace {
+// Animations advance only when the test says so.
+class HeldAnimationClock : public QAnimationDriver {
+public:
+    HeldAnimationClock() { install(); }
+    ~HeldAnimationClock() override { uninstall(); }
+    void advanceBy(qint64 ms)
+    {
+        m_now += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_now; }
+
+private:
+    qint64 m_now = 0;
+};
+} // namespace
 
 class TstFoundationUi : public QObject {
     Q_OBJECT
@@ -203,6 +222,46 @@ private slots:
         UIAnimation::setEnabled(false);
     }
 
+    // The after-hide action belongs to the hiding itself: while the fade is held (a busy
+    // screen), the action waits however long, and it runs once the overlay is gone. An overlay
+    // whose view closes before it hid still runs its action, once.
+    void toastActionWaitsForTheFade()
+    {
+        UIAnimation::setEnabled(true);
+        HeldAnimationClock clock;
+        QWidget view;
+        view.resize(375, 603);
+        view.show();
+        ProgressHUD* hud = ProgressHUD::showHUDAddedTo(&view, false);
+        QPointer<ProgressHUD> guard(hud);
+        int runs = 0;
+        bool overlayGoneAtRun = false;
+        hud->hide(true, 0.0, [&] {
+            ++runs;
+            overlayGoneAtRun = guard.isNull() || !guard->isVisible();
+        });
+        QTRY_VERIFY(!hud->isShowing());
+        // Well past the 0.3 s the fade takes on a free clock: still fading, nothing run.
+        QTest::qWait(500);
+        QCOMPARE(runs, 0);
+        QVERIFY(guard && guard->isVisible());
+        clock.advanceBy(150);
+        QCOMPARE(runs, 0);
+        clock.advanceBy(200);
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(overlayGoneAtRun);
+        QTRY_VERIFY(guard.isNull());
+
+        auto* closing = new QWidget(&view);
+        ProgressHUD* second = ProgressHUD::showHUDAddedTo(closing, false);
+        second->hide(true, 0.75, [&] { ++runs; });
+        delete closing;
+        QTRY_COMPARE(runs, 2);
+        QTest::qWait(20);
+        QCOMPARE(runs, 2);
+        UIAnimation::setEnabled(false);
+    }
+
     void textOnlyToast()
     {
         QWidget view;
@@ -253,6 +312,34 @@ private slots:
         QTRY_VERIFY(bar.progressView());
         QTRY_COMPARE(bar.progressView()->width(), 100);
         QCOMPARE(bar.progressView()->height(), 6);
+    }
+
+    // Short lines separated by line breaks still make a text of several lines: both cells ask
+    // for its whole height, and the content label gets it.
+    void textWithLineBreaksAsksForItsLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("new lines") << QString("第一行\n第二行\n第三行") << 3;
+        QTest::newRow("carriage return and new line") << QString("第一行\r\n第二行") << 2;
+        QTest::newRow("line separator") << (QString("甲") + QChar(0x2028) + QString("乙")) << 2;
+        QTest::newRow("Latin lines") << QString("a\nb\nc\nd") << 4;
+    }
+    void textWithLineBreaksAsksForItsLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        const double measured = std::ceil(TextCellMetrics::measure(text).height());
+        QVERIFY2(measured >= lines * TextCellMetrics::oneLineHeight() - 1, qPrintable(QString::number(measured)));
+        TextHeadWithTextContentCell cell;
+        cell.resize(375, 200);
+        cell.setContent(text);
+        QCOMPARE(cell.suggestHeight, measured + 10);
+        QVERIFY(cell.contentLabel->height() >= measured);
+        MyInfoTextCell info;
+        info.setContent(text);
+        QCOMPARE(info.suggestHeight, measured + 10);
+        QCOMPARE(info.contentLabel->numberOfLines(), 0);
     }
 
     void textCellHeights()
