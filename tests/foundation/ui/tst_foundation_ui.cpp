@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/DateUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/SimpleProgressView.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
@@ -10,6 +11,8 @@
 #include "foundation/ui/ViewsWithObj.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIWindow.h"
 #include <QAnimationDriver>
 #include <QElapsedTimer>
@@ -280,14 +283,53 @@ private slots:
         std::unique_ptr<UIBarButtonItem> item(ViewUtil::getBackItemWithTitle("返回", &target, [&] { ++taps; }));
         auto* button = qobject_cast<UIButton*>(item->customView());
         QVERIFY(button);
-        QCOMPARE(button->size(), QSize(87, 23));
+        // 87 x 23 for the title, and 10 more on the left where the chevron stands.
+        QCOMPARE(button->size(), QSize(97, 23));
         auto* label = button->findChild<UILabel*>();
         QCOMPARE(label->text(), QString("返回"));
-        QCOMPARE(label->geometry(), QRect(12, 0, 85, 22));
+        QCOMPARE(label->geometry(), QRect(22, 0, 85, 22));
         QCOMPARE(label->textColor(), QColor(Qt::white));
-        QVERIFY(!button->findChild<UIImageView*>()->image().isNull());
+        auto* picture = button->findChild<UIImageView*>();
+        QVERIFY(!picture->image().isNull());
+        QCOMPARE(picture->geometry(), QRect(0, 0, 22, 22));
         button->click();
         QCOMPARE(taps, 1);
+    }
+
+    // On the green bar the back item shows its whole chevron: as many white pixels left of the
+    // title as the picture has ink, and the chevron's tip inside the bar.
+    void backItemShowsTheWholeChevron()
+    {
+        auto* screen = new UIViewController;
+        screen->navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle("返回", screen, [] {}));
+        auto* nav = new UINavigationController(screen);
+        NavigationBarStyle::apply(nav);
+        UIWindow window;
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* button = qobject_cast<UIButton*>(screen->navigationItem()->leftBarButtonItem()->customView());
+        QVERIFY(button && button->isVisible());
+        UINavigationBar* bar = nav->navigationBar();
+        const QImage shot = bar->grab().toImage();
+        ScreenDriver(&window).screenshot("back_item_on_bar");
+        const int labelLeft = button->findChild<UILabel*>()->mapTo(bar, QPoint()).x();
+        const QRect area(0, button->mapTo(bar, QPoint()).y(), labelLeft, button->height());
+        int shown = 0, leftmost = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (qGray(shot.pixel(x, y)) > 185) {   // at least half white over the green
+                    ++shown;
+                    if (leftmost < 0) leftmost = x;
+                }
+        const QImage ink = button->findChild<UIImageView*>()->image().toImage().scaled(22, 22);
+        int inked = 0;
+        for (int x = 0; x < ink.width(); ++x)
+            for (int y = 0; y < ink.height(); ++y)
+                inked += qAlpha(ink.pixel(x, y)) > 128;
+        QVERIFY(inked > 10);
+        QVERIFY2(shown >= inked * 8 / 10, qPrintable(QString("%1 of %2 pixels of the chevron shown").arg(shown).arg(inked)));
+        QVERIFY2(leftmost > 0, qPrintable(QString::number(leftmost)));
     }
 
     void viewsCarryTheirObject()
