@@ -71,7 +71,9 @@ void TextHeadWithTextContentCell::layoutSubviews()
     headLabel->setGeometry(18, centredY(this, hh), 60, hh);
     const int x = 18 + 60 + 18;
     const int w = qMax(0, width() - 36 - x);
-    const int ch = m_contentHeight >= 0 ? m_contentHeight : contentLabel->sizeThatFits(w).height();
+    // Never taller than the row: a row kept at the standard height shows the content's first
+    // whole lines (the label ends them with "…"), not its middle cut at both edges.
+    const int ch = qMin(m_contentHeight >= 0 ? m_contentHeight : contentLabel->sizeThatFits(w).height(), height());
     contentLabel->setGeometry(x, centredY(this, ch), w, ch);
 }
 
@@ -176,7 +178,8 @@ void MyInfoTextCell::layoutSubviews()
         return;
     const QSize hs = headLabel->sizeThatFits(0);
     headLabel->setGeometry(18, centredY(this, hs.height()), hs.width(), hs.height());
-    const QSize cs = m_contentSize.isValid() ? m_contentSize : contentLabel->sizeThatFits(0);
+    QSize cs = m_contentSize.isValid() ? m_contentSize : contentLabel->sizeThatFits(0);
+    cs.setHeight(qMin(cs.height(), height()));
     contentLabel->setGeometry(width() - 36 - cs.width(), centredY(this, cs.height()), cs.width(), cs.height());
 }
 
