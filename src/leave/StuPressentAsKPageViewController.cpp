@@ -2,6 +2,7 @@
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
@@ -112,6 +113,7 @@ void StuPressentAsKPageViewController::viewDidLoad()
     view()->setAutoFillBackground(true);
     ViewUtil::setPanelColor(view(), Palette::panelSeparator());
     setTitle(QStringLiteral("提交申请"));
+    NavigationBarStyle::removeShadowLine();
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));

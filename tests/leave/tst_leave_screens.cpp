@@ -573,6 +573,46 @@ private slots:
         ui.screenshot(QStringLiteral("leave_detail_timeline"));
     }
 
+    // The green bars of the leave screens end without a hairline (the list, the form, the
+    // detail and the picture view take it away), and the detail's bar is opaque: the theme's
+    // own green, not lightened by what lies behind.
+    void barsWithoutHairlineAndAnOpaqueDetail()
+    {
+        const QColor theme("#00bb9c");
+        // The bar as the window shows it, over what lies behind it.
+        const auto barShot = [](UINavigationBar* bar) {
+            return bar->window()->grab(QRect(bar->mapTo(bar->window(), QPoint()), bar->size())).toImage();
+        };
+        const auto bottomRowIsBar = [&](UINavigationBar* bar) {
+            const QImage shot = barShot(bar);
+            const int x = 3;   // left of every item
+            return shot.pixelColor(x, shot.height() - 1) == shot.pixelColor(x, shot.height() - 6);
+        };
+        ScreenDriver ui;
+        auto* form = openForm(ui);
+        QVERIFY(form);
+        QVERIFY(bottomRowIsBar(nav->navigationBar()));
+        nav->popViewControllerAnimated(false);
+        QVERIFY(settled());
+        QVERIFY(bottomRowIsBar(nav->navigationBar()));
+
+        qint64 leaveId = 0;
+        for (const auto& r : world->requests()) {
+            if (r.steps.size() == 2) leaveId = r.leaveId;
+        }
+        auto* detail = new StuAskDetailThenTimeViewController;
+        detail->setLeaveId(leaveId);
+        ui = show(detail);
+        QVERIFY(ui.waitForText(QStringLiteral("请假条详情")));
+        UINavigationBar* bar = nav->navigationBar();
+        QVERIFY(!bar->isTranslucent());
+        QVERIFY(bottomRowIsBar(bar));
+        const QImage shot = barShot(bar);
+        QCOMPARE(shot.pixelColor(3, shot.height() / 2), theme);
+        QCOMPARE(shot.pixelColor(3, shot.height() - 1), theme);
+        ui.screenshot(QStringLiteral("leave_detail_bar"));
+    }
+
     void detailWithThreePicturesAndTheZoom()
     {
         qint64 leaveId = 0;
