@@ -571,6 +571,21 @@ private slots:
         const double requestRow = detail->myTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height();
         QVERIFY(requestRow >= 111 - 20 + 5);
         ui.screenshot(QStringLiteral("leave_detail_timeline"));
+
+        // The line between the two dots runs unbroken: every pixel of the dots' centre column,
+        // from under the first dot to the second dot, is the line's colour.
+        QWidget* inner = timeline->myTableView();
+        const QImage shot = inner->grab().toImage();
+        const QRect firstDot(firstStep->greenImgv()->mapTo(inner, QPoint()), firstStep->greenImgv()->size());
+        const QRect secondDot(secondStep->greenImgv()->mapTo(inner, QPoint()), secondStep->greenImgv()->size());
+        const int x = firstDot.center().x();
+        QCOMPARE(secondDot.center().x(), x);
+        const QColor line = shot.pixelColor(x, firstDot.bottom() + 4);
+        QVERIFY(line != QColor(Qt::white));
+        QStringList gaps;
+        for (int y = firstDot.bottom() + 2; y < secondDot.top(); ++y)
+            if (shot.pixelColor(x, y) != line) gaps << QString::number(y);
+        QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("gap at y ") + gaps.join(',')));
     }
 
     // The green bars of the leave screens end without a hairline (the list, the form, the
