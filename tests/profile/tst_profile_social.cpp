@@ -16,6 +16,7 @@
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 #include "foundation/ui/editors/TextEditViewController.h"
+#include "foundation/ui/pickers/PickerWithBar.h"
 #include "platform/media/ImageCropViewController.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/ui/ProgressHUD.h"
@@ -410,6 +411,13 @@ private slots:
         if (home == 420100) {
             QCOMPARE(dist->pickerWithToolBar()->geometry().bottom() + 1, dist->view()->height());
             ui.screenshot("profile_district_sheet");
+            // The sheet's two lines: one 1 point below its top, one under the bar.
+            const QRect sheet = dist->pickerWithToolBar()->geometry();
+            const QImage shot = dist->view()->grab(sheet).toImage();
+            const QColor line(0xc0, 0xbf, 0xc5);
+            QCOMPARE(shot.pixelColor(shot.width() / 3, 1), line);
+            QCOMPARE(shot.pixelColor(shot.width() / 3, PickerWithBar::kBarHeight), line);
+            QVERIFY(shot.pixelColor(shot.width() / 3, 10) != line);
         }
     }
 
