@@ -133,6 +133,7 @@ void ProgressHUD::hideAnimated(bool animated)
         return;
     }
     m_showing = false;
+    m_hideAnimated = animated;
     QPointer<ProgressHUD> self(this);
     if (animated)
         UIAnimation::animate(this, "opacity", m_opacity, 0.0, kFadeMs, [self] {
@@ -167,9 +168,15 @@ void ProgressHUD::finishHide()
 
 void ProgressHUD::runAfterHide()
 {
-    // After the current work, as the main queue runs it; the overlay is gone by then.
-    for (auto& action : std::exchange(m_afterHide, {}))
-        Dispatch::mainAsync(std::move(action));
+    // After the current work, as the main queue runs it; the overlay is gone by then. An
+    // overlay that went at once (no fade) keeps its action 0.1 s more, as the phone does.
+    const int afterMs = m_hideAnimated ? 0 : 100;
+    for (auto& action : std::exchange(m_afterHide, {})) {
+        if (afterMs > 0)
+            Dispatch::mainAfter(afterMs, std::move(action));
+        else
+            Dispatch::mainAsync(std::move(action));
+    }
 }
 
 void ProgressHUD::setMode(ProgressHUDMode mode)

@@ -11,8 +11,9 @@
 // Modes: Indeterminate (spinner), Determinate (ring, setProgress 0..1), CustomView (a widget,
 // e.g. a picture, above the text), Text (the text alone).
 // Toast timing: hide(animated, delay, action) starts hiding after `delay` seconds, fades for
-// 0.3 s when animated, and runs `action` on the main queue once the overlay has gone (a toast's
-// action 1.05 s after it appeared). An overlay destroyed before it hid still runs it, once.
+// 0.3 s when animated, and runs `action` on the main queue once the overlay has gone (0.1 s
+// later when it went without a fade; a toast's action 1.05 s after it appeared). An overlay
+// destroyed before it hid still runs it, once.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -96,4 +97,5 @@ private:
     QPoint m_offset;
     std::function<void()> m_completion;
     std::vector<std::function<void()>> m_afterHide;   // hide()'s actions, run once hidden
+    bool m_hideAnimated = true;                        // the last hiding faded
 };
