@@ -306,6 +306,9 @@ void ControllerJumpService::jumpToConversationController(UIViewController* from,
         delete conversationController;
         return;
     }
+    // The chat covers the tab bar, as every screen that opens one ("发消息") expects; the
+    // messages list gets it back when the user returns.
+    conversationController->setHidesBottomBarWhenPushed(true);
     messagesNav->pushViewController(conversationController, true);
 }
 

@@ -1,5 +1,6 @@
 #include "leave/StuAskDetailThenTimeViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
@@ -24,7 +25,9 @@ void StuAskDetailThenTimeViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
+    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("请假条详情"));
+    if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());
     m_myTableView->setBackgroundColor(Palette::panelSeparator());
     m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);

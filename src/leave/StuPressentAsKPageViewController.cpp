@@ -2,6 +2,7 @@
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
@@ -112,6 +113,7 @@ void StuPressentAsKPageViewController::viewDidLoad()
     view()->setAutoFillBackground(true);
     ViewUtil::setPanelColor(view(), Palette::panelSeparator());
     setTitle(QStringLiteral("提交申请"));
+    NavigationBarStyle::removeShadowLine();
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
@@ -119,12 +121,13 @@ void StuPressentAsKPageViewController::viewDidLoad()
         new UIBarButtonItem(QStringLiteral("提交"), [this] { clickRightButWarningToSever(); }));
 
     // Picker lists.
-    const int year = AppClock::today().year();
+    const QDate today = AppClock::today();
+    const int year = today.year();
     m_arrayYearsBegin = {QString::number(year), QString::number(year - 1)};
     m_arrayYearsEnd = m_arrayYearsBegin;
     for (int m = 1; m <= 12; ++m) m_arrayMoonsBegin << twoDigits(m);
     m_arrayMoonsEnd = m_arrayMoonsBegin;
-    m_arrayDaysBegin = dayTexts(31);
+    m_arrayDaysBegin = dayTexts(today.daysInMonth());
     m_arrayDaysEnd = m_arrayDaysBegin;
     m_arrayNoonBegin = {kMorning, kAfternoon};
     m_arrayNoonEnd = m_arrayNoonBegin;
@@ -133,7 +136,11 @@ void StuPressentAsKPageViewController::viewDidLoad()
     // Defaults: a personal leave for the whole of today, no reason given.
     m_strReasonState = kPersonalLeave;
     m_transReasonStrState = QStringLiteral("1");
-    const QDate today = AppClock::today();
+    m_strYearBegin = m_strYearEnd = QString::number(year);
+    m_strMoonBegin = m_strMoonEnd = twoDigits(today.month());
+    m_strDayBegin = m_strDayEnd = twoDigits(today.day());
+    m_strNoonBegin = kMorning;
+    m_strNoonEnd = kAfternoon;
     m_strTimeBegin = today.toString(kShownDate) + kMorning;
     m_strTimeEnd = today.toString(kShownDate) + kAfternoon;
     m_transStrTimeBegin = today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
@@ -313,12 +320,26 @@ void StuPressentAsKPageViewController::openPickerForRow(int row)
         m_compent = 4;
         m_pickerKindType = row == 1 ? Begin : End;
     }
-    m_picker->reloadAllComponents();
-    // Each column opens on the row it last showed, or its last row when that row is gone.
-    for (int c = 0; c < m_compent; ++c) {
-        const int rows = pickerViewNumberOfRowsInComponent(m_picker, c);
-        m_lastRows[c] = qBound(0, m_lastRows[c], qMax(0, rows - 1));
-        m_picker->selectRow(m_lastRows[c], c, false);
+    // The columns open on the value the row shows: each kind its own (a type row never moves
+    // the year), and the day column holds the days of the shown month of the shown year.
+    if (m_pickerKindType == Type) {
+        m_picker->reloadAllComponents();
+        m_picker->selectRow(qMax(0, int(m_arrayReasonState.indexOf(m_strReasonState))), 0, false);
+    } else {
+        const bool begin = m_pickerKindType == Begin;
+        const QString shown[4] = {begin ? m_strYearBegin : m_strYearEnd, begin ? m_strMoonBegin : m_strMoonEnd,
+                                  begin ? m_strDayBegin : m_strDayEnd, begin ? m_strNoonBegin : m_strNoonEnd};
+        const QString& year = shown[0];
+        const QString& month = shown[1];
+        *daysListForKind() = dayTexts(getTheCurDaysFromMoon(month, year));
+        m_picker->reloadAllComponents();
+        for (int c = 0; c < m_compent; ++c) {
+            const QStringList* list = listFor(c);
+            const int rows = list ? int(list->size()) : 0;
+            int row = list ? int(list->indexOf(shown[c])) : -1;
+            if (row < 0) row = c == 2 ? rows - 1 : 0;   // a day past the month's end: its last day
+            m_picker->selectRow(qBound(0, row, qMax(0, rows - 1)), c, false);
+        }
     }
     m_tableView->reloadData();
 }
@@ -383,7 +404,6 @@ QWidget* StuPressentAsKPageViewController::pickerViewViewForRow(WheelPickerView*
 
 void StuPressentAsKPageViewController::pickerViewDidSelectRow(WheelPickerView*, int row, int component)
 {
-    if (component >= 0 && component < int(m_lastRows.size())) m_lastRows[component] = row;
     if (m_pickerKindType == Type) {
         if (row >= 0 && row < m_arrayReasonState.size()) m_strReasonState = m_arrayReasonState.at(row);
         return;
@@ -404,10 +424,11 @@ void StuPressentAsKPageViewController::recomputeDays()
     if (!days || !years || !months) return;
     const int y = qBound(0, m_picker->selectedRowInComponent(0), int(years->size()) - 1);
     const int m = qBound(0, m_picker->selectedRowInComponent(1), int(months->size()) - 1);
+    const int day = m_picker->selectedRowInComponent(2);
     *days = dayTexts(getTheCurDaysFromMoon(months->at(m), years->at(y)));
     // A day the new month does not have moves to the month's last day.
     m_picker->reloadComponent(2);
-    m_lastRows[2] = m_picker->selectedRowInComponent(2);
+    m_picker->selectRow(qBound(0, day, int(days->size()) - 1), 2, false);
 }
 
 void StuPressentAsKPageViewController::clickButSurePickerWork()

@@ -151,7 +151,6 @@ private:
     int m_pickerKindType = Begin;
     int m_compent = 0;
     // The row each picker column last showed; a column reopens on it.
-    std::array<int, 4> m_lastRows{0, 0, 0, 0};
     QStringList m_arrayYearsBegin, m_arrayYearsEnd, m_arrayMoonsBegin, m_arrayMoonsEnd;
     QStringList m_arrayDaysBegin, m_arrayDaysEnd, m_arrayNoonBegin, m_arrayNoonEnd, m_arrayReasonState;
     quint64 m_pickGeneration = 0;

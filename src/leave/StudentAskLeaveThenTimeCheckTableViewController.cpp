@@ -1,5 +1,6 @@
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
@@ -27,6 +28,7 @@ void StudentAskLeaveThenTimeCheckTableViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
+    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("请假条"));
     m_tableView = new UITableView(UITableViewStyle::Plain, view());
     m_tableView->setBackgroundColor(Palette::panelSeparator());

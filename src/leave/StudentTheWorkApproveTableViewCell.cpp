@@ -67,6 +67,12 @@ void StuApproveStateOneTableViewCell::setStep(const StudentAskFlowNoteDetail& st
     m_timeL->setText(LeaveDisplay::stepTimeText(step.dealTime));
 }
 
+void StuApproveStateOneTableViewCell::setFollowsAStep(bool follows)
+{
+    m_followsAStep = follows;
+    layoutSubviews();
+}
+
 void StuApproveStateOneTableViewCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
@@ -74,7 +80,10 @@ void StuApproveStateOneTableViewCell::layoutSubviews()
     const int h = contentView()->height();
     m_greenImgv->setGeometry(kDotX, 14, kDotSize, kDotSize);
     m_grayImagv->setGeometry(m_greenImgv->geometry());
-    m_shuView->setGeometry(kDotX + kDotSize / 2 - 1, 14 + kDotSize, 2, h - 14 - kDotSize);
+    // The line runs behind the dot: from the row's top (or, for the first step, from the dot)
+    // down to the row's bottom, where the next step's line goes on.
+    const int lineTop = m_followsAStep ? 0 : 14 + kDotSize;
+    m_shuView->setGeometry(kDotX + kDotSize / 2 - 1, lineTop, 2, qMax(0, h - lineTop));
     const int textX = kDotX + kDotSize + 15;
     m_textContentL->setGeometry(textX, 10, w - textX - 15, 44);
     m_timeL->setGeometry(textX, 58, w - textX - 15, 20);
@@ -140,6 +149,7 @@ UITableViewCell* StudentTheWorkApproveTableViewCell::cellForRowAtIndexPath(UITab
     }
     auto* cell = tableView->dequeueReusableCell<StuApproveStateOneTableViewCell>(kStepRow, indexPath);
     cell->setStep(m_arrDataRole.at(indexPath.row - 1));
+    cell->setFollowsAStep(indexPath.row > 1);
     return cell;
 }
 

@@ -34,6 +34,10 @@ public:
     explicit StuApproveStateOneTableViewCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
                                              const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     void setStep(const StudentAskFlowNoteDetail& step);
+    // A step after the first: its line comes down from the row's top to its dot, meeting the
+    // line of the step above, so the timeline runs unbroken.
+    void setFollowsAStep(bool follows);
+    QWidget* shuView() const { return m_shuView; }
     UILabel* textContentL() const { return m_textContentL; }
     UILabel* timeL() const { return m_timeL; }
     UIImageView* greenImgv() const { return m_greenImgv; }
@@ -49,6 +53,7 @@ private:
     QWidget* m_shuView;
     QWidget* m_hengView;
     QString m_dotName;
+    bool m_followsAStep = false;
 };
 
 class StudentTheWorkApproveTableViewCell : public UITableViewCell,

@@ -4,6 +4,7 @@
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/CloudPOIAnnotation.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
@@ -113,9 +114,7 @@ void SignPlaceStepController::setTitleViewAlone()
         if (self) self->backButtonAboutSelfBar();
     }));
     // No hairline under the bar, here and on the screens that follow.
-    if (navigationController()) {
-        navigationController()->navigationBar()->setShadowHidden(true);
-    }
+    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("地图定位"));
 }
 

@@ -334,6 +334,46 @@ private slots:
         QCOMPARE(messages->topViewController()->title(), QStringLiteral("路人"));
     }
 
+    // 发消息 on a friend's screen in the contacts tab: the chat comes up in the messages tab
+    // over the whole window, with no tab bar under it (nor any of its pixels); going back to
+    // the conversation list brings the tab bar back.
+    void friendChatCoversTheTabBar()
+    {
+        auto* tabs = new MainTabBarViewController();
+        window->setRootViewController(tabs);
+        QVERIFY(TestSupport::waitFor([tabs] { return tabs->viewControllers().size() == 4; }));
+        auto* contacts = qobject_cast<UINavigationController*>(tabs->viewControllers().at(2));
+        auto* messages = qobject_cast<UINavigationController*>(tabs->viewControllers().at(1));
+        tabs->setSelectedIndex(2);
+        BaseUserInfoBO user;
+        user.userId = kFriend;
+        user.userNickName = QStringLiteral("李华");
+        ControllerJumpService::jumpFrom(contacts->topViewController(), user, nullptr, nullptr);
+        QVERIFY(settle(contacts));
+        QCOMPARE(classOf(contacts->topViewController()), QStringLiteral("FriendInfoViewController"));
+
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(QStringLiteral("发消息")));
+        QVERIFY(ui.tapText(QStringLiteral("发消息")));
+        QVERIFY(TestSupport::waitFor([messages] { return messages->viewControllers().size() == 2; }));
+        QVERIFY(settle(messages));
+        QCOMPARE(tabs->selectedIndex(), 1);
+        UIViewController* chat = messages->topViewController();
+        QCOMPARE(classOf(chat), QStringLiteral("ConversationViewController"));
+        QCOMPARE(chat->title(), QStringLiteral("同桌"));
+        ui.screenshot(QStringLiteral("router_friend_chat"));
+        QVERIFY(tabs->isTabBarHidden());
+        QVERIFY(!tabs->tabBar()->isVisible());
+        // The chat reaches the window's bottom edge: nothing of the bar is left below it.
+        const QRect chatOnWindow(chat->view()->mapTo(window.get(), QPoint()), chat->view()->size());
+        QCOMPARE(chatOnWindow.bottom(), window->height() - 1);
+
+        messages->popViewControllerAnimated(false);
+        QVERIFY(settle(messages));
+        QVERIFY(!tabs->isTabBarHidden());
+        QVERIFY(tabs->tabBar()->isVisible());
+    }
+
     // Outside the tab bar's stacks a tapped notification opens nothing; the next one, tapped
     // inside the tabs, still opens (so the first was not merely late).
     void notificationOutsideTheTabsOpensNothing()

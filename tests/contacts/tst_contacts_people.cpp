@@ -3,6 +3,7 @@
 // editor, the chat, deleting a friend, the friend request; the friend and join request screens
 // opened with a notice the relay really delivered. What the server received, what the store
 // holds and what the screens show are checked.
+#include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -379,6 +380,12 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("江城理工大学")));
         QCOMPARE(rowHeight(screen, 0, 0), 88.0);
         QCOMPARE(rowHeight(screen, 2, 1), 44.0);   // the long signature keeps one row
+        // ... and shows its start in whole lines, ending with "…".
+        auto* signCell = qobject_cast<TextHeadWithTextContentCell*>(cell(screen, 2, 1));
+        QVERIFY(signCell);
+        QCOMPARE(signCell->contentLabel->shownLines().first().left(8), QStringLiteral("有问题随时找我。"));
+        const QString signLook = LabelLook::wrappedFault(signCell->contentLabel, storedFriend(kTeacher)->userSign.value_or(QString()), signCell);
+        QVERIFY2(signLook.isEmpty(), qPrintable(signLook));
         // Both buttons are shown and can be tapped (not covered, inside the table's footer).
         QAbstractButton* chat = ui.findButton(QStringLiteral("发消息"));
         QAbstractButton* remove = ui.findButton(QStringLiteral("删除好友"));

@@ -285,16 +285,20 @@ private slots:
         ScreenDriver ui;
         auto* form = openForm(ui);
         QVERIFY(form);
-        // Begin: the afternoon of the first day the picker offers.
+        // Begin: the afternoon of 1 January.
         QVERIFY(tapRow(ui, form, 1));
         QVERIFY(form->isPickerShown());
         QCOMPARE(form->picker()->numberOfComponents(), 4);
+        turn(form, 1, 0);
+        turn(form, 2, 0);
         turn(form, 3, 1);
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(!form->isPickerShown());
-        // End: the picker reopens on the rows it showed; the morning of the same day.
+        // End: the picker opens on the end shown (an afternoon); the morning of the same day.
         QVERIFY(tapRow(ui, form, 2));
         QCOMPARE(form->picker()->selectedRowInComponent(3), 1);
+        turn(form, 1, 0);
+        turn(form, 2, 0);
         turn(form, 3, 0);
         ui.tapText(QStringLiteral("确定"));
         const QString year = QString::number(QDate::currentDate().year());
@@ -340,6 +344,56 @@ private slots:
         tapTableBackground(ui, form);
         QVERIFY(ui.waitForText(QStringLiteral("病假")));
         QCOMPARE(form->strReasonState(), QStringLiteral("病假"));
+    }
+
+    // The day column holds the days of the chosen month of the chosen year; a day past a new
+    // month's end moves to its last day; every column opens on the value its row shows (the
+    // type picker moves no date column), so no "02月31日" can be chosen or sent.
+    void pickerOffersRealDaysAndOpensOnTheShownValue()
+    {
+        AppClock::setOverride(QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
+        ScreenDriver ui;
+        auto* form = openForm(ui);
+        QVERIFY(form);
+        QVERIFY(ui.waitForText(QStringLiteral("2024年03月31日上午")));
+        const auto columns = [form] {
+            QStringList shown;
+            for (int c = 0; c < form->picker()->numberOfComponents(); ++c)
+                shown << form->pickerViewTitleForRow(form->picker(), form->picker()->selectedRowInComponent(c), c);
+            return shown.join(' ');
+        };
+        QVERIFY(tapRow(ui, form, 1));
+        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 上午"));
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 31);
+        turn(form, 1, 1);   // February of a leap year: the 31st becomes the 29th
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 29);
+        QCOMPARE(columns(), QStringLiteral("2024年 02月 29日 上午"));
+        turn(form, 0, 1);   // 2023: the 28th
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
+        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 上午"));
+        ui.screenshot(QStringLiteral("leave_form_picker_february"));
+        ui.tapText(QStringLiteral("确定"));
+        QCOMPARE(form->strTimeBegin(), QStringLiteral("2023年02月28日上午"));
+        QCOMPARE(form->transStrTimeBegin(), QStringLiteral("2023-02-28 00:00:00"));
+
+        // The end opens on the end shown: the last of March, 31 days to choose from.
+        QVERIFY(tapRow(ui, form, 2));
+        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 下午"));
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 31);
+        tapTableBackground(ui, form);
+
+        // 病假, then the begin again: its own value, not the type's row.
+        QVERIFY(tapRow(ui, form, 0));
+        turn(form, 0, 1);
+        ui.tapText(QStringLiteral("确定"));
+        QVERIFY(ui.waitForText(QStringLiteral("病假")));
+        QVERIFY(tapRow(ui, form, 1));
+        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 上午"));
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
+        tapTableBackground(ui, form);
+        QVERIFY(tapRow(ui, form, 0));
+        QCOMPARE(columns(), QStringLiteral("病假"));
+        tapTableBackground(ui, form);
     }
 
     void reasonBoxCountsAndCuts()
@@ -392,13 +446,15 @@ private slots:
         turn(form, 0, 1);
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(tapRow(ui, form, 1));
-        // The year column reopens on the row the type column last showed: turn it back.
-        QCOMPARE(form->picker()->selectedRowInComponent(0), 1);
-        turn(form, 0, 0);
-        turn(form, 3, 1);   // the afternoon of the 1st
+        // The year column opens on the year shown, whatever row the type column showed.
+        QCOMPARE(form->picker()->selectedRowInComponent(0), 0);
+        turn(form, 1, 0);
+        turn(form, 2, 0);
+        turn(form, 3, 1);   // the afternoon of 1 January
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(tapRow(ui, form, 2));
-        turn(form, 2, 1);   // the morning of the 2nd
+        turn(form, 1, 0);
+        turn(form, 2, 1);   // the morning of 2 January
         turn(form, 3, 0);
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(ui.waitForText(QStringLiteral("病假")));
@@ -571,6 +627,61 @@ private slots:
         const double requestRow = detail->myTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height();
         QVERIFY(requestRow >= 111 - 20 + 5);
         ui.screenshot(QStringLiteral("leave_detail_timeline"));
+
+        // The line between the two dots runs unbroken: every pixel of the dots' centre column,
+        // from under the first dot to the second dot, is the line's colour.
+        QWidget* inner = timeline->myTableView();
+        const QImage shot = inner->grab().toImage();
+        const QRect firstDot(firstStep->greenImgv()->mapTo(inner, QPoint()), firstStep->greenImgv()->size());
+        const QRect secondDot(secondStep->greenImgv()->mapTo(inner, QPoint()), secondStep->greenImgv()->size());
+        const int x = firstDot.center().x();
+        QCOMPARE(secondDot.center().x(), x);
+        const QColor line = shot.pixelColor(x, firstDot.bottom() + 4);
+        QVERIFY(line != QColor(Qt::white));
+        QStringList gaps;
+        for (int y = firstDot.bottom() + 2; y < secondDot.top(); ++y)
+            if (shot.pixelColor(x, y) != line) gaps << QString::number(y);
+        QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("gap at y ") + gaps.join(',')));
+    }
+
+    // The green bars of the leave screens end without a hairline (the list, the form, the
+    // detail and the picture view take it away), and the detail's bar is opaque: the theme's
+    // own green, not lightened by what lies behind.
+    void barsWithoutHairlineAndAnOpaqueDetail()
+    {
+        const QColor theme("#00bb9c");
+        // The bar as the window shows it, over what lies behind it.
+        const auto barShot = [](UINavigationBar* bar) {
+            return bar->window()->grab(QRect(bar->mapTo(bar->window(), QPoint()), bar->size())).toImage();
+        };
+        const auto bottomRowIsBar = [&](UINavigationBar* bar) {
+            const QImage shot = barShot(bar);
+            const int x = 3;   // left of every item
+            return shot.pixelColor(x, shot.height() - 1) == shot.pixelColor(x, shot.height() - 6);
+        };
+        ScreenDriver ui;
+        auto* form = openForm(ui);
+        QVERIFY(form);
+        QVERIFY(bottomRowIsBar(nav->navigationBar()));
+        nav->popViewControllerAnimated(false);
+        QVERIFY(settled());
+        QVERIFY(bottomRowIsBar(nav->navigationBar()));
+
+        qint64 leaveId = 0;
+        for (const auto& r : world->requests()) {
+            if (r.steps.size() == 2) leaveId = r.leaveId;
+        }
+        auto* detail = new StuAskDetailThenTimeViewController;
+        detail->setLeaveId(leaveId);
+        ui = show(detail);
+        QVERIFY(ui.waitForText(QStringLiteral("请假条详情")));
+        UINavigationBar* bar = nav->navigationBar();
+        QVERIFY(!bar->isTranslucent());
+        QVERIFY(bottomRowIsBar(bar));
+        const QImage shot = barShot(bar);
+        QCOMPARE(shot.pixelColor(3, shot.height() / 2), theme);
+        QCOMPARE(shot.pixelColor(3, shot.height() - 1), theme);
+        ui.screenshot(QStringLiteral("leave_detail_bar"));
     }
 
     void detailWithThreePicturesAndTheZoom()

@@ -22,6 +22,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QSettings>
+#include <cmath>
 #include <QTemporaryDir>
 
 namespace {
@@ -271,6 +272,19 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("李晓明")));
         QVERIFY(ui.hasText(QStringLiteral("学生详情")));
         ui.screenshot("profile_student_record");
+        // Each section's title plate shows whole: nothing of it outside its row, and its title
+        // centred on all of it.
+        int plates = 0;
+        for (UITableViewCell* c : screen->tableView()->visibleCells()) {
+            auto* record = qobject_cast<RecordDetailCell*>(c);
+            if (!record || !record->isVisible()) continue;
+            UIImageView* plate = record->bannerView();
+            QVERIFY(record->rect().contains(QRect(plate->mapTo(record, QPoint()), plate->size())));
+            QCOMPARE(plate->visibleRegion().boundingRect(), plate->rect());
+            QCOMPARE(plate->height(), int(std::lround(0.093 * record->width())));
+            ++plates;
+        }
+        QVERIFY(plates >= 2);
         screen->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2), UITableViewScrollPosition::Top, false);
         QVERIFY(ui.waitForText(QStringLiteral("全国大学英语四级")));
         ui.screenshot("profile_student_record_2");

@@ -1,6 +1,7 @@
 // The social profile and its editors driven as a user would against the development server:
 // nick name, telephone and signature editors, the home district sheet and the portrait editor
 // with camera, album and crop. What the server received and what the rows show are checked.
+#include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -351,6 +352,7 @@ private slots:
         QTest::addColumn<bool>("wraps");
         QTest::newRow("one line") << QStringLiteral("热爱生活") << false;
         QTest::newRow("three lines") << QStringLiteral("热爱生活，热爱学习，热爱运动，也热爱和朋友们一起去远方看看不同的风景") << true;
+        QTest::newRow("thirty characters") << QString(QStringLiteral("天天向上")).repeated(8).left(30) << true;
     }
     void signatureRowHeight()
     {
@@ -367,6 +369,12 @@ private slots:
             QVERIFY2(lines >= 2.5, qPrintable(QString::number(lines)));
             QCOMPARE(height, std::ceil(TextCellMetrics::measure(sign).height()) + 10);
             ui.screenshot("profile_social_long_sign");
+            // Whole lines from its start, the last one ending with "…" when the rest does not
+            // fit: no line cut through its glyphs, no character dropped without a sign.
+            auto* cell = qobject_cast<MyInfoTextCell*>(rowCell(1, 2));
+            QVERIFY(cell);
+            const QString look = LabelLook::wrappedFault(cell->contentLabel, sign, cell);
+            QVERIFY2(look.isEmpty(), qPrintable(look));
         }
     }
 
@@ -403,6 +411,13 @@ private slots:
         if (home == 420100) {
             QCOMPARE(dist->pickerWithToolBar()->geometry().bottom() + 1, dist->view()->height());
             ui.screenshot("profile_district_sheet");
+            // The sheet's two lines: one 1 point below its top, one under the bar.
+            const QRect sheet = dist->pickerWithToolBar()->geometry();
+            const QImage shot = dist->view()->grab(sheet).toImage();
+            const QColor line(0xc0, 0xbf, 0xc5);
+            QCOMPARE(shot.pixelColor(shot.width() / 3, 1), line);
+            QCOMPARE(shot.pixelColor(shot.width() / 3, PickerWithBar::kBarHeight), line);
+            QVERIFY(shot.pixelColor(shot.width() / 3, 10) != line);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "sign/SignUploadOutcome.h"
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
@@ -21,6 +22,8 @@ StdCourseSignAnswerViewController::StdCourseSignAnswerViewController(QObject* pa
 void StdCourseSignAnswerViewController::viewDidLoad()
 {
     SignQuizPagerController::viewDidLoad();
+    // The green bar runs straight into the questions: no hairline under it, from now on.
+    NavigationBarStyle::removeShadowLine();
     m_face = new FacePhotoFlow(this, FacePhotoStore::kSignFaceFileName);
     QPointer<StdCourseSignAnswerViewController> self(this);
     m_face->onLeave = [self] {

@@ -17,4 +17,9 @@ void apply(UINavigationController* navigationController)
     bar->setBarTintColor(Palette::theme());
 }
 
+void removeShadowLine()
+{
+    UINavigationBar::setAppearanceShadowHidden(true);
+}
+
 } // namespace NavigationBarStyle

@@ -6,4 +6,7 @@ class UINavigationController;
 
 namespace NavigationBarStyle {
 void apply(UINavigationController* navigationController);
+// No hairline under any navigation bar from now on (an empty shadow picture on the bars'
+// shared appearance): screens whose bar runs straight into a green header or page call it.
+void removeShadowLine();
 } // namespace NavigationBarStyle

@@ -1,6 +1,7 @@
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIImage.h"
+#include <QRegularExpression>
 #include <cmath>
 
 namespace TextCellMetrics {
@@ -16,8 +17,13 @@ double oneLineHeight(const QString& text)
 {
     // Chinese glyphs come from a fallback font whose line is taller than the line of "y"; a
     // text still counts as one line when it is no taller than itself set on a single line.
+    // Each line of a text with line breaks counts on its own: set whole, the breaks would
+    // still stack its lines, and a text of several lines would pass for one.
     const QFontMetricsF fm(UIFont::systemFontOfSize(13));
-    const double own = text.isEmpty() ? 0 : fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text).height();
+    double own = 0;
+    static const QRegularExpression kBreaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    for (const QString& line : text.split(kBreaks, Qt::SkipEmptyParts))
+        own = qMax(own, fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, line).height());
     return qMax(oneLineHeight(), own);
 }
 double oneLineHeight() { return measure(QStringLiteral("y")).height(); }
@@ -65,7 +71,9 @@ void TextHeadWithTextContentCell::layoutSubviews()
     headLabel->setGeometry(18, centredY(this, hh), 60, hh);
     const int x = 18 + 60 + 18;
     const int w = qMax(0, width() - 36 - x);
-    const int ch = m_contentHeight >= 0 ? m_contentHeight : contentLabel->sizeThatFits(w).height();
+    // Never taller than the row: a row kept at the standard height shows the content's first
+    // whole lines (the label ends them with "…"), not its middle cut at both edges.
+    const int ch = qMin(m_contentHeight >= 0 ? m_contentHeight : contentLabel->sizeThatFits(w).height(), height());
     contentLabel->setGeometry(x, centredY(this, ch), w, ch);
 }
 
@@ -170,7 +178,8 @@ void MyInfoTextCell::layoutSubviews()
         return;
     const QSize hs = headLabel->sizeThatFits(0);
     headLabel->setGeometry(18, centredY(this, hs.height()), hs.width(), hs.height());
-    const QSize cs = m_contentSize.isValid() ? m_contentSize : contentLabel->sizeThatFits(0);
+    QSize cs = m_contentSize.isValid() ? m_contentSize : contentLabel->sizeThatFits(0);
+    cs.setHeight(qMin(cs.height(), height()));
     contentLabel->setGeometry(width() - 36 - cs.width(), centredY(this, cs.height()), cs.width(), cs.height());
 }
 

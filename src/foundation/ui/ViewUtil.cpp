@@ -6,14 +6,18 @@
 
 UIBarButtonItem* ViewUtil::getBackItemWithTitle(const QString& title, QObject* target, std::function<void()> action)
 {
+    // The chevron stands 10 points left of the title's button. A widget draws nothing outside
+    // itself, so the button reaches 10 points further left and holds the chevron whole at its
+    // own left edge, the title 22 points right of it (and the chevron answers taps too).
+    constexpr int kChevronOverhang = 10;
     auto* button = new UIButton;
     button->setObjectName(QStringLiteral("backButton"));
-    button->setGeometry(0, 6, 87, 23);
+    button->setGeometry(-kChevronOverhang, 6, 87 + kChevronOverhang, 23);
     auto* picture = new UIImageView(UIImage::imageNamed(QStringLiteral("navigator_btn_back")), button);
-    picture->setGeometry(-10, 0, 22, 22);
+    picture->setGeometry(0, 0, 22, 22);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* label = new UILabel(title, button);
-    label->setGeometry(12, 0, 85, 22);
+    label->setGeometry(12 + kChevronOverhang, 0, 85, 22);
     label->setTextColor(Qt::white);
     label->setBackgroundColor(Qt::transparent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,6 +5,7 @@
 #include "platform/maps/PositionSource.h"
 
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QGestureEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +25,10 @@ const QColor kFootpath(0xc9, 0xbf, 0xae);
 const QColor kPlaceDot(0x8d, 0x99, 0xa6);
 const QColor kPlaceText(0x5f, 0x63, 0x68);
 constexpr int kFitMargin = 40;   // points kept free around annotations that are shown together
+constexpr double kOverlayInset = 6;   // the scale box's distance from the map's edges
+constexpr int kPlaceFontPx = 11;
+// The box a place's name is written in, under its dot at `pt`.
+QRectF placeLabelBox(const QPointF& pt) { return QRectF(pt.x() - 60, pt.y() + 4, 120, 16); }
 } // namespace
 
 MapView::MapView(QWidget* parent) : QWidget(parent), m_userLocation(std::make_shared<MapUserLocation>())
@@ -332,7 +338,11 @@ void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, bool a
 {
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     int counted = 0;
-    for (const auto& a : annotations) {
+    // The user's own dot, while shown, stays in view with the markers: never left on an edge.
+    QList<MapAnnotationPtr> fitted = annotations;
+    if (m_showsUserLocation && m_userLocation->isUpdating() && !fitted.contains(m_userLocation))
+        fitted.append(m_userLocation);
+    for (const auto& a : std::as_const(fitted)) {
         if (!a || !a->coordinate().isValid()) continue;
         if (a == m_userLocation && !m_userLocation->isUpdating()) continue;
         const MapPoint p = MapGeometry::mapPointForCoordinate(a->coordinate());
@@ -534,7 +544,7 @@ void MapView::drawBaseData(QPainter& p)
     }
     if (m_zoom < 14) return;
     QFont f = font();
-    f.setPixelSize(11);
+    f.setPixelSize(kPlaceFontPx);
     p.setFont(f);
     for (const auto& place : data.places()) {
         const QPointF pt = pointForCoordinate(place.location);
@@ -543,8 +553,49 @@ void MapView::drawBaseData(QPainter& p)
         p.setBrush(kPlaceDot);
         p.drawEllipse(pt, 3, 3);
         p.setPen(kPlaceText);
-        p.drawText(QRectF(pt.x() - 60, pt.y() + 4, 120, 16), Qt::AlignHCenter | Qt::AlignTop, place.name);
+        p.drawText(placeLabelBox(pt), Qt::AlignHCenter | Qt::AlignTop, place.name);
     }
+}
+
+QList<QRectF> MapView::placeLabelRects() const
+{
+    QList<QRectF> rects;
+    MapBaseData& data = MapBaseData::shared();
+    if (!data.isLoaded() || m_zoom < 14) return rects;
+    QFont f = font();
+    f.setPixelSize(kPlaceFontPx);
+    const QFontMetricsF fm(f);
+    for (const auto& place : data.places()) {
+        const QPointF pt = pointForCoordinate(place.location);
+        const QRectF box = placeLabelBox(pt);
+        const double w = std::min(box.width(), fm.horizontalAdvance(place.name));
+        // The dot and the name under it.
+        const QRectF label = QRectF(pt.x() - w / 2, pt.y() - 3, w, box.bottom() - (pt.y() - 3));
+        if (label.intersects(QRectF(rect()))) rects << label;
+    }
+    return rects;
+}
+
+QRectF MapView::clearCorner(const QList<QRectF>& corners) const
+{
+    if (corners.isEmpty()) return {};
+    QList<QRectF> taken = placeLabelRects();
+    for (const Entry& e : m_entries)
+        if (e.view && e.view->isVisible()) taken << QRectF(e.view->geometry());
+    if (m_userLocationView && m_userLocationView->isVisible()) taken << QRectF(m_userLocationView->geometry());
+    // The first place that covers nothing, else the one that covers least.
+    QRectF best = corners.first();
+    double bestCovered = INFINITY;
+    for (const QRectF& corner : corners) {
+        double covered = 0;
+        for (const QRectF& r : std::as_const(taken)) {
+            const QRectF common = r.intersected(corner);
+            covered += common.width() * common.height();
+        }
+        if (covered == 0) return corner;
+        if (covered < bestCovered) bestCovered = covered, best = corner;
+    }
+    return best;
 }
 
 void MapView::drawOverlays(QPainter& p)
@@ -575,7 +626,7 @@ void MapView::drawOverlays(QPainter& p)
     }
 }
 
-void MapView::drawScale(QPainter& p)
+double MapView::scaleMeters() const
 {
     const double mpp = metersPerPoint();
     static const double steps[] = {5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000};
@@ -583,12 +634,56 @@ void MapView::drawScale(QPainter& p)
     for (double s : steps) {
         if (s / mpp <= 90) meters = s;
     }
+    return meters;
+}
+
+QRectF MapView::scaleRect() const
+{
+    if (!m_showsScale) return {};
+    const double len = scaleMeters() / metersPerPoint();
+    const QSizeF size(std::max(len, 40.0) + 12, 28);
+    // 6 points inside the map's edges: at the lower left when that is clear, else further
+    // along the bottom edge, else along the top edge.
+    const double right = width() - kOverlayInset - size.width();
+    const double bottom = height() - kOverlayInset - size.height();
+    QList<QRectF> places;
+    for (const double top : {bottom, kOverlayInset})
+        for (double x = kOverlayInset; x <= right; x += 24)
+            places << QRectF(QPointF(x, top), size);
+    places << QRectF(QPointF(right, bottom), size);
+    return clearCorner(places);
+}
+
+QRectF MapView::compassRect() const
+{
+    if (!m_showsCompass) return {};
+    const QSizeF size(28, 28);
+    const double right = width() - 10 - size.width();
+    const double bottom = height() - 10 - size.height();
+    // The upper right corner when that is clear, else further along the top edge, else along
+    // the bottom edge.
+    QList<QRectF> corners;
+    for (const double top : {10.0, bottom})
+        for (double x = right; x >= 10; x -= 24)
+            corners << QRectF(QPointF(x, top), size);
+    // Never on the scale box.
+    const QRectF scale = scaleRect();
+    corners.erase(std::remove_if(corners.begin(), corners.end(), [&](const QRectF& r) { return r.intersects(scale); }),
+                  corners.end());
+    return clearCorner(corners);
+}
+
+void MapView::drawScale(QPainter& p)
+{
+    const double mpp = metersPerPoint();
+    const double meters = scaleMeters();
     const double len = meters / mpp;
-    const QPointF origin(12, height() - 14);
-    // A light plate keeps the bar readable over place names and paths.
+    const QRectF box = scaleRect();
+    const QPointF origin(box.left() + 6, box.top() + 22);
+    // A light plate keeps the bar readable over paths.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 200));
-    p.drawRoundedRect(QRectF(origin.x() - 6, origin.y() - 22, std::max(len, 40.0) + 12, 28), 4, 4);
+    p.drawRoundedRect(box, 4, 4);
     p.setPen(QPen(QColor(0x50, 0x50, 0x50), 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(origin, origin + QPointF(len, 0));
     p.drawLine(origin, origin + QPointF(0, -5));
@@ -602,7 +697,9 @@ void MapView::drawScale(QPainter& p)
 
 void MapView::drawCompass(QPainter& p)
 {
-    const QPointF c(width() - 24, 24);
+    const QRectF box = compassRect();
+    if (box.isEmpty()) return;
+    const QPointF c = box.center();
     p.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));
     p.setBrush(QColor(255, 255, 255, 230));
     p.drawEllipse(c, 14, 14);

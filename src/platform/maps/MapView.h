@@ -70,6 +70,13 @@ public:
     void setShowsCompass(bool on) { m_showsCompass = on; update(); }
     bool showsScale() const { return m_showsScale; }
     void setShowsScale(bool on) { m_showsScale = on; update(); }
+    // Where the scale box and the compass stand now (empty when not shown): inside the map's
+    // edges, in their corner or further along the edge where that is clear of the place names
+    // and the markers.
+    QRectF scaleRect() const;
+    QRectF compassRect() const;
+    // Where each place name of the base map is written (drawn from zoom level 14 on).
+    QList<QRectF> placeLabelRects() const;
 
     // The user's position (from PositionSource).
     bool showsUserLocation() const { return m_showsUserLocation; }
@@ -138,6 +145,10 @@ private:
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
     void drawCompass(QPainter& p);
+    double scaleMeters() const;
+    // The first of `corners` (rectangles of the same size) that covers no place name and no
+    // marker; the one that covers least when each covers something.
+    QRectF clearCorner(const QList<QRectF>& corners) const;
 
     WeakInterface<MapViewDelegate> m_delegate;
     MapPoint m_center;

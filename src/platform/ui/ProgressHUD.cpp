@@ -9,12 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <utility>
 
 namespace {
 constexpr int kFadeMs = 300;
-// Hiding ends a little before the 0.3 s after which hide(animated, delay, action) runs its action,
-// so the action always finds the overlay gone.
-constexpr int kHideFadeMs = 250;
 constexpr int kMargin = 20;
 } // namespace
 
@@ -60,6 +58,8 @@ ProgressHUD::~ProgressHUD()
 {
     if (m_target)
         m_target->removeEventFilter(this);
+    // Gone before it finished hiding (its view closed): the actions promised still run once.
+    runAfterHide();
 }
 
 ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool animated)
@@ -125,12 +125,18 @@ void ProgressHUD::showAnimated(bool animated)
 void ProgressHUD::hideAnimated(bool animated)
 {
     m_hideTimer->stop();
-    if (!m_showing)
+    if (!m_showing) {
+        // Already hidden (or never shown): nothing fades, so the actions are due now; while a
+        // fade is still running they wait for its end.
+        if (isHidden())
+            runAfterHide();
         return;
+    }
     m_showing = false;
+    m_hideAnimated = animated;
     QPointer<ProgressHUD> self(this);
     if (animated)
-        UIAnimation::animate(this, "opacity", m_opacity, 0.0, kHideFadeMs, [self] {
+        UIAnimation::animate(this, "opacity", m_opacity, 0.0, kFadeMs, [self] {
             if (self)
                 self->finishHide();
         });
@@ -153,10 +159,24 @@ void ProgressHUD::finishHide()
     m_spinTimer->stop();
     QWidget::hide();
     auto completion = m_completion;
+    runAfterHide();
     if (m_removeOnHide)
         deleteLater();
     if (completion)
         completion();
+}
+
+void ProgressHUD::runAfterHide()
+{
+    // After the current work, as the main queue runs it; the overlay is gone by then. An
+    // overlay that went at once (no fade) keeps its action 0.1 s more, as the phone does.
+    const int afterMs = m_hideAnimated ? 0 : 100;
+    for (auto& action : std::exchange(m_afterHide, {})) {
+        if (afterMs > 0)
+            Dispatch::mainAfter(afterMs, std::move(action));
+        else
+            Dispatch::mainAsync(std::move(action));
+    }
 }
 
 void ProgressHUD::setMode(ProgressHUDMode mode)
@@ -318,11 +338,11 @@ void ProgressHUD::showOnlyText(const QString& text, std::function<void()> action
 
 void ProgressHUD::hide(bool animated, double delaySeconds, std::function<void()> action)
 {
+    // The action waits for the overlay itself to be gone (after the delay and the 0.3 s fade),
+    // not for a clock of its own that a slow fade could outrun.
+    if (action)
+        m_afterHide.push_back(std::move(action));
     hideAnimated(animated, delaySeconds);
-    if (!action)
-        action = [] {};
-    const int ms = int(delaySeconds * 1000) + (animated ? 300 : 100);
-    Dispatch::mainAfter(ms, std::move(action));
 }
 
 #include "moc_ProgressHUD.cpp"

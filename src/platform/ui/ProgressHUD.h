@@ -10,11 +10,14 @@
 //   ProgressHUD::hideHUDForView(view(), true);
 // Modes: Indeterminate (spinner), Determinate (ring, setProgress 0..1), CustomView (a widget,
 // e.g. a picture, above the text), Text (the text alone).
-// Toast timing: hide(animated, delay, action) starts hiding after `delay` seconds and runs
-// `action` on the main queue delay + 0.3 s (animated) or delay + 0.1 s (not) after the call.
+// Toast timing: hide(animated, delay, action) starts hiding after `delay` seconds, fades for
+// 0.3 s when animated, and runs `action` on the main queue once the overlay has gone (0.1 s
+// later when it went without a fade; a toast's action 1.05 s after it appeared). An overlay
+// destroyed before it hid still runs it, once.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -75,6 +78,7 @@ protected:
 private:
     void relayout();
     void finishHide();
+    void runAfterHide();
     void showToast(const QString& pictureName, const QString& text, std::function<void()> action, bool runAction);
     QPointer<QWidget> m_target;
     ProgressHUDMode m_mode = ProgressHUDMode::Indeterminate;
@@ -92,4 +96,6 @@ private:
     QGraphicsOpacityEffect* m_effect = nullptr;
     QPoint m_offset;
     std::function<void()> m_completion;
+    std::vector<std::function<void()>> m_afterHide;   // hide()'s actions, run once hidden
+    bool m_hideAnimated = true;                        // the last hiding faded
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/UIDefs.h"
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace UIFont {
 QFont systemFontOfSize(double size)
@@ -190,19 +191,91 @@ void UILabel::sizeToFit()
     resize(sizeThatFits(m_lines == 1 ? 0 : qMax(width(), 1)));
 }
 
+QList<UILabel::ShownLine> UILabel::layoutLines(const QRect& r) const
+{
+    // Wrapped as the phone wraps (at word boundaries, inside a word that is too long), lines
+    // kept whole: a line that does not fit the height is left out, never cut through its
+    // glyphs, and the last line kept ends with "…" when text is left over.
+    QString text = m_plain;
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator).replace(QLatin1Char('\r'), QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<ShownLine> lines;
+    QList<int> starts;
+    const int width = qMax(1, r.width());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
+            part.chop(1);
+        lines.append({part, y, line.height()});
+        starts.append(line.textStart());
+        y += line.height();
+    }
+    layout.endLayout();
+    qsizetype keep = lines.size();
+    if (m_lines > 0)
+        keep = qMin<qsizetype>(keep, m_lines);
+    while (keep > 1 && lines.at(keep - 1).y + lines.at(keep - 1).height > r.height() + 0.5)
+        --keep;
+    if (keep < lines.size()) {
+        QString rest = text.mid(starts.at(keep - 1));
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines[keep - 1].text = QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width);
+        lines.resize(keep);
+    }
+    return lines;
+}
+
+QStringList UILabel::shownLines() const
+{
+    if (m_lines == 1 || m_attributed) {
+        const QString shown = m_lines == 1 && !m_attributed
+                                  ? fontMetrics().elidedText(m_plain, Qt::ElideRight, contentsRect().width())
+                                  : m_plain;
+        return {shown};
+    }
+    QStringList texts;
+    for (const ShownLine& line : layoutLines(contentsRect()))
+        texts << line.text;
+    return texts;
+}
+
 void UILabel::paintEvent(QPaintEvent* e)
 {
+    if (m_attributed) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(m_color);
+    const QRect r = contentsRect();
     // One-line labels end with "..." when the text does not fit, as on the phone.
-    if (m_lines == 1 && !m_attributed) {
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(m_color);
-        const QRect r = contentsRect();
+    if (m_lines == 1) {
         p.drawText(r, int(alignment()) | Qt::TextSingleLine,
                    fontMetrics().elidedText(m_plain, Qt::ElideRight, r.width()));
         return;
     }
-    QLabel::paintEvent(e);
+    const QList<ShownLine> lines = layoutLines(r);
+    if (lines.isEmpty())
+        return;
+    const qreal blockHeight = lines.last().y + lines.last().height;
+    qreal top = r.top();
+    if (alignment() & Qt::AlignBottom)
+        top = r.bottom() + 1 - blockHeight;
+    else if (!(alignment() & Qt::AlignTop))
+        top = r.top() + (r.height() - blockHeight) / 2;
+    const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
+    for (const ShownLine& line : lines)
+        p.drawText(QRectF(r.left(), top + line.y, r.width(), line.height), horizontal | Qt::AlignTop | Qt::TextSingleLine,
+                   line.text);
 }
 
 #include "moc_UILabel.cpp"

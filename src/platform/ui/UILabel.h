@@ -69,12 +69,20 @@ public:
     void sizeToFit();
     // Size the text needs when laid out at most `width` wide (wrapping when numberOfLines != 1).
     QSize sizeThatFits(int width) const;
+    // The lines as drawn now (plain text): wrapped at the label's width, only whole lines that
+    // fit its height (at most numberOfLines), the last one ending with "…" when text is left.
+    QStringList shownLines() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void refresh();
+    struct ShownLine {
+        QString text;
+        qreal y = 0, height = 0;
+    };
+    QList<ShownLine> layoutLines(const QRect& r) const;
     QString m_plain;
     QColor m_color = Qt::black;
     int m_lines = 1;

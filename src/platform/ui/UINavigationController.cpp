@@ -4,6 +4,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBarController.h"
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +115,14 @@ void UINavigationBar::setShadowHidden(bool hidden)
     update();
 }
 
+void UINavigationBar::setAppearanceShadowHidden(bool hidden)
+{
+    s_appearanceShadowHidden = hidden;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* bar = qobject_cast<UINavigationBar*>(w))
+            bar->update();
+}
+
 QString UINavigationBar::titleText() const
 {
     return m_item ? m_item->title() : QString();
@@ -128,7 +137,7 @@ void UINavigationBar::paintEvent(QPaintEvent*)
     p.fillRect(rect(), bg);
     if (!m_background.isNull())
         p.drawPixmap(rect(), m_background);
-    if (!m_shadowHidden)
+    if (isShadowShown())
         p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 60));
 }
 

@@ -43,6 +43,10 @@ public:
     void setBarStyle(UIBarStyle s);
     void setBackgroundImage(const QPixmap& image);
     void setShadowHidden(bool hidden);
+    bool isShadowShown() const { return !m_shadowHidden && !s_appearanceShadowHidden; }
+    // The shared look of all bars (the platform's appearance): with the shadow hidden there, no
+    // bar draws its hairline any more, those on screen included, for the rest of the process.
+    static void setAppearanceShadowHidden(bool hidden);
 
     // What is shown now (for tests and drivers).
     QString titleText() const;
@@ -71,6 +75,7 @@ private:
     QColor m_titleColor;
     bool m_translucent = true;
     bool m_shadowHidden = false;
+    static inline bool s_appearanceShadowHidden = false;
     UIBarStyle m_style = UIBarStyle::Default;
     QPixmap m_background;
     QMetaObject::Connection m_itemConn;

@@ -19,14 +19,15 @@ public:
     explicit SearchGlass(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        resize(26, kSearchFieldHeight);
+        // The field's text starts at the glass's right edge: room for the glass and a gap.
+        resize(32, kSearchFieldHeight);
     }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0x8e, 0x8e, 0x93), 1.6, Qt::SolidLine, Qt::RoundCap));
-        const QPointF c(width() / 2.0 - 1, height() / 2.0 - 0.5);
+        const QPointF c(12, height() / 2.0 - 0.5);
         p.drawEllipse(c, 5.0, 5.0);
         p.drawLine(c + QPointF(3.8, 3.8), c + QPointF(7.5, 7.5));
     }

@@ -16,6 +16,8 @@ namespace {
 constexpr int kClearButtonWidth = 28;   // the tap area; the circle is smaller
 constexpr int kClearCircle = 16;
 constexpr int kCursorWidth = 2;
+// What QLineEdit keeps free on each side of its text, inside its text margins.
+constexpr int kLineEditOwnMargin = 2;
 
 class ClearButton : public QWidget {
 public:
@@ -279,7 +281,9 @@ void UITextField::setLeftView(QWidget* v)
         return;
     v->setParent(this);
     v->show();
-    setTextMargins(v->width() + 4, 0, m_margins.right(), 0);
+    // The text starts right at the left view's right edge, as on the phone: the line edit adds
+    // a margin of its own, which the text margin takes back.
+    setTextMargins(qMax(0, v->width() - kLineEditOwnMargin), 0, m_margins.right(), 0);
     v->move(0, (height() - v->height()) / 2);
 }
 

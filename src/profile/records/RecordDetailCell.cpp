@@ -124,7 +124,7 @@ void RecordDetailCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
     const int w = width();
-    const QRect plate(0, -5, int(std::lround(0.533 * w)), int(std::lround(0.093 * w)));
+    const QRect plate(0, 0, int(std::lround(0.533 * w)), int(std::lround(0.093 * w)));
     m_banner->setGeometry(plate);
     m_title->setGeometry(0, 0, plate.width(), plate.height());
     const double lineThickness = m_separator == Separator::OnePoint ? 1.0 : std::max(1.0, 0.003 * w);

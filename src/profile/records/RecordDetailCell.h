@@ -63,7 +63,10 @@ public:
     static void dressRecordTable(QWidget* screen, UITableView* table);
 
 private:
-    double plateBottom(int width) const { return -5 + 0.093 * width; }
+    // The title plate reaches 5 points above the row on the phone, over the band between the
+    // sections; a row here draws nothing outside itself, so the plate starts at the row's top
+    // and shows whole.
+    double plateBottom(int width) const { return 0.093 * width; }
     double firstRowTop() const;
 
     UIImageView* m_banner = nullptr;

@@ -92,6 +92,7 @@ void DistEditViewController::viewDidLoad()
 
     m_pickerWithToolBar = new PickerWithBar(view());
     m_pickerWithToolBar->setParentView(view());
+    m_pickerWithToolBar->setTopLineShown(true);
     m_pickerWithToolBar->pickerView()->setDataSource(this);
     m_pickerWithToolBar->pickerView()->setDelegate(this);
     m_pickerWithToolBar->doneButton()->addTarget(this, [self] {

@@ -275,6 +275,31 @@ private slots:
         QCOMPARE(m_caller->doneCacheObjs, QList<QVariant>{QVariant(2)});
     }
 
+    // The one-line editor's text starts 8 points in from the field's left edge (its blank left
+    // margin), not further: the first ink of "H" stands where the font puts it after 8 points.
+    void oneLineTextStartsAfterItsMargin()
+    {
+        auto* editor = new TextEditViewController;
+        editor->setContentString(QStringLiteral("HHH"));
+        push(editor);
+        QVERIFY(TestSupport::waitFor([&] { return !m_nav->isInTransition(); }));
+        UITextField* field = editor->editTextField();
+        QVERIFY(field && field->isVisible());
+        QCOMPARE(field->x(), 0);
+        ScreenDriver(m_window.get()).screenshot(QStringLiteral("editor_one_line"));
+        const QImage shot = field->grab().toImage();
+        int firstInk = -1;
+        for (int x = 0; x < 60 && firstInk < 0; ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 160) {
+                    firstInk = x;
+                    break;
+                }
+        const int bearing = qMax(0, QFontMetrics(field->font()).leftBearing(QLatin1Char('H')));
+        QVERIFY2(firstInk >= 8 && firstInk <= 8 + bearing + 1,
+                 qPrintable(QString("the text's first ink at x %1 (bearing %2)").arg(firstInk).arg(bearing)));
+    }
+
     void callersOwnRightItemReadsText()
     {
         // One line: the caller's "保存" reads the field of the editor on top and closes it.

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/DateUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/SimpleProgressView.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
@@ -10,11 +11,32 @@
 #include "foundation/ui/ViewsWithObj.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIWindow.h"
+#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QSignalSpy>
 #include <cmath>
+
+namespace {
+// Animations advance only when the test says so.
+class HeldAnimationClock : public QAnimationDriver {
+public:
+    HeldAnimationClock() { install(); }
+    ~HeldAnimationClock() override { uninstall(); }
+    void advanceBy(qint64 ms)
+    {
+        m_now += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_now; }
+
+private:
+    qint64 m_now = 0;
+};
+} // namespace
 
 class TstFoundationUi : public QObject {
     Q_OBJECT
@@ -203,6 +225,46 @@ private slots:
         UIAnimation::setEnabled(false);
     }
 
+    // The after-hide action belongs to the hiding itself: while the fade is held (a busy
+    // screen), the action waits however long, and it runs once the overlay is gone. An overlay
+    // whose view closes before it hid still runs its action, once.
+    void toastActionWaitsForTheFade()
+    {
+        UIAnimation::setEnabled(true);
+        HeldAnimationClock clock;
+        QWidget view;
+        view.resize(375, 603);
+        view.show();
+        ProgressHUD* hud = ProgressHUD::showHUDAddedTo(&view, false);
+        QPointer<ProgressHUD> guard(hud);
+        int runs = 0;
+        bool overlayGoneAtRun = false;
+        hud->hide(true, 0.0, [&] {
+            ++runs;
+            overlayGoneAtRun = guard.isNull() || !guard->isVisible();
+        });
+        QTRY_VERIFY(!hud->isShowing());
+        // Well past the 0.3 s the fade takes on a free clock: still fading, nothing run.
+        QTest::qWait(500);
+        QCOMPARE(runs, 0);
+        QVERIFY(guard && guard->isVisible());
+        clock.advanceBy(150);
+        QCOMPARE(runs, 0);
+        clock.advanceBy(200);
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(overlayGoneAtRun);
+        QTRY_VERIFY(guard.isNull());
+
+        auto* closing = new QWidget(&view);
+        ProgressHUD* second = ProgressHUD::showHUDAddedTo(closing, false);
+        second->hide(true, 0.75, [&] { ++runs; });
+        delete closing;
+        QTRY_COMPARE(runs, 2);
+        QTest::qWait(20);
+        QCOMPARE(runs, 2);
+        UIAnimation::setEnabled(false);
+    }
+
     void textOnlyToast()
     {
         QWidget view;
@@ -221,14 +283,53 @@ private slots:
         std::unique_ptr<UIBarButtonItem> item(ViewUtil::getBackItemWithTitle("返回", &target, [&] { ++taps; }));
         auto* button = qobject_cast<UIButton*>(item->customView());
         QVERIFY(button);
-        QCOMPARE(button->size(), QSize(87, 23));
+        // 87 x 23 for the title, and 10 more on the left where the chevron stands.
+        QCOMPARE(button->size(), QSize(97, 23));
         auto* label = button->findChild<UILabel*>();
         QCOMPARE(label->text(), QString("返回"));
-        QCOMPARE(label->geometry(), QRect(12, 0, 85, 22));
+        QCOMPARE(label->geometry(), QRect(22, 0, 85, 22));
         QCOMPARE(label->textColor(), QColor(Qt::white));
-        QVERIFY(!button->findChild<UIImageView*>()->image().isNull());
+        auto* picture = button->findChild<UIImageView*>();
+        QVERIFY(!picture->image().isNull());
+        QCOMPARE(picture->geometry(), QRect(0, 0, 22, 22));
         button->click();
         QCOMPARE(taps, 1);
+    }
+
+    // On the green bar the back item shows its whole chevron: as many white pixels left of the
+    // title as the picture has ink, and the chevron's tip inside the bar.
+    void backItemShowsTheWholeChevron()
+    {
+        auto* screen = new UIViewController;
+        screen->navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle("返回", screen, [] {}));
+        auto* nav = new UINavigationController(screen);
+        NavigationBarStyle::apply(nav);
+        UIWindow window;
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* button = qobject_cast<UIButton*>(screen->navigationItem()->leftBarButtonItem()->customView());
+        QVERIFY(button && button->isVisible());
+        UINavigationBar* bar = nav->navigationBar();
+        const QImage shot = bar->grab().toImage();
+        ScreenDriver(&window).screenshot("back_item_on_bar");
+        const int labelLeft = button->findChild<UILabel*>()->mapTo(bar, QPoint()).x();
+        const QRect area(0, button->mapTo(bar, QPoint()).y(), labelLeft, button->height());
+        int shown = 0, leftmost = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (qGray(shot.pixel(x, y)) > 185) {   // at least half white over the green
+                    ++shown;
+                    if (leftmost < 0) leftmost = x;
+                }
+        const QImage ink = button->findChild<UIImageView*>()->image().toImage().scaled(22, 22);
+        int inked = 0;
+        for (int x = 0; x < ink.width(); ++x)
+            for (int y = 0; y < ink.height(); ++y)
+                inked += qAlpha(ink.pixel(x, y)) > 128;
+        QVERIFY(inked > 10);
+        QVERIFY2(shown >= inked * 8 / 10, qPrintable(QString("%1 of %2 pixels of the chevron shown").arg(shown).arg(inked)));
+        QVERIFY2(leftmost > 0, qPrintable(QString::number(leftmost)));
     }
 
     void viewsCarryTheirObject()
@@ -253,6 +354,34 @@ private slots:
         QTRY_VERIFY(bar.progressView());
         QTRY_COMPARE(bar.progressView()->width(), 100);
         QCOMPARE(bar.progressView()->height(), 6);
+    }
+
+    // Short lines separated by line breaks still make a text of several lines: both cells ask
+    // for its whole height, and the content label gets it.
+    void textWithLineBreaksAsksForItsLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("new lines") << QString("第一行\n第二行\n第三行") << 3;
+        QTest::newRow("carriage return and new line") << QString("第一行\r\n第二行") << 2;
+        QTest::newRow("line separator") << (QString("甲") + QChar(0x2028) + QString("乙")) << 2;
+        QTest::newRow("Latin lines") << QString("a\nb\nc\nd") << 4;
+    }
+    void textWithLineBreaksAsksForItsLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        const double measured = std::ceil(TextCellMetrics::measure(text).height());
+        QVERIFY2(measured >= lines * TextCellMetrics::oneLineHeight() - 1, qPrintable(QString::number(measured)));
+        TextHeadWithTextContentCell cell;
+        cell.resize(375, 200);
+        cell.setContent(text);
+        QCOMPARE(cell.suggestHeight, measured + 10);
+        QVERIFY(cell.contentLabel->height() >= measured);
+        MyInfoTextCell info;
+        info.setContent(text);
+        QCOMPARE(info.suggestHeight, measured + 10);
+        QCOMPARE(info.contentLabel->numberOfLines(), 0);
     }
 
     void textCellHeights()

@@ -247,6 +247,64 @@ private slots:
         QVERIFY(map.zoomLevel() >= 17);
     }
 
+    // The map's own overlays stay clear: the user's dot inside the map with room around it
+    // after the markers are shown (here all north of the user), the scale box and the compass
+    // off every place name and marker and inside the edges.
+    void ownOverlaysStayClearOfEdgesAndLabels()
+    {
+        MapBaseData::shared().ensureLoaded();
+        QTRY_VERIFY(MapBaseData::shared().isLoaded());
+        MapRecorder recorder;
+        MapView map;
+        map.resize(375, 300);
+        map.setDelegate(&recorder);
+        map.show();
+        PositionSource::shared().configure(QStringLiteral("scripted"));
+        map.setShowsUserLocation(true);
+        PositionScript here;
+        here.fix({30.50420, 114.41600}, 10);   // south of every pin
+        here.start();
+        QTRY_COMPARE(recorder.updates.size(), 1);
+        QList<MapAnnotationPtr> pins;
+        for (const MapCoordinate& c : {kScreenTeaching, kScreenLibrary, kGym, kScreenThirdTeaching})
+            pins << std::make_shared<MapPointAnnotation>(c, QStringLiteral("p"));
+        map.addAnnotations(pins);
+        map.showAnnotations(pins, false);
+        MapAnnotationView* dot = map.viewForAnnotation(map.userLocation());
+        QVERIFY(dot && dot->isVisible());
+        const QRect inner = map.rect().adjusted(8, 8, -8, -8);
+        QVERIFY2(inner.contains(dot->geometry()), qPrintable(QString("dot at %1,%2 %3x%4")
+                                                                 .arg(dot->x()).arg(dot->y()).arg(dot->width()).arg(dot->height())));
+        for (const auto& a : pins)
+            QVERIFY(map.rect().contains(map.viewForAnnotation(a)->geometry()));
+
+        // A place's name where the scale box stands by default (the lower left corner).
+        map.removeAnnotations(pins);
+        map.setShowsUserLocation(false);
+        const MapBaseData::Place place = MapBaseData::shared().places().first();
+        map.setCenter(place.location, 17, false);
+        // Move the map so that the place's dot stands 40 points in from the lower left corner.
+        const QPointF at = map.pointForCoordinate(place.location);
+        const QPointF target(40, map.height() - 40);
+        map.setCenterCoordinate(map.coordinateForPoint(QPointF(map.width() / 2.0, map.height() / 2.0) + at - target), false);
+        QVERIFY((map.pointForCoordinate(place.location) - target).manhattanLength() < 2);
+        const QList<QRectF> labels = map.placeLabelRects();
+        QVERIFY(!labels.isEmpty());
+        const QRectF scale = map.scaleRect(), compass = map.compassRect();
+        QVERIFY(QRectF(map.rect()).adjusted(4, 4, -4, -4).contains(scale));
+        QVERIFY(QRectF(map.rect()).adjusted(4, 4, -4, -4).contains(compass));
+        QVERIFY(!scale.intersects(compass));
+        bool underDefaultCorner = false;
+        const QRectF lowerLeft(6, map.height() - 6 - scale.height(), scale.width(), scale.height());
+        for (const QRectF& label : labels) {
+            underDefaultCorner = underDefaultCorner || label.intersects(lowerLeft);
+            QVERIFY2(!label.intersects(scale), "the scale box covers a place's name");
+            QVERIFY2(!label.intersects(compass), "the compass covers a place's name");
+        }
+        QVERIFY2(underDefaultCorner, "the case needs a name in the lower left corner");
+        ScreenDriver(&map).screenshot(QStringLiteral("map_overlays_clear"));
+    }
+
     // A finger's drag is the user's region change; setting the centre is the program's.
     void regionChangeTellsWhoMovedTheMap()
     {

@@ -119,13 +119,23 @@ void PickerWithBar::animationDidStopHandler(const QString& name)
 void PickerWithBar::layoutContent()
 {
     const int w = width();
-    m_topLine->setGeometry(0, 0, w, 1);
+    m_topLine->setGeometry(0, m_topLineShown ? 1 : 0, w, 1);
     m_pickerBarView->setGeometry(0, 0, w, kBarHeight);
+    if (m_topLineShown)
+        m_topLine->raise();
+    else
+        m_topLine->lower();
     m_barLine->setGeometry(0, kBarHeight, w, 1);
     m_doneButton->sizeToFit();
     m_doneButton->move(w - 16 - m_doneButton->width(), (kBarHeight - m_doneButton->height()) / 2);
     m_pickerView->setGeometry(0, kBarHeight + 1, w, kPickerHeight);
     m_doneButton->raise();
+}
+
+void PickerWithBar::setTopLineShown(bool shown)
+{
+    m_topLineShown = shown;
+    layoutContent();
 }
 
 void PickerWithBar::resizeEvent(QResizeEvent* event)

@@ -40,6 +40,10 @@ public:
     QWidget* parentView() const { return m_parentView; }
     void setParentView(QWidget* view) { m_parentView = view; }
     QWidget* pickerBarView() const { return m_pickerBarView; }
+    // The sheet's top line lies under the bar, out of sight; shown, it lies over the bar one
+    // point below the sheet's top (the home-district sheet's look).
+    void setTopLineShown(bool shown);
+    QWidget* topLine() const { return m_topLine; }
     bool isPickerViewShow() const { return m_isPickerViewShow; }
     bool isAnimFinished() const { return m_isAnimFinished; }
     WheelPickerView* pickerView() const { return m_pickerView; }
@@ -78,6 +82,7 @@ private:
     QWidget* m_topLine = nullptr;
     QWidget* m_pickerBarView = nullptr;
     QWidget* m_barLine = nullptr;
+    bool m_topLineShown = false;
     UIButton* m_doneButton = nullptr;
     WheelPickerView* m_pickerView = nullptr;
     bool m_isPickerViewShow = false;
