@@ -96,6 +96,8 @@ public:
 
     // Scripted replies; a scripted path wins over the built-in login and the fixtures.
     void setHandler(const QString& path, Handler handler);
+    // The handler of `path`, so that a test can wrap it (to hold a reply back, say); empty if none.
+    Handler handler(const QString& path) const { return m_handlers.value(path); }
     void removeHandler(const QString& path);
     void clearHandlers();
 

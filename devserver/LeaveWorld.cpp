@@ -1,4 +1,5 @@
 #include "devserver/LeaveWorld.h"
+#include "devserver/ChatRelay.h"
 
 #include <QJsonArray>
 #include <QMutexLocker>
@@ -59,12 +60,21 @@ std::optional<qint64> wholeNumber(const QJsonValue& v)
 
 LeaveWorld::LeaveWorld(DevServer& server) : QObject(&server), m_server(server), m_uploads(server.uploads()) {}
 
+LeaveWorld* LeaveWorld::of(DevServer& server) { return server.findChild<LeaveWorld*>(); }
+
+void LeaveWorld::setRelay(ChatRelay* relay)
+{
+    QMutexLocker lock(&m_mutex);
+    m_relay = relay;
+}
+
 LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
 {
     auto* world = new LeaveWorld(server);
     world->installRoutes();
     if (seedDemo) {
         world->seedDemoRequests();
+        world->seedClassRequests();
     }
     return *world;
 }
@@ -111,6 +121,12 @@ void LeaveWorld::installRoutes()
     m_server.setHandler(kService + L("getStdLeaveApplicationList"), [this](const DevRequest& r) { return list(r); });
     m_server.setHandler(kService + L("getStdLeaveApplicationDetail"), [this](const DevRequest& r) { return detail(r); });
     m_server.setHandler(kUploadPath, [this](const DevRequest& r) { return upload(r); });
+    m_server.setHandler(kService + L("getLeaveApplicationAll"), [this](const DevRequest& r) { return page(r, Page::All); });
+    m_server.setHandler(kService + L("getLeaveApplicationWaiting"),
+                        [this](const DevRequest& r) { return page(r, Page::Waiting); });
+    m_server.setHandler(kService + L("getLeaveApplicationDealed"),
+                        [this](const DevRequest& r) { return page(r, Page::Dealt); });
+    m_server.setHandler(kService + L("dealStdLeaveApplication"), [this](const DevRequest& r) { return deal(r); });
 }
 
 void LeaveWorld::seedDemoRequests()
@@ -285,13 +301,12 @@ DevReply LeaveWorld::save(const DevRequest& req)
     r.crtTime = QDateTime::currentDateTime();
     r.leaveContent = content.toString();
     r.leaveImages = p.value(L("images")).toString();
-    Step first;
-    first.roleId = L("COUNSELOR");
-    first.dealRoleName = kCounselorRole;
-    first.dealUserId = student.counselorUserId;
-    first.dealUserName = student.counselorName;
-    r.steps = {first};
-    addRequest(r);
+    r.steps = {counselorStep(student)};
+    const Request& added = addRequest(r);
+    const QJsonObject body = noticeBody(added, added.steps.first());
+    const qint64 approver = added.steps.first().dealUserId;
+    lock.unlock();
+    notify(approver, L("QV:LeaveRequestMsg"), body);
     return DevReply::success();
 }
 
@@ -348,6 +363,224 @@ DevReply LeaveWorld::upload(const DevRequest& req)
     QStringList addresses;
     for (const UploadStore::Stored& s : kept) addresses << m_server.baseUrl() + s.path;
     return DevReply::success(QJsonObject{{L("path"), addresses.join(QLatin1Char(','))}});
+}
+
+LeaveWorld::Step LeaveWorld::counselorStep(const Student& student) const
+{
+    Step s;
+    s.roleId = L("COUNSELOR");
+    s.dealRoleName = kCounselorRole;
+    s.dealUserId = student.counselorUserId;
+    s.dealUserName = student.counselorName;
+    return s;
+}
+
+LeaveWorld::Step LeaveWorld::academyStep(const Student& student) const
+{
+    Step s;
+    s.roleId = L("ACADEMY_LEADER");
+    s.dealRoleName = kAcademyRole;
+    s.dealUserId = student.academyLeaderUserId;
+    s.dealUserName = student.academyLeaderName;
+    return s;
+}
+
+QJsonObject LeaveWorld::noticeBody(const Request& r, const Step& s) const
+{
+    QJsonObject row = requestJson(r, false);
+    if (s.dealStatusId == 1) row.insert(L("curNoteId"), s.leaveNoteId);
+    QJsonObject note{{L("dealRoleName"), s.dealRoleName},
+                     {L("leaveId"), r.leaveId},
+                     {L("leaveNoteId"), s.leaveNoteId},
+                     {L("leaveNoteStatusName"), stepStateName(s.dealStatusId)},
+                     {L("dealUserId"), s.dealUserId},
+                     {L("dealUserName"), s.dealUserName},
+                     {L("noteType"), 1},
+                     {L("roleId"), s.roleId},
+                     {L("dealStatusId"), s.dealStatusId}};
+    if (s.dealTime.isValid()) note.insert(L("dealTime"), s.dealTime.toString(kTimeFormat));
+    return QJsonObject{{L("leaveApplication"), row}, {L("curNoteInfo"), note}};
+}
+
+void LeaveWorld::notify(qint64 toUserId, const QString& objectName, const QJsonObject& body)
+{
+    QPointer<ChatRelay> relay;
+    {
+        QMutexLocker lock(&m_mutex);
+        relay = m_relay;
+    }
+    if (!relay || toUserId <= 0) return;
+    ChatNotice notice;
+    notice.objectName = objectName;
+    notice.content = body;
+    notice.toUserId = toUserId;
+    relay->sendNotice(notice);
+}
+
+DevReply LeaveWorld::page(const DevRequest& req, Page which)
+{
+    if (req.userId == 0) return sessionEnded();
+    const auto user = m_server.user(req.userId);
+    if (!user || user->userType == 1) {
+        return refused(QStringLiteral("只有审批人可以查看请假申请"));
+    }
+    const QJsonObject query = req.params.value(L("queryPara")).toObject();
+    const auto term = wholeNumber(query.value(L("termId")));
+    const qint64 pageNo = qMax<qint64>(1, wholeNumber(req.params.value(L("pageNo"))).value_or(1));
+    const qint64 pageSize = qBound(qint64(1), wholeNumber(req.params.value(L("pageSize"))).value_or(15), qint64(100));
+    QMutexLocker lock(&m_mutex);
+    QList<const Request*> found;
+    for (const Request& r : std::as_const(m_requests)) {
+        if (term && r.termId != *term) continue;
+        bool mine = false, waitingForMe = false, decidedByMe = false;
+        for (const Step& s : r.steps) {
+            if (s.dealUserId != req.userId) continue;
+            mine = true;
+            if (s.dealStatusId == 1) waitingForMe = true;
+            else decidedByMe = true;
+        }
+        const bool wanted = which == Page::All ? mine : which == Page::Waiting ? waitingForMe : decidedByMe;
+        if (wanted) found << &r;
+    }
+    // Newest first.
+    std::sort(found.begin(), found.end(), [](const Request* a, const Request* b) {
+        return a->crtTime != b->crtTime ? a->crtTime > b->crtTime : a->leaveId > b->leaveId;
+    });
+    QJsonArray rows;
+    for (qint64 i = (pageNo - 1) * pageSize; i < found.size() && i < pageNo * pageSize; ++i) {
+        const Request& r = *found.at(i);
+        QJsonObject row = requestJson(r, false);
+        if (which == Page::Waiting) {
+            for (const Step& s : r.steps) {
+                if (s.dealStatusId == 1 && s.dealUserId == req.userId) row.insert(L("curNoteId"), s.leaveNoteId);
+            }
+        }
+        rows.append(row);
+    }
+    const QString key = which == Page::All       ? L("leaveApplicationAllPage")
+                        : which == Page::Waiting ? L("leaveApplicationWaitingPage")
+                                                 : L("leaveApplicationDealedPage");
+    return DevReply::success(QJsonObject{{key, QJsonObject{{L("pageNo"), pageNo},
+                                                           {L("pageSize"), pageSize},
+                                                           {L("total"), qint64(found.size())},
+                                                           {L("rows"), rows}}}});
+}
+
+DevReply LeaveWorld::deal(const DevRequest& req)
+{
+    if (req.userId == 0) return sessionEnded();
+    const auto user = m_server.user(req.userId);
+    if (!user || user->userType == 1) {
+        return refused(QStringLiteral("只有审批人可以处理请假申请"));
+    }
+    const auto leaveId = wholeNumber(req.params.value(L("leaveId")));
+    const auto noteId = wholeNumber(req.params.value(L("leaveNoteId")));
+    const auto status = wholeNumber(req.params.value(L("dealStatus")));
+    if (status != 2 && status != 3) {
+        return refused(QStringLiteral("处理结果错误"));
+    }
+    QList<QPair<qint64, QPair<QString, QJsonObject>>> notices;
+    {
+        QMutexLocker lock(&m_mutex);
+        Request* found = nullptr;
+        for (Request& r : m_requests) {
+            if (leaveId && r.leaveId == *leaveId) found = &r;
+        }
+        if (!found) return refused(QStringLiteral("没有找到该请假单"));
+        Request& r = *found;
+        // The approver is the session's user: only the waiting step's approver, for that
+        // step's note, may decide; whatever user the client names is not asked.
+        Step* step = nullptr;
+        for (Step& s : r.steps) {
+            if (noteId && s.leaveNoteId == *noteId) step = &s;
+        }
+        if (!step || step->dealUserId != req.userId) {
+            return refused(QStringLiteral("您不是该请假申请的审批人"));
+        }
+        if (step->dealStatusId != 1 || r.leaveStatusId != 1) {
+            return refused(QStringLiteral("该请假申请已经处理过了"));
+        }
+        step->dealStatusId = *status;
+        step->dealTime = QDateTime::currentDateTime().addMSecs(-QDateTime::currentDateTime().time().msec());
+        const Step decided = *step;
+        const Student student = m_students.value(r.userId);
+        if (*status == 3) {
+            r.leaveStatusId = 3;
+        } else if (r.steps.size() == 1 && r.leaveDays > kCounselorOnlyDays && student.academyLeaderUserId != 0) {
+            Step next = academyStep(student);
+            next.leaveNoteId = m_nextNoteId++;
+            r.steps.append(next);
+        } else {
+            r.leaveStatusId = 2;
+        }
+        const QJsonObject result = noticeBody(r, decided);
+        notices.append({r.userId, {L("QV:LeaveReqDealResultMsg"), result}});
+        notices.append({req.userId, {L("QV:LeaveReqDealResultMsg"), result}});
+        if (r.steps.last().dealStatusId == 1) {
+            notices.append({r.steps.last().dealUserId, {L("QV:LeaveRequestMsg"), noticeBody(r, r.steps.last())}});
+        }
+    }
+    for (const auto& n : std::as_const(notices)) notify(n.first, n.second.first, n.second.second);
+    return DevReply::success();
+}
+
+void LeaveWorld::seedClassRequests()
+{
+    // Four classmates of the demo student, each with a record file of their own.
+    const QList<Student> classmates{
+        {10011, 511, L("2016010102"), QStringLiteral("王雨桐"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
+         QStringLiteral("陈建国")},
+        {10012, 512, L("2016010103"), QStringLiteral("张浩然"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
+         QStringLiteral("陈建国")},
+        {10013, 513, L("2016010104"), QStringLiteral("刘思琪"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
+         QStringLiteral("陈建国")},
+        {10014, 514, L("2016010105"), QStringLiteral("赵子轩"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
+         QStringLiteral("陈建国")},
+    };
+    const QStringList reasons{QStringLiteral("回家探望生病的奶奶"), QStringLiteral("参加驾照科目二考试"),
+                              QStringLiteral("感冒发烧，需要在宿舍休息"), QStringLiteral("参加省大学生数学建模竞赛"),
+                              QStringLiteral("陪同父母体检"), QStringLiteral("参加实习单位面试"),
+                              QStringLiteral("牙疼，去口腔医院复诊")};
+    for (const Student& s : classmates) addStudent(s);
+    QMutexLocker lock(&m_mutex);
+    const QDateTime first = at("2018-09-10 00:00:00");
+    int n = 0;
+    for (int day = 0; day < 7; ++day) {
+        for (const Student& s : classmates) {
+            Request r;
+            r.userId = s.userId;
+            r.stdId = s.stdId;
+            r.termId = kTermId;
+            r.leaveTypeId = 1 + n % 2;
+            const int kind = n % 5;   // 0 waiting, 1 agreed, 2 refused, 3 waiting for the leader, 4 agreed by both
+            const QDateTime begin = first.addDays(day * 12 + n % 4).addSecs(n % 3 == 0 ? 13 * 3600 : 8 * 3600);
+            const int days = kind >= 3 ? 4 + n % 3 : n % 2;
+            r.beginTime = begin;
+            r.endTime = QDateTime(begin.date().addDays(days), QTime(17, 30));
+            r.crtTime = begin.addDays(-2).addSecs(3600 + 60 * n);
+            r.leaveContent = reasons.at(n % reasons.size());
+            Step c = counselorStep(s);
+            if (kind != 0) {
+                c.dealStatusId = kind == 2 ? 3 : 2;
+                c.dealTime = r.crtTime.addSecs(5 * 3600);
+            }
+            r.steps = {c};
+            if (kind >= 3) {
+                Step a = academyStep(s);
+                if (kind == 4) {
+                    a.dealStatusId = 2;
+                    a.dealTime = r.crtTime.addDays(1);
+                }
+                r.steps.append(a);
+            }
+            r.leaveStatusId = kind == 1 || kind == 4 ? 2 : kind == 2 ? 3 : 1;
+            if (kind == 0 && n % 3 == 0) {
+                r.leaveImages = L("static/leave/medical_record.jpg,static/leave/prescription.jpg");
+            }
+            addRequest(r);
+            ++n;
+        }
+    }
 }
 
 #include "moc_LeaveWorld.cpp"

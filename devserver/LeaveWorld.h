@@ -8,15 +8,29 @@
 //                                              has a step; refused otherwise
 //   upload/image/stdLeaveImageUploadService    keeps the pictures and answers one "path":
 //                                              their addresses on this server, joined by ","
+//   stdLeaveService/getLeaveApplicationAll     the approvers' pages, for the session's user
+//   stdLeaveService/getLeaveApplicationWaiting only (a student is refused): all requests in
+//   stdLeaveService/getLeaveApplicationDealed  whose chain the user has a step; those whose
+//                                              waiting step is the user's (with curNoteId);
+//                                              those in which the user decided a step
+//   stdLeaveService/dealStdLeaveApplication    the waiting step's approver, taken from the
+//                                              session, decides that step's note
 // A new request gets its number, its length in days counted in half days, state 1 and the
-// first step of its approval chain: the class's counselor. The demo student's seeded
-// requests show every look without filing anything first.
+// first step of its approval chain: the class's counselor. When the counselor agrees to a
+// request of more than 3 days, a second step opens for the academy leader; the last agreed
+// step approves the request, a refused step refuses it. With a relay, the approver of each
+// new waiting step gets "QV:LeaveRequestMsg", and the student and the deciding approver get
+// "QV:LeaveReqDealResultMsg" for each decision. The seeded requests of several students of the
+// demo class show every look and fill more than two pages of the counselor's lists.
 #include "devserver/DevServer.h"
 #include "devserver/UploadStore.h"
 
 #include <QDateTime>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+
+class ChatRelay;
 
 class LeaveWorld : public QObject {
     Q_OBJECT
@@ -35,6 +49,8 @@ public:
         QString className;
         qint64 counselorUserId = 0;
         QString counselorName;
+        qint64 academyLeaderUserId = kAcademyLeaderUserId;
+        QString academyLeaderName = QStringLiteral("刘志强");
     };
     struct Step {
         qint64 leaveNoteId = 0;
@@ -64,6 +80,12 @@ public:
     // Registers the routes on `server` (which owns the world); `seedDemo` adds the demo
     // student with the seeded requests.
     static LeaveWorld& install(DevServer& server, bool seedDemo = true);
+    // The world installed on `server`, if any.
+    static LeaveWorld* of(DevServer& server);
+    // Leave notices go through `relay` from now on (none without one).
+    void setRelay(ChatRelay* relay);
+    // Requests of more days than this get a second step for the academy leader.
+    static constexpr double kCounselorOnlyDays = 3;
 
     void addStudent(const Student& student);
     // Registers (again) the world's routes; a test that scripted one of its paths puts them back.
@@ -80,6 +102,15 @@ private:
     DevReply list(const DevRequest& req);
     DevReply detail(const DevRequest& req);
     DevReply upload(const DevRequest& req);
+    enum class Page { All, Waiting, Dealt };
+    DevReply page(const DevRequest& req, Page which);
+    DevReply deal(const DevRequest& req);
+    Step counselorStep(const Student& student) const;
+    Step academyStep(const Student& student) const;
+    // The notice body: the request as an approver's row and the step concerned.
+    QJsonObject noticeBody(const Request& r, const Step& s) const;
+    void notify(qint64 toUserId, const QString& objectName, const QJsonObject& body);
+    void seedClassRequests();
     QJsonObject requestJson(const Request& r, bool withImages) const;
     QJsonObject stepJson(const Request& r, const Step& s) const;
     QString pictureAddresses(const QString& paths) const;
@@ -87,6 +118,7 @@ private:
 
     DevServer& m_server;
     UploadStore& m_uploads;   // the server's one store
+    QPointer<ChatRelay> m_relay;
     mutable QMutex m_mutex;
     QHash<qint64, Student> m_students;   // by user id
     QList<Request> m_requests;

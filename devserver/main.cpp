@@ -1,6 +1,7 @@
 #include "DemoData.h"
 #include "ChatRelay.h"
 #include "ChatServiceRoutes.h"
+#include "LeaveWorld.h"
 #include "DevServer.h"
 #include "LoginFlows.h"
 #include "MapsRoutes.h"
@@ -117,6 +118,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     ChatServiceRoutes::install(server, &relay);
+    if (LeaveWorld* leave = LeaveWorld::of(server)) leave->setRelay(&relay);
 
     MapsRoutes::install(server);
     PositionFeed feed;

@@ -1,21 +1,87 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name, the fields the
-// router sets and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The approvers' leave lists, titled "请假申请": three tabs (all, waiting, dealt) over three
+// stacked tables, pages of 15 rows with pull-down and load-more. Every appearance (also the
+// return from a detail) goes back to the first page of the all tab. A row opens the
+// request's detail and decision screen.
+//
+// Each tab keeps the rows of its own table. A reply that belongs to a tab no longer selected,
+// or to a load that a newer appearance, tab change or pull-down replaced, is dropped, so the
+// visible table only ever shows rows of its own list. The page number is shared by the tabs
+// and lives for the whole process; it advances only when a load-more brought rows.
+#include "leave/LeaveModels.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIViewController.h"
 
-class LeaderCheckStuAskLeaveViewController : public FeaturePendingViewController {
+#include <QJsonObject>
+#include <array>
+
+class UIButton;
+
+class LeaderCheckStuAskLeaveViewController : public UIViewController,
+                                             public UITableViewDataSource,
+                                             public UITableViewDelegate {
     Q_OBJECT
 public:
-    explicit LeaderCheckStuAskLeaveViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("请假申请"), parent)
-    {
-    }
+    enum Tab { All = 0, Waiting = 1, Dealt = 2 };
+    static constexpr int kPageSize = 15;
+    static constexpr int kStripHeight = 33;   // tab buttons and the line under them
+
+    explicit LeaderCheckStuAskLeaveViewController(QObject* parent = nullptr);
+
     qint64 termId() const { return m_termId; }
     void setTermId(qint64 value) { m_termId = value; }
     qint64 userId() const { return m_userId; }
     void setUserId(qint64 value) { m_userId = value; }
 
+    // The page number shared by the three tabs, for the whole process.
+    static qint64 pageNo();
+
+    Tab selectedTab() const { return m_tab; }
+    // The rows of the selected tab.
+    const QList<LeaderAskLeaveCheckDetail>& arrayListData() const { return m_rows[m_tab]; }
+    const QList<LeaderAskLeaveCheckDetail>& rowsOf(Tab tab) const { return m_rows[tab]; }
+    UITableView* tableOf(Tab tab) const { return m_tables[tab]; }
+    UIButton* buttonOf(Tab tab) const { return m_buttons[tab]; }
+    QWidget* lineOnT() const { return m_lineOnT; }
+
+    // The tab buttons' actions.
+    void clickButtonAllData() { selectTabAndLoad(All); }
+    void clickButtonWaitingData() { selectTabAndLoad(Waiting); }
+    void clickButtonSureDidData() { selectTabAndLoad(Dealt); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    int numberOfRowsInSection(UITableView* tableView, int section) override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForHeaderInSection(UITableView* tableView, int section) override { return 1; }
+    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+
 private:
+    enum class Load { FirstPage, PullDown, More };
+    using PageSuccess = std::function<void(const LeaderAskLeaveCheckList&)>;
+    using PageFailure = std::function<void(qint64, const QString&)>;
+
+    void selectTab(Tab tab);
+    void selectTabAndLoad(Tab tab);
+    void attachControls(Tab tab);
+    void load(Tab tab, Load kind);
+    void sendPage(Tab tab, qint64 page, PageSuccess success, PageFailure failure);
+    int tabOfTable(const UITableView* tableView) const;
+    QJsonObject queryPara() const;
+
     qint64 m_termId = 0;
     qint64 m_userId = 0;
+    Tab m_tab = All;
+    std::array<QList<LeaderAskLeaveCheckDetail>, 3> m_rows;
+    std::array<UITableView*, 3> m_tables{};
+    std::array<UIButton*, 3> m_buttons{};
+    QWidget* m_btnsBackView = nullptr;
+    QWidget* m_mianLine = nullptr;
+    QWidget* m_lineOnT = nullptr;
+    QWidget* m_mainView = nullptr;
+    // Bumped by every appearance, tab change and pull-down: older replies are dropped.
+    quint64 m_generation = 0;
 };

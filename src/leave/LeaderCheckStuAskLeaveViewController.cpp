@@ -1,0 +1,260 @@
+#include "leave/LeaderCheckStuAskLeaveViewController.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "leave/LeaderCheckAskLeaveTableViewCell.h"
+#include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
+#include "leave/SchoolAskLeaveServiceTool.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+
+namespace {
+const QString kApproverRowCell = QStringLiteral("LeaderCheckAskLeaveTableViewCell");
+const QString kApproverNoData = QStringLiteral("没有数据可供查看");
+constexpr int kApproverMarkHeight = 2;
+constexpr int kApproverMarkMs = 200;
+// One page number for the three tabs and every visit of the screen.
+qint64 s_approverPageNo = 1;
+} // namespace
+
+LeaderCheckStuAskLeaveViewController::LeaderCheckStuAskLeaveViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+qint64 LeaderCheckStuAskLeaveViewController::pageNo() { return s_approverPageNo; }
+
+void LeaderCheckStuAskLeaveViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    if (navigationController()) {
+        navigationController()->navigationBar()->setTranslucent(false);
+        navigationController()->navigationBar()->setShadowHidden(true);
+    }
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
+        if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    }));
+    setTitle(QStringLiteral("请假申请"));
+    ViewUtil::setPanelColor(view(), Palette::panelSeparator());
+
+    m_btnsBackView = ViewUtil::panel(view(), Palette::panel());
+    const QStringList captions{QStringLiteral("全部"), QStringLiteral("未处理"), QStringLiteral("已处理")};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new UIButton(captions.at(i), m_btnsBackView);
+        button->setTitleFont(Palette::font(Palette::kFontBody));
+        button->setTitleColor(Palette::textDark());
+        m_buttons[i] = button;
+    }
+    m_buttons[All]->addTarget(this, [this] { clickButtonAllData(); });
+    m_buttons[Waiting]->addTarget(this, [this] { clickButtonWaitingData(); });
+    m_buttons[Dealt]->addTarget(this, [this] { clickButtonSureDidData(); });
+    m_mianLine = ViewUtil::panel(view(), Palette::panelSeparator());
+    m_lineOnT = ViewUtil::panel(view(), Palette::theme());
+
+    m_mainView = new QWidget(view());
+    for (int i = 0; i < 3; ++i) {
+        auto* table = new UITableView(UITableViewStyle::Plain, m_mainView);
+        table->setBackgroundColor(Palette::panelSeparator());
+        table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+        table->registerClass<LeaderCheckAskLeaveTableViewCell>(kApproverRowCell);
+        table->setRowHeight(LeaderCheckAskLeaveTableViewCell::kRowHeight);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        table->setVisible(i == All);
+        m_tables[i] = table;
+    }
+    m_mainView->show();
+    viewWillLayoutSubviews();
+    selectTab(All);
+}
+
+void LeaderCheckStuAskLeaveViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (!m_mainView) return;
+    const int w = view()->width();
+    m_btnsBackView->setGeometry(0, 0, w, kStripHeight - 1);
+    for (int i = 0; i < 3; ++i) {
+        m_buttons[i]->setGeometry(i * w / 3, 0, (i + 1) * w / 3 - i * w / 3, kStripHeight - 1);
+    }
+    m_mianLine->setGeometry(0, kStripHeight - 1, w, 1);
+    // The mark sits on the line's bottom edge, centred under the selected button.
+    const int markW = w / 3;
+    const int centre = (2 * m_tab + 1) * w / 6;
+    m_lineOnT->setGeometry(centre - markW / 2, kStripHeight - kApproverMarkHeight, markW, kApproverMarkHeight);
+    m_lineOnT->raise();
+    // Below the strip the tables fill the rest: the screen's height less 97 points (the bars
+    // above and the strip).
+    m_mainView->setGeometry(0, kStripHeight, w, qMax(0, view()->height() - kStripHeight));
+    for (UITableView* table : m_tables) table->setGeometry(m_mainView->rect());
+}
+
+void LeaderCheckStuAskLeaveViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    // Every appearance, also the return from a detail, starts again at the all tab's first page.
+    selectTab(All);
+    attachControls(All);
+    load(All, Load::FirstPage);
+}
+
+void LeaderCheckStuAskLeaveViewController::selectTab(Tab tab)
+{
+    const Tab before = m_tab;
+    m_tab = tab;
+    for (int i = 0; i < 3; ++i) {
+        m_buttons[i]->setTitleColor(i == tab ? Palette::theme() : Palette::textDark());
+        m_tables[i]->setVisible(i == tab);
+    }
+    const int w = view()->width();
+    const int markW = w / 3;
+    const QPoint to((2 * tab + 1) * w / 6 - markW / 2, kStripHeight - kApproverMarkHeight);
+    if (before != tab && UIAnimation::enabled()) {
+        UIAnimation::animate(m_lineOnT, "pos", m_lineOnT->pos(), to, kApproverMarkMs);
+    } else {
+        m_lineOnT->move(to);
+    }
+}
+
+void LeaderCheckStuAskLeaveViewController::selectTabAndLoad(Tab tab)
+{
+    selectTab(tab);
+    attachControls(tab);
+    load(tab, Load::FirstPage);
+}
+
+void LeaderCheckStuAskLeaveViewController::attachControls(Tab tab)
+{
+    // The pull-down and the load-more belong to the selected tab's table only.
+    for (int i = 0; i < 3; ++i) {
+        m_tables[i]->removeRefreshHeader();
+        m_tables[i]->removeLoadMoreFooter();
+    }
+    m_tables[tab]->setRefreshHeader([this, tab] { load(tab, Load::PullDown); });
+    m_tables[tab]->setLoadMoreFooter([this, tab] { load(tab, Load::More); });
+}
+
+QJsonObject LeaderCheckStuAskLeaveViewController::queryPara() const
+{
+    return QJsonObject{{QStringLiteral("termId"), m_termId}, {QStringLiteral("userId"), m_userId}};
+}
+
+void LeaderCheckStuAskLeaveViewController::sendPage(Tab tab, qint64 page, PageSuccess success, PageFailure failure)
+{
+    auto& tool = SchoolAskLeaveServiceTool::shareSeverManager();
+    switch (tab) {
+    case All: tool.getLeaderAllStuAskLeavePageWithQueryPara(queryPara(), page, kPageSize, success, failure); break;
+    case Waiting: tool.getLeaderWatingStuAskLeavePageWithQueryPara(queryPara(), page, kPageSize, success, failure); break;
+    case Dealt: tool.getLeaderDealedAskLeavePageWithQueryPara(queryPara(), page, kPageSize, success, failure); break;
+    }
+}
+
+void LeaderCheckStuAskLeaveViewController::load(Tab tab, Load kind)
+{
+    UITableView* table = m_tables[tab];
+    if (kind != Load::More) {
+        s_approverPageNo = 1;
+        ++m_generation;
+    }
+    // A load-more asks for the next page; the counter moves only once that page brought rows.
+    const qint64 page = kind == Load::More ? s_approverPageNo + 1 : 1;
+    const quint64 generation = m_generation;
+    QPointer<ProgressHUD> overlay;
+    if (kind != Load::PullDown) overlay = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<LeaderCheckStuAskLeaveViewController> self(this);
+    QPointer<UITableView> tableGuard(table);
+    // Whether the reply still belongs to what the user sees.
+    auto current = [self, tab, generation] { return self && self->m_tab == tab && self->m_generation == generation; };
+
+    sendPage(tab, page, [self, overlay, tableGuard, tab, kind, page, current](const LeaderAskLeaveCheckList& reply) {
+        if (!self) return;
+        if (overlay) overlay->hideAnimated(true);
+        if (tableGuard) {
+            if (kind == Load::PullDown) tableGuard->endRefreshing();
+            if (kind == Load::More) tableGuard->endLoadingMore();
+        }
+        if (!current()) return;
+        const QList<LeaderAskLeaveCheckDetail> rows = reply.rows.value_or(QList<LeaderAskLeaveCheckDetail>());
+        if (kind == Load::More) {
+            if (rows.isEmpty()) return;
+            s_approverPageNo = page;
+            self->m_rows[tab].append(rows);
+            self->m_tables[tab]->reloadData();
+            return;
+        }
+        self->m_rows[tab] = rows;
+        self->m_tables[tab]->reloadData();
+        if (rows.isEmpty()) AlertUtil::alert(kApproverNoData, self);
+    },
+    [self, overlay, tableGuard, kind, current](qint64, const QString& message) {
+        if (!self) return;
+        if (tableGuard) {
+            if (kind == Load::PullDown) tableGuard->endRefreshing();
+            if (kind == Load::More) tableGuard->endLoadingMore();
+        }
+        if (!current()) {
+            if (overlay) overlay->hideAnimated(true);
+            return;
+        }
+        if (kind == Load::PullDown) {
+            AlertUtil::alert(message, self);
+        } else if (overlay) {
+            overlay->showFailure(message);
+        }
+    });
+}
+
+int LeaderCheckStuAskLeaveViewController::tabOfTable(const UITableView* tableView) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (m_tables[i] == tableView) return i;
+    return -1;
+}
+
+int LeaderCheckStuAskLeaveViewController::numberOfRowsInSection(UITableView* tableView, int)
+{
+    const int tab = tabOfTable(tableView);
+    return tab < 0 ? 0 : int(m_rows[tab].size());
+}
+
+UITableViewCell* LeaderCheckStuAskLeaveViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                            const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<LeaderCheckAskLeaveTableViewCell>(kApproverRowCell, indexPath);
+    const int tab = tabOfTable(tableView);
+    if (tab >= 0 && indexPath.row >= 0 && indexPath.row < m_rows[tab].size()) {
+        cell->setCellModel(m_rows[tab].at(indexPath.row));
+    }
+    return cell;
+}
+
+double LeaderCheckStuAskLeaveViewController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
+{
+    return LeaderCheckAskLeaveTableViewCell::kRowHeight;
+}
+
+void LeaderCheckStuAskLeaveViewController::didSelectRowAtIndexPath(UITableView* tableView,
+                                                                   const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const int tab = tabOfTable(tableView);
+    if (tab < 0 || indexPath.row < 0 || indexPath.row >= m_rows[tab].size()) return;
+    const LeaderAskLeaveCheckDetail& row = m_rows[tab].at(indexPath.row);
+    auto* detail = new LeaderCheckStuAskLeaveDetailViewController;
+    detail->setLeaveId(row.leaveId.value_or(0));
+    detail->setStdId(row.stdId.value_or(0));
+    if (row.curNoteId) detail->setCurNoteId(*row.curNoteId);
+    if (!navigationController()) {
+        detail->deleteLater();
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(detail, true);
+    setHidesBottomBarWhenPushed(false);
+}
+
+#include "moc_LeaderCheckStuAskLeaveViewController.cpp"

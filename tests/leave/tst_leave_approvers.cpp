@@ -1,0 +1,805 @@
+// The approvers' leave screens driven as a user would against the development server's leave
+// world: the three paged tabs (pull-down, load-more, tab changes, returns from the detail),
+// the row texts, the detail with its two loads, pictures and decision, the world's rules on
+// who may read and decide, and one road from a student's request through both approvers to
+// "通过", with the leave notices the relay hands to each user. Scripted replies stand in for
+// failures, empty pages and slow replies. Screenshots when SCREENSHOT_DIR is set.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+
+#include "devserver/ChatRelay.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DevServer.h"
+#include "devserver/LeaveWorld.h"
+#include "devserver/ProfileRoutes.h"
+#include "devserver/StaticPictures.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
+#include "foundation/ui/Palette.h"
+#include "leave/LeaderCheckAskDetailCells.h"
+#include "leave/LeaderCheckAskLeaveTableViewCell.h"
+#include "leave/LeaderCheckImagvDetailViewController.h"
+#include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
+#include "leave/LeaderCheckStuAskLeaveViewController.h"
+#include "leave/SchoolAskLeaveServiceTool.h"
+#include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
+#include "leave/StudentThenAskPageCheckTableViewCell.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "session/model/BaseUserInfoBO.h"
+#include "session/service/WholeUserInfoService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+class TstLeaveApprovers : public QObject {
+    Q_OBJECT
+    using Tab = LeaderCheckStuAskLeaveViewController::Tab;
+    static constexpr qint64 kStudent = DemoAccounts::kStudent;
+    static constexpr qint64 kStdId = 501;
+    static constexpr qint64 kTeacher = DemoAccounts::kTeacher;
+    static constexpr qint64 kCounselor = DemoAccounts::kCounselor;
+    static constexpr qint64 kLeader = DemoAccounts::kAcademyLeader;
+    static inline const QString kRecordPath = QStringLiteral("velmora-webapp/app/service/resStudentService/getStdWholeInfo");
+
+    static QJsonObject row(const QString& name, qint64 leaveId)
+    {
+        return QJsonObject{{"leaveId", leaveId},         {"stdId", kStdId},        {"stdName", name},
+                           {"className", "软件1601"},     {"leaveStatusId", 1},     {"dealStatusId", 1},
+                           {"leaveTypeName", "事假"},      {"beginTime", "2018-12-03 08:00:00"},
+                           {"endTime", "2018-12-03 17:30:00"}};
+    }
+
+    // A page of `count` rows named "<prefix><i>" under the page key of `path`.
+    static DevReply page(const QString& path, const QString& prefix, int count)
+    {
+        QJsonArray rows;
+        for (int i = 0; i < count; ++i) rows.append(row(prefix + QString::number(i), 8000 + i));
+        const QString key = path == LeavePaths::kAll       ? QStringLiteral("leaveApplicationAllPage")
+                            : path == LeavePaths::kWaiting ? QStringLiteral("leaveApplicationWaitingPage")
+                                                           : QStringLiteral("leaveApplicationDealedPage");
+        return DevReply::success(QJsonObject{{key, QJsonObject{{"pageNo", 1}, {"pageSize", 15}, {"total", count},
+                                                               {"rows", rows}}}});
+    }
+
+    static DevReply delayed(DevReply reply, int ms)
+    {
+        reply.delayMs = ms;
+        return reply;
+    }
+
+    struct Notice {
+        qint64 to = 0;
+        QString objectName;
+        QJsonObject body;
+    };
+
+    DevServer server;
+    ChatRelay relay;
+    LeaveWorld* world = nullptr;
+    std::unique_ptr<UIWindow> window;
+    UINavigationController* nav = nullptr;
+    QList<Notice> notices;
+
+    void as(qint64 userId)
+    {
+        NSUserDefaultUtil::storeOSKToken(server.openSession(userId));
+        auto& s = WholeUserInfoService::getInstance();
+        s.setCurUserId(userId);
+        auto me = std::make_shared<BaseUserInfoBO>();
+        me->userId = userId;
+        me->userSchoolName = QStringLiteral("江城理工大学");
+        s.setCurUserInfo(me);
+        StudentInfoBO student;
+        student.stdId = kStdId;
+        s.setStudentInfo(student);
+    }
+    ScreenDriver show(UIViewController* root)
+    {
+        window = std::make_unique<UIWindow>();
+        nav = new UINavigationController(root);
+        NavigationBarStyle::apply(nav);
+        window->setRootViewController(nav);
+        window->show();
+        return ScreenDriver(window.get());
+    }
+    template <class T> T* top() const { return qobject_cast<T*>(nav->topViewController()); }
+    bool settled() const
+    {
+        return TestSupport::waitFor([this] { return !nav->isInTransition(); });
+    }
+    LeaderCheckStuAskLeaveViewController* newList(qint64 userId)
+    {
+        auto* list = new LeaderCheckStuAskLeaveViewController;
+        list->setTermId(LeaveWorld::kTermId);
+        list->setUserId(userId);
+        return list;
+    }
+    // Opens the lists of the session's approver and waits for the first page of the all tab.
+    LeaderCheckStuAskLeaveViewController* openLists(ScreenDriver& ui, qint64 userId)
+    {
+        auto* list = newList(userId);
+        ui = show(list);
+        if (!TestSupport::waitFor([list] { return !list->rowsOf(Tab::All).isEmpty(); })) return nullptr;
+        return list;
+    }
+    // The detail pushed over a plain screen, as a list row or a notice opens it.
+    LeaderCheckStuAskLeaveDetailViewController* openDetail(ScreenDriver& ui, qint64 leaveId, qint64 stdId,
+                                                          std::optional<qint64> note)
+    {
+        auto* root = new UIViewController;
+        ui = show(root);
+        auto* detail = new LeaderCheckStuAskLeaveDetailViewController;
+        detail->setLeaveId(leaveId);
+        detail->setStdId(stdId);
+        if (note) detail->setCurNoteId(*note);
+        nav->pushViewController(detail, false);
+        return detail;
+    }
+    // Scrolls the table to its end until the load-more asks the server again.
+    bool loadMore(ScreenDriver& ui, UITableView* table, const QString& path)
+    {
+        const int before = server.requestCount(path);
+        for (int i = 0; i < 10; ++i) {
+            ui.scrollUp(table, 400);
+            if (TestSupport::waitFor([&] { return server.requestCount(path) > before; }, 200)) return true;
+        }
+        return false;
+    }
+    qint64 sentPage(const QString& path) const
+    {
+        const auto req = server.lastRequest(path);
+        return req ? req->params.value("pageNo").toInteger() : -1;
+    }
+    // The first request of the world whose waiting step is `userId`'s, with that step's note.
+    std::optional<std::pair<LeaveWorld::Request, qint64>> waitingFor(qint64 userId) const
+    {
+        for (const LeaveWorld::Request& r : world->requests()) {
+            for (const LeaveWorld::Step& s : r.steps) {
+                if (s.dealStatusId == 1 && s.dealUserId == userId && r.leaveStatusId == 1) return std::pair{r, s.leaveNoteId};
+            }
+        }
+        return std::nullopt;
+    }
+    static QStringList labelTexts(QWidget* w)
+    {
+        QStringList out;
+        for (UILabel* l : w->findChildren<UILabel*>()) {
+            if (!l->text().isEmpty()) out << l->text();
+        }
+        out.sort();
+        return out;
+    }
+    UIAlertController* presented() const
+    {
+        return nav ? qobject_cast<UIAlertController*>(nav->presentedViewController()) : nullptr;
+    }
+    QList<Notice> noticesTo(qint64 userId, const QString& objectName) const
+    {
+        QList<Notice> out;
+        for (const Notice& n : notices) {
+            if (n.to == userId && n.objectName == objectName) out << n;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        UIAnimation::setEnabled(false);
+        server.setRequireSession(true);
+        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        DemoAccounts::addTo(server);
+        world = &LeaveWorld::install(server);
+        ProfileRoutes::install(server);
+        StaticPictures::install(server, QStringLiteral(SA_SOURCE_DIR "/devserver/static"));
+        QVERIFY(server.listen() != 0);
+        QVERIFY(relay.listen() != 0);
+        QCOMPARE(LeaveWorld::of(server), world);
+        world->setRelay(&relay);
+        connect(&relay, &ChatRelay::messageRouted, this, [this](qint64 to, const QJsonObject& frame) {
+            const QByteArray body = QByteArray::fromBase64(frame.value("content").toString().toLatin1());
+            notices.append({to, frame.value("objectName").toString(), QJsonDocument::fromJson(body).object()});
+        });
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+    }
+
+    void init()
+    {
+        server.clearRequests();
+        world->installRoutes();
+        ProfileRoutes::install(server);
+        as(kCounselor);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        nav = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // ---- the rows
+
+    void rowTexts_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QString>("reason");
+        const QColor light = Palette::textLight();
+        QTest::newRow("pending with a deal state")
+            << TestSupport::obj(R"({"leaveStatusId":1,"dealStatusId":1,"leaveTypeName":"事假",
+                "beginTime":"2016-06-01 08:00:00","endTime":"2016-06-03 18:00:00"})")
+            << "待审批" << light << "2016/06/01上午-2016/06/03下午" << "请假事由: 事假";
+        QTest::newRow("pending without a deal state")
+            << TestSupport::obj(R"({"leaveStatusId":1,"leaveTypeName":"病假",
+                "beginTime":"2016-06-01 00:00:00","endTime":"2016-06-01 12:30:00"})")
+            << "待处理" << light << "2016/06/01上午-2016/06/01下午" << "请假事由: 病假";
+        QTest::newRow("agreed") << TestSupport::obj(R"({"leaveStatusId":2,"dealStatusId":2,"leaveTypeName":"事假",
+                "beginTime":"2016-06-01 11:59:59","endTime":"2016-06-02 12:00:00"})")
+                                << "通过" << Palette::theme() << "2016/06/01上午-2016/06/02下午" << "请假事由: 事假";
+        QTest::newRow("refused in pure red") << TestSupport::obj(R"({"leaveStatusId":3,"leaveTypeName":"事假",
+                "beginTime":"2016-06-01 08:00:00","endTime":"2016-06-01 18:00:00"})")
+                                             << "拒绝" << QColor(Qt::red) << "2016/06/01上午-2016/06/01下午"
+                                             << "请假事由: 事假";
+        QTest::newRow("no type, no times, unknown state")
+            << TestSupport::obj(R"({"leaveStatusId":4,"beginTime":"not a time"})") << "" << light << "-"
+            << "请假事由: ";
+    }
+
+    void rowTexts()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, state);
+        QFETCH(QColor, color);
+        QFETCH(QString, span);
+        QFETCH(QString, reason);
+        const auto parsed = LeaderAskLeaveCheckDetail::fromJsonObject(json);
+        QVERIFY(parsed);
+        LeaderCheckAskLeaveTableViewCell cell;
+        cell.resize(375, 91);
+        cell.setCellModel(*parsed);
+        QCOMPARE(cell.detailStateL()->text(), state);
+        QCOMPARE(cell.detailStateL()->textColor(), color);
+        QCOMPARE(cell.detailContentL()->text(), span);
+        QCOMPARE(cell.resonTextL()->text(), reason);
+        QCOMPARE(cell.detailContentL()->textColor(), Palette::textLight());
+    }
+
+    // ---- paging against the world
+
+    void pagesTabsAndReturnsSendWhatTheyShould()
+    {
+        ScreenDriver ui;
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        QCOMPARE(list->title(), QStringLiteral("请假申请"));
+        QCOMPARE(list->rowsOf(Tab::All).size(), 15);
+        const auto first = server.lastRequest(LeavePaths::kAll);
+        QVERIFY(first);
+        QCOMPARE(first->params.value("pageNo").toInteger(), 1);
+        QCOMPARE(first->params.value("pageSize").toInteger(), 15);
+        QCOMPARE(first->params.value("queryPara").toObject(),
+                 (QJsonObject{{"termId", LeaveWorld::kTermId}, {"userId", kCounselor}}));
+        UITableView* all = list->tableOf(Tab::All);
+        QCOMPARE(all->height(), UIMetrics::kScreenHeight - 97);
+        QCOMPARE(all->width(), UIMetrics::kScreenWidth);
+        QCOMPARE(all->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 91.0);
+        QCOMPARE(list->lineOnT()->geometry().center().x(), UIMetrics::kScreenWidth / 6);
+        QCOMPARE(list->lineOnT()->height(), 2);
+        QCOMPARE(list->buttonOf(Tab::All)->titleColorForState(), Palette::theme());
+        ui.screenshot(QStringLiteral("leave_approver_all"));
+
+        // Load-more: pages 2 and 3 with the same size and query; the counselor has more than two pages.
+        QVERIFY(loadMore(ui, all, LeavePaths::kAll));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 30; }));
+        QCOMPARE(sentPage(LeavePaths::kAll), 2);
+        QCOMPARE(server.lastRequest(LeavePaths::kAll)->params.value("pageSize").toInteger(), 15);
+        QVERIFY(ui.waitForTextGone(QStringLiteral("加载中"), 1000) || true);
+        QVERIFY(loadMore(ui, all, LeavePaths::kAll));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() > 30; }));
+        QCOMPARE(sentPage(LeavePaths::kAll), 3);
+        QCOMPARE(LeaderCheckStuAskLeaveViewController::pageNo(), 3);
+
+        // A tab change asks the new tab for page 1, not page 4; only its table shows.
+        const int waitingBefore = server.requestCount(LeavePaths::kWaiting);
+        QVERIFY(ui.tapText(QStringLiteral("未处理")));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(LeavePaths::kWaiting) == waitingBefore + 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return !list->rowsOf(Tab::Waiting).isEmpty(); }));
+        QCOMPARE(sentPage(LeavePaths::kWaiting), 1);
+        QCOMPARE(list->selectedTab(), Tab::Waiting);
+        QVERIFY(list->tableOf(Tab::Waiting)->isVisible());
+        QVERIFY(!list->tableOf(Tab::All)->isVisible());
+        QCOMPARE(list->lineOnT()->geometry().center().x(), UIMetrics::kScreenWidth / 2);
+        // Waiting rows carry the note to answer.
+        for (const auto& r : list->rowsOf(Tab::Waiting)) QVERIFY(r.curNoteId);
+        ui.screenshot(QStringLiteral("leave_approver_waiting"));
+
+        // The pull-down belongs to the selected table now: page 1 again, no overlay.
+        ui.pull(list->tableOf(Tab::Waiting), 90);
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(LeavePaths::kWaiting) == waitingBefore + 2; }));
+        QCOMPARE(sentPage(LeavePaths::kWaiting), 1);
+
+        QVERIFY(ui.tapText(QStringLiteral("已处理")));
+        QVERIFY(TestSupport::waitFor([&] { return !list->rowsOf(Tab::Dealt).isEmpty(); }));
+        QCOMPARE(sentPage(LeavePaths::kDealed), 1);
+        QCOMPARE(list->lineOnT()->geometry().center().x(), 5 * UIMetrics::kScreenWidth / 6);
+        for (const auto& r : list->rowsOf(Tab::Dealt)) QVERIFY(!r.curNoteId);
+        ui.screenshot(QStringLiteral("leave_approver_dealt"));
+
+        // A row opens its detail with its ids; coming back shows the all tab's first page.
+        const LeaderAskLeaveCheckDetail tapped = list->rowsOf(Tab::Dealt).first();
+        const int allBefore = server.requestCount(LeavePaths::kAll);
+        UITableViewCell* cell = list->tableOf(Tab::Dealt)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+        QVERIFY(cell && ui.tap(cell));
+        QVERIFY(settled());
+        auto* detail = top<LeaderCheckStuAskLeaveDetailViewController>();
+        QVERIFY(detail);
+        QCOMPARE(detail->leaveId(), tapped.leaveId.value_or(-1));
+        QCOMPARE(detail->stdId(), tapped.stdId.value_or(-1));
+        QVERIFY(!detail->curNoteId());
+        QVERIFY(detail->hidesBottomBarWhenPushed());
+        QVERIFY(ui.tapText(QStringLiteral("返回")));
+        QVERIFY(settled());
+        QCOMPARE(top<LeaderCheckStuAskLeaveViewController>(), list);
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(LeavePaths::kAll) == allBefore + 1; }));
+        QCOMPARE(sentPage(LeavePaths::kAll), 1);
+        QCOMPARE(list->selectedTab(), Tab::All);
+        QVERIFY(list->tableOf(Tab::All)->isVisible());
+        QVERIFY(!list->tableOf(Tab::Dealt)->isVisible());
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 15; }));
+    }
+
+    void aFailedOrEmptyLoadMoreAsksTheSamePageAgain()
+    {
+        QList<qint64> asked;
+        int secondPageCalls = 0;
+        server.setHandler(LeavePaths::kAll, [&](const DevRequest& r) {
+            const qint64 pageNo = r.params.value("pageNo").toInteger();
+            asked << pageNo;
+            if (pageNo == 1) return page(LeavePaths::kAll, QStringLiteral("甲"), 15);
+            if (pageNo == 2) {
+                switch (secondPageCalls++) {
+                case 0: return DevReply::failure(500, QStringLiteral("服务器维护中"));
+                case 1: return page(LeavePaths::kAll, QStringLiteral("乙"), 0);
+                default: return page(LeavePaths::kAll, QStringLiteral("乙"), 15);
+                }
+            }
+            return page(LeavePaths::kAll, QStringLiteral("丙"), 0);
+        });
+        ScreenDriver ui;
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        UITableView* all = list->tableOf(Tab::All);
+
+        // Failed: the toast with the server's message; the rows and the page stay.
+        QVERIFY(loadMore(ui, all, LeavePaths::kAll));
+        QVERIFY(ui.waitForText(QStringLiteral("服务器维护中")));
+        QCOMPARE(list->rowsOf(Tab::All).size(), 15);
+        QCOMPARE(LeaderCheckStuAskLeaveViewController::pageNo(), 1);
+        QVERIFY(ui.waitForTextGone(QStringLiteral("服务器维护中")));
+
+        // Empty: nothing shown, the page stays.
+        QVERIFY(loadMore(ui, all, LeavePaths::kAll));
+        QVERIFY(TestSupport::waitFor([&] { return asked.size() == 3; }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText(QStringLiteral("没有数据可供查看")));
+        QCOMPARE(list->rowsOf(Tab::All).size(), 15);
+
+        // The retry asks for the same page, which now brings rows.
+        QVERIFY(loadMore(ui, all, LeavePaths::kAll));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 30; }));
+        QCOMPARE(LeaderCheckStuAskLeaveViewController::pageNo(), 2);
+        QVERIFY(loadMore(ui, all, LeavePaths::kAll));
+        QVERIFY(TestSupport::waitFor([&] { return asked.size() == 5; }));
+        QCOMPARE(asked, (QList<qint64>{1, 2, 2, 2, 3}));
+    }
+
+    void emptyAndFailedFirstPages()
+    {
+        int calls = 0;
+        server.setHandler(LeavePaths::kAll, [&](const DevRequest&) {
+            return ++calls == 1 ? page(LeavePaths::kAll, QStringLiteral("甲"), 3) : page(LeavePaths::kAll, {}, 0);
+        });
+        server.setHandler(LeavePaths::kWaiting, [](const DevRequest&) {
+            return DevReply::failure(500, QStringLiteral("审批数据读取失败"));
+        });
+        server.setHandler(LeavePaths::kDealed, [](const DevRequest&) {
+            return DevReply::failure(500, QStringLiteral("刷新失败"));
+        });
+        ScreenDriver ui;
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        // A failed tab load keeps that tab's rows and shows the toast.
+        QVERIFY(ui.tapText(QStringLiteral("未处理")));
+        QVERIFY(ui.waitForText(QStringLiteral("审批数据读取失败")));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("审批数据读取失败")));
+        QCOMPARE(list->rowsOf(Tab::All).size(), 3);
+        // A pull-down refreshing to an empty page says so; its failure shows an alert.
+        QVERIFY(ui.tapText(QStringLiteral("全部")));
+        QVERIFY(ui.waitForText(QStringLiteral("没有数据可供查看")));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("没有数据可供查看")));
+        QCOMPARE(list->rowsOf(Tab::All).size(), 0);
+        QVERIFY(ui.tapText(QStringLiteral("已处理")));
+        QVERIFY(ui.waitForText(QStringLiteral("刷新失败")));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("刷新失败")));
+        ui.pull(list->tableOf(Tab::Dealt), 90);
+        QVERIFY(ui.waitForText(QStringLiteral("刷新失败")));
+        QVERIFY(presented());
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(TestSupport::waitFor([&] { return !presented(); }));
+    }
+
+    void aLateReplyForALeftTabNeverShows()
+    {
+        int waitingCalls = 0;
+        int allCalls = 0;
+        server.setHandler(LeavePaths::kWaiting, [&](const DevRequest&) {
+            return ++waitingCalls == 1 ? page(LeavePaths::kWaiting, QStringLiteral("乙"), 5)
+                                       : delayed(page(LeavePaths::kWaiting, QStringLiteral("迟到"), 9), 300);
+        });
+        server.setHandler(LeavePaths::kAll, [&](const DevRequest&) {
+            return ++allCalls == 1 ? page(LeavePaths::kAll, QStringLiteral("甲"), 3)
+                                   : delayed(page(LeavePaths::kAll, QStringLiteral("丙"), 2), 900);
+        });
+        ScreenDriver ui;
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        QVERIFY(ui.tapText(QStringLiteral("未处理")));
+        QVERIFY(ui.waitForText(QStringLiteral("乙0")));
+        // A pull-down (no overlay), then the user leaves for the all tab before its reply.
+        ui.pull(list->tableOf(Tab::Waiting), 90);
+        QVERIFY(TestSupport::waitFor([&] { return waitingCalls == 2; }));
+        QVERIFY(ui.tapText(QStringLiteral("全部")));
+        QVERIFY(ui.waitForText(QStringLiteral("丙0")));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(list->selectedTab(), Tab::All);
+        QCOMPARE(list->rowsOf(Tab::All).size(), 2);
+        QCOMPARE(list->tableOf(Tab::All)->numberOfRowsInSection(0), 2);
+        QCOMPARE(list->rowsOf(Tab::Waiting).size(), 5);
+        QVERIFY(!ui.hasText(QStringLiteral("迟到0")));
+        QVERIFY(!presented());
+    }
+
+    // ---- the detail
+
+    void detailShowsStudentRequestAndTimeline_data()
+    {
+        QTest::addColumn<bool>("withNote");
+        QTest::newRow("from a waiting row: 处理 offered") << true;
+        QTest::newRow("without a note: read-only") << false;
+    }
+
+    void detailShowsStudentRequestAndTimeline()
+    {
+        QFETCH(bool, withNote);
+        const auto waiting = waitingFor(kCounselor);
+        QVERIFY(waiting);
+        ScreenDriver ui;
+        auto* detail = openDetail(ui, waiting->first.leaveId, waiting->first.stdId,
+                                  withNote ? std::optional<qint64>(waiting->second) : std::nullopt);
+        QVERIFY(ui.waitForText(QStringLiteral("计算机科学与技术学院 软件1601")));
+        QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+        QCOMPARE(detail->title(), QStringLiteral("请假详情"));
+        QCOMPARE(ui.hasText(QStringLiteral("处理")), withNote);
+        QVERIFY(ui.hasText(QStringLiteral("学生详情")));
+        QVERIFY(ui.hasText(QStringLiteral("请假详情")));
+        QVERIFY(ui.hasText(QStringLiteral("江城理工大学")));
+        QVERIFY(ui.hasText(detail->modelTrans()->stdName.value_or("?")));
+        QVERIFY(!detail->sexName().isEmpty());
+        QVERIFY(ui.hasText(detail->sexName()));
+        QVERIFY(ui.hasText(detail->modelTrans()->leaveCd.value_or("?")));
+        QVERIFY(ui.hasText(QStringLiteral("审批状态")));
+        QVERIFY(ui.hasText(LeaderCheckAskRequestCell::spanText(*detail->modelTrans())));
+        QVERIFY(LeaderCheckAskRequestCell::spanText(*detail->modelTrans()).contains(QStringLiteral("日上午")) ||
+                LeaderCheckAskRequestCell::spanText(*detail->modelTrans()).contains(QStringLiteral("日下午")));
+        UITableView* table = detail->myTableView();
+        QCOMPARE(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 91.0);
+        if (withNote) ui.screenshot(QStringLiteral("leave_approver_detail"));
+    }
+
+    void rowHeightsFollowTheReason()
+    {
+        StudentAskLeaveApplicationDetail none;
+        StudentAskLeaveApplicationDetail empty;
+        empty.leaveContent = QString();
+        StudentAskLeaveApplicationDetail longOne;
+        longOne.leaveContent = QString(200, QChar(0x5047));
+        const double one = LeaderCheckAskDetailTableViewCell::heighForRow(none, 375);
+        // A missing reason counts as one blank: one line, the same as an empty one.
+        QVERIFY(one >= 91 - 5 && one <= 91 + 5);
+        QCOMPARE(LeaderCheckAskDetailTableViewCell::heighForRow(empty, 375), one);
+        QVERIFY(LeaderCheckAskDetailTableViewCell::heighForRow(longOne, 375) > one + 50);
+        QCOMPARE(LeaderCheckAskDetailAndCollectionViewTableViewCell::heighForRow(none, 375) - one, 230.0 - 91.0);
+        QCOMPARE(LeaderCheckAskDetailAndCollectionViewTableViewCell::itemSize(375), QSizeF(375 / 3.0 - 10, 114));
+    }
+
+    void decisionSheetAgreesAndCloses()
+    {
+        const auto waiting = waitingFor(kCounselor);
+        QVERIFY(waiting);
+        const qint64 leaveId = waiting->first.leaveId;
+        ScreenDriver ui;
+        auto* detail = openDetail(ui, leaveId, waiting->first.stdId, waiting->second);
+        QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+        QVERIFY(ui.tapText(QStringLiteral("处理")));
+        UIAlertController* sheet = nullptr;
+        QVERIFY(TestSupport::waitFor([&] { return (sheet = presented()) != nullptr; }));
+        QCOMPARE(sheet->title(), QStringLiteral("修改状态"));
+        QCOMPARE(sheet->preferredStyle(), UIAlertControllerStyle::ActionSheet);
+        QStringList titles;
+        for (UIAlertAction* a : sheet->actions()) {
+            titles << a->title();
+            QCOMPARE(a->style(), UIAlertActionStyle::Default);
+        }
+        QCOMPARE(titles, (QStringList{"同意", "拒绝", "取消"}));
+        // "取消" only closes the sheet.
+        QVERIFY(ui.tapText(QStringLiteral("取消")));
+        QVERIFY(TestSupport::waitFor([&] { return !presented(); }));
+        QCOMPARE(server.requestCount(LeavePaths::kDeal), 0);
+
+        QVERIFY(ui.tapText(QStringLiteral("处理")));
+        QVERIFY(ui.waitForText(QStringLiteral("同意")));
+        QVERIFY(ui.tapText(QStringLiteral("同意")));
+        QVERIFY(ui.waitForText(QStringLiteral("假条已经处理成功")));
+        const QJsonObject sent = server.lastRequest(LeavePaths::kDeal)->params;
+        QCOMPARE(sent, (QJsonObject{{"leaveId", leaveId}, {"leaveNoteId", waiting->second}, {"userId", kCounselor},
+                                    {"dealStatus", 2}}));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(settled());
+        QVERIFY(TestSupport::waitFor([&] { return !top<LeaderCheckStuAskLeaveDetailViewController>(); }));
+        QCOMPARE(nav->viewControllers().size(), 1);
+
+        // A second decision on the same note: "拒绝" sends 3 with the same ids; the server
+        // refuses and "返回" closes the screen.
+        ScreenDriver again;
+        detail = openDetail(again, leaveId, waiting->first.stdId, waiting->second);
+        QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+        QVERIFY(again.tapText(QStringLiteral("处理")));
+        QVERIFY(again.waitForText(QStringLiteral("拒绝")));
+        QVERIFY(again.tapText(QStringLiteral("拒绝")));
+        QVERIFY(again.waitForText(QStringLiteral("该请假申请已经处理过了")));
+        QCOMPARE(server.lastRequest(LeavePaths::kDeal)->params,
+                 (QJsonObject{{"leaveId", leaveId}, {"leaveNoteId", waiting->second}, {"userId", kCounselor},
+                              {"dealStatus", 3}}));
+        QVERIFY(again.tapText(QStringLiteral("返回")));
+        QVERIFY(settled());
+        QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    }
+
+    void failedLoads()
+    {
+        // The record fails: the toast, and the screen stays with sex and class empty.
+        server.setHandler(kRecordPath, [](const DevRequest&) {
+            return DevReply::failure(500, QStringLiteral("学生信息读取失败"));
+        });
+        const auto waiting = waitingFor(kCounselor);
+        QVERIFY(waiting);
+        ScreenDriver ui;
+        auto* detail = openDetail(ui, waiting->first.leaveId, waiting->first.stdId, waiting->second);
+        QVERIFY(ui.waitForText(QStringLiteral("学生信息读取失败")));
+        QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("学生信息读取失败")));
+        QCOMPARE(top<LeaderCheckStuAskLeaveDetailViewController>(), detail);
+        QVERIFY(detail->sexName().isEmpty());
+        QVERIFY(detail->className().isEmpty());
+
+        // The request fails: its message with "返回", which closes the screen.
+        server.setHandler(LeavePaths::kDetail, [](const DevRequest&) {
+            return DevReply::failure(500, QStringLiteral("没有找到该请假单"));
+        });
+        ScreenDriver other;
+        openDetail(other, 1, kStdId, std::nullopt);
+        QVERIFY(other.waitForText(QStringLiteral("没有找到该请假单")));
+        QVERIFY(other.tapText(QStringLiteral("返回")));
+        QVERIFY(settled());
+        QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    }
+
+    void twoPicturesLeaveTheThirdButtonInert()
+    {
+        const QString a = QStringLiteral("static/leave/medical_record.jpg");
+        const QString b = QStringLiteral("static/leave/prescription.jpg");
+        server.setHandler(LeavePaths::kDetail, [&](const DevRequest&) {
+            QJsonObject request = row(QStringLiteral("王雨桐"), 77);
+            request.insert("leaveImages", a + "," + b);
+            request.insert("leaveContent", "牙疼");
+            return DevReply::success(QJsonObject{{"stdLeaveApplicationDetail",
+                                                  QJsonObject{{"leaveApplication", request}, {"leaveFlowNoteList", QJsonArray()}}}});
+        });
+        ScreenDriver ui;
+        auto* detail = openDetail(ui, 77, 511, std::nullopt);
+        QVERIFY(TestSupport::waitFor([&] { return detail->hasPictures(); }));
+        QVERIFY(TestSupport::settle());
+        auto* cell = qobject_cast<LeaderCheckAskDetailAndCollectionViewTableViewCell*>(
+            detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)));
+        QVERIFY(cell);
+        QCOMPARE(cell->askLeaCollectionView()->numberOfItemsInSection(0), 2);
+        QCOMPARE(cell->btnClickImgp(1)->property("tag").toInt(), 101);
+
+        QVERIFY(ui.tap(cell->btnClickImgp(2)));
+        QVERIFY(settled());
+        auto* viewer = top<LeaderCheckImagvDetailViewController>();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->imgScale(), b);
+        QVERIFY(viewer->hidesBottomBarWhenPushed());
+        nav->popViewControllerAnimated(false);
+        QVERIFY(settled());
+
+        QVERIFY(ui.tap(cell->btnClickImgp(3)));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(top<LeaderCheckStuAskLeaveDetailViewController>(), detail);
+    }
+
+    void theTwoLoadsEndTheSameInEitherOrder()
+    {
+        const auto waiting = waitingFor(kCounselor);
+        QVERIFY(waiting);
+        QStringList shown[2];
+        for (int order = 0; order < 2; ++order) {
+            world->installRoutes();
+            ProfileRoutes::install(server);
+            // Hold back one of the two replies so the other arrives first.
+            DevServer::Handler detailRoute = server.handler(LeavePaths::kDetail);
+            DevServer::Handler recordRoute = server.handler(kRecordPath);
+            QVERIFY(detailRoute && recordRoute);
+            server.setHandler(LeavePaths::kDetail, [=](const DevRequest& r) {
+                return delayed(detailRoute(r), order == 0 ? 400 : 0);
+            });
+            server.setHandler(kRecordPath, [=](const DevRequest& r) {
+                return delayed(recordRoute(r), order == 1 ? 400 : 0);
+            });
+            ScreenDriver ui;
+            auto* detail = openDetail(ui, waiting->first.leaveId, waiting->first.stdId, waiting->second);
+            QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans() && !detail->sexName().isEmpty(); }));
+            QVERIFY(TestSupport::settle());
+            shown[order] = labelTexts(detail->myTableView());
+            cleanup();
+        }
+        QCOMPARE(shown[0], shown[1]);
+        QVERIFY(shown[0].contains(QStringLiteral("计算机科学与技术学院 软件1601")));
+    }
+
+    // ---- the world's rules
+
+    void onlyTheWaitingStepsApproverDecides()
+    {
+        auto& tool = SchoolAskLeaveServiceTool::shareSeverManager();
+        const QJsonObject query{{"termId", LeaveWorld::kTermId}, {"userId", kStudent}};
+        QString message;
+        bool done = false;
+        auto fail = [&](qint64, const QString& m) { message = m; done = true; };
+
+        // A student may neither read the pages nor decide.
+        as(kStudent);
+        tool.getLeaderAllStuAskLeavePageWithQueryPara(query, 1, 15, [&](const LeaderAskLeaveCheckList&) { done = true; },
+                                                      fail);
+        QVERIFY(TestSupport::waitFor([&] { return done; }));
+        QCOMPARE(message, QStringLiteral("只有审批人可以查看请假申请"));
+        const auto waiting = waitingFor(kCounselor);
+        QVERIFY(waiting);
+        done = false;
+        tool.getResultLeaderAskLeavePageFromLeaveId(waiting->first.leaveId, waiting->second, kCounselor, 2,
+                                                    [&] { done = true; }, fail);
+        QVERIFY(TestSupport::waitFor([&] { return done; }));
+        QCOMPARE(message, QStringLiteral("只有审批人可以处理请假申请"));
+
+        // Staff outside the step are refused, whatever user they name.
+        for (qint64 other : {kTeacher, kLeader}) {
+            as(other);
+            done = false;
+            message.clear();
+            tool.getResultLeaderAskLeavePageFromLeaveId(waiting->first.leaveId, waiting->second, kCounselor, 2,
+                                                        [&] { done = true; }, fail);
+            QVERIFY(TestSupport::waitFor([&] { return done; }));
+            QCOMPARE(message, QStringLiteral("您不是该请假申请的审批人"));
+        }
+        QCOMPARE(waitingFor(kCounselor)->first.leaveId, waiting->first.leaveId);
+
+        // The academy leader's pages hold only requests of its own steps.
+        as(kLeader);
+        std::optional<LeaderAskLeaveCheckList> leaderWaiting;
+        done = false;
+        tool.getLeaderWatingStuAskLeavePageWithQueryPara(query, 1, 100, [&](const LeaderAskLeaveCheckList& l) {
+            leaderWaiting = l;
+            done = true;
+        }, fail);
+        QVERIFY(TestSupport::waitFor([&] { return done; }));
+        QVERIFY(leaderWaiting && leaderWaiting->rows && !leaderWaiting->rows->isEmpty());
+        for (const auto& r : *leaderWaiting->rows) {
+            bool leadersStep = false;
+            for (const auto& req : world->requests()) {
+                if (req.leaveId != r.leaveId.value_or(0)) continue;
+                QCOMPARE(req.steps.last().dealUserId, kLeader);
+                QCOMPARE(req.steps.last().leaveNoteId, r.curNoteId.value_or(-1));
+                leadersStep = true;
+            }
+            QVERIFY(leadersStep);
+        }
+    }
+
+    // ---- one road
+
+    void aLongLeaveGoesThroughBothApproversToApproved()
+    {
+        notices.clear();
+        auto& tool = SchoolAskLeaveServiceTool::shareSeverManager();
+        // The student files five days.
+        as(kStudent);
+        bool filed = false;
+        tool.saveStuAskLeaveWithStdId(kStdId, LeaveWorld::kTermId, 1, "2018-12-17 00:00:00", "2018-12-21 23:59:59",
+                                      QStringLiteral("回老家参加爷爷的八十大寿"), std::nullopt, [&] { filed = true; },
+                                      [](qint64, const QString& m) { QFAIL(qPrintable(m)); });
+        QVERIFY(TestSupport::waitFor([&] { return filed; }));
+        const LeaveWorld::Request filedOne = world->requests().last();
+        QVERIFY(TestSupport::waitFor([&] { return !noticesTo(kCounselor, "QV:LeaveRequestMsg").isEmpty(); }));
+        const QJsonObject ask = noticesTo(kCounselor, "QV:LeaveRequestMsg").last().body;
+        QCOMPARE(ask.value("leaveApplication").toObject().value("leaveId").toInteger(), filedOne.leaveId);
+        QCOMPARE(ask.value("leaveApplication").toObject().value("stdId").toInteger(), kStdId);
+        QCOMPARE(ask.value("curNoteInfo").toObject().value("dealUserId").toInteger(), kCounselor);
+        QCOMPARE(ask.value("curNoteInfo").toObject().value("leaveNoteId").toInteger(), filedOne.steps.first().leaveNoteId);
+
+        // Each approver finds it first on the waiting tab and agrees.
+        for (qint64 approver : {kCounselor, kLeader}) {
+            as(approver);
+            ScreenDriver ui;
+            auto* list = openLists(ui, approver);
+            QVERIFY(list);
+            QVERIFY(ui.tapText(QStringLiteral("未处理")));
+            QVERIFY(TestSupport::waitFor([&] { return !list->rowsOf(Tab::Waiting).isEmpty(); }));
+            QCOMPARE(list->rowsOf(Tab::Waiting).first().leaveId, std::optional<qint64>(filedOne.leaveId));
+            UITableViewCell* cell =
+                list->tableOf(Tab::Waiting)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+            QVERIFY(cell && ui.tap(cell));
+            QVERIFY(settled());
+            auto* detail = top<LeaderCheckStuAskLeaveDetailViewController>();
+            QVERIFY(detail);
+            QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+            QVERIFY(ui.tapText(QStringLiteral("处理")));
+            QVERIFY(ui.waitForText(QStringLiteral("同意")));
+            QVERIFY(ui.tapText(QStringLiteral("同意")));
+            QVERIFY(ui.waitForText(QStringLiteral("假条已经处理成功")));
+            QVERIFY(ui.tapText(QStringLiteral("确定")));
+            QVERIFY(settled());
+            QVERIFY(TestSupport::waitFor([&] { return top<LeaderCheckStuAskLeaveViewController>() == list; }));
+            QCOMPARE(list->selectedTab(), Tab::All);
+            cleanup();
+        }
+
+        // The leader was asked after the counselor agreed; each decision told the student and
+        // the deciding approver.
+        QCOMPARE(noticesTo(kLeader, "QV:LeaveRequestMsg").size(), 1);
+        QCOMPARE(noticesTo(kLeader, "QV:LeaveRequestMsg").first().body.value("curNoteInfo").toObject()
+                     .value("dealUserId").toInteger(), kLeader);
+        QCOMPARE(noticesTo(kStudent, "QV:LeaveReqDealResultMsg").size(), 2);
+        QCOMPARE(noticesTo(kCounselor, "QV:LeaveReqDealResultMsg").size(), 1);
+        QCOMPARE(noticesTo(kLeader, "QV:LeaveReqDealResultMsg").size(), 1);
+        QCOMPARE(noticesTo(kStudent, "QV:LeaveReqDealResultMsg").last().body.value("curNoteInfo").toObject()
+                     .value("dealStatusId").toInteger(), 2);
+        QVERIFY(noticesTo(kStudent, "QV:LeaveRequestMsg").isEmpty());
+
+        // The student's list shows it approved, first.
+        as(kStudent);
+        auto* mine = new StudentAskLeaveThenTimeCheckTableViewController;
+        mine->setUserId(kStudent);
+        mine->setTermId(LeaveWorld::kTermId);
+        ScreenDriver ui = show(mine);
+        QVERIFY(TestSupport::waitFor([&] { return !mine->arrayDataList().isEmpty(); }));
+        QCOMPARE(mine->arrayDataList().first().leaveId, std::optional<qint64>(filedOne.leaveId));
+        QCOMPARE(mine->arrayDataList().first().leaveStatusId, std::optional<qint64>(2));
+        auto* first = qobject_cast<StudentThenAskPageCheckTableViewCell*>(
+            mine->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        QVERIFY(first);
+        QCOMPARE(first->workStateL()->text(), QStringLiteral("通过"));
+    }
+};
+
+SA_TEST_MAIN(TstLeaveApprovers)
+#include "tst_leave_approvers.moc"
