@@ -14,9 +14,9 @@
 
 namespace {
 const QString kApproverPictureTile = QStringLiteral("StuPressentPictureCollectionViewCellOnCell");
-constexpr int kApproverCardX = 5;
-constexpr int kApproverCaptionX = 10;
-constexpr int kApproverCaptionWidth = 62;
+constexpr int kApproverCardX = 10;
+constexpr int kApproverCaptionX = 8;
+constexpr int kApproverCaptionWidth = 58;
 constexpr int kApproverTop = 8;
 constexpr int kApproverGap = 3;
 
@@ -106,7 +106,7 @@ double LeaderCheckAskRequestCell::reasonTextHeight(const std::optional<QString>&
 int LeaderCheckAskRequestCell::layoutLabels()
 {
     const int screenW = contentView()->width();
-    const int valueX = kApproverCaptionX + kApproverCaptionWidth + 3;
+    const int valueX = kApproverCaptionX + kApproverCaptionWidth + 2;
     const int valueW = reasonWidth(screenW);
     int y = kApproverTop;
     auto pair = [&](UILabel* caption, UILabel* value, int height) {

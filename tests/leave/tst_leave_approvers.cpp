@@ -623,6 +623,7 @@ private slots:
         QVERIFY(cell);
         QCOMPARE(cell->askLeaCollectionView()->numberOfItemsInSection(0), 2);
         QCOMPARE(cell->btnClickImgp(1)->property("tag").toInt(), 101);
+        ui.screenshot(QStringLiteral("leave_approver_detail_pictures"));
 
         QVERIFY(ui.tap(cell->btnClickImgp(2)));
         QVERIFY(settled());

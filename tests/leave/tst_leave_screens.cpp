@@ -256,7 +256,13 @@ private slots:
         QCOMPARE(form->placeholderLabel()->text(), QStringLiteral("请输入请假理由(不多于300个字)"));
         QCOMPARE(form->counterLabel()->text(), QStringLiteral("300"));
         ui.screenshot(QStringLiteral("leave_form"));
-        const int before = int(world->requests().size());
+        // The world also holds the requests of the student's classmates.
+        const auto mine = [this] {
+            int n = 0;
+            for (const auto& r : world->requests()) n += r.userId == kStudent ? 1 : 0;
+            return n;
+        };
+        const int before = mine();
         // A double tap files one request.
         ui.tapText(QStringLiteral("提交"));
         ui.tapText(QStringLiteral("提交"));
@@ -270,7 +276,7 @@ private slots:
         QCOMPARE(sent.value("endTime").toString(), day + QStringLiteral(" 23:59:59"));
         QCOMPARE(sent.value("leaveContent").toString(), QStringLiteral("无"));
         QCOMPARE(sent.value("stdId").toInteger(), kStdId);
-        QCOMPARE(world->requests().size(), before + 1);
+        QCOMPARE(mine(), before + 1);
         // "返回" leaves the form; the list loads again and shows the new request first.
         QVERIFY(closeAlert(ui, QStringLiteral("请假申请已经提交,请等待审核"), QStringLiteral("返回")));
         QVERIFY(settled());
@@ -598,7 +604,7 @@ private slots:
     {
         qint64 leaveId = 0;
         for (const auto& r : world->requests()) {
-            if (r.steps.size() == 2) leaveId = r.leaveId;
+            if (r.steps.size() == 2 && r.userId == kStudent) leaveId = r.leaveId;
         }
         QVERIFY(leaveId);
         auto* detail = new StuAskDetailThenTimeViewController;
