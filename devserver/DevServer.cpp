@@ -378,8 +378,8 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
         QTimer::singleShot(10 * 60 * 1000, this, [held] {});
         return;
     }
-    if (reply.delayMs > 0) {
-        QTimer::singleShot(reply.delayMs, this, [held, response] { response->write(std::move(*held)); });
+    if (const int delay = reply.delayMs + m_replyDelayMs; delay > 0) {
+        QTimer::singleShot(delay, this, [held, response] { response->write(std::move(*held)); });
         return;
     }
     response->write(std::move(*held));
