@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <execinfo.h>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -111,6 +112,9 @@ void onSignal(int sig)
     char line[96];
     std::snprintf(line, sizeof line, "\n*** MONKEY: crash, signal %d ***\n", sig);
     printCrashText(line);
+    // Where it happened (addresses as "program(+offset)": addr2line -f -C -e PROGRAM OFFSET).
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }

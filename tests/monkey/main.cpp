@@ -117,6 +117,17 @@ struct Harness {
     // 确定 when the server asks to bind this device.
     bool logIn(QString* why)
     {
+        // The screen may change under the harness (a session that ends shows a new login
+        // screen): each try starts from the login screen shown then.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (tryLogIn(why)) return true;
+            if (onTabs()) return true;
+        }
+        return false;
+    }
+
+    bool tryLogIn(QString* why)
+    {
         ScreenDriver ui(window);
         if (!TestSupport::waitFor([this] { return onLoginScreen() || onTabs(); }, 20000)) {
             *why = QStringLiteral("no login screen appeared");
@@ -125,22 +136,21 @@ struct Harness {
         if (onTabs()) return true;
         // What the walk left open over the login screen goes first.
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        auto* login = qobject_cast<LoginViewController*>(top());
-        if (!TestSupport::waitFor([login] { return !login->schoolArray().isEmpty(); }, 10000)) {
+        QPointer<LoginViewController> login(qobject_cast<LoginViewController*>(top()));
+        if (!TestSupport::waitFor([login] { return login && !login->schoolArray().isEmpty(); }, 10000)) {
             *why = QStringLiteral("the login screen shows no schools");
             return false;
         }
-        QPointer<LoginViewController> guard(login);
         if (login->isTableViewShow() || login->schoolLabel()->text() != kSchool) {
             if (!login->isTableViewShow()) ui.tap(login->schoolLabel()->parentWidget());
-            if (!TestSupport::waitFor([guard] { return guard && guard->isTableViewShow(); }, 5000) || !ui.tapText(kSchool)
-                || !TestSupport::waitFor([guard] { return guard && !guard->isTableViewShow(); }, 5000)) {
+            if (!TestSupport::waitFor([login] { return login && login->isTableViewShow(); }, 5000) || !ui.tapText(kSchool)
+                || !TestSupport::waitFor([login] { return login && !login->isTableViewShow(); }, 5000)) {
                 *why = QStringLiteral("the school could not be chosen");
                 return false;
             }
         }
         // A log-in the walk started may still be on its way (its 登录 busy): it ends first.
-        if (!TestSupport::waitFor([&] { return onTabs() || !guard || ui.findButton(QStringLiteral("登录")); }, 20000) || !guard) {
+        if (!TestSupport::waitFor([&] { return onTabs() || !login || ui.findButton(QStringLiteral("登录")); }, 20000) || !login) {
             *why = QStringLiteral("no 登录 button (texts shown: %1)").arg(ui.visibleTexts().join(QLatin1Char('|')));
             return false;
         }
@@ -148,8 +158,9 @@ struct Harness {
         login->userIdTextField()->clear();
         login->passwordTextField()->clear();
         ui.typeInto(login->userIdTextField(), account.loginName);
+        if (!login) return false;
         ui.typeInto(login->passwordTextField(), DemoAccounts::password());
-        if (!ui.tapText(QStringLiteral("登录"))) {
+        if (!login || !ui.tapText(QStringLiteral("登录"))) {
             *why = QStringLiteral("no 登录 button");
             return false;
         }
