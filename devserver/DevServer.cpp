@@ -1,4 +1,7 @@
 #include "DevServer.h"
+
+#include <QPointer>
+#include <QTcpSocket>
 #include "foundation/net/AES.h"
 #include "foundation/net/RSAUtil.h"
 
@@ -379,7 +382,12 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
         return;
     }
     if (const int delay = reply.delayMs + m_replyDelayMs; delay > 0) {
-        QTimer::singleShot(delay, this, [held, response] { response->write(std::move(*held)); });
+        // The client may give up meanwhile (a time-out, a screen that goes): its connection and
+        // socket are gone then, and the reply goes nowhere.
+        QPointer<QTcpSocket> socket = held->socket();
+        QTimer::singleShot(delay, this, [held, response, socket] {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState) response->write(std::move(*held));
+        });
         return;
     }
     response->write(std::move(*held));
