@@ -426,7 +426,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         return DevReply::success(QJsonObject{{"stdSignDetailList", list}});
     });
 
-    // The term's lessons of the session's student, by course, in the order of their plans.
+    // The term's lessons of the session's student, by course, in the order they were held.
     const auto termLessons = [w](const DevRequest& r) {
         QMap<qint64, QList<QJsonObject>> byCourse;
         for (auto it = w->m_plans.constBegin(); it != w->m_plans.constEnd(); ++it) {
@@ -434,7 +434,8 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         }
         for (auto& lessons : byCourse) {
             std::sort(lessons.begin(), lessons.end(), [](const QJsonObject& a, const QJsonObject& b) {
-                return a.value("stdPlanId").toInteger() < b.value("stdPlanId").toInteger();
+                return std::make_pair(a.value("beginTime").toString(), a.value("stdPlanId").toInteger())
+                       < std::make_pair(b.value("beginTime").toString(), b.value("stdPlanId").toInteger());
             });
         }
         return byCourse;

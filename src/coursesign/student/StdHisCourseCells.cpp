@@ -47,15 +47,15 @@ StdHisCourseSummaryCell::StdHisCourseSummaryCell(UITableViewCellStyle style, con
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     setBackgroundColor(Palette::panel());
-    courseNameLabel = historyLabel(this, Palette::kFontBody, Palette::textDark());
+    courseNameLabel = historyLabel(contentView(), Palette::kFontBody, Palette::textDark());
     courseNameLabel->setNumberOfLines(0);
-    tchNameLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    shouldSignNumLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    signNumLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    leaveNumLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    lateNumLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    earlyNumLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    unsignNumLabel = historyLabel(this, Palette::kFontDetail, Palette::alarm());
+    tchNameLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    shouldSignNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    signNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    leaveNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    lateNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    earlyNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    unsignNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::alarm());
     setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
 }
 
@@ -74,7 +74,7 @@ void StdHisCourseSummaryCell::setCourse(const StdTeamStdCourseDetailDTO& c)
 
 int StdHisCourseSummaryCell::place(int width)
 {
-    const int right = width - 18 - 20;   // room for the disclosure mark
+    const int right = width - 18;
     int y = placeLabel(courseNameLabel, 18, 8, right - 18);
     y = placeLabel(tchNameLabel, 18, y + 5, right - 18);
     y = placeLabel(shouldSignNumLabel, 18, y + 5, right - 18);
@@ -89,7 +89,7 @@ int StdHisCourseSummaryCell::place(int width)
 void StdHisCourseSummaryCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
-    if (unsignNumLabel) place(width());
+    if (unsignNumLabel) place(contentView()->width());
 }
 
 int StdHisCourseSummaryCell::heightForWidth(int width) const
@@ -105,13 +105,13 @@ StdHisCourseDetailCell::StdHisCourseDetailCell(UITableViewCellStyle style, const
 {
     setBackgroundColor(Palette::panel());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    sectionLabel = historyLabel(this, Palette::kFontBody, Palette::textDark());
-    signStatusLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    courseTimeLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    m_firstCaption = historyLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课签到时间："));
-    beginTimeLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
-    m_secondCaption = historyLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("下课签到时间："));
-    endTimeLabel = historyLabel(this, Palette::kFontDetail, Palette::textLight());
+    sectionLabel = historyLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    signStatusLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    courseTimeLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_firstCaption = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课签到时间："));
+    beginTimeLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_secondCaption = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("下课签到时间："));
+    endTimeLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
 }
 
 QColor StdHisCourseDetailCell::statusColor(const std::optional<qint64>& signStatus)
@@ -158,7 +158,7 @@ int StdHisCourseDetailCell::place(int width)
 void StdHisCourseDetailCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
-    if (endTimeLabel) place(width());
+    if (endTimeLabel) place(contentView()->width());
 }
 
 int StdHisCourseDetailCell::heightForWidth(int width) const
