@@ -16,9 +16,8 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "session/service/WholeUserInfoService.h"
-
-#include <QMouseEvent>
 
 using Tool = SignInSearchByStudnetHttpTool;
 
@@ -112,7 +111,7 @@ void StdCourseSignMainController::viewDidLoad()
     m_locImageView = new UIImageView(UIImage::imageNamed(QStringLiteral("iconfont-dizhi")), view());
     m_locImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_locImageView->setCursor(Qt::PointingHandCursor);
-    m_locImageView->installEventFilter(this);
+    UITapGestureRecognizer::addTo(m_locImageView, [this](QWidget*) { gotoLoc(); });
     m_locImageView->show();
     viewWillLayoutSubviews();
 }
@@ -142,17 +141,6 @@ void StdCourseSignMainController::viewWillLayoutSubviews()
     m_locImageView->setGeometry((w - 28) / 2, h - 8 - 28, 28, 28);
     m_promptBar->raise();
     m_locImageView->raise();
-}
-
-bool StdCourseSignMainController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_locImageView && event->type() == QEvent::MouseButtonRelease) {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::LeftButton && m_locImageView->rect().contains(e->position().toPoint())) gotoLoc();
-        return true;
-    }
-    if (watched == m_locImageView && event->type() == QEvent::MouseButtonPress) return true;
-    return BaseViewController::eventFilter(watched, event);
 }
 
 void StdCourseSignMainController::viewWillAppear(bool animated)

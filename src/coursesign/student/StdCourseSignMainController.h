@@ -64,9 +64,6 @@ public:
     double heightForFooterInSection(UITableView*, int) override { return 0.0001; }
     void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Join;
     void loadBoth();
