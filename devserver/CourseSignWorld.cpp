@@ -4,8 +4,11 @@
 #include "devserver/UploadStore.h"
 
 #include <QJsonArray>
+#include <QMap>
 #include <QMutexLocker>
 #include <QStringList>
+
+#include <algorithm>
 
 // Names unique in the library: the server's sources compile in batches.
 namespace {
@@ -22,6 +25,35 @@ DevReply worldNotYours() { return DevReply::failure(kWorldRefused, QStringLitera
 DevReply worldSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 
 QString worldTime(const QDate& day, const QTime& time) { return QDateTime(day, time).toString(kWorldTimeFormat); }
+QString worldTime(const QDateTime& t) { return t.toString(kWorldTimeFormat); }
+
+// The deal state icons, our drawings under static/coursesign/ (relative: the client resolves
+// them against the server it talks to).
+QString worldDealIcon(qint64 dealStatusId)
+{
+    return dealStatusId == 1 ? QStringLiteral("static/coursesign/deal_signed.png")
+                             : QStringLiteral("static/coursesign/deal_unsigned.png");
+}
+
+// The state names of the shared codes.
+QString worldStatusName(qint64 code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("未签到");
+    case 1: return QStringLiteral("已签到");
+    case 2: return QStringLiteral("迟到");
+    case 3: return QStringLiteral("早退");
+    default: return QStringLiteral("请假");
+    }
+}
+
+// A moment of `day` no earlier than its start and no later than 23:59:59.
+QDateTime worldWithinDay(const QDate& day, const QDateTime& t)
+{
+    const QDateTime first(day, QTime(0, 0, 0));
+    const QDateTime last(day, QTime(23, 59, 59));
+    return std::clamp(t, first, last);
+}
 
 QSet<qint64> worldOptionIds(const QString& answer)
 {
@@ -59,8 +91,8 @@ QJsonObject CourseSignWorld::makePlan(qint64 planId, qint64 stdId, const QString
         {"addressId", addressId}, {"classroomName", classroom},
         {"beginTime", worldTime(day, begin)}, {"endTime", worldTime(day, end)},
         {"signStatus", 0}, {"signStatusName", "未签到"}, {"dealStatus", 0},
-        {"firstDealStatusId", 0}, {"firstDealStatusName", "未签到"},
-        {"lastDealStatusId", 0}, {"lastDealStatusName", "未签到"},
+        {"firstDealStatusId", 0}, {"firstDealStatusName", "未签到"}, {"firstDealStatusUrl", worldDealIcon(0)},
+        {"lastDealStatusId", 0}, {"lastDealStatusName", "未签到"}, {"lastDealStatusUrl", worldDealIcon(0)},
     };
 }
 
@@ -88,6 +120,7 @@ void CourseSignWorld::seed()
     english["firstSignTime"] = worldTime(today, QTime(9, 55, 12));
     english["firstDealStatusId"] = 1;
     english["firstDealStatusName"] = "已签到";
+    english["firstDealStatusUrl"] = worldDealIcon(1);
     english["lastBeginTime"] = worldTime(today, dayStart);
     english["lastEndTime"] = worldTime(today, dayEnd);
     m_plans.insert(kEndSignPlan, {kStudentUserId, english});
@@ -100,6 +133,83 @@ void CourseSignWorld::seed()
     algebra["lastBeginTime"] = worldTime(yesterday, QTime(15, 30));
     algebra["lastEndTime"] = worldTime(yesterday, QTime(15, 50));
     m_plans.insert(kClosedPlan, {kStudentUserId, algebra});
+
+    // Around the moment the server starts: a lesson later today (windows still to come), one
+    // earlier today signed at both ends, and one whose state the demo teacher changed.
+    {
+        const QDateTime laterBegin = worldWithinDay(today, m_now.addSecs(2 * 3600));
+        QJsonObject later = makePlan(kLaterPlan, kStudentStdId, "数据结构", 304, 2, "第二教学楼 2-204", today,
+                                     laterBegin.time(), worldWithinDay(today, laterBegin.addSecs(100 * 60)).time());
+        later["firstBeginTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(-10 * 60)));
+        later["firstEndTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(10 * 60)));
+        later["lastBeginTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(90 * 60)));
+        later["lastEndTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(110 * 60)));
+        // Late in the evening the later lesson's windows are pushed to the day's last seconds,
+        // so that they still lie after the server's start.
+        if (QDateTime::fromString(later.value("firstBeginTime").toString(), kWorldTimeFormat) <= m_now) {
+            later["firstBeginTime"] = worldTime(today, QTime(23, 59, 59));
+            later["firstEndTime"] = worldTime(today, QTime(23, 59, 59));
+            later["lastBeginTime"] = worldTime(today, QTime(23, 59, 59));
+            later["lastEndTime"] = worldTime(today, QTime(23, 59, 59));
+        }
+        m_plans.insert(kLaterPlan, {kStudentUserId, later});
+
+        const QDateTime earlierBegin = worldWithinDay(today, m_now.addSecs(-3 * 3600));
+        QJsonObject earlier = makePlan(kSignedPlan, kStudentStdId, "大学物理", 305, 1, "第一教学楼 1-108", today,
+                                       earlierBegin.time(), worldWithinDay(today, earlierBegin.addSecs(100 * 60)).time());
+        earlier["firstBeginTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(-10 * 60)));
+        earlier["firstEndTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(10 * 60)));
+        earlier["lastBeginTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(90 * 60)));
+        earlier["lastEndTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(110 * 60)));
+        earlier["firstSignTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(-5 * 60)));
+        earlier["lastSignTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(95 * 60)));
+        for (const char* end : {"first", "last"}) {
+            earlier[QString::fromLatin1(end) + "DealStatusId"] = 1;
+            earlier[QString::fromLatin1(end) + "DealStatusName"] = "已签到";
+            earlier[QString::fromLatin1(end) + "DealStatusUrl"] = worldDealIcon(1);
+        }
+        earlier["signStatus"] = 1;
+        earlier["signStatusName"] = "已签到";
+        m_plans.insert(kSignedPlan, {kStudentUserId, earlier});
+
+        // Changed to "on leave" by the demo teacher; its windows lie before the server's start.
+        const QDateTime changedBegin = worldWithinDay(today, m_now.addSecs(-5 * 3600));
+        QJsonObject changed = makePlan(kChangedPlan, kStudentStdId, "程序设计基础", 306, 2, "第二教学楼 2-301", today,
+                                       changedBegin.time(), worldWithinDay(today, changedBegin.addSecs(100 * 60)).time());
+        changed["firstBeginTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(-10 * 60)));
+        changed["firstEndTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(10 * 60)));
+        changed["lastBeginTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(90 * 60)));
+        changed["lastEndTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(110 * 60)));
+        changed["signStatus"] = 4;
+        changed["signStatusName"] = "请假";
+        changed["updUserId"] = kTeacherUserId;
+        changed["updUserName"] = "王芳";
+        m_plans.insert(kChangedPlan, {kStudentUserId, changed});
+    }
+
+    // Earlier lessons of the term, for the history.
+    const struct {
+        qint64 plan;
+        const char* course;
+        qint64 courseId;
+        int daysAgo;
+        qint64 status;
+    } past[] = {{kPastPlans + 0, "高等数学", 301, 14, 1}, {kPastPlans + 1, "高等数学", 301, 7, 2},
+                {kPastPlans + 2, "大学英语", 302, 7, 4}, {kPastPlans + 3, "大学物理", 305, 7, 0}};
+    for (const auto& p : past) {
+        const QDate day = today.addDays(-p.daysAgo);
+        QJsonObject lesson = makePlan(p.plan, kStudentStdId, QString::fromUtf8(p.course), p.courseId, 1,
+                                      "第一教学楼 1-203", day, QTime(8, 0), QTime(9, 40));
+        lesson["firstBeginTime"] = worldTime(day, QTime(7, 50));
+        lesson["firstEndTime"] = worldTime(day, QTime(8, 10));
+        lesson["lastBeginTime"] = worldTime(day, QTime(9, 30));
+        lesson["lastEndTime"] = worldTime(day, QTime(9, 50));
+        if (p.status == 1 || p.status == 2) lesson["firstSignTime"] = worldTime(day, QTime(p.status == 1 ? 7 : 8, p.status == 1 ? 55 : 8));
+        if (p.status == 1 || p.status == 2) lesson["lastSignTime"] = worldTime(day, QTime(9, 35));
+        lesson["signStatus"] = p.status;
+        lesson["signStatusName"] = worldStatusName(p.status);
+        m_plans.insert(p.plan, {kStudentUserId, lesson});
+    }
 
     QJsonObject other = makePlan(kOtherStudentPlan, 502, "高等数学", 301, 1, "第一教学楼 1-203", today, QTime(8, 0),
                                  QTime(9, 40));
@@ -247,6 +357,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
             d[prefix + "SignTime"] = w->nowText();
             d[prefix + "DealStatusId"] = 1;
             d[prefix + "DealStatusName"] = "已签到";
+            d[prefix + "DealStatusUrl"] = worldDealIcon(1);
             d["signStatus"] = 1;
             d["signStatusName"] = "已签到";
             w->m_served.remove(QStringLiteral("%1/%2").arg(planId).arg(signType));
@@ -281,6 +392,102 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (r.userId == 0) return worldSessionEnded();
         if (qint64(r.params.value("userId").toDouble()) != r.userId) return worldNotYours();
         return keepPhoto(r, std::nullopt);
+    });
+
+    // The student reads: only the session's own student record may be asked for.
+    const auto ownStudent = [w](const DevRequest& r) -> std::optional<qint64> {
+        const qint64 asked = qint64(r.params.value("stdId").toDouble());
+        for (const PlanEntry& p : std::as_const(w->m_plans)) {
+            if (p.ownerUserId == r.userId) {
+                if (qint64(p.detail.value("stdId").toDouble()) == asked) return asked;
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto beginOf = [](const QJsonObject& plan) {
+        return QDateTime::fromString(plan.value("beginTime").toString(), kWorldTimeFormat);
+    };
+
+    server.setHandler(kWorldService + "rptCourseSignStdCurService/getStdSignDetail", [w, keep, ownStudent, beginOf](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> stdId = ownStudent(r);
+        if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
+        QList<QJsonObject> lessons;
+        for (const PlanEntry& p : std::as_const(w->m_plans)) {
+            if (p.ownerUserId == r.userId && beginOf(p.detail).date() == w->m_now.date()) lessons.append(p.detail);
+        }
+        std::sort(lessons.begin(), lessons.end(), [&](const QJsonObject& a, const QJsonObject& b) {
+            return std::make_pair(beginOf(a), a.value("stdPlanId").toInteger()) < std::make_pair(beginOf(b), b.value("stdPlanId").toInteger());
+        });
+        QJsonArray list;
+        for (const QJsonObject& l : lessons) list.append(l);
+        return DevReply::success(QJsonObject{{"stdSignDetailList", list}});
+    });
+
+    // The term's lessons of the session's student, by course, in the order they were held.
+    const auto termLessons = [w](const DevRequest& r) {
+        QMap<qint64, QList<QJsonObject>> byCourse;
+        for (auto it = w->m_plans.constBegin(); it != w->m_plans.constEnd(); ++it) {
+            if (it->ownerUserId == r.userId) byCourse[it->detail.value("courseId").toInteger()].append(it->detail);
+        }
+        for (auto& lessons : byCourse) {
+            std::sort(lessons.begin(), lessons.end(), [](const QJsonObject& a, const QJsonObject& b) {
+                return std::make_pair(a.value("beginTime").toString(), a.value("stdPlanId").toInteger())
+                       < std::make_pair(b.value("beginTime").toString(), b.value("stdPlanId").toInteger());
+            });
+        }
+        return byCourse;
+    };
+
+    server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdCourseSum", [w, keep, ownStudent, termLessons](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> stdId = ownStudent(r);
+        if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
+        if (qint64(r.params.value("termId").toDouble()) != kTermId) return DevReply::success(QJsonObject{{"stdCourseSumList", QJsonArray()}});
+        QJsonArray list;
+        const auto byCourse = termLessons(r);
+        for (auto it = byCourse.constBegin(); it != byCourse.constEnd(); ++it) {
+            qint64 counts[5] = {0, 0, 0, 0, 0};
+            for (const QJsonObject& l : it.value()) {
+                const qint64 code = l.value("signStatus").toInteger();
+                ++counts[code >= 0 && code <= 4 ? code : 4];
+            }
+            const QJsonObject& first = it.value().first();
+            const qint64 due = qint64(it.value().size());
+            list.append(QJsonObject{
+                {"courseId", it.key()}, {"courseName", first.value("courseName")}, {"tchName", first.value("tchName")},
+                {"shouldSignCnt", QString::number(due)}, {"signCnt", counts[1]}, {"leaveCnt", counts[4]},
+                {"lateCnt", counts[2]}, {"earlyCnt", counts[3]}, {"unSignCnt", counts[0]},
+                {"signRate", QString::number(due ? 100.0 * double(counts[1]) / double(due) : 0.0, 'f', 1)},
+                {"stdId", *stdId}, {"stdCd", first.value("stdCd")}, {"stdName", first.value("stdName")},
+                {"classId", first.value("classId")}, {"className", first.value("className")},
+                {"majorName", first.value("majorName")}, {"academyName", first.value("academyName")}});
+        }
+        return DevReply::success(QJsonObject{{"stdCourseSumList", list}});
+    });
+
+    server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdCourseDetail", [w, keep, ownStudent, termLessons](const DevRequest& r) {
+        if (r.userId == 0) return worldSessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> stdId = ownStudent(r);
+        if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
+        QJsonArray list;
+        if (qint64(r.params.value("termId").toDouble()) == kTermId) {
+            const QList<QJsonObject> lessons = termLessons(r).value(qint64(r.params.value("courseId").toDouble()));
+            // Sent newest first: the client puts them in the order of their lesson ids.
+            for (int i = int(lessons.size()) - 1; i >= 0; --i) {
+                QJsonObject l = lessons.at(i);
+                l["stdCourseNumId"] = i + 1;
+                l["stdCourseNumName"] = QStringLiteral("第%1次课").arg(i + 1);
+                l["tchCourseNumId"] = 7000 + l.value("stdPlanId").toInteger();
+                l["tchCourseNumName"] = QStringLiteral("第%1次课").arg(i + 1);
+                list.append(l);
+            }
+        }
+        return DevReply::success(QJsonObject{{"stdCourseDetailList", list}});
     });
 
     server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdSignDetailBefore", [w, keep](const DevRequest& r) {

@@ -8,6 +8,10 @@
 //                                           the start- or end-of-class sign with its time
 //   upload/image/stdCourseSignUploadService, upload/image/signTestUploadService  photos kept
 //   rptCourseSignStdHisService/getStdSignDetailBefore  the user's plans of earlier days
+//   rptCourseSignStdCurService/getStdSignDetail   the student's lessons of today, by begin time
+//   rptCourseSignStdHisService/getStdCourseSum    the term's courses with sums of their lessons
+//   rptCourseSignStdHisService/getStdCourseDetail the lessons of one course
+// The three student reads take a "stdId", which must be the session's student's own.
 // Every route acts for the session's user only: a plan of another student, or a userId that is
 // not the session's, is refused and changes nothing; questions and answers outside the plan's
 // open window are refused.
@@ -44,8 +48,18 @@ public:
     static constexpr qint64 kStartSignPlan = 9001;
     static constexpr qint64 kEndSignPlan = 9002;
     static constexpr qint64 kClosedPlan = 9003;
+    // Placed around the moment the world starts: a lesson later today, one earlier today signed
+    // at both ends, and one the demo teacher changed to "请假" (its windows closed).
+    static constexpr qint64 kLaterPlan = 9004;
+    static constexpr qint64 kSignedPlan = 9005;
+    static constexpr qint64 kChangedPlan = 9006;
+    // Four lessons of earlier weeks (9011-9014), for the history.
+    static constexpr qint64 kPastPlans = 9011;
     // A plan of another student (10002).
     static constexpr qint64 kOtherStudentPlan = 9101;
+    static constexpr qint64 kOtherStudentStdId = 502;
+    // The demo teacher T0001's account, who changed a lesson's state.
+    static constexpr qint64 kTeacherUserId = DemoAccounts::kTeacher;
 
     struct Question {
         qint64 id = 0;

@@ -1,5 +1,8 @@
 #include "DevServer.h"
 #include "UploadStore.h"
+
+#include <QPointer>
+#include <QTcpSocket>
 #include "foundation/net/AES.h"
 #include "foundation/net/RSAUtil.h"
 
@@ -391,8 +394,13 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
         QTimer::singleShot(10 * 60 * 1000, this, [held] {});
         return;
     }
-    if (reply.delayMs > 0) {
-        QTimer::singleShot(reply.delayMs, this, [held, response] { response->write(std::move(*held)); });
+    if (const int delay = reply.delayMs + m_replyDelayMs; delay > 0) {
+        // The client may give up meanwhile (a time-out, a screen that goes): its connection and
+        // socket are gone then, and the reply goes nowhere.
+        QPointer<QTcpSocket> socket = held->socket();
+        QTimer::singleShot(delay, this, [held, response, socket] {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState) response->write(std::move(*held));
+        });
         return;
     }
     response->write(std::move(*held));

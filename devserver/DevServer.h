@@ -107,6 +107,8 @@ public:
     QString fixtureDir() const { return m_fixtureDir; }
     // Services that need a session answer 401 to unknown tokens when this is on.
     void setRequireSession(bool on) { m_requireSession = on; }
+    // Every reply from now on waits this many milliseconds more (a slow network); 0: none.
+    void setReplyDelay(int ms) { m_replyDelayMs = ms; }
 
     void addUser(const DevUser& user);
     std::optional<DevUser> user(qint64 userId) const;
@@ -138,6 +140,7 @@ private:
     quint16 m_port = 0;
     QString m_fixtureDir;
     bool m_requireSession = false;
+    int m_replyDelayMs = 0;
     QHash<QString, Handler> m_handlers;
     QHash<qint64, DevUser> m_users;
     QHash<QString, qint64> m_sessions;    // token -> user id

@@ -266,6 +266,29 @@ private slots:
         QCOMPARE(outcome.text, QStringLiteral("网络异常，请稍后重试"));
     }
 
+    // A reply the server holds back while its client gives up: the connection is gone when the
+    // reply is due, and the server goes on answering the next calls.
+    void delayedReplyToAClientThatGaveUp()
+    {
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        AFNHttpTool::setRequestTimeoutMs(100);
+        server.setHandler(kPath, [](const DevRequest&) {
+            DevReply r = DevReply::plain(QJsonObject{{QStringLiteral("late"), true}});
+            r.delayMs = 400;
+            return r;
+        });
+        call(kPath, false);
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }, 3000));
+        QCOMPARE(outcome.text, QStringLiteral("网络异常，请稍后重试"));
+        QTest::qWait(600);   // the held reply falls due after the connection closed
+
+        AFNHttpTool::setRequestTimeoutMs(5000);
+        server.setHandler(kPath, [](const DevRequest&) { return DevReply::plain(QJsonObject{{QStringLiteral("late"), false}}); });
+        call(kPath, false);
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }, 3000));
+        QCOMPARE(outcome.kind, QStringLiteral("success"));
+    }
+
     void connectionRefusedIsANetworkFailure()
     {
         AppConfig::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1/"));

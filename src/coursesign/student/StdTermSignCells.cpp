@@ -1,0 +1,311 @@
+#include "coursesign/student/StdTermSignCells.h"
+
+#include "coursesign/student/CourseSignTimeText.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/UILabel.h"
+
+namespace {
+UILabel* termLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString())
+{
+    auto* l = new UILabel(text, parent);
+    l->setFont(Palette::font(size));
+    l->setTextColor(colour);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->show();
+    return l;
+}
+
+QWidget* panelView(QWidget* parent, const QColor& colour)
+{
+    auto* w = new QWidget(parent);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->show();
+    return w;
+}
+
+QString termCount(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
+
+// A sign time as "HH:mm" in grey, or "未签到" in red when it was not made.
+void signTimeInto(UILabel* l, const std::optional<QString>& time)
+{
+    if (time) {
+        l->setText(CourseSignTimeText::clock(time));
+        l->setTextColor(Palette::textLight());
+    } else {
+        l->setText(QStringLiteral("未签到"));
+        l->setTextColor(Palette::alarm());
+    }
+}
+
+// Stacks labels from `top` at `left`, `gap` apart, each its natural height.
+int stack(const QList<UILabel*>& labels, int left, int top, int width, int gap)
+{
+    int y = top;
+    for (UILabel* l : labels) {
+        l->setGeometry(left, y, width, l->sizeHint().height());
+        y += l->height() + gap;
+    }
+    return y;
+}
+
+void besideOf(UILabel* l, UILabel* left, int gap, int right)
+{
+    const int x = left->x() + left->sizeHint().width() + gap;
+    l->setGeometry(x, left->y(), std::max(0, right - x), left->height());
+}
+} // namespace
+
+SignStateLook signStateLookFor(const std::optional<qint64>& code)
+{
+    switch (code.value_or(0)) {
+    case 0: return {QStringLiteral("未签到"), Palette::alarm()};
+    case 1: return {QStringLiteral("已签到"), Palette::theme()};
+    case 2: return {QStringLiteral("迟到"), Palette::textLight()};
+    case 3: return {QStringLiteral("早退"), Palette::textLight()};
+    default: return {QStringLiteral("请假"), Palette::textLight()};
+    }
+}
+
+// ---- a course of the term ----
+
+DetailTableViewCell::DetailTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    backView = panelView(contentView(), Palette::panel());
+    curriculumName = termLabel(backView, Palette::kFontTitle, Palette::textDark());
+    curriculumTeacher = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    totalPerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    nowPerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    qingJiaPerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    latePerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    notSignPerson = termLabel(backView, Palette::kFontDetail, Palette::alarm());
+}
+
+void DetailTableViewCell::setMyModel(const StdTeamStdCourseDetailDTO& model)
+{
+    myModel = model;
+    layoutSubviews();
+}
+
+void DetailTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!backView) return;
+    if (myModel) {
+        const StdTeamStdCourseDetailDTO& m = *myModel;
+        curriculumName->setText(m.courseName.value_or(QString()));
+        curriculumTeacher->setText(QStringLiteral("授课教师:%1").arg(m.tchName.value_or(QString())));
+        totalPerson->setText(QStringLiteral("应签到:%1").arg(m.shouldSignCnt.value_or(QString())));
+        nowPerson->setText(QStringLiteral("已签到:%1").arg(termCount(m.signCnt)));
+        qingJiaPerson->setText(QStringLiteral("请假:%1").arg(termCount(m.leaveCnt)));
+        latePerson->setText(QStringLiteral("迟到:%1   |   早退:%2").arg(termCount(m.lateCnt), termCount(m.earlyCnt)));
+        notSignPerson->setText(QStringLiteral("未签到:%1").arg(termCount(m.unSignCnt)));
+    }
+    const int w = contentView()->width();
+    backView->setGeometry(0, 0, w, contentView()->height());
+    const int half = (w - 30) / 2;
+    stack({curriculumName, curriculumTeacher}, 15, 12, w - 30, 10);
+    stack({totalPerson, qingJiaPerson, notSignPerson}, 15, 72, half, 8);
+    stack({nowPerson, latePerson}, 15 + half, 72, half, 8);
+}
+
+// ---- a lesson of the course ----
+
+ClassTableViewCell::ClassTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    backView = panelView(contentView(), Palette::panel());
+    kejLabel = termLabel(backView, Palette::kFontBody, Palette::textDark());
+    kejStateLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    keshiLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    shangTitleL = termLabel(backView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课签到:"));
+    shangLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    xiaTitleL = termLabel(backView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("下课签到:"));
+    xiaLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+}
+
+void ClassTableViewCell::setMyModel(const StdTeamCourseTimesDetailDTO& model)
+{
+    myModel = model;
+    layoutSubviews();
+}
+
+void ClassTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!backView) return;
+    if (myModel) {
+        kejLabel->setText(myModel->stdCourseNumName.value_or(QString()));
+        const SignStateLook look = signStateLookFor(myModel->signStatus);
+        kejStateLabel->setText(look.text);
+        kejStateLabel->setTextColor(look.color);
+        keshiLabel->setText(CourseSignTimeText::lessonLine(myModel->beginTime, myModel->endTime));
+        signTimeInto(shangLabel, myModel->firstSignTime);
+        signTimeInto(xiaLabel, myModel->lastSignTime);
+    }
+    const int w = contentView()->width();
+    backView->setGeometry(0, 0, w, contentView()->height());
+    stack({kejLabel, keshiLabel, shangTitleL}, 15, 10, w - 30, 8);
+    const QSize state = kejStateLabel->sizeHint();
+    kejStateLabel->setGeometry(w - 15 - state.width(), kejLabel->y(), state.width(), kejLabel->height());
+    kejLabel->resize(std::max(0, kejStateLabel->x() - 15 - 8), kejLabel->height());
+    const int half = (w - 30) / 2;
+    shangTitleL->resize(half, shangTitleL->height());
+    xiaTitleL->setGeometry(15 + half, shangTitleL->y(), half, shangTitleL->height());
+    besideOf(shangLabel, shangTitleL, 2, 15 + half);
+    besideOf(xiaLabel, xiaTitleL, 2, w - 15);
+}
+
+// ---- a lesson of a day (not shown by any screen yet) ----
+
+SignMyTableViewCell::SignMyTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    time_noonL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
+    timeL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
+    classL = termLabel(contentView(), Palette::kFontBody, Qt::white);
+    teacherL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
+    sign_stateL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
+    setBackgroundColor(Palette::theme());
+}
+
+void SignMyTableViewCell::setClassNameText(const QString& text) { classL->setText(text); }
+void SignMyTableViewCell::setTeacherNameText(const QString& text) { teacherL->setText(text); }
+
+void SignMyTableViewCell::getValueOutOfSignMyTableViewCell()
+{
+    timeL->setText(getTheBeginAndEndTime());
+    time_noonL->setText(getNoonTextString());
+    sign_stateL->setText(getTheSign_stateTextTheCellCourse());
+    layoutSubviews();
+}
+
+QString SignMyTableViewCell::getTheBeginAndEndTime() const
+{
+    return QStringLiteral("%1-%2").arg(CourseSignTimeText::clock(beginTimeText), CourseSignTimeText::clock(endTimeText));
+}
+
+QString SignMyTableViewCell::getNoonTextString() const
+{
+    const QDateTime begin = CourseSignTimeText::read(beginTimeText);
+    if (!begin.isValid()) return QString();
+    return begin.time().hour() < 12 ? QStringLiteral("上午") : QStringLiteral("下午");
+}
+
+QString SignMyTableViewCell::getTheSign_stateTextTheCellCourse() const
+{
+    const qint64 code = signState.value_or(0);
+    switch (code) {
+    case 0: break;
+    case 1: return QStringLiteral("已签到");
+    case 2: return QStringLiteral("迟到");
+    case 3: return QStringLiteral("早退");
+    case 4: return QStringLiteral("请假");
+    default: return QString();
+    }
+    const QDateTime fb = CourseSignTimeText::read(firstBeginTimeText);
+    const QDateTime fe = CourseSignTimeText::read(firstEndText);
+    const QDateTime lb = CourseSignTimeText::read(lastBeginTimeText);
+    const QDateTime le = CourseSignTimeText::read(lastEndText);
+    const QDateTime& t = dateOutOf;
+    // Windows that cannot be read judge nothing: the given text stands.
+    if (!t.isValid() || !fb.isValid() || !fe.isValid() || !lb.isValid() || !le.isValid()) return signStateText;
+    const bool first = firstSignTimeText.has_value();
+    const bool last = endSignTimeText.has_value();
+    if (t <= fb) return QStringLiteral("未开始");
+    if ((fb < t && t < fe) || (fe < t && t < lb)) return first ? QStringLiteral("已签到") : QStringLiteral("未签到");
+    if (lb < t && t < le) {
+        if (first && last) return QStringLiteral("已签到");
+        if (last) return QStringLiteral("迟到");
+        if (first) return QStringLiteral("早退");
+        return QStringLiteral("未签到");
+    }
+    return signStateText;
+}
+
+void SignMyTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!sign_stateL) return;
+    for (UILabel* l : {time_noonL, timeL, classL, teacherL, sign_stateL}) l->setTextColor(Qt::white);
+    const int w = contentView()->width();
+    stack({time_noonL, timeL}, 15, 8, 80, 4);
+    stack({classL, teacherL}, 100, 8, w - 200, 4);
+    const QSize s = sign_stateL->sizeHint();
+    sign_stateL->setGeometry(w - 15 - s.width(), (contentView()->height() - s.height()) / 2, s.width(), s.height());
+}
+
+// ---- a lesson's history with place and teacher (not shown by any screen yet) ----
+
+TheStuTheCourseHisDetailHisTVCCell::TheStuTheCourseHisDetailHisTVCCell(UITableViewCellStyle style,
+                                                                       const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    backView = panelView(contentView(), Palette::panel());
+    const QColor grey = Palette::textLight();
+    shangKeAddress = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("上课地点:"));
+    shangKeAddText = termLabel(backView, Palette::kFontDetail, grey);
+    classTime = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("上课时间:"));
+    classTimeText = termLabel(backView, Palette::kFontDetail, grey);
+    classBeginTime = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("上课签到:"));
+    classBeginTimeState = termLabel(backView, Palette::kFontDetail, grey);
+    classEndTime = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("下课签到:"));
+    classEndTimeState = termLabel(backView, Palette::kFontDetail, grey);
+    classState = termLabel(backView, Palette::kFontBody, grey);
+    teacherLabel = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("授课教师:"));
+    teacherText = termLabel(backView, Palette::kFontDetail, grey);
+}
+
+QString TheStuTheCourseHisDetailHisTVCCell::getTheBeginAndEndTime() const
+{
+    const QDateTime begin = CourseSignTimeText::read(firstTime);
+    return QStringLiteral("%1 %2-%3")
+        .arg(begin.isValid() ? begin.toString(CourseSignTimeText::kDayFormat) : QString(),
+             CourseSignTimeText::clock(firstTime), CourseSignTimeText::clock(endTime));
+}
+
+void TheStuTheCourseHisDetailHisTVCCell::setValueOutOfTheCell()
+{
+    contentView()->setAutoFillBackground(true);
+    QPalette pal = contentView()->palette();
+    pal.setColor(QPalette::Window, Palette::panelSeparator());
+    contentView()->setPalette(pal);
+    signTimeInto(classBeginTimeState, shangSignTime);
+    signTimeInto(classEndTimeState, xiaSignTime);
+    bool ok = false;
+    const qint64 code = theClassState ? theClassState->trimmed().toLongLong(&ok) : 0;
+    const SignStateLook look = signStateLookFor(ok ? std::optional<qint64>(code) : std::nullopt);
+    classState->setText(look.text);
+    classState->setTextColor(look.color);
+    teacherText->setText(teacherName.value_or(QString()));
+    shangKeAddText->setText(QStringLiteral("%1 %2").arg(addressName.value_or(QString()), classRoom.value_or(QString())));
+    classTimeText->setText(getTheBeginAndEndTime());
+    layoutSubviews();
+}
+
+void TheStuTheCourseHisDetailHisTVCCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!backView) return;
+    for (UILabel* l : {shangKeAddress, shangKeAddText, classTime, classTimeText, classBeginTime, classEndTime,
+                       teacherLabel, teacherText}) {
+        l->setTextColor(Palette::textLight());
+    }
+    const int w = contentView()->width();
+    backView->setGeometry(8, 4, std::max(0, w - 16), std::max(0, contentView()->height() - 8));
+    const int bw = backView->width();
+    stack({shangKeAddress, classTime, classBeginTime, classEndTime, teacherLabel}, 12, 8, 80, 6);
+    besideOf(shangKeAddText, shangKeAddress, 4, bw - 12);
+    besideOf(classTimeText, classTime, 4, bw - 12);
+    besideOf(classBeginTimeState, classBeginTime, 4, bw - 80);
+    besideOf(classEndTimeState, classEndTime, 4, bw - 80);
+    besideOf(teacherText, teacherLabel, 4, bw - 80);
+    const QSize s = classState->sizeHint();
+    classState->setGeometry(bw - 12 - s.width(), classBeginTime->y(), s.width(), s.height());
+}
+
+#include "moc_StdTermSignCells.cpp"

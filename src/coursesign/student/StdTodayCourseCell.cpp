@@ -1,0 +1,140 @@
+#include "coursesign/student/StdTodayCourseCell.h"
+
+#include "coursesign/student/CourseSignResources.h"
+#include "coursesign/student/CourseSignTimeText.h"
+#include "sign/StdSignModels.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+UILabel* whiteLabel(QWidget* parent, double size)
+{
+    auto* l = new UILabel(parent);
+    l->setTextColor(Qt::white);
+    l->setFont(Palette::font(size));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->show();
+    return l;
+}
+} // namespace
+
+StdTodayCourseCell::StdTodayCourseCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    CourseSignResources::ensureLoaded();
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setBackgroundColor(Palette::panel());
+    m_bubbleBkg = new UIImageView(contentView());
+    m_bubbleBkg->setImage(UIImage::imageNamed(QStringLiteral("stusign_main_qipao")));
+    m_bubbleBkg->setContentMode(UIViewContentMode::ScaleToFill);
+    m_bubbleBkg->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_bubbleBkg->show();
+    m_courseNameLabel = whiteLabel(m_bubbleBkg, Palette::kFontBody);
+    m_tchNameLabel = whiteLabel(m_bubbleBkg, 11);
+    m_beginTimeLabel = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
+    m_endTimeLabel = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
+    m_firstSignStatus = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
+    m_lastSignStatus = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
+    m_finalSignStatus = whiteLabel(m_bubbleBkg, Palette::kFontBody);
+    m_finalSignStatus->setNumberOfLines(0);
+    m_finalSignStatus->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (UIImageView** flag : {&m_firstSignFlag, &m_lastSignFlag}) {
+        *flag = new UIImageView(m_bubbleBkg);
+        (*flag)->setContentMode(UIViewContentMode::ScaleAspectFit);
+        (*flag)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*flag)->show();
+    }
+}
+
+QString StdTodayCourseCell::finalStatusText(const QString& text, const std::optional<QString>& updName)
+{
+    const QString state = text.size() >= 7 ? QStringLiteral("%1...").arg(text.left(5)) : text;
+    return updName ? QStringLiteral("%1\n%2").arg(state, *updName) : state;
+}
+
+void StdTodayCourseCell::setFinalStatusText(const QString& text, const std::optional<QString>& updName)
+{
+    const QString whole = finalStatusText(text, updName);
+    NSAttributedString s(whole);
+    const int stateLength = updName ? int(whole.indexOf(QLatin1Char('\n'))) : int(whole.size());
+    s.addFont(Palette::font(Palette::kFontDetail), 0, stateLength);
+    if (updName) s.addFont(Palette::font(10), stateLength + 1, int(whole.size()) - stateLength - 1);
+    m_finalSignStatus->setAttributedText(s);
+    layoutSubviews();
+}
+
+void StdTodayCourseCell::loadStateIcon(UIImageView* flag, const std::optional<QString>& url)
+{
+    // Pictures named by the server come over http(s) only; a relative path is the server's.
+    const QUrl given(url.value_or(QString()));
+    const QUrl resolved = given.isRelative() ? QUrl(AppConfig::instance().baseUrl()).resolved(given) : given;
+    const QString scheme = resolved.scheme().toLower();
+    if (!url || url->isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        flag->setImage(QPixmap());
+        return;
+    }
+    flag->setImageWithURL(resolved);
+}
+
+void StdTodayCourseCell::setLesson(const StdSignDetailDTO& lesson)
+{
+    m_courseNameLabel->setText(lesson.courseName.value_or(QString()));
+    m_tchNameLabel->setText(lesson.tchName.value_or(QString()));
+    m_beginTimeLabel->setText(QStringLiteral("上课时间 %1").arg(CourseSignTimeText::clock(lesson.beginTime)));
+    m_endTimeLabel->setText(QStringLiteral("下课时间 %1").arg(CourseSignTimeText::clock(lesson.endTime)));
+    m_firstSignStatus->setText(lesson.firstDealStatusName.value_or(QString()));
+    m_lastSignStatus->setText(lesson.lastDealStatusName.value_or(QString()));
+    loadStateIcon(m_firstSignFlag, lesson.firstDealStatusUrl);
+    loadStateIcon(m_lastSignFlag, lesson.lastDealStatusUrl);
+    if (lesson.updUserName) {
+        setFinalStatusText(lesson.signStatusName.value_or(QString()),
+                           QStringLiteral("【%1修改】").arg(*lesson.updUserName));
+    } else if (lesson.signStatusName) {
+        setFinalStatusText(*lesson.signStatusName, std::nullopt);
+    } else {
+        m_finalSignStatus->setText(QString());
+    }
+    layoutSubviews();
+}
+
+void StdTodayCourseCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!m_bubbleBkg) return;
+    const int bubbleWidth = int(contentView()->width() * 0.95);
+    m_bubbleBkg->setGeometry(0, 20, bubbleWidth, 80);
+    const int left = 36;
+    auto fit = [](UILabel* l, int maxWidth) {
+        const QSize s = l->sizeHint();
+        l->resize(std::min(s.width(), std::max(0, maxWidth)), s.height());
+    };
+    fit(m_courseNameLabel, int(bubbleWidth * 0.7));
+    m_courseNameLabel->move(left, 8);
+    const int courseCentre = m_courseNameLabel->y() + m_courseNameLabel->height() / 2;
+    fit(m_tchNameLabel, bubbleWidth - m_courseNameLabel->geometry().right() - 90);
+    m_tchNameLabel->move(m_courseNameLabel->geometry().right() + 1 + 2, courseCentre - m_tchNameLabel->height() / 2);
+
+    auto lineAt = [&](UILabel* time, UIImageView* flag, UILabel* state, int top) {
+        fit(time, bubbleWidth);
+        time->move(left, top);
+        const int centre = top + time->height() / 2;
+        flag->setGeometry(time->geometry().right() + 1 + 8, centre - 5, 10, 10);
+        fit(state, bubbleWidth - flag->geometry().right() - 90);
+        state->move(flag->geometry().right() + 1 + 5, centre - state->height() / 2);
+    };
+    lineAt(m_beginTimeLabel, m_firstSignFlag, m_firstSignStatus, m_courseNameLabel->geometry().bottom() + 1 + 8);
+    lineAt(m_endTimeLabel, m_lastSignFlag, m_lastSignStatus, m_beginTimeLabel->geometry().bottom() + 1 + 5);
+
+    const QSize finalSize = m_finalSignStatus->sizeHint();
+    const int finalWidth = std::min(70, finalSize.width());
+    m_finalSignStatus->setGeometry(bubbleWidth - 16 - finalWidth, 40 - finalSize.height() / 2, finalWidth,
+                                   finalSize.height());
+}
+
+#include "moc_StdTodayCourseCell.cpp"
