@@ -25,7 +25,7 @@ void store(const M& model, const QString& key, qint64 lifetime)
 
 // Answers from the disk entry, or fetches, stores and answers.
 template <class M>
-void cachedOrFetched(const QString& key, qint64 lifetime, CommonHttpTool::Success<M> success,
+void cachedOrFetched(const quint64& generation, const QString& key, qint64 lifetime, CommonHttpTool::Success<M> success,
                      CommonHttpTool::Failure failure,
                      const std::function<void(CommonHttpTool::Success<M>, CommonHttpTool::Failure)>& fetch)
 {
@@ -34,8 +34,8 @@ void cachedOrFetched(const QString& key, qint64 lifetime, CommonHttpTool::Succes
         return;
     }
     fetch(
-        [key, lifetime, success](const M& result) {
-            store(result, key, lifetime);
+        [&generation, started = generation, key, lifetime, success](const M& result) {
+            if (generation == started) store(result, key, lifetime);
             if (success) success(result);
         },
         failure);
@@ -70,7 +70,11 @@ void CommonCacheService::getSysMenu(CommonHttpTool::Success<std::optional<MenuIt
     }
     CommonHttpTool::getSysUserMenuWithId(
         AppSessionValues::getInstance().curUserId(),
-        [this, success](const GetSysMenuResult& result) {
+        [this, started = m_generation, success](const GetSysMenuResult& result) {
+            if (started != m_generation) {
+                if (success) success(result.appMenu);
+                return;
+            }
             // A result without a tree is stored as none and reads back as absent.
             DiskCache::globalCache().setObject(result.appMenu ? QCborValue(result.appMenu->toArchive())
                                                               : QCborValue(QCborValue::Null),
@@ -85,7 +89,7 @@ void CommonCacheService::getSchoolTree(qint64 schoolId, qint64 userId,
                                        CommonHttpTool::Success<GetSchoolTreeResult> success,
                                        CommonHttpTool::Failure failure)
 {
-    cachedOrFetched<GetSchoolTreeResult>(kSchoolTreeKey, kDayLifetime, std::move(success), std::move(failure),
+    cachedOrFetched<GetSchoolTreeResult>(m_generation, kSchoolTreeKey, kDayLifetime, std::move(success), std::move(failure),
                                          [schoolId, userId](auto s, auto f) {
                                              CommonHttpTool::getSchoolTree(schoolId, userId, std::move(s), std::move(f));
                                          });
@@ -101,12 +105,12 @@ void CommonCacheService::getSysBannerListwithSchoolId(qint64 schoolId,
     }
     CommonHttpTool::getSysBannerListWithSchoolId(
         schoolId,
-        [success, failure](const GetSysBannerListResult& result) {
+        [this, started = m_generation, success, failure](const GetSysBannerListResult& result) {
             if (!result.sysBannerList || result.sysBannerList->isEmpty()) {
                 if (failure) failure(-1, kEmptyBanners);
                 return;
             }
-            store(result, kBannerListKey, kBannerLifetime);
+            if (started == m_generation) store(result, kBannerListKey, kBannerLifetime);
             if (success) success(result);
         },
         failure);
@@ -115,14 +119,14 @@ void CommonCacheService::getSysBannerListwithSchoolId(qint64 schoolId,
 void CommonCacheService::getSchoolList(CommonHttpTool::Success<GetSchoolList> success,
                                        CommonHttpTool::Failure failure)
 {
-    cachedOrFetched<GetSchoolList>(kSchoolListKey, kSchoolListLifetime, std::move(success), std::move(failure),
+    cachedOrFetched<GetSchoolList>(m_generation, kSchoolListKey, kSchoolListLifetime, std::move(success), std::move(failure),
                                    [](auto s, auto f) { CommonHttpTool::getSchoolList(std::move(s), std::move(f)); });
 }
 
 void CommonCacheService::getSchoolPosition(qint64 schoolId, CommonHttpTool::Success<GetSchoolPositionsResult> success,
                                            CommonHttpTool::Failure failure)
 {
-    cachedOrFetched<GetSchoolPositionsResult>(kSchoolPositionsKey, kDayLifetime, std::move(success),
+    cachedOrFetched<GetSchoolPositionsResult>(m_generation, kSchoolPositionsKey, kDayLifetime, std::move(success),
                                               std::move(failure), [schoolId](auto s, auto f) {
                                                   CommonHttpTool::getSchoolPositionsWithSchoolId(schoolId, std::move(s),
                                                                                                  std::move(f));
@@ -131,6 +135,7 @@ void CommonCacheService::getSchoolPosition(qint64 schoolId, CommonHttpTool::Succ
 
 bool CommonCacheService::clearCache()
 {
+    ++m_generation;
     m_menuItemBO.reset();
     m_lastGetMenuTimeStamp = 0;
     DiskCache::globalCache().removeAllObjects();

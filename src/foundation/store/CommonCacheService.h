@@ -47,4 +47,7 @@ private:
 
     std::optional<MenuItemBO> m_menuItemBO;
     qint64 m_lastGetMenuTimeStamp = 0;
+    // Bumped by clearCache: a reply to a fetch started before the clearing (another user's,
+    // or a screen already closed) still answers its caller but is not stored.
+    quint64 m_generation = 0;
 };

@@ -115,6 +115,7 @@ private slots:
         out = {};
         server.clearHandlers();
         server.clearRequests();
+        server.setReplyDelay(0);
         NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
         server.setHandler(CommonPaths::kGetSchoolList, [](const DevRequest&) { return DevReply::plain(schoolListData()); });
         server.setHandler(CommonPaths::kSysMenu, [](const DevRequest&) { return DevReply::success(menuData()); });
@@ -211,6 +212,26 @@ private slots:
         QVERIFY(askAndWait(QStringLiteral("school list")));
         QVERIFY(CommonCacheService::getInstance().clearCache());
         QVERIFY(askAndWait(QStringLiteral("school list")));
+    }
+
+    // A reply to a fetch started before the cache was cleared (the former user's, at a switch of
+    // account) still answers its caller, but is not kept for whoever asks next.
+    void replyInFlightAcrossClearingIsNotKept_data()
+    {
+        QTest::addColumn<QString>("resource");
+        for (const char* r : {"school list", "banners", "school tree", "places", "menu"}) QTest::newRow(r) << QString::fromLatin1(r);
+    }
+    void replyInFlightAcrossClearingIsNotKept()
+    {
+        QFETCH(QString, resource);
+        server.setReplyDelay(200);
+        const int answers = out.successes;
+        ask(resource);
+        QVERIFY(CommonCacheService::getInstance().clearCache());
+        QVERIFY(TestSupport::waitFor([&] { return out.successes > answers; }));
+        server.setReplyDelay(0);
+        QVERIFY(askAndWait(resource));   // asked again: nothing was kept
+        QVERIFY(!askAndWait(resource));  // the second answer is kept as usual
     }
 
     void menuWithoutTreeIsPassedOnAsNone()
