@@ -1,9 +1,9 @@
 #include "campus/faq/FaqDetailController.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScrollColumn.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIScrollView.h"
 
 #include <QPalette>
 
@@ -26,30 +26,15 @@ void FaqDetailController::viewDidLoad()
     setTitle(QStringLiteral("问题详情"));
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 
-    m_scrollView = new UIScrollView(view());
-    m_scrollView->setBackgroundColor(Palette::background());
-    m_scrollView->setAlwaysBounceVertical(true);
-    m_scrollView->setShowsHorizontalScrollIndicator(false);
-    QWidget* content = m_scrollView->contentView();
-
-    m_questionLabel = new UILabel(content);
-    m_questionLabel->setNumberOfLines(0);
-    m_questionLabel->setFont(Palette::font(Palette::kFontBody));
-    m_questionLabel->setTextColor(Palette::textDark());
+    m_column = new ScrollColumn(view(), Palette::background());
+    m_questionLabel = m_column->addText(Palette::font(Palette::kFontBody), Palette::textDark(), FaqDetailMetrics::kSide,
+                                        FaqDetailMetrics::kGap);
     m_questionLabel->setText(m_faq.faqTitle);
-
-    m_line = new QWidget(content);
-    m_line->setAutoFillBackground(true);
-    QPalette rule = m_line->palette();
-    rule.setColor(QPalette::Window, Palette::detailRule());
-    m_line->setPalette(rule);
-    m_line->show();
-
-    m_answerLabel = new UILabel(content);
-    m_answerLabel->setNumberOfLines(0);
-    m_answerLabel->setFont(Palette::font(Palette::kFontBody));
-    m_answerLabel->setTextColor(Palette::textLight());
+    m_column->addRule(FaqDetailMetrics::kLineSide, FaqDetailMetrics::kGap);
+    m_answerLabel = m_column->addText(Palette::font(Palette::kFontBody), Palette::textLight(), FaqDetailMetrics::kSide,
+                                      FaqDetailMetrics::kGap);
     m_answerLabel->setText(m_faq.faqContent);
+    m_column->setBottomMargin(FaqDetailMetrics::kBottomMargin);
     place();
 }
 
@@ -61,21 +46,5 @@ void FaqDetailController::viewWillLayoutSubviews()
 
 void FaqDetailController::place()
 {
-    if (!m_scrollView) return;
-    m_scrollView->setGeometry(view()->rect());
-    const int width = view()->width();
-    const int textWidth = qMax(1, width - 2 * FaqDetailMetrics::kSide);
-    int y = FaqDetailMetrics::kGap;
-    const int questionHeight = m_questionLabel->sizeThatFits(textWidth).height();
-    m_questionLabel->setGeometry(FaqDetailMetrics::kSide, y, textWidth, questionHeight);
-    y += questionHeight + FaqDetailMetrics::kGap;
-    m_line->setGeometry(FaqDetailMetrics::kLineSide, y, qMax(1, width - 2 * FaqDetailMetrics::kLineSide), Palette::kSeparatorHeight);
-    y += Palette::kSeparatorHeight + FaqDetailMetrics::kGap;
-    const int answerHeight = m_answerLabel->sizeThatFits(textWidth).height();
-    m_answerLabel->setGeometry(FaqDetailMetrics::kSide, y, textWidth, answerHeight);
-    y += answerHeight + FaqDetailMetrics::kBottomMargin;
-    m_scrollView->contentView()->resize(width, y);
-    m_scrollView->setContentSize(QSizeF(width, y));
+    if (m_column) m_column->place(view()->rect());
 }
-
-#include "moc_FaqDetailController.cpp"

@@ -5,7 +5,7 @@
 #include "foundation/ui/BaseViewController.h"
 
 class UILabel;
-class UIScrollView;
+class ScrollColumn;
 
 class FaqDetailController : public BaseViewController {
     Q_OBJECT
@@ -24,8 +24,7 @@ public:
 private:
     void place();
     FaqBO m_faq;
-    UIScrollView* m_scrollView = nullptr;
+    ScrollColumn* m_column = nullptr;
     UILabel* m_questionLabel = nullptr;
-    QWidget* m_line = nullptr;
     UILabel* m_answerLabel = nullptr;
 };

@@ -5,13 +5,13 @@
 #include "campus/notices/PublishNotificationController.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScrollColumn.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScrollView.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QPalette>
@@ -20,6 +20,7 @@ namespace NoticeDetailMetrics {
 constexpr int kTitleTop = 15;      // below the navigation bar
 constexpr int kSide = 18;
 constexpr int kLineSide = 16;
+constexpr int kPublisherGap = 5;
 constexpr int kLineGap = 10;
 constexpr int kBodyGap = 7;
 constexpr int kBottomMargin = 20;
@@ -57,36 +58,16 @@ void NotificationDetailController::viewDidLoad()
     m_curUserId = AppSessionValues::getInstance().curUserId();
 
     // The body may be longer than the screen: the labels lie in a vertical scroll area.
-    m_scrollView = new UIScrollView(view());
-    m_scrollView->setBackgroundColor(Palette::panel());
-    m_scrollView->setAlwaysBounceVertical(true);
-    m_scrollView->setShowsHorizontalScrollIndicator(false);
-    QWidget* content = m_scrollView->contentView();
-
-    m_titleLabel = new UILabel(content);
-    m_titleLabel->setFont(Palette::font(Palette::kFontBody));
-    m_titleLabel->setTextColor(Palette::textDark());
-    m_titleLabel->setNumberOfLines(0);
+    using namespace NoticeDetailMetrics;
+    m_column = new ScrollColumn(view(), Palette::panel());
+    m_titleLabel = m_column->addText(Palette::font(Palette::kFontBody), Palette::textDark(), kSide, kTitleTop);
     m_titleLabel->setText(m_notification.noticeTitle.value_or(QString()));
-
-    m_orgAndTimeLabel = new UILabel(content);
-    m_orgAndTimeLabel->setFont(Palette::font(NoticeDetailMetrics::kFontPublisher));
-    m_orgAndTimeLabel->setTextColor(Palette::textLight());
-    m_orgAndTimeLabel->setNumberOfLines(0);
+    m_orgAndTimeLabel = m_column->addText(Palette::font(kFontPublisher), Palette::textLight(), kSide, kPublisherGap);
     m_orgAndTimeLabel->setText(publisherLine(m_notification));
-
-    m_line = new QWidget(content);
-    m_line->setAutoFillBackground(true);
-    QPalette rule = m_line->palette();
-    rule.setColor(QPalette::Window, Palette::detailRule());
-    m_line->setPalette(rule);
-    m_line->show();
-
-    m_contentLabel = new UILabel(content);
-    m_contentLabel->setFont(Palette::font(Palette::kFontBody));
-    m_contentLabel->setTextColor(Palette::textMedium());
-    m_contentLabel->setNumberOfLines(0);
+    m_column->addRule(kLineSide, kLineGap);
+    m_contentLabel = m_column->addText(Palette::font(Palette::kFontBody), Palette::textMedium(), kSide, kBodyGap);
     m_contentLabel->setText(bodyText(m_notification.noticeContent.value_or(QString())));
+    m_column->setBottomMargin(kBottomMargin);
 
     const auto& staff = WholeUserInfoService::getInstance().staffInfo();
     if (isPublisher(staff ? staff->staffId : std::nullopt, m_notification.staffId)) {
@@ -106,24 +87,7 @@ void NotificationDetailController::viewWillLayoutSubviews()
 
 void NotificationDetailController::place()
 {
-    if (!m_scrollView) return;
-    m_scrollView->setGeometry(view()->rect());
-    const int width = view()->width();
-    const int textWidth = qMax(1, width - 2 * NoticeDetailMetrics::kSide);
-    int y = NoticeDetailMetrics::kTitleTop;
-    const int titleHeight = m_titleLabel->sizeThatFits(textWidth).height();
-    m_titleLabel->setGeometry(NoticeDetailMetrics::kSide, y, textWidth, titleHeight);
-    y += titleHeight + 5;
-    const int publisherHeight = m_orgAndTimeLabel->sizeThatFits(textWidth).height();
-    m_orgAndTimeLabel->setGeometry(NoticeDetailMetrics::kSide, y, textWidth, publisherHeight);
-    y += publisherHeight + NoticeDetailMetrics::kLineGap;
-    m_line->setGeometry(NoticeDetailMetrics::kLineSide, y, qMax(1, width - 2 * NoticeDetailMetrics::kLineSide), Palette::kSeparatorHeight);
-    y += Palette::kSeparatorHeight + NoticeDetailMetrics::kBodyGap;
-    const int bodyHeight = m_contentLabel->sizeThatFits(textWidth).height();
-    m_contentLabel->setGeometry(NoticeDetailMetrics::kSide, y, textWidth, bodyHeight);
-    y += bodyHeight + NoticeDetailMetrics::kBottomMargin;
-    m_scrollView->contentView()->resize(width, y);
-    m_scrollView->setContentSize(QSizeF(width, y));
+    if (m_column) m_column->place(view()->rect());
 }
 
 void NotificationDetailController::showEditActionSheet()

@@ -8,6 +8,7 @@
 // notice that names no publisher.
 #include "campus/net/CampusModels.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/ScrollColumn.h"
 
 class UILabel;
 class UIScrollView;
@@ -35,7 +36,7 @@ public:
     UILabel* titleLabel() const { return m_titleLabel; }
     UILabel* orgAndTimeLabel() const { return m_orgAndTimeLabel; }
     UILabel* contentLabel() const { return m_contentLabel; }
-    UIScrollView* scrollView() const { return m_scrollView; }
+    UIScrollView* scrollView() const { return m_column ? m_column->scrollView() : nullptr; }
 
 private:
     void modify();
@@ -43,9 +44,8 @@ private:
     void place();
     NotificationBO m_notification;
     qint64 m_curUserId = 0;
-    UIScrollView* m_scrollView = nullptr;
+    ScrollColumn* m_column = nullptr;
     UILabel* m_titleLabel = nullptr;
     UILabel* m_orgAndTimeLabel = nullptr;
-    QWidget* m_line = nullptr;
     UILabel* m_contentLabel = nullptr;
 };

@@ -12,6 +12,7 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/BaseTableViewController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseSearchController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScrollColumn.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CloudPOIAnnotation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
     ${CMAKE_CURRENT_LIST_DIR}/FeaturePendingViewController.cpp

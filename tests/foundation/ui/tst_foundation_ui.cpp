@@ -4,6 +4,8 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ScrollColumn.h"
 #include "foundation/ui/SimpleProgressView.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 #include <QAnimationDriver>
 #include <QElapsedTimer>
@@ -41,6 +45,37 @@ private:
 class TstFoundationUi : public QObject {
     Q_OBJECT
 private slots:
+    // A detail page stacks its texts and rules with their gaps, measures texts at the page's
+    // width (a narrower page gives a long text more lines), and scrolls a text longer than the
+    // screen.
+    void scrollColumnStacksAndScrolls()
+    {
+        QWidget page;
+        page.resize(375, 600);
+        auto* column = new ScrollColumn(&page, Palette::panel());
+        UILabel* title = column->addText(Palette::font(Palette::kFontBody), Palette::textDark(), 18, 15);
+        title->setText(QStringLiteral("标题"));
+        QWidget* rule = column->addRule(16, 10);
+        UILabel* body = column->addText(Palette::font(Palette::kFontBody), Palette::textMedium(), 18, 7);
+        body->setText(QStringLiteral("很长的正文。").repeated(200));
+        column->setBottomMargin(20);
+        const int height = column->place(page.rect());
+
+        QCOMPARE(title->geometry().topLeft(), QPoint(18, 15));
+        QCOMPARE(title->width(), 375 - 36);
+        QCOMPARE(rule->geometry(), QRect(16, title->geometry().bottom() + 1 + 10, 375 - 32, Palette::kSeparatorHeight));
+        QCOMPARE(body->y(), rule->geometry().bottom() + 1 + 7);
+        QCOMPARE(height, body->geometry().bottom() + 1 + 20);
+        QVERIFY(height > page.height());
+        QCOMPARE(column->scrollView()->contentSize().height(), double(height));
+        QCOMPARE(body->height(), body->sizeThatFits(body->width()).height());   // never cut
+
+        const int wideBody = body->height();
+        column->place(QRect(0, 0, 250, 600));
+        QVERIFY(body->height() > wideBody);
+        QCOMPARE(rule->width(), 250 - 32);
+    }
+
     void init() { UIAnimation::setEnabled(false); }
 
     void hexColour_data()
