@@ -5,6 +5,7 @@
 // the today list through the place step and the questions to the history.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include "coursesign/student/ClassTableViewController.h"
 #include "coursesign/student/DetailTeamTvc.h"
@@ -190,6 +191,7 @@ private slots:
     }
     void cleanup()
     {
+        server.setReplyDelay(0);
         for (const QString& path : {kStudentRecord, kTodayLessons, kCourseSums, kCourseLessons}) server.removeHandler(path);
         window.reset();
         nav = nullptr;
@@ -359,6 +361,15 @@ private slots:
     {
         StdCourseSignMainController* s = openToday();
         QVERIFY(s);
+        // A slow server: each load's overlay takes the touches until its reply is back, so every
+        // pull below waits for it as a user would.
+        server.setReplyDelay(300);
+        const auto overlayGone = [s] {
+            return TestSupport::waitFor([s] {
+                const ProgressHUD* hud = ProgressHUD::HUDForView(s->view());
+                return !hud || !hud->isVisible();
+            });
+        };
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(QStringLiteral("高等数学可进行上课签到")));
         const int loads = server.requestCount(kTodayLessons);
@@ -368,6 +379,7 @@ private slots:
         QCOMPARE(server.requestCount(kTodayLessons), loads);
         ui.pull(s->tableView(), 60);   // the first pull after loading always loads
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTodayLessons) == loads + 1; }));
+        QVERIFY(overlayGone());
         QCOMPARE(s->lastUpdTime(), AppClock::currentMSecsSinceEpoch() / 1000);
         AppClock::advance(30 * 1000 + 999);   // 30 whole seconds later
         ui.pull(s->tableView(), 80);
@@ -377,9 +389,11 @@ private slots:
         const qint64 mark = s->lastUpdTime();
         nav->pushViewController(new UIViewController, false);
         nav->popViewControllerAnimated(false);
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTodayLessons) == loads + 2; }));
-        QCOMPARE(server.requestCount(kStudentRecord), records + 1);
+        QVERIFY(TestSupport::waitFor([&] {
+            return server.requestCount(kTodayLessons) == loads + 2 && server.requestCount(kStudentRecord) == records + 1;
+        }));
         QCOMPARE(s->lastUpdTime(), mark);
+        QVERIFY(overlayGone());
         AppClock::advance(1);   // 31 seconds
         QVERIFY(TestSupport::settle());
         ui.pull(s->tableView(), 60);

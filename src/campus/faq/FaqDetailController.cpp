@@ -48,3 +48,5 @@ void FaqDetailController::place()
 {
     if (m_column) m_column->place(view()->rect());
 }
+
+#include "moc_FaqDetailController.cpp"

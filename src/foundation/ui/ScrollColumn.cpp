@@ -51,3 +51,5 @@ int ScrollColumn::place(const QRect& rect)
     m_scrollView->setContentSize(QSizeF(width, y));
     return y;
 }
+
+#include "moc_ScrollColumn.cpp"
