@@ -197,6 +197,12 @@ qint64 DormCheckWorld::dorStatus(const Check& check) const
     return 2;
 }
 
+qint64 DormCheckWorld::dorStatusOf(qint64 rptSignDorId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return dorStatus(m_checks.value(rptSignDorId));
+}
+
 bool DormCheckWorld::windowOpen(const Check& check) const { return dorStatus(check) == 1; }
 
 DormCheckWorld::Check DormCheckWorld::check(qint64 rptSignDorId) const

@@ -112,6 +112,8 @@ public:
     std::optional<Question> question(qint64 id) const;
     const QList<Question>& bank() const { return m_bank; }
     QList<Upload> uploads() const;
+    // The check's state by the world's clock: 0 before its window, 1 inside it, 2 after it.
+    qint64 dorStatusOf(qint64 rptSignDorId) const;
     // Moves the world's clock.
     void setNow(const QDateTime& now);
 

@@ -15,6 +15,7 @@
 #include "dorm/check/CheckDorDetailTableViewController.h"
 #include "dorm/check/CheckDorStuMainCell.h"
 #include "dorm/check/CheckStuDormitorySignMainViewController.h"
+#include "dorm/check/DormitoryServiceTool.h"
 #include "dorm/check/StuDormitoryCheckLocationViewController.h"
 #include "dorm/check/StuDormitorySignAnswerController.h"
 #include "foundation/media/FacePhotoStore.h"
@@ -872,6 +873,64 @@ private slots:
         nav->pushViewController(failing, false);
         QVERIFY(answer(failing, QStringLiteral("记录暂不可用"), QStringLiteral("确定")));
         QVERIFY(landsOn(h));
+    }
+
+    // ---- the world acts for the session's user ----
+
+    // Another user's list, another student's entry, and a closed window are refused with a
+    // code and a message, and change nothing; the day's checks carry their state by the clock.
+    void worldActsForTheSessionUser_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("message");   // empty: success
+        QTest::newRow("own list") << "list 10001" << "";
+        QTest::newRow("another user's list") << "list 10011" << "无权操作他人的查寝签到";
+        QTest::newRow("another user's history") << "history 10011" << "无权操作他人的查寝签到";
+        QTest::newRow("a classmate's questions") << "questions 8101" << "无权操作他人的查寝签到";
+        QTest::newRow("a classmate's answer") << "answer 8101" << "无权操作他人的查寝签到";
+        QTest::newRow("a classmate's photo") << "upload 8101" << "无权操作他人的查寝签到";
+        QTest::newRow("questions of an ended check") << "questions 8003" << "不在签到时间内";
+        QTest::newRow("answer to a check not open yet") << "answer 8002" << "不在签到时间内";
+    }
+    void worldActsForTheSessionUser()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, message);
+        const QString op = call.section(' ', 0, 0);
+        const qint64 id = call.section(' ', 1, 1).toLongLong();
+        auto& tool = DormitoryServiceTool::shareSeverManager();
+        const qint64 classmateBefore = world->entry(DormCheckWorld::kClassmateEntry).signStatus;
+        bool done = false;
+        QString failure;
+        QJsonObject listed;
+        const auto fail = [&](qint64, const QString& m) { failure = m; done = true; };
+        const auto ok = [&](const QJsonValue&) { done = true; };
+        if (op == "list") {
+            tool.studentTodayGetStdSignDormitoryListWithUserId(id, [&](const StdSignDormitoryList& l) { listed = l.toJsonObject(); done = true; }, fail);
+        } else if (op == "history") {
+            tool.studentHisGetStdSignDormitoryHisListWithUserId(id, [&](const StdSignDormitoryHisList&) { done = true; }, fail);
+        } else if (op == "questions") {
+            tool.studentDorGetRandomQuestionWithSignDorId(id, [&](const StdQuestionTopic&) { done = true; }, fail);
+        } else if (op == "answer") {
+            tool.studentUploadAnswerQuestionWithSignDorId(id, QJsonArray{QJsonObject{{"questionId", 201}, {"answer", "2011"}}}, ok, fail);
+        } else {
+            tool.studentSignDormitoryUploadServiceWithUserId(10001, id, QByteArray("\xff\xd8 not a picture"), ok, fail);
+        }
+        QVERIFY(TestSupport::waitFor([&] { return done; }));
+        QCOMPARE(failure, message);
+        QCOMPARE(world->entry(DormCheckWorld::kClassmateEntry).signStatus, classmateBefore);
+        QVERIFY(world->uploads().isEmpty());
+        if (op == "list" && message.isEmpty()) {
+            QList<qint64> listedChecks;
+            for (const QJsonValue& v : listed.value("stdSignDorList").toArray()) listedChecks << v.toObject().value("rptSignDorId").toInteger();
+            QCOMPARE(listedChecks, QList<qint64>({DormCheckWorld::kEndedCheck, DormCheckWorld::kOpenCheck, DormCheckWorld::kLaterCheck}));
+            // The check's state follows the world's clock.
+            QCOMPARE(world->dorStatusOf(DormCheckWorld::kEndedCheck), qint64(2));
+            QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(1));
+            QCOMPARE(world->dorStatusOf(DormCheckWorld::kLaterCheck), qint64(0));
+            world->setNow(dormWorldNow().addSecs(4 * 3600));
+            QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(2));
+        }
     }
 
     // ---- the walk ----
