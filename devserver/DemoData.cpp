@@ -3,6 +3,7 @@
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
 #include "CourseSignWorld.h"
+#include "DormCheckWorld.h"
 #include "DevServer.h"
 #include "EvaluationRoutes.h"
 #include "LeaveWorld.h"
@@ -19,6 +20,7 @@ bool seed(DevServer& server, QString* error)
     CommonRoutes::install(server);
     LeaveWorld::install(server);
     CourseSignWorld::install(server);
+    DormCheckWorld::install(server);
     EvaluationWorld::install(server);
     QString fault;
     if (!EnrollmentRoutes::install(server, &fault)) {

@@ -38,6 +38,11 @@
 // reference fixed at radius 100 m (referencePlaceKnown({}, 100)), Policy::testsDistance
 // false, and any listed place opens the trial quiz.
 //
+// The dormitory use (dorm/check/StuDormitoryCheckLocationViewController): no guard, the check's
+// place from the school's places, Policy::Search::OnEachEvent, "距离签到地点误差较大,请重新定位",
+// a failure to read the places answered with "返回" to the root (schoolPlacesFailed()), and the
+// quiz pushed with the student's sign entry.
+//
 // Only the reply to the latest search is applied; a failed search changes nothing; circles
 // are never removed.
 #include "platform/maps/MapSearchService.h"

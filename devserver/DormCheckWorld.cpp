@@ -1,0 +1,395 @@
+#include "devserver/DormCheckWorld.h"
+
+#include "devserver/DevServer.h"
+#include "devserver/UploadStore.h"
+
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <algorithm>
+
+// Names unique in the library: the server's sources compile in batches.
+namespace {
+const QString kDormService = QStringLiteral("velmora-webapp/app/service/SignDormitoryService/");
+const QString kDormUpload = QStringLiteral("velmora-webapp/app/upload/image/signDormitoryUploadService");
+const QString kDormTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Codes of the world's refusals (never 200, 401 or 403).
+constexpr qint64 kDormRefused = 5101;
+constexpr qint64 kDormNotInWindow = 5102;
+constexpr qint64 kDormBadRequest = 5103;
+
+DevReply dormNotYours() { return DevReply::failure(kDormRefused, QStringLiteral("无权操作他人的查寝签到")); }
+DevReply dormSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
+
+QString dormTime(const QDateTime& t) { return t.isValid() ? t.toString(kDormTimeFormat) : QString(); }
+
+// A moment of `day` no earlier than its start and no later than 23:59:59.
+QDateTime dormWithinDay(const QDate& day, const QDateTime& t)
+{
+    return std::clamp(t, QDateTime(day, QTime(0, 0, 0)), QDateTime(day, QTime(23, 59, 59)));
+}
+
+QString dormSignStatusName(qint64 code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("未签到");
+    case 1: return QStringLiteral("已签到");
+    case 2: return QStringLiteral("请假");
+    default: return QStringLiteral("未知");
+    }
+}
+
+QString dormCheckStatusName(qint64 code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("未开始");
+    case 1: return QStringLiteral("签到中");
+    default: return QStringLiteral("已结束");
+    }
+}
+
+QSet<qint64> dormOptionIds(const QString& answer)
+{
+    QSet<qint64> ids;
+    for (const QString& part : answer.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (ok) ids.insert(id);
+    }
+    return ids;
+}
+
+qint64 dormInt(const QJsonObject& params, const char* key)
+{
+    return qint64(params.value(QLatin1String(key)).toDouble(-1));
+}
+
+// The demo student's classmates of class 301 (as the leave world names them).
+struct DormClassmate {
+    qint64 userId;
+    qint64 stdId;
+    const char* name;
+};
+const DormClassmate kDormClassmates[] = {
+    {10011, 511, "王雨桐"}, {10012, 512, "张浩然"}, {10013, 513, "刘思琪"}, {10014, 514, "赵子轩"}};
+} // namespace
+
+DormCheckWorld::DormCheckWorld(const QDateTime& now) : m_now(now) { seed(); }
+
+DormCheckWorld::~DormCheckWorld() = default;
+
+std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server, const QDateTime& now)
+{
+    auto world = std::make_shared<DormCheckWorld>(now);
+    world->m_store = &server.uploads();
+    world->routes(server, world);
+    return world;
+}
+
+void DormCheckWorld::addCheck(const Check& check, const QList<Entry>& entries)
+{
+    m_checks.insert(check.rptSignDorId, check);
+    for (const Entry& e : entries) m_entries.insert(e.signDorId, e);
+}
+
+void DormCheckWorld::seed()
+{
+    const QDate today = m_now.date();
+    const QString org = QStringLiteral("计算机科学与技术学院");
+    const QString teacher = QStringLiteral("王芳");
+    const QString counselor = QStringLiteral("陈建国");
+    qint64 nextClassmateEntry = kClassmateEntry;
+
+    // One entry of the demo student and one of each classmate; the classmates' states vary.
+    const auto entriesOf = [&](qint64 rpt, qint64 ownEntry, qint64 ownStatus, const QDateTime& signedAt) {
+        QList<Entry> list;
+        list.append({ownEntry, rpt, kStudentUserId, DemoAccounts::kStudentRecordId, QStringLiteral("李晓明"), kClassId,
+                     ownStatus, ownStatus == 1 ? signedAt : QDateTime()});
+        int k = 0;
+        for (const DormClassmate& c : kDormClassmates) {
+            const qint64 status = (rpt + k++) % 3;
+            list.append({nextClassmateEntry++, rpt, c.userId, c.stdId, QString::fromUtf8(c.name), kClassId, status,
+                         status == 1 ? signedAt : QDateTime()});
+        }
+        return list;
+    };
+    const auto make = [&](qint64 rpt, bool byCounselor, const QDate& day, const QDateTime& begin, const QDateTime& end,
+                          qint64 address) {
+        Check c;
+        c.rptSignDorId = rpt;
+        c.staffUserId = byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
+        c.staffId = byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
+        c.staffName = byCounselor ? counselor : teacher;
+        c.orgName = org;
+        c.classIds = {kClassId};
+        c.classRangeName = QStringLiteral("软件1601");
+        c.signDate = day;
+        c.begin = begin;
+        c.end = end;
+        c.crtTime = QDateTime(day, QTime(0, 0)).addSecs(-6 * 3600 + 60 * (rpt % 60));
+        c.addressId = address;
+        return c;
+    };
+
+    // Open now, at dormitory 7; the counselor's.
+    {
+        const Check c = make(kOpenCheck, true, today, dormWithinDay(today, m_now.addSecs(-30 * 60)),
+                             dormWithinDay(today, m_now.addSecs(3 * 3600)), kOpenCheckAddress);
+        addCheck(c, entriesOf(kOpenCheck, kOpenEntry, 0, c.begin.addSecs(5 * 60)));
+    }
+    // Later today (late in the evening, at the day's last second, still after the start).
+    {
+        QDateTime begin = dormWithinDay(today, m_now.addSecs(2 * 3600));
+        QDateTime end = dormWithinDay(today, begin.addSecs(3600));
+        if (begin <= m_now) begin = end = QDateTime(today, QTime(23, 59, 59));
+        addCheck(make(kLaterCheck, false, today, begin, end, kOtherAddress), entriesOf(kLaterCheck, kLaterEntry, 0, {}));
+    }
+    // Ended an hour ago, never signed by the demo student.
+    {
+        const QDateTime end = dormWithinDay(today, m_now.addSecs(-3600));
+        const Check c = make(kEndedCheck, false, today, dormWithinDay(today, end.addSecs(-3600)), end, kOtherAddress);
+        addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, {}));
+    }
+    // Earlier evenings: signed, not signed, on leave, and a state the client does not know.
+    const qint64 pastStates[] = {1, 0, 2, 5};
+    for (int i = 0; i < 4; ++i) {
+        const QDate day = today.addDays(-(i + 1));
+        Check c = make(kPastChecks + i, i % 2 == 0, day, QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30)),
+                       i % 2 == 0 ? kOpenCheckAddress : kOtherAddress);
+        if (i == 3) {
+            // Two classes in one check: the range's ids and names joined by ",".
+            c.classIds = {kClassId, 302};
+            c.classRangeName = QStringLiteral("软件1601,软件1602");
+        }
+        addCheck(c, entriesOf(kPastChecks + i, kPastEntries + i, pastStates[i], QDateTime(day, QTime(21, 42))));
+    }
+
+    m_bank = {
+        {201, 1, QStringLiteral("查寝签到应在哪里完成？"),
+         {{2011, QStringLiteral("所住寝室")}, {2012, QStringLiteral("教学楼")}, {2013, QStringLiteral("图书馆")}}, {2011}},
+        {202, 1, QStringLiteral("晚归应向谁报备？"),
+         {{2021, QStringLiteral("辅导员")}, {2022, QStringLiteral("室友")}, {2023, QStringLiteral("无需报备")}}, {2021}},
+        {203, 1, QStringLiteral("宿舍内可以使用的电器是？"),
+         {{2031, QStringLiteral("台灯")}, {2032, QStringLiteral("电热毯")}, {2033, QStringLiteral("热得快")}}, {2031}},
+        {204, 2, QStringLiteral("以下哪些行为符合宿舍安全规定？"),
+         {{2041, QStringLiteral("离开时关闭电源")}, {2042, QStringLiteral("不私拉电线")}, {2043, QStringLiteral("在宿舍内吸烟")}},
+         {2041, 2042}},
+        {205, 1, QStringLiteral("宿舍熄灯后应当？"),
+         {{2051, QStringLiteral("保持安静")}, {2052, QStringLiteral("大声外放音乐")}, {2053, QStringLiteral("串门聊天")}}, {2051}},
+        {206, 2, QStringLiteral("发现宿舍火情应当？"),
+         {{2061, QStringLiteral("立即报警")}, {2062, QStringLiteral("通知宿管")}, {2063, QStringLiteral("继续睡觉")}},
+         {2061, 2062}},
+    };
+}
+
+void DormCheckWorld::setNow(const QDateTime& now)
+{
+    QMutexLocker lock(&m_mutex);
+    m_now = now;
+}
+
+qint64 DormCheckWorld::dorStatus(const Check& check) const
+{
+    if (m_now < check.begin) return 0;
+    if (m_now <= check.end) return 1;
+    return 2;
+}
+
+qint64 DormCheckWorld::dorStatusOf(qint64 rptSignDorId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return dorStatus(m_checks.value(rptSignDorId));
+}
+
+bool DormCheckWorld::windowOpen(const Check& check) const { return dorStatus(check) == 1; }
+
+DormCheckWorld::Check DormCheckWorld::check(qint64 rptSignDorId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_checks.value(rptSignDorId);
+}
+
+DormCheckWorld::Entry DormCheckWorld::entry(qint64 signDorId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries.value(signDorId);
+}
+
+QList<qint64> DormCheckWorld::servedQuestions(qint64 signDorId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_served.value(signDorId);
+}
+
+std::optional<DormCheckWorld::Question> DormCheckWorld::question(qint64 id) const
+{
+    for (const Question& q : m_bank) {
+        if (q.id == id) return q;
+    }
+    return std::nullopt;
+}
+
+QList<DormCheckWorld::Upload> DormCheckWorld::uploads() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_uploads;
+}
+
+QJsonObject DormCheckWorld::studentView(const Entry& e, bool history) const
+{
+    const Check c = m_checks.value(e.rptSignDorId);
+    int due = 0;
+    int done = 0;
+    for (const Entry& other : m_entries) {
+        if (other.rptSignDorId != c.rptSignDorId) continue;
+        ++due;
+        if (other.signStatus == 1) ++done;
+    }
+    const double rate = due ? 100.0 * done / due : 0.0;
+    QStringList classIds;
+    for (qint64 id : c.classIds) classIds << QString::number(id);
+    const qint64 state = dorStatus(c);
+    QJsonObject o{
+        {"rptSignDorId", c.rptSignDorId},
+        {"signDorDate", c.signDate.toString(QStringLiteral("yyyy-MM-dd"))},
+        {"beginTime", dormTime(c.begin)},
+        {"endTime", dormTime(c.end)},
+        {"crtTime", dormTime(c.crtTime)},
+        {"staffName", c.staffName},
+        {"orgName", c.orgName},
+        {"userOrg", c.orgName},
+        {"classRangId", classIds.join(QLatin1Char(','))},
+        {"classRangeName", c.classRangeName},
+        {"addressId", c.addressId},
+        {"signStatusName", dormSignStatusName(e.signStatus)},
+        {"dorStatus", state},
+        {"dorStatusName", dormCheckStatusName(state)},
+    };
+    // The history carries its ids, state and rate as texts, the day's list as numbers.
+    if (history) {
+        o["signDorId"] = QString::number(e.signDorId);
+        o["signStatus"] = QString::number(e.signStatus);
+        o["staffId"] = QString::number(c.staffId);
+        o["signRate"] = QString::number(rate, 'f', 1);
+    } else {
+        o["signDorId"] = e.signDorId;
+        o["signStatus"] = e.signStatus;
+        o["staffId"] = c.staffId;
+        o["signRate"] = rate;
+    }
+    if (e.signTime.isValid()) o["signDorTime"] = dormTime(e.signTime);
+    return o;
+}
+
+void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self)
+{
+    DormCheckWorld* w = self.get();
+    const auto keep = self;
+
+    // The user's own entries, as the two lists show them.
+    const auto ownList = [w](const DevRequest& r, bool history) -> DevReply {
+        if (r.userId == 0) return dormSessionEnded();
+        if (dormInt(r.params, "userId") != r.userId) return dormNotYours();
+        QMutexLocker lock(&w->m_mutex);
+        QList<Entry> mine;
+        for (const Entry& e : std::as_const(w->m_entries)) {
+            if (e.userId != r.userId) continue;
+            const Check c = w->m_checks.value(e.rptSignDorId);
+            if (history || c.signDate == w->m_now.date()) mine.append(e);
+        }
+        std::sort(mine.begin(), mine.end(), [w, history](const Entry& a, const Entry& b) {
+            const QDateTime ba = w->m_checks.value(a.rptSignDorId).begin;
+            const QDateTime bb = w->m_checks.value(b.rptSignDorId).begin;
+            if (ba != bb) return history ? bb < ba : ba < bb;
+            return a.signDorId < b.signDorId;
+        });
+        QJsonArray list;
+        for (const Entry& e : mine) list.append(w->studentView(e, history));
+        return DevReply::success(QJsonObject{{history ? "stdSignDorHisList" : "stdSignDorList", list}});
+    };
+    server.setHandler(kDormService + "getStdSignDormitoryList", [keep, ownList](const DevRequest& r) { return ownList(r, false); });
+    server.setHandler(kDormService + "getStdSignDormitoryHisList", [keep, ownList](const DevRequest& r) { return ownList(r, true); });
+
+    server.setHandler(kDormService + "getRandomQuestion", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return dormSessionEnded();
+        const qint64 signDorId = dormInt(r.params, "signDorId");
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_entries.constFind(signDorId);
+        if (it == w->m_entries.constEnd() || it->userId != r.userId) return dormNotYours();
+        if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
+            return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
+        }
+        // Three, four, then five questions, turning through the bank.
+        const int n = w->m_questionRequests++;
+        const int count = 3 + n % 3;
+        QList<qint64> ids;
+        for (int i = 0; i < count; ++i) ids << w->m_bank.at((n + i) % w->m_bank.size()).id;
+        w->m_served.insert(signDorId, ids);
+        QJsonArray list;
+        for (qint64 id : ids) {
+            const Question q = *w->question(id);
+            QJsonArray options;
+            for (const auto& o : q.options) {
+                options.append(QJsonObject{{"optionId", o.first}, {"optionContent", o.second}, {"questionId", q.id}});
+            }
+            list.append(QJsonObject{{"questionId", q.id},
+                                    {"questionTitle", q.title},
+                                    {"questionType", q.type},
+                                    {"optionList", options}});
+        }
+        return DevReply::success(QJsonObject{{"questionList", list}});
+    });
+
+    server.setHandler(kDormService + "answerQuestion", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return dormSessionEnded();
+        const qint64 signDorId = dormInt(r.params, "signDorId");
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_entries.find(signDorId);
+        if (it == w->m_entries.end() || it->userId != r.userId) return dormNotYours();
+        if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
+            return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
+        }
+        const QJsonValue answers = r.params.value("answerList");
+        if (!answers.isUndefined() && !answers.isArray()) {
+            return DevReply::failure(kDormBadRequest, QStringLiteral("答案格式错误"));
+        }
+        QHash<qint64, QString> given;
+        for (const QJsonValue& v : answers.toArray()) {
+            const QJsonObject e = v.toObject();
+            given.insert(qint64(e.value("questionId").toDouble()), e.value("answer").toString());
+        }
+        // Right when every served question is answered with exactly its right options.
+        const QList<qint64> served = w->m_served.value(signDorId);
+        bool right = !served.isEmpty();
+        for (qint64 id : served) {
+            const std::optional<Question> q = w->question(id);
+            if (!q || !given.contains(id) || dormOptionIds(given.value(id)) != q->right) right = false;
+        }
+        if (right) {
+            it->signStatus = 1;
+            it->signTime = w->m_now;
+            w->m_served.remove(signDorId);
+        }
+        return DevReply::success(QJsonObject{{"isCorrect", right ? 1 : 0}, {"signStatus", it->signStatus}});
+    });
+
+    server.setHandler(kDormUpload, [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return dormSessionEnded();
+        if (dormInt(r.params, "userId") != r.userId) return dormNotYours();
+        const qint64 signDorId = dormInt(r.params, "signDorId");
+        {
+            QMutexLocker lock(&w->m_mutex);
+            const auto it = w->m_entries.constFind(signDorId);
+            if (it == w->m_entries.constEnd() || it->userId != r.userId) return dormNotYours();
+        }
+        QString error;
+        const QList<UploadStore::Stored> kept = w->m_store->keep(r, &error);
+        if (kept.isEmpty()) return DevReply::failure(kDormBadRequest, error);
+        QMutexLocker lock(&w->m_mutex);
+        const UploadStore::Stored& s = kept.first();
+        w->m_uploads.append({r.userId, signDorId, s.partName, s.contentType, s.format, s.size, int(s.bytes.size())});
+        return DevReply::success(QJsonObject{{"path", s.path}});
+    });
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The dormitory night check world of the development server, kept in memory for the run:
+// checks (rptSignDorId) published by the demo teacher T0001 and the counselor C0001 for classes
+// of the demo school, each with a sign date, a window, a school place (an addressId of the
+// school places: the dormitories 6 and 7 with radius 80) and one sign entry (signDorId) per
+// student of its classes, in state 0, 1 or 2. The student's sign road reads and changes it:
+//   SignDormitoryService/getStdSignDormitoryList     the user's checks of today, with dorStatus
+//                                                    0/1/2 by the world's clock
+//   SignDormitoryService/getStdSignDormitoryHisList  every check of the user, newest first
+//   SignDormitoryService/getRandomQuestion           three to five questions of the bank
+//   SignDormitoryService/answerQuestion              right answers sign the entry (isCorrect 1),
+//                                                    wrong ones answer isCorrect 0
+//   upload/image/signDormitoryUploadService          the face photo, kept for the entry
+// "SIGN_DORM_IS_FACE" comes from the course sign world's parameter route. Every route acts for
+// the session's user: a student reads only their own entries and answers or uploads only for
+// their own signDorId, inside the check's window; anything else is refused with a code and a
+// message and changes nothing.
+//
+// Seeds for the demo student's class 301 "软件1601", around the moment the world starts: a check
+// open now (at dormitory 7), one not yet open, one ended; earlier checks in each state and one
+// with a code outside 0-2 for the history.
+//
+//   auto world = DormCheckWorld::install(server);          // DemoData does this
+//   world->entry(DormCheckWorld::kOpenEntry).signStatus    // tests read it back
+#include "devserver/DemoAccounts.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QSize>
+#include <memory>
+#include <optional>
+
+class DevServer;
+class UploadStore;
+
+class DormCheckWorld {
+public:
+    static constexpr qint64 kSchoolId = DemoAccounts::kSchoolId;
+    static constexpr qint64 kStudentUserId = DemoAccounts::kStudent;
+    static constexpr qint64 kClassId = DemoAccounts::kClassId;
+    // The dormitory of the open check (学生公寓5栋, radius 80) and of the others (学生公寓1栋).
+    static constexpr qint64 kOpenCheckAddress = 7;
+    static constexpr qint64 kOtherAddress = 6;
+
+    // Today's checks, placed around the world's start: open now, later today, ended.
+    static constexpr qint64 kOpenCheck = 7001;
+    static constexpr qint64 kLaterCheck = 7002;
+    static constexpr qint64 kEndedCheck = 7003;
+    // Earlier checks (7011-7014): the student signed, not signed, on leave, and a code 5.
+    static constexpr qint64 kPastChecks = 7011;
+    // The demo student's entries in them: 8001-8003 today, 8011-8014 earlier.
+    static constexpr qint64 kOpenEntry = 8001;
+    static constexpr qint64 kLaterEntry = 8002;
+    static constexpr qint64 kEndedEntry = 8003;
+    static constexpr qint64 kPastEntries = 8011;
+    // A classmate's entry in the open check (not the demo student's).
+    static constexpr qint64 kClassmateEntry = 8101;
+
+    struct Question {
+        qint64 id = 0;
+        qint64 type = 1;                   // 1 single choice, 2 multiple choice
+        QString title;
+        QList<QPair<qint64, QString>> options;
+        QSet<qint64> right;
+    };
+    struct Check {
+        qint64 rptSignDorId = 0;
+        qint64 staffUserId = 0;
+        qint64 staffId = 0;
+        QString staffName;
+        QString orgName;
+        QList<qint64> classIds;
+        QString classRangeName;
+        QDate signDate;
+        QDateTime begin;
+        QDateTime end;
+        QDateTime crtTime;
+        qint64 addressId = 0;
+    };
+    struct Entry {
+        qint64 signDorId = 0;
+        qint64 rptSignDorId = 0;
+        qint64 userId = 0;
+        qint64 stdId = 0;
+        QString stdName;
+        qint64 classId = 0;
+        qint64 signStatus = 0;
+        QDateTime signTime;                // invalid until signed
+    };
+    struct Upload {
+        qint64 userId = 0;
+        qint64 signDorId = 0;
+        QString partName;
+        QString contentType;
+        QByteArray format;
+        QSize size;
+        int bytes = 0;
+    };
+
+    static std::shared_ptr<DormCheckWorld> install(DevServer& server, const QDateTime& now = QDateTime::currentDateTime());
+
+    explicit DormCheckWorld(const QDateTime& now);
+    ~DormCheckWorld();
+
+    Check check(qint64 rptSignDorId) const;
+    Entry entry(qint64 signDorId) const;
+    QList<qint64> servedQuestions(qint64 signDorId) const;
+    std::optional<Question> question(qint64 id) const;
+    const QList<Question>& bank() const { return m_bank; }
+    QList<Upload> uploads() const;
+    // The check's state by the world's clock: 0 before its window, 1 inside it, 2 after it.
+    qint64 dorStatusOf(qint64 rptSignDorId) const;
+    // Moves the world's clock.
+    void setNow(const QDateTime& now);
+
+private:
+    void seed();
+    void addCheck(const Check& check, const QList<Entry>& entries);
+    void routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
+    QJsonObject studentView(const Entry& entry, bool history) const;
+    qint64 dorStatus(const Check& check) const;
+    bool windowOpen(const Check& check) const;
+
+    mutable QMutex m_mutex;
+    QDateTime m_now;
+    QHash<qint64, Check> m_checks;
+    QHash<qint64, Entry> m_entries;
+    QList<Question> m_bank;
+    QHash<qint64, QList<qint64>> m_served;    // signDorId -> question ids
+    int m_questionRequests = 0;
+    QList<Upload> m_uploads;
+    UploadStore* m_store = nullptr;
+};

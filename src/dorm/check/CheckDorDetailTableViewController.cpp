@@ -1,0 +1,86 @@
+#include "dorm/check/CheckDorDetailTableViewController.h"
+
+#include "dorm/check/CheckDorDetailTVCCell.h"
+#include "dorm/check/DormCheckTimes.h"
+#include "dorm/check/DormitoryServiceTool.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "session/service/WholeUserInfoService.h"
+
+CheckDorDetailTableViewController::CheckDorDetailTableViewController(QObject* parent) : UIViewController(parent) {}
+
+QString CheckDorDetailTableViewController::getTheCellOnStringWithStringTime(const std::optional<QString>& time)
+{
+    return DormCheckTimes::shown(time);
+}
+
+void CheckDorDetailTableViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    setTitle(QStringLiteral("寝室签到"));
+    QPointer<CheckDorDetailTableViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
+        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+    }));
+    m_tableView = new UITableView(UITableViewStyle::Plain, view());
+    m_tableView->setBackgroundColor(Palette::panelSeparator());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->registerClass<CheckDorDetailTVCCell>(CheckDorDetailTVCCell::kIdentifier);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setGeometry(view()->rect());
+    m_tableView->show();
+
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    DormitoryServiceTool::shareSeverManager().studentHisGetStdSignDormitoryHisListWithUserId(
+        WholeUserInfoService::getInstance().curUserId(),
+        [self, hud](const StdSignDormitoryHisList& list) {
+            if (!self) return;
+            if (hud) hud->hideAnimated(true);
+            self->m_arrayDetailData = list.stdSignDorHisList.value_or(QList<StdSignDormitoryHisDetail>());
+            if (self->m_arrayDetailData.isEmpty()) {
+                AlertUtil::alert(QStringLiteral("还没有数据可以查询"), self);
+            }
+            if (self->m_tableView) self->m_tableView->reloadData();
+        },
+        [self, hud](qint64, const QString& message) {
+            if (!self) return;
+            if (hud) hud->hideAnimated(true);
+            AlertUtil::alert(message, self, [self] {
+                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+            });
+        });
+}
+
+void CheckDorDetailTableViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_tableView) m_tableView->setGeometry(view()->rect());
+}
+
+int CheckDorDetailTableViewController::numberOfRowsInSection(UITableView*, int)
+{
+    return int(m_arrayDetailData.size());
+}
+
+UITableViewCell* CheckDorDetailTableViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                         const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<CheckDorDetailTVCCell>(CheckDorDetailTVCCell::kIdentifier, indexPath);
+    if (indexPath.row >= 0 && indexPath.row < m_arrayDetailData.size()) {
+        cell->setRecord(m_arrayDetailData.at(indexPath.row));
+    }
+    return cell;
+}
+
+double CheckDorDetailTableViewController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
+{
+    return CheckDorDetailTVCCell::kRowHeight;
+}
+
+#include "moc_CheckDorDetailTableViewController.cpp"

@@ -1,0 +1,124 @@
+#include "dorm/check/CheckStuDormitorySignMainViewController.h"
+
+#include "dorm/check/CheckDorDetailTableViewController.h"
+#include "dorm/check/DormCheckTimes.h"
+#include "dorm/check/DormitoryServiceTool.h"
+#include "dorm/check/StuDormitoryCheckLocationViewController.h"
+#include "foundation/time/AppClock.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ViewsWithObj.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "session/service/WholeUserInfoService.h"
+
+CheckStuDormitorySignMainViewController::CheckStuDormitorySignMainViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+void CheckStuDormitorySignMainViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    setTitle(QStringLiteral("寝室签到"));
+    if (navigationController()) {
+        navigationController()->navigationBar()->setTranslucent(true);
+    }
+    QPointer<CheckStuDormitorySignMainViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
+        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+    }));
+    navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("历史"), [self] {
+        if (self) self->openHistory();
+    }, this));
+
+    m_tableView = new UITableView(UITableViewStyle::Plain, view());
+    m_tableView->setBackgroundColor(Palette::panelSeparator());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->registerClass<CheckDorStuMainCell>(CheckDorStuMainCell::kIdentifier);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setGeometry(view()->rect());
+    m_tableView->show();
+    loadChecks();
+}
+
+void CheckStuDormitorySignMainViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_tableView) m_tableView->setGeometry(view()->rect());
+}
+
+void CheckStuDormitorySignMainViewController::loadChecks()
+{
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<CheckStuDormitorySignMainViewController> self(this);
+    DormitoryServiceTool::shareSeverManager().studentTodayGetStdSignDormitoryListWithUserId(
+        WholeUserInfoService::getInstance().curUserId(),
+        [self, hud](const StdSignDormitoryList& list) {
+            if (!self) return;
+            if (hud) hud->hideAnimated(true);
+            self->m_arrayData = list.stdSignDorList.value_or(QList<StdSignDormitoryDetail>());
+            if (self->m_arrayData.isEmpty()) {
+                AlertUtil::alert(QStringLiteral("没有获取到数据"), self);
+            }
+            if (self->m_tableView) self->m_tableView->reloadData();
+        },
+        [self, hud](qint64, const QString& message) {
+            if (!self) return;
+            if (hud) hud->showFailure(message);
+        });
+}
+
+void CheckStuDormitorySignMainViewController::choseTerm(ButtonWithObj* sender)
+{
+    const int row = sender->extra().toInt() - CheckDorStuMainCell::kTagBase;
+    if (row < 0 || row >= m_arrayData.size()) {
+        return;
+    }
+    const StdSignDormitoryDetail& check = m_arrayData.at(row);
+    if (!DormCheckTimes::windowOpen(check.beginTime, check.endTime, AppClock::now())) {
+        AlertUtil::alert(QStringLiteral("不在签到时间"), this);
+        return;
+    }
+    if (!navigationController()) {
+        return;
+    }
+    auto* step = new StuDormitoryCheckLocationViewController;
+    step->signDorId = check.signDorId;
+    step->userId = WholeUserInfoService::getInstance().curUserId();
+    step->addressId = check.addressId;
+    step->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(step, true);
+}
+
+void CheckStuDormitorySignMainViewController::openHistory()
+{
+    if (!navigationController()) {
+        return;
+    }
+    auto* history = new CheckDorDetailTableViewController;
+    history->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(history, true);
+}
+
+int CheckStuDormitorySignMainViewController::numberOfRowsInSection(UITableView*, int)
+{
+    return int(m_arrayData.size());
+}
+
+UITableViewCell* CheckStuDormitorySignMainViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                               const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<CheckDorStuMainCell>(CheckDorStuMainCell::kIdentifier, indexPath);
+    if (indexPath.row >= 0 && indexPath.row < m_arrayData.size()) {
+        cell->setCheck(m_arrayData.at(indexPath.row), indexPath.row);
+    }
+    cell->delegate = this;
+    return cell;
+}
+
+#include "moc_CheckStuDormitorySignMainViewController.cpp"
