@@ -35,16 +35,22 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
+QNetworkAccessManager* g_manager = nullptr;
+
 QNetworkAccessManager& manager()
 {
     // Requests are always started on the GUI thread (see below), so one manager serves all
     // and keeps its connections alive between calls.
-    static QNetworkAccessManager* nam = [] {
-        auto* m = new QNetworkAccessManager(QCoreApplication::instance());
-        m->setCookieJar(new NoCookieJar(m));
-        return m;
-    }();
-    return *nam;
+    if (!g_manager) {
+        // A child of the application, so that its replies can be found (tests wait on them).
+        g_manager = new QNetworkAccessManager(QCoreApplication::instance());
+        g_manager->setCookieJar(new NoCookieJar(g_manager));
+        // It goes while the application object still stands: going with the application's
+        // children, after the application had gone, its connection thread could deliver an
+        // event with no application left (a crash on quitting).
+        qAddPostRoutine([] { delete std::exchange(g_manager, nullptr); });
+    }
+    return *g_manager;
 }
 
 QNetworkRequest buildRequest(const QString& path)
