@@ -349,14 +349,6 @@ private slots:
     void staffList()
     {
         loginAs(DemoAccounts::kTeacher);
-        // The own tab's replies wait, so that the overlay can be seen.
-        bool hold = true;
-        const DevServer::Handler own = server.handler(ActivityPaths::kSchSelf);
-        server.setHandler(ActivityPaths::kSchSelf, [&hold, own](const DevRequest& r) {
-            DevReply reply = own(r);
-            reply.delayMs = hold ? 400 : 0;
-            return reply;
-        });
         ScreenDriver ui = openByMenu("31");
         auto* list = top<TchActivitylistSignMainViewController>();
         QVERIFY(list);
@@ -367,14 +359,14 @@ private slots:
         QCOMPARE(qint64(sent->params.value("userId").toDouble()), DemoAccounts::kTeacher);
         ui.screenshot(QStringLiteral("activity_staff_all"));
 
-        // The own tab: two page-1 requests, the overlay until the first load's reply.
+        // The own tab: two page-1 requests, the overlay (shown with the press) until the first
+        // load's reply.
         QVERIFY(ui.tap(list->myBut()));
         QVERIFY(ProgressHUD::HUDForView(list->view()));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kSchSelf) == 2; }));
         QCOMPARE(pagesAsked(ActivityPaths::kSchSelf), QList<qint64>({1, 1}));
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
         QVERIFY(TestSupport::waitFor([&] { return list->minePager()->rows().size() == 10; }));
-        hold = false;
         QVERIFY(world->createdBy(DemoAccounts::kTeacher).contains(list->minePager()->rows().first().activityId.value()));
         ui.screenshot(QStringLiteral("activity_staff_mine"));
         QVERIFY(reachEnd(ui, list->myTableView(), ActivityPaths::kSchSelf));
