@@ -1,4 +1,5 @@
 #include "DemoData.h"
+#include "ActivityRoutes.h"
 #include "CampusRoutes.h"
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
@@ -22,6 +23,7 @@ bool seed(DevServer& server, QString* error)
     CourseSignWorld::install(server);
     DormCheckWorld::install(server);
     EvaluationWorld::install(server);
+    ActivityWorld::install(server);
     QString fault;
     if (!EnrollmentRoutes::install(server, &fault)) {
         if (error) *error = QStringLiteral("enrollment world not installed: ") + fault;

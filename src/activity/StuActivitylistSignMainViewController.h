@@ -1,13 +1,13 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name, the fields the
-// router sets and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The student's activity list (menu code 32): all activities of the term and the student's own,
+// with "历史". See ActivityListViewController.
+#include "activity/ActivityListViewController.h"
 
-class StuActivitylistSignMainViewController : public FeaturePendingViewController {
+class StuActivitylistSignMainViewController : public ActivityListViewController {
     Q_OBJECT
 public:
     explicit StuActivitylistSignMainViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("校园活动"), parent)
+        : ActivityListViewController(Side::Student, parent)
     {
     }
 };

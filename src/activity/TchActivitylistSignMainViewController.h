@@ -1,13 +1,13 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name, the fields the
-// router sets and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The staff's activity list (menu code 31): the school's activities of the term and the user's
+// own. See ActivityListViewController.
+#include "activity/ActivityListViewController.h"
 
-class TchActivitylistSignMainViewController : public FeaturePendingViewController {
+class TchActivitylistSignMainViewController : public ActivityListViewController {
     Q_OBJECT
 public:
     explicit TchActivitylistSignMainViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("校园活动"), parent)
+        : ActivityListViewController(Side::Staff, parent)
     {
     }
 };
