@@ -6,6 +6,8 @@
 #include "chat/ConversationViewController.h"
 #include "chat/RCDCustomerServiceViewController.h"
 #include "contacts/FriendTableViewController.h"
+#include "dorm/allocation/LeaderDormitoryRegisterNewsMainViewController.h"
+#include "enrollment/staff/LeaderDormitoryRegisterNewsStuInfoViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
 #include "foundation/store/AppConfig.h"
 #include "home/MainTabBarViewController.h"
@@ -38,6 +40,8 @@ UIViewController* AppRouter::make(Screen screen)
     case Screen::StudentRecord: return new StudentDetailInfoTableViewController();
     case Screen::StaffRecord: return new TeacherDetailInfoTableViewController();
     case Screen::Faq: return new FaqController();
+    case Screen::BedQueryMenu: return new LeaderDormitoryRegisterNewsMainViewController();
+    case Screen::BedStatistics: return new LeaderDormitoryRegisterNewsStuInfoViewController();
     case Screen::CustomerService: {
         auto* service = new RCDCustomerServiceViewController();
         service->setTitle(QStringLiteral("客服小妹"));

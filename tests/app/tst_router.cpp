@@ -2,6 +2,7 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
+#include "app/AppRouter.h"
 #include "app/CommonMenuController.h"
 #include "app/ControllerJumpService.h"
 #include "app/AppDelegate.h"
@@ -211,6 +212,32 @@ private slots:
         }
         // The stand-in tells the user where they are.
         QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
+    }
+
+    // Menu code 44's "床位信息" opens the dormitory feature's chooser through the app's router,
+    // whose "学校统计" is the enrollment feature's "铺位统计".
+    void staffMenuReachesTheBedChooser()
+    {
+        AppRouter::install();
+        setRouterSession({20005, 31, 2, QStringLiteral("江城理工大学")});
+        ControllerJumpService::jumpByMenuItemBO(leaf("44"), from);
+        QVERIFY(settle());
+        QCOMPARE(topClass(), QStringLiteral("StaffWelcomNewsMainController"));
+        ScreenDriver ui(window);
+        QVERIFY(ui.waitForText(QStringLiteral("床位分配信息查询")));
+        QVERIFY(ui.tapText(QStringLiteral("床位信息")));
+        QVERIFY(settle());
+        QCOMPARE(topClass(), QStringLiteral("LeaderDormitoryRegisterNewsMainViewController"));
+        QVERIFY(nav->viewControllers().at(1)->hidesBottomBarWhenPushed());
+        QVERIFY(ui.waitForText(QStringLiteral("查询铺位")));
+        std::unique_ptr<UIViewController> statistics(AppRouter::getInstance().make(ScreenRouter::Screen::BedStatistics));
+        QCOMPARE(QString::fromLatin1(statistics->metaObject()->className()),
+                 QStringLiteral("LeaderDormitoryRegisterNewsStuInfoViewController"));
+        statistics->view();
+        QCOMPARE(statistics->title(), QStringLiteral("铺位统计"));
+        nav->popToRootViewControllerAnimated(false);
+        QVERIFY(settle());
+        ScreenRouter::install(nullptr);
     }
 
     void missingSessionValuesLeaveFieldsEmpty()

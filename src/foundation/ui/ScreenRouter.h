@@ -26,6 +26,8 @@ public:
         StaffRecord,        // a teacher's school record
         Faq,                // the frequently asked questions
         CustomerService,    // the customer-service chat, titled, typed and addressed, ready to push
+        BedQueryMenu,       // the leaders' bed-allocation chooser "查询铺位"
+        BedStatistics,      // the bed statistics by school and academy "铺位统计"
     };
 
     virtual ~ScreenRouter() = default;

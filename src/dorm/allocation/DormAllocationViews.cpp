@@ -1,0 +1,73 @@
+#include "dorm/allocation/DormAllocationViews.h"
+
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UILabel.h"
+
+#include <QPainter>
+#include <cmath>
+
+static void initDormResources()
+{
+    Q_INIT_RESOURCE(dorm);
+}
+
+namespace DormAllocationViews {
+void ensureLoaded()
+{
+    static const bool loaded = [] {
+        initDormResources();
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
+QString floorText(const DormFloorValue& floor)
+{
+    if (floor.isString()) return floor.toString();
+    if (floor.isDouble()) {
+        const double v = floor.toDouble();
+        if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 9.0e15) return QString::number(qint64(v));
+        return QString::number(v);
+    }
+    return {};
+}
+
+QWidget* captionHeader(const QString& text, const QColor& color, int width, int height)
+{
+    auto* header = new QWidget;
+    header->resize(width, height);
+    auto* label = new UILabel(text, header);
+    label->setFont(UIFont::systemFontOfSize(13));
+    label->setTextColor(color);
+    const int textHeight = label->sizeThatFits(width).height();
+    label->setGeometry(18, (height - textHeight) / 2, qMax(0, width - 36), textHeight);
+    return header;
+}
+} // namespace DormAllocationViews
+
+DormTriangleView::DormTriangleView(QWidget* parent)
+    : QWidget(parent)
+{
+    DormAllocationViews::ensureLoaded();
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DormTriangleView::setRotation(double degrees)
+{
+    m_rotation = degrees;
+    update();
+}
+
+void DormTriangleView::paintEvent(QPaintEvent*)
+{
+    const QPixmap arrow = UIImage::imageNamed(DormAllocationViews::kTriangle, size());
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.rotate(m_rotation);
+    p.translate(-width() / 2.0, -height() / 2.0);
+    p.drawPixmap(rect(), arrow);
+}
+
+#include "moc_DormAllocationViews.cpp"

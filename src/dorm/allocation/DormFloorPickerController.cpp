@@ -1,0 +1,277 @@
+#include "dorm/allocation/DormFloorPickerController.h"
+
+#include "dorm/allocation/DormAllocationViews.h"
+#include "dorm/allocation/DormRoomCell.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+
+#include <QEvent>
+
+namespace {
+const QString kFloorCell = QStringLiteral("FloorCell");
+
+// White at 0.4, behind the picker and its rows.
+QColor pickerWhite() { return QColor(255, 255, 255, 102); }
+} // namespace
+
+DormFloorPickerController::DormFloorPickerController(QObject* parent)
+    : BaseViewController(parent)
+{
+    DormAllocationViews::ensureLoaded();
+}
+
+void DormFloorPickerController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
+    m_isFloorTableViewShowing = false;
+
+    m_tableView = new UITableView(UITableViewStyle::Grouped, view());
+    m_tableView->setBackgroundColor(Palette::background());
+    m_tableView->setSeparatorColor(Palette::separator());
+    m_tableView->setEstimatedRowHeight(48);
+    m_tableView->setRowHeight(roomRowHeight());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    registerRoomCell(m_tableView);
+
+    m_floorTableView = new UITableView(UITableViewStyle::Grouped, view());
+    m_floorTableView->setBackgroundColor(pickerWhite());
+    m_floorTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_floorTableView->setShowsVerticalScrollIndicator(false);
+    m_floorTableView->setRowHeight(kFloorRowHeight);
+    m_floorTableView->setDataSource(this);
+    m_floorTableView->setDelegate(this);
+    m_floorTableView->registerClass<DormFloorCell>(kFloorCell);
+    m_floorTableView->installEventFilter(this);
+    m_floorTableView->hide();
+    // The picker's faint border, kept over its edges.
+    m_pickerBorder = new QWidget(view());
+    m_pickerBorder->setAttribute(Qt::WA_StyledBackground);
+    m_pickerBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pickerBorder->setStyleSheet(QStringLiteral("background: transparent; border: 1px solid rgba(155, 155, 155, 102);"));
+    m_pickerBorder->hide();
+    viewWillLayoutSubviews();
+}
+
+void DormFloorPickerController::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    if (!m_tableView) return;
+    m_tableView->setGeometry(view()->rect());
+    placePicker(m_floorTableView->height());
+}
+
+void DormFloorPickerController::placePicker(int height)
+{
+    m_floorTableView->setGeometry((view()->width() - kPickerWidth) / 2, 0, kPickerWidth, height);
+}
+
+bool DormFloorPickerController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_floorTableView && m_pickerBorder &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show ||
+         event->type() == QEvent::Hide)) {
+        m_pickerBorder->setGeometry(m_floorTableView->geometry());
+        m_pickerBorder->setVisible(m_floorTableView->isVisible() && m_floorTableView->height() > 0);
+        m_pickerBorder->raise();
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void DormFloorPickerController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    buildTitleArea();
+    loadShownFloor();
+}
+
+void DormFloorPickerController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    // The title area belongs to the bar only while this screen is in view.
+    navigationItem()->setTitleView(nullptr);
+}
+
+void DormFloorPickerController::buildTitleArea()
+{
+    auto* area = new QWidget;
+    area->resize(kTitleAreaWidth, kTitleAreaHeight);
+    area->setAttribute(Qt::WA_TranslucentBackground);
+    m_titleButton = new UIButton(area);
+    m_titleButton->setTitleFont(Palette::font(Palette::kFontBarTitle, true));
+    m_titleButton->setTitleColor(Qt::white);
+    m_titleButton->addTarget(this, [this] { toggleShowFloorTableView(); });
+    m_arrowImageView = new DormTriangleView(area);
+    m_arrowImageView->resize(10, 10);
+    m_arrowImageView->setRotation(m_isFloorTableViewShowing ? 180 : 0);
+    m_selectFloorView = area;
+    setFloorTitle();
+    navigationItem()->setTitleView(area);
+}
+
+void DormFloorPickerController::setFloorTitle()
+{
+    if (!m_titleButton) return;
+    const QList<DormFloorValue> floors = floorList();
+    const bool any = m_floorSelectedIndex >= 0 && m_floorSelectedIndex < floors.size();
+    m_titleButton->setTitle(any ? DormAllocationViews::floorText(floors.at(m_floorSelectedIndex)) + QStringLiteral("楼")
+                                : QString());
+    m_arrowImageView->setVisible(any);
+    const QSize hint = m_titleButton->sizeHint();
+    const int w = qMin(hint.width(), kTitleAreaWidth - 13);
+    const int h = hint.height();
+    // Centred in the area, its centre one point above the area's centre; the arrow 3 to its right.
+    m_titleButton->setGeometry((kTitleAreaWidth - w) / 2, (kTitleAreaHeight - h) / 2 - 1, w, h);
+    m_arrowImageView->move(m_titleButton->geometry().right() + 1 + 3,
+                           m_titleButton->geometry().center().y() - m_arrowImageView->height() / 2 + 1);
+}
+
+void DormFloorPickerController::toggleShowFloorTableView()
+{
+    // Without floors there is nothing to pick.
+    if (floorList().isEmpty()) return;
+    showFloorTableView(!m_isFloorTableViewShowing);
+}
+
+void DormFloorPickerController::showFloorTableView(bool show)
+{
+    m_isFloorTableViewShowing = show;
+    if (!m_floorTableView) return;
+    const QRect from = m_floorTableView->geometry();
+    QRect to = from;
+    to.setHeight(show ? kPickerOpenHeight : 0);
+    if (show) {
+        m_floorTableView->show();
+        m_floorTableView->raise();
+    }
+    QPointer<UITableView> picker(m_floorTableView);
+    QPointer<DormFloorPickerController> self(this);
+    UIAnimation::animate(m_floorTableView, "geometry", from, to, kPickerAnimationMs, [picker, self] {
+        // A closed picker takes no room and no touches.
+        if (picker && self && !self->m_isFloorTableViewShowing) picker->hide();
+    });
+    if (m_arrowImageView) {
+        UIAnimation::animate(m_arrowImageView, "rotation", m_arrowImageView->rotation(), show ? 180.0 : 0.0,
+                             kPickerAnimationMs);
+    }
+}
+
+void DormFloorPickerController::roomsFailedOnAppear(ProgressHUD* overlay, const QString& message)
+{
+    overlay->showFailure(message);
+}
+
+void DormFloorPickerController::goBack()
+{
+    UINavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+}
+
+void DormFloorPickerController::loadShownFloor()
+{
+    const QList<DormFloorValue> floors = floorList();
+    if (m_floorSelectedIndex < 0 || m_floorSelectedIndex >= floors.size()) return;
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ProgressHUD> overlay(hud);
+    QPointer<DormFloorPickerController> self(this);
+    const quint64 generation = ++m_generation;
+    requestRooms(
+        floors.at(m_floorSelectedIndex),
+        [self, overlay, generation](const Keep& keep) {
+            if (!self) return;
+            if (generation != self->m_generation) {
+                if (overlay) overlay->hideAnimated(true);
+                return;
+            }
+            keep();
+            self->setFloorTitle();
+            if (overlay) overlay->hideAnimated(true);
+            self->m_tableView->reloadData();
+        },
+        [self, overlay, generation](const QString& message) {
+            if (!self || !overlay) return;
+            if (generation != self->m_generation) {
+                overlay->hideAnimated(true);
+                return;
+            }
+            self->roomsFailedOnAppear(overlay, message);
+        });
+}
+
+void DormFloorPickerController::chooseFloor(int row)
+{
+    const QList<DormFloorValue> floors = floorList();
+    if (row < 0 || row >= floors.size()) return;
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ProgressHUD> overlay(hud);
+    QPointer<DormFloorPickerController> self(this);
+    const quint64 generation = ++m_generation;
+    requestRooms(
+        floors.at(row),
+        [self, overlay, generation, row](const Keep& keep) {
+            if (!self) return;
+            if (overlay) overlay->hideAnimated(true);
+            if (generation != self->m_generation) return;
+            self->m_floorSelectedIndex = row;
+            keep();
+            self->setFloorTitle();
+            self->showFloorTableView(false);
+            self->m_floorTableView->reloadData();
+            self->m_tableView->reloadData();
+        },
+        [self, overlay, generation](const QString& message) {
+            if (!self || !overlay) return;
+            if (generation != self->m_generation) {
+                overlay->hideAnimated(true);
+                return;
+            }
+            if (!self->closesPickerAfterFailedFloor()) {
+                overlay->showFailure(message);
+                return;
+            }
+            // The floor shown, its title and its rooms stay; the picker closes once the toast has gone.
+            overlay->showFailure(message, [self] {
+                if (self) self->showFloorTableView(false);
+            });
+        });
+}
+
+int DormFloorPickerController::numberOfRowsInSection(UITableView* tableView, int)
+{
+    if (tableView == m_floorTableView) return int(floorList().size());
+    return roomCount();
+}
+
+UITableViewCell* DormFloorPickerController::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    if (tableView != m_floorTableView) return roomCell(tableView, indexPath);
+    auto* cell = tableView->dequeueReusableCell<DormFloorCell>(kFloorCell, indexPath);
+    const QList<DormFloorValue> floors = floorList();
+    cell->floorLabel->setText(DormAllocationViews::floorText(floors.value(indexPath.row)) + QStringLiteral("楼"));
+    cell->floorLabel->setTextColor(indexPath.row == m_floorSelectedIndex ? Palette::theme() : Palette::textDark());
+    cell->setBackgroundColor(pickerWhite());
+    return cell;
+}
+
+double DormFloorPickerController::heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath&)
+{
+    return tableView == m_floorTableView ? kFloorRowHeight : roomRowHeight();
+}
+
+void DormFloorPickerController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (tableView == m_floorTableView) {
+        chooseFloor(indexPath.row);
+    } else if (indexPath.row >= 0 && indexPath.row < roomCount()) {
+        didSelectRoom(indexPath.row);
+    }
+}
+
+#include "moc_DormFloorPickerController.cpp"

@@ -1,0 +1,78 @@
+#include "dorm/allocation/DormRoomCell.h"
+
+#include "foundation/ui/Palette.h"
+#include "platform/ui/UILabel.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kRoomSide = 18;
+constexpr int kRoomTop = 15;
+constexpr int kRoomCountHeight = 16;
+
+UILabel* roomLabel(QWidget* parent, double size, const QColor& color)
+{
+    auto* label = new UILabel(parent);
+    label->setFont(Palette::font(size));
+    label->setTextColor(color);
+    return label;
+}
+} // namespace
+
+DormRoomCell::DormRoomCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    nameLabel = roomLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    nameLabel->setNumberOfLines(0);
+    sumLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    soldoutLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    restLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+}
+
+int DormRoomCell::nameHeight(int width) const
+{
+    return std::max(18, nameLabel->sizeThatFits(std::max(1, width - 2 * kRoomSide)).height());
+}
+
+void DormRoomCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int nh = nameHeight(w);
+    nameLabel->setGeometry(kRoomSide, kRoomTop, std::max(1, w - 2 * kRoomSide), nh);
+    const int countTop = kRoomTop + nh + 5;
+    int x = kRoomSide;
+    for (UILabel* count : {sumLabel.data(), soldoutLabel.data(), restLabel.data()}) {
+        const int cw = std::min(count->sizeThatFits(w).width(), std::max(0, w - x));
+        count->setGeometry(x, countTop, cw, kRoomCountHeight);
+        x += cw + 10;
+    }
+}
+
+int DormRoomCell::heightForWidth(int width) const
+{
+    // The content view loses the disclosure indicator's width.
+    return kRoomTop + nameHeight(width - 33) + 5 + kRoomCountHeight + kRoomTop;
+}
+
+DormFloorCell::DormFloorCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    floorLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textDark());
+    floorLabel->setTextAlignment(Qt::AlignCenter);
+    line = new QWidget(contentView());
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background-color: rgba(155, 155, 155, 102);"));
+}
+
+void DormFloorCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    floorLabel->setGeometry(0, 5, w, 20);
+    // The line closes the row, so that it separates this floor from the next one.
+    line->setGeometry(0, std::max(0, h - 1), w, 1);
+}
+
+#include "moc_DormRoomCell.cpp"

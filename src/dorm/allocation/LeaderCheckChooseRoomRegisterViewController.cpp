@@ -1,0 +1,88 @@
+#include "dorm/allocation/LeaderCheckChooseRoomRegisterViewController.h"
+
+#include "dorm/allocation/LeaderBerthLayoutViewController.h"
+#include "dorm/allocation/LeaderSelectDormBuildingCell.h"
+#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "foundation/ui/AlertUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace {
+const QString kLeaderRoomCell = QStringLiteral("LeaderSelectDormBuildingCell_room");
+}
+
+LeaderCheckChooseRoomRegisterViewController::LeaderCheckChooseRoomRegisterViewController(QObject* parent)
+    : DormFloorPickerController(parent)
+{
+}
+
+void LeaderCheckChooseRoomRegisterViewController::requestRooms(const DormFloorValue& floor,
+                                                               std::function<void(Keep)> loaded,
+                                                               std::function<void(const QString&)> failed)
+{
+    QPointer<LeaderCheckChooseRoomRegisterViewController> self(this);
+    WelcomeNewsHttpTool::getDormitoryRoomStatistics(
+        m_userId, m_addressId, floor,
+        [self, loaded](const GetDormitoryRoomStatisticsResult& result) {
+            if (!self) return;
+            const QList<RoomStatistic> rooms = result.roomStatistics.value_or(QList<RoomStatistic>());
+            loaded([self, rooms] {
+                if (self) self->m_arrayData = rooms;
+            });
+        },
+        [self, failed](qint64, const QString& message) {
+            if (self) failed(message);
+        });
+}
+
+void LeaderCheckChooseRoomRegisterViewController::registerRoomCell(UITableView* tableView)
+{
+    tableView->registerClass<LeaderSelectDormBuildingCell>(kLeaderRoomCell);
+}
+
+double LeaderCheckChooseRoomRegisterViewController::roomRowHeight() const
+{
+    return LeaderSelectDormBuildingCell::kRowHeight;
+}
+
+UITableViewCell* LeaderCheckChooseRoomRegisterViewController::roomCell(UITableView* tableView,
+                                                                      const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<LeaderSelectDormBuildingCell>(kLeaderRoomCell, indexPath);
+    const RoomStatistic& room = m_arrayData.at(indexPath.row);
+    cell->currNameLabel->setText(QStringLiteral("%1室").arg(room.room));
+    cell->stuTotalTextLabel->setText(QStringLiteral("总铺位:%1").arg(room.dormitoryNum));
+    cell->stuHadNumTextLabel->setText(QStringLiteral("已选:%1").arg(room.grabNum));
+    cell->stuNotNumTextLabel->setText(QStringLiteral("未选:%1").arg(room.assignNum));
+    cell->detailLabel->setText(QStringLiteral("点击查看"));
+    cell->layoutSubviews();
+    return cell;
+}
+
+void LeaderCheckChooseRoomRegisterViewController::didSelectRoom(int row)
+{
+    if (!navigationController()) return;
+    const RoomStatistic& room = m_arrayData.at(row);
+    auto* berth = new LeaderBerthLayoutViewController;
+    berth->setAssignId(room.assignId);
+    berth->setRoom(room.room);
+    berth->setType(room.type);
+    berth->setAssignNum(room.assignNum);
+    berth->setGrabNum(room.grabNum);
+    berth->setDormitoryNum(room.dormitoryNum);
+    berth->setUserId(m_userId);
+    setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(berth, true);
+}
+
+void LeaderCheckChooseRoomRegisterViewController::roomsFailedOnAppear(ProgressHUD* overlay, const QString& message)
+{
+    overlay->hideAnimated(true);
+    QPointer<LeaderCheckChooseRoomRegisterViewController> self(this);
+    AlertUtil::alert(message, this, [self] {
+        if (self) self->goBack();
+    });
+}
+
+#include "moc_LeaderCheckChooseRoomRegisterViewController.cpp"

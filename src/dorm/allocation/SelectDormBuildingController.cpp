@@ -1,0 +1,177 @@
+#include "dorm/allocation/SelectDormBuildingController.h"
+
+#include "dorm/allocation/BerthLayoutController.h"
+#include "dorm/allocation/DormAllocationViews.h"
+#include "dorm/allocation/DormBuildingCell.h"
+#include "dorm/allocation/SelectRoomController.h"
+#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "session/service/WholeUserInfoService.h"
+
+const QString SelectDormBuildingController::kNoBerth = QStringLiteral("您暂未选择任何铺位");
+const QString SelectDormBuildingController::kNewStudentsOnly = QStringLiteral("该功能仅对新生开放");
+
+namespace {
+const QString kStudentBuildingCell = QStringLiteral("Cell");
+}
+
+SelectDormBuildingController::SelectDormBuildingController(QObject* parent)
+    : BaseTableViewController(parent)
+{
+    DormAllocationViews::ensureLoaded();
+}
+
+void SelectDormBuildingController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    setTitle(QStringLiteral("选择宿舍楼"));
+    setHidesBottomBarWhenPushed(true);
+    const WholeUserInfoService& session = WholeUserInfoService::getInstance();
+    if (const auto& student = session.studentInfo()) m_stdId = student->stdId;
+    if (const auto user = session.curUserInfo(); user && user->userId) m_curUserId = user->userId;
+}
+
+void SelectDormBuildingController::goBack()
+{
+    UINavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+}
+
+void SelectDormBuildingController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    QPointer<SelectDormBuildingController> self(this);
+    if (!m_stdId) {
+        AlertUtil::alert(kNewStudentsOnly, this, [self] {
+            if (self) self->goBack();
+        });
+        return;
+    }
+    const quint64 generation = ++m_generation;
+    WelcomeNewsHttpTool::isAllowDormBed(
+        *m_stdId,
+        [self, generation] {
+            if (self && generation == self->m_generation) self->loadBuildings();
+        },
+        [self, generation](qint64, const QString& message) {
+            if (!self || generation != self->m_generation) return;
+            AlertUtil::alert(message, self, [self] {
+                if (self) self->goBack();
+            });
+        });
+}
+
+void SelectDormBuildingController::loadBuildings()
+{
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ProgressHUD> overlay(hud);
+    QPointer<SelectDormBuildingController> self(this);
+    const quint64 generation = m_generation;
+    WelcomeNewsHttpTool::getDormitoryList(
+        *m_stdId,
+        [self, overlay, generation](const GetDormitoryListResult& result) {
+            if (!self) return;
+            if (generation != self->m_generation) {
+                if (overlay) overlay->hideAnimated(true);
+                return;
+            }
+            self->m_dormArray = result.dormitoryList.value_or(QList<Dormitory>());
+            self->buildFixedParts();
+            self->tableView()->reloadData();
+            if (overlay) overlay->hideAnimated(true);
+        },
+        [self, overlay, generation](qint64, const QString& message) {
+            if (!self || !overlay) return;
+            if (generation != self->m_generation) {
+                overlay->hideAnimated(true);
+                return;
+            }
+            // The rows shown stay.
+            overlay->showFailure(message);
+        });
+}
+
+void SelectDormBuildingController::buildFixedParts()
+{
+    auto* mine = new UIBarButtonItem(QStringLiteral("我的"), [this] { gotoMine(); });
+    mine->setTintColor(Qt::white);
+    navigationItem()->setRightBarButtonItem(mine);
+    tableView()->setTableHeaderView(
+        DormAllocationViews::captionHeader(QStringLiteral("您可以选择以下宿舍楼"), Palette::textLight(), view()->width(), 36));
+    tableView()->setEstimatedRowHeight(64);
+    tableView()->setRowHeight(UITableViewAutomaticDimension);
+    tableView()->registerClass<DormBuildingCell>(kStudentBuildingCell);
+}
+
+int SelectDormBuildingController::numberOfRowsInSection(UITableView*, int)
+{
+    return m_dormArray ? int(m_dormArray->size()) : 0;
+}
+
+UITableViewCell* SelectDormBuildingController::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<DormBuildingCell>(kStudentBuildingCell, indexPath);
+    const Dormitory& building = m_dormArray->at(indexPath.row);
+    cell->nameLabel->setText(building.addressName);
+    cell->sectionLabel->setText(DormBuildingCell::kNoSection);
+    cell->restLabel->setText(QStringLiteral("%1房间可选").arg(building.roomNum));
+    cell->layoutSubviews();
+    return cell;
+}
+
+void SelectDormBuildingController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (!m_dormArray || indexPath.row < 0 || indexPath.row >= m_dormArray->size() || !navigationController()) return;
+    auto* rooms = new SelectRoomController;
+    rooms->setStdId(m_stdId);
+    rooms->setDormitory(m_dormArray->at(indexPath.row));
+    setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(rooms, true);
+}
+
+void SelectDormBuildingController::gotoMine()
+{
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<ProgressHUD> overlay(hud);
+    QPointer<SelectDormBuildingController> self(this);
+    if (!m_curUserId) {
+        hud->showFailure(kNoBerth);
+        return;
+    }
+    WelcomeNewsHttpTool::getMyDormitoryRoom(
+        *m_curUserId,
+        [self, overlay](const GetMyDormitoryRoomResult& result) {
+            if (!self || !overlay) return;
+            if (!result.myDormitoryRoom) {
+                overlay->showFailure(kNoBerth);
+                return;
+            }
+            overlay->hideAnimated(true);
+            if (!self->navigationController()) return;
+            const MyDormitoryRoom& mine = *result.myDormitoryRoom;
+            // The room of the own berth, whatever building it lies in; its free and taken
+            // counts are not known here.
+            DormitoryRoom room;
+            room.dormitoryId = mine.dormitoryId;
+            room.assignId = mine.assignId;
+            room.type = mine.type;
+            room.room = mine.room;
+            room.dormitoryNum = mine.dormitoryNum;
+            auto* berth = new BerthLayoutController;
+            berth->setStdId(self->m_stdId);
+            berth->setDormitoryRoom(room);
+            self->setHidesBottomBarWhenPushed(true);
+            self->navigationController()->pushViewController(berth, true);
+        },
+        [self, overlay](qint64, const QString& message) {
+            if (self && overlay) overlay->showFailure(message);
+        });
+}
+
+#include "moc_SelectDormBuildingController.cpp"
