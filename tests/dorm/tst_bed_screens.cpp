@@ -339,6 +339,7 @@ private slots:
         w.refuse(P::kGetDormitoryList, QStringLiteral("宿舍列表暂不可用"));
         QVERIFY(w.pop());
         QVERIFY(ui.waitForText(QStringLiteral("宿舍列表暂不可用")));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("宿舍列表暂不可用")));
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);
         QVERIFY(ui.hasText(QStringLiteral("学生公寓1栋")));
         w.closeWindow();

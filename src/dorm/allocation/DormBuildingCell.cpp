@@ -24,13 +24,13 @@ UILabel* buildingLabel(QWidget* parent, double size, const QColor& color)
 DormBuildingCell::DormBuildingCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     nameLabel = buildingLabel(contentView(), Palette::kFontBody, Palette::textDark());
     nameLabel->setNumberOfLines(0);
     sectionLabel = buildingLabel(contentView(), Palette::kFontDetail, Palette::textLight());
     sectionLabel->setText(kNoSection);
     restLabel = buildingLabel(contentView(), Palette::kFontDetail, Palette::textLight());
     restLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
 }
 
 DormBuildingCell::Frames DormBuildingCell::framesFor(int cellWidth) const
@@ -53,6 +53,7 @@ DormBuildingCell::Frames DormBuildingCell::framesFor(int cellWidth) const
 void DormBuildingCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
+    if (!restLabel) return;   // not built yet
     const Frames f = framesFor(width());
     nameLabel->setGeometry(f.name);
     sectionLabel->setGeometry(f.section);

@@ -21,7 +21,6 @@ public:
     QueryRowCell(const QString& title, const QString& subtitle)
         : UITableViewCell(UITableViewCellStyle::Default, QString())
     {
-        setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
         m_title = new UILabel(title, contentView());
         m_title->setFont(Palette::font(Palette::kFontBody));
         m_title->setTextColor(Palette::textDark());
@@ -29,10 +28,12 @@ public:
         m_subtitle->setFont(Palette::font(Palette::kFontDetail));
         m_subtitle->setTextColor(Palette::textLight());
         m_subtitle->setNumberOfLines(0);
+        setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     }
     void layoutSubviews() override
     {
         UITableViewCell::layoutSubviews();
+        if (!m_subtitle) return;   // not built yet
         const int w = std::max(1, contentView()->width() - 2 * kQueryRowSide);
         const int titleHeight = m_title->sizeThatFits(w).height();
         m_title->setGeometry(kQueryRowSide, kQueryRowSide, w, titleHeight);
@@ -46,8 +47,8 @@ public:
     }
 
 private:
-    UILabel* m_title;
-    UILabel* m_subtitle;
+    UILabel* m_title = nullptr;
+    UILabel* m_subtitle = nullptr;
 };
 } // namespace
 

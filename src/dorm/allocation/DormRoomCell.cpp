@@ -37,6 +37,7 @@ int DormRoomCell::nameHeight(int width) const
 void DormRoomCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
+    if (!restLabel) return;   // not built yet
     const int w = contentView()->width();
     const int nh = nameHeight(w);
     nameLabel->setGeometry(kRoomSide, kRoomTop, std::max(1, w - 2 * kRoomSide), nh);
@@ -68,6 +69,7 @@ DormFloorCell::DormFloorCell(UITableViewCellStyle style, const QString& reuseIde
 void DormFloorCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
+    if (!line) return;   // not built yet
     const int w = contentView()->width();
     const int h = contentView()->height();
     floorLabel->setGeometry(0, 5, w, 20);

@@ -21,19 +21,20 @@ LeaderSelectDormBuildingCell::LeaderSelectDormBuildingCell(UITableViewCellStyle 
                                                            QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     currNameLabel = leaderRowLabel(contentView(), Palette::kFontBody);
     stuTotalTextLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
     stuHadNumTextLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
     stuNotNumTextLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
     detailLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
     detailLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     resize(375, kRowHeight);
 }
 
 void LeaderSelectDormBuildingCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
+    if (!detailLabel) return;   // not built yet
     const int w = contentView()->width();
     const int h = contentView()->height();
     const int detailWidth = detailLabel->text().isEmpty() ? 0 : detailLabel->sizeThatFits(w).width();
