@@ -161,7 +161,8 @@ private slots:
         row("34 trial sign", "34", 1, "ProgressTestLocationAddViewController", none, QStringLiteral("地图定位"));
         row("36", "36", 1, "NewsInfoDetailController");
         row("38", "38", 1, "WriteEnrollInfoController");
-        row("40", "40", 1, "SelectDormBuildingController");
+        // The router's session has no student record: the screen says so and goes back.
+        row("40", "40", 1, "SelectDormBuildingController", none, QStringLiteral("选择宿舍楼"));
         row("42", "42", 1, "EnrollRouteController");
         row("44", "44", 2, "StaffWelcomNewsMainController");
         row("46", "46", 1, "StdNotifcationController");
@@ -200,6 +201,12 @@ private slots:
             QCOMPARE(nav->topViewController()->title(), title);
         }
         ScreenDriver ui(window);
+        if (screen == QLatin1String("SelectDormBuildingController")) {
+            QVERIFY(ui.waitForText(QStringLiteral("该功能仅对新生开放")));
+            ui.tapText(QStringLiteral("确定"));
+            QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1 && !nav->isInTransition(); }));
+            return;
+        }
         if (!qobject_cast<FeaturePendingViewController*>(nav->topViewController())) {
             // A built screen shows its own title; one that loads as it appears may already
             // tell of its failed load in an alert (no server here), which is closed first.
