@@ -508,6 +508,43 @@ private slots:
         QVERIFY(!chooser->tableView()->indexPathForSelectedRow());
     }
 
+    // ---- the rows
+
+    // The leaders' row draws its own colours again on every layout pass; the student's building
+    // row grows with a long name and keeps its second line under it.
+    void rowsKeepTheirLook()
+    {
+        LeaderSelectDormBuildingCell leader(UITableViewCellStyle::Default, QStringLiteral("x"));
+        leader.resize(375, LeaderSelectDormBuildingCell::kRowHeight);
+        leader.currNameLabel->setText(QStringLiteral("学生公寓1栋"));
+        leader.stuTotalTextLabel->setText(QStringLiteral("总铺位:162"));
+        leader.stuHadNumTextLabel->setText(QStringLiteral("已选:4"));
+        leader.stuNotNumTextLabel->setText(QStringLiteral("未选:158"));
+        leader.detailLabel->setText(QStringLiteral("点击查看"));
+        for (UILabel* l : {leader.currNameLabel.data(), leader.stuTotalTextLabel.data(), leader.detailLabel.data()})
+            l->setTextColor(Qt::red);
+        leader.layoutSubviews();
+        QCOMPARE(leader.currNameLabel->textColor(), Palette::textDark());
+        QCOMPARE(leader.stuTotalTextLabel->textColor(), Palette::textLight());
+        QCOMPARE(leader.detailLabel->textColor(), Palette::textLight());
+        // The three counts on one line, left to right, clear of the detail text.
+        QCOMPARE(leader.stuHadNumTextLabel->y(), leader.stuTotalTextLabel->y());
+        QVERIFY(leader.stuHadNumTextLabel->x() >= leader.stuTotalTextLabel->geometry().right() + 10);
+        QVERIFY(leader.stuNotNumTextLabel->geometry().right() < leader.detailLabel->x());
+
+        DormBuildingCell building(UITableViewCellStyle::Default, QStringLiteral("y"));
+        building.restLabel->setText(QStringLiteral("21房间可选"));
+        building.nameLabel->setText(QStringLiteral("学生公寓1栋"));
+        const int oneLine = building.heightForWidth(375);
+        building.nameLabel->setText(QStringLiteral("学生公寓1栋（东区研究生与留学生混合楼，含南北两个单元）"));
+        const int longName = building.heightForWidth(375);
+        QVERIFY(longName > oneLine);
+        building.resize(375, longName);
+        building.layoutSubviews();
+        QCOMPARE(building.sectionLabel->y(), building.nameLabel->geometry().bottom() + 1 + 8);
+        QVERIFY(building.restLabel->x() >= building.nameLabel->geometry().right() + 10);
+    }
+
     // ---- the roommates screen
 
     void roommateCardKeepsItsMargins_data()
