@@ -2,6 +2,7 @@
 #include "ChatRelay.h"
 #include "ContactsGroupWorld.h"
 #include "DevServer.h"
+#include "UploadStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@ namespace ChatServiceRoutes {
 
 namespace {
 const QString kPrefix = QStringLiteral("velmora-webapp/app/service/");
+const QString kGroupPortraitUpload = QStringLiteral("velmora-webapp/app/upload/image/imGroupUploadFlagService");
 
 QString path(const char* serviceAndMethod)
 {
@@ -92,7 +94,11 @@ struct World {
                                                o.value("groupUserDesc").toString()});
             }
             group.remove("groupUserList");
-            groups.insert(groupId, group);
+            // A part may name a group the fixtures hold only by its id, to add members to it:
+            // its fields are laid over the group's, never in place of them.
+            QJsonObject merged = groups.value(groupId);
+            for (auto it = group.begin(); it != group.end(); ++it) merged.insert(it.key(), it.value());
+            groups.insert(groupId, merged);
         }
         for (const QJsonValue& u : whole.value("userHideList").toArray()) addUser(u.toObject());
         for (const char* key : {"userInfo", "userFriendsList", "userGroupList"}) rest.remove(QLatin1String(key));
@@ -471,6 +477,21 @@ void install(DevServer& server, ChatRelay* relay)
                       {"userInfo", w.users.value(memberId, QJsonObject{{"userId", memberId}})}});
         }
         return DevReply::success();
+    });
+    // A group's portrait: only its owner or a manager may upload one. The picture is kept in the
+    // server's upload store and served at the path answered; the group's record takes the path
+    // only with the next profile change that names it.
+    UploadStore* uploads = &server.uploads();
+    DevServer* srv = &server;
+    route(kGroupPortraitUpload, [id, uploads, srv](World& w, const DevRequest& r, qint64 me) {
+        const qint64 groupId = id(r.params, "groupId");
+        if (!w.groups.contains(groupId)) return refused(QStringLiteral("群组不存在"));
+        if (!w.canManage(groupId, me)) return refused(QStringLiteral("没有修改群头像的权限"));
+        if (r.files.size() != 1) return refused(QStringLiteral("图片为空，请重新选择图片"));
+        QString error;
+        const QList<UploadStore::Stored> kept = uploads->keep(r, &error);
+        if (kept.isEmpty()) return refused(error);
+        return DevReply::success(QJsonObject{{"path", srv->baseUrl() + kept.first().path}});
     });
     route(path("imGroupReqService/addGroupReq"), [id](World& w, const DevRequest& r, qint64 me) {
         const QJsonObject req = r.params.value("groupReq").toObject();

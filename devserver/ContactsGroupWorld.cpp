@@ -23,6 +23,12 @@ QJsonObject person(qint64 userId, const QString& nickName, const QString& userNa
     return user;
 }
 
+QJsonObject withTel(QJsonObject user, const QString& tel)
+{
+    user.insert("userTel", tel);
+    return user;
+}
+
 QJsonObject asFriend(QJsonObject user, const QString& remark)
 {
     user.insert("friendsType", 1);
@@ -73,6 +79,13 @@ QList<QPair<qint64, QJsonObject>> additions()
     const QJsonObject zhou = person(10013, QStringLiteral("3号床老周"), QStringLiteral("周强"), 1, QString(), false);
     const QJsonObject fan = person(10014, QStringLiteral("张小凡"), QStringLiteral("张小凡"), 1, QStringLiteral("凡事尽力"));
     const QJsonObject lin = person(10015, QStringLiteral("林木"), QStringLiteral("林木森"), 2, QStringLiteral("班级事务找我"));
+    // Members of the student's own group who are not friends: with and without phones.
+    const QJsonObject bai = withTel(person(10021, QStringLiteral("白露"), QStringLiteral("白露"), 2, QStringLiteral("早起的鸟儿")),
+                                    QStringLiteral("13612340021"));
+    const QJsonObject chen = person(10022, QStringLiteral("陈思远"), QStringLiteral("陈思远"), 1, QString());
+    const QJsonObject zhao = withTel(person(10023, QStringLiteral("赵磊"), QStringLiteral("赵磊"), 1, QStringLiteral("C++ 爱好者")),
+                                     QStringLiteral("13612340023"));
+    const QJsonObject ben = person(10024, QStringLiteral("ben"), QStringLiteral("本杰明"), 1, QString(), false);
 
     const QJsonObject studentPart{
         {"userFriendsList", QJsonArray{asFriend(alice, QString()), asFriend(emile, QString()), asFriend(zhou, QString()),
@@ -84,7 +97,16 @@ QList<QPair<qint64, QJsonObject>> additions()
                                          "训练请自带球鞋和水。"),
                           QJsonArray{asMember(wei, 1, QStringLiteral("队长阿伟")), asMember(me, 2, QStringLiteral("副队长")),
                                      asMember(fan, 3, QString()), asMember(alice, 3, QStringLiteral("啦啦队")),
-                                     asMember(lin, 3, QString())})}}};
+                                     asMember(lin, 3, QString())}),
+                    // The student's own group (the fixtures hold it with the student and 阿伟):
+                    // a second manager and plain members under several letters and "#".
+                    QJsonObject{{"groupId", kOwnGroupId},
+                                {"groupUserList",
+                                 QJsonArray{asMember(lin, 2, QStringLiteral("副组长")), asMember(alice, 3, QString()),
+                                            asMember(emile, 3, QString()), asMember(zhou, 3, QString()),
+                                            asMember(fan, 3, QStringLiteral("小凡")),
+                                            asMember(bai, 3, QStringLiteral("白露-大二")), asMember(chen, 3, QString()),
+                                            asMember(zhao, 3, QString()), asMember(ben, 3, QString())}}}}}};
     const QJsonObject strangerPart{
         {"userGroupList",
          QJsonArray{group(kStrangeGroupId, QStringLiteral("摄影爱好者协会"), 3, QStringLiteral("兴趣群"), QStringLiteral("4,5"),

@@ -1,4 +1,5 @@
 #include "contacts/ContactsResources.h"
+#include "chat/ChatResources.h"
 #include "foundation/ui/ShellResources.h"
 
 #include <QtGlobal>
@@ -14,6 +15,7 @@ void ensureLoaded()
     static const bool loaded = [] {
         initContactsResources();
         ShellResources::ensureLoaded();
+        ChatResources::ensureLoaded();
         return true;
     }();
     Q_UNUSED(loaded);

@@ -292,6 +292,15 @@ void ImageCropViewController::finish()
     }
 }
 
+void ImageCropViewController::reopenForAnswer()
+{
+    m_handedBack = false;
+    updateDone();
+    if (auto* cancelItem = navigationItem()->leftBarButtonItem()) {
+        cancelItem->setEnabled(true);
+    }
+}
+
 void ImageCropViewController::cancel()
 {
     if (m_handedBack) {

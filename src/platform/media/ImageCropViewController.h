@@ -45,6 +45,11 @@ public:
     QRectF imageFrame() const;
     QRectF cropFrameInView() const;
 
+    // After "完成" the screen takes "完成" and "取消" again (the caller could not use the picture,
+    // say its upload failed, and keeps the screen open for another try).
+    void reopenForAnswer();
+    bool hasAnswered() const { return m_handedBack; }
+
     std::function<void(const QImage& cropped)> onFinished;
     std::function<void()> onCancelled;
 

@@ -143,6 +143,16 @@ void UINavigationBar::paintEvent(QPaintEvent*)
 
 void UINavigationBar::resizeEvent(QResizeEvent*) { relayout(); }
 
+QWidget* UINavigationBar::shownWidgetFor(const UIBarButtonItem* item) const
+{
+    if (!item) return nullptr;
+    for (QWidget* w : m_leftWidgets + m_rightWidgets) {
+        if (w == item->customView()) return w;
+        if (auto* button = qobject_cast<UIButton*>(w); button && m_itemButtons.value(button) == item) return w;
+    }
+    return nullptr;
+}
+
 QWidget* UINavigationBar::widgetFor(UIBarButtonItem* item)
 {
     if (QWidget* custom = item->customView()) {

@@ -53,6 +53,8 @@ public:
     QWidget* backButton() const { return m_backButton; }
     QList<QWidget*> leftWidgets() const { return m_leftWidgets; }
     QList<QWidget*> rightWidgets() const { return m_rightWidgets; }
+    // The widget that shows `item` now (its button, or its custom view); nullptr when none does.
+    QWidget* shownWidgetFor(const UIBarButtonItem* item) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

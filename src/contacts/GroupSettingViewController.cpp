@@ -1,0 +1,255 @@
+#include "contacts/GroupSettingViewController.h"
+#include "contacts/ContactsResources.h"
+#include "foundation/media/ImagePipeline.h"
+#include "foundation/store/EnumResService.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/media/ImageCropViewController.h"
+#include "platform/media/MediaPicker.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "session/service/IMHttpTool.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+constexpr int kSettingPortraitSide = 80;
+constexpr int kSettingPortraitOffset = 40;   // the portrait's centre lies this far left of the header's
+constexpr int kSettingLabelGap = 4;
+const QString kSettingUploaded = QStringLiteral("图片上传成功");
+const QString kSettingUploadFailed = QStringLiteral("图片上传失败");
+
+// The uploaded bytes as the header shows them: decoded at about the portrait's size.
+QPixmap portraitOf(const QByteArray& jpeg)
+{
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > 2 * kSettingPortraitSide) {
+        reader.setScaledSize(size.scaled(2 * kSettingPortraitSide, 2 * kSettingPortraitSide, Qt::KeepAspectRatio));
+    }
+    return QPixmap::fromImage(reader.read());
+}
+} // namespace
+
+GroupSettingViewController::GroupSettingViewController(QObject* parent) : GroupFormController(parent)
+{
+    ContactsResources::ensureLoaded();
+}
+
+BaseGroupInfo GroupSettingViewController::workingCopy(const BaseGroupInfo& group)
+{
+    BaseGroupInfo copy;
+    copy.groupId = group.groupId;
+    copy.groupName = group.groupName;
+    copy.groupFlag = group.groupFlag;
+    copy.groupType = group.groupType;
+    copy.groupDesc = group.groupDesc;
+    return copy;
+}
+
+QList<EnumInfoBO> GroupSettingViewController::tagsOf(const std::optional<QString>& groupTagsId)
+{
+    QList<EnumInfoBO> tags;
+    for (const QString& piece : groupTagsId.value_or(QString()).split(QLatin1Char(','))) {
+        const QString key = piece.trimmed();
+        if (key.isEmpty()) continue;
+        if (const auto entry = EnumResService::getInstance().getGroupTagByKey(EnumResService::integerValue(key))) {
+            tags << *entry;
+        }
+    }
+    return tags;
+}
+
+void GroupSettingViewController::viewDidLoad()
+{
+    GroupFormController::viewDidLoad();
+    QPointer<GroupSettingViewController> self(this);
+    navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("提交"), [self] {
+        if (self) self->modifyGroupInfo();
+    }));
+    setTitle(QStringLiteral("编辑群资料"));
+
+    if (m_groupInfoBO) {
+        m_modifyInfo = workingCopy(*m_groupInfoBO);
+        m_modifyTagArray = tagsOf(m_groupInfoBO->groupTagsId);
+    }
+
+    QWidget* header = makeHeader();
+    auto* portrait = new UIImageView(header);
+    portrait->setCornerRadius(4);
+    portrait->setContentMode(UIViewContentMode::ScaleAspectFill);
+    ViewUtil::setImageWithAddress(portrait, m_groupInfoBO ? m_groupInfoBO->groupFlag.value_or(QString()) : QString(),
+                                  UIImage::imageNamed(ContactsResources::kDefaultGroupPortrait));
+    auto* change = new UILabel(QStringLiteral("更换头像"), header);
+    change->setFont(UIFont::systemFontOfSize(11));
+    change->setTextColor(Palette::textDark());
+    change->sizeToFit();
+    UITapGestureRecognizer::addTo(header, [self](QWidget*) {
+        if (self) self->startImagePicker();
+    });
+    m_header = header;
+    m_groupPortrait = portrait;
+    m_changeLabel = change;
+    placeHeader();
+    tableView()->setTableHeaderView(header);
+    tableView()->reloadData();
+}
+
+void GroupSettingViewController::viewWillLayoutSubviews()
+{
+    GroupFormController::viewWillLayoutSubviews();
+    placeHeader();
+}
+
+void GroupSettingViewController::placeHeader()
+{
+    if (!m_header || !m_groupPortrait || !m_changeLabel) return;
+    const int w = m_header->width();
+    const int h = m_header->height();
+    const int portraitLeft = w / 2 - kSettingPortraitOffset - kSettingPortraitSide / 2;
+    m_groupPortrait->setGeometry(portraitLeft, (h - kSettingPortraitSide) / 2, kSettingPortraitSide, kSettingPortraitSide);
+    m_changeLabel->move(portraitLeft + kSettingPortraitSide + kSettingLabelGap, (h - m_changeLabel->height()) / 2);
+}
+
+QString GroupSettingViewController::typeRowText() const
+{
+    if (!m_modifyInfo.groupType) return {};
+    const auto entry = EnumResService::getInstance().getGroupTypeByKey(*m_modifyInfo.groupType);
+    return entry ? entry->enumValue : QString();
+}
+
+void GroupSettingViewController::doneSelcetType(const EnumInfoBO& type)
+{
+    m_modifyInfo.groupType = type.enumKey;
+    reloadAndPop();
+}
+
+void GroupSettingViewController::doneSelectGroupTag(const QList<EnumInfoBO>& tags)
+{
+    m_modifyTagArray = tags;
+    if (tableView()) tableView()->reloadData();
+}
+
+// ---- submitting ----
+
+void GroupSettingViewController::modifyGroupInfo()
+{
+    if (m_sending) return;
+    if (m_modifyInfo.groupName.value_or(QString()).isEmpty()) {
+        AlertUtil::alert(QStringLiteral("群组名称不能为空"), this);
+        return;
+    }
+    QList<qint64> tags;
+    for (const EnumInfoBO& tag : std::as_const(m_modifyTagArray)) tags << tag.enumKey;
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<GroupSettingViewController> self(this);
+    m_sending = true;
+    WholeUserInfoService::getInstance().modifyWholeGroupInfo(
+        m_modifyInfo, tags,
+        [self, hud] {
+            if (self) self->m_sending = false;
+            if (!hud) return;
+            hud->showSuccess(QStringLiteral("修改群组信息成功"), [self] {
+                if (!self) return;
+                UINavigationController* nav = self->navigationController();
+                if (nav && nav->topViewController() == self) nav->popViewControllerAnimated(true);
+            });
+        },
+        [self, hud](qint64, const QString& message) {
+            if (self) self->m_sending = false;
+            if (hud) hud->showFailure(message);
+        });
+}
+
+// ---- the portrait ----
+
+void GroupSettingViewController::startImagePicker()
+{
+    QPointer<GroupSettingViewController> self(this);
+    const int run = ++m_pickRun;
+    m_cropOpened = false;
+    MediaPicker::pickAssets(this, 1, [self, run](const QList<PhotoAsset>& assets) {
+        if (!self || assets.isEmpty()) return;
+        assets.first().requestImage(QSize(), PhotoContentMode::AspectFill, [self, run](const QImage& image) {
+            // The picture may arrive on another thread, and more than once: the first arrival
+            // on the GUI thread opens the crop screen.
+            Dispatch::onMain([self, run, image] {
+                if (self) self->openCrop(image, run);
+            });
+        });
+    });
+}
+
+void GroupSettingViewController::openCrop(const QImage& image, int run)
+{
+    if (run != m_pickRun || m_cropOpened || image.isNull()) return;
+    m_cropOpened = true;
+    auto* crop = new ImageCropViewController(image);
+    crop->setTitle(QStringLiteral("图片剪裁"));
+    crop->setKeepingCropAspectRatio(true);
+    crop->setToolbarHidden(true);
+    crop->setCropRect(ImagePipeline::centredSquare(image.size()));
+    QPointer<GroupSettingViewController> self(this);
+    QPointer<ImageCropViewController> cropGuard(crop);
+    crop->onFinished = [self, cropGuard](const QImage& cropped) {
+        if (!self || !cropGuard) return;
+        ProgressHUD::showHUDAddedTo(cropGuard->view(), true);
+        Dispatch::mainAsync([self, cropped] {
+            if (self) self->uploadPortrait(cropped);
+        });
+    };
+    crop->onCancelled = [cropGuard] {
+        if (cropGuard) cropGuard->dismissStack(true);
+    };
+    m_crop = crop;
+    ImageCropViewController::present(this, crop);
+}
+
+void GroupSettingViewController::uploadPortrait(const QImage& cropped)
+{
+    QPointer<GroupSettingViewController> self(this);
+    QPointer<ImageCropViewController> crop(m_crop);
+    QPointer<ProgressHUD> hud = crop ? ProgressHUD::HUDForView(crop->view()) : nullptr;
+    if (!hud && crop) hud = ProgressHUD::showHUDAddedTo(crop->view(), true);
+    const qint64 groupId = m_groupInfoBO ? m_groupInfoBO->groupId.value_or(0) : m_modifyInfo.groupId.value_or(0);
+    const auto failed = [self, crop, hud] {
+        // The crop screen stays for another try.
+        if (crop) crop->reopenForAnswer();
+        if (hud) hud->showFailure(kSettingUploadFailed);
+        if (self) emit self->portraitUploadFinished(kSettingUploadFailed);
+    };
+    // JPEG bytes, shrunk by the size of the bytes to be sent.
+    ImagePipeline::uploadDataAsync(
+        cropped, ImagePipeline::kDefaultQuality, ImagePipeline::kPictureShrinkStep,
+        [self, crop, hud, groupId, failed](const QByteArray& data) {
+            IMHttpTool::uploadGroupPotrait(
+                groupId, data,
+                [self, crop, hud, data](const UploadPortraitResult& result) {
+                    const QString path = result.path;
+                    const auto done = [self, crop, data, path] {
+                        if (self) {
+                            self->m_modifyInfo.groupFlag = path;
+                            if (self->m_groupPortrait) self->m_groupPortrait->setImage(portraitOf(data));
+                        }
+                        if (crop) crop->dismissStack(true);
+                    };
+                    if (hud) {
+                        hud->showSuccess(kSettingUploaded, done);
+                    } else {
+                        done();
+                    }
+                    if (self) emit self->portraitUploadFinished(kSettingUploaded);
+                },
+                [failed](qint64, const QString&) { failed(); });
+        });
+}
+
+#include "moc_GroupSettingViewController.cpp"
