@@ -829,7 +829,7 @@ private slots:
         QCOMPARE(bai->telLabel->text(), QStringLiteral("13612340021"));
         QCOMPARE(list->indexArray().at(rowOf(list, QStringLiteral("白露-大二")).section), QStringLiteral("B"));
         QCOMPARE(cellOf(list, QStringLiteral("陈思远"))->telLabel->text(), QStringLiteral("未填写联系方式"));
-        list->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0), UITableViewScrollPosition::Top, false);
+        list->tableView()->setContentOffset(QPointF(0, 0));
         ui.screenshot(QStringLiteral("group_members_owner"));
 
         // Promote 白露.
