@@ -94,11 +94,7 @@ struct World {
                                                o.value("groupUserDesc").toString()});
             }
             group.remove("groupUserList");
-            // A part may name a group the fixtures hold only by its id, to add members to it:
-            // its fields are laid over the group's, never in place of them.
-            QJsonObject merged = groups.value(groupId);
-            for (auto it = group.begin(); it != group.end(); ++it) merged.insert(it.key(), it.value());
-            groups.insert(groupId, merged);
+            groups.insert(groupId, group);
         }
         for (const QJsonValue& u : whole.value("userHideList").toArray()) addUser(u.toObject());
         for (const char* key : {"userInfo", "userFriendsList", "userGroupList"}) rest.remove(QLatin1String(key));

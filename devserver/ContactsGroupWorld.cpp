@@ -98,15 +98,16 @@ QList<QPair<qint64, QJsonObject>> additions()
                           QJsonArray{asMember(wei, 1, QStringLiteral("队长阿伟")), asMember(me, 2, QStringLiteral("副队长")),
                                      asMember(fan, 3, QString()), asMember(alice, 3, QStringLiteral("啦啦队")),
                                      asMember(lin, 3, QString())}),
-                    // The student's own group (the fixtures hold it with the student and 阿伟):
-                    // a second manager and plain members under several letters and "#".
-                    QJsonObject{{"groupId", kOwnGroupId},
-                                {"groupUserList",
-                                 QJsonArray{asMember(lin, 2, QStringLiteral("副组长")), asMember(alice, 3, QString()),
-                                            asMember(emile, 3, QString()), asMember(zhou, 3, QString()),
-                                            asMember(fan, 3, QStringLiteral("小凡")),
-                                            asMember(bai, 3, QStringLiteral("白露-大二")), asMember(chen, 3, QString()),
-                                            asMember(zhao, 3, QString()), asMember(ben, 3, QString())}}}}}};
+                    // The student's second own group: a second manager and plain members under
+                    // several letters and "#", with and without phones and card names.
+                    group(kTeamGroupId, QStringLiteral("算法竞赛小组"), 3, QStringLiteral("兴趣群"), QStringLiteral("7,1,3"),
+                          QStringLiteral("编程,学习,音乐"), 10001, QStringLiteral("李晓明"),
+                          QStringLiteral("每周三晚上机房刷题，周末模拟赛，备战区域赛。"),
+                          QJsonArray{asMember(me, 1, QString()), asMember(lin, 2, QStringLiteral("副组长")),
+                                     asMember(wei, 3, QString()), asMember(alice, 3, QString()), asMember(emile, 3, QString()),
+                                     asMember(zhou, 3, QString()), asMember(fan, 3, QStringLiteral("小凡")),
+                                     asMember(bai, 3, QStringLiteral("白露-大二")), asMember(chen, 3, QString()),
+                                     asMember(zhao, 3, QString()), asMember(ben, 3, QString())})}}};
     const QJsonObject strangerPart{
         {"userGroupList",
          QJsonArray{group(kStrangeGroupId, QStringLiteral("摄影爱好者协会"), 3, QStringLiteral("兴趣群"), QStringLiteral("4,5"),

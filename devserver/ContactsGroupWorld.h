@@ -1,9 +1,9 @@
 #pragma once
 // The demo student's wider contacts for the chat world: friends whose names fall under several
 // index sections (Chinese, Latin lower case, accented Latin, a digit first, one shown under a
-// remark, one without a portrait), a group the student manages, members for the student's own
-// group (a second manager, plain members under several letters, with and without phones and
-// card names), and a group the student does not belong to. Given as parts of whole user information (friends and groups, each with its
+// remark, one without a portrait), a group the student manages, a second group the student created
+// (a second manager, plain members under several letters, with and without phones and card
+// names), and a group the student does not belong to. Given as parts of whole user information (friends and groups, each with its
 // members), which the chat world adds to what the fixture files seed.
 #include <QJsonObject>
 #include <QList>
@@ -13,7 +13,7 @@ namespace ContactsGroupWorld {
 // (owner user id, {"userFriendsList": [...], "userGroupList": [...]}) in seeding order.
 QList<QPair<qint64, QJsonObject>> additions();
 
-constexpr qint64 kOwnGroupId = 3002;       // the student created it (fixtures); members added here
 constexpr qint64 kManagedGroupId = 3004;   // the student (10001) is one of its managers
+constexpr qint64 kTeamGroupId = 3006;      // the student created it, with eleven members
 constexpr qint64 kStrangeGroupId = 3005;   // the student is not a member
 } // namespace ContactsGroupWorld

@@ -108,7 +108,10 @@ GroupIntroRowCell::TextHeight GroupIntroRowCell::measure(const QString& text, in
             .height();
     };
     const int textHeight = int(std::ceil(heightOf(text)));
-    const int lineHeight = int(std::ceil(heightOf(QStringLiteral("y"))));
+    // One line is as high as "y", or as the text itself set on one line: Chinese glyphs come
+    // from a fallback font whose lines are taller than the Latin "y".
+    const double singleLine = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text).height();
+    const int lineHeight = int(std::ceil(qMax(heightOf(QStringLiteral("y")), singleLine)));
     if (textHeight > lineHeight) return {textHeight, true};
     return {lineHeight, false};
 }

@@ -55,8 +55,8 @@ public:
         bool wraps = false; // more than one line: no line limit
     };
     // The text label's height for `text` at `width` in the system font 15: the text's bounding
-    // height when it needs more than one line ("y" measured the same way gives one line), else
-    // one line.
+    // height when it needs more than one line, else one line (the taller of "y" and the text
+    // set on a single line).
     static TextHeight measure(const QString& text, int width);
 
     UILabel* titleLabel;

@@ -37,6 +37,7 @@ const QString kGmRolePath = kGmService + QStringLiteral("imGroupService/updateGr
 const QString kGmKickPath = kGmService + QStringLiteral("imGroupService/deleteGroupUser");
 const QString kGmUploadPath = QStringLiteral("velmora-webapp/app/upload/image/imGroupUploadFlagService");
 constexpr qint64 kGmOwnGroup = 3002;      // 编程兴趣小组, created by the student
+constexpr qint64 kGmTeamGroup = 3006;     // 算法竞赛小组, created by the student, eleven members
 constexpr qint64 kGmManagedGroup = 3004;  // 校篮球队, the student is a manager
 constexpr qint64 kGmMemberGroup = 3001;   // 软件1601班级群, the student is a member
 
@@ -393,6 +394,30 @@ private slots:
         QTEST(keys, "keys");
     }
 
+    // The introduction's label on a 375-point screen: one line for a short text, the text's own
+    // height for one that wraps.
+    void introHeight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short") << "周末一起打球" << false;
+        QTest::newRow("prompt") << GroupIntroRowCell::kPrompt << false;
+        QTest::newRow("30 characters") << QString(30, QChar(0x8bfb)) << true;
+    }
+    void introHeight()
+    {
+        QFETCH(QString, text);
+        const int width = 375 - GroupIntroRowCell::kSide - GroupIntroRowCell::kRightInset;
+        const auto one = GroupIntroRowCell::measure(QStringLiteral("y"), width);
+        const auto measured = GroupIntroRowCell::measure(text, width);
+        QTEST(measured.wraps, "wraps");
+        // One line of Chinese is a little taller than the Latin "y", never two lines high.
+        const auto single = GroupIntroRowCell::measure(text, 100000);
+        QVERIFY(!single.wraps && single.height >= one.height && single.height < 2 * one.height);
+        if (measured.wraps) QVERIFY(measured.height >= 2 * single.height - 2);
+        else QCOMPARE(measured.height, single.height);
+    }
+
     // The shrink factor of an upload comes from the size of its JPEG bytes.
     void shrinkFactor_data()
     {
@@ -440,7 +465,9 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("群组"));
         QCOMPARE(list->indexCharArray(), (QStringList{"我创建的", "我管理的", "我加入的"}));
-        for (const QString& text : {"我创建的", "我管理的", "我加入的", "编程兴趣小组", "校篮球队", "软件1601班级群"}) {
+        QCOMPARE(namesOf(list->groupSectionDict().value(GroupTableViewController::kCreatedSection)),
+                 (QStringList{"编程兴趣小组", "算法竞赛小组"}));
+        for (const QString& text : {"我创建的", "我管理的", "我加入的", "编程兴趣小组", "算法竞赛小组", "校篮球队", "软件1601班级群"}) {
             QVERIFY2(ui.waitForText(text), qPrintable(text));
         }
         QVERIFY(demo.tabs->tabBar()->isHidden() || !demo.tabs->tabBar()->isVisible());
@@ -768,6 +795,36 @@ private slots:
         QCOMPARE(demo.server.requestCount(kGmUpdatePath), 0);
     }
 
+    // The user leaves before the server has answered "提交": the answer still changes the store,
+    // and nothing shows on the screen below.
+    void submitReplyForAClosedEditor()
+    {
+        const DevServer::Handler update = demo.server.handler(kGmUpdatePath);
+        QVERIFY(update);
+        demo.server.setHandler(kGmUpdatePath, [update](const DevRequest& r) {
+            DevReply reply = update(r);
+            reply.delayMs = 300;
+            return reply;
+        });
+        ScreenDriver ui;
+        GroupSettingViewController* editor = openSetting(ui, kGmOwnGroup);
+        QVERIFY(editor);
+        QVERIFY(ui.tapText(QStringLiteral("群名称")));
+        auto* nameEditor = waitTop<TextEditViewController>();
+        QVERIFY(nameEditor);
+        ui.typeInto(nameEditor->editTextField(), QStringLiteral("编程小组"));
+        QVERIFY(ui.tapText(QStringLiteral("确认")));
+        QVERIFY(topIs(editor));
+        QVERIFY(ui.tapText(QStringLiteral("提交")));
+        nav()->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] {
+            return demo.svc().curUserGroupDict()->value(kGmOwnGroup)->groupName == QStringLiteral("编程小组");
+        }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(nav()->viewControllers().size(), 1);
+        QVERIFY(!ui.hasText(QStringLiteral("修改群组信息成功")));
+    }
+
     // The server keeps group portraits to owners and managers.
     void portraitUploadRights_data()
     {
@@ -804,7 +861,7 @@ private slots:
     void ownerManagesMembers()
     {
         ScreenDriver ui;
-        GroupMemberTableController* list = openMembers(ui, kGmOwnGroup);
+        GroupMemberTableController* list = openMembers(ui, kGmTeamGroup);
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("群成员"));
         QCOMPARE(list->myRole(), 1);
@@ -830,6 +887,7 @@ private slots:
         QCOMPARE(list->indexArray().at(rowOf(list, QStringLiteral("白露-大二")).section), QStringLiteral("B"));
         QCOMPARE(cellOf(list, QStringLiteral("陈思远"))->telLabel->text(), QStringLiteral("未填写联系方式"));
         list->tableView()->setContentOffset(QPointF(0, 0));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui.screenshot(QStringLiteral("group_members_owner"));
 
         // Promote 白露.
@@ -843,7 +901,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("提升管理员")));
         QVERIFY(ui.waitForText(QStringLiteral("提升管理员成功")));
         QCOMPARE(demo.server.lastRequest(kGmRolePath)->params.value("groupUserRole").toInteger(), 2);
-        QCOMPARE(roleInStore(kGmOwnGroup, 10021), 2);
+        QCOMPARE(roleInStore(kGmTeamGroup, 10021), 2);
         QCOMPARE(nav()->topViewController(), person);
         nav()->popViewControllerAnimated(false);
         QVERIFY(topIs(list));
