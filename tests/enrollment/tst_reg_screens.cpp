@@ -8,6 +8,7 @@
 #include "devserver/ChatServiceRoutes.h"
 #include "devserver/DevServer.h"
 #include "devserver/EnrollmentRoutes.h"
+#include "devserver/StaticPictures.h"
 #include "devserver/UploadStore.h"
 #include "enrollment/registration/NewsInfoDetailController.h"
 #include "enrollment/registration/StdBigPortraitController.h"
@@ -22,6 +23,7 @@
 #include "platform/media/MediaPicker.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIDefs.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -180,6 +182,8 @@ private slots:
         server.addUser({kRegStaff, 1001, QStringLiteral("Z0001"), {}, QStringLiteral("123456"), 2});
         ChatServiceRoutes::install(server);
         QVERIFY(EnrollmentRoutes::install(server));
+        // The demo photos, so that the portraits load.
+        QVERIFY(StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir())) > 0);
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
         regSession().setIMKit(&kit);
@@ -219,7 +223,8 @@ private slots:
                                 << false;
         QTest::newRow("full, own") << R"({"stdId":60001,"userId":10003,"stdName":"李子涵","sexName":"男","nationName":"汉族",
             "birthday":"2008-02-08 00:00:00","politicalStatusName":"共青团员","domicileDistName":"湖南省-长沙市",
-            "tel":"13871000001","weChat":"wx_60001","qq":"160001","isReg":2,"dormAddress":"1栋101室2号床"})"
+            "tel":"13871000001","weChat":"wx_60001","qq":"160001","isReg":2,"dormAddress":"1栋101室2号床",
+            "fatherAddr":"湖南省长沙市岳麓区麓山南路九百三十二号学府花园小区十二栋二单元一千零一室","motherName":"刘秀英"})"
                                    << QStringList{"李子涵", "男 | 汉族 | 2008-02-08 | 共青团员", "户籍：湖南省-长沙市",
                                                   "Tarnelo号：10003", "手机号：13871000001", "微信号：wx_60001"}
                                    << true;
@@ -248,7 +253,6 @@ private slots:
                  *regSession().studentInfo()->stdId);
         // The registration card, further down.
         detail->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 3), UITableViewScrollPosition::Bottom, false);
-        QVERIFY(ui.waitForText(QStringLiteral("报到信息")));
         const QString registered = edit ? QStringLiteral("是否报到：是") : QStringLiteral("是否报到：否");
         const QString dorm = edit ? QStringLiteral("选择宿舍：1栋101室2号床") : QStringLiteral("选择宿舍：未选择宿舍");
         QVERIFY(TestSupport::waitFor([detail, registered, dorm] {
@@ -256,6 +260,25 @@ private slots:
             return cards.contains(registered) && cards.contains(dorm);
         }));
         ui.screenshot(QStringLiteral("reg_record_%1").arg(QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0)));
+        if (edit) {
+            // The long address wraps beside its caption, which keeps its width, and pushes the
+            // mother's lines down.
+            const auto labelOf = [detail](const QString& text) -> QLabel* {
+                for (QLabel* l : detail->tableView()->findChildren<QLabel*>())
+                    if (l->isVisible() && l->text() == text) return l;
+                return nullptr;
+            };
+            QLabel* value = labelOf(QStringLiteral("湖南省长沙市岳麓区麓山南路九百三十二号学府花园小区十二栋二单元一千零一室"));
+            QLabel* caption = labelOf(QStringLiteral("联系地址："));
+            QLabel* mother = labelOf(QStringLiteral("母亲姓名：刘秀英"));
+            QVERIFY(value && caption && mother);
+            QVERIFY(value->height() >= 2 * value->fontMetrics().height());
+            QCOMPARE(value->y(), caption->y());
+            QCOMPARE(value->x(), caption->geometry().right() + 1);
+            QVERIFY(caption->width() >= caption->fontMetrics().horizontalAdvance(caption->text()));
+            QVERIFY(mother->y() >= value->geometry().bottom() + 20);
+            ui.screenshot(QStringLiteral("reg_record_full_family"));
+        }
         // Tapping a card does nothing.
         detail->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0), UITableViewScrollPosition::Top, false);
         QVERIFY(ui.tapText(QStringLiteral("联系方式")));
@@ -272,6 +295,16 @@ private slots:
         QVERIFY(TestSupport::waitFor([detail] { return detail->offersEdit(); }));
         QVERIFY(ui.waitForText(QStringLiteral("微信号：未填写")));
         QVERIFY(ui.hasText(QStringLiteral("男 | 汉族 | 2008-02-08 | 共青团员")));
+        // The photo arrives in place of the placeholder.
+        const QImage placeholder = UIImage::imageNamed(QStringLiteral("PlaceHolder")).toImage();
+        QVERIFY(TestSupport::waitFor([detail, placeholder] {
+            for (auto* photo : detail->tableView()->findChildren<UIImageView*>(QStringLiteral("regPhoto"))) {
+                if (photo->isVisible() && photo->imageURL() == QUrl(*detail->stdWholeInfo().photoUrl) && !photo->image().isNull()
+                    && photo->image().toImage() != placeholder)
+                    return true;
+            }
+            return false;
+        }, 8000));
         ui.screenshot(QStringLiteral("reg_record_demo"));
         detail->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2), UITableViewScrollPosition::Top, false);
         QVERIFY(ui.waitForText(QStringLiteral("家庭信息")));

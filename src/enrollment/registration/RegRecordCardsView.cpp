@@ -44,7 +44,6 @@ UILabel* cardLabel(const QString& text, QWidget* parent, bool wraps, double size
     l->setTextColor(color);
     l->setNumberOfLines(wraps ? 0 : 1);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return l;
 }
 
