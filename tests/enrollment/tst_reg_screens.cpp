@@ -537,6 +537,37 @@ private slots:
         QCOMPARE(savedRecord().value("qq").toString(), QStringLiteral("1600019"));
     }
 
+    // A keyboard that would cover the field being edited lifts the table by the shift; the
+    // return key ends the editing, stores the text and puts the table back.
+    void keyboardLiftsTable()
+    {
+        ScreenDriver ui;
+        WriteStdInfoController* form = openFormOn(ui, *StdRegWholeInfo::fromJsonObject(TestSupport::obj(R"({"stdId":60001})")));
+        QVERIFY(form);
+        UITextField* field = form->qqField();
+        QVERIFY(TestSupport::waitFor([field] { return field->isVisible(); }));
+        ui.typeInto(field, QStringLiteral("12345"));
+        QCOMPARE(form->curTextField(), field);
+        const double top = field->mapTo(form->view()->window(), QPoint(0, 0)).y();
+        const int shift = WriteStdInfoController::keyboardShift(form->view()->height(), 300, top);
+        QVERIFY(shift >= 1);
+        form->keyboardWillShow(300.7);
+        QCOMPARE(form->keyBoardHeight(), 300);
+        QVERIFY(TestSupport::waitFor([form, shift] { return form->tableView()->y() == -shift; }));
+        // A keyboard that leaves the field clear moves nothing.
+        form->keyboardWillShow(10);
+        QCOMPARE(form->tableView()->y(), -shift);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(form->stdWholeInfo().qq, std::optional<QString>(QStringLiteral("12345")));
+        QVERIFY(TestSupport::waitFor([form] { return form->tableView()->y() == 0; }));
+        // A field left empty keeps an absent value absent.
+        ui.typeInto(form->telField(), QString());
+        form->wcField()->setFocus();
+        QVERIFY(TestSupport::waitFor([form] { return !form->telField()->hasFocus(); }));
+        QVERIFY(!form->stdWholeInfo().tel);
+    }
+
     // Where the pickers open for what the record holds.
     void pickerPositions_data()
     {
