@@ -471,6 +471,8 @@ private slots:
 
         // The father's contact address in the editor, further down.
         form->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(3, 0), UITableViewScrollPosition::Top, false);
+        QVERIFY(TestSupport::waitFor([form] { return form->dadContactAddrLabel() && form->dadContactAddrLabel()->isVisible(); }));
+        ui.screenshot(QStringLiteral("reg_form_family"));
         QVERIFY(TestSupport::waitFor([&ui, form] { return ui.tap(form->dadContactAddrLabel()); }));
         QVERIFY(TestSupport::waitFor([this] { return top<MultiTextEditViewController>() != nullptr; }));
         MultiTextEditViewController* editor = top<MultiTextEditViewController>();
