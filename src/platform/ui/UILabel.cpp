@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
 
 namespace UIFont {
 QFont systemFontOfSize(double size)
@@ -245,6 +246,15 @@ QStringList UILabel::shownLines() const
     for (const ShownLine& line : layoutLines(contentsRect()))
         texts << line.text;
     return texts;
+}
+
+int UILabel::heightForWidth(int width) const
+{
+    if (m_attributed || m_lines == 1 || width <= 0) return QLabel::heightForWidth(width);
+    const QMargins m = contentsMargins();
+    const QList<ShownLine> lines = layoutLines(QRect(0, 0, qMax(1, width - m.left() - m.right()), 1 << 20));
+    const int h = lines.isEmpty() ? fontMetrics().height() : int(std::ceil(lines.last().y + lines.last().height));
+    return h + m.top() + m.bottom();
 }
 
 void UILabel::paintEvent(QPaintEvent* e)

@@ -72,6 +72,8 @@ public:
     // The lines as drawn now (plain text): wrapped at the label's width, only whole lines that
     // fit its height (at most numberOfLines), the last one ending with "…" when text is left.
     QStringList shownLines() const;
+    // A wrapping label in a layout is as high as the lines it draws at that width.
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,11 +1,8 @@
 #include "profile/social/BigPortraitController.h"
 
+#include "foundation/media/PhotoSourcePicker.h"
 #include "foundation/ui/ShellResources.h"
-#include "platform/dispatch/Dispatch.h"
-#include "platform/media/ImageCropViewController.h"
-#include "platform/media/MediaPicker.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -43,6 +40,12 @@ void BigPortraitController::viewDidLoad()
     more->setTintColor(Qt::white);
     navigationItem()->setRightBarButtonItem(more);
 
+    // Camera (as shot) or album (cropped to a square); "拍照" is left out where there is no camera.
+    m_source = new PhotoSourcePicker(this);
+    m_source->onImage = [self](const QImage& image) {
+        if (self) self->uploadPortrait(image);
+    };
+
     m_bigImageView = new UIImageView(view());
     m_bigImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_bigImageView->setBackgroundColor(Qt::white);
@@ -60,83 +63,24 @@ void BigPortraitController::viewWillLayoutSubviews()
     if (m_bigImageView) m_bigImageView->setGeometry(view()->rect());
 }
 
+ImageCropViewController* BigPortraitController::cropController() const
+{
+    return m_source ? m_source->cropController() : nullptr;
+}
+
 void BigPortraitController::showActionSheet()
 {
-    QPointer<BigPortraitController> self(this);
-    auto* sheet = UIAlertController::alertControllerWithTitle(QString(), QString(), UIAlertControllerStyle::ActionSheet);
-    sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel));
-    // The machine's camera stands in for the phone's; where there is none the choice is left out.
-    if (MediaPicker::isCameraAvailable()) {
-        sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("拍照"), UIAlertActionStyle::Default,
-                                                        [self](UIAlertAction*) {
-                                                            if (self) self->takePhoto();
-                                                        }));
-    }
-    sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("从相册中选择"), UIAlertActionStyle::Default,
-                                                    [self](UIAlertAction*) {
-                                                        if (self) self->pickFromAlbum();
-                                                    }));
-    UIViewController* top = navigationController() ? navigationController()->topViewController() : this;
-    (top ? top : this)->presentViewController(sheet, true);
+    m_source->showSheet();
 }
 
 void BigPortraitController::takePhoto()
 {
-    QPointer<BigPortraitController> self(this);
-    // The photo as the camera took it, uncropped; cancelling sends nothing.
-    MediaPicker::presentCamera(this, CameraOptions(), [self](const QImage& photo, UIImageOrientation orientation) {
-        if (self) self->uploadPortrait(ImagePipeline::upright(photo, orientation));
-    });
+    m_source->takePhoto();
 }
 
 void BigPortraitController::pickFromAlbum()
 {
-    QPointer<BigPortraitController> self(this);
-    const int run = ++m_pickRun;
-    m_cropOpened = false;
-    MediaPicker::pickAssets(this, 1, [self, run](const QList<PhotoAsset>& assets) {
-        if (!self || assets.isEmpty()) return;
-        // The picture at its own size; it arrives later.
-        assets.first().requestImage(QSize(), PhotoContentMode::AspectFill, [self, run](const QImage& image) {
-            // Deliveries may come from another thread, and more than once: the first one, on the
-            // GUI thread, opens the crop screen.
-            Dispatch::onMain([self, run, image] {
-                if (self) self->openCrop(image, run);
-            });
-        });
-    });
-}
-
-void BigPortraitController::openCrop(const QImage& image, int run)
-{
-    if (run != m_pickRun || m_cropOpened) return;
-    m_cropOpened = true;
-    if (image.isNull()) {
-        uploadPortrait(image);   // fails as an upload of no picture
-        return;
-    }
-    auto* crop = new ImageCropViewController(image);
-    crop->setTitle(QStringLiteral("图片剪裁"));
-    crop->setKeepingCropAspectRatio(true);
-    crop->setToolbarHidden(true);
-    crop->setCropRect(ImagePipeline::centredSquare(image.size()));
-    QPointer<BigPortraitController> self(this);
-    QPointer<ImageCropViewController> cropGuard(crop);
-    crop->onFinished = [self, cropGuard](const QImage& cropped) {
-        if (cropGuard) cropGuard->dismissStack(true);
-        if (!self) return;
-        ProgressHUD::showHUDAddedTo(self->view(), true);
-        // After the current event, so that the dismissal and the overlay start first.
-        Dispatch::mainAsync([self, cropped] {
-            if (self) self->uploadPortrait(cropped);
-        });
-    };
-    crop->onCancelled = [cropGuard] {
-        if (cropGuard) cropGuard->dismissStack(true);
-    };
-    m_crop = crop;
-    // The crop screen comes in a navigation stack of its own, standing for the album's.
-    ImageCropViewController::present(this, crop);
+    m_source->pickFromAlbum();
 }
 
 void BigPortraitController::uploadPortrait(const QImage& image)

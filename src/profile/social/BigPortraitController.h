@@ -13,7 +13,8 @@
 
 class UIImageView;
 class UIButton;
-#include "platform/media/ImageCropViewController.h"
+class ImageCropViewController;
+class PhotoSourcePicker;
 
 class BigPortraitController : public BaseViewController {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     UIImageView* bigImageView() const { return m_bigImageView; }
     UIButton* moreButton() const { return m_moreButton; }
     // The crop screen of the current album pick, while it is open.
-    ImageCropViewController* cropController() const { return m_crop; }
+    ImageCropViewController* cropController() const;
 
     void showActionSheet();
     void takePhoto();
@@ -42,12 +43,8 @@ signals:
     void portraitRunFinished(const QString& toast);
 
 private:
-    void openCrop(const QImage& image, int run);
-
     UserInfoPtr m_curUserInfo;
     UIImageView* m_bigImageView = nullptr;
     UIButton* m_moreButton = nullptr;
-    QPointer<ImageCropViewController> m_crop;
-    int m_pickRun = 0;       // the album pick whose first image opens the crop screen
-    bool m_cropOpened = false;
+    PhotoSourcePicker* m_source = nullptr;
 };
