@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "foundation/store/AppConfig.h"
 #include "login/ui/ViewController.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/ui/UIWindow.h"
 
@@ -24,5 +25,7 @@ int main(int argc, char* argv[])
             AppDelegate::getInstance().applicationDidEnterBackground();
         }
     });
-    return app.exec();
+    const int result = app.exec();
+    Dispatch::finishBackgroundWork();
+    return result;
 }

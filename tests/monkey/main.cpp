@@ -11,6 +11,7 @@
 #include "Monkey.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/dispatch/Dispatch.h"
 
 #include "app/AppDelegate.h"
 #include "devserver/ChatRelay.h"
@@ -287,6 +288,7 @@ int main(int argc, char* argv[])
     world.server.setReplyDelay(0);
     TestSupport::drainReplies();
     monkey.reset();
+    Dispatch::finishBackgroundWork();
     for (auto loc : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation})
         QDir(QStandardPaths::writableLocation(loc)).removeRecursively();
     return result;

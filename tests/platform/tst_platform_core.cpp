@@ -19,6 +19,32 @@
 class TstPlatformCore : public QObject {
     Q_OBJECT
 private slots:
+    // Quitting waits for the pool: a log-in still loading there must not reach the singletons
+    // the application's end deletes. Work still running ends before the call returns; the
+    // bound holds for work that never ends.
+    void finishingWaitsForThePool()
+    {
+        std::atomic<bool> done{false};
+        std::atomic<bool> started{false};
+        Dispatch::globalAsync([&] {
+            started = true;
+            QThread::msleep(300);
+            done = true;
+        });
+        while (!started) QThread::yieldCurrentThread();
+        Dispatch::finishBackgroundWork();
+        QVERIFY(done);
+
+        std::atomic<bool> release{false};
+        Dispatch::globalAsync([&] { while (!release) QThread::msleep(5); });
+        QElapsedTimer t;
+        t.start();
+        Dispatch::finishBackgroundWork(200);
+        QVERIFY(t.elapsed() < 2000);
+        release = true;
+        Dispatch::finishBackgroundWork();
+    }
+
     void dispatchRunsOnTheRightThreads()
     {
         QThread* mainThread = QThread::currentThread();

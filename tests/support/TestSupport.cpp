@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/dispatch/Dispatch.h"
 
 #include <QNetworkReply>
 #include "platform/store/UserDefaults.h"
@@ -112,7 +113,9 @@ int runSuiteMain(int argc, char** argv, const SuiteSource* table)
     // One data folder per suite: CTest runs suites in parallel.
     QApplication::setApplicationName(QStringLiteral("sa-") + name);
     QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));
-    return run(count, args.data());
+    const int result = run(count, args.data());
+    Dispatch::finishBackgroundWork();   // before the application and the app's singletons go
+    return result;
 }
 
 void isolateAppData()

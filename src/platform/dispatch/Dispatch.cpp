@@ -39,6 +39,11 @@ void globalAsync(std::function<void()> work)
     QThreadPool::globalInstance()->start(std::move(work));
 }
 
+void finishBackgroundWork(int msecs)
+{
+    QThreadPool::globalInstance()->waitForDone(msecs);
+}
+
 bool isMainThread()
 {
     auto* app = QCoreApplication::instance();

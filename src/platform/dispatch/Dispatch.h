@@ -14,6 +14,11 @@ void mainAsync(std::function<void()> work);
 void mainAfter(int msec, std::function<void()> work);
 // Runs `work` on the global thread pool.
 void globalAsync(std::function<void()> work);
+// Called by a program's main before its application object goes: waits (at most `msecs`) for
+// the work still running on the pool. The application's end deletes the app's singletons (the
+// messaging client among them); a log-in still loading on the pool would otherwise reach them
+// after they are gone. Work it posts to the GUI thread is dropped with the application.
+void finishBackgroundWork(int msecs = 5000);
 // Runs `work` on the GUI thread: at once when already there, otherwise posted there. It never
 // waits for the GUI thread (there is deliberately no blocking hop: the GUI thread may itself be
 // waiting for the pool, as Qt's painting and image conversion do).
