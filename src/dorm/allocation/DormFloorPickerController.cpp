@@ -74,7 +74,10 @@ void DormFloorPickerController::placePicker(int height)
 
 bool DormFloorPickerController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_floorTableView && m_pickerBorder &&
+    // qobject_cast first: while the picker is being destroyed it is no longer a table (its
+    // last Hide event arrives from the widget's own destructor) and must not be touched.
+    auto* table = qobject_cast<UITableView*>(watched);
+    if (table && table == m_floorTableView.data() && m_pickerBorder &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show ||
          event->type() == QEvent::Hide)) {
         m_pickerBorder->setGeometry(m_floorTableView->geometry());
