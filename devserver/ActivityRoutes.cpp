@@ -14,7 +14,6 @@ namespace {
 const QString kActService = QStringLiteral("velmora-webapp/app/service/activityService/");
 const QString kActTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-DevReply actSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 DevReply actRefused(const QString& message) { return DevReply::failure(ActivityWorld::kRefused, message); }
 DevReply actBad(const QString& message) { return DevReply::failure(ActivityWorld::kBadRequest, message); }
 
@@ -241,7 +240,7 @@ void ActivityWorld::routes(DevServer& server, const std::shared_ptr<ActivityWorl
     // Who asks: the session's own student record or user id, or a refusal.
     enum class Who { Student, Staff };
     const auto caller = [](const DevRequest& r, Who who) -> std::optional<DevReply> {
-        if (r.userId == 0) return actSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const auto me = DemoAccounts::find(r.userId);
         if (who == Who::Student) {
             const auto stdId = actWhole(r.params.value("stdId"));

@@ -22,7 +22,6 @@ constexpr qsizetype kMaxTitle = 60;      // the client allows 30, and a characte
 constexpr qsizetype kMaxContent = 600;   // the client allows 300, likewise
 
 DevReply refusedWith(const QString& message) { return DevReply::failure(500, message); }
-DevReply noSession() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 
 // A whole JSON number of the request; absent when missing or of another kind.
 std::optional<qint64> idParam(const QJsonObject& o, const char* key)
@@ -154,7 +153,7 @@ bool install(DevServer& server)
     DevServer* srv = &server;
 
     server.setHandler(kNoticePrefix + QStringLiteral("getNoticePage"), [srv, world](const DevRequest& r) {
-        if (r.userId == 0) return noSession();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 schoolId = schoolOf(*srv, r.userId);
         QMutexLocker lock(&world->mutex);
         QList<const Notice*> all;
@@ -164,7 +163,7 @@ bool install(DevServer& server)
         return page(all, r);
     });
     server.setHandler(kNoticePrefix + QStringLiteral("getNoticePageSelf"), [world](const DevRequest& r) {
-        if (r.userId == 0) return noSession();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const auto userId = idParam(r.params, "userId");
         if (!userId || *userId != r.userId) return refusedWith(QStringLiteral("只能查看本人发布的通知"));
         QMutexLocker lock(&world->mutex);
@@ -175,7 +174,7 @@ bool install(DevServer& server)
         return page(own, r);
     });
     server.setHandler(kNoticePrefix + QStringLiteral("saveNotice"), [srv, world](const DevRequest& r) {
-        if (r.userId == 0) return noSession();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const QJsonObject staff = world->staffRecord(r.userId);
         if (staff.isEmpty()) return refusedWith(QStringLiteral("只有教职工可以发布通知"));
         const qint64 schoolId = schoolOf(*srv, r.userId);
@@ -198,7 +197,7 @@ bool install(DevServer& server)
         return DevReply::success(QJsonObject());
     });
     server.setHandler(kNoticePrefix + QStringLiteral("updateNotice"), [world](const DevRequest& r) {
-        if (r.userId == 0) return noSession();
+        if (r.userId == 0) return DevReply::sessionEnded();
         if (const auto problem = textsProblem(r)) return refusedWith(*problem);
         QMutexLocker lock(&world->mutex);
         auto found = ownNotice(*world, r);
@@ -209,7 +208,7 @@ bool install(DevServer& server)
         return DevReply::success(QJsonObject());
     });
     server.setHandler(kNoticePrefix + QStringLiteral("deleteNotice"), [world](const DevRequest& r) {
-        if (r.userId == 0) return noSession();
+        if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&world->mutex);
         auto found = ownNotice(*world, r);
         if (auto* refusal = std::get_if<DevReply>(&found)) return *refusal;
@@ -218,7 +217,7 @@ bool install(DevServer& server)
         return DevReply::success(QJsonObject());
     });
     server.setHandler(kFaqPath, [world](const DevRequest& r) {
-        if (r.userId == 0) return noSession();
+        if (r.userId == 0) return DevReply::sessionEnded();
         return DevReply::success(world->faq);
     });
     return true;

@@ -472,7 +472,7 @@ void ChatRelay::installRoutes(DevServer& server)
     });
     server.setHandler(kTokenServicePath, [this](const DevRequest& request) {
         if (request.userId == 0) {
-            return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
+            return DevReply::sessionEnded();
         }
         // A session may read its own chat token only.
         const qint64 asked = idOf(request.params.value(QLatin1String("userId")));

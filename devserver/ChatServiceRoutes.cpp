@@ -187,11 +187,6 @@ DevReply refused(const QString& message)
     return DevReply::failure(500, message);
 }
 
-DevReply sessionEnded()
-{
-    return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
-}
-
 QJsonObject page(const QJsonArray& rows, const DevRequest& r)
 {
     const qint64 pageNo = std::max<qint64>(1, r.params.value("pageNo").toInteger(1));
@@ -260,7 +255,7 @@ void install(DevServer& server, ChatRelay* relay)
     using Route = std::function<DevReply(World&, const DevRequest&, qint64 me)>;
     const auto route = [&server, world](const QString& p, Route body) {
         server.setHandler(p, [world, body](const DevRequest& r) {
-            if (r.userId == 0) return sessionEnded();
+            if (r.userId == 0) return DevReply::sessionEnded();
             QMutexLocker lock(&world->mutex);
             return body(*world, r, r.userId);
         });

@@ -14,10 +14,6 @@ const QString kResetPassword = QStringLiteral("velmora-webapp/unauthorized/reset
 const QString kUpdatePassword = QStringLiteral("velmora-webapp/app/service/sysUserService/updatePassword");
 const QString kCheckPassword = QStringLiteral("velmora-webapp/app/service/sysUserService/checkPassword");
 
-DevReply sessionEnded()
-{
-    return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
-}
 } // namespace
 
 void install(DevServer& server)
@@ -47,7 +43,7 @@ void install(DevServer& server)
     server.setHandler(kUpdatePassword, [srv](const DevRequest& r) {
         const auto user = srv->user(r.userId);
         if (r.userId == 0 || !user) {
-            return sessionEnded();
+            return DevReply::sessionEnded();
         }
         const QString oldPassword = r.params.value(QStringLiteral("password")).toString();
         const QString newPassword = r.params.value(QStringLiteral("passwordNew")).toString();
@@ -64,7 +60,7 @@ void install(DevServer& server)
     server.setHandler(kCheckPassword, [srv](const DevRequest& r) {
         const auto user = srv->user(r.userId);
         if (r.userId == 0 || !user) {
-            return sessionEnded();
+            return DevReply::sessionEnded();
         }
         if (r.params.value(QStringLiteral("password")).toString() != user->password) {
             return DevReply::failure(500, QStringLiteral("密码错误"));

@@ -22,7 +22,6 @@ constexpr qint64 kWorldNotInWindow = 5002;
 constexpr qint64 kWorldBadRequest = 5003;
 
 DevReply worldNotYours() { return DevReply::failure(kWorldRefused, QStringLiteral("无权操作他人的签到")); }
-DevReply worldSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 
 QString worldTime(const QDate& day, const QTime& time) { return QDateTime(day, time).toString(kWorldTimeFormat); }
 QString worldTime(const QDateTime& t) { return t.toString(kWorldTimeFormat); }
@@ -285,7 +284,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     const auto keep = self;
 
     server.setHandler(kWorldService + "sysParaService/getSysPara", [keep](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const QString code = r.params.value("paraCd").toString();
         const qint64 school = qint64(r.params.value("schoolId").toDouble());
         if (school != kSchoolId || (code != "SIGN_DORM_IS_FACE" && code != "SIGN_ACTIVITY_IS_FACE")) {
@@ -300,7 +299,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     });
 
     server.setHandler(kWorldService + "stdCourseSignService/getRandomQuestion", [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
         const qint64 signType = qint64(r.params.value("signType").toDouble());
         QMutexLocker lock(&w->m_mutex);
@@ -330,7 +329,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     });
 
     server.setHandler(kWorldService + "stdCourseSignService/answerQuestion", [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
         const qint64 signType = qint64(r.params.value("signType").toDouble());
         QMutexLocker lock(&w->m_mutex);
@@ -377,7 +376,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     };
 
     server.setHandler(kWorldUpload + "stdCourseSignUploadService", [w, keep, keepPhoto](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         if (qint64(r.params.value("userId").toDouble()) != r.userId) return worldNotYours();
         const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
         {
@@ -389,7 +388,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     });
 
     server.setHandler(kWorldUpload + "signTestUploadService", [keep, keepPhoto](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         if (qint64(r.params.value("userId").toDouble()) != r.userId) return worldNotYours();
         return keepPhoto(r, std::nullopt);
     });
@@ -410,7 +409,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     };
 
     server.setHandler(kWorldService + "rptCourseSignStdCurService/getStdSignDetail", [w, keep, ownStudent, beginOf](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&w->m_mutex);
         const std::optional<qint64> stdId = ownStudent(r);
         if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
@@ -442,7 +441,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     };
 
     server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdCourseSum", [w, keep, ownStudent, termLessons](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&w->m_mutex);
         const std::optional<qint64> stdId = ownStudent(r);
         if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
@@ -470,7 +469,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     });
 
     server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdCourseDetail", [w, keep, ownStudent, termLessons](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&w->m_mutex);
         const std::optional<qint64> stdId = ownStudent(r);
         if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
@@ -491,7 +490,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     });
 
     server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdSignDetailBefore", [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return worldSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&w->m_mutex);
         QJsonArray before;
         for (const PlanEntry& p : std::as_const(w->m_plans)) {

@@ -136,6 +136,11 @@ DevReply DevReply::failure(qint64 code, const QString& message)
     return r;
 }
 
+DevReply DevReply::sessionEnded()
+{
+    return failure(401, kSessionEndedText);
+}
+
 DevReply DevReply::raw(const QByteArray& body, int httpStatus)
 {
     DevReply r;
@@ -323,7 +328,7 @@ DevReply DevServer::dispatch(DevRequest& req)
     }
     if (req.path.startsWith(kServicePrefix) && !m_fixtureDir.isEmpty()) {
         if (m_requireSession && req.userId == 0) {
-            return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
+            return DevReply::sessionEnded();
         }
         const QString rel = req.path.mid(kServicePrefix.size());
         if (rel.contains(QLatin1String(".."))) {

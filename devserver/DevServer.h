@@ -46,6 +46,9 @@ struct DevRequest {
     qint64 userId = 0;              // the user of a known session token, 0 otherwise
 };
 
+// The server's text for a request whose token is unknown or expired.
+inline const QString kSessionEndedText = QStringLiteral("用户令牌过期，请重新登录");
+
 struct DevReply {
     int httpStatus = 200;
     std::optional<QByteArray> rawBody;     // sent as it is when set
@@ -65,6 +68,8 @@ struct DevReply {
     // key, say) or a broken one. Anything else a reply carries is enciphered unless asked.
     static DevReply clearText(const QString& dataText);
     static DevReply failure(qint64 code, const QString& message);
+    // What every service answers to a request without a live session.
+    static DevReply sessionEnded();
     static DevReply raw(const QByteArray& body, int httpStatus = 200);
 };
 

@@ -21,7 +21,6 @@ constexpr qint64 kDormNotInWindow = 5102;
 constexpr qint64 kDormBadRequest = 5103;
 
 DevReply dormNotYours() { return DevReply::failure(kDormRefused, QStringLiteral("无权操作他人的查寝签到")); }
-DevReply dormSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 
 QString dormTime(const QDateTime& t) { return t.isValid() ? t.toString(kDormTimeFormat) : QString(); }
 
@@ -290,7 +289,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
 
     // The user's own entries, as the two lists show them.
     const auto ownList = [w](const DevRequest& r, bool history) -> DevReply {
-        if (r.userId == 0) return dormSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         if (dormInt(r.params, "userId") != r.userId) return dormNotYours();
         QMutexLocker lock(&w->m_mutex);
         QList<Entry> mine;
@@ -313,7 +312,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
     server.setHandler(kDormService + "getStdSignDormitoryHisList", [keep, ownList](const DevRequest& r) { return ownList(r, true); });
 
     server.setHandler(kDormService + "getRandomQuestion", [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return dormSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 signDorId = dormInt(r.params, "signDorId");
         QMutexLocker lock(&w->m_mutex);
         const auto it = w->m_entries.constFind(signDorId);
@@ -343,7 +342,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
     });
 
     server.setHandler(kDormService + "answerQuestion", [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return dormSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 signDorId = dormInt(r.params, "signDorId");
         QMutexLocker lock(&w->m_mutex);
         const auto it = w->m_entries.find(signDorId);
@@ -376,7 +375,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
     });
 
     server.setHandler(kDormUpload, [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return dormSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         if (dormInt(r.params, "userId") != r.userId) return dormNotYours();
         const qint64 signDorId = dormInt(r.params, "signDorId");
         {

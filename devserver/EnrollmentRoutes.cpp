@@ -34,7 +34,6 @@ const QStringList kFillableNumbers = {"sexId", "domicileDistId", "politicalStatu
 constexpr qsizetype kMaxTextLength = 500;
 
 DevReply refusedWith(const QString& message) { return DevReply::failure(500, message); }
-DevReply noSession() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 
 // An integer id of the request; absent when missing or not a whole JSON number.
 std::optional<qint64> idParam(const QJsonObject& o, const char* key)
@@ -550,7 +549,7 @@ bool install(DevServer& server, QString* error)
 
     const auto route = [&server, world](const QString& path, Body body) {
         server.setHandler(path, [world, body](const DevRequest& r) {
-            if (r.userId == 0) return noSession();
+            if (r.userId == 0) return DevReply::sessionEnded();
             QMutexLocker lock(&world->mutex);
             Call c{*world, r, r.userId};
             return body(c);

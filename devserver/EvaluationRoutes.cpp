@@ -19,7 +19,6 @@ constexpr qint64 kEvaRefused = 5001;
 constexpr qint64 kEvaBadRequest = 5003;
 constexpr qint64 kEvaAlreadyDone = 5004;
 
-DevReply evaSessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 DevReply evaRefused(const QString& message) { return DevReply::failure(kEvaRefused, message); }
 DevReply evaBad(const QString& message) { return DevReply::failure(kEvaBadRequest, message); }
 
@@ -224,7 +223,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
     };
     // The session student's own record id, checked against the one sent.
     const auto ownStudent = [](const DevRequest& r) -> std::optional<DevReply> {
-        if (r.userId == 0) return evaSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const auto me = DemoAccounts::find(r.userId);
         const auto stdId = evaWhole(r.params.value("stdId"));
         if (!me || !me->isStudent() || !stdId || *stdId != me->recordId) {
@@ -264,7 +263,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
     });
 
     const auto lessonFor = [w](const DevRequest& r, Lesson* out) -> std::optional<DevReply> {
-        if (r.userId == 0) return evaSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const auto tch = evaWhole(r.params.value("tchPlanId"));
         const auto it = tch ? w->m_lessons.constFind(*tch) : w->m_lessons.constEnd();
         if (it == w->m_lessons.constEnd() || !w->mayRead(r.userId, *it)) {
@@ -315,7 +314,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
     server.setHandler(kEvaService + "evaluateHisService/getCourseEvaluateDetail", detail);
 
     server.setHandler(kEvaService + "resEvaTagService/getEvaTagList", [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return evaSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const auto school = evaWhole(r.params.value("schoolId"));
         QJsonArray tags;
         if (school && *school == kSchoolId) {
@@ -326,7 +325,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
     });
 
     server.setHandler(kEvaService + "evaluateCurService/saveEvaluate", [w, keep](const DevRequest& r) {
-        if (r.userId == 0) return evaSessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const auto planId = evaWhole(r.params.value("stdPlanId"));
         const auto level = evaWhole(r.params.value("evaluateLevel"));
         QMutexLocker lock(&w->m_mutex);

@@ -15,7 +15,6 @@ const QString kAcademyRole = QStringLiteral("学院领导");
 QString L(const char* text) { return QString::fromLatin1(text); }
 
 DevReply refused(const QString& message) { return DevReply::failure(500, message); }
-DevReply sessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 
 QString typeName(qint64 type) { return type == 1 ? QStringLiteral("事假") : QStringLiteral("病假"); }
 
@@ -261,7 +260,7 @@ QJsonObject LeaveWorld::requestJson(const Request& r, bool withImages) const
 
 DevReply LeaveWorld::save(const DevRequest& req)
 {
-    if (req.userId == 0) return sessionEnded();
+    if (req.userId == 0) return DevReply::sessionEnded();
     QMutexLocker lock(&m_mutex);
     const auto user = m_server.user(req.userId);
     if (!user || user->userType != 1 || !m_students.contains(req.userId)) {
@@ -312,7 +311,7 @@ DevReply LeaveWorld::save(const DevRequest& req)
 
 DevReply LeaveWorld::list(const DevRequest& req)
 {
-    if (req.userId == 0) return sessionEnded();
+    if (req.userId == 0) return DevReply::sessionEnded();
     QMutexLocker lock(&m_mutex);
     if (!m_students.contains(req.userId)) {
         return refused(QStringLiteral("只有学生可以查看请假条"));
@@ -335,7 +334,7 @@ DevReply LeaveWorld::list(const DevRequest& req)
 
 DevReply LeaveWorld::detail(const DevRequest& req)
 {
-    if (req.userId == 0) return sessionEnded();
+    if (req.userId == 0) return DevReply::sessionEnded();
     QMutexLocker lock(&m_mutex);
     const auto leaveId = wholeNumber(req.params.value(L("leaveId")));
     for (const Request& r : std::as_const(m_requests)) {
@@ -354,7 +353,7 @@ DevReply LeaveWorld::detail(const DevRequest& req)
 
 DevReply LeaveWorld::upload(const DevRequest& req)
 {
-    if (req.userId == 0) return sessionEnded();
+    if (req.userId == 0) return DevReply::sessionEnded();
     QString error;
     const QList<UploadStore::Stored> kept = m_uploads.keep(req, &error);
     if (kept.isEmpty()) {
@@ -419,7 +418,7 @@ void LeaveWorld::notify(qint64 toUserId, const QString& objectName, const QJsonO
 
 DevReply LeaveWorld::page(const DevRequest& req, Page which)
 {
-    if (req.userId == 0) return sessionEnded();
+    if (req.userId == 0) return DevReply::sessionEnded();
     const auto user = m_server.user(req.userId);
     if (!user || user->userType == 1) {
         return refused(QStringLiteral("只有审批人可以查看请假申请"));
@@ -468,7 +467,7 @@ DevReply LeaveWorld::page(const DevRequest& req, Page which)
 
 DevReply LeaveWorld::deal(const DevRequest& req)
 {
-    if (req.userId == 0) return sessionEnded();
+    if (req.userId == 0) return DevReply::sessionEnded();
     const auto user = m_server.user(req.userId);
     if (!user || user->userType == 1) {
         return refused(QStringLiteral("只有审批人可以处理请假申请"));

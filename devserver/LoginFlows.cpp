@@ -11,7 +11,6 @@ const QString kEmailAndDevice = kPrefix + QStringLiteral("sysUserService/getUser
 const QString kBindDevice = kPrefix + QStringLiteral("sysUserService/bindDeviceInfo");
 const QString kBindEmail = kPrefix + QStringLiteral("sysUserService/bindEmail");
 
-DevReply sessionEnded() { return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录")); }
 } // namespace
 
 struct LoginFlows::State {
@@ -28,7 +27,7 @@ LoginFlows& LoginFlows::install(DevServer& server)
     QObject::connect(&server, &QObject::destroyed, [flows] { delete flows; });
 
     server.setHandler(kEmailAndDevice, [state](const DevRequest& r) {
-        if (r.userId == 0) return sessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&state->mutex);
         QJsonObject bound;
         if (auto it = state->emails.constFind(r.userId); it != state->emails.cend()) {
@@ -40,7 +39,7 @@ LoginFlows& LoginFlows::install(DevServer& server)
         return DevReply::success(QJsonObject{{QStringLiteral("userEmailAndDeviceInfo"), bound}});
     });
     server.setHandler(kBindDevice, [state](const DevRequest& r) {
-        if (r.userId == 0) return sessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const QJsonObject device = r.params.value(QStringLiteral("deviceInfo")).toObject();
         const qint64 owner = device.value(QStringLiteral("userId")).toInteger();
         // A session binds devices to its own account only.
@@ -57,7 +56,7 @@ LoginFlows& LoginFlows::install(DevServer& server)
         return DevReply::success(QJsonObject{});
     });
     server.setHandler(kBindEmail, [state](const DevRequest& r) {
-        if (r.userId == 0) return sessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         const QString email = r.params.value(QStringLiteral("email")).toString();
         if (!email.contains(QLatin1Char('@'))) {
             return DevReply::failure(500, QStringLiteral("邮箱格式错误"));

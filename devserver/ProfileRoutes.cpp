@@ -17,11 +17,6 @@ const QString kStaffRecord = QStringLiteral("resStaffService/getStaffBaseInfo");
 const QString kCourses = QStringLiteral("resTchCourseInfoService/getTchCourseInfoList");
 const QString kPortraitUpload = QStringLiteral("velmora-webapp/app/upload/image/imUserUploadPortraitService");
 
-DevReply sessionEnded()
-{
-    return DevReply::failure(401, QStringLiteral("用户令牌过期，请重新登录"));
-}
-
 // A JSON number or decimal text as a whole number; 0 when it is neither.
 qint64 idOf(const QJsonValue& v)
 {
@@ -68,7 +63,7 @@ bool belongsTo(const DevServer& server, qint64 userId, qint64 ownerId, const QSt
 
 DevReply studentRecord(const DevServer& server, const DevRequest& r)
 {
-    if (r.userId == 0) return sessionEnded();
+    if (r.userId == 0) return DevReply::sessionEnded();
     const qint64 asked = idOf(r.params.value(QStringLiteral("stdId")));
     const auto me = server.user(r.userId);
     for (const RecordFile& file : recordFiles(server.fixtureDir(), kStudentRecord)) {
@@ -101,14 +96,14 @@ std::optional<RecordFile> ownStaffRecord(const DevServer& server, const DevReque
 
 DevReply staffRecord(const DevServer& server, const DevRequest& r)
 {
-    if (r.userId == 0) return sessionEnded();
+    if (r.userId == 0) return DevReply::sessionEnded();
     const auto own = ownStaffRecord(server, r, idOf(r.params.value(QStringLiteral("staffId"))));
     return own ? DevReply::success(own->data) : DevReply::failure(500, QStringLiteral("教工信息不存在"));
 }
 
 DevReply courses(const DevServer& server, const DevRequest& r)
 {
-    if (r.userId == 0) return sessionEnded();
+    if (r.userId == 0) return DevReply::sessionEnded();
     const auto own = ownStaffRecord(server, r, idOf(r.params.value(QStringLiteral("staffId"))));
     if (!own) return DevReply::failure(500, QStringLiteral("教工信息不存在"));
     // The course list of the same fixture family: per user, else the shared one when the shared
@@ -130,7 +125,7 @@ UploadStore& install(DevServer& server)
     server.setHandler(kService + kCourses, [srv](const DevRequest& r) { return courses(*srv, r); });
     UploadStore* store = &server.uploads();
     server.setHandler(kPortraitUpload, [srv, store](const DevRequest& r) {
-        if (r.userId == 0) return sessionEnded();
+        if (r.userId == 0) return DevReply::sessionEnded();
         if (r.params.contains(QStringLiteral("userId")) && idOf(r.params.value(QStringLiteral("userId"))) != r.userId) {
             return DevReply::failure(500, QStringLiteral("只能修改自己的头像"));
         }

@@ -14,7 +14,7 @@ QList<UploadStore::Stored> UploadStore::keep(const DevRequest& request, QString*
         return QList<Stored>{};
     };
     if (request.userId == 0) {
-        return fail(QStringLiteral("用户令牌过期，请重新登录"));
+        return fail(kSessionEndedText);
     }
     if (request.files.isEmpty()) {
         return fail(QStringLiteral("图片为空，请重新选择图片"));

@@ -36,7 +36,6 @@ const QString kProbePath = kServicePathPrefix + QStringLiteral("probeService/pro
 const QString kNetworkText = QStringLiteral("网络异常，请稍后重试");
 const QString kFormatText = QStringLiteral("返回数据格式错误");
 const QString kLoginFormatText = QStringLiteral("登录失败,服务端返回数据格式错误");
-const QString kSessionEndedText = QStringLiteral("用户令牌过期，请重新登录");
 
 const QStringList kWholeUserFiles{QStringLiteral("SYS_ROLE_LIST"), QStringLiteral("SYS_USER_INFO"),
                                   QStringLiteral("CURRENT_TERM_INFO"), QStringLiteral("STAFF_INFO"),
