@@ -8,15 +8,9 @@
 // Every appearance fetches "SIGN_DORM_IS_FACE" (kept, not read) and a fresh set of questions;
 // on a reappearance the countdown starts again at 60 with that set. The answer list is built
 // afresh for every submission.
-#include "sign/SignInSearchModels.h"
-#include "sign/StdQuestionModels.h"
-#include "foundation/ui/quiz/SignQuizPagerController.h"
+#include "sign/SignAnswerController.h"
 
-#include <optional>
-
-class FacePhotoFlow;
-
-class StdCourseSignAnswerViewController : public SignQuizPagerController {
+class StdCourseSignAnswerViewController : public SignAnswerController {
     Q_OBJECT
 public:
     explicit StdCourseSignAnswerViewController(QObject* parent = nullptr);
@@ -32,28 +26,15 @@ public:
     QString timeReplaceStandard;
     qint64 courseId = 0;
 
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    const QList<StdQuestionTopicList>& questionArray() const { return m_questionArray; }
-    const std::optional<SignRadiusDTO>& resultFace() const { return m_resultFace; }
-    FacePhotoFlow* facePhoto() const { return m_face; }
-
 protected:
-    int numberOfQuestions() const override { return int(m_questionArray.size()); }
-    SignQuizPage* makePageForQuestion(int index, QWidget* parent) override;
     void submitAnswers(const QJsonArray& answerList) override;
-    void leaveScreen() override { goBackToList(); }
+    void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
 
 private:
-    void getTheSysNumWithBlock(std::function<void()> then);
     void generateQuestion();
-    void updateFaceThePeople(const QByteArray& data);
-    void goBackToList();
     qint64 signTypeNumber() const { return signType.toLongLong(); }
 
-    QList<StdQuestionTopicList> m_questionArray;
-    std::optional<SignRadiusDTO> m_resultFace;
-    FacePhotoFlow* m_face = nullptr;
     int m_appearances = 0;
 };

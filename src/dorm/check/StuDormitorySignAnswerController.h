@@ -11,17 +11,11 @@
 // "上传照片失败", 确定 back and 取消 stays. "Back" is the stack's second screen (the check screen
 // when it came from the menu).
 #include "dorm/check/DormitoryCheckRecords.h"
-#include "foundation/ui/quiz/SignQuizPagerController.h"
-#include "sign/SignInSearchModels.h"
-#include "sign/StdQuestionModels.h"
+#include "sign/SignAnswerController.h"
 
 #include <QJsonValue>
-#include <functional>
-#include <optional>
 
-class FacePhotoFlow;
-
-class StuDormitorySignAnswerController : public SignQuizPagerController {
+class StuDormitorySignAnswerController : public SignAnswerController {
     Q_OBJECT
 public:
     explicit StuDormitorySignAnswerController(QObject* parent = nullptr);
@@ -30,29 +24,15 @@ public:
     qint64 signDorId = 0;
     qint64 userId = 0;   // sent with the photo
 
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-
-    const QList<StdQuestionTopicList>& questionArray() const { return m_questionArray; }
-    const std::optional<SignRadiusDTO>& resultFace() const { return m_resultFace; }
-    FacePhotoFlow* facePhoto() const { return m_face; }
 
     // "isCorrect" of an answer reply: 1 or 0 as a number (or its decimal text); none otherwise.
     static std::optional<qint64> isCorrectOf(const QJsonValue& reply);
 
 protected:
-    int numberOfQuestions() const override { return int(m_questionArray.size()); }
-    SignQuizPage* makePageForQuestion(int index, QWidget* parent) override;
     void submitAnswers(const QJsonArray& answerList) override;
-    void leaveScreen() override { goBack(); }
+    void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
 
 private:
-    void getTheSysNumWithBlock(std::function<void()> then);
     void generateQuestion();
-    void uploadFace(const QByteArray& data);
-    void goBack();
-
-    QList<StdQuestionTopicList> m_questionArray;
-    std::optional<SignRadiusDTO> m_resultFace;
-    FacePhotoFlow* m_face = nullptr;
 };

@@ -1,0 +1,57 @@
+#pragma once
+// What the answering screens of course, dormitory and activity sign-in share, over the timed
+// question pager: the question set shown one `AnswerQuestionView` per page, the school's
+// "SIGN_DORM_IS_FACE" parameter, the face photo road after a wrong answer, and the way back
+// to the list the sign started from (the stack's second screen).
+//
+//   class MySign : public SignAnswerController {
+//       void viewWillAppear(bool a) override {
+//           SignAnswerController::viewWillAppear(a);
+//           fetchFaceParameter([this] { load questions, then setQuestions(list); questionsDidLoad(); });
+//       }
+//       void submitAnswers(const QJsonArray& answers) override { ...; on a wrong answer facePhoto()->offer(); }
+//       void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool)> ended) override { upload, then ended(ok); }
+//   };
+//
+// A photo upload runs under a progress HUD; its outcome is "上传照片成功" or "上传照片失败",
+// whose "确定" goes back to the list and whose "取消" stays.
+#include "foundation/ui/quiz/SignQuizPagerController.h"
+#include "sign/SignInSearchModels.h"
+#include "sign/StdQuestionModels.h"
+
+#include <functional>
+#include <optional>
+
+class FacePhotoFlow;
+
+class SignAnswerController : public SignQuizPagerController {
+    Q_OBJECT
+public:
+    explicit SignAnswerController(QObject* parent = nullptr);
+
+    void viewDidLoad() override;
+
+    const QList<StdQuestionTopicList>& questionArray() const { return m_questionArray; }
+    const std::optional<SignRadiusDTO>& resultFace() const { return m_resultFace; }
+    FacePhotoFlow* facePhoto() const { return m_face; }
+
+protected:
+    int numberOfQuestions() const override { return int(m_questionArray.size()); }
+    SignQuizPage* makePageForQuestion(int index, QWidget* parent) override;
+    void leaveScreen() override { goBackToList(); }
+
+    // Asks the user's school for "SIGN_DORM_IS_FACE", then runs `then`. A failure shows its
+    // message and the quiz still goes on (without the parameter).
+    void fetchFaceParameter(std::function<void()> then);
+    void setQuestions(const QList<StdQuestionTopicList>& questions) { m_questionArray = questions; }
+    // Uploads the face photo the user took; `ended(ok)` reports the server's outcome.
+    virtual void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) = 0;
+    void goBackToList();
+
+private:
+    void uploadFacePhoto(const QByteArray& jpeg);
+
+    QList<StdQuestionTopicList> m_questionArray;
+    std::optional<SignRadiusDTO> m_resultFace;
+    FacePhotoFlow* m_face = nullptr;
+};
