@@ -7,14 +7,15 @@
 #            fresh start and log-in with the seeds SEED, SEED+1, ...
 #   SEED     the first seed (default: a random one, printed)
 # Options after the seed go to sa_monkey: --animations (transitions in real time), --verbose,
-# --log FILE. A failing walk prints its seed and the line that replays it alone; the script
-# stops there (exit 1).
+# --log FILE, --hang-ms MS (an action or a still event loop this long is a hang; default two
+# minutes: give more when many walks starve each other on a loaded machine). A failing walk
+# prints its seed and the line that replays it alone; the script stops there (exit 1).
 # Build: the `sanitize` preset (build-sanitize/, AddressSanitizer and UndefinedBehaviorSanitizer);
 # MONKEY_PRESET=default walks the normal build instead. Build jobs: MONKEY_BUILD_JOBS (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 account=$1

@@ -72,6 +72,7 @@ qint64 guiCpuMs()
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 std::atomic<int> g_blockLimit{1000};
+std::atomic<qint64> g_hangMs{120000};
 const qint64 g_startMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 
 // A message that counts as a failure, caught on any thread.
@@ -246,6 +247,7 @@ Monkey::Monkey(const MonkeyOptions& options, MonkeyHooks hooks)
     : m_opt(options), m_hooks(std::move(hooks)), m_rng(options.seed)
 {
     g_blockLimit = options.blockLimitMs;
+    g_hangMs = options.hangMs;
     g_current = this;
 }
 
@@ -291,9 +293,14 @@ void Monkey::installFailureHandlers()
             if (busy > g_longestBusy.load()) g_longestBusy = busy;
             if (busy > g_walkBusy.load()) g_walkBusy = busy;
             const qint64 since = g_actionSince.load();
-            if (gap > 120000 || (since >= 0 && now - since > 120000)) {
-                printCrashText(gap > 120000 ? "\n*** MONKEY: the GUI event loop is blocked for two minutes ***\n"
-                                            : "\n*** MONKEY: an action has not returned for two minutes (a nested event loop waits) ***\n");
+            const qint64 hang = g_hangMs.load();
+            if (gap > hang || (since >= 0 && now - since > hang)) {
+                static char text[160];
+                std::snprintf(text, sizeof text,
+                              gap > hang ? "\n*** MONKEY: the GUI event loop is blocked for %lld s ***\n"
+                                         : "\n*** MONKEY: an action has not returned for %lld s (a nested event loop waits) ***\n",
+                              static_cast<long long>(hang / 1000));
+                printCrashText(text);
                 ::_exit(3);
             }
         }

@@ -26,6 +26,9 @@ struct MonkeyOptions {
     quint64 seed = 1;
     bool animations = false;    // the screen layer's transitions run in real time
     int blockLimitMs = 1000;    // longest GUI event-loop gap that passes
+    // An action that has not returned, or an event loop that has not turned, for this long is a
+    // hang. Starved walks (many beside each other on a loaded machine) want more.
+    int hangMs = 120000;
     int stuckLimit = 50;        // events in a row with nothing to act on
     QString logFile;            // every action, written as it happens (empty: none)
     bool verbose = false;       // every action on stdout

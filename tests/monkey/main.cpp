@@ -37,6 +37,8 @@
 #include <QDesktopServices>
 #include <QStandardPaths>
 #include <QThreadPool>
+
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -192,9 +194,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption animationsOption(QStringLiteral("animations"), QStringLiteral("Run the screen transitions in real time."));
     const QCommandLineOption blockOption(QStringLiteral("block-ms"), QStringLiteral("Longest GUI event-loop gap that passes."), QStringLiteral("ms"),
                                          QStringLiteral("1000"));
+    const QCommandLineOption hangOption(QStringLiteral("hang-ms"),
+                                        QStringLiteral("An action or a still event loop this long is a hang (default two minutes)."),
+                                        QStringLiteral("ms"), QStringLiteral("120000"));
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Write every action to this file."), QStringLiteral("file"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print every action."));
-    parser.addOptions({accountOption, eventsOption, seedOption, animationsOption, blockOption, logOption, verboseOption});
+    parser.addOptions({accountOption, eventsOption, seedOption, animationsOption, blockOption, hangOption, logOption, verboseOption});
     parser.process(app);
 
     const auto account = accountNamed(parser.value(accountOption));
@@ -217,6 +222,7 @@ int main(int argc, char* argv[])
     }
     options.animations = parser.isSet(animationsOption);
     options.blockLimitMs = parser.value(blockOption).toInt();
+    options.hangMs = std::max(1000, parser.value(hangOption).toInt());
     options.logFile = parser.value(logOption);
     options.verbose = parser.isSet(verboseOption);
 
