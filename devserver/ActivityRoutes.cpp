@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 // Names unique in the library: the server's sources compile in batches.
 namespace {
@@ -164,17 +165,34 @@ void ActivityWorld::seed()
         // The demo student's sign-ups: 12 that ended (the history), the 4 under way and 8 of
         // those open for sign-up (its own list).
         const bool studentIn = (i >= 2 && i < 14) || (i >= 14 && i < 26);
-        if (studentIn) (i % 3 == 2 ? helper : everyone).signUps.insert(student, enrollBegin.addSecs(3600 * (1 + i % 5)));
+        if (studentIn) (i % 3 == 2 && helper.needsEnroll ? helper : everyone).signUps.insert(student, enrollBegin.addSecs(3600 * (1 + i % 5)));
         for (int k = 0; k < classmates.size(); ++k) {
             if ((i + k) % 2 == 0 && i < 28) everyone.signUps.insert(classmates[k], enrollBegin.addSecs(7200 * (k + 1)));
         }
         a.roles = {everyone, helper};
+
+        // Sign windows: half an hour around the begin and the end; the first activity under way
+        // keeps its start window open for two hours, so that a sign-in can be tried at once.
+        a.signBeginBefore = QStringLiteral("30");
+        a.signBeginAfter = i == 14 ? QStringLiteral("120") : QStringLiteral("30");
+        a.signEndBefore = QStringLiteral("30");
+        a.signEndAfter = QStringLiteral("30");
+        // One of the student's own activities names neither a description nor a person in
+        // charge; one activity to come has no roles at all.
+        if (i == 21) {
+            a.desc.clear();
+            a.manager.clear();
+            a.managerTel.clear();
+            a.addressDetail.clear();
+        }
+        if (i == 30) a.roles.clear();
         m_activities.insert(a.activityId, a);
     }
 }
 
 QPair<qint64, QString> ActivityWorld::stateOf(const Activity& a, const QDateTime& at)
 {
+    if (a.revoked) return {5, QStringLiteral("已撤销")};
     if (at >= a.end) return {3, QStringLiteral("已结束")};
     if (at >= a.begin) return {2, QStringLiteral("进行中")};
     for (const Role& r : a.roles) {
@@ -316,4 +334,266 @@ void ActivityWorld::routes(DevServer& server, const std::shared_ptr<ActivityWorl
                       page(Who::Staff, "schActivitySelfPage", [w](const DevRequest& r, const QDateTime&) {
                           return w->createdBy(r.userId);
                       }));
+    detailRoutes(server, self);
+}
+
+// ---- the detail, revocation, sign-up and the students of a role
+
+namespace {
+// The students who sign up in the demo: the demo student and three classmates of 软件1601.
+struct ActStudent {
+    qint64 stdId;
+    const char* cd;
+    const char* name;
+    const char* sex;
+};
+const ActStudent kActStudents[] = {{501, "2016010101", "李晓明", "男"},
+                                   {502, "2016010106", "周子涵", "女"},
+                                   {504, "2016010108", "吴俊杰", "男"},
+                                   {505, "2016010109", "郑佳怡", "女"}};
+const ActStudent* actStudent(qint64 stdId)
+{
+    for (const ActStudent& s : kActStudents) {
+        if (s.stdId == stdId) return &s;
+    }
+    return nullptr;
+}
+
+// The sign-up period holds strictly after its begin and up to its end.
+bool actEnrollOpen(const ActivityWorld::Role& role, const QDateTime& now)
+{
+    return role.enrollBegin.isValid() && now > role.enrollBegin && (!role.enrollEnd.isValid() || now <= role.enrollEnd);
+}
+
+bool actIsIn(const ActivityWorld::Activity& a, qint64 stdId)
+{
+    return std::any_of(a.roles.begin(), a.roles.end(),
+                       [stdId](const ActivityWorld::Role& r) { return r.signUps.contains(stdId); });
+}
+
+// Why the student may not sign up for the role now; empty when it may.
+QString actEnrollRefusal(const ActivityWorld::Activity& a, const ActivityWorld::Role& role, qint64 stdId, qint64 classId,
+                         const QDateTime& now)
+{
+    if (a.revoked) return QStringLiteral("活动已撤销");
+    if (a.isMust != 0) return QStringLiteral("该活动由学校统一安排，无需报名");
+    if (!role.needsEnroll) return QStringLiteral("该角色无需报名");
+    if (actIsIn(a, stdId)) return QStringLiteral("您已报名该活动");
+    if (!actEnrollOpen(role, now)) return QStringLiteral("不在报名时间内");
+    if (role.classRangeId != 0 && role.classRangeId != classId) return QStringLiteral("您不在该角色的报名范围内");
+    if (role.limitNum && role.signUps.size() >= *role.limitNum) return QStringLiteral("报名人数已满");
+    return QString();
+}
+
+QJsonObject actDetail(const ActivityWorld::Activity& a, const QDateTime& now, std::optional<qint64> stdId, qint64 classId)
+{
+    const auto state = ActivityWorld::stateOf(a, now);
+    QJsonObject o{{"activityId", a.activityId},
+                  {"activityCd", a.activityId},
+                  {"activityName", a.name},
+                  {"activityTypeId", a.typeId},
+                  {"activityTypeName", a.typeName},
+                  {"activityLevelId", a.levelId},
+                  {"activityLevelName", a.levelName},
+                  {"hostId", a.hostId},
+                  {"hostName", a.hostName},
+                  {"beginTime", a.begin.toString(kActTimeFormat)},
+                  {"endTime", a.end.toString(kActTimeFormat)},
+                  {"addressName", a.addressName},
+                  {"addressId", a.addressId},
+                  {"actStatusId", state.first},
+                  {"actStatusName", state.second},
+                  {"posterUrl", a.poster},
+                  {"crtUserName", a.crtUserName},
+                  {"crtTime", a.crtTime.toString(kActTimeFormat)},
+                  {"crtUserId", a.crtUserId},
+                  {"isMust", QString::number(a.isMust)}};
+    const auto putText = [&o](const char* key, const QString& value) {
+        if (!value.isEmpty()) o.insert(QLatin1String(key), value);
+    };
+    putText("addressDetail", a.addressDetail);
+    putText("activityDesc", a.desc);
+    putText("actManager", a.manager);
+    putText("actManagerTel", a.managerTel);
+    putText("signActivityBeginBefore", a.signBeginBefore);
+    putText("signActivityBeginAfter", a.signBeginAfter);
+    putText("signActivityEndBefore", a.signEndBefore);
+    putText("signActivityEndAfter", a.signEndAfter);
+    if (stdId) o.insert("isExist", actIsIn(a, *stdId) ? QStringLiteral("1") : QStringLiteral("0"));
+    QJsonArray roles;
+    for (const ActivityWorld::Role& r : a.roles) {
+        QJsonObject role{{"actRoleId", r.actRoleId},
+                         {"actRoleName", r.name},
+                         {"actRoleDesc", r.desc},
+                         {"isDefault", r.actRoleId % 10 == 1 ? 1 : 0},
+                         {"classRangeId", r.classRangeId},
+                         {"activityId", a.activityId},
+                         {"isEnroll", r.needsEnroll ? 1 : 0},
+                         {"isPoints", r.pointsNum.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")},
+                         {"stdCnt", r.signUps.size()}};
+        if (r.limitNum) role.insert("limitNum", *r.limitNum);
+        if (!r.pointsNum.isEmpty()) role.insert("pointsNum", r.pointsNum);
+        if (!r.rangeName.isEmpty()) role.insert("rangeName", r.rangeName);
+        if (r.needsEnroll) {
+            role.insert("enrollBeginTime", r.enrollBegin.toString(kActTimeFormat));
+            role.insert("enrollEndTime", r.enrollEnd.toString(kActTimeFormat));
+        }
+        if (stdId) {
+            role.insert("isExist", r.signUps.contains(*stdId) ? 1 : 0);
+            role.insert("enrollAble", actEnrollRefusal(a, r, *stdId, classId, now).isEmpty() ? 1 : 0);
+        }
+        roles.append(role);
+    }
+    o.insert("actRoleList", roles);
+    return o;
+}
+} // namespace
+
+void ActivityWorld::detailRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self)
+{
+    ActivityWorld* w = self.get();
+    const auto keep = self;
+
+    // The session's student: the account, or a refusal when the session is another's or the
+    // stdId sent is not its own.
+    const auto student = [](const DevRequest& r) -> std::variant<DemoAccounts::Account, DevReply> {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto me = DemoAccounts::find(r.userId);
+        const auto stdId = actWhole(r.params.value("stdId"));
+        if (!me || !me->isStudent() || !stdId || *stdId != me->recordId) {
+            return actRefused(QStringLiteral("无权代其他学生操作"));
+        }
+        return *me;
+    };
+    const auto staff = [](const DevRequest& r) -> std::optional<DevReply> {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto me = DemoAccounts::find(r.userId);
+        if (!me || me->isStudent()) return actRefused(QStringLiteral("无权查看活动报名情况"));
+        return std::nullopt;
+    };
+    // The activity named by "activityId", under the world's lock.
+    const auto activityOf = [w](const DevRequest& r) -> Activity* {
+        const auto id = actWhole(r.params.value("activityId"));
+        if (!id) return nullptr;
+        auto it = w->m_activities.find(*id);
+        return it == w->m_activities.end() ? nullptr : &it.value();
+    };
+
+    server.setHandler(kActService + "getActivityDetailStd", [w, keep, student, activityOf](const DevRequest& r) {
+        const auto who = student(r);
+        if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
+        const auto& me = std::get<DemoAccounts::Account>(who);
+        QMutexLocker lock(&w->m_mutex);
+        const Activity* a = activityOf(r);
+        if (!a) return actBad(QStringLiteral("活动不存在"));
+        return DevReply::success(
+            QJsonObject{{"activityDetail", actDetail(*a, QDateTime::currentDateTime(), me.recordId, me.classId)}});
+    });
+
+    server.setHandler(kActService + "getActivityDetailSch", [w, keep, staff, activityOf](const DevRequest& r) {
+        if (auto refusal = staff(r)) return *refusal;
+        QMutexLocker lock(&w->m_mutex);
+        const Activity* a = activityOf(r);
+        if (!a) return actBad(QStringLiteral("活动不存在"));
+        return DevReply::success(
+            QJsonObject{{"activityDetail", actDetail(*a, QDateTime::currentDateTime(), std::nullopt, 0)}});
+    });
+
+    server.setHandler(kActService + "cancelAct", [w, keep, staff, activityOf](const DevRequest& r) {
+        if (auto refusal = staff(r)) return *refusal;
+        const auto userId = actWhole(r.params.value("userId"));
+        if (!userId || *userId != r.userId) return actRefused(QStringLiteral("无权代其他用户撤销活动"));
+        if (!r.params.value("reason").isString()) return actBad(QStringLiteral("请填写撤销原因"));
+        QMutexLocker lock(&w->m_mutex);
+        Activity* a = activityOf(r);
+        if (!a) return actBad(QStringLiteral("活动不存在"));
+        if (a->crtUserId != r.userId) return actRefused(QStringLiteral("只有活动的创建者可以撤销活动"));
+        if (a->revoked) return actRefused(QStringLiteral("活动已撤销"));
+        a->revoked = true;
+        return DevReply::success();
+    });
+
+    server.setHandler(kActService + "stdEnrollAct", [w, keep, student](const DevRequest& r) {
+        const auto who = student(r);
+        if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
+        const auto& me = std::get<DemoAccounts::Account>(who);
+        const auto roleId = actWhole(r.params.value("actRoleId"));
+        const QJsonValue resume = r.params.value("stdResume");
+        if (!roleId) return actBad(QStringLiteral("活动角色不存在"));
+        if (!resume.isString() && !resume.isUndefined() && !resume.isNull()) return actBad(QStringLiteral("自我介绍格式错误"));
+        if (resume.toString().size() > 500) return actBad(QStringLiteral("自我介绍过长"));
+        QMutexLocker lock(&w->m_mutex);
+        for (Activity& a : w->m_activities) {
+            for (Role& role : a.roles) {
+                if (role.actRoleId != *roleId) continue;
+                const QDateTime now = QDateTime::currentDateTime();
+                const QString refusal = actEnrollRefusal(a, role, me.recordId, me.classId, now);
+                if (!refusal.isEmpty()) return actRefused(refusal);
+                role.signUps.insert(me.recordId, now);
+                role.resumes.insert(me.recordId, resume.toString());
+                return DevReply::success();
+            }
+        }
+        return actBad(QStringLiteral("活动角色不存在"));
+    });
+
+    server.setHandler(kActService + "stdExitAct", [w, keep, student, activityOf](const DevRequest& r) {
+        const auto who = student(r);
+        if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
+        const auto& me = std::get<DemoAccounts::Account>(who);
+        QMutexLocker lock(&w->m_mutex);
+        Activity* a = activityOf(r);
+        if (!a) return actBad(QStringLiteral("活动不存在"));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (Role& role : a->roles) {
+            if (!role.signUps.contains(me.recordId)) continue;
+            if (a->revoked) return actRefused(QStringLiteral("活动已撤销"));
+            if (!actEnrollOpen(role, now)) return actRefused(QStringLiteral("不在报名时间内，无法取消报名"));
+            role.signUps.remove(me.recordId);
+            role.resumes.remove(me.recordId);
+            return DevReply::success();
+        }
+        return actRefused(QStringLiteral("您未报名该活动"));
+    });
+
+    server.setHandler(kActService + "getActivityRoleStdList", [w, keep, staff](const DevRequest& r) {
+        if (auto refusal = staff(r)) return *refusal;
+        const auto roleId = actWhole(r.params.value("actRoleId"));
+        if (!roleId) return actBad(QStringLiteral("活动角色不存在"));
+        QMutexLocker lock(&w->m_mutex);
+        for (const Activity& a : w->m_activities) {
+            for (const Role& role : a.roles) {
+                if (role.actRoleId != *roleId) continue;
+                QList<qint64> ids = role.signUps.keys();
+                std::sort(ids.begin(), ids.end(), [&role](qint64 x, qint64 y) {
+                    return role.signUps.value(x) != role.signUps.value(y) ? role.signUps.value(x) < role.signUps.value(y)
+                                                                         : x < y;
+                });
+                QJsonArray students;
+                for (qint64 stdId : ids) {
+                    const ActStudent* s = actStudent(stdId);
+                    QJsonObject o{{"signActivityId", role.actRoleId * 1000 + stdId},
+                                  {"activityId", QString::number(a.activityId)},
+                                  {"actRoleId", QString::number(role.actRoleId)},
+                                  {"stdId", stdId},
+                                  {"classId", QString::number(DemoAccounts::kClassId)},
+                                  {"className", QStringLiteral("软件1601")},
+                                  {"grade", 2016},
+                                  {"majorName", QStringLiteral("软件工程")},
+                                  {"academyName", QStringLiteral("计算机科学与技术学院")},
+                                  {"enrollTime", role.signUps.value(stdId).toString(kActTimeFormat)}};
+                    if (s) {
+                        o.insert("stdCd", QString::fromUtf8(s->cd));
+                        o.insert("stdName", QString::fromUtf8(s->name));
+                        o.insert("sexName", QString::fromUtf8(s->sex));
+                    }
+                    const QString resume = role.resumes.value(stdId);
+                    if (!resume.isEmpty()) o.insert("stdResume", resume);
+                    students.append(o);
+                }
+                return DevReply::success(QJsonObject{{"activityRoleStdList", students}});
+            }
+        }
+        return actBad(QStringLiteral("活动角色不存在"));
+    });
 }

@@ -12,9 +12,20 @@
 //                                             (under "stdActivitySelfPage")
 //   activityService/getActivityForSchAll      every activity of the term      "schActivityAllPage"
 //   activityService/getActivityForSchSelf     those the user created          "schActivitySelfPage"
+//   activityService/getActivityDetailStd      the detail, each role with isExist, enrollAble and
+//                                             stdCnt for the session's student ("activityDetail")
+//   activityService/getActivityDetailSch      the detail for staff ("activityDetail")
+//   activityService/cancelAct                 revokes; only the activity's creator may
+//   activityService/stdEnrollAct              signs the session's student up for a role
+//   activityService/stdExitAct                withdraws the session's student from an activity
+//   activityService/getActivityRoleStdList    the students of a role, with academy and class
 // Pages are of pageSize rows from pageNo 1, newest beginning first. Every route acts for the
 // session's user: a student call answers only for the session student's own stdId, a staff
-// call only for the session's own userId; any other id is refused.
+// call only for the session's own userId; any other id is refused. Rights come from the
+// session, never from the ids sent: a sign-up or withdrawal holds only within the role's
+// sign-up period (after its begin, up to its end), within its limit and range, for an activity
+// that takes sign-ups (isMust 0) and is not revoked; a student is in at most one role of an
+// activity.
 //
 //   auto world = ActivityWorld::install(server);     // DemoData does this
 #include <QDateTime>
@@ -46,6 +57,7 @@ public:
         bool needsEnroll = true;
         QDateTime enrollBegin, enrollEnd;
         QHash<qint64, QDateTime> signUps;   // stdId -> when
+        QHash<qint64, QString> resumes;     // stdId -> self-introduction
     };
     struct Activity {
         qint64 activityId = 0;
@@ -68,6 +80,9 @@ public:
         QString crtUserName;
         QDateTime crtTime;
         int isMust = 0;
+        bool revoked = false;
+        // Whole minutes as text (empty: not sent) before and after the begin and end times.
+        QString signBeginBefore, signBeginAfter, signEndBefore, signEndAfter;
         QList<Role> roles;
     };
 
@@ -77,7 +92,7 @@ public:
     explicit ActivityWorld(const QDateTime& now);
 
     QList<Activity> activities() const;
-    // "报名中", "进行中", "未开始" or "已结束" as of `at`, with its id.
+    // "报名中", "进行中", "未开始", "已结束" or "已撤销" as of `at`, with its id.
     static QPair<qint64, QString> stateOf(const Activity& a, const QDateTime& at);
     // The activities a student signed up for, and those a user created, newest first.
     QList<qint64> signedUpBy(qint64 stdId) const;
@@ -87,6 +102,7 @@ private:
     void seed();
     void routes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
     QList<qint64> newestFirst(const std::function<bool(const Activity&)>& keep) const;
+    void detailRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
 
     mutable QMutex m_mutex;
     QDateTime m_now;

@@ -4,6 +4,7 @@
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
 #include "session/service/WholeUserInfoService.h"
 
 namespace ActivityRows {
@@ -55,6 +56,20 @@ void fill(TchActivityListTableViewCell* cell, const RowsDetail& row, bool withSt
     cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     cell->layoutSubviews();
+}
+
+void closeScreen(UIViewController* screen)
+{
+    UINavigationController* nav = screen ? screen->navigationController() : nullptr;
+    if (!nav) return;
+    const QList<UIViewController*> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(screen);
+    if (at <= 0) return;
+    if (at == stack.size() - 1) {
+        nav->popViewControllerAnimated(true);
+    } else {
+        nav->popToViewController(stack.at(at - 1), true);
+    }
 }
 
 } // namespace ActivityRows

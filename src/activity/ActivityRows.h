@@ -1,6 +1,7 @@
 #pragma once
-// What the activity lists and the history share: the session values they send (read anew for
-// every request; none when the session lacks them) and the filling of an activity row.
+// What the activity screens share: the session values they send (read anew for every request;
+// none when the session lacks them), the filling of an activity row, and the closing of a screen
+// after a failed load or a finished action.
 #include "activity/ActivityModels.h"
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <optional>
 
 class TchActivityListTableViewCell;
+class UIViewController;
 
 namespace ActivityRows {
 inline const QString kCellId = QStringLiteral("ActivityListCell");
@@ -23,4 +25,7 @@ QString placeText(const RowsDetail& row);
 QColor stateColor(const std::optional<QString>& state);
 // Fills the row; the history leaves the state empty.
 void fill(TchActivityListTableViewCell* cell, const RowsDetail& row, bool withState);
+// Pops `screen` off its navigation stack (animated), also when another screen was pushed over it
+// meanwhile; nothing when it is gone, the root, or in no navigation.
+void closeScreen(UIViewController* screen);
 } // namespace ActivityRows

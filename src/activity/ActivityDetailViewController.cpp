@@ -1,0 +1,130 @@
+#include "activity/ActivityDetailViewController.h"
+
+#include "activity/ActivityDetailView.h"
+#include "activity/ActivityFromServiceHttpTool.h"
+#include "activity/ActivityRows.h"
+#include "activity/TchActivitySignUpTableViewController.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "session/service/WholeUserInfoService.h"
+
+#include <QPalette>
+
+ActivityDetailViewController::ActivityDetailViewController(QObject* parent) : UIViewController(parent) {}
+
+bool ActivityDetailViewController::showsEdit(qint64 curUserId, const std::optional<qint64>& crtUserId)
+{
+    return crtUserId && *crtUserId == curUserId;
+}
+
+void ActivityDetailViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    setTitle(QStringLiteral("活动详情"));
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Palette::panel());
+    view()->setPalette(pal);
+
+    QPointer<ActivityDetailViewController> self(this);
+    m_body = new ActivityDetailView(view());
+    m_body->signUpButton()->addTarget(this, [self] {
+        if (self) self->tchSignUpButtonClicked();
+    });
+    m_body->place(view()->rect());
+
+    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
+    ActivityFromServiceHttpTool::getActivityDetailSchoolWithActivityId(
+        m_activityDetailModel.activityId.value_or(0),
+        [self, hud](const ActivityDetail& detail) {
+            if (!self) return;
+            self->m_detialModel = detail;
+            self->beginSetView();
+            if (hud) hud->hideAnimated(true);
+        },
+        [self, hud](qint64, const QString& message) {
+            if (self && hud) hud->showFailure(message);
+        });
+}
+
+void ActivityDetailViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_body) m_body->place(view()->rect());
+}
+
+void ActivityDetailViewController::beginSetView()
+{
+    if (!m_detialModel) return;
+    if (showsEdit(WholeUserInfoService::getInstance().curUserId(), m_detialModel->crtUserId)) {
+        QPointer<ActivityDetailViewController> self(this);
+        auto* edit = new UIBarButtonItem(QStringLiteral("编辑"), [self] {
+            if (self) self->rightBarButtonItemPressed();
+        });
+        edit->setTintColor(Qt::white);
+        navigationItem()->setRightBarButtonItem(edit);
+    }
+    if (m_body) m_body->fill(*m_detialModel);
+}
+
+void ActivityDetailViewController::rightBarButtonItemPressed()
+{
+    QPointer<ActivityDetailViewController> self(this);
+    auto* sheet = UIAlertController::alertControllerWithTitle(QString(), QString(), UIAlertControllerStyle::ActionSheet);
+    sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("撤销活动"), UIAlertActionStyle::Default,
+                                                    [self](UIAlertAction*) {
+                                                        if (self) self->askRevoke();
+                                                    }));
+    sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel));
+    presentViewController(sheet, true);
+}
+
+void ActivityDetailViewController::askRevoke()
+{
+    QPointer<ActivityDetailViewController> self(this);
+    // "取消" comes first here, so the shared helper (which puts "确定" first) does not serve.
+    auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("提示"), QStringLiteral("您确定要撤销此活动吗？"),
+                                                              UIAlertControllerStyle::Alert);
+    alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel));
+    alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default,
+                                                    [self](UIAlertAction*) {
+                                                        if (self) self->revoke();
+                                                    }));
+    presentViewController(alert, true);
+}
+
+void ActivityDetailViewController::revoke()
+{
+    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
+    QPointer<ActivityDetailViewController> self(this);
+    ActivityFromServiceHttpTool::cancelActivityWithStdId(
+        WholeUserInfoService::getInstance().curUserId(), m_activityDetailModel.activityId.value_or(0),
+        QStringLiteral("默认"),
+        [self, hud] {
+            if (!self) return;
+            const auto close = [self] { ActivityRows::closeScreen(self); };
+            if (hud) {
+                hud->showSuccess(QStringLiteral("活动撤销成功"), close);
+            } else {
+                close();
+            }
+        },
+        [self, hud](qint64, const QString& message) {
+            if (self && hud) hud->showFailure(message);
+        });
+}
+
+void ActivityDetailViewController::tchSignUpButtonClicked()
+{
+    if (!navigationController()) return;
+    auto* roles = new TchActivitySignUpTableViewController;
+    roles->setActivityId(m_activityDetailModel.activityId.value_or(0));
+    if (m_detialModel && m_detialModel->actRoleList) roles->setActRoleListArray(*m_detialModel->actRoleList);
+    navigationController()->pushViewController(roles, true);
+}
+
+#include "moc_ActivityDetailViewController.cpp"

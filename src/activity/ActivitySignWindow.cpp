@@ -1,0 +1,45 @@
+#include "activity/ActivitySignWindow.h"
+
+#include "foundation/model/LeadingInteger.h"
+
+namespace ActivitySignWindow {
+
+QDateTime readTime(const std::optional<QString>& text)
+{
+    if (!text) return {};
+    return QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+qint64 minutes(const std::optional<QString>& text)
+{
+    return text ? LeadingInteger::read(*text).value : 0;
+}
+
+bool holds(const QDateTime& time, qint64 beforeMinutes, qint64 afterMinutes, const QDateTime& now)
+{
+    if (!time.isValid() || !now.isValid()) return false;
+    // Widths far beyond any calendar are clamped so that the arithmetic cannot overflow.
+    constexpr qint64 kMaxMinutes = qint64(1) << 32;
+    beforeMinutes = qBound(-kMaxMinutes, beforeMinutes, kMaxMinutes);
+    afterMinutes = qBound(-kMaxMinutes, afterMinutes, kMaxMinutes);
+    const qint64 at = time.toMSecsSinceEpoch();
+    const qint64 from = at - beforeMinutes * 60 * 1000;
+    const qint64 to = at + afterMinutes * 60 * 1000;
+    const qint64 moment = now.toMSecsSinceEpoch();
+    return from < moment && moment < to;
+}
+
+std::optional<qint64> signType(const ActivityDetail& detail, const QDateTime& now)
+{
+    if (holds(readTime(detail.beginTime), minutes(detail.signActivityBeginBefore), minutes(detail.signActivityBeginAfter),
+              now)) {
+        return kStartSign;
+    }
+    if (holds(readTime(detail.endTime), minutes(detail.signActivityEndBefore), minutes(detail.signActivityEndAfter),
+              now)) {
+        return kEndSign;
+    }
+    return std::nullopt;
+}
+
+} // namespace ActivitySignWindow
