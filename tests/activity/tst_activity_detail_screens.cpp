@@ -563,8 +563,9 @@ private slots:
         nav->pushViewController(gone, false);
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kDetailStd) >= 3; }));
         QVERIFY(back());
-        QVERIFY(TestSupport::waitFor([&] { return gone.isNull(); }));
-        ScreenDriver::wait(400);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(gone.isNull());
+        ScreenDriver::wait(400);   // the held reply arrives for the closed screen
         QVERIFY(TestSupport::settle());
         QCOMPARE(nav->viewControllers().size(), 1);
     }
