@@ -9,7 +9,7 @@
 #include "activity/StuActivitySignUpTableViewCell.h"
 #include "foundation/ui/Palette.h"
 
-#include <QtTest>
+#include <QTest>
 
 using OptText = std::optional<QString>;
 using OptNumber = std::optional<qint64>;
