@@ -199,6 +199,28 @@ bool isBar(const QWidget* w)
 }
 
 // Shown in the window and not covered at its centre (labels over a button count as the button).
+// A widget a finger lands on itself: none of its children can take a touch (a plain label, a
+// picture).
+bool takesTouchItself(const QWidget* w)
+{
+    for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(w) && !c->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+    return true;
+}
+
+// A control built of parts that let touches through to it (a home tile with its picture and
+// caption): made to be tapped, like a button.
+bool isTouchThroughControl(const QWidget* w)
+{
+    bool parts = false;
+    for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isVisibleTo(w)) continue;
+        if (!c->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+        parts = true;
+    }
+    return parts;
+}
+
 bool reachable(const QWidget* w, QWidget* root)
 {
     if (w->width() <= 0 || w->height() <= 0) return false;
@@ -386,7 +408,10 @@ QList<Monkey::Candidate> Monkey::discover(QWidget* root) const
                 descend = false;
             } else if (c->inherits("UIScrollView")) {
                 kind = Kind::Scroll;
-            } else if (c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            } else if (isTouchThroughControl(c)) {
+                kind = Kind::Button;
+                descend = false;
+            } else if (takesTouchItself(c)) {
                 kind = Kind::Other;   // labels, pictures, plain views: a finger may tap them too
             }
             if (kind && reachable(c, root)) out.append({c, *kind});
