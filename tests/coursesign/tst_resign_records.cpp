@@ -31,9 +31,7 @@ QJsonObject dormDetail()
         "dealTime":"2026-12-14 09:00:00","stdName":"李晓明","className":"软件1601","stdId":501,"tel":"13800001001",
         "photoUrl":"static/portrait/10001.png","addressName":"学生公寓1栋"})");
 }
-} // namespace resignrec
 
-using namespace resignrec;
 
 class TstResignRecords : public QObject {
     Q_OBJECT
@@ -134,5 +132,7 @@ private slots:
     }
 };
 
-SA_TEST_MAIN(TstResignRecords)
+} // namespace resignrec
+
+SA_TEST_MAIN(resignrec::TstResignRecords)
 #include "tst_resign_records.moc"

@@ -50,9 +50,7 @@ const QString kRsDormHistory = DormReSignPaths::kStdHistory;
 QDateTime rsWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(20, 0)); }
 
 QString rsText(const UILabel* l) { return l ? l->text() : QString(); }
-} // namespace resignscreens
 
-using namespace resignscreens;
 
 class TstResignScreens : public QObject {
     Q_OBJECT
@@ -116,7 +114,7 @@ class TstResignScreens : public QObject {
     static bool overlaysGone(UIViewController* s)
     {
         return TestSupport::waitFor([s] {
-            for (ProgressHUD* h : s->view()->findChildren<ProgressHUD*>()) {
+            for (ProgressHUD* h : s->view()->findChildren<ProgressHUD*>()) {   // over the view or the list
                 if (h->isShowing()) return false;
             }
             return true;
@@ -139,8 +137,7 @@ class TstResignScreens : public QObject {
     }
     void type(StuAgainSignTextEditerViewController* e, const QString& text)
     {
-        e->editTextView()->setFocus();
-        QTest::keyClicks(e->editTextView(), text);
+        ScreenDriver(window.get()).typeInto(e->editTextView(), text);
     }
     void paste(StuAgainSignTextEditerViewController* e, const QString& text)
     {
@@ -330,7 +327,9 @@ private slots:
         QVERIFY(top<StuAgainSignTextEditerViewController>());
         QCOMPARE(editor->inputMaxLength(), 50);
         QCOMPARE(rsText(editor->promptLabel()), QStringLiteral("50"));
-        QVERIFY(ui.hasText(QStringLiteral("请输入补签理由...")));
+        // The placeholder lets taps through to the field (so the driver counts it as covered).
+        QVERIFY(editor->placeHoderLabel() && editor->placeHoderLabel()->isVisible());
+        QCOMPARE(rsText(editor->placeHoderLabel()), QStringLiteral("请输入补签理由..."));
         ui.screenshot("resign_editor");
         type(editor, QString(49, QLatin1Char('a')));
         QCOMPARE(rsText(editor->promptLabel()), QStringLiteral("1"));
@@ -340,7 +339,8 @@ private slots:
         // Emptied: no placeholder again.
         editor->editTextView()->clear();
         QVERIFY(TestSupport::settle());
-        QVERIFY(!ui.hasText(QStringLiteral("请输入补签理由...")));
+        QVERIFY(!editor->placeHoderLabel());
+        QVERIFY(editor->view()->findChildren<UILabel*>().size() == 1);   // the counter alone
         QCOMPARE(rsText(editor->promptLabel()), QStringLiteral("50"));
         paste(editor, QString(60, QChar(0x7406)));
         QCOMPARE(editor->editTextView()->toPlainText(), QString(50, QChar(0x7406)));
@@ -475,7 +475,7 @@ private slots:
         QVERIFY(ui.tap(his->dormitorySignBtn()));
         QVERIFY(!his->isCourseTab());
         QVERIFY(TestSupport::waitFor([&] { return his->rowCount() == 4; }));
-        QCOMPARE(his->lineOnT()->x(), his->view()->width() / 2);
+        QVERIFY(qAbs(his->lineOnT()->geometry().center().x() - 3 * his->view()->width() / 4) <= 1);
         QCOMPARE(server.lastRequest(kRsDormHistory)->params, QJsonObject({{"userId", 10001}}));
         // Newest first: agreed (yesterday's check), pending, refused, expired.
         const QList<Row> dormRows{
@@ -602,5 +602,7 @@ private slots:
     }
 };
 
-SA_TEST_MAIN(TstResignScreens)
+} // namespace resignscreens
+
+SA_TEST_MAIN(resignscreens::TstResignScreens)
 #include "tst_resign_screens.moc"

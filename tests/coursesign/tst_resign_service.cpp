@@ -14,6 +14,11 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#ifndef SA_DEVREPLY_METATYPE
+#define SA_DEVREPLY_METATYPE
+Q_DECLARE_METATYPE(DevReply)
+#endif
+
 namespace resignsvc {
 
 using Tool = AddSignCourseReServiceTool;
@@ -118,11 +123,8 @@ QString typed(const QJsonValue& v)
     }
 }
 
-} // namespace resignsvc
 
-Q_DECLARE_METATYPE(DevReply)
 
-using namespace resignsvc;
 
 class TstResignService : public QObject {
     Q_OBJECT
@@ -294,5 +296,7 @@ private slots:
 };
 
 
-SA_TEST_MAIN(TstResignService)
+} // namespace resignsvc
+
+SA_TEST_MAIN(resignsvc::TstResignService)
 #include "tst_resign_service.moc"

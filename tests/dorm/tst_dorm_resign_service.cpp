@@ -15,6 +15,11 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#ifndef SA_DEVREPLY_METATYPE
+#define SA_DEVREPLY_METATYPE
+Q_DECLARE_METATYPE(DevReply)
+#endif
+
 namespace dormresignsvc {
 
 using Tool = AddSignDormitoryReServiceTool;
@@ -123,11 +128,8 @@ QString typed(const QJsonValue& v)
     }
 }
 
-} // namespace dormresignsvc
 
-Q_DECLARE_METATYPE(DevReply)
 
-using namespace dormresignsvc;
 
 class TstDormResignService : public QObject {
     Q_OBJECT
@@ -295,5 +297,7 @@ private slots:
 };
 
 
-SA_TEST_MAIN(TstDormResignService)
+} // namespace dormresignsvc
+
+SA_TEST_MAIN(dormresignsvc::TstDormResignService)
 #include "tst_dorm_resign_service.moc"

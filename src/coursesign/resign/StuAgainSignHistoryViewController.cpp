@@ -131,6 +131,8 @@ void StuAgainSignHistoryViewController::chooseTab(bool course)
     }
 }
 
+// The overlays cover the list, not the tabs: a tab stays in reach while the other one loads, and
+// the late reply of the tab left is dropped by its generation.
 void StuAgainSignHistoryViewController::loadCourseTab()
 {
     const quint64 generation = ++m_tabGeneration;
@@ -143,7 +145,7 @@ void StuAgainSignHistoryViewController::loadCourseTab()
         return;
     }
     QPointer<StuAgainSignHistoryViewController> self(this);
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
+    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(m_myTableView, true));
     AddSignCourseReServiceTool::studentGetCourseSignReqStdHisListStdId(
         *student->stdId, term->termId,
         [self, overlay, generation](const StdCourseSignReHisList& list) {
@@ -168,7 +170,7 @@ void StuAgainSignHistoryViewController::loadDormitoryTab()
         return;
     }
     QPointer<StuAgainSignHistoryViewController> self(this);
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
+    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(m_myTableView, true));
     overlay->setLabelText(QStringLiteral("数据加载中..."));
     AddSignDormitoryReServiceTool::studentSignDormitoryHisListUserId(
         userId,

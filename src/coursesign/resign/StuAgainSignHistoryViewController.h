@@ -1,7 +1,8 @@
 #pragma once
 // The student's own re-sign requests, titled "补签记录", in two tabs: course requests of the
 // current term (first) and dormitory requests. A tab loads when it is chosen (a tap on the
-// chosen tab loads it again): the list empties at once and fills when the reply comes; the
+// chosen tab loads it again, and a tab can be chosen while the other loads): the list empties at
+// once and fills when the reply comes; the
 // screen does not load again when it comes back into view. Each load carries its tab's
 // generation, and a reply for a tab that is no longer chosen is dropped. A failed load shows
 // its message in an alert whose "确定" closes the screen. Rows only read: a tap does nothing.

@@ -20,8 +20,8 @@
 #include "sign/resign/ReSignStates.h"
 
 namespace {
-constexpr int kNowHeaderHeight = 64;
-constexpr int kNowLineX = 35;   // the time line, as the rows draw it
+constexpr int kNowListHeaderHeight = 64;
+constexpr int kNowListLineX = 35;   // the time line, as the rows draw it
 } // namespace
 
 StuAgainSignNowViewController::StuAgainSignNowViewController(QObject* parent)
@@ -91,13 +91,13 @@ void StuAgainSignNowViewController::layoutViews()
     if (!m_topView) return;
     const int w = view()->width();
     const int h = view()->height();
-    m_topView->setGeometry(0, 0, w, kNowHeaderHeight);
+    m_topView->setGeometry(0, 0, w, kNowListHeaderHeight);
     m_timeDayLabel->setGeometry(Palette::kMargin, 10, w / 2, 24);
     m_weekLabel->setGeometry(Palette::kMargin, 36, w / 2, 18);
-    m_hisButton->setGeometry(w - Palette::kMargin - 84, (kNowHeaderHeight - 30) / 2, 84, 30);
-    m_shuLineView->setGeometry(kNowLineX, kNowHeaderHeight, 1, qMax(0, h - kNowHeaderHeight));
-    m_myTableView->setGeometry(0, kNowHeaderHeight, w, qMax(0, h - kNowHeaderHeight));
-    m_warnLabel->setGeometry(0, kNowHeaderHeight + 40, w, 24);
+    m_hisButton->setGeometry(w - Palette::kMargin - 84, (kNowListHeaderHeight - 30) / 2, 84, 30);
+    m_shuLineView->setGeometry(kNowListLineX, kNowListHeaderHeight, 1, qMax(0, h - kNowListHeaderHeight));
+    m_myTableView->setGeometry(0, kNowListHeaderHeight, w, qMax(0, h - kNowListHeaderHeight));
+    m_warnLabel->setGeometry(0, kNowListHeaderHeight + 40, w, 24);
 }
 
 void StuAgainSignNowViewController::viewWillAppear(bool animated)
