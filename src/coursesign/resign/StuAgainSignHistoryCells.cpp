@@ -11,7 +11,7 @@ namespace {
 constexpr int kHisTop = 12;
 constexpr int kHisBadgeWidth = 52;
 constexpr int kHisBadgeHeight = 20;
-constexpr int kHisCaptionWidth = 72;
+constexpr int kHisCaptionWidth = 84;
 constexpr int kHisLineGap = 6;
 constexpr int kHisStateWidth = 60;
 
@@ -106,6 +106,9 @@ int StuAgainSignHistoryCellBase::layoutAt(int width, bool place) const
         y += h + kHisLineGap;
     }
     for (UILabel* l : m_tailLabels) {
+        // An empty line (no handler yet) takes no room.
+        if (place) l->setVisible(!l->text().isEmpty());
+        if (l->text().isEmpty()) continue;
         if (place) l->setGeometry(m, y, inner, 18);
         y += 18 + kHisLineGap;
     }
