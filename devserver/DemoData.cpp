@@ -8,6 +8,7 @@
 #include "DevServer.h"
 #include "EvaluationRoutes.h"
 #include "LeaveWorld.h"
+#include "ReSignWorld.h"
 #include "EnrollmentRoutes.h"
 #include "ProfileRoutes.h"
 #include "StaticPictures.h"
@@ -21,7 +22,7 @@ bool seed(DevServer& server, QString* error)
     CommonRoutes::install(server);
     LeaveWorld::install(server);
     CourseSignWorld::install(server);
-    DormCheckWorld::install(server);
+    ReSignWorld::install(server, DormCheckWorld::install(server));
     EvaluationWorld::install(server);
     ActivityWorld::install(server);
     QString fault;

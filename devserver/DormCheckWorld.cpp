@@ -202,6 +202,40 @@ qint64 DormCheckWorld::dorStatusOf(qint64 rptSignDorId) const
     return dorStatus(m_checks.value(rptSignDorId));
 }
 
+QList<DormCheckWorld::Entry> DormCheckWorld::entriesOf(qint64 userId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<Entry> mine;
+    for (const Entry& e : m_entries) {
+        if (e.userId == userId) mine.append(e);
+    }
+    std::sort(mine.begin(), mine.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
+    return mine;
+}
+
+bool DormCheckWorld::setSignStatus(qint64 signDorId, qint64 signStatus)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_entries.find(signDorId);
+    if (it == m_entries.end()) return false;
+    it->signStatus = signStatus;
+    if (signStatus == 1 && !it->signTime.isValid()) it->signTime = m_now;
+    return true;
+}
+
+bool DormCheckWorld::ended(qint64 rptSignDorId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_checks.constFind(rptSignDorId);
+    return it != m_checks.constEnd() && dorStatus(*it) == 2;
+}
+
+QDateTime DormCheckWorld::now() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_now;
+}
+
 bool DormCheckWorld::windowOpen(const Check& check) const { return dorStatus(check) == 1; }
 
 DormCheckWorld::Check DormCheckWorld::check(qint64 rptSignDorId) const

@@ -116,6 +116,13 @@ public:
     qint64 dorStatusOf(qint64 rptSignDorId) const;
     // Moves the world's clock.
     void setNow(const QDateTime& now);
+    // The entries of one user, and a change of one entry's state (the re-sign world's decisions);
+    // false when there is no such entry.
+    QList<Entry> entriesOf(qint64 userId) const;
+    bool setSignStatus(qint64 signDorId, qint64 signStatus);
+    // Whether the check's window is over by the world's clock.
+    bool ended(qint64 rptSignDorId) const;
+    QDateTime now() const;
 
 private:
     void seed();

@@ -1,0 +1,605 @@
+#include "devserver/ReSignWorld.h"
+
+#include "devserver/DevServer.h"
+#include "devserver/DormCheckWorld.h"
+
+#include <QJsonArray>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+// Names unique in the library: the server's sources compile in batches.
+namespace {
+const QString kRsCourseService = QStringLiteral("velmora-webapp/app/service/signCourseReqService/");
+const QString kRsDormService = QStringLiteral("velmora-webapp/app/service/signDormitorySupplementService/");
+const QString kRsTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Codes of the world's refusals (never 200, 401 or 403).
+constexpr qint64 kRsRefused = 5201;
+constexpr qint64 kRsNotOpen = 5202;
+constexpr qint64 kRsBadRequest = 5203;
+
+DevReply rsNotYours() { return DevReply::failure(kRsRefused, QStringLiteral("无权操作他人的补签申请")); }
+DevReply rsNotOpen() { return DevReply::failure(kRsNotOpen, QStringLiteral("该记录不可申请补签")); }
+DevReply rsBad(const QString& what) { return DevReply::failure(kRsBadRequest, what); }
+
+QString rsTime(const QDateTime& t) { return t.isValid() ? t.toString(kRsTimeFormat) : QString(); }
+
+// A number parameter, or -1 when it is missing or not a number.
+qint64 rsInt(const QJsonObject& params, const char* key)
+{
+    const QJsonValue v = params.value(QLatin1String(key));
+    return v.isDouble() ? qint64(v.toDouble()) : -1;
+}
+
+QString rsCourseStateName(qint64 code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("未签到");
+    case 1: return QStringLiteral("已签到");
+    case 2: return QStringLiteral("迟到");
+    case 3: return QStringLiteral("早退");
+    case 4: return QStringLiteral("请假");
+    default: return QStringLiteral("未知");
+    }
+}
+
+QString rsDormStateName(qint64 code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("未签到");
+    case 1: return QStringLiteral("已签到");
+    case 2: return QStringLiteral("请假");
+    default: return QStringLiteral("未知");
+    }
+}
+
+QString rsDealName(qint64 code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("处理中");
+    case 2: return QStringLiteral("已同意");
+    case 3: return QStringLiteral("已拒绝");
+    default: return QStringLiteral("已过期");
+    }
+}
+
+// The people the world names (the demo accounts, and the classmate the other worlds name).
+struct RsPerson {
+    qint64 userId;
+    qint64 recordId;
+    const char* name;
+    const char* code;
+    const char* tel;
+};
+const RsPerson kRsPeople[] = {
+    {DemoAccounts::kStudent, DemoAccounts::kStudentRecordId, "李晓明", "2016010101", "13800001001"},
+    {ReSignWorld::kClassmateUserId, 511, "王雨桐", "2016010111", "13800001011"},
+    {DemoAccounts::kTeacher, DemoAccounts::kTeacherRecordId, "王芳", "T0001", "13900002001"},
+    {DemoAccounts::kCounselor, DemoAccounts::kCounselorRecordId, "陈建国", "C0001", "13900002002"},
+};
+
+const RsPerson* rsPerson(qint64 userId)
+{
+    for (const RsPerson& p : kRsPeople) {
+        if (p.userId == userId) return &p;
+    }
+    return nullptr;
+}
+
+// Who decides the requests of a student of `classId`: the class's counselor.
+qint64 rsCounselorOf(qint64 classId)
+{
+    for (const DemoAccounts::Account& a : DemoAccounts::all()) {
+        if (a.role == DemoAccounts::Role::Counselor && a.classId == classId) return a.userId;
+    }
+    return 0;
+}
+
+QJsonObject rsPage(const QJsonArray& all, qint64 pageNo, qint64 pageSize)
+{
+    if (pageNo < 1) pageNo = 1;
+    if (pageSize < 1 || pageSize > 100) pageSize = 10;
+    QJsonArray rows;
+    for (qint64 i = (pageNo - 1) * pageSize; i < all.size() && i < pageNo * pageSize; ++i) rows.append(all.at(i));
+    return QJsonObject{{"pageNo", pageNo}, {"pageSize", pageSize}, {"total", all.size()}, {"rows", rows}};
+}
+} // namespace
+
+ReSignWorld::ReSignWorld(std::shared_ptr<DormCheckWorld> dorm, const QDateTime& now)
+    : m_dorm(std::move(dorm)), m_now(now)
+{
+    m_started.start();
+    seed();
+}
+
+ReSignWorld::~ReSignWorld() = default;
+
+std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared_ptr<DormCheckWorld> dorm,
+                                                  const QDateTime& now)
+{
+    auto world = std::make_shared<ReSignWorld>(std::move(dorm), now);
+    world->routes(server, world);
+    return world;
+}
+
+void ReSignWorld::seed()
+{
+    const QDate today = m_now.date();
+    const auto lessonOf = [&](qint64 plan, qint64 userId, const char* courseCd, const char* course, const char* room,
+                              const QDate& day, const QTime& begin, const QTime& end, qint64 state) {
+        const RsPerson* who = rsPerson(userId);
+        Lesson l;
+        l.stdPlanId = plan;
+        l.userId = userId;
+        l.stdId = who->recordId;
+        l.stdName = QString::fromUtf8(who->name);
+        l.stdCd = QString::fromLatin1(who->code);
+        l.courseCd = QString::fromLatin1(courseCd);
+        l.courseName = QString::fromUtf8(course);
+        l.classroomName = QString::fromUtf8(room);
+        l.begin = QDateTime(day, begin);
+        l.end = QDateTime(day, end);
+        l.signStatus = state;
+        if (state == 1 || state == 2) l.firstSign = l.begin.addSecs(state == 2 ? 12 * 60 : -3 * 60);
+        if (state == 1) l.lastSign = l.end.addSecs(2 * 60);
+        m_lessons.insert(plan, l);
+    };
+    const qint64 me = DemoAccounts::kStudent;
+    lessonOf(kMorningPlan, me, "CS301", "操作系统", "第一教学楼101", today, QTime(8, 0), QTime(9, 40), 0);
+    lessonOf(kAfternoonPlan, me, "CS302", "计算机网络", "第一教学楼203", today, QTime(14, 0), QTime(15, 40), 2);
+    lessonOf(kPastPlans, me, "MA101", "高等数学", "第二教学楼105", today.addDays(-1), QTime(8, 0), QTime(9, 40), 0);
+    lessonOf(kPastPlans + 1, me, "EN101", "大学英语", "第二教学楼301", today.addDays(-2), QTime(10, 0), QTime(11, 40), 1);
+    lessonOf(kPastPlans + 2, me, "CS201", "数据结构", "第一教学楼305", today.addDays(-3), QTime(14, 0), QTime(15, 40), 2);
+    lessonOf(kPastPlans + 3, me, "PH101", "大学物理", "第三教学楼110", today.addDays(-8), QTime(16, 0), QTime(17, 40), 0);
+    lessonOf(kClassmatePlan, kClassmateUserId, "CS301", "操作系统", "第一教学楼101", today, QTime(8, 0), QTime(9, 40), 0);
+
+    // The demo student's course requests in each handling state, and the classmate's.
+    const qint64 teacher = DemoAccounts::kTeacher;
+    const auto course = [&](qint64 reqId, qint64 plan, const char* reason, qint64 deal, qint64 before,
+                            std::optional<qint64> after) {
+        CourseRequest r;
+        r.reqId = reqId;
+        r.stdPlanId = plan;
+        r.reqReason = QString::fromUtf8(reason);
+        r.dealStatus = deal;
+        r.signBefore = before;
+        r.signAfter = after;
+        r.dealUserId = teacher;
+        r.crtTime = m_lessons.value(plan).end.addSecs(3600);
+        if (deal == 2 || deal == 3) {
+            r.dealUserName = QStringLiteral("王芳");
+            r.dealTime = r.crtTime.addSecs(5 * 3600);
+        }
+        m_course.insert(reqId, r);
+    };
+    course(kFirstCourseReq, kPastPlans, "手机没电未能签到，已到课", 1, 0, std::nullopt);
+    course(kFirstCourseReq + 1, kPastPlans + 1, "定位失败，课堂上已点名", 2, 0, 1);
+    course(kFirstCourseReq + 2, kPastPlans + 2, "", 3, 2, std::nullopt);
+    course(kFirstCourseReq + 3, kPastPlans + 3, "签到时网络异常", 4, 0, std::nullopt);
+    course(kFirstCourseReq + 4, kClassmatePlan, "答题超时", 1, 0, std::nullopt);
+
+    // The dormitory requests: the demo student's earlier entries (signed, not signed, on leave,
+    // unknown state), and the classmate's entry of the check that ended today.
+    const qint64 counselor = rsCounselorOf(DemoAccounts::kClassId);
+    const auto dormReq = [&](qint64 reqId, qint64 signDorId, qint64 userId, const char* reason, qint64 deal,
+                             qint64 before) {
+        DormRequest r;
+        r.reqId = reqId;
+        r.signDorId = signDorId;
+        r.userId = userId;
+        r.reqReason = QString::fromUtf8(reason);
+        r.dealStatus = deal;
+        r.signBefore = before;
+        r.dealUserId = counselor;
+        const DormCheckWorld::Check c = m_dorm->check(m_dorm->entry(signDorId).rptSignDorId);
+        r.crtTime = c.end.addSecs(1800);
+        if (deal == 2 || deal == 3) {
+            r.dealUserName = QStringLiteral("陈建国");
+            r.dealTime = r.crtTime.addSecs(10 * 3600);
+        }
+        m_dormReqs.insert(reqId, r);
+    };
+    dormReq(kFirstDormReq, DormCheckWorld::kPastEntries + 1, me, "在图书馆自习，回寝后已过签到时间", 1, 0);
+    dormReq(kFirstDormReq + 1, DormCheckWorld::kPastEntries, me, "签到记录有误", 2, 0);
+    dormReq(kFirstDormReq + 2, DormCheckWorld::kPastEntries + 2, me, "", 3, 2);
+    dormReq(kFirstDormReq + 3, DormCheckWorld::kPastEntries + 3, me, "请假返校", 4, 5);
+    for (const DormCheckWorld::Entry& e : m_dorm->entriesOf(kClassmateUserId)) {
+        if (e.rptSignDorId == DormCheckWorld::kEndedCheck) {
+            dormReq(kFirstDormReq + 4, e.signDorId, kClassmateUserId, "宿舍门禁故障", 1, e.signStatus);
+        }
+    }
+}
+
+ReSignWorld::Lesson ReSignWorld::lesson(qint64 stdPlanId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lessons.value(stdPlanId);
+}
+
+std::optional<ReSignWorld::CourseRequest> ReSignWorld::courseRequest(qint64 reqId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_course.constFind(reqId);
+    if (it == m_course.constEnd()) return std::nullopt;
+    return *it;
+}
+
+std::optional<ReSignWorld::DormRequest> ReSignWorld::dormRequest(qint64 reqId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_dormReqs.constFind(reqId);
+    if (it == m_dormReqs.constEnd()) return std::nullopt;
+    return *it;
+}
+
+QList<ReSignWorld::CourseRequest> ReSignWorld::courseRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_course.values();
+}
+
+QList<ReSignWorld::DormRequest> ReSignWorld::dormRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_dormReqs.values();
+}
+
+bool ReSignWorld::coursePending(qint64 stdPlanId) const
+{
+    for (const CourseRequest& r : m_course) {
+        if (r.stdPlanId == stdPlanId && r.dealStatus == 1) return true;
+    }
+    return false;
+}
+
+bool ReSignWorld::dormPending(qint64 signDorId) const
+{
+    for (const DormRequest& r : m_dormReqs) {
+        if (r.signDorId == signDorId && r.dealStatus == 1) return true;
+    }
+    return false;
+}
+
+QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
+{
+    const Lesson l = m_lessons.value(r.stdPlanId);
+    QJsonObject o{
+        {"beginTime", rsTime(l.begin)},
+        {"classCd", QStringLiteral("RJ1601")},
+        {"className", QStringLiteral("软件1601")},
+        {"courseCd", l.courseCd},
+        {"courseName", l.courseName},
+        {"dealStatusId", r.dealStatus},
+        {"dealStatusName", rsDealName(r.dealStatus)},
+        {"endTime", rsTime(l.end)},
+        {"reqId", r.reqId},
+        {"reqReason", r.reqReason},
+        {"signStatusBeforeId", r.signBefore},
+        {"signStatusBeforeName", rsCourseStateName(r.signBefore)},
+        {"staffId", DemoAccounts::kTeacherRecordId},
+        {"staffCd", QStringLiteral("T0001")},
+        {"staffName", QStringLiteral("王芳")},
+        {"stdName", l.stdName},
+        {"stdCd", l.stdCd},
+        {"stdPlanId", l.stdPlanId},
+    };
+    if (r.signAfter) {
+        o["signStatusAfterId"] = *r.signAfter;
+        o["signStatusAfterName"] = rsCourseStateName(*r.signAfter);
+    }
+    if (!r.dealUserName.isEmpty()) o["dealUserName"] = r.dealUserName;
+    if (r.dealTime.isValid()) o["dealTime"] = rsTime(r.dealTime);
+    if (detail) {
+        const RsPerson* who = rsPerson(l.userId);
+        o["tel"] = who ? QString::fromLatin1(who->tel) : QString();
+        o["photoUrl"] = QStringLiteral("static/portrait/%1.png").arg(l.userId);
+        o["classroomName"] = l.classroomName;
+        if (l.firstSign.isValid()) o["fristSignTime"] = rsTime(l.firstSign);
+        if (l.lastSign.isValid()) o["lastSignTime"] = rsTime(l.lastSign);
+    }
+    return o;
+}
+
+QJsonObject ReSignWorld::dormRow(const DormRequest& r, bool detail) const
+{
+    const DormCheckWorld::Entry e = m_dorm->entry(r.signDorId);
+    const DormCheckWorld::Check c = m_dorm->check(e.rptSignDorId);
+    const qint64 dorStatus = m_dorm->dorStatusOf(e.rptSignDorId);
+    QJsonObject o{
+        {"reqId", r.reqId},
+        {"reqReason", r.reqReason},
+        {"crtTime", rsTime(r.crtTime)},
+        {"signDorId", r.signDorId},
+        {"rptSignDorId", e.rptSignDorId},
+        {"signDorDate", c.signDate.toString(QStringLiteral("yyyy-MM-dd"))},
+        {"beginTime", rsTime(c.begin)},
+        {"endTime", rsTime(c.end)},
+        {"staffId", c.staffId},
+        {"staffName", c.staffName},
+        {"dorStatus", dorStatus},
+        {"dorStatusName", dorStatus == 0 ? QStringLiteral("未开始") : dorStatus == 1 ? QStringLiteral("签到中") : QStringLiteral("已结束")},
+        {"signStatusBefore", r.signBefore},
+        {"signNameBefore", rsDormStateName(r.signBefore)},
+        {"signStatus", e.signStatus},
+        {"signStatusName", rsDormStateName(e.signStatus)},
+        {"dealStatusName", rsDealName(r.dealStatus)},
+        {"dealUserId", r.dealUserId},
+        {"stdName", e.stdName},
+        {"className", QStringLiteral("软件1601")},
+    };
+    if (!r.dealUserName.isEmpty()) o["dealUserName"] = r.dealUserName;
+    if (detail) {
+        const RsPerson* who = rsPerson(e.userId);
+        if (r.dealTime.isValid()) o["dealTime"] = rsTime(r.dealTime);
+        o["stdId"] = e.stdId;
+        o["tel"] = who ? QString::fromLatin1(who->tel) : QString();
+        o["photoUrl"] = QStringLiteral("static/portrait/%1.png").arg(e.userId);
+        o["addressName"] = c.addressId == DormCheckWorld::kOpenCheckAddress ? QStringLiteral("学生公寓5栋") : QStringLiteral("学生公寓1栋");
+    } else {
+        o["dealStatus"] = r.dealStatus;
+    }
+    return o;
+}
+
+void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& self)
+{
+    ReSignWorld* w = self.get();
+    const auto keep = self;
+
+    // ---- course: the student ----
+    // The session's own student record, or nothing.
+    const auto ownStudent = [](const DevRequest& r) -> std::optional<DemoAccounts::Account> {
+        const auto me = DemoAccounts::find(r.userId);
+        if (!me || !me->isStudent()) return std::nullopt;
+        return me;
+    };
+
+    server.setHandler(kRsCourseService + "getCourseSignReqList", [w, keep, ownStudent](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto me = ownStudent(r);
+        if (!me || rsInt(r.params, "stdId") != me->recordId) return rsNotYours();
+        QMutexLocker lock(&w->m_mutex);
+        QList<Lesson> offered;
+        for (const Lesson& l : std::as_const(w->m_lessons)) {
+            if (l.userId == r.userId && l.begin.date() == w->m_now.date() && !w->coursePending(l.stdPlanId)) offered.append(l);
+        }
+        std::sort(offered.begin(), offered.end(), [](const Lesson& a, const Lesson& b) { return a.begin < b.begin; });
+        QJsonArray list;
+        for (const Lesson& l : offered) {
+            list.append(QJsonObject{{"beginTime", rsTime(l.begin)},
+                                    {"classDate", l.begin.date().toString(QStringLiteral("yyyy-MM-dd"))},
+                                    {"courseCd", l.courseCd},
+                                    {"courseName", l.courseName},
+                                    {"endTime", rsTime(l.end)},
+                                    {"signStatusId", l.signStatus},
+                                    {"signStatusName", rsCourseStateName(l.signStatus)},
+                                    {"staffCd", QStringLiteral("T0001")},
+                                    {"staffName", QStringLiteral("王芳")},
+                                    {"stdPlanId", l.stdPlanId}});
+        }
+        return DevReply::success(QJsonObject{{"courseSignReqList", list}});
+    });
+
+    server.setHandler(kRsCourseService + "saveCourseSignReq", [w, keep, ownStudent](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (!ownStudent(r)) return rsNotYours();
+        const QJsonValue reason = r.params.value("reqReason");
+        if (!reason.isString()) return rsBad(QStringLiteral("补签理由格式错误"));
+        const qint64 plan = rsInt(r.params, "stdPlanId");
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_lessons.constFind(plan);
+        if (it == w->m_lessons.constEnd() || it->userId != r.userId) return rsNotYours();
+        if (it->begin.date() != w->m_now.date() || w->coursePending(plan)) return rsNotOpen();
+        CourseRequest req;
+        req.reqId = w->m_nextCourseReq++;
+        req.stdPlanId = plan;
+        req.reqReason = reason.toString();
+        req.signBefore = it->signStatus;
+        req.dealUserId = DemoAccounts::kTeacher;   // the lesson's teacher
+        req.crtTime = w->moment();
+        w->m_course.insert(req.reqId, req);
+        return DevReply::success(QJsonObject{{"reqId", req.reqId}});
+    });
+
+    server.setHandler(kRsCourseService + "getCourseSignReqStdHisList", [w, keep, ownStudent](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto me = ownStudent(r);
+        if (!me || rsInt(r.params, "stdId") != me->recordId) return rsNotYours();
+        if (rsInt(r.params, "termId") != kTermId) return DevReply::success(QJsonObject{{"courseSignReqList", QJsonArray()}});
+        QMutexLocker lock(&w->m_mutex);
+        QList<CourseRequest> mine;
+        for (const CourseRequest& q : std::as_const(w->m_course)) {
+            if (w->m_lessons.value(q.stdPlanId).userId == r.userId) mine.append(q);
+        }
+        std::sort(mine.begin(), mine.end(), [](const CourseRequest& a, const CourseRequest& b) {
+            return a.crtTime != b.crtTime ? b.crtTime < a.crtTime : b.reqId < a.reqId;
+        });
+        QJsonArray list;
+        for (const CourseRequest& q : mine) list.append(w->courseRow(q, false));
+        return DevReply::success(QJsonObject{{"courseSignReqList", list}});
+    });
+
+    // ---- course: the teacher ----
+    const auto teacherPage = [w](const DevRequest& r, bool pending) -> DevReply {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto me = DemoAccounts::find(r.userId);
+        if (!me || me->isStudent() || rsInt(r.params, "staffId") != me->recordId) return rsNotYours();
+        const bool earliest = rsInt(r.params, "orderType") == 1;
+        QMutexLocker lock(&w->m_mutex);
+        QList<CourseRequest> mine;
+        for (const CourseRequest& q : std::as_const(w->m_course)) {
+            if (q.dealUserId == r.userId && (q.dealStatus == 1) == pending) mine.append(q);
+        }
+        std::sort(mine.begin(), mine.end(), [earliest](const CourseRequest& a, const CourseRequest& b) {
+            if (a.crtTime != b.crtTime) return earliest ? a.crtTime < b.crtTime : b.crtTime < a.crtTime;
+            return earliest ? a.reqId < b.reqId : b.reqId < a.reqId;
+        });
+        QJsonArray all;
+        if (rsInt(r.params, "termId") == kTermId) {
+            for (const CourseRequest& q : mine) all.append(w->courseRow(q, false));
+        }
+        return DevReply::success(QJsonObject{
+            {"courseSignReqPage", rsPage(all, rsInt(r.params, "pageNo"), rsInt(r.params, "pageSize"))}});
+    };
+    server.setHandler(kRsCourseService + "getCourseSignReqTchList",
+                      [keep, teacherPage](const DevRequest& r) { return teacherPage(r, true); });
+    server.setHandler(kRsCourseService + "getCourseSignReqTchHisList",
+                      [keep, teacherPage](const DevRequest& r) { return teacherPage(r, false); });
+
+    server.setHandler(kRsCourseService + "getCourseSignReqDetail", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_course.constFind(rsInt(r.params, "reqId"));
+        if (it == w->m_course.constEnd()) return rsBad(QStringLiteral("补签申请不存在"));
+        if (it->dealUserId != r.userId && w->m_lessons.value(it->stdPlanId).userId != r.userId) return rsNotYours();
+        return DevReply::success(QJsonObject{{"courseSignReqDetail", w->courseRow(*it, true)}});
+    });
+
+    server.setHandler(kRsCourseService + "dealCourseSignReq", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (rsInt(r.params, "dealUserId") != r.userId) return rsNotYours();
+        const qint64 decision = rsInt(r.params, "dealStatus");
+        if (decision != 2 && decision != 3) return rsBad(QStringLiteral("处理结果错误"));
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_course.find(rsInt(r.params, "reqId"));
+        if (it == w->m_course.end() || it->dealUserId != r.userId) return rsNotYours();
+        if (it->dealStatus != 1) return DevReply::failure(kRsNotOpen, QStringLiteral("该申请已处理"));
+        it->dealStatus = decision;
+        it->dealUserName = QString::fromUtf8(rsPerson(r.userId) ? rsPerson(r.userId)->name : "");
+        it->dealTime = w->moment();
+        if (decision == 2) {
+            it->signAfter = 1;
+            w->m_lessons[it->stdPlanId].signStatus = 1;
+        }
+        return DevReply::success(QJsonObject{{"reqId", it->reqId}, {"dealStatus", decision}});
+    });
+
+    // ---- dormitory: the student ----
+    // An entry is offered when it is the user's, its check ended today, its state is not 1 and no
+    // request for it is pending.
+    const auto offeredEntry = [w](const DormCheckWorld::Entry& e, qint64 userId) {
+        if (e.userId != userId || e.signStatus == 1) return false;
+        const DormCheckWorld::Check c = w->m_dorm->check(e.rptSignDorId);
+        return c.signDate == w->m_dorm->now().date() && w->m_dorm->ended(e.rptSignDorId) && !w->dormPending(e.signDorId);
+    };
+
+    server.setHandler(kRsDormService + "getStdSignDormitorySupplementList", [w, keep, offeredEntry](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (rsInt(r.params, "userId") != r.userId) return rsNotYours();
+        QMutexLocker lock(&w->m_mutex);
+        QJsonArray list;
+        for (const DormCheckWorld::Entry& e : w->m_dorm->entriesOf(r.userId)) {
+            if (!offeredEntry(e, r.userId)) continue;
+            const DormCheckWorld::Check c = w->m_dorm->check(e.rptSignDorId);
+            const qint64 dorStatus = w->m_dorm->dorStatusOf(e.rptSignDorId);
+            list.append(QJsonObject{{"signDorId", e.signDorId},
+                                    {"rptSignDorId", e.rptSignDorId},
+                                    {"signDorDate", c.signDate.toString(QStringLiteral("yyyy-MM-dd"))},
+                                    {"beginTime", rsTime(c.begin)},
+                                    {"endTime", rsTime(c.end)},
+                                    {"crtTime", rsTime(c.crtTime)},
+                                    {"staffId", c.staffId},
+                                    {"staffName", c.staffName},
+                                    {"orgName", c.orgName},
+                                    {"userOrg", c.orgName},
+                                    {"addressId", c.addressId},
+                                    {"dorStatus", dorStatus},
+                                    {"dorStatusName", QStringLiteral("已结束")},
+                                    {"signStatus", e.signStatus},
+                                    {"signStatusName", rsDormStateName(e.signStatus)}});
+        }
+        return DevReply::success(QJsonObject{{"stdSignDorSupList", list}});
+    });
+
+    server.setHandler(kRsDormService + "reqStdSignDormitorySupplement", [w, keep, offeredEntry](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (rsInt(r.params, "userId") != r.userId) return rsNotYours();
+        const QJsonValue reason = r.params.value("reqReason");
+        if (!reason.isString()) return rsBad(QStringLiteral("补签理由格式错误"));
+        const DormCheckWorld::Entry e = w->m_dorm->entry(rsInt(r.params, "signDorId"));
+        if (e.signDorId == 0 || e.userId != r.userId) return rsNotYours();
+        QMutexLocker lock(&w->m_mutex);
+        if (!offeredEntry(e, r.userId)) return rsNotOpen();
+        const auto me = DemoAccounts::find(r.userId);
+        DormRequest req;
+        req.reqId = w->m_nextDormReq++;
+        req.signDorId = e.signDorId;
+        req.userId = r.userId;
+        req.reqReason = reason.toString();
+        req.signBefore = e.signStatus;
+        req.dealUserId = rsCounselorOf(me ? me->classId : e.classId);
+        req.crtTime = w->moment();
+        w->m_dormReqs.insert(req.reqId, req);
+        return DevReply::success(QJsonObject{{"reqId", req.reqId}});
+    });
+
+    server.setHandler(kRsDormService + "getStdSignDormitorySupplementHisList", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (rsInt(r.params, "userId") != r.userId) return rsNotYours();
+        QMutexLocker lock(&w->m_mutex);
+        QList<DormRequest> mine;
+        for (const DormRequest& q : std::as_const(w->m_dormReqs)) {
+            if (q.userId == r.userId) mine.append(q);
+        }
+        std::sort(mine.begin(), mine.end(), [](const DormRequest& a, const DormRequest& b) {
+            return a.crtTime != b.crtTime ? b.crtTime < a.crtTime : b.reqId < a.reqId;
+        });
+        QJsonArray list;
+        for (const DormRequest& q : mine) list.append(w->dormRow(q, false));
+        return DevReply::success(QJsonObject{{"stdSignDorSupHisList", list}});
+    });
+
+    // ---- dormitory: the counselor ----
+    const auto counselorPage = [w](const DevRequest& r, bool pending) -> DevReply {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const QJsonValue para = r.params.value("queryPara");
+        if (!para.isObject()) return rsBad(QStringLiteral("查询条件格式错误"));
+        if (rsInt(para.toObject(), "userId") != r.userId) return rsNotYours();
+        const bool earliest = rsInt(para.toObject(), "timeSortType") == 1;
+        QMutexLocker lock(&w->m_mutex);
+        QList<DormRequest> mine;
+        for (const DormRequest& q : std::as_const(w->m_dormReqs)) {
+            if (q.dealUserId == r.userId && (q.dealStatus == 1) == pending) mine.append(q);
+        }
+        std::sort(mine.begin(), mine.end(), [earliest](const DormRequest& a, const DormRequest& b) {
+            if (a.crtTime != b.crtTime) return earliest ? a.crtTime < b.crtTime : b.crtTime < a.crtTime;
+            return earliest ? a.reqId < b.reqId : b.reqId < a.reqId;
+        });
+        QJsonArray all;
+        for (const DormRequest& q : mine) all.append(w->dormRow(q, false));
+        return DevReply::success(QJsonObject{{pending ? "signDormitorySupplementList" : "signDormitorySupplementHisList",
+                                              rsPage(all, rsInt(r.params, "pageNo"), rsInt(r.params, "pageSize"))}});
+    };
+    server.setHandler(kRsDormService + "getSignDormitorySupplementList",
+                      [keep, counselorPage](const DevRequest& r) { return counselorPage(r, true); });
+    server.setHandler(kRsDormService + "getSignDormitorySupplementHisList",
+                      [keep, counselorPage](const DevRequest& r) { return counselorPage(r, false); });
+
+    server.setHandler(kRsDormService + "getSignDormitorySupplementInfo", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (rsInt(r.params, "userId") != r.userId) return rsNotYours();
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_dormReqs.constFind(rsInt(r.params, "reqId"));
+        if (it == w->m_dormReqs.constEnd()) return rsBad(QStringLiteral("补签申请不存在"));
+        if (it->dealUserId != r.userId && it->userId != r.userId) return rsNotYours();
+        return DevReply::success(QJsonObject{{"SignDorSupInfo", w->dormRow(*it, true)}});
+    });
+
+    server.setHandler(kRsDormService + "updateStdSignDormitorySupplement", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (rsInt(r.params, "userId") != r.userId) return rsNotYours();
+        const qint64 decision = rsInt(r.params, "erqStatus");
+        if (decision != 2 && decision != 3) return rsBad(QStringLiteral("处理结果错误"));
+        QMutexLocker lock(&w->m_mutex);
+        const auto it = w->m_dormReqs.find(rsInt(r.params, "reqId"));
+        if (it == w->m_dormReqs.end() || it->dealUserId != r.userId) return rsNotYours();
+        if (it->signDorId != rsInt(r.params, "signDorId")) return rsBad(QStringLiteral("签到记录与申请不符"));
+        if (it->dealStatus != 1) return DevReply::failure(kRsNotOpen, QStringLiteral("该申请已处理"));
+        it->dealStatus = decision;
+        it->dealUserName = QString::fromUtf8(rsPerson(r.userId) ? rsPerson(r.userId)->name : "");
+        it->dealTime = w->moment();
+        if (decision == 2) w->m_dorm->setSignStatus(it->signDorId, 1);
+        return DevReply::success(QJsonObject{{"reqId", it->reqId}, {"dealStatus", decision}});
+    });
+}

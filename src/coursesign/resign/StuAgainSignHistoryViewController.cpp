@@ -1,0 +1,250 @@
+#include "coursesign/resign/StuAgainSignHistoryViewController.h"
+
+#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "coursesign/resign/StuAgainSignHistoryCells.h"
+#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "session/service/WholeUserInfoService.h"
+
+namespace {
+constexpr int kHisTabHeight = 44;
+constexpr int kHisUnderlineHeight = 2;
+constexpr int kHisAnimationMs = 200;
+constexpr double kHisEstimatedRow = 160;
+} // namespace
+
+StuAgainSignHistoryViewController::StuAgainSignHistoryViewController(QObject* parent)
+    : BaseViewController(parent)
+{
+}
+
+void StuAgainSignHistoryViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    isCouserTab = true;
+    view()->setAutoFillBackground(true);
+    ViewUtil::setPanelColor(view(), Palette::background());
+
+    m_myTableView = new UITableView(UITableViewStyle::Plain, view());
+    m_myTableView->setBackgroundColor(Palette::background());
+    m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
+    m_myTableView->setSeparatorColor(Palette::separator());
+    m_myTableView->setRowHeight(UITableViewAutomaticDimension);
+    m_myTableView->setEstimatedRowHeight(kHisEstimatedRow);
+    m_myTableView->registerClass<StuAgainSignTheCourseTableViewCell>(StuAgainSignTheCourseTableViewCell::kReuseIdentifier);
+    m_myTableView->registerClass<StuAgainSignThenDormitoryTableViewCell>(
+        StuAgainSignThenDormitoryTableViewCell::kReuseIdentifier);
+    m_myTableView->setDataSource(this);
+    m_myTableView->setDelegate(this);
+    m_myTableView->show();
+
+    m_selectBtnBackView = ViewUtil::panel(view(), Palette::panel());
+    m_courseSignBtn = new UIButton(QStringLiteral("课程补签"), m_selectBtnBackView);
+    m_dormitorySignBtn = new UIButton(QStringLiteral("查寝补签"), m_selectBtnBackView);
+    for (UIButton* b : {m_courseSignBtn, m_dormitorySignBtn}) b->setTitleFont(Palette::font(Palette::kFontBody));
+    m_courseSignBtn->addTarget(this, [this](UIButton* b) { showCourseSignClicked(b); });
+    m_dormitorySignBtn->addTarget(this, [this](UIButton* b) { showDormitorySignClicked(b); });
+    m_tabLineBackView = ViewUtil::panel(view(), Palette::panelSeparator());
+    m_lineOnT = ViewUtil::panel(m_tabLineBackView, Palette::theme());
+    m_courseSignBtn->setTitleColor(Palette::theme());
+    m_dormitorySignBtn->setTitleColor(Palette::textDark());
+
+    navigationItem()->setLeftBarButtonItem(
+        ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBar(); }));
+    NavigationBarStyle::removeShadowLine();
+    setTitle(QStringLiteral("补签记录"));
+    layoutViews();
+    loadCourseTab();
+    auto* footer = new QWidget;
+    footer->setFixedHeight(0);
+    m_myTableView->setTableFooterView(footer);
+}
+
+void StuAgainSignHistoryViewController::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    layoutViews();
+}
+
+void StuAgainSignHistoryViewController::layoutViews()
+{
+    if (!m_myTableView) return;
+    const int w = view()->width();
+    m_selectBtnBackView->setGeometry(0, 0, w, kHisTabHeight);
+    m_courseSignBtn->setGeometry(0, 0, w / 2, kHisTabHeight);
+    m_dormitorySignBtn->setGeometry(w / 2, 0, w - w / 2, kHisTabHeight);
+    m_tabLineBackView->setGeometry(0, kHisTabHeight, w, kHisUnderlineHeight);
+    placeUnderline(false);
+    const int top = kHisTabHeight + kHisUnderlineHeight;
+    m_myTableView->setGeometry(0, top, w, qMax(0, view()->height() - top));
+}
+
+// The underline under the chosen tab: its centre at a quarter or three quarters of the width.
+void StuAgainSignHistoryViewController::placeUnderline(bool animated)
+{
+    const int w = view()->width();
+    const int lineWidth = w / 2;
+    const int centre = isCouserTab ? w / 4 : 3 * w / 4;
+    const QPoint to(centre - lineWidth / 2, 0);
+    m_lineOnT->resize(lineWidth, kHisUnderlineHeight);
+    if (animated) {
+        UIAnimation::slide(m_lineOnT, m_lineOnT->pos(), to, kHisAnimationMs);
+    } else {
+        m_lineOnT->move(to);
+    }
+}
+
+void StuAgainSignHistoryViewController::showCourseSignClicked(UIButton*)
+{
+    chooseTab(true);
+}
+
+void StuAgainSignHistoryViewController::showDormitorySignClicked(UIButton*)
+{
+    chooseTab(false);
+}
+
+void StuAgainSignHistoryViewController::chooseTab(bool course)
+{
+    if (m_closing) return;
+    isCouserTab = course;
+    m_courseSignBtn->setTitleColor(course ? Palette::theme() : Palette::textDark());
+    m_dormitorySignBtn->setTitleColor(course ? Palette::textDark() : Palette::theme());
+    placeUnderline(true);
+    // Emptied at once, so that no row of the other tab is drawn with this tab's cell.
+    m_courseRows.clear();
+    m_dorRows.clear();
+    m_myTableView->reloadData();
+    if (course) {
+        loadCourseTab();
+    } else {
+        loadDormitoryTab();
+    }
+}
+
+// The overlays cover the list, not the tabs: a tab stays in reach while the other one loads, and
+// the late reply of the tab left is dropped by its generation.
+void StuAgainSignHistoryViewController::loadCourseTab()
+{
+    const quint64 generation = ++m_tabGeneration;
+    auto& session = WholeUserInfoService::getInstance();
+    const auto& student = session.studentInfo();
+    const auto& term = session.curTerm();
+    if (!student || !student->stdId || !term || term->termId == 0) {
+        // Without a student record or a current term there is nothing to ask for.
+        m_myTableView->reloadData();
+        return;
+    }
+    QPointer<StuAgainSignHistoryViewController> self(this);
+    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(m_myTableView, true));
+    AddSignCourseReServiceTool::studentGetCourseSignReqStdHisListStdId(
+        *student->stdId, term->termId,
+        [self, overlay, generation](const StdCourseSignReHisList& list) {
+            if (overlay) overlay->hideAnimated(true);
+            if (!self || generation != self->m_tabGeneration) return;
+            self->m_courseRows = list.courseSignReqList.value_or(QList<StdHisCourseSignReDetail>());
+            self->m_myTableView->reloadData();
+        },
+        [self, overlay, generation](qint64, const QString& message) {
+            if (overlay) overlay->hideAnimated(true);
+            if (!self || generation != self->m_tabGeneration) return;
+            self->loadFailed(message);
+        });
+}
+
+void StuAgainSignHistoryViewController::loadDormitoryTab()
+{
+    const quint64 generation = ++m_tabGeneration;
+    const qint64 userId = WholeUserInfoService::getInstance().curUserId();
+    if (userId == 0) {
+        m_myTableView->reloadData();
+        return;
+    }
+    QPointer<StuAgainSignHistoryViewController> self(this);
+    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(m_myTableView, true));
+    overlay->setLabelText(QStringLiteral("数据加载中..."));
+    AddSignDormitoryReServiceTool::studentSignDormitoryHisListUserId(
+        userId,
+        [self, overlay, generation](const StdDorHisSignReListDTO& list) {
+            if (overlay) overlay->hideAnimated(true);
+            if (!self || generation != self->m_tabGeneration) return;
+            self->m_dorRows = list.stdSignDorSupHisList.value_or(QList<StdDorHisSignReDetail>());
+            self->m_myTableView->reloadData();
+        },
+        [self, overlay, generation](qint64, const QString& message) {
+            if (overlay) overlay->hideAnimated(true);
+            if (!self || generation != self->m_tabGeneration) return;
+            self->loadFailed(message);
+        });
+}
+
+void StuAgainSignHistoryViewController::loadFailed(const QString& message)
+{
+    QPointer<StuAgainSignHistoryViewController> self(this);
+    AlertUtil::alert(message, this, [self] {
+        if (!self || self->m_closing) return;
+        self->m_closing = true;
+        if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+    });
+}
+
+void StuAgainSignHistoryViewController::backButtonAboutSelfBar()
+{
+    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+int StuAgainSignHistoryViewController::numberOfRowsInSection(UITableView*, int)
+{
+    return rowCount();
+}
+
+UITableViewCell* StuAgainSignHistoryViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                          const NSIndexPath& indexPath)
+{
+    const int row = indexPath.row;
+    if (isCouserTab) {
+        auto* cell = tableView->dequeueReusableCell<StuAgainSignTheCourseTableViewCell>(
+            StuAgainSignTheCourseTableViewCell::kReuseIdentifier, indexPath);
+        const StdHisCourseSignReDetail& item = m_courseRows.at(row);
+        cell->courseNameL()->setText(item.courseName.value_or(QString()));
+        cell->setTheChuLiStateNum(item.dealStatusId);
+        cell->teacherPersonL()->setText(item.staffName ? QStringLiteral("%1发布").arg(*item.staffName) : QString());
+        cell->shenQingStateTextL()->setText(item.signStatusBeforeName.value_or(QString()));
+        const QString reason = item.reqReason.value_or(QString());
+        cell->shenQingYuanTextL()->setText(reason.isEmpty() ? QStringLiteral("无") : reason);
+        // Painted after the handling: a course row's badge keeps the lesson's sign state.
+        cell->setTheState(item.signStatusAfterId ? item.signStatusAfterId : item.signStatusBeforeId);
+        cell->getTheTimeOnCellWithBeginTime(item.beginTime, item.endTime);
+        return cell;
+    }
+    auto* cell = tableView->dequeueReusableCell<StuAgainSignThenDormitoryTableViewCell>(
+        StuAgainSignThenDormitoryTableViewCell::kReuseIdentifier, indexPath);
+    const StdDorHisSignReDetail& item = m_dorRows.at(row);
+    cell->DormitoryNameL()->setText(QStringLiteral("寝室签到"));
+    cell->getTheTimeOnCellWithBeginTime(item.beginTime, item.endTime);
+    cell->dorPubPersonL()->setText(item.staffName ? QStringLiteral("%1发布").arg(*item.staffName) : QString());
+    cell->shenQingStateTextL()->setText(item.signNameBefore.value_or(QString()));
+    const QString reason = item.reqReason.value_or(QString());
+    cell->shenQingTextL()->setText(reason.isEmpty() ? QStringLiteral("无") : reason);
+    cell->theChuliPersonL()->setText(item.dealUserName ? QStringLiteral("处理人:%1").arg(*item.dealUserName) : QString());
+    // Painted before the handling: a refused or expired request shows it in the badge.
+    cell->setTheState(item.signStatus);
+    cell->setTheChuLiStateNum(item.dealStatus);
+    return cell;
+}
+
+double StuAgainSignHistoryViewController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
+{
+    return UITableViewAutomaticDimension;
+}
+
+#include "moc_StuAgainSignHistoryViewController.cpp"

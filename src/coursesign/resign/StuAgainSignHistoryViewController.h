@@ -1,0 +1,67 @@
+#pragma once
+// The student's own re-sign requests, titled "补签记录", in two tabs: course requests of the
+// current term (first) and dormitory requests. A tab loads when it is chosen (a tap on the
+// chosen tab loads it again, and a tab can be chosen while the other loads): the list empties at
+// once and fills when the reply comes; the
+// screen does not load again when it comes back into view. Each load carries its tab's
+// generation, and a reply for a tab that is no longer chosen is dropped. A failed load shows
+// its message in an alert whose "确定" closes the screen. Rows only read: a tap does nothing.
+#include "coursesign/resign/CourseReSignRecords.h"
+#include "dorm/check/DormitoryReSignRecords.h"
+#include "foundation/ui/BaseViewController.h"
+#include "platform/ui/UITableView.h"
+
+class UIButton;
+
+class StuAgainSignHistoryViewController : public BaseViewController,
+                                          public UITableViewDataSource,
+                                          public UITableViewDelegate {
+    Q_OBJECT
+public:
+    explicit StuAgainSignHistoryViewController(QObject* parent = nullptr);
+
+    bool isCourseTab() const { return isCouserTab; }
+    QWidget* tabLineBackView() const { return m_tabLineBackView; }
+    QWidget* selectBtnBackView() const { return m_selectBtnBackView; }
+    UIButton* courseSignBtn() const { return m_courseSignBtn; }
+    UIButton* dormitorySignBtn() const { return m_dormitorySignBtn; }
+    UITableView* myTableView() const { return m_myTableView; }
+    QWidget* lineOnT() const { return m_lineOnT; }
+    const QList<StdHisCourseSignReDetail>& courseRows() const { return m_courseRows; }
+    const QList<StdDorHisSignReDetail>& dormitoryRows() const { return m_dorRows; }
+    int rowCount() const { return int(isCouserTab ? m_courseRows.size() : m_dorRows.size()); }
+
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+    void showCourseSignClicked(UIButton* sender);
+    void showDormitorySignClicked(UIButton* sender);
+    void backButtonAboutSelfBar();
+
+    int numberOfRowsInSection(UITableView* tableView, int section) override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForHeaderInSection(UITableView*, int) override { return 0.01; }
+    double heightForFooterInSection(UITableView*, int) override { return 0.01; }
+    bool shouldHighlightRowAtIndexPath(UITableView*, const NSIndexPath&) override { return false; }
+
+private:
+    void chooseTab(bool course);
+    void loadCourseTab();
+    void loadDormitoryTab();
+    void loadFailed(const QString& message);
+    void placeUnderline(bool animated);
+    void layoutViews();
+
+    bool isCouserTab = true;
+    QWidget* m_tabLineBackView = nullptr;
+    QWidget* m_selectBtnBackView = nullptr;
+    UIButton* m_courseSignBtn = nullptr;
+    UIButton* m_dormitorySignBtn = nullptr;
+    UITableView* m_myTableView = nullptr;
+    QWidget* m_lineOnT = nullptr;
+    QList<StdHisCourseSignReDetail> m_courseRows;
+    QList<StdDorHisSignReDetail> m_dorRows;
+    quint64 m_tabGeneration = 0;
+    bool m_closing = false;
+};

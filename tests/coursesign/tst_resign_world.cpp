@@ -1,0 +1,198 @@
+// The devserver's re-sign world as the two clients see it, for each role: the teacher's and the
+// counselor's pages (only their own requests, ten to a page, in the asked order), details, and
+// decisions taken only by the addressed user while pending, whose agreement signs the lesson or
+// the dormitory entry; a student's reads and requests only for themself.
+#include "support/TestSupport.h"
+#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DevServer.h"
+#include "devserver/DormCheckWorld.h"
+#include "devserver/ReSignWorld.h"
+#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+
+#include <QTest>
+
+namespace resignworld {
+
+using Course = AddSignCourseReServiceTool;
+using Dorm = AddSignDormitoryReServiceTool;
+
+// One call's outcome: the record or JSON, or the failure's code.
+struct Got {
+    bool done = false;
+    bool ok = false;
+    qint64 code = 0;
+    QJsonValue value;
+};
+template <class M>
+std::function<void(const M&)> into(Got& g)
+{
+    return [&g](const M& m) { g = {true, true, 0, m.toJsonObject()}; };
+}
+inline std::function<void(const QJsonValue&)> json(Got& g)
+{
+    return [&g](const QJsonValue& v) { g = {true, true, 0, v}; };
+}
+inline std::function<void(qint64, const QString&)> failed(Got& g)
+{
+    return [&g](qint64 code, const QString&) { g = {true, false, code, QJsonValue()}; };
+}
+QList<qint64> reqIds(const QJsonValue& page)
+{
+    QList<qint64> ids;
+    for (const QJsonValue& r : page.toObject().value("rows").toArray()) ids << qint64(r.toObject().value("reqId").toDouble());
+    return ids;
+}
+
+class TstResignWorld : public QObject {
+    Q_OBJECT
+    DevServer server;
+    std::shared_ptr<DormCheckWorld> dorm;
+    std::shared_ptr<ReSignWorld> world;
+
+    void as(qint64 userId) { NSUserDefaultUtil::storeOSKToken(server.openSession(userId)); }
+    static bool wait(Got& g) { return TestSupport::waitFor([&g] { return g.done; }); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.listen() != 0);
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        DemoAccounts::addTo(server);
+    }
+    void init()
+    {
+        const QDateTime now(QDate(2026, 12, 14), QTime(20, 0));
+        dorm = DormCheckWorld::install(server, now);
+        world = ReSignWorld::install(server, dorm, now);
+    }
+
+    // The teacher's pending page: the demo student's and the classmate's requests, in either
+    // order; the handled page holds the three handled ones.
+    void teacherPages()
+    {
+        as(DemoAccounts::kTeacher);
+        Got latest, earliest, handled;
+        Course::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 10, 2, into<TchCourseSignReList>(latest), failed(latest));
+        Course::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 10, 1, into<TchCourseSignReList>(earliest), failed(earliest));
+        Course::teacherHisGetCourseSignReqTchHisListStaffId(601, 31, 1, 10, 1, into<TchCourseSignReHisList>(handled),
+                                                            failed(handled));
+        QVERIFY(wait(latest) && wait(earliest) && wait(handled));
+        QVERIFY(latest.ok && earliest.ok && handled.ok);
+        QCOMPARE(reqIds(latest.value), QList<qint64>({7105, 7101}));
+        QCOMPARE(reqIds(earliest.value), QList<qint64>({7101, 7105}));
+        QCOMPARE(reqIds(handled.value), QList<qint64>({7104, 7103, 7102}));
+        QCOMPARE(latest.value.toObject().value("total").toInt(), 2);
+        // Another staff record is not the teacher's.
+        Got other;
+        Course::teacheGetCourseSignReqTchListStaffId(602, 31, 1, 10, 1, into<TchCourseSignReList>(other), failed(other));
+        QVERIFY(wait(other));
+        QVERIFY(!other.ok && other.code != 0);
+    }
+
+    // The detail carries the applicant's contacts, portrait, classroom and sign times.
+    void courseDetail()
+    {
+        as(DemoAccounts::kTeacher);
+        Got d;
+        Course::teacherGetCourseSignReqDetailReqId(7102, into<TchCourseSignReqDetailDTO>(d), failed(d));
+        QVERIFY(wait(d) && d.ok);
+        const QJsonObject o = d.value.toObject();
+        QCOMPARE(o.value("tel").toString(), QStringLiteral("13800001001"));
+        QCOMPARE(o.value("photoUrl").toString(), QStringLiteral("static/portrait/10001.png"));
+        QCOMPARE(o.value("classroomName").toString(), QStringLiteral("第二教学楼301"));
+        QVERIFY(o.contains("fristSignTime") && o.contains("lastSignTime"));
+        QCOMPARE(o.value("signStatusAfterId").toInt(), 1);
+    }
+
+    // Decisions: only the addressed user, only while pending; agreeing signs the lesson.
+    void courseDecision()
+    {
+        as(DemoAccounts::kCounselor);
+        Got notMine;
+        Course::teacherDealCourseSignReqReqId(7101, DemoAccounts::kCounselor, 2, json(notMine), failed(notMine));
+        QVERIFY(wait(notMine));
+        QVERIFY(!notMine.ok);
+        as(DemoAccounts::kTeacher);
+        Got otherUser;
+        Course::teacherDealCourseSignReqReqId(7101, DemoAccounts::kCounselor, 2, json(otherUser), failed(otherUser));
+        QVERIFY(wait(otherUser));
+        QVERIFY(!otherUser.ok);
+        QCOMPARE(world->courseRequest(7101)->dealStatus, 1);
+        Got agreed;
+        Course::teacherDealCourseSignReqReqId(7101, DemoAccounts::kTeacher, 2, json(agreed), failed(agreed));
+        QVERIFY(wait(agreed) && agreed.ok);
+        QCOMPARE(world->courseRequest(7101)->dealStatus, 2);
+        QCOMPARE(*world->courseRequest(7101)->signAfter, 1);
+        QCOMPARE(world->lesson(ReSignWorld::kPastPlans).signStatus, 1);
+        Got again;
+        Course::teacherDealCourseSignReqReqId(7101, DemoAccounts::kTeacher, 3, json(again), failed(again));
+        QVERIFY(wait(again));
+        QVERIFY(!again.ok);
+        QCOMPARE(world->courseRequest(7101)->dealStatus, 2);
+    }
+
+    // The counselor's pages and decision; agreeing signs the dormitory entry.
+    void counselor()
+    {
+        as(DemoAccounts::kCounselor);
+        Got pending, handled, info;
+        Dorm::dormitorySignDormitoryListQueryPara(Dorm::queryParaUserId(DemoAccounts::kCounselor, false), 1, 10,
+                                                  into<CounselorSignDorReqList>(pending), failed(pending));
+        Dorm::getSignDormitoryHisListQueryPara(Dorm::queryParaUserId(DemoAccounts::kCounselor, true), 1, 10,
+                                               into<CounselorHisSignDorReqDTO>(handled), failed(handled));
+        Dorm::getSignDormitoryInfoUserId(DemoAccounts::kCounselor, 7201, into<CounselorSignDorReqDetail>(info), failed(info));
+        QVERIFY(wait(pending) && wait(handled) && wait(info));
+        QVERIFY(pending.ok && handled.ok && info.ok);
+        QCOMPARE(reqIds(pending.value), QList<qint64>({7205, 7201}));
+        QCOMPARE(reqIds(handled.value), QList<qint64>({7204, 7203, 7202}));
+        QCOMPARE(info.value.toObject().value("signDorId").toInt(), int(DormCheckWorld::kPastEntries + 1));
+        // Another user's filter is refused.
+        Got foreign;
+        Dorm::dormitorySignDormitoryListQueryPara(Dorm::queryParaUserId(DemoAccounts::kTeacher, true), 1, 10,
+                                                  into<CounselorSignDorReqList>(foreign), failed(foreign));
+        QVERIFY(wait(foreign));
+        QVERIFY(!foreign.ok);
+        Got wrongEntry, agreed;
+        Dorm::updateStdSignDormitoryUserId(DemoAccounts::kCounselor, 7201, 2, 9999, json(wrongEntry), failed(wrongEntry));
+        QVERIFY(wait(wrongEntry));
+        QVERIFY(!wrongEntry.ok);
+        Dorm::updateStdSignDormitoryUserId(DemoAccounts::kCounselor, 7201, 2, DormCheckWorld::kPastEntries + 1, json(agreed),
+                                           failed(agreed));
+        QVERIFY(wait(agreed) && agreed.ok);
+        QCOMPARE(world->dormRequest(7201)->dealStatus, 2);
+        QCOMPARE(dorm->entry(DormCheckWorld::kPastEntries + 1).signStatus, 1);
+    }
+
+    // A student reads and asks only for themself, and not twice for one item.
+    void studentOwnOnly()
+    {
+        as(DemoAccounts::kStudent);
+        Got foreignList, foreignPlan, twice1, twice2;
+        Course::studentGetCourseSignReqListStdId(511, into<StdCourseReSignList>(foreignList), failed(foreignList));
+        Course::studentSaveCourseSignReqStdPlanId(ReSignWorld::kClassmatePlan, QStringLiteral("x"), json(foreignPlan),
+                                                  failed(foreignPlan));
+        QVERIFY(wait(foreignList) && wait(foreignPlan));
+        QVERIFY(!foreignList.ok && !foreignPlan.ok);
+        Dorm::studentReqSignDormitorySignDorId(DormCheckWorld::kEndedEntry, QString(), DemoAccounts::kStudent, json(twice1),
+                                               failed(twice1));
+        QVERIFY(wait(twice1) && twice1.ok);
+        Dorm::studentReqSignDormitorySignDorId(DormCheckWorld::kEndedEntry, QString(), DemoAccounts::kStudent, json(twice2),
+                                               failed(twice2));
+        QVERIFY(wait(twice2));
+        QVERIFY(!twice2.ok);
+        // The open check's entry is not offered: its window has not ended.
+        Got open;
+        Dorm::studentReqSignDormitorySignDorId(DormCheckWorld::kOpenEntry, QString(), DemoAccounts::kStudent, json(open),
+                                               failed(open));
+        QVERIFY(wait(open));
+        QVERIFY(!open.ok);
+    }
+};
+
+} // namespace resignworld
+
+SA_TEST_MAIN(resignworld::TstResignWorld)
+#include "tst_resign_world.moc"
