@@ -561,7 +561,7 @@ private slots:
             count = 2;
         }
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->tableView()->numberOfRowsInSection(0) == count; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->numberOfRowsInSection(s->tableView(), 0) == count; }));
         if (history) {
             QCOMPARE(server.lastRequest(path)->params.value("signStatus"), QJsonValue(9));
             QCOMPARE(server.lastRequest(path)->params.value("classId"), QJsonValue(301));
@@ -589,7 +589,7 @@ private slots:
         });
         nav->pushViewController(new UIViewController, false);
         QVERIFY(back());
-        QVERIFY(TestSupport::waitFor([&] { return table->numberOfRowsInSection(0) == 1 && TestSupport::settle(); }));
+        QVERIFY(TestSupport::waitFor([&] { return s->numberOfRowsInSection(table, 0) == 1 && TestSupport::settle(); }));
         QVERIFY(table->isExpanded(teachRow(0)));
         QVERIFY(table->cellForSubRow(teachRow(0), 0));
         server.setHandler(path, real);
@@ -628,12 +628,12 @@ private slots:
         ui.screenshot("coursesign_teacher_range_sheet");
         QVERIFY(ui.tapText(action));
         QVERIFY(TestSupport::waitFor([&] { return !sheet() && !nav->isInTransition(); }));
-        if (action == QLatin1String("取消")) {
+        if (action == QStringLiteral("取消")) {
             TestSupport::settle();
             QCOMPARE(nav->topViewController(), s);
             return;
         }
-        if (action == QLatin1String("按课时查询")) {
+        if (action == QStringLiteral("按课时查询")) {
             auto* lessons = top<TchHisSectionSummaryController>();
             QVERIFY(lessons);
             QCOMPARE(lessons->title(), QStringLiteral("高等数学"));
@@ -804,7 +804,8 @@ private slots:
         QVERIFY(back());
 
         // By class: classes, a class's students, one student's lessons.
-        QVERIFY(TestSupport::waitFor([&] { return ranges->statisticArray().size() == 2 && TestSupport::settle(); }));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchRanges) == 2; }));
+        QVERIFY(ui.waitForText(QStringLiteral("高等数学")));   // once the overlay has gone
         QVERIFY(ui.tapText(QStringLiteral("高等数学")));
         QVERIFY(TestSupport::waitFor([&] { return sheet() != nullptr; }));
         QVERIFY(ui.tapText(QStringLiteral("按班级查询")));

@@ -12,7 +12,7 @@
 CourseSignColumnCell::CourseSignColumnCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    statusLabel = courseSignRowLabel(this, Palette::kFontBody, Palette::textLight(), QStringLiteral("已签到"));
+    statusLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("已签到"));
     statusLabel->setTextAlignment(Qt::AlignCenter);
     QColor tint = Palette::theme();
     tint.setAlphaF(0.2);
@@ -28,7 +28,7 @@ CourseSignColumnCell::CourseSignColumnCell(UITableViewCellStyle style, const QSt
 
 UILabel* CourseSignColumnCell::caption(const QString& text)
 {
-    return courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), text);
+    return courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), text);
 }
 
 void CourseSignColumnCell::setEditing(bool editing, bool animated)
@@ -51,7 +51,7 @@ void CourseSignColumnCell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     if (!statusLabel || m_lines.isEmpty()) return;
     const QSize status = statusLabel->sizeHint();
-    statusLabel->setGeometry(width() - 10 - 66, (height() - status.height()) / 2, 66, status.height());
+    statusLabel->setGeometry(contentView()->width() - 10 - 66, (height() - status.height()) / 2, 66, status.height());
     const int left = int(m_columnLeft + 0.5);
     const int right = statusLabel->x() - 10;
     int y = 8;
@@ -62,7 +62,9 @@ void CourseSignColumnCell::layoutSubviews()
         if (i == 0) {
             // The name takes as many lines as it needs.
             const int w = std::max(0, right - left);
-            const int h = std::max(first->heightForWidth(w), first->sizeHint().height());
+            // One line as tall as the others; a long name takes the lines it needs.
+            const int h = first->sizeHint().width() <= w ? courseSignLineHeight(first)
+                                                         : std::max(first->heightForWidth(w), courseSignLineHeight(first));
             first->setGeometry(left, y, w, h);
             y += h;
         } else {
@@ -90,13 +92,13 @@ CourseSignStdLessonDetailCell::CourseSignStdLessonDetailCell(UITableViewCellStyl
                                                              QWidget* parent)
     : CourseSignColumnCell(style, reuseIdentifier, parent)
 {
-    lessonNameLabel = courseSignRowLabel(this, Palette::kFontBody, Palette::textLight(), QStringLiteral("高等数学"));
+    lessonNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("高等数学"));
     lessonNameLabel->setNumberOfLines(0);
-    tchNameLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课教师：王芳"));
-    locLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课地点：第一教学楼"));
-    timeLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课时间：03-02 08:00-09:40"));
-    beginTimeLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("08:00"));
-    endTimeLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("09:40"));
+    tchNameLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课教师：王芳"));
+    locLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课地点：第一教学楼"));
+    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课时间：03-02 08:00-09:40"));
+    beginTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("08:00"));
+    endTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("09:40"));
     m_lines = {{lessonNameLabel},
                {tchNameLabel},
                {locLabel},

@@ -23,6 +23,8 @@ public:
     UILabel* statusLabel = nullptr;   // 15, centred, 66 wide, 10 from the right edge
 
     void setEditing(bool editing, bool animated) override;
+    // The row keeps its full width in editing: the column itself makes room for the circle.
+    bool movesAsideWhileEditing() const override { return false; }
     // The column's left edge now (18, 54 in editing, between them while it moves).
     double columnLeft() const { return m_columnLeft; }
     void layoutSubviews() override;

@@ -5,6 +5,7 @@
 #include "platform/ui/UILabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text)
 {
@@ -16,11 +17,21 @@ UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, 
     return l;
 }
 
+int courseSignLineHeight(const UILabel* l)
+{
+    // A line as tall as its font's size and a quarter: the rows' fixed heights hold their lines
+    // whatever the leading of the fallback font that draws the Chinese text.
+    const QFont f = l->font();
+    const double size = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF();
+    return std::min(l->sizeHint().height(), int(std::ceil(size * 1.25)));
+}
+
 int courseSignPlaceLine(UILabel* l, int x, int y, int right)
 {
     const QSize s = l->sizeHint();
-    l->setGeometry(x, y, std::max(0, std::min(s.width(), right - x)), s.height());
-    return y + s.height();
+    const int h = courseSignLineHeight(l);
+    l->setGeometry(x, y, std::max(0, std::min(s.width(), right - x)), h);
+    return y + h;
 }
 
 // ---- the six counts ----
@@ -67,17 +78,18 @@ CourseSignClassSummaryCell::CourseSignClassSummaryCell(UITableViewCellStyle styl
                                                        QWidget* parent)
     : UIExpandableTableViewCell(style, reuseIdentifier, parent)
 {
-    titleLabel = courseSignRowLabel(this, Palette::kFontBody, Palette::textDark());
-    secTitleLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight());
+    titleLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    secTitleLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
 }
 
 void CourseSignClassSummaryCell::layoutSubviews()
 {
     UIExpandableTableViewCell::layoutSubviews();
     if (!secTitleLabel) return;
-    const int right = width() - 36;
+    // The open-and-close indicator keeps the right 36 points.
+    const int right = std::min(width() - 36, contentView()->width());
     const int y = courseSignPlaceLine(titleLabel, 18, 8, right);
-    courseSignPlaceLine(secTitleLabel, 18, std::min(y + 8, height() - 8 - secTitleLabel->sizeHint().height()), right);
+    courseSignPlaceLine(secTitleLabel, 18, std::min(y + 8, height() - 8 - courseSignLineHeight(secTitleLabel)), right);
 }
 
 // ---- a student's row with its rate ----
@@ -86,8 +98,8 @@ CourseSignStdSummaryCell::CourseSignStdSummaryCell(UITableViewCellStyle style, c
                                                    QWidget* parent)
     : UIExpandableTableViewCell(style, reuseIdentifier, parent)
 {
-    nameLabel = courseSignRowLabel(this, Palette::kFontBody, Palette::textDark());
-    signRateLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight());
+    nameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    signRateLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
 }
 
 void CourseSignStdSummaryCell::layoutSubviews()
@@ -98,8 +110,9 @@ void CourseSignStdSummaryCell::layoutSubviews()
     // leaves 36 points for the open-and-close indicator; a long name stops 10 points before it.
     const int rateLeft = width() - 136;
     const QSize rate = signRateLabel->sizeHint();
+    const int rateRight = std::min(width() - 36, contentView()->width());
     signRateLabel->setGeometry(rateLeft, (height() - rate.height()) / 2,
-                               std::max(0, std::min(rate.width(), width() - 36 - rateLeft)), rate.height());
+                               std::max(0, std::min(rate.width(), rateRight - rateLeft)), rate.height());
     const QSize name = nameLabel->sizeHint();
     nameLabel->setGeometry(18, (height() - name.height()) / 2, std::max(0, std::min(name.width(), rateLeft - 10 - 18)),
                            name.height());

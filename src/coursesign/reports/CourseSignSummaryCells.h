@@ -85,5 +85,7 @@ struct CourseSignCountLabels {
 
 // A label of the sign rows: system font of `size` points in `colour`, taps pass to the row.
 UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString());
+// The height of one line of `l` in the sign rows.
+int courseSignLineHeight(const UILabel* l);
 // Places `l` at (x, y), one line of its natural width (at most to `right`); returns its bottom.
 int courseSignPlaceLine(UILabel* l, int x, int y, int right);

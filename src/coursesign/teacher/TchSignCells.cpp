@@ -122,7 +122,7 @@ CourseSectionTypeSummaryCell::CourseSectionTypeSummaryCell(UITableViewCellStyle 
     : UIExpandableTableViewCell(style, reuseIdentifier, parent)
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    typeSummaryLabel = courseSignRowLabel(this, Palette::kFontBody, Palette::textLight(), QStringLiteral("未签到：0"));
+    typeSummaryLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("未签到：0"));
 }
 
 void CourseSectionTypeSummaryCell::setEditing(bool, bool animated) { UIExpandableTableViewCell::setEditing(false, animated); }
@@ -132,7 +132,8 @@ void CourseSectionTypeSummaryCell::layoutSubviews()
     UIExpandableTableViewCell::layoutSubviews();
     if (!typeSummaryLabel) return;
     const QSize s = typeSummaryLabel->sizeHint();
-    typeSummaryLabel->setGeometry(18, (height() - s.height()) / 2, std::max(0, std::min(s.width(), width() - 36 - 18)),
+    const int right = std::min(width() - 36, contentView()->width());
+    typeSummaryLabel->setGeometry(18, (height() - s.height()) / 2, std::max(0, std::min(s.width(), right - 18)),
                                   s.height());
 }
 
@@ -142,12 +143,12 @@ TchCourseSignStdDetailCell::TchCourseSignStdDetailCell(UITableViewCellStyle styl
                                                        QWidget* parent)
     : CourseSignColumnCell(style, reuseIdentifier, parent)
 {
-    stdNameLabel = courseSignRowLabel(this, Palette::kFontBody, Palette::textLight(), QStringLiteral("李晓明"));
+    stdNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("李晓明"));
     stdNameLabel->setNumberOfLines(0);
-    locLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课地点："));
-    timeLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课时间："));
-    beginTimeLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
-    endTimeLabel = courseSignRowLabel(this, Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
+    locLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课地点："));
+    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课时间："));
+    beginTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
+    endTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
     m_lines = {{stdNameLabel},
                {locLabel},
                {timeLabel},
