@@ -11,6 +11,19 @@
 //   rptCourseSignStdCurService/getStdSignDetail   the student's lessons of today, by begin time
 //   rptCourseSignStdHisService/getStdCourseSum    the term's courses with sums of their lessons
 //   rptCourseSignStdHisService/getStdCourseDetail the lessons of one course
+// The teacher's reads and the batch change of states, over the same plan records:
+//   rptCourseSignTchCurService/getTchCourseSum, getTchCourseClassSum, getStdSignDetail
+//       today's lessons of the teacher, their classes, a class's students
+//   rptCourseSignTchHisService/getTchCourseRangeSum, getTchCourseRangeTermNumSum,
+//       getSignDetailByTchCourseNum, getTchCourseRangeClassSum, getTchCourseRangeClassStdSum,
+//       getSignDetailByStdId   the term's course ranges, their lessons, a lesson's students,
+//       their classes, a class's students and a student's lessons
+//   stdCourseSignService/updateSignStatusBatch   new states for plans of lessons the session's
+//       staff user teaches; all or nothing
+// The teacher T0001 (staff id 601) teaches two course ranges of term 31 to 软件1601 and 软件1602:
+// 高等数学 and 大学英语, each with lessons of earlier weeks and one today; the demo student 501
+// sits in every lesson beside students without accounts. Every sum is counted from the plans.
+// A teacher read whose "tchId" is not the session's own staff id is refused.
 // The three student reads take a "stdId", which must be the session's student's own.
 // Every route acts for the session's user only: a plan of another student, or a userId that is
 // not the session's, is refused and changes nothing; questions and answers outside the plan's
@@ -25,6 +38,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +74,15 @@ public:
     static constexpr qint64 kOtherStudentStdId = 502;
     // The demo teacher T0001's account, who changed a lesson's state.
     static constexpr qint64 kTeacherUserId = DemoAccounts::kTeacher;
+    // The teacher's lessons: 高等数学 (range "R301": 7101, 7102 of earlier weeks, 7103 today) and
+    // 大学英语 ("R302": 7201, 7202, 7203 today); the second class of both ranges.
+    static constexpr qint64 kMathTodayLesson = 7103;
+    static constexpr qint64 kEnglishTodayLesson = 7203;
+    static constexpr qint64 kMathPastLesson = 7102;
+    static constexpr qint64 kSecondClassId = 302;
+    static constexpr qint64 kEnglishEarlyPlan = 9015;   // the demo student's, two weeks ago
+    inline static const QString kMathRange = QStringLiteral("R301");
+    inline static const QString kEnglishRange = QStringLiteral("R302");
 
     struct Question {
         qint64 id = 0;
@@ -91,14 +114,31 @@ public:
     int answersJudged() const;
     // Moves the world's clock (tests open and close windows with it).
     void setNow(const QDateTime& now);
+    // The plans of one of the teacher's lessons, by student id; batch changes accepted so far.
+    QList<qint64> lessonPlans(qint64 lessonId) const;
+    int batchChanges() const;
 
 private:
     struct PlanEntry {
         qint64 ownerUserId = 0;
         QJsonObject detail;                // the StdSignDetailDTO fields
+        qint64 lessonId = 0;               // the teacher's lesson it belongs to; 0: none
+    };
+    struct Lesson {
+        qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
+        int number = 0;                    // "第%1次课"
+        qint64 courseId = 0;
+        QString courseName;
+        QString classRange;                // classRangeId
+        QDate day;
+        QTime begin, end;
+        qint64 tchId = 0;
     };
     void seed();
+    void seedTeaching();
     void routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
+    void teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
+    QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep) const;
     QJsonObject makePlan(qint64 planId, qint64 stdId, const QString& courseName, qint64 courseId, qint64 addressId,
                          const QString& classroom, const QDate& day, const QTime& begin, const QTime& end) const;
     bool windowOpen(const QJsonObject& plan, qint64 signType) const;
@@ -107,6 +147,8 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     QHash<qint64, PlanEntry> m_plans;
+    QHash<qint64, Lesson> m_lessons;
+    int m_batchChanges = 0;
     QList<Question> m_bank;
     QHash<QString, QList<qint64>> m_served;   // "plan/signType" -> question ids
     int m_questionRequests = 0;

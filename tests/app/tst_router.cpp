@@ -7,6 +7,7 @@
 #include "app/ControllerJumpService.h"
 #include "app/AppDelegate.h"
 #include "session/service/WholeUserInfoService.h"
+#include "coursesign/teacher/TchTodaySummaryController.h"
 #include "dorm/check/CheckStuDormitorySignMainViewController.h"
 #include "dorm/check/TeacherDormitoryMainViewController.h"
 #include "evaluation/LeaderEvaluateTeachMainViewController.h"
@@ -91,6 +92,9 @@ QVariantMap fieldsOf(UIViewController* vc)
         f = {{"userId", s->userId()}, {"schoolId", s->schoolId()}, {"termId", s->termId()}};
     } else if (auto* s = qobject_cast<CheckStuDormitorySignMainViewController*>(vc)) {
         f = {{"userId", s->userId()}, {"schoolId", s->schoolId()}, {"termId", s->termId()}};
+    } else if (auto* s = qobject_cast<TchTodaySummaryController*>(vc)) {
+        // Taken from the session as its view loads (the router's session has no staff id).
+        f = {{"joinId", s->joinId()}, {"curTermId", s->curTermId()}};
     }
     return f;
 }
@@ -142,7 +146,7 @@ private slots:
         row("16", "16", 2, "SchoolCourseSignTodayStatisticController");
         row("17", "17", 2, "AcademyCourseSignTodayStatisticController");
         row("18", "18", 2, "CounselorTodayCourseSignStatisticController");
-        row("19", "19", 2, "TchTodaySummaryController");
+        row("19", "19", 2, "TchTodaySummaryController", {{"joinId", 0}, {"curTermId", 31}});
         row("20", "20", 1, "StdCourseSignMainController");
         row("21 campus navigation", "21", 1, "SchoolBuildingsController", none, QStringLiteral("校园导航"));
         row("23", "23", 1, "CurriculumSheduleController");

@@ -528,11 +528,13 @@ void UITableView::layoutContent()
         const double y = sec.rowsTop() + sec.rowTop[size_t(ip.row)] - offY;
         const double yEnd = sec.rowsTop() + sec.rowTop[size_t(ip.row) + 1] - offY;
         const bool rowEdits = multiEdit && inMultipleSelectionEditing(ip);
-        int x = rowEdits ? kEditInset : 0;
+        UITableViewCell* cell = it.value();
+        // A cell that moves its own content aside for the circle keeps the row's full width.
+        const int inset = rowEdits && cell->movesAsideWhileEditing() ? kEditInset : 0;
+        int x = inset;
         if (m_deleteRow && *m_deleteRow == ip)
             x -= m_actionsWidth;
-        UITableViewCell* cell = it.value();
-        const QRect rowRect = pixelRect(int(x - offX), y, w - (rowEdits ? kEditInset : 0), yEnd);
+        const QRect rowRect = pixelRect(int(x - offX), y, w - inset, yEnd);
         cell->setGeometry(rowRect);
         cell->show();
         if (rowEdits) {
@@ -547,6 +549,8 @@ void UITableView::layoutContent()
             ctl->checked = m_selection.contains(ip);
             ctl->setGeometry(0, rowRect.y(), kEditInset, rowRect.height());
             ctl->show();
+            if (!inset)
+                ctl->raise();   // over the full-width cell
             ctl->update();
         }
     }

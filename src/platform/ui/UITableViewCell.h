@@ -56,6 +56,10 @@ public:
     // (call the base). Cells coming into view get the table's state with animated false.
     bool isEditing() const { return m_editing; }
     virtual void setEditing(bool editing, bool animated);
+    // Whether the table moves the whole row aside for the check circle while it edits with
+    // multiple selection (the default). A cell that moves its own content aside in setEditing
+    // answers false and keeps the row's full width, the circle drawn over its left edge.
+    virtual bool movesAsideWhileEditing() const { return true; }
     // Background of a ticked row while the table edits with multiple selection (invalid: none).
     void setMultipleSelectionBackgroundColor(const QColor& c) { m_multiSelectionBackground = c; update(); }
     QColor multipleSelectionBackgroundColor() const { return m_multiSelectionBackground; }

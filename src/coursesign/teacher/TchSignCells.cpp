@@ -1,0 +1,159 @@
+#include "coursesign/teacher/TchSignCells.h"
+
+#include "foundation/ui/Palette.h"
+#include "platform/ui/UILabel.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace TchSignText {
+QString period(const std::optional<QString>& begin, const std::optional<QString>& end, const QString& beginFormat)
+{
+    const QString server = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QDateTime b = begin ? QDateTime::fromString(*begin, server) : QDateTime();
+    const QDateTime e = end ? QDateTime::fromString(*end, server) : QDateTime();
+    return QStringLiteral("%1-%2").arg(b.isValid() ? b.toString(beginFormat) : QString(),
+                                       e.isValid() ? e.toString(QStringLiteral("HH:mm")) : QString());
+}
+} // namespace TchSignText
+
+namespace {
+// The title and detail lines above a row's counts: 18 from the left, 8 from the top, 5 apart,
+// ending 18 points before the right edge; then the three count lines.
+int placeSummary(const QList<UILabel*>& lines, const CourseSignCountLabels& counts, int width)
+{
+    const int right = width - 18;
+    int y = 8 - 5;
+    for (UILabel* l : lines) y = courseSignPlaceLine(l, 18, y + 5, right);
+    return counts.place(18, y + 5, width);
+}
+} // namespace
+
+// ---- today's lesson ----
+
+TchTodayCourseSummaryCell::TchTodayCourseSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                     QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    courseNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    classLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
+    shouldSignNumLabel = c.shouldSign;
+    signNumLabel = c.sign;
+    leaveNumLabel = c.leave;
+    lateNumLabel = c.late;
+    earlyNumLabel = c.early;
+    unsignNumLabel = c.unsign;
+}
+
+CourseSignCountLabels TchTodayCourseSummaryCell::counts() const
+{
+    return {shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel, unsignNumLabel};
+}
+
+void TchTodayCourseSummaryCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (unsignNumLabel) placeSummary({courseNameLabel, timeLabel, classLabel}, counts(), contentView()->width());
+}
+
+// ---- a course range of the term ----
+
+TchHisCourseSummaryCell::TchHisCourseSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                 QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    courseNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    typeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    classLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
+    shouldSignNumLabel = c.shouldSign;
+    signNumLabel = c.sign;
+    leaveNumLabel = c.leave;
+    lateNumLabel = c.late;
+    earlyNumLabel = c.early;
+    unsignNumLabel = c.unsign;
+}
+
+CourseSignCountLabels TchHisCourseSummaryCell::counts() const
+{
+    return {shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel, unsignNumLabel};
+}
+
+void TchHisCourseSummaryCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (unsignNumLabel) placeSummary({courseNameLabel, typeLabel, classLabel}, counts(), contentView()->width());
+}
+
+// ---- a lesson of a course range ----
+
+TchHisSectionSummaryCell::TchHisSectionSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                   QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    sectionNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    classLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
+    shouldSignNumLabel = c.shouldSign;
+    signNumLabel = c.sign;
+    leaveNumLabel = c.leave;
+    lateNumLabel = c.late;
+    earlyNumLabel = c.early;
+    unsignNumLabel = c.unsign;
+}
+
+CourseSignCountLabels TchHisSectionSummaryCell::counts() const
+{
+    return {shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel, unsignNumLabel};
+}
+
+void TchHisSectionSummaryCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (unsignNumLabel) placeSummary({sectionNameLabel, classLabel}, counts(), contentView()->width());
+}
+
+// ---- a state group ----
+
+CourseSectionTypeSummaryCell::CourseSectionTypeSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                           QWidget* parent)
+    : UIExpandableTableViewCell(style, reuseIdentifier, parent)
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    typeSummaryLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("未签到：0"));
+}
+
+void CourseSectionTypeSummaryCell::setEditing(bool, bool animated) { UIExpandableTableViewCell::setEditing(false, animated); }
+
+void CourseSectionTypeSummaryCell::layoutSubviews()
+{
+    UIExpandableTableViewCell::layoutSubviews();
+    if (!typeSummaryLabel) return;
+    const QSize s = typeSummaryLabel->sizeHint();
+    const int right = std::min(width() - 36, contentView()->width());
+    typeSummaryLabel->setGeometry(18, (height() - s.height()) / 2, std::max(0, std::min(s.width(), right - 18)),
+                                  s.height());
+}
+
+// ---- a student of a lesson ----
+
+TchCourseSignStdDetailCell::TchCourseSignStdDetailCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                       QWidget* parent)
+    : CourseSignColumnCell(style, reuseIdentifier, parent)
+{
+    stdNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("李晓明"));
+    stdNameLabel->setNumberOfLines(0);
+    locLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课地点："));
+    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课时间："));
+    beginTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
+    endTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
+    m_lines = {{stdNameLabel},
+               {locLabel},
+               {timeLabel},
+               {caption(QStringLiteral("上课签到时间：")), beginTimeLabel},
+               {caption(QStringLiteral("下课签到时间：")), endTimeLabel}};
+}
+
+#include "moc_TchSignCells.cpp"

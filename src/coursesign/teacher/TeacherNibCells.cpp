@@ -1,0 +1,326 @@
+#include "coursesign/teacher/TeacherNibCells.h"
+
+#include "coursesign/reports/CourseSignSummaryCells.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/UILabel.h"
+
+#include <algorithm>
+
+namespace {
+const QString kNibServerTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QWidget* nibPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setAutoFillBackground(true);
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Palette::panel());
+    panel->setPalette(pal);
+    panel->show();
+    return panel;
+}
+
+UILabel* nibLabel(QWidget* parent, double size = Palette::kFontDetail)
+{
+    return courseSignRowLabel(parent, size, Palette::textLight());
+}
+
+void paintBackground(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+}
+
+// The panel 8 points inside the cell, its lines from the top 8 points apart; each line its
+// labels left to right, 5 points apart.
+void layoutNib(QWidget* cell, QWidget* panel, const QList<QList<UILabel*>>& lines)
+{
+    panel->setGeometry(8, 4, std::max(0, cell->width() - 16), std::max(0, cell->height() - 8));
+    int y = 8;
+    for (const QList<UILabel*>& line : lines) {
+        int x = 10;
+        int h = 0;
+        for (UILabel* l : line) {
+            courseSignPlaceLine(l, x, y, panel->width() - 10);
+            x = l->geometry().right() + 1 + 5;
+            h = std::max(h, l->height());
+        }
+        y += h + 8;
+    }
+}
+
+QString nibClock(const QString& text)
+{
+    const QDateTime t = QDateTime::fromString(text, kNibServerTime);
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+}
+} // namespace
+
+QString TeacherNibText::getNowTime(const QDate& date)
+{
+    if (!date.isValid()) return QString();
+    // Qt counts Monday 1 .. Sunday 7; the names run from Sunday.
+    static const char* const names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    const int day = date.dayOfWeek();
+    return day >= 1 && day <= 7 ? QString::fromUtf8(names[day - 1]) : QString();
+}
+
+// ---- a course range ----
+
+TeacherHisTeamCourseListTVCCell::TeacherHisTeamCourseListTVCCell(UITableViewCellStyle style,
+                                                                 const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    backView = nibPanel(contentView());
+    curriculumName = nibLabel(backView, Palette::kFontBody);
+    classKind = nibLabel(backView);
+    curriculumClass = nibLabel(backView);
+    totalPerson = nibLabel(backView);
+    nowPerson = nibLabel(backView);
+    qingJiaPerson = nibLabel(backView);
+    latePerson = nibLabel(backView);
+    notSignPerson = nibLabel(backView);
+    shuLine = nibLabel(backView);
+    shuLine->setText(QStringLiteral("|"));
+    shuErLine = nibLabel(backView);
+    shuErLine->setText(QStringLiteral("|"));
+}
+
+void TeacherHisTeamCourseListTVCCell::drawLabelAll()
+{
+    for (UILabel* l : {classKind, curriculumClass, totalPerson, nowPerson, qingJiaPerson, latePerson, shuLine, shuErLine}) {
+        l->setTextColor(Palette::textLight());
+    }
+    curriculumName->setTextColor(Palette::textDark());
+    notSignPerson->setTextColor(Palette::alarm());
+}
+
+void TeacherHisTeamCourseListTVCCell::getValueOutOfTeacherHisTeamCourseListTVCCell()
+{
+    paintBackground(contentView(), Palette::panelSeparator());
+    curriculumName->setText(curriculumNameText);
+    classKind->setText(classKindText);
+    curriculumClass->setText(curriculumClassText);
+    totalPerson->setText(totalPersonText);
+    nowPerson->setText(nowPersonText);
+    qingJiaPerson->setText(qingJiaPersonText);
+    latePerson->setText(latePersonText);
+    notSignPerson->setText(notSignPersonText);
+    layoutSubviews();
+}
+
+void TeacherHisTeamCourseListTVCCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!shuErLine) return;
+    drawLabelAll();
+    layoutNib(contentView(), backView,
+              {{curriculumName, classKind}, {curriculumClass}, {totalPerson, nowPerson, shuLine, qingJiaPerson},
+               {latePerson, shuErLine, notSignPerson}});
+}
+
+// ---- a lesson of a course range ----
+
+TeacherHisTheCourseListAllStateVCCell::TeacherHisTheCourseListAllStateVCCell(UITableViewCellStyle style,
+                                                                             const QString& reuseIdentifier,
+                                                                             QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    backView = nibPanel(contentView());
+    curriculumName = nibLabel(backView, Palette::kFontBody);
+    curriculumClass = nibLabel(backView);
+    totalPerson = nibLabel(backView);
+    nowPerson = nibLabel(backView);
+    qingJiaPerson = nibLabel(backView);
+    latePerson = nibLabel(backView);
+    notSignPerson = nibLabel(backView);
+    shuLine = nibLabel(backView);
+    shuLine->setText(QStringLiteral("|"));
+    shuErLine = nibLabel(backView);
+    shuErLine->setText(QStringLiteral("|"));
+}
+
+void TeacherHisTheCourseListAllStateVCCell::drawLabelAll()
+{
+    paintBackground(contentView(), Palette::panelSeparator());
+    for (UILabel* l : {curriculumClass, totalPerson, nowPerson, qingJiaPerson, latePerson, shuLine, shuErLine}) {
+        l->setTextColor(Palette::textLight());
+    }
+    curriculumName->setTextColor(Palette::textDark());
+    notSignPerson->setTextColor(Palette::alarm());
+}
+
+void TeacherHisTheCourseListAllStateVCCell::getValueOutOfTeacherHisTheCourseListAllStateVCCell()
+{
+    setBackgroundColor(Palette::panelSeparator());
+    curriculumName->setText(curriculumNameText);
+    curriculumClass->setText(curriculumClassText);
+    totalPerson->setText(totalPersonText);
+    nowPerson->setText(nowPersonText);
+    qingJiaPerson->setText(qingJiaPersonText);
+    latePerson->setText(latePersonText);
+    notSignPerson->setText(notSignPersonText);
+    layoutSubviews();
+}
+
+void TeacherHisTheCourseListAllStateVCCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!shuErLine) return;
+    drawLabelAll();
+    layoutNib(contentView(), backView,
+              {{curriculumName}, {curriculumClass}, {totalPerson, nowPerson, shuLine, qingJiaPerson},
+               {latePerson, shuErLine, notSignPerson}});
+}
+
+// ---- a lesson of today ----
+
+TeacherClassSignVCCell::TeacherClassSignVCCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                               QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    backView = nibPanel(contentView());
+    curriculumName = nibLabel(backView, Palette::kFontBody);
+    classTime = nibLabel(backView);
+    curriculumClass = nibLabel(backView);
+    totalPerson = nibLabel(backView);
+    nowPerson = nibLabel(backView);
+    qingJiaPerson = nibLabel(backView);
+    latePerson = nibLabel(backView);
+    notSignPerson = nibLabel(backView);
+    shuLine = nibLabel(backView);
+    shuLine->setText(QStringLiteral("|"));
+    shuErLine = nibLabel(backView);
+    shuErLine->setText(QStringLiteral("|"));
+}
+
+void TeacherClassSignVCCell::drawLabelAll()
+{
+    for (UILabel* l : {classTime, curriculumClass, totalPerson, nowPerson, qingJiaPerson, latePerson, shuLine, shuErLine}) {
+        l->setTextColor(Palette::textLight());
+    }
+    curriculumName->setTextColor(Palette::textDark());
+    notSignPerson->setTextColor(Palette::alarm());
+}
+
+QString TeacherClassSignVCCell::getTheBeginAndEndTime() const
+{
+    const QString none = QStringLiteral("Kong");
+    if (firstTime == none && endTime == none) return QString();
+    const QDateTime begin = QDateTime::fromString(firstTime, kNibServerTime);
+    return QStringLiteral("%1 %2-%3").arg(TeacherNibText::getNowTime(begin.date()), nibClock(firstTime), nibClock(endTime));
+}
+
+void TeacherClassSignVCCell::getValueOutOfTeacherClassSignVCCell()
+{
+    paintBackground(contentView(), Palette::panelSeparator());
+    curriculumName->setText(curriculumNameText);
+    classTime->setText(getTheBeginAndEndTime());
+    curriculumClass->setText(curriculumClassText);
+    totalPerson->setText(totalPersonText);
+    nowPerson->setText(nowPersonText);
+    qingJiaPerson->setText(qingJiaPersonText);
+    latePerson->setText(latePersonText);
+    notSignPerson->setText(notSignPersonText);
+    layoutSubviews();
+}
+
+void TeacherClassSignVCCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!shuErLine) return;
+    drawLabelAll();
+    layoutNib(contentView(), backView,
+              {{curriculumName}, {classTime}, {curriculumClass}, {totalPerson, nowPerson, shuLine, qingJiaPerson},
+               {latePerson, shuErLine, notSignPerson}});
+}
+
+// ---- one lesson of one student ----
+
+TeacherHisCheckAnStuVCCell::TeacherHisCheckAnStuVCCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                       QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    backView = nibPanel(contentView());
+    shouKeTimeL = nibLabel(backView);
+    shouKeTimeL->setText(QStringLiteral("授课时间："));
+    shouKeTimeText = nibLabel(backView);
+    shouKeStateL = nibLabel(backView);
+    shouKeStateL->setText(QStringLiteral("签到状态："));
+    shouKeStateText = nibLabel(backView);
+    shangKeStateL = nibLabel(backView);
+    shangKeStateL->setText(QStringLiteral("上课签到："));
+    shangKeStateText = nibLabel(backView);
+    xiaKeStateL = nibLabel(backView);
+    xiaKeStateL->setText(QStringLiteral("下课签到："));
+    xiaKeStateText = nibLabel(backView);
+}
+
+void TeacherHisCheckAnStuVCCell::drawLabelAll()
+{
+    for (UILabel* l : {shouKeStateL, shouKeTimeL, shouKeTimeText, shangKeStateL, xiaKeStateL}) {
+        l->setTextColor(Palette::textLight());
+    }
+}
+
+QString TeacherHisCheckAnStuVCCell::getTheBeginAndEndTime() const
+{
+    const QDateTime begin = QDateTime::fromString(firstTime, kNibServerTime);
+    return QStringLiteral("%1 %2 %3-%4")
+        .arg(begin.isValid() ? begin.toString(QStringLiteral("yyyy年MM月dd日")) : QString(),
+             TeacherNibText::getNowTime(begin.date()), nibClock(firstTime), nibClock(endTime));
+}
+
+QString TeacherHisCheckAnStuVCCell::signStateTheStartOrEndTime(UILabel* label)
+{
+    const bool start = label == shangKeStateText;
+    const std::optional<QString>& time = start ? shangSignTime : xiaSignTime;
+    UILabel* target = start ? shangKeStateText : xiaKeStateText;
+    if (time) {
+        target->setTextColor(Palette::textLight());
+        return nibClock(*time);
+    }
+    target->setTextColor(Palette::alarm());
+    return QStringLiteral("未签到");
+}
+
+QString TeacherHisCheckAnStuVCCell::getCurriculumStatisticsWith(const QString& state)
+{
+    const int code = state.trimmed().toInt();
+    QString text;
+    QColor colour = Palette::textLight();
+    switch (code) {
+    case 0: text = QStringLiteral("未签到"); colour = Palette::alarm(); break;
+    case 1: text = QStringLiteral("已签到"); colour = Palette::theme(); break;
+    case 2: text = QStringLiteral("迟到"); break;
+    case 3: text = QStringLiteral("早退"); break;
+    default: text = QStringLiteral("请假"); break;
+    }
+    shouKeStateText->setTextColor(colour);
+    return text;
+}
+
+void TeacherHisCheckAnStuVCCell::getValueOutOfTeacherHisCheckAnStuVCCell()
+{
+    paintBackground(contentView(), Palette::panelSeparator());
+    shouKeTimeText->setText(getTheBeginAndEndTime());
+    shangKeStateText->setText(signStateTheStartOrEndTime(shangKeStateText));
+    xiaKeStateText->setText(signStateTheStartOrEndTime(xiaKeStateText));
+    shouKeStateText->setText(getCurriculumStatisticsWith(theClassState));
+    layoutSubviews();
+}
+
+void TeacherHisCheckAnStuVCCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!xiaKeStateText) return;
+    drawLabelAll();
+    layoutNib(contentView(), backView,
+              {{shouKeTimeL, shouKeTimeText}, {shouKeStateL, shouKeStateText}, {shangKeStateL, shangKeStateText},
+               {xiaKeStateL, xiaKeStateText}});
+}
+
+#include "moc_TeacherNibCells.cpp"

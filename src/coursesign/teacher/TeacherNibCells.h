@@ -1,0 +1,99 @@
+#pragma once
+// Older summary rows of the teacher's course sign screens, kept with their text rules though no
+// screen shows them now: a course range (TeacherHisTeamCourseListTVCCell), a lesson of it
+// (TeacherHisTheCourseListAllStateVCCell), a lesson of today with its weekday and time
+// (TeacherClassSignVCCell) and one lesson of one student (TeacherHisCheckAnStuVCCell). Their
+// views are built in code: a white panel (backView) on "#ebeced" with the labels in it.
+//
+//   cell->curriculumNameText = "高等数学"; ...; cell->getValueOutOfTeacherClassSignVCCell();
+#include "platform/ui/UITableViewCell.h"
+
+#include <QDateTime>
+#include <optional>
+
+class UILabel;
+
+namespace TeacherNibText {
+// The weekday of a date by the current calendar: "星期日" .. "星期六"; empty for an invalid one.
+QString getNowTime(const QDate& date);
+} // namespace TeacherNibText
+
+// A course range: name, type, classes and the counts (total, present, on leave, late, not signed).
+class TeacherHisTeamCourseListTVCCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TeacherHisTeamCourseListTVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                             const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    QWidget* backView = nullptr;
+    UILabel *curriculumName = nullptr, *classKind = nullptr, *curriculumClass = nullptr, *totalPerson = nullptr,
+            *nowPerson = nullptr, *qingJiaPerson = nullptr, *latePerson = nullptr, *notSignPerson = nullptr,
+            *shuLine = nullptr, *shuErLine = nullptr;
+    QString curriculumNameText, classKindText, curriculumClassText, totalPersonText, nowPersonText, qingJiaPersonText,
+        latePersonText, notSignPersonText;
+    void drawLabelAll();
+    void getValueOutOfTeacherHisTeamCourseListTVCCell();
+    void layoutSubviews() override;
+};
+
+// A lesson of a course range: as above without the type.
+class TeacherHisTheCourseListAllStateVCCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TeacherHisTheCourseListAllStateVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                                   const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    QWidget* backView = nullptr;
+    UILabel *curriculumName = nullptr, *curriculumClass = nullptr, *totalPerson = nullptr, *nowPerson = nullptr,
+            *qingJiaPerson = nullptr, *latePerson = nullptr, *notSignPerson = nullptr, *shuLine = nullptr,
+            *shuErLine = nullptr;
+    QString curriculumNameText, curriculumClassText, totalPersonText, nowPersonText, qingJiaPersonText, latePersonText,
+        notSignPersonText;
+    void drawLabelAll();
+    void getValueOutOfTeacherHisTheCourseListAllStateVCCell();
+    void layoutSubviews() override;
+};
+
+// A lesson with its weekday and time span ("星期一 08:00-09:40"; "Kong" for no time).
+class TeacherClassSignVCCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TeacherClassSignVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                    const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    QWidget* backView = nullptr;
+    UILabel *curriculumName = nullptr, *classTime = nullptr, *curriculumClass = nullptr, *totalPerson = nullptr,
+            *nowPerson = nullptr, *qingJiaPerson = nullptr, *latePerson = nullptr, *notSignPerson = nullptr,
+            *shuLine = nullptr, *shuErLine = nullptr;
+    QString firstTime = QStringLiteral("Kong"), endTime = QStringLiteral("Kong");
+    QString curriculumNameText, curriculumClassText, totalPersonText, nowPersonText, qingJiaPersonText, latePersonText,
+        notSignPersonText;
+    void drawLabelAll();
+    void getValueOutOfTeacherClassSignVCCell();
+    // Empty when both times are "Kong"; otherwise "%@ %@-%@": the begin's weekday, begin and end
+    // as "HH:mm" (a part that cannot be read is empty).
+    QString getTheBeginAndEndTime() const;
+    void layoutSubviews() override;
+};
+
+// One lesson of one student: its time, its state and the two sign times.
+class TeacherHisCheckAnStuVCCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit TeacherHisCheckAnStuVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                        const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    QWidget* backView = nullptr;
+    UILabel *shouKeTimeL = nullptr, *shouKeTimeText = nullptr, *shouKeStateL = nullptr, *shouKeStateText = nullptr,
+            *shangKeStateL = nullptr, *shangKeStateText = nullptr, *xiaKeStateL = nullptr, *xiaKeStateText = nullptr;
+    QString firstTime, endTime;
+    std::optional<QString> shangSignTime, xiaSignTime;
+    QString theClassState;
+    void drawLabelAll();
+    void getValueOutOfTeacherHisCheckAnStuVCCell();
+    // "%@ %@ %@-%@": the begin's date "yyyy年MM月dd日", its weekday, begin and end as "HH:mm".
+    QString getTheBeginAndEndTime() const;
+    // The start sign for shangKeStateText, the end sign for any other label: its time "HH:mm"
+    // in grey, or "未签到" in red when there was none (the label takes the colour).
+    QString signStateTheStartOrEndTime(UILabel* label);
+    // 0 "未签到" red, 1 "已签到" green, 2 "迟到", 3 "早退", anything else "请假" grey (the state
+    // label takes the colour).
+    QString getCurriculumStatisticsWith(const QString& state);
+    void layoutSubviews() override;
+};
