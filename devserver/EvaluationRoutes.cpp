@@ -165,6 +165,7 @@ void EvaluationWorld::seed()
     const int back = today.dayOfWeek() % 7;   // Sunday is day 7
     addLesson(7301, 301, today.addDays(back == 0 ? -7 : -back), QTime(19, 0));
     Lesson& sunday = m_lessons[7301];
+    sunday.evaluations.clear();
     for (int j = 0; j < 9; ++j) {
         static const int kSundayLevels[] = {5, 5, 4, 5, 3, 4, 5, 4, 5};
         Evaluation e;

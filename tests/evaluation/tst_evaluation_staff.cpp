@@ -37,6 +37,7 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <atomic>
 
 namespace {
 // A Wednesday: its Sunday before is 2026-12-13.
@@ -134,7 +135,7 @@ class TstEvaluationStaff : public QObject {
         return pages;
     }
     // Drags the detail up until its footer asks for another page (or gives up).
-    bool nextPage(ScreenDriver& ui, LeaderEvaluateTeachInfoDetailViewController* detail)
+    bool nextPage(ScreenDriver& ui, LeaderEvaluateTeachInfoDetailViewController* detail, bool overlayToGo = true)
     {
         const int before = server.requestCount(EvaluatePaths::kStdDetailPage);
         for (int i = 0; i < 10 && server.requestCount(EvaluatePaths::kStdDetailPage) == before; ++i) {
@@ -142,7 +143,12 @@ class TstEvaluationStaff : public QObject {
             TestSupport::waitFor([&] { return server.requestCount(EvaluatePaths::kStdDetailPage) > before; }, 300);
         }
         if (server.requestCount(EvaluatePaths::kStdDetailPage) == before) return false;
-        return TestSupport::waitFor([&] { return !detail->myTableView()->isLoadingMore(); }) && overlayGone(detail);
+        if (!TestSupport::waitFor([&] { return !detail->myTableView()->isLoadingMore(); })) return false;
+        return !overlayToGo || overlayGone(detail);
+    }
+    static void toTop(LeaderEvaluateTeachInfoDetailViewController* detail)
+    {
+        detail->myTableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0), UITableViewScrollPosition::Top, false);
     }
     void loginAs(qint64 userId, qint64 staffId)
     {
@@ -294,11 +300,14 @@ private slots:
         ui.screenshot(QStringLiteral("evaluation_teacher_today"));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 22:30-00:10")));
-        const auto rows = list->myTableView()->visibleCells();
-        QCOMPARE(rows.size(), 3);
-        const auto* morning = qobject_cast<TeacherEvaluateTeachTodayTableViewCell*>(rows[0]);
-        const auto* afternoon = qobject_cast<TeacherEvaluateTeachTodayTableViewCell*>(rows[1]);
-        const auto* night = qobject_cast<TeacherEvaluateTeachTodayTableViewCell*>(rows[2]);
+        QCOMPARE(list->myTableView()->visibleCells().size(), 3);
+        const auto row = [list](int i) {
+            return qobject_cast<TeacherEvaluateTeachTodayTableViewCell*>(
+                list->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)));
+        };
+        const auto* morning = row(0);
+        const auto* afternoon = row(1);
+        const auto* night = row(2);
         QVERIFY(morning && afternoon && night);
         QCOMPARE(morning->curCourseTextL()->text(), QStringLiteral("高等数学"));
         QCOMPARE(morning->curClassTextL()->text(), QStringLiteral("软件1601,软件1602"));
@@ -405,7 +414,8 @@ private slots:
         };
         const QList<double> best = levels(centre->arrayData());
         QVERIFY(std::is_sorted(best.rbegin(), best.rend()));
-        auto* first = cellOf<LeaderCheckEvaluateTeachMainTableViewCell>(ui, centre->arrayData()[0].courseName.value());
+        auto* first = qobject_cast<LeaderCheckEvaluateTeachMainTableViewCell*>(
+            centre->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY(first);
         QCOMPARE(first->scoreNumTextL()->text(), EvaluationRules::scoreText(centre->arrayData()[0].evaluateLevel));
         QCOMPARE(first->personNameTextL()->text(), centre->arrayData()[0].staffName.value());
@@ -546,6 +556,7 @@ private slots:
         QCOMPARE(pagesAsked(), QList<qint64>({1, 2, 3, 4}));
 
         // A pull starts again from page 1.
+        toTop(detail);
         ui.pull(detail->myTableView(), 90);
         QVERIFY(TestSupport::waitFor([&] { return pagesAsked().size() == 5; }));
         QVERIFY(TestSupport::waitFor([&] { return detail->arrayData().size() == 10 && !detail->myTableView()->isRefreshing(); }));
@@ -586,7 +597,6 @@ private slots:
         QCOMPARE(nav->topViewController(), search);
 
         // A result opens the course list with the screen's term.
-        ui.typeInto(search->mySearchBar()->textField(), QString());
         search->mySearchBar()->setText(QStringLiteral("英语"));
         QTest::keyClick(search->mySearchBar()->textField(), Qt::Key_Return);
         QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 1; }));
@@ -657,8 +667,8 @@ private slots:
     {
         // Page 2 fails once: its toast, the rows stay, the next pull asks for page 2 again.
         // A failed pull-down keeps the rows too.
-        int page2Calls = 0;
-        bool failRefresh = false;
+        std::atomic<int> page2Calls = 0;
+        std::atomic<bool> failRefresh = false;
         server.setHandler(EvaluatePaths::kStdDetailPage, [&](const DevRequest& r) {
             const int page = int(staffParam(r, "pageNo"));
             if (page == 2 && ++page2Calls == 1) return DevReply::failure(500, QStringLiteral("第二页失败"));
@@ -673,7 +683,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return detail->arrayData().size() == 10; }));
         QVERIFY(overlayGone(detail));
         QVERIFY(ui.hasText(QStringLiteral("2017-03-05 08:30")));
-        QVERIFY(nextPage(ui, detail));
+        QVERIFY(nextPage(ui, detail, false));
         QVERIFY(ui.waitForText(QStringLiteral("第二页失败")));
         QCOMPARE(detail->arrayData().size(), 10);
         QCOMPARE(detail->pageNo(), 1);
@@ -686,6 +696,7 @@ private slots:
         QCOMPARE(detail->arrayData().last().evaluateTagNames.value(), QStringLiteral("第2页第10条"));
 
         failRefresh = true;
+        toTop(detail);
         ui.pull(detail->myTableView(), 90);
         QVERIFY(TestSupport::waitFor([&] { return pagesAsked().size() == 5; }));
         QVERIFY(TestSupport::waitFor([&] { return !detail->myTableView()->isRefreshing(); }));
@@ -719,7 +730,7 @@ private slots:
         ui.tap(sample->myTableView()->visibleCells().first());
         QVERIFY(settled());
         QVERIFY(top<LeaderEvaluateSeacherCourseListViewController>());
-        QCOMPARE(server.requestCount(EvaluatePaths::kSchCourses), 1);
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(EvaluatePaths::kSchCourses) == 1; }));
     }
 };
 
