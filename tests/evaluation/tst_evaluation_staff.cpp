@@ -715,6 +715,40 @@ private slots:
         QCOMPARE(nav->topViewController(), detail);
     }
 
+    void devserverRights()
+    {
+        // A teacher's calls answer for the session's own record, whatever staff id is sent.
+        loginAs(DemoAccounts::kTeacher, DemoAccounts::kTeacherRecordId);
+        std::optional<TchEvaluateHistoryList> courses;
+        EvluateTeachServiceTool::tchGetHisEvaluateListForTchWithStaffId(
+            612, EvaluationWorld::kTermId, [&](const TchEvaluateHistoryList& r) { courses = r; }, [](qint64, const QString&) {});
+        QVERIFY(TestSupport::waitFor([&] { return courses.has_value(); }));
+        QStringList names;
+        for (const auto& c : courses->evaluateSumList.value_or(QList<TchEvaluateSum>())) names << c.courseName.value_or(QString());
+        QCOMPARE(names, QStringList({QStringLiteral("高等数学"), QStringLiteral("线性代数")}));
+
+        // Other teachers' evaluations, the search and the course lists are for leaders only.
+        QString refused;
+        EvluateTeachServiceTool::getStdEvaluateDetailFromServiceWithStaffId(
+            612, EvaluationWorld::kTermId, 304, 1, 10, [](const LeaderCheckStdEvaluateList&) {},
+            [&](qint64, const QString& message) { refused = message; });
+        QVERIFY(TestSupport::waitFor([&] { return !refused.isEmpty(); }));
+        QCOMPARE(refused, QStringLiteral("仅学院和学校领导可查看评教统计"));
+        refused.clear();
+        EvluateTeachServiceTool::leaderGetEvaTchListByKeywordsWithKeywords(
+            QString(), EvaluationWorld::kTermId, DemoAccounts::kTeacher, [](const TchKeyWordSearchList&) {},
+            [&](qint64, const QString& message) { refused = message; });
+        QVERIFY(TestSupport::waitFor([&] { return !refused.isEmpty(); }));
+
+        // A student gets no teacher's lessons.
+        loginAs(DemoAccounts::kStudent, 0);
+        refused.clear();
+        EvluateTeachServiceTool::tchGetCourseEvaluateSumForTchWithStaffId(
+            DemoAccounts::kTeacherRecordId, [](const TchEvaluateTodayList&) {},
+            [&](qint64, const QString& message) { refused = message; });
+        QVERIFY(TestSupport::waitFor([&] { return !refused.isEmpty(); }));
+    }
+
     void teacherDetailSample()
     {
         auto* sample = new LeaderEvaluateSearchTeacherDetailViewController;
