@@ -5,10 +5,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QMutexLocker>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 // Names unique in the library: the server's sources compile in batches.
 namespace {
@@ -60,6 +62,29 @@ const QList<EvaCourse>& evaCourses()
     };
     return courses;
 }
+
+// The classes that attend a course's lessons, as the server joins them.
+QString evaClassRange(qint64 courseId)
+{
+    switch (courseId) {
+    case 301: return QStringLiteral("软件1601,软件1602");
+    case 302: return QStringLiteral("软件1601,网络1601");
+    default: return QStringLiteral("软件1601");
+    }
+}
+
+// Every teacher of the world belongs to the demo academy.
+const QString kEvaAcademyName = QStringLiteral("计算机科学与技术学院");
+constexpr qint64 kEvaAcademyId = 11;
+
+// A group's level as the server gives it: the mean, to one decimal.
+std::optional<double> evaMean(const QList<int>& levels)
+{
+    if (levels.isEmpty()) return std::nullopt;
+    double sum = 0;
+    for (int l : levels) sum += l;
+    return std::round(sum / levels.size() * 10) / 10;
+}
 } // namespace
 
 EvaluationWorld::EvaluationWorld(const QDateTime& now) : m_now(now) { seed(); }
@@ -89,11 +114,12 @@ void EvaluationWorld::seed()
         l.staffName = QString::fromUtf8(course->staffName);
         l.classroomName = QString::fromUtf8(course->room);
         l.begin = QDateTime(day, begin);
-        l.end = l.begin.addSecs(100 * 60);
+        l.end = l.begin.addSecs(100 * 60);   // 22:30 ends at 00:10 of the next day
         // Classmates' evaluations: three to seven of varied levels and tags, none on the
         // lesson that nobody rated.
         static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-        const int others = tchPlanId == kUnratedLesson ? 0 : 3 + int(tchPlanId % 5);
+        const bool unrated = tchPlanId == kUnratedLesson || tchPlanId == kLateLesson;
+        const int others = unrated ? 0 : 3 + int(tchPlanId % 5);
         for (int j = 0; j < others; ++j) {
             Evaluation e;
             e.stdId = 502 + j;
@@ -130,6 +156,25 @@ void EvaluationWorld::seed()
     }
     // A classmate's record of today's first lesson: never the demo student's to evaluate.
     m_plans.insert(9101, {9101, 7001, 10002, 502});
+
+    // The demo teacher's own lessons besides: this afternoon's (a fractional level), tonight's
+    // late one that ends after midnight (nobody evaluated it yet) and last Sunday's evening one
+    // with many evaluations, so that 高等数学 has more than two pages of them.
+    addLesson(7005, 301, today, QTime(14, 0));
+    addLesson(7003, 303, today, QTime(22, 30));
+    const int back = today.dayOfWeek() % 7;   // Sunday is day 7
+    addLesson(7301, 301, today.addDays(back == 0 ? -7 : -back), QTime(19, 0));
+    Lesson& sunday = m_lessons[7301];
+    sunday.evaluations.clear();
+    for (int j = 0; j < 9; ++j) {
+        static const int kSundayLevels[] = {5, 5, 4, 5, 3, 4, 5, 4, 5};
+        Evaluation e;
+        e.stdId = 520 + j;
+        e.level = kSundayLevels[j];
+        e.tagIds = {qint64(j % 10) + 1, qint64((j + 3) % 10) + 1};
+        e.time = sunday.end.addSecs(120 * (j + 1));
+        sunday.evaluations << e;
+    }
 }
 
 std::optional<EvaluationWorld::Lesson> EvaluationWorld::lesson(qint64 tchPlanId) const
@@ -351,5 +396,240 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         lesson.evaluations << Evaluation{plan->stdId, int(*level), ids, w->m_now};
         ++w->m_saves;
         return DevReply::success(QJsonObject{{"result", "ok"}});
+    });
+
+    staffRoutes(server, self);
+}
+
+void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self)
+{
+    EvaluationWorld* w = self.get();
+    const auto keep = self;
+
+    const auto levelsOf = [](const QList<const Lesson*>& lessons) {
+        QList<int> levels;
+        for (const Lesson* l : lessons) {
+            for (const Evaluation& e : l->evaluations) levels << e.level;
+        }
+        return levels;
+    };
+    // A lesson with its summary, as the teacher's screens and the rankings read it.
+    const auto lessonSum = [levelsOf](const Lesson& l) {
+        QJsonObject row{{"tchPlanId", l.tchPlanId},
+                        {"courseId", l.courseId},
+                        {"courseCd", l.courseCd},
+                        {"courseName", l.courseName},
+                        {"beginTime", l.begin.toString(kEvaTimeFormat)},
+                        {"endTime", l.end.toString(kEvaTimeFormat)},
+                        {"classRangeName", evaClassRange(l.courseId)},
+                        {"evaluateNum", qint64(l.evaluations.size())}};
+        if (const auto level = evaMean(levelsOf({&l}))) row.insert("evaluateLevel", *level);
+        return row;
+    };
+    // The session's own staff record; students and unknown users have none.
+    const auto ownStaff = [](const DevRequest& r, qint64* staffId) -> std::optional<DevReply> {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto me = DemoAccounts::find(r.userId);
+        if (!me || me->isStudent()) return evaRefused(QStringLiteral("仅教职工可查看授课评教"));
+        *staffId = me->recordId;
+        return std::nullopt;
+    };
+    const auto leaderOnly = [](const DevRequest& r) -> std::optional<DevReply> {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto me = DemoAccounts::find(r.userId);
+        if (!me || (me->role != DemoAccounts::Role::AcademyLeader && me->role != DemoAccounts::Role::SchoolLeader)) {
+            return evaRefused(QStringLiteral("仅学院和学校领导可查看评教统计"));
+        }
+        return std::nullopt;
+    };
+    // The lessons of the term (all of the world's are of term 31), by a filter, oldest first.
+    const auto termLessons = [w](const QJsonValue& termId, const std::function<bool(const Lesson&)>& keepIt) {
+        QList<const Lesson*> out;
+        const auto term = evaWhole(termId);
+        if (!term || *term != kTermId) return out;
+        for (const Lesson& l : std::as_const(w->m_lessons)) {
+            if (keepIt(l)) out << &l;
+        }
+        std::sort(out.begin(), out.end(), [](const Lesson* a, const Lesson* b) {
+            return a->begin != b->begin ? a->begin < b->begin : a->tchPlanId < b->tchPlanId;
+        });
+        return out;
+    };
+    // A teacher's courses of the term with their level, in the order of the course ids.
+    const auto coursesOf = [levelsOf, termLessons](const QJsonValue& termId, qint64 staffId) {
+        QMap<qint64, QList<const Lesson*>> byCourse;
+        for (const Lesson* l : termLessons(termId, [staffId](const Lesson& l) { return l.staffId == staffId; })) {
+            byCourse[l->courseId] << l;
+        }
+        QList<QPair<const Lesson*, QList<int>>> out;
+        for (auto it = byCourse.begin(); it != byCourse.end(); ++it) out.append({it->first(), levelsOf(*it)});
+        return out;
+    };
+
+    server.setHandler(kEvaService + "evaluateCurService/getCourseEvaluateSumForTch",
+                      [w, keep, lessonSum, ownStaff](const DevRequest& r) {
+        qint64 staffId = 0;
+        if (auto refusal = ownStaff(r, &staffId)) return *refusal;
+        QMutexLocker lock(&w->m_mutex);
+        QList<const Lesson*> today;
+        for (const Lesson& l : std::as_const(w->m_lessons)) {
+            if (l.staffId == staffId && l.begin.date() == w->m_now.date()) today << &l;
+        }
+        std::sort(today.begin(), today.end(), [](const Lesson* a, const Lesson* b) { return a->begin < b->begin; });
+        QJsonArray rows;
+        for (const Lesson* l : today) rows.append(lessonSum(*l));
+        return DevReply::success(QJsonObject{{"courseEvaluateSum", rows}});
+    });
+
+    server.setHandler(kEvaService + "evaluateHisService/getEvaluateListForTch",
+                      [w, keep, ownStaff, coursesOf](const DevRequest& r) {
+        qint64 staffId = 0;
+        if (auto refusal = ownStaff(r, &staffId)) return *refusal;
+        QMutexLocker lock(&w->m_mutex);
+        QJsonArray rows;
+        for (const auto& [first, levels] : coursesOf(r.params.value("termId"), staffId)) {
+            QJsonObject row{{"courseId", first->courseId},
+                            {"courseCd", first->courseCd},
+                            {"courseName", first->courseName},
+                            {"evaluateNum", qint64(levels.size())}};
+            if (const auto level = evaMean(levels)) row.insert("evaluateLevel", *level);
+            rows.append(row);
+        }
+        return DevReply::success(QJsonObject{{"evaluateSumList", rows}});
+    });
+
+    server.setHandler(kEvaService + "evaluateHisService/getCourseEvaluateSumForTch",
+                      [w, keep, lessonSum, ownStaff, termLessons](const DevRequest& r) {
+        qint64 staffId = 0;
+        if (auto refusal = ownStaff(r, &staffId)) return *refusal;
+        const auto courseId = evaWhole(r.params.value("courseId"));
+        if (!courseId) return evaBad(QStringLiteral("课程参数错误"));
+        QMutexLocker lock(&w->m_mutex);
+        QList<const Lesson*> lessons = termLessons(r.params.value("termId"), [&](const Lesson& l) {
+            return l.staffId == staffId && l.courseId == *courseId;
+        });
+        QJsonArray rows;
+        for (auto it = lessons.crbegin(); it != lessons.crend(); ++it) rows.append(lessonSum(**it));   // newest first
+        return DevReply::success(QJsonObject{{"courseEvaluateSum", rows}});
+    });
+
+    server.setHandler(kEvaService + "evaluateHisService/getEvaRank", [w, keep, lessonSum, leaderOnly, levelsOf](const DevRequest& r) {
+        if (auto refusal = leaderOnly(r)) return *refusal;
+        QMutexLocker lock(&w->m_mutex);
+        QList<QPair<double, const Lesson*>> rated;
+        for (const Lesson& l : std::as_const(w->m_lessons)) {
+            if (const auto level = evaMean(levelsOf({&l}))) rated.append({*level, &l});
+        }
+        std::sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second->tchPlanId < b.second->tchPlanId;
+        });
+        const auto rankRow = [&lessonSum](const Lesson& l, int order) {
+            QJsonObject row = lessonSum(l);
+            row.remove("classRangeName");
+            row.insert("rankOrder", order);
+            row.insert("staffId", l.staffId);
+            row.insert("staffName", l.staffName);
+            row.insert("classDate", l.begin.date().toString(QStringLiteral("yyyy-MM-dd")));
+            return row;
+        };
+        QJsonArray top;
+        QJsonArray bottom;
+        for (int i = 0; i < rated.size() && i < 10; ++i) top.append(rankRow(*rated[i].second, i + 1));
+        for (int i = 0; i < rated.size() && i < 10; ++i) bottom.append(rankRow(*rated[rated.size() - 1 - i].second, i + 1));
+        return DevReply::success(QJsonObject{{"evaRank", QJsonObject{{"top10", top}, {"bottom10", bottom}}}});
+    });
+
+    server.setHandler(kEvaService + "evaluateHisService/getEvaTchListByKeywords",
+                      [w, keep, leaderOnly, termLessons](const DevRequest& r) {
+        if (auto refusal = leaderOnly(r)) return *refusal;
+        const QString keywords = r.params.value("keywords").toString().trimmed();
+        QMutexLocker lock(&w->m_mutex);
+        // Teachers in the order of their staff ids, each with the names of the term's courses.
+        QMap<qint64, QStringList> courses;
+        QMap<qint64, QString> names;
+        for (const Lesson* l : termLessons(r.params.value("termId"), [](const Lesson&) { return true; })) {
+            if (!courses[l->staffId].contains(l->courseName)) courses[l->staffId] << l->courseName;
+            names[l->staffId] = l->staffName;
+        }
+        QJsonArray rows;
+        for (auto it = courses.begin(); it != courses.end(); ++it) {
+            const QString name = names.value(it.key());
+            const bool match = keywords.isEmpty() || kEvaAcademyName.contains(keywords) || name.contains(keywords) ||
+                               std::any_of(it->begin(), it->end(), [&](const QString& c) { return c.contains(keywords); });
+            if (!match) continue;
+            rows.append(QJsonObject{{"orgId", kEvaAcademyId},
+                                    {"orgName", kEvaAcademyName},
+                                    {"staffId", it.key()},
+                                    {"staffCd", QStringLiteral("T%1").arg(it.key())},
+                                    {"staffName", name},
+                                    {"courseNames", it->join(QStringLiteral("、"))}});
+        }
+        return DevReply::success(QJsonObject{{"tchList", rows}});
+    });
+
+    server.setHandler(kEvaService + "evaluateHisService/getEvaluateListForSch",
+                      [w, keep, leaderOnly, coursesOf](const DevRequest& r) {
+        if (auto refusal = leaderOnly(r)) return *refusal;
+        const auto staffId = evaWhole(r.params.value("staffId"));
+        if (!staffId) return evaBad(QStringLiteral("教师参数错误"));
+        QMutexLocker lock(&w->m_mutex);
+        QJsonArray rows;
+        for (const auto& [first, levels] : coursesOf(r.params.value("termId"), *staffId)) {
+            const auto level = evaMean(levels);
+            if (!level) continue;   // only evaluated courses
+            rows.append(QJsonObject{{"courseId", first->courseId},
+                                    {"courseName", first->courseName},
+                                    {"courseCd", first->courseCd},
+                                    {"staffId", first->staffId},
+                                    {"staffCd", QStringLiteral("T%1").arg(first->staffId)},
+                                    {"staffName", first->staffName},
+                                    {"evaluateLevel", *level}});
+        }
+        return DevReply::success(QJsonObject{{"evaluateCourseSumList", rows}});
+    });
+
+    server.setHandler(kEvaService + "evaluateHisService/getStdEvaluateDetail",
+                      [w, keep, leaderOnly, termLessons](const DevRequest& r) {
+        if (auto refusal = leaderOnly(r)) return *refusal;
+        const auto staffId = evaWhole(r.params.value("staffId"));
+        const auto courseId = evaWhole(r.params.value("courseId"));
+        const auto pageNo = evaWhole(r.params.value("pageNo"));
+        const auto pageSize = evaWhole(r.params.value("pageSize"));
+        if (!staffId || !courseId || !pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 100) {
+            return evaBad(QStringLiteral("分页参数错误"));
+        }
+        QMutexLocker lock(&w->m_mutex);
+        QList<QPair<const Lesson*, const Evaluation*>> all;
+        for (const Lesson* l : termLessons(r.params.value("termId"), [&](const Lesson& l) {
+                 return l.staffId == *staffId && l.courseId == *courseId;
+             })) {
+            for (const Evaluation& e : l->evaluations) all.append({l, &e});
+        }
+        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.second->time > b.second->time; });
+        QJsonArray rows;
+        const qint64 first = (*pageNo - 1) * *pageSize;
+        for (qint64 i = first; i < all.size() && i < first + *pageSize; ++i) {
+            const Lesson* l = all[i].first;
+            const Evaluation* e = all[i].second;
+            QStringList ids;
+            QStringList names;
+            for (qint64 id : e->tagIds) {
+                ids << QString::number(id);
+                for (const auto& tag : w->m_tags) {
+                    if (tag.first == id) names << tag.second;
+                }
+            }
+            // Anonymous: who evaluated is never sent.
+            rows.append(QJsonObject{{"tchPlanId", l->tchPlanId},
+                                    {"isEvaluate", 1},
+                                    {"evaluateLevel", e->level},
+                                    {"evaluateTagIds", ids.join(',')},
+                                    {"evaluateTagNames", names.join(',')},
+                                    {"evaluateTime", e->time.toString(kEvaTimeFormat)}});
+        }
+        return DevReply::success(QJsonObject{{"evaluateDetail", QJsonObject{{"pageNo", *pageNo},
+                                                                            {"pageSize", *pageSize},
+                                                                            {"total", qint64(all.size())},
+                                                                            {"rows", rows}}}});
     });
 }

@@ -9,8 +9,18 @@
 //   evaluate{Cur,His}Service/getCourseEvaluateDetail  a lesson's evaluations, anonymous
 //   resEvaTagService/getEvaTagList              the school's tags
 //   evaluateCurService/saveEvaluate             the student's evaluation of a lesson of today
+//   evaluateCurService/getCourseEvaluateSumForTch   the session teacher's lessons of today
+//   evaluateHisService/getEvaluateListForTch        the session teacher's courses of the term
+//   evaluateHisService/getCourseEvaluateSumForTch   the session teacher's lessons of one course
+//   evaluateHisService/getEvaRank               the ten best and worst lessons, under "evaRank"
+//   evaluateHisService/getEvaTchListByKeywords  teachers by academy, teacher or course name
+//   evaluateHisService/getEvaluateListForSch    a teacher's evaluated courses of the term
+//   evaluateHisService/getStdEvaluateDetail     a course's evaluations by page, under "evaluateDetail"
 // Every route acts for the session's user: a student reads only its own lessons (and their
-// evaluations), the teacher its own lessons, the leaders those of their academy or school.
+// evaluations), the teacher its own lessons (the staff id sent is not trusted: the session's
+// own record answers), the leaders those of their academy or school; only leaders get the
+// rankings, the search and other teachers' courses and evaluations. A group's level is the
+// mean of its evaluations to one decimal, left out when nobody evaluated.
 // A save takes only the session student's own lesson of today not yet evaluated, a whole
 // level from 1 to 5 and known tag ids; the names are the tags' own, in the order of the ids.
 // Replies never carry who gave an evaluation.
@@ -40,6 +50,11 @@ public:
     static constexpr qint64 kTodayDonePlan = 9004;      // 程序设计基础, evaluated
     // A past lesson that nobody evaluated (its tchPlanId).
     static constexpr qint64 kUnratedLesson = 7208;
+    // The demo teacher's (王芳, staff 601): tonight's lesson, 22:30 to 00:10 of the next day,
+    // not evaluated yet; last Sunday's evening lesson of 高等数学.
+    static constexpr qint64 kLateLesson = 7003;
+    static constexpr qint64 kSundayLesson = 7301;
+    static constexpr qint64 kManyPagesCourse = 301;   // 高等数学: more than two pages of evaluations
     static constexpr int kTagCount = 10;
 
     struct Evaluation {
@@ -82,6 +97,7 @@ private:
     bool mayRead(qint64 userId, const Lesson& lesson) const;
     bool evaluatedBy(const Lesson& lesson, qint64 stdId) const;
     QList<qint64> studentPlans(qint64 userId) const;   // newest lesson first
+    void staffRoutes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
 
     mutable QMutex m_mutex;
     QDateTime m_now;

@@ -1,6 +1,7 @@
 #pragma once
 // The evaluation screens' pictures (resources/evaluation.qrc): the filled and the empty star,
-// the teacher and clock icons of the lesson rows. Screens call ensureLoaded() before use.
+// the teacher, course-code, academy and clock icons of the rows, the row arrow and the sample
+// portrait. Screens call ensureLoaded() before use.
 #include <QString>
 
 namespace EvaluationResources {
@@ -9,4 +10,8 @@ inline const QString kFilledStar = QStringLiteral("shiStar");
 inline const QString kEmptyStar = QStringLiteral("kongStar");
 inline const QString kTeacher = QStringLiteral("sex");
 inline const QString kClock = QStringLiteral("time_activity");
+inline const QString kCourseCode = QStringLiteral("number");
+inline const QString kAcademy = QStringLiteral("college");
+inline const QString kArrow = QStringLiteral("evaluation/gay_jiantou");
+inline const QString kPortrait = QStringLiteral("placeholder");
 } // namespace EvaluationResources

@@ -1,6 +1,6 @@
 #pragma once
 // The rules of teaching evaluation that do not depend on a screen: how many stars a level
-// fills, the average and spread of a lesson's evaluations, the geometry of the form's tag
+// fills, the texts of a level, a count and a lesson's or an evaluation's time, the average and spread of a lesson's evaluations, the geometry of the form's tag
 // grid, the wire texts of the chosen tags and the order in which the form checks a submit.
 #include "evaluation/EvaluationModels.h"
 
@@ -15,6 +15,19 @@ namespace EvaluationRules {
 // Stars a level fills: read as a single-precision number x, none below 1 (or missing, or not
 // a number), else the integer part of x, at most 5.
 int filledStars(const std::optional<double>& level);
+
+// A level as the number's own text ("4.5", "5", "4.25"); empty when missing or not a number.
+QString scoreText(const std::optional<double>& level);
+// "12人已经评价"; empty when the count is missing.
+QString countText(const std::optional<qint64>& count);
+// A lesson's time from its begin and end texts ("yyyy-MM-dd HH:mm:ss", local time): the
+// weekday of the begin date (its name by the calendar's number, 1 Sunday) and "HH:mm-HH:mm"
+// of begin and end, preceded by the begin date "yyyy-MM-dd" when `withDate`. The end's date
+// is not shown. Empty when either text does not read.
+QString lessonTimeText(const std::optional<QString>& begin, const std::optional<QString>& end, bool withDate);
+// An evaluation's time "yyyy-MM-dd HH:mm:ss" written "yyyy-MM-dd HH:mm"; empty when it does
+// not read in that form.
+QString evaluationTimeText(const std::optional<QString>& time);
 
 // The header of a lesson's evaluations.
 struct Spread {

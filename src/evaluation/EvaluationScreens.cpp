@@ -1,10 +1,19 @@
 #include "evaluation/EvaluationScreens.h"
+#include "evaluation/EvaluationResources.h"
+#include "evaluation/EvaluationRules.h"
 #include "evaluation/StdEuvlueTeachTableViewCell.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITableView.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 namespace EvaluationScreens {
@@ -25,6 +34,101 @@ qint64 sessionSchoolId()
 {
     const UserInfoPtr user = WholeUserInfoService::getInstance().curUserInfo();
     return user && user->userSchoolId ? *user->userSchoolId : 0;
+}
+
+qint64 sessionStaffId()
+{
+    const auto& staff = WholeUserInfoService::getInstance().staffInfo();
+    return staff && staff->staffId ? *staff->staffId : 0;
+}
+
+qint64 sessionUserId()
+{
+    return WholeUserInfoService::getInstance().curUserId();
+}
+
+void fill(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setTheTitleView(UIViewController* screen, const QString& title)
+{
+    QPointer<UIViewController> self(screen);
+    screen->navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), screen, [self] {
+        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+    }));
+    if (UINavigationController* nav = screen->navigationController()) nav->navigationBar()->setShadowHidden(true);
+    screen->setTitle(title);
+}
+
+UITableView* makeTable(QWidget* view, double rowHeight, UITableViewDataSource* dataSource, UITableViewDelegate* delegate)
+{
+    auto* table = new UITableView(UITableViewStyle::Plain, view);
+    table->setBackgroundColor(Palette::panelSeparator());
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->setRowHeight(rowHeight);
+    table->setTableFooterView(new QWidget);
+    table->setDataSource(dataSource);
+    table->setDelegate(delegate);
+    table->setGeometry(view->rect());
+    table->show();
+    return table;
+}
+
+std::optional<int> rowOfButton(UITableView* table, QWidget* button)
+{
+    if (!table || !button) return std::nullopt;
+    for (QWidget* w = button->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* cell = qobject_cast<UITableViewCell*>(w)) {
+            const std::optional<NSIndexPath> path = table->indexPathForCell(cell);
+            if (!path) return std::nullopt;
+            return path->row;
+        }
+    }
+    return std::nullopt;
+}
+
+void popIfTop(UIViewController* screen)
+{
+    UINavigationController* nav = screen ? screen->navigationController() : nullptr;
+    if (nav && nav->topViewController() == screen) nav->popViewControllerAnimated(true);
+}
+
+QList<UIImageView*> makeStars(QWidget* parent)
+{
+    EvaluationResources::ensureLoaded();
+    QList<UIImageView*> stars;
+    for (int i = 0; i < 5; ++i) {
+        auto* star = new UIImageView(UIImage::imageNamed(EvaluationResources::kEmptyStar), parent);
+        star->setContentMode(UIViewContentMode::ScaleAspectFit);
+        stars << star;
+    }
+    return stars;
+}
+
+void placeStars(const QList<UIImageView*>& stars, int x, int y, int size, int gap)
+{
+    for (int i = 0; i < stars.size(); ++i) stars[i]->setGeometry(x + i * (size + gap), y, size, size);
+}
+
+void setNumEvaluate(const QList<UIImageView*>& stars, const std::optional<double>& level)
+{
+    const int n = EvaluationRules::filledStars(level);
+    for (int i = 0; i < stars.size(); ++i) {
+        stars[i]->setImage(UIImage::imageNamed(i < n ? EvaluationResources::kFilledStar : EvaluationResources::kEmptyStar));
+    }
+}
+
+int shownFilledStars(const QList<UIImageView*>& stars)
+{
+    const qint64 filled = UIImage::imageNamed(EvaluationResources::kFilledStar).cacheKey();
+    int n = 0;
+    for (const UIImageView* v : stars) n += v->image().cacheKey() == filled ? 1 : 0;
+    return n;
 }
 
 void paintBackground(QWidget* view)

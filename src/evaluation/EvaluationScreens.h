@@ -1,12 +1,20 @@
 #pragma once
-// What the student's evaluation screens share: the session values they send (read anew for
-// every request), the lesson row's texts, the grey background and the reuse identifiers.
+// What the evaluation screens share: the session values they send (read anew for every
+// request), the lesson row's texts, the grey background, the reuse identifiers, the staff
+// screens' title bar and table, and the five stars of a level.
 #include "evaluation/EvaluationModels.h"
 
+#include <QList>
 #include <QString>
 
+class QColor;
 class QWidget;
 class StdEuvlueTeachTableViewCell;
+class UIImageView;
+class UITableView;
+class UITableViewDataSource;
+class UITableViewDelegate;
+class UIViewController;
 
 namespace EvaluationScreens {
 inline const QString kLessonCell = QStringLiteral("Cell");
@@ -15,9 +23,35 @@ inline const QString kLessonCell = QStringLiteral("Cell");
 qint64 sessionStdId();
 qint64 sessionTermId();
 qint64 sessionSchoolId();
+// The session's staff record (the teacher) and user; 0 when the session has none.
+qint64 sessionStaffId();
+qint64 sessionUserId();
 
 // The grey ("#f8f9fa") behind a screen's content.
 void paintBackground(QWidget* view);
+// Fills a plain widget with a colour.
+void fill(QWidget* widget, const QColor& color);
+
+// The staff screens' title bar: "返回" on the left pops the screen, no line under the bar,
+// the title.
+void setTheTitleView(UIViewController* screen, const QString& title);
+// A table over the whole view, without separators, rows of a fixed height, the screen its
+// data source and delegate; the caller registers its cell and follows the view on layout.
+UITableView* makeTable(QWidget* view, double rowHeight, UITableViewDataSource* dataSource, UITableViewDelegate* delegate);
+
+// The row of the cell that holds `button`, found up the button's parents.
+std::optional<int> rowOfButton(UITableView* table, QWidget* button);
+// Pops `screen` when it is the top of its navigation stack (an alert's "确定" that leaves).
+void popIfTop(UIViewController* screen);
+
+// Five stars (xing1Imgv .. xing5Imgv), left to right from `x`, `size` points each, `gap` apart.
+QList<UIImageView*> makeStars(QWidget* parent);
+void placeStars(const QList<UIImageView*>& stars, int x, int y, int size, int gap);
+// Fills the first stars of a level ("shiStar"), the rest empty ("kongStar").
+void setNumEvaluate(const QList<UIImageView*>& stars, const std::optional<double>& level);
+// How many of them show the filled picture.
+int shownFilledStars(const QList<UIImageView*>& stars);
 // Course name, teacher and start time of a lesson, as received.
 void showLesson(StdEuvlueTeachTableViewCell* cell, const EvaluateDTO& lesson);
 } // namespace EvaluationScreens
+

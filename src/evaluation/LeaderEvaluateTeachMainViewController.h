@@ -1,18 +1,62 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name, the fields the
-// router sets and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// "评教中心" of the leaders: the term's ten best and ten worst evaluated lessons, one tab each,
+// loaded once under the overlay. Each tab shows a fresh copy of its list; a row's button opens
+// the evaluations of that course and teacher, "搜索" the search of teachers. An empty ranking
+// of the best shows "没有获取到数据"; a failure the failure toast with both tabs empty.
+// A plain screen: no session-end alert, no page views.
+#include "evaluation/EvaluationModels.h"
+#include "evaluation/LeaderEvaluateCells.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIViewController.h"
 
-class LeaderEvaluateTeachMainViewController : public FeaturePendingViewController {
+class UIButton;
+
+class LeaderEvaluateTeachMainViewController : public UIViewController,
+                                              public UITableViewDataSource,
+                                              public UITableViewDelegate,
+                                              public LeaderCheckEvaluateTeachCellClickButtonDelegate {
     Q_OBJECT
 public:
-    explicit LeaderEvaluateTeachMainViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("评教中心"), parent)
-    {
-    }
+    static constexpr double kRowHeight = 161;
+
+    explicit LeaderEvaluateTeachMainViewController(QObject* parent = nullptr);
+
     qint64 termId() const { return m_termId; }
     void setTermId(qint64 value) { m_termId = value; }
+    const QList<LeaderRankOrderDetail>& arrayLeftData() const { return m_arrayLeftData; }
+    const QList<LeaderRankOrderDetail>& arrayRightData() const { return m_arrayRightData; }
+    const QList<LeaderRankOrderDetail>& arrayData() const { return m_arrayData; }
+    UIButton* leftButton() const { return m_leftButton; }
+    UIButton* rightButton() const { return m_rightButton; }
+    QWidget* lineOnT() const { return m_lineOnT; }
+    UITableView* myTableView() const { return m_myTableView; }
+
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    int numberOfRowsInSection(UITableView* tableView, int section) override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForHeaderInSection(UITableView*, int) override { return 0.01; }
+    double heightForFooterInSection(UITableView*, int) override { return 1; }
+    bool shouldHighlightRowAtIndexPath(UITableView*, const NSIndexPath&) override { return false; }
+
+    void choseTheButton(UIButton* button) override;
+    void clickLeftButtonAction();
+    void clickRightButtonAction();
+    void openSearch();
 
 private:
+    void selectTab(bool left);
+    void placeLine();
+    void loadRankings();
     qint64 m_termId = 0;
+    QList<LeaderRankOrderDetail> m_arrayLeftData;
+    QList<LeaderRankOrderDetail> m_arrayRightData;
+    QList<LeaderRankOrderDetail> m_arrayData;
+    QWidget* m_btnBackView = nullptr;
+    UIButton* m_leftButton = nullptr;
+    UIButton* m_rightButton = nullptr;
+    QWidget* m_lineBackView = nullptr;
+    QWidget* m_lineOnT = nullptr;
+    double m_lineFraction = 0.25;   // where the indicator's centre rests, of the width
+    UITableView* m_myTableView = nullptr;
 };

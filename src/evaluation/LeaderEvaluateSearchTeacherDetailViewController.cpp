@@ -1,0 +1,45 @@
+#include "evaluation/LeaderEvaluateSearchTeacherDetailViewController.h"
+#include "evaluation/EvaluationScreens.h"
+#include "evaluation/LeaderEvaluateCells.h"
+#include "evaluation/LeaderEvaluateSeacherCourseListViewController.h"
+#include "platform/ui/UINavigationController.h"
+
+LeaderEvaluateSearchTeacherDetailViewController::LeaderEvaluateSearchTeacherDetailViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+void LeaderEvaluateSearchTeacherDetailViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    EvaluationScreens::setTheTitleView(this, QStringLiteral("教师详情"));
+    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView->registerClass<LeaderEvaluateSearchTeacherDetailTableViewCell>(
+        LeaderEvaluateSearchTeacherDetailTableViewCell::kIdentifier);
+}
+
+void LeaderEvaluateSearchTeacherDetailViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_myTableView) m_myTableView->setGeometry(view()->rect());
+}
+
+UITableViewCell* LeaderEvaluateSearchTeacherDetailViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                                       const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<LeaderEvaluateSearchTeacherDetailTableViewCell>(
+        LeaderEvaluateSearchTeacherDetailTableViewCell::kIdentifier, indexPath);
+    cell->setNumEvaluate(double(indexPath.row % 5));
+    return cell;
+}
+
+void LeaderEvaluateSearchTeacherDetailViewController::didSelectRowAtIndexPath(UITableView* tableView,
+                                                                             const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (!navigationController()) return;
+    setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(new LeaderEvaluateSeacherCourseListViewController, true);
+}
+
+#include "moc_LeaderEvaluateSearchTeacherDetailViewController.cpp"

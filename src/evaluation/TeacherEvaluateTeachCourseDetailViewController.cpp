@@ -1,0 +1,63 @@
+#include "evaluation/TeacherEvaluateTeachCourseDetailViewController.h"
+#include "evaluation/EvaluationScreens.h"
+#include "evaluation/EvluateTeachServiceTool.h"
+#include "evaluation/TeacherEvaluateCells.h"
+#include "foundation/ui/AlertUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+
+TeacherEvaluateTeachCourseDetailViewController::TeacherEvaluateTeachCourseDetailViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+void TeacherEvaluateTeachCourseDetailViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView->registerClass<TeacherEvaluateTeachCourseDetailTableViewCell>(
+        TeacherEvaluateTeachCourseDetailTableViewCell::kIdentifier);
+    getDataFromService();
+    EvaluationScreens::setTheTitleView(this, m_titleName);
+}
+
+void TeacherEvaluateTeachCourseDetailViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_myTableView) m_myTableView->setGeometry(view()->rect());
+}
+
+void TeacherEvaluateTeachCourseDetailViewController::getDataFromService()
+{
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<TeacherEvaluateTeachCourseDetailViewController> self(this);
+    EvluateTeachServiceTool::tchGetCourseEvaluateSumForTchWithStaffId(
+        EvaluationScreens::sessionStaffId(), m_termId, m_courseId,
+        [self, hud](const TchEvaluateTodayList& reply) {
+            if (!self) return;
+            self->m_arrayData = reply.courseEvaluateSum.value_or(QList<TchCourseEvaluateSum>());
+            self->m_myTableView->reloadData();
+            if (hud) hud->hideAnimated(true);
+        },
+        [self, hud](qint64, const QString& message) {
+            if (!self) return;
+            if (hud) hud->hideAnimated(true);
+            AlertUtil::alert(message, self, [self] { EvaluationScreens::popIfTop(self); });
+        });
+}
+
+int TeacherEvaluateTeachCourseDetailViewController::numberOfRowsInSection(UITableView*, int)
+{
+    return int(m_arrayData.size());
+}
+
+UITableViewCell* TeacherEvaluateTeachCourseDetailViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                                      const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<TeacherEvaluateTeachCourseDetailTableViewCell>(
+        TeacherEvaluateTeachCourseDetailTableViewCell::kIdentifier, indexPath);
+    TeacherEvaluateRows::show(cell, m_arrayData.at(indexPath.row));
+    return cell;
+}
+
+#include "moc_TeacherEvaluateTeachCourseDetailViewController.cpp"

@@ -1,0 +1,84 @@
+#include "evaluation/TeacherEvaluateTeachCourseListViewController.h"
+#include "evaluation/EvaluationScreens.h"
+#include "evaluation/EvluateTeachServiceTool.h"
+#include "evaluation/TeacherEvaluateCells.h"
+#include "evaluation/TeacherEvaluateHisTeachViewController.h"
+#include "foundation/ui/AlertUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+
+TeacherEvaluateTeachCourseListViewController::TeacherEvaluateTeachCourseListViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+void TeacherEvaluateTeachCourseListViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView->registerClass<TeacherEvaluateTeachTodayTableViewCell>(TeacherEvaluateTeachTodayTableViewCell::kIdentifier);
+    EvaluationScreens::setTheTitleView(this, QStringLiteral("我的课程"));
+    QPointer<TeacherEvaluateTeachCourseListViewController> self(this);
+    auto* history = new UIBarButtonItem(QStringLiteral("历史"), [self] {
+        if (self) self->clickRightButSearchSetBegin();
+    });
+    history->setTintColor(Qt::white);
+    navigationItem()->setRightBarButtonItem(history);
+    getTheDataThePage();
+}
+
+void TeacherEvaluateTeachCourseListViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_myTableView) m_myTableView->setGeometry(view()->rect());
+}
+
+void TeacherEvaluateTeachCourseListViewController::getTheDataThePage()
+{
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<TeacherEvaluateTeachCourseListViewController> self(this);
+    EvluateTeachServiceTool::tchGetCourseEvaluateSumForTchWithStaffId(
+        EvaluationScreens::sessionStaffId(),
+        [self, hud](const TchEvaluateTodayList& reply) {
+            if (!self) return;
+            self->m_arrayData = reply.courseEvaluateSum.value_or(QList<TchCourseEvaluateSum>());
+            if (hud) hud->hideAnimated(true);
+            self->m_myTableView->reloadData();
+            if (self->m_arrayData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到今天评价信息"), self);
+        },
+        [self, hud](qint64, const QString& message) {
+            if (!self) return;
+            if (hud) {
+                hud->showFailure(message);
+            } else {
+                ProgressHUD::showHUDAddedTo(self->view(), false)->showFailure(message);
+            }
+        });
+}
+
+void TeacherEvaluateTeachCourseListViewController::clickRightButSearchSetBegin()
+{
+    if (!navigationController()) return;
+    auto* history = new TeacherEvaluateHisTeachViewController;
+    history->setTermId(m_termId);
+    setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(history, true);
+}
+
+int TeacherEvaluateTeachCourseListViewController::numberOfRowsInSection(UITableView*, int)
+{
+    return int(m_arrayData.size());
+}
+
+UITableViewCell* TeacherEvaluateTeachCourseListViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                                    const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<TeacherEvaluateTeachTodayTableViewCell>(
+        TeacherEvaluateTeachTodayTableViewCell::kIdentifier, indexPath);
+    TeacherEvaluateRows::show(cell, m_arrayData.at(indexPath.row));
+    return cell;
+}
+
+#include "moc_TeacherEvaluateTeachCourseListViewController.cpp"
