@@ -11,6 +11,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DormCheckWorld.h"
 #include "dorm/check/DormDateWheel.h"
+#include "dorm/check/DormitoryServiceTool.h"
 #include "dorm/check/TeacherDormitoryCheckDetailViewController.h"
 #include "dorm/check/TeacherDormitoryClassListViewController.h"
 #include "dorm/check/TeacherDormitoryMainViewController.h"
@@ -309,10 +310,23 @@ private slots:
         QVERIFY(open);
         QCOMPARE(s->arrayData().first().rptSignDorId.value_or(0), 7026);
         QCOMPARE(open->editingButton()->backgroundColor(), Palette::theme());
+        // "编辑" opens the check in the edit mode with its row's values.
+        QVERIFY(ui.tap(open->editingButton()));
+        auto* edit = qobject_cast<TeacherDormitoryStartingCheckViewController*>(nav->topViewController());
+        QVERIFY(edit);
+        QCOMPARE(edit->statePbOrEditor, TeacherDormitoryStartingCheckViewController::kEdit);
+        QCOMPARE(edit->rptSignDorId, 7026);
+        QCOMPARE(edit->strAgainClassId, QStringLiteral("306,320"));
+        QCOMPARE(edit->timeAgainBegin, QStringLiteral("2026-12-17 21:00:00"));
+        nav->popViewControllerAnimated(false);
+        QVERIFY(landsOn(s));
+        QVERIFY(listLoaded(s, 5));
+        open = qobject_cast<TeacherDormitoryMinePageTableViewCell*>(
+            s->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY(ui.tap(open->cheXiaoButton()));
         QVERIFY(alertShows(s, QStringLiteral("寝室签到撤销成功")));
         QCOMPARE(server.lastRequest(kStaffDelete)->params, QJsonObject({{"userId", 20001}, {"rptSignDorId", 7026}}));
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffList) == 5; }));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffList) == 6; }));
         QCOMPARE(s->rptSignDorIdDele(), 7026);
         QVERIFY(world->check(7026).rptSignDorId == 0);
         QVERIFY(TestSupport::waitFor([&] { return !shownIds(s).contains(7026); }));
@@ -333,6 +347,70 @@ private slots:
         QVERIFY(alertShows(s, QStringLiteral("查寝已结束，不能修改")));
         QCOMPARE(server.requestCount(kStaffList), 2);
         QCOMPARE(s->arrayData().size(), 8);
+    }
+
+    // The world's staff routes act for the caller only: another user's id, another's check,
+    // an ended check or an unknown state are refused and change nothing.
+    void staffRoutesRefuse_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("list for another user") << "list other" << qint64(5101);
+        QTest::newRow("revoke the counselor's check") << "revoke 7023" << qint64(5101);
+        QTest::newRow("revoke an ended check") << "revoke 7025" << qint64(5105);
+        QTest::newRow("edit an ended check") << "edit 7003" << qint64(5105);
+        QTest::newRow("state outside 0-2") << "state 3" << qint64(5103);
+        QTest::newRow("publish without classes") << "publish none" << qint64(5103);
+    }
+    void staffRoutesRefuse()
+    {
+        QFETCH(QString, op);
+        QFETCH(qint64, code);
+        DormitoryServiceTool& tool = DormitoryServiceTool::shareSeverManager();
+        std::optional<qint64> failed;
+        bool succeeded = false;
+        const auto done = [&] { succeeded = true; };
+        const auto fail = [&](qint64 c, const QString&) { failed = c; };
+        const qint64 me = DemoAccounts::kTeacher;
+        const int checks = int(world->checkIds().size());
+        if (op == "list other") {
+            tool.leaderCkeackDormoryGetSignDormitoryListWithPageNo(1, 10, QJsonObject{{"userId", 20002}},
+                                                                   [&](const TeacherSignDorList&) { done(); }, fail);
+        } else if (op.startsWith("revoke")) {
+            tool.leaderDeleteSignDormitoryWithUserId(me, op.mid(7).toLongLong(), done, fail);
+        } else if (op.startsWith("edit")) {
+            tool.leaderUpdateSignDormitoryWithUserId(me, op.mid(5).toLongLong(), "2026-12-20 21:00:00", "2026-12-20 22:00:00",
+                                                     "软件1602", QJsonArray{302}, "2026-12-20", done, fail);
+        } else if (op == "state 3") {
+            tool.leaderUpdateStdSignDormitoryWithUserId(me, world->entriesOf(7022).first().signDorId, 3, done, fail);
+        } else {
+            tool.leaderPublishSignDormitoryWithUserId(me, "2026-12-20 21:00:00", "2026-12-20 22:00:00", QString(), QJsonArray(),
+                                                      "2026-12-20", done, fail);
+        }
+        QVERIFY(TestSupport::waitFor([&] { return succeeded || failed.has_value(); }));
+        QVERIFY(!succeeded);
+        QCOMPARE(*failed, code);
+        QCOMPARE(int(world->checkIds().size()), checks);
+        QCOMPARE(world->check(7003).end.time(), QTime(19, 0));
+    }
+
+    // The list's filters on the server: classes, and the sign-time range on the window's start.
+    void staffListFilters()
+    {
+        DormitoryServiceTool& tool = DormitoryServiceTool::shareSeverManager();
+        QList<qint64> got;
+        bool done = false;
+        const QJsonObject query{{"userId", 20001}, {"classList", QJsonArray{319}}, {"timeSortType", "1"},
+                                {"signTimeBegin", "2026-12-14 00:00"}, {"signTimeEnd", "2026-12-31 23:59"}};
+        tool.leaderCkeackDormoryGetSignDormitoryListWithPageNo(
+            1, 10, query,
+            [&](const TeacherSignDorList& page) {
+                for (const auto& r : page.rows.value_or(QList<TeacherSignDorRowsDetail>())) got << r.rptSignDorId.value_or(0);
+                done = true;
+            },
+            [&](qint64, const QString&) { done = true; });
+        QVERIFY(TestSupport::waitFor([&] { return done; }));
+        QCOMPARE(got, QList<qint64>({7022}));
     }
 
     // ---- publishing and editing ----

@@ -19,7 +19,7 @@ LeaderChooseRowCell::LeaderChooseRowCell(UITableViewCellStyle style, const QStri
     m_cellImgv = new UIImageView(m_backView);
     m_chooseBtn = new UIButton(m_backView);
     m_chooseBtn->setBackgroundColor(Palette::panel());
-    m_chooseBtn->setImageEdgeInsets(QMargins(9, 0, 9, 0));
+    // 20-point picture with 9 points of room either side in a 38-point button.
     m_chooseBtn->setImageSize(QSize(20, 20));
     setChosen(false);
 }
