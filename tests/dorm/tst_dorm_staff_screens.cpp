@@ -126,6 +126,14 @@ class TstDormStaffScreens : public QObject {
     {
         return TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); });
     }
+    // The progress overlay takes the taps while it shows (or fades).
+    static bool overlayGone(UIViewController* screen)
+    {
+        return TestSupport::waitFor([&] {
+            ProgressHUD* hud = ProgressHUD::HUDForView(screen->view());
+            return !hud || !hud->isVisible();
+        });
+    }
     QJsonObject lastQuery() const { return server.lastRequest(kStaffList)->params.value("queryPara").toObject(); }
     QList<qint64> shownIds(TeacherDormitoryMainViewController* s) const
     {
@@ -143,7 +151,8 @@ class TstDormStaffScreens : public QObject {
     // Waits until the list has sent `count` requests in all and shows a settled page.
     bool listLoaded(TeacherDormitoryMainViewController* s, int count)
     {
-        return TestSupport::waitFor([&] { return server.requestCount(kStaffList) == count; }) && TestSupport::settle();
+        return TestSupport::waitFor([&] { return server.requestCount(kStaffList) == count; }) && TestSupport::settle()
+               && overlayGone(s);
     }
 
 private slots:
@@ -696,6 +705,7 @@ private slots:
         auto* s = new TeacherDormitoryScreenTheSignRangeDetailViewController;
         openStack({s});
         QVERIFY(TestSupport::waitFor([&] { return s->rows().size() >= 2; }));
+        QVERIFY(overlayGone(s));
         ScreenDriver ui(window.get());
         QVERIFY(ui.tap(s->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))));
         QVERIFY(TestSupport::waitFor([&] { return s->rows().size() > 3; }));
@@ -752,7 +762,10 @@ private slots:
         UIExpandableTableView* table = s->myTableView();
         ScreenDriver ui(window.get());
         const auto tapAcademy = [&](int row) {
-            QVERIFY(TestSupport::waitFor([&] { return table->cellForRow(NSIndexPath::indexPathForRow(row, 0)) != nullptr; }));
+            QVERIFY(TestSupport::waitFor([&] {
+                ProgressHUD* hud = ProgressHUD::HUDForView(s->view());
+                return table->cellForRow(NSIndexPath::indexPathForRow(row, 0)) != nullptr && (!hud || !hud->isVisible());
+            }));
             QVERIFY(ui.tap(table->cellForRow(NSIndexPath::indexPathForRow(row, 0))));
         };
         tapAcademy(1);
@@ -843,6 +856,7 @@ private slots:
         s->searchBar()->setText(QString());
         QCOMPARE(s->arraySourceData().size(), 3);
         // A class outside the check: an empty list and "没有获取到数据".
+        QVERIFY(overlayGone(s));
         QVERIFY(ui.tap(s->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0))));
         auto* students = qobject_cast<TeacherDormitoryCheckDetailViewController*>(nav->topViewController());
         QVERIFY(students);
@@ -860,6 +874,7 @@ private slots:
         s->classId = 303;
         openStack({s});
         QVERIFY(TestSupport::waitFor([&] { return s->arrayAllData().size() == 4; }));
+        QVERIFY(overlayGone(s));
         QCOMPARE(server.lastRequest(kStaffStudents)->params.value("signStatus").toInt(), -1);
         // The split, with a state outside 0-2 only under "应签到".
         const QList<DormCheckWorld::Entry> entries = world->entriesOf(DormCheckWorld::kStaffOpenCheck);
@@ -927,8 +942,10 @@ private slots:
         QCOMPARE(results->rptSignDorId, DormCheckWorld::kStaffOpenCheck);
         QVERIFY(landsOn(results));
         QVERIFY(TestSupport::waitFor([&] { return results->myTableView()->cellForRow(NSIndexPath::indexPathForRow(0, 0)); }));
+        QVERIFY(overlayGone(results));
         QVERIFY(ui.tap(results->myTableView()->cellForRow(NSIndexPath::indexPathForRow(0, 0))));
         QVERIFY(TestSupport::waitFor([&] { return results->myTableView()->cellForSubRow(NSIndexPath::indexPathForRow(0, 0), 0); }));
+        QVERIFY(overlayGone(results));
         QVERIFY(ui.tap(results->myTableView()->cellForSubRow(NSIndexPath::indexPathForRow(0, 0), 0)));
         auto* students = qobject_cast<TeacherDormitoryCheckDetailViewController*>(nav->topViewController());
         QVERIFY(students);

@@ -135,7 +135,8 @@ void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith
             self->getTheDataArr(students);
             if (self->m_tableView) self->m_tableView->reloadData();
             if (then) then();
-            if (self->m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, self);
+            // After a change its success alert is up: the empty tab then speaks for itself.
+            if (self->m_arrayDataSource.isEmpty() && !self->presentedViewController()) AlertUtil::alert(kDetailEmpty, self);
         },
         [self, hud](qint64, const QString& message) {
             if (hud) hud->hideAnimated(true);
