@@ -922,6 +922,41 @@ private slots:
         QCOMPARE(world->entry(student).signStatus, 1);
     }
 
+    // Every screen closed while its first reply is on the way: the late replies are dropped.
+    void closingWithRepliesInFlight()
+    {
+        openStack({});
+        const QList<std::function<UIViewController*()>> makers = {
+            [] { return new TeacherDormitoryMainViewController; },
+            [] { return new TeacherDormitoryScreenTheSignRangeDetailViewController; },
+            [] {
+                auto* s = new TeacherDormitoryClassListViewController;
+                s->rptSignDorId = DormCheckWorld::kStaffOpenCheck;
+                return s;
+            },
+            [] { return new TeacherDormitorySearcheResultListShowViewController; },
+            [] {
+                auto* s = new TeacherDormitoryCheckDetailViewController;
+                s->rptSignDorId = DormCheckWorld::kStaffOpenCheck;
+                s->classId = 303;
+                return s;
+            },
+        };
+        UIViewController* root = nav->viewControllers().first();
+        for (const auto& make : makers) {
+            CommonCacheService::getInstance().clearCache();
+            const int before = int(server.requests().size());
+            nav->pushViewController(make(), false);
+            nav->popViewControllerAnimated(false);
+            QVERIFY(landsOn(root));
+            QVERIFY(TestSupport::waitFor([&] { return int(server.requests().size()) > before; }));
+            TestSupport::drainReplies();
+            QVERIFY(TestSupport::settle());
+            QCOMPARE(nav->topViewController(), root);
+            QVERIFY(!alertOver(root));
+        }
+    }
+
     // The whole road from the list: a row opens its results, an academy, a class and its
     // students.
     void walkFromTheList()
