@@ -20,6 +20,22 @@
 // open now (at dormitory 7), one not yet open, one ended; earlier checks in each state and one
 // with a code outside 0-2 for the history.
 //
+// The staff side (the demo teacher T0001, the counselor C0001 and the other staff accounts) on
+// the same service, for the checks of the demo school:
+//   getSignDormitoryList        pages of "pageSize"; "queryPara" narrows: myType "1" the caller's
+//                               own checks, classList, crtTimeBegin/End ("yyyy-MM-dd"),
+//                               signTimeBegin/End ("yyyy-MM-dd HH:mm", on the window's start);
+//                               latest start first, earliest first with timeSortType "1"
+//   publishSignDormitory        a new check of the caller, one entry per student of its classes
+//   updateSignDormitory, deleteSignDormitory   only the caller's own checks that have not ended
+//   getSignDormitoryAcademySum, getSignDormitoryClassSum (by orgId), getSignDormitoryStdList
+//                               (signStatus -1: every state)
+//   updateStdSignDormitory      one entry of a check of the caller's school, to 0, 1 or 2
+// Six more checks (7021-7026) of other classes (never the demo student's, whose lists stay as
+// above) give the list a second page; classes 302-306 and 319-322 hold four students each.
+// Class and academy names come from the school tree fixture when the server has a fixture
+// folder, else from a built-in part of it.
+//
 //   auto world = DormCheckWorld::install(server);          // DemoData does this
 //   world->entry(DormCheckWorld::kOpenEntry).signStatus    // tests read it back
 #include "devserver/DemoAccounts.h"
@@ -59,6 +75,21 @@ public:
     static constexpr qint64 kPastEntries = 8011;
     // A classmate's entry in the open check (not the demo student's).
     static constexpr qint64 kClassmateEntry = 8101;
+    // The staff side's own seeds (7021-7026) and what publishing creates from here on.
+    static constexpr qint64 kStaffChecks = 7021;
+    static constexpr int kStaffCheckCount = 6;
+    static constexpr qint64 kFirstPublished = 7101;
+    // The open check of the staff seeds (classes 303 and 319, two academies); one of its
+    // students holds a state outside 0-2.
+    static constexpr qint64 kStaffOpenCheck = 7022;
+
+    // A class of the school tree: its academy and its name.
+    struct OrgClass {
+        qint64 classId = 0;
+        QString className;
+        qint64 academyId = 0;
+        QString academyName;
+    };
 
     struct Question {
         qint64 id = 0;
@@ -118,16 +149,25 @@ public:
     void setNow(const QDateTime& now);
     // The entries of one user, and a change of one entry's state (the re-sign world's decisions);
     // false when there is no such entry.
-    QList<Entry> entriesOf(qint64 userId) const;
+    QList<Entry> entriesOfUser(qint64 userId) const;
     bool setSignStatus(qint64 signDorId, qint64 signStatus);
     // Whether the check's window is over by the world's clock.
     bool ended(qint64 rptSignDorId) const;
     QDateTime now() const;
+    // Every check id, and the entries of one check.
+    QList<qint64> checkIds() const;
+    QList<Entry> entriesOf(qint64 rptSignDorId) const;
 
 private:
     void seed();
     void addCheck(const Check& check, const QList<Entry>& entries);
     void routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
+    void staffRoutes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
+    void loadClasses(const QString& fixtureDir);
+    void seedStaffChecks();
+    // New entries for every student of `classIds` in check `rpt` (the caller holds the lock).
+    QList<Entry> newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed);
+    QJsonObject staffRow(const Check& check) const;
     QJsonObject studentView(const Entry& entry, bool history) const;
     qint64 dorStatus(const Check& check) const;
     bool windowOpen(const Check& check) const;
@@ -141,4 +181,8 @@ private:
     int m_questionRequests = 0;
     QList<Upload> m_uploads;
     UploadStore* m_store = nullptr;
+    QHash<qint64, OrgClass> m_classes;        // classId -> academy and name
+    QList<qint64> m_classOrder;               // tree order
+    qint64 m_nextCheck = kFirstPublished;
+    qint64 m_nextEntry = 20001;
 };

@@ -204,7 +204,7 @@ void ReSignWorld::seed()
     dormReq(kFirstDormReq + 1, DormCheckWorld::kPastEntries, me, "签到记录有误", 2, 0);
     dormReq(kFirstDormReq + 2, DormCheckWorld::kPastEntries + 2, me, "", 3, 2);
     dormReq(kFirstDormReq + 3, DormCheckWorld::kPastEntries + 3, me, "请假返校", 4, 5);
-    for (const DormCheckWorld::Entry& e : m_dorm->entriesOf(kClassmateUserId)) {
+    for (const DormCheckWorld::Entry& e : m_dorm->entriesOfUser(kClassmateUserId)) {
         if (e.rptSignDorId == DormCheckWorld::kEndedCheck) {
             dormReq(kFirstDormReq + 4, e.signDorId, kClassmateUserId, "宿舍门禁故障", 1, e.signStatus);
         }
@@ -489,7 +489,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         if (rsInt(r.params, "userId") != r.userId) return rsNotYours();
         QMutexLocker lock(&w->m_mutex);
         QJsonArray list;
-        for (const DormCheckWorld::Entry& e : w->m_dorm->entriesOf(r.userId)) {
+        for (const DormCheckWorld::Entry& e : w->m_dorm->entriesOfUser(r.userId)) {
             if (!offeredEntry(e, r.userId)) continue;
             const DormCheckWorld::Check c = w->m_dorm->check(e.rptSignDorId);
             const qint64 dorStatus = w->m_dorm->dorStatusOf(e.rptSignDorId);

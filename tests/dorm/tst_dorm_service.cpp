@@ -3,6 +3,7 @@
 // with their JSON kinds, and a scripted reply with the record or failure it gives. Then the
 // upload's parts, the upload without data, the request core's failures and session end, and the
 // one shared instance across threads.
+#include "support/CallOutcome.h"
 #include "support/TestSupport.h"
 #include "dorm/check/DormitoryServiceTool.h"
 #include "devserver/DevServer.h"
@@ -23,48 +24,11 @@ namespace dormsvc {
 using Tool = DormitoryServiceTool;
 using TestSupport::obj;
 
-struct Outcome {
-    QString kind;          // "success" or "failure"
-    qint64 code = 0;
-    QString text;
-    QJsonValue result;     // the record as JSON, the parsed reply, or undefined for "no value"
-    int callbacks = 0;
-};
-
-template <class M>
-Tool::Success<M> record(Outcome& o)
-{
-    return [&o](const M& m) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = m.toJsonObject();
-    };
-}
-Tool::Success<QJsonValue> json(Outcome& o)
-{
-    return [&o](const QJsonValue& v) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = v;
-    };
-}
-Tool::Done done(Outcome& o)
-{
-    return [&o] {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = QJsonValue(QJsonValue::Undefined);
-    };
-}
-Tool::Failure failed(Outcome& o)
-{
-    return [&o](qint64 code, const QString& msg) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("failure");
-        o.code = code;
-        o.text = msg;
-    };
-}
+using CallOutcome::Outcome;
+using CallOutcome::done;
+using CallOutcome::failed;
+using CallOutcome::model;
+using CallOutcome::value;
 
 struct Op {
     QString path;           // as the server receives it
@@ -114,37 +78,37 @@ QMap<QString, Op> ops()
     c["revoke"] = {kDelete, obj(R"({"userId":20001,"rptSignDorId":88})"),
                    [&t](Outcome& o) { t.leaderDeleteSignDormitoryWithUserId(20001, 88, done(o), failed(o)); }};
     c["check list"] = {kList, with(obj(R"({"pageNo":1,"pageSize":10})"), "queryPara", queryPara()), [&t](Outcome& o) {
-                           t.leaderCkeackDormoryGetSignDormitoryListWithPageNo(1, 10, queryPara(), record<TeacherSignDorList>(o),
+                           t.leaderCkeackDormoryGetSignDormitoryListWithPageNo(1, 10, queryPara(), model<TeacherSignDorList>(o),
                                                                                failed(o));
                        }};
     c["academy sums"] = {kAcademySum, obj(R"({"userId":20001,"rptSignDorId":88})"), [&t](Outcome& o) {
-                             t.leaderGetSignDormitoryAcademySumWithUserId(20001, 88, record<TeacherSignDorAcademyList>(o), failed(o));
+                             t.leaderGetSignDormitoryAcademySumWithUserId(20001, 88, model<TeacherSignDorAcademyList>(o), failed(o));
                          }};
     c["class sums"] = {kClassSum, obj(R"({"userId":20001,"rptSignDorId":88,"orgId":11})"), [&t](Outcome& o) {
-                           t.leaderGetSignDormitoryClassSumWithUserId(20001, 88, 11, record<TeacherSignDorClassList>(o), failed(o));
+                           t.leaderGetSignDormitoryClassSumWithUserId(20001, 88, 11, model<TeacherSignDorClassList>(o), failed(o));
                        }};
     c["class students"] = {kStdList, obj(R"({"userId":20001,"rptSignDorId":88,"classId":301,"signStatus":-1})"),
                            [&t](Outcome& o) {
                                t.leaderGetSignDormitoryStdListWithUserId(20001, 88, 301, DormSignState::kAll,
-                                                                         record<TeacherSignDorStdList>(o), failed(o));
+                                                                         model<TeacherSignDorStdList>(o), failed(o));
                            }};
     c["today"] = {kStdToday, obj(R"({"userId":10001})"), [&t](Outcome& o) {
-                      t.studentTodayGetStdSignDormitoryListWithUserId(10001, record<StdSignDormitoryList>(o), failed(o));
+                      t.studentTodayGetStdSignDormitoryListWithUserId(10001, model<StdSignDormitoryList>(o), failed(o));
                   }};
     c["history"] = {kStdHistory, obj(R"({"userId":10001})"), [&t](Outcome& o) {
-                        t.studentHisGetStdSignDormitoryHisListWithUserId(10001, record<StdSignDormitoryHisList>(o), failed(o));
+                        t.studentHisGetStdSignDormitoryHisListWithUserId(10001, model<StdSignDormitoryHisList>(o), failed(o));
                     }};
     c["questions"] = {kRandomQuestion, obj(R"({"signDorId":5001})"), [&t](Outcome& o) {
-                          t.studentDorGetRandomQuestionWithSignDorId(5001, record<StdQuestionTopic>(o), failed(o));
+                          t.studentDorGetRandomQuestionWithSignDorId(5001, model<StdQuestionTopic>(o), failed(o));
                       }};
     c["answer"] = {kAnswerQuestion, with(obj(R"({"signDorId":5001})"), "answerList", answers()), [&t](Outcome& o) {
-                       t.studentUploadAnswerQuestionWithSignDorId(5001, answers(), json(o), failed(o));
+                       t.studentUploadAnswerQuestionWithSignDorId(5001, answers(), value(o), failed(o));
                    }};
     c["answer with no pages"] = {kAnswerQuestion, obj(R"({"signDorId":5001})"), [&t](Outcome& o) {
-                                     t.studentUploadAnswerQuestionWithSignDorId(5001, QJsonArray{}, json(o), failed(o));
+                                     t.studentUploadAnswerQuestionWithSignDorId(5001, QJsonArray{}, value(o), failed(o));
                                  }};
     c["upload"] = {kUpload, obj(R"({"userId":10001,"signDorId":5001})"), [&t](Outcome& o) {
-                       t.studentSignDormitoryUploadServiceWithUserId(10001, 5001, kPhoto, json(o), failed(o));
+                       t.studentSignDormitoryUploadServiceWithUserId(10001, 5001, kPhoto, value(o), failed(o));
                    }};
     return c;
 }
@@ -380,7 +344,7 @@ private slots:
     {
         server.clearRequests();
         outcome = Outcome();
-        Tool::shareSeverManager().studentSignDormitoryUploadServiceWithUserId(10001, 5001, QByteArray(), json(outcome),
+        Tool::shareSeverManager().studentSignDormitoryUploadServiceWithUserId(10001, 5001, QByteArray(), value(outcome),
                                                                             failed(outcome));
         QCOMPARE(outcome.callbacks, 1);
         QCOMPARE(outcome.kind, kFail);

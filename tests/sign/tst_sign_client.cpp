@@ -4,6 +4,7 @@
 // call's success without a record, unmapped replies that are not JSON), the optional class of
 // operation 24, the root path of the menu call, the session end and the uploads' data test.
 // Then the models with the server's drifting types.
+#include "support/CallOutcome.h"
 #include "support/TestSupport.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "devserver/DevServer.h"
@@ -22,40 +23,10 @@ namespace {
 using Tool = SignInSearchByStudnetHttpTool;
 using TestSupport::obj;
 
-struct Outcome {
-    QString kind;          // "success" or "failure"
-    qint64 code = 0;
-    QString text;
-    QJsonValue result;     // the success's value as JSON; null for "no record"
-    int callbacks = 0;
-};
-
-template <class M>
-Tool::Success<M> model(Outcome& o)
-{
-    return [&o](const M& m) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = m.toJsonObject();
-    };
-}
-Tool::Success<QJsonValue> value(Outcome& o)
-{
-    return [&o](const QJsonValue& v) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = v;
-    };
-}
-Tool::Failure failed(Outcome& o)
-{
-    return [&o](qint64 code, const QString& msg) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("failure");
-        o.code = code;
-        o.text = msg;
-    };
-}
+using CallOutcome::Outcome;
+using CallOutcome::failed;
+using CallOutcome::model;
+using CallOutcome::value;
 
 using Runner = std::function<void(Outcome&)>;
 struct Op {

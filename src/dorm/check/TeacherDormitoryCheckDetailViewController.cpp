@@ -1,0 +1,249 @@
+#include "dorm/check/TeacherDormitoryCheckDetailViewController.h"
+
+#include "dorm/check/DormitoryServiceTool.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIPopupMenu.h"
+#include "session/service/WholeUserInfoService.h"
+
+namespace {
+constexpr int kDetailTabHeight = 42;
+constexpr int kDetailLineHeight = 2;
+const QString kDetailEmpty = QStringLiteral("没有获取到数据");
+} // namespace
+
+TeacherDormitoryCheckDetailTableViewCell::TeacherDormitoryCheckDetailTableViewCell(UITableViewCellStyle style,
+                                                                                   const QString& reuseIdentifier,
+                                                                                   QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    setBackgroundColor(Palette::panelSeparator());
+    m_backVeiw = ViewUtil::panel(contentView(), Palette::panel());
+    m_cellImgv = new UIImageView(UIImage::imageNamed(QStringLiteral("dormitory_sign_detail")), m_backVeiw);
+    const auto label = [this](double size, const QColor& color, const QString& text = QString()) {
+        auto* l = new UILabel(text, m_backVeiw);
+        l->setFont(UIFont::systemFontOfSize(size));
+        l->setTextColor(color);
+        return l;
+    };
+    m_currentName = label(Palette::kFontBody, Palette::textDark());
+    m_className = label(Palette::kFontDetail, Palette::textLight());
+    m_signTimeL = label(Palette::kFontDetail, Palette::textLight(), QStringLiteral("签到时间："));
+    m_signTimeTextL = label(Palette::kFontDetail, Palette::textLight());
+}
+
+void TeacherDormitoryCheckDetailTableViewCell::setStudent(const TeacherSignDorStdDetail& student)
+{
+    m_currentName->setText(student.stdName.value_or(QString()));
+    m_className->setText(student.className.value_or(QString()));
+    const QString time = student.signDorTime.value_or(QString());
+    if (time.isEmpty()) {
+        m_signTimeTextL->setText(QStringLiteral("未签到"));
+        m_signTimeTextL->setTextColor(Palette::alarm());
+    } else {
+        m_signTimeTextL->setText(time);
+        m_signTimeTextL->setTextColor(Palette::textLight());
+    }
+}
+
+void TeacherDormitoryCheckDetailTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    m_backVeiw->setGeometry(0, 0, w, contentView()->height() - 6);
+    m_cellImgv->setGeometry(Palette::kMargin, 15, 44, 44);
+    const int x = Palette::kMargin + 44 + 12;
+    m_currentName->setGeometry(x, 12, w - x - Palette::kMargin, 22);
+    m_className->setGeometry(x, 36, w - x - Palette::kMargin, 16);
+    m_signTimeL->setGeometry(x, 54, 66, 16);
+    m_signTimeTextL->setGeometry(x + 66, 54, w - x - 66 - Palette::kMargin, 16);
+}
+
+TeacherDormitoryCheckDetailViewController::TeacherDormitoryCheckDetailViewController(QObject* parent)
+    : UIViewController(parent)
+{
+}
+
+void TeacherDormitoryCheckDetailViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    m_buttonBackView = ViewUtil::panel(view(), Palette::panel());
+    const QString titles[4] = {QStringLiteral("应签到"), QStringLiteral("已签到"), QStringLiteral("未签到"), QStringLiteral("请假")};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new UIButton(titles[i], m_buttonBackView);
+        b->setTitleColor(Palette::textDark());
+        b->setTitleFont(UIFont::systemFontOfSize(Palette::kFontBody));
+        b->addTarget(this, [this, i] { clickTab(i); });
+        m_tabs << b;
+    }
+    m_lineBackView = ViewUtil::panel(view(), Palette::panelSeparator());
+    m_lineOnT = ViewUtil::panel(m_lineBackView, Palette::theme());
+    m_tableView = new UITableView(UITableViewStyle::Plain, view());
+    m_tableView->setBackgroundColor(Palette::panelSeparator());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->registerClass<TeacherDormitoryCheckDetailTableViewCell>(TeacherDormitoryCheckDetailTableViewCell::kIdentifier);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    viewWillLayoutSubviews();
+    chooseLine(Total, false);
+
+    QPointer<TeacherDormitoryCheckDetailViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
+        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+    }));
+    setTitle(QStringLiteral("签到详情"));
+    if (navigationController()) navigationController()->navigationBar()->setShadowHidden(true);
+    m_signStatus = DormSignState::kAll;
+    getTheDataFromDormitorySeverWith([self] {
+        if (self && self->m_tableView) self->m_tableView->reloadData();
+    });
+}
+
+void TeacherDormitoryCheckDetailViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (!m_tableView) return;
+    const int w = view()->width();
+    m_buttonBackView->setGeometry(0, 0, w, kDetailTabHeight);
+    for (int i = 0; i < m_tabs.size(); ++i) m_tabs.at(i)->setGeometry(i * w / 4, 0, w / 4, kDetailTabHeight);
+    m_lineBackView->setGeometry(0, kDetailTabHeight, w, kDetailLineHeight);
+    m_lineOnT->setGeometry(m_clickType * w / 4, 0, w / 4, kDetailLineHeight);
+    m_tableView->setGeometry(0, kDetailTabHeight + kDetailLineHeight, w,
+                             qMax(0, view()->height() - kDetailTabHeight - kDetailLineHeight));
+}
+
+void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith(std::function<void()> then)
+{
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<TeacherDormitoryCheckDetailViewController> self(this);
+    DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryStdListWithUserId(
+        WholeUserInfoService::getInstance().curUserId(), rptSignDorId, classId, m_signStatus,
+        [self, hud, then](const TeacherSignDorStdList& list) {
+            if (hud) hud->hideAnimated(true);
+            if (!self) return;
+            const QList<TeacherSignDorStdDetail> students = list.signDorStdList.value_or(QList<TeacherSignDorStdDetail>());
+            self->m_arrayDataSource = students;
+            self->getTheDataArr(students);
+            if (self->m_tableView) self->m_tableView->reloadData();
+            if (then) then();
+            // After a change its success alert is up: the empty tab then speaks for itself.
+            if (self->m_arrayDataSource.isEmpty() && !self->presentedViewController()) AlertUtil::alert(kDetailEmpty, self);
+        },
+        [self, hud](qint64, const QString& message) {
+            if (hud) hud->hideAnimated(true);
+            if (!self) return;
+            AlertUtil::alert(message, self, [self] {
+                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+            });
+        });
+}
+
+void TeacherDormitoryCheckDetailViewController::getTheDataArr(const QList<TeacherSignDorStdDetail>& students)
+{
+    m_arrayAllData.clear();
+    m_arraySignData.clear();
+    m_arrayUnSignData.clear();
+    m_arrayQingJiaData.clear();
+    for (const TeacherSignDorStdDetail& s : students) {
+        m_arrayAllData << s;
+        switch (s.signStatus.value_or(-1)) {
+        case DormSignState::kLeave: m_arrayQingJiaData << s; break;
+        case DormSignState::kSigned: m_arraySignData << s; break;
+        case DormSignState::kNotSigned: m_arrayUnSignData << s; break;
+        default: break;   // only under "应签到"
+        }
+    }
+}
+
+void TeacherDormitoryCheckDetailViewController::chooseLine(int tab, bool animated)
+{
+    for (int i = 0; i < m_tabs.size(); ++i) m_tabs.at(i)->setTitleColor(i == tab ? Palette::theme() : Palette::textDark());
+    const int w = view()->width();
+    const QPoint to(tab * w / 4, m_lineOnT->y());
+    if (animated) UIAnimation::slide(m_lineOnT, m_lineOnT->pos(), to, kIndicatorMs);
+    else m_lineOnT->move(to);
+    switch (tab) {
+    case Sign: m_arrayDataSource = m_arraySignData; break;
+    case UnSign: m_arrayDataSource = m_arrayUnSignData; break;
+    case Leave: m_arrayDataSource = m_arrayQingJiaData; break;
+    default: m_arrayDataSource = m_arrayAllData; break;
+    }
+    if (m_tableView) m_tableView->reloadData();
+    m_clickType = tab;
+}
+
+void TeacherDormitoryCheckDetailViewController::clickTab(int tab)
+{
+    if (tab < Total || tab > Leave) return;
+    chooseLine(tab, true);
+    if (m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, this);
+}
+
+void TeacherDormitoryCheckDetailViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.row < 0 || indexPath.row >= m_arrayDataSource.size()) return;
+    m_signDorIdStr = m_arrayDataSource.at(indexPath.row).signDorId.value_or(0);
+    QWidget* over = navigationController() ? navigationController()->view() : view();
+    // Points at the row's right part, just under its top: 140 by 60 points.
+    const QRectF content = tableView->rectForRowAtIndexPath(indexPath);
+    const QPoint rowTop = tableView->mapTo(view(), QPoint(int(content.right()), int(content.top() - tableView->contentOffset().y())));
+    const QPoint at = view()->mapTo(over, QPoint(rowTop.x() - 140, rowTop.y() + 60));
+    QPointer<TeacherDormitoryCheckDetailViewController> self(this);
+    const auto choose = [self](qint64 code) {
+        return [self, code] {
+            if (self) self->chooseState(code);
+        };
+    };
+    UIPopupMenu::showMenuInView(over, QRect(at, QSize(140, 60)),
+                                {{UIImage::imageNamed(QStringLiteral("dormitory_sign_qingJia")), QStringLiteral("请假"),
+                                  Palette::textLight(), choose(DormSignState::kLeave)},
+                                 {UIImage::imageNamed(QStringLiteral("dormitory_sign_unSign")), QStringLiteral("未签到"),
+                                  Palette::alarm(), choose(DormSignState::kNotSigned)},
+                                 {UIImage::imageNamed(QStringLiteral("dormitory_sign_sign")), QStringLiteral("已签到"),
+                                  Palette::theme(), choose(DormSignState::kSigned)}},
+                                Qt::white);
+}
+
+void TeacherDormitoryCheckDetailViewController::chooseState(qint64 signStatus)
+{
+    m_signDorChooseStatus = signStatus;
+    updateTheDorSignState();
+}
+
+void TeacherDormitoryCheckDetailViewController::updateTheDorSignState()
+{
+    QPointer<TeacherDormitoryCheckDetailViewController> self(this);
+    DormitoryServiceTool::shareSeverManager().leaderUpdateStdSignDormitoryWithUserId(
+        WholeUserInfoService::getInstance().curUserId(), m_signDorIdStr, m_signDorChooseStatus,
+        [self] {
+            if (!self) return;
+            AlertUtil::alert(QStringLiteral("签到状态修改成功"), self);
+            self->getTheDataFromDormitorySeverWith([self] {
+                if (self) self->chooseLine(self->m_clickType, false);
+            });
+        },
+        [self](qint64, const QString& message) {
+            if (self) AlertUtil::alert(message, self);
+        });
+}
+
+UITableViewCell* TeacherDormitoryCheckDetailViewController::cellForRowAtIndexPath(UITableView* tableView,
+                                                                                 const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<TeacherDormitoryCheckDetailTableViewCell>(
+        TeacherDormitoryCheckDetailTableViewCell::kIdentifier, indexPath);
+    cell->setStudent(m_arrayDataSource.value(indexPath.row));
+    return cell;
+}
+
+#include "moc_TeacherDormitoryCheckDetailViewController.cpp"
