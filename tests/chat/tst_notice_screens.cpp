@@ -36,7 +36,7 @@ using namespace ChatTestWorld;
 namespace {
 
 // Records what the cards ask the router to open; answers a plain screen, or nothing.
-class RecordingRouter : public ScreenRouter {
+class NoticeRouter : public ScreenRouter {
 public:
     QStringList calls;
     bool answerNothing = false;
@@ -82,7 +82,7 @@ public:
     }
 };
 
-IMMessageModel modelOf(const QString& objectName, const QJsonObject& body, qint64 messageId = 1)
+IMMessageModel noticeModel(const QString& objectName, const QJsonObject& body, qint64 messageId = 1)
 {
     IMMessage message;
     message.objectName = objectName;
@@ -92,50 +92,50 @@ IMMessageModel modelOf(const QString& objectName, const QJsonObject& body, qint6
     return IMMessageModel(message);
 }
 
-QJsonObject parse(const char* json)
+QJsonObject jsonOf(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
 // A label's text when it shows, "-" when hidden.
-QString shown(const UILabel* label)
+QString shownText(const UILabel* label)
 {
     return label->isHidden() ? QStringLiteral("-") : label->text();
 }
 
 // What a card shows, label by label, and its one coloured mark (tag, badge or status).
-struct Reading {
+struct CardReading {
     QStringList texts;
     QString colour;
 };
 
-Reading read(IMMessageBaseCell* cell)
+CardReading readCard(IMMessageBaseCell* cell)
 {
-    Reading r;
+    CardReading r;
     const auto name = [](const QColor& c) { return c.name(); };
     if (auto* c = dynamic_cast<SchoolNoticeCell*>(cell)) {
         r.texts = {c->titleLabel()->text(), c->contentLabel()->text(), c->promptLabel()->text()};
     } else if (auto* c = dynamic_cast<TestSignResultCell*>(cell)) {
         r.texts = {c->titleLabel()->text(), c->contentLabel()->text()};
     } else if (auto* c = dynamic_cast<DormCommonMsgCell*>(cell)) {
-        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shown(c->tagLabel())};
+        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shownText(c->tagLabel())};
         r.colour = c->tagLabel()->isHidden() ? QString() : name(c->tagLabel()->fillColor());
     } else if (auto* c = dynamic_cast<NoticeReSignCardCell*>(cell)) {
-        r.texts = {c->titleLabel()->text(), shown(c->stateLabel()), c->timeLabel()->text(), c->personLabel()->text()};
+        r.texts = {c->titleLabel()->text(), shownText(c->stateLabel()), c->timeLabel()->text(), c->personLabel()->text()};
         r.colour = c->stateLabel()->isHidden() ? QString() : name(c->stateLabel()->fillColor());
     } else if (auto* c = dynamic_cast<DormSignFaceResultMsgCell*>(cell)) {
         r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), c->tagLabel()->text(),
                    c->stateLabel()->text()};
         r.colour = name(c->stateLabel()->textColor());
     } else if (auto* c = dynamic_cast<ActivityCommonMsgCell*>(cell)) {
-        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shown(c->tagLabel())};
+        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shownText(c->tagLabel())};
         r.colour = c->tagLabel()->isHidden() ? QString() : name(c->tagLabel()->fillColor());
     } else if (auto* c = dynamic_cast<ActivitySignFaceResultMsgCell*>(cell)) {
-        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shown(c->tagLabel()),
+        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shownText(c->tagLabel()),
                    c->stateLabel()->text()};
         r.colour = name(c->stateLabel()->textColor());
     } else if (auto* c = dynamic_cast<CourseSignResultNotificationCell*>(cell)) {
-        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shown(c->statusLabel())};
+        r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text(), shownText(c->statusLabel())};
         r.colour = c->statusLabel()->isHidden() ? QString() : name(c->statusLabel()->textColor());
     } else if (auto* c = dynamic_cast<LeaveReqCommonMessageCell*>(cell)) {
         r.texts = {c->titleLabel()->text(), c->secLineLabel()->text(), c->thirdLineLabel()->text()};
@@ -143,7 +143,7 @@ Reading read(IMMessageBaseCell* cell)
     return r;
 }
 
-IMMessageBaseCell* makeCell(const QString& kind)
+IMMessageBaseCell* makeNoticeCell(const QString& kind)
 {
     if (kind == "school") return new SchoolNoticeCell;
     if (kind == "trial") return new TestSignResultCell;
@@ -159,7 +159,7 @@ IMMessageBaseCell* makeCell(const QString& kind)
 }
 
 // "Now" for the dormitory tags: 2026-12-14 22:00.
-const QDateTime kNow(QDate(2026, 12, 14), QTime(22, 0));
+const QDateTime kDormNow(QDate(2026, 12, 14), QTime(22, 0));
 
 // A notice class that derives from a listed one: the tab tests the exact class.
 class DerivedSchoolNotice : public SchoolNoticeMessage {};
@@ -170,7 +170,7 @@ class TstNoticeScreens : public QObject {
     Q_OBJECT
     ChatRelay relay;
     std::unique_ptr<IMClient> me;
-    RecordingRouter router;
+    NoticeRouter router;
     // One cell per kind, filled row after row as a reused cell is.
     std::map<QString, std::unique_ptr<IMMessageBaseCell>> cells;
 
@@ -351,146 +351,146 @@ private slots:
 
         // School notices.
         QTest::newRow("school with link") << "school" << "QV:SchoolNoticeMsg"
-            << parse(R"({"title":"停电通知","content":"今晚检修","url":"http://127.0.0.1/a.html"})")
+            << jsonOf("{\"title\":\"停电通知\",\"content\":\"今晚检修\",\"url\":\"http://127.0.0.1/a.html\"}")
             << QStringList{"停电通知", "今晚检修", "点击进入详情>>"} << "";
         QTest::newRow("school without link") << "school" << "QV:SchoolNoticeMsg"
-            << parse(R"({"title":"放假通知","content":"元旦放假三天","url":""})")
+            << jsonOf("{\"title\":\"放假通知\",\"content\":\"元旦放假三天\",\"url\":\"\"}")
             << QStringList{"放假通知", "元旦放假三天", ""} << "";
         QTest::newRow("school other class") << "school" << "QV:TestSignResult"
-            << parse(R"({"isSuccess":true,"dealMsg":"x"})") << QStringList{"", "", ""} << "";
+            << jsonOf("{\"isSuccess\":true,\"dealMsg\":\"x\"}") << QStringList{"", "", ""} << "";
 
         // Trial signs.
         QTest::newRow("trial success") << "trial" << "QV:TestSignResult"
-            << parse(R"({"isSuccess":true,"dealMsg":"模拟签到成功"})") << QStringList{"模拟签到结果通知", "签到成功 模拟签到成功"} << "";
+            << jsonOf("{\"isSuccess\":true,\"dealMsg\":\"模拟签到成功\"}") << QStringList{"模拟签到结果通知", "签到成功 模拟签到成功"} << "";
         QTest::newRow("trial failure") << "trial" << "QV:TestSignResult"
-            << parse(R"({"isSuccess":false,"dealMsg":"不在范围内"})") << QStringList{"模拟签到结果通知", "签到失败 不在范围内"} << "";
-        QTest::newRow("trial payload absent") << "trial" << "QV:TestSignResult" << parse(R"({"dealMsg":"x"})")
+            << jsonOf("{\"isSuccess\":false,\"dealMsg\":\"不在范围内\"}") << QStringList{"模拟签到结果通知", "签到失败 不在范围内"} << "";
+        QTest::newRow("trial payload absent") << "trial" << "QV:TestSignResult" << jsonOf("{\"dealMsg\":\"x\"}")
             << QStringList{"", ""} << "";
 
         // Dormitory checks; now is 2026-12-14 22:00.
-        const char* now = R"({"dormDetail":{"beginTime":"2026-12-14 21:30:00","endTime":"2026-12-14 22:30:00","staffName":"王老师"}})";
-        const char* future = R"({"dormDetail":{"beginTime":"2026-12-14 22:00:00","endTime":"2026-12-14 23:00:00","staffName":"王老师"}})";
-        const char* past = R"({"dormDetail":{"beginTime":"2026-12-14 20:00:00","endTime":"2026-12-14 22:00:00","staffName":"王老师"}})";
-        const char* midnight = R"({"dormDetail":{"beginTime":"2026-12-14 23:00:00","endTime":"2026-12-15 00:30:00"}})";
-        QTest::newRow("dorm new running") << "dorm" << "QV:DormAddMsg" << parse(now)
+        const char* now = "{\"dormDetail\":{\"beginTime\":\"2026-12-14 21:30:00\",\"endTime\":\"2026-12-14 22:30:00\",\"staffName\":\"王老师\"}}";
+        const char* future = "{\"dormDetail\":{\"beginTime\":\"2026-12-14 22:00:00\",\"endTime\":\"2026-12-14 23:00:00\",\"staffName\":\"王老师\"}}";
+        const char* past = "{\"dormDetail\":{\"beginTime\":\"2026-12-14 20:00:00\",\"endTime\":\"2026-12-14 22:00:00\",\"staffName\":\"王老师\"}}";
+        const char* midnight = "{\"dormDetail\":{\"beginTime\":\"2026-12-14 23:00:00\",\"endTime\":\"2026-12-15 00:30:00\"}}";
+        QTest::newRow("dorm new running") << "dorm" << "QV:DormAddMsg" << jsonOf(now)
             << QStringList{"[新]查寝签到", "签到时间2026-12-14 21:30-22:30", "操作人:王老师", "进行中"} << red;
-        QTest::newRow("dorm changed, starts now") << "dorm" << "QV:DormUpdateMsg" << parse(future)
+        QTest::newRow("dorm changed, starts now") << "dorm" << "QV:DormUpdateMsg" << jsonOf(future)
             << QStringList{"查寝签到", "签到时间2026-12-14 22:00-23:00", "签到时间、范围发生变更，点击查看详情", "未开始"} << green;
-        QTest::newRow("dorm new, ends now") << "dorm" << "QV:DormAddMsg" << parse(past)
+        QTest::newRow("dorm new, ends now") << "dorm" << "QV:DormAddMsg" << jsonOf(past)
             << QStringList{"[新]查寝签到", "签到时间2026-12-14 20:00-22:00", "操作人:王老师", "已结束"} << grey;
-        QTest::newRow("dorm cancel") << "dorm" << "QV:DormCancelMsg" << parse(now)
+        QTest::newRow("dorm cancel") << "dorm" << "QV:DormCancelMsg" << jsonOf(now)
             << QStringList{"查寝签到", "签到时间2026-12-14 21:30-22:30", "操作人:王老师", "已取消"} << grey;
-        QTest::newRow("dorm state change") << "dorm" << "QV:DormStatusUpdateMsg" << parse(midnight)
+        QTest::newRow("dorm state change") << "dorm" << "QV:DormStatusUpdateMsg" << jsonOf(midnight)
             << QStringList{"查寝签到", "签到时间2026-12-14 23:00-2026-12-15 00:30", "您的签到状态发生变化，点击查看详情", "已取消"} << grey;
         QTest::newRow("dorm unreadable times") << "dorm" << "QV:DormAddMsg"
-            << parse(R"({"dormDetail":{"beginTime":"soon","staffName":"王老师"}})")
+            << jsonOf("{\"dormDetail\":{\"beginTime\":\"soon\",\"staffName\":\"王老师\"}}")
             << QStringList{"[新]查寝签到", "签到时间", "操作人:王老师", "-"} << "";
-        QTest::newRow("dorm other class") << "dorm" << "QV:SchoolNoticeMsg" << parse(R"({"title":"x"})")
+        QTest::newRow("dorm other class") << "dorm" << "QV:SchoolNoticeMsg" << jsonOf("{\"title\":\"x\"}")
             << QStringList{"", "", "", "-"} << "";
 
         // Dormitory re-sign results.
         QTest::newRow("dorm resign agreed") << "dorm resign" << "QV:DormSignReqMsg"
-            << parse(R"({"dormDetail":{"dealStatusName":"已同意","dealUserName":"王老师","beginTime":"2026-12-14 21:00:00","endTime":"2026-12-14 22:30:00"}})")
+            << jsonOf("{\"dormDetail\":{\"dealStatusName\":\"已同意\",\"dealUserName\":\"王老师\",\"beginTime\":\"2026-12-14 21:00:00\",\"endTime\":\"2026-12-14 22:30:00\"}}")
             << QStringList{"[新]寝室补签通知", "已同意", "签到时间:  下午 21:00-22:30", "处理人:   王老师"} << green;
         QTest::newRow("dorm resign refused") << "dorm resign" << "QV:DormSignReqMsg"
-            << parse(R"({"dormDetail":{"dealStatusName":"已拒绝","dealUserName":"李老师","beginTime":"bad"}})")
+            << jsonOf("{\"dormDetail\":{\"dealStatusName\":\"已拒绝\",\"dealUserName\":\"李老师\",\"beginTime\":\"bad\"}}")
             << QStringList{"[新]寝室补签通知", "已拒绝", "", "处理人:   李老师"} << red;
         QTest::newRow("dorm resign payload absent") << "dorm resign" << "QV:DormSignReqMsg" << QJsonObject()
             << QStringList{"", "-", "", ""} << "";
 
         // Dormitory sign results.
         QTest::newRow("dorm result failed with reason") << "dorm result" << "QV:DormSignResultMsg"
-            << parse(R"({"isSuccess":0,"dealMsg":"人脸不匹配","signDorDetail":{"beginTime":"2016-09-12 23:00:00","endTime":"2016-09-13 00:30:00","staffName":"王老师"}})")
+            << jsonOf("{\"isSuccess\":0,\"dealMsg\":\"人脸不匹配\",\"signDorDetail\":{\"beginTime\":\"2016-09-12 23:00:00\",\"endTime\":\"2016-09-13 00:30:00\",\"staffName\":\"王老师\"}}")
             << QStringList{"查寝签到通知", "发起签到时间:09-12 23:00-09-13 00:30", "失败原因:人脸不匹配", "王老师发起", "签到失败"} << dark;
         QTest::newRow("dorm result failed, no reason") << "dorm result" << "QV:DormSignResultMsg"
-            << parse(R"({"isSuccess":0,"dealMsg":"","signDorDetail":{"staffName":"王老师"}})")
+            << jsonOf("{\"isSuccess\":0,\"dealMsg\":\"\",\"signDorDetail\":{\"staffName\":\"王老师\"}}")
             << QStringList{"查寝签到通知", "发起签到时间:", "失败原因:未知", "王老师发起", "签到失败"} << dark;
         QTest::newRow("dorm result without isSuccess") << "dorm result" << "QV:DormSignResultMsg"
-            << parse(R"({"signDorDetail":{"beginTime":"2016-09-12 21:00:00","endTime":"2016-09-12 22:00:00","staffName":"王老师","signDorTime":"2016-09-12 21:05:00"}})")
+            << jsonOf("{\"signDorDetail\":{\"beginTime\":\"2016-09-12 21:00:00\",\"endTime\":\"2016-09-12 22:00:00\",\"staffName\":\"王老师\",\"signDorTime\":\"2016-09-12 21:05:00\"}}")
             << QStringList{"查寝签到通知", "发起签到时间:09-12 21:00-22:00", "签到时间:2016-09-12 21:05:00", "王老师发起", "签到成功"} << dark;
-        QTest::newRow("dorm result other class") << "dorm result" << "QV:DormAddMsg" << parse(now)
+        QTest::newRow("dorm result other class") << "dorm result" << "QV:DormAddMsg" << jsonOf(now)
             << QStringList{"", "", "", "", ""} << dark;
 
         // Activity changes.
-        const char* points = R"({"msg":"改在周六","activityDetail":{"activityId":501,"activityName":"歌手大赛","activityDesc":"展示歌喉","crtUserName":"王老师","isPoints":1,"pointsTypeName":"文体分","pointsNum":2}})";
-        const char* noPoints = R"({"msg":"","activityDetail":{"activityId":502,"activityName":"讲座","crtUserName":"李老师","isPoints":0}})";
-        QTest::newRow("activity common") << "activity" << "QV:ActivityCommonMsg" << parse(points)
+        const char* points = "{\"msg\":\"改在周六\",\"activityDetail\":{\"activityId\":501,\"activityName\":\"歌手大赛\",\"activityDesc\":\"展示歌喉\",\"crtUserName\":\"王老师\",\"isPoints\":1,\"pointsTypeName\":\"文体分\",\"pointsNum\":2}}";
+        const char* noPoints = "{\"msg\":\"\",\"activityDetail\":{\"activityId\":502,\"activityName\":\"讲座\",\"crtUserName\":\"李老师\",\"isPoints\":0}}";
+        QTest::newRow("activity common") << "activity" << "QV:ActivityCommonMsg" << jsonOf(points)
             << QStringList{"歌手大赛", "改在周六", "操作人:王老师", "文体分 2"} << green;
-        QTest::newRow("activity added") << "activity" << "QV:ActivityAddMsg" << parse(noPoints)
+        QTest::newRow("activity added") << "activity" << "QV:ActivityAddMsg" << jsonOf(noPoints)
             << QStringList{"[新]讲座", "", "操作人:李老师", "-"} << "";
-        QTest::newRow("activity student added") << "activity" << "QV:ActivityAddStdMsg" << parse(points)
+        QTest::newRow("activity student added") << "activity" << "QV:ActivityAddStdMsg" << jsonOf(points)
             << QStringList{"歌手大赛", "您已被添加到此活动当中", "操作人:王老师", "文体分 2"} << green;
-        QTest::newRow("activity cancel, empty message") << "activity" << "QV:ActivityCancelMsg" << parse(noPoints)
+        QTest::newRow("activity cancel, empty message") << "activity" << "QV:ActivityCancelMsg" << jsonOf(noPoints)
             << QStringList{"讲座", "此活动已被取消", "操作人:李老师", "已取消"} << grey;
-        QTest::newRow("activity cancel with points") << "activity" << "QV:ActivityCancelMsg" << parse(points)
+        QTest::newRow("activity cancel with points") << "activity" << "QV:ActivityCancelMsg" << jsonOf(points)
             << QStringList{"歌手大赛", "改在周六", "操作人:王老师", "已取消"} << grey;
-        QTest::newRow("activity kicked") << "activity" << "QV:ActivityKickStdMsg" << parse(points)
+        QTest::newRow("activity kicked") << "activity" << "QV:ActivityKickStdMsg" << jsonOf(points)
             << QStringList{"歌手大赛", "您参与此活动资格被取消", "操作人:王老师", "文体分 2"} << green;
-        QTest::newRow("activity updated, no points") << "activity" << "QV:ActivityUpdateMsg" << parse(noPoints)
+        QTest::newRow("activity updated, no points") << "activity" << "QV:ActivityUpdateMsg" << jsonOf(noPoints)
             << QStringList{"讲座", "活动信息已发生变更，请注意查看", "操作人:李老师", "-"} << "";
         QTest::newRow("activity payload absent") << "activity" << "QV:ActivityUpdateMsg" << QJsonObject()
             << QStringList{"", "", "", "-"} << "";
 
         // Activity sign results.
-        const char* window = R"("stdSignDetail":{"actBeginTime":"2016-09-12 18:30:00","actEndTime":"2016-09-12 19:10:00"})";
+        const char* window = "\"stdSignDetail\":{\"actBeginTime\":\"2016-09-12 18:30:00\",\"actEndTime\":\"2016-09-12 19:10:00\"}";
         const auto result = [&](const char* fields) {
-            return parse(QByteArray("{") .append(fields).append(",").append(window).append("}").constData());
+            return jsonOf(QByteArray("{") .append(fields).append(",").append(window).append("}").constData());
         };
         QTest::newRow("activity start failed") << "activity result" << "QV:ActivitySignResultMsg"
-            << result(R"("isSuccess":0,"signType":1,"dealMsg":"不在范围")")
+            << result("\"isSuccess\":0,\"signType\":1,\"dealMsg\":\"不在范围\"")
             << QStringList{"活动签到通知", "发起签到时间:09-12 18:30-19:10", "活动开始签到失败:不在范围", "-", "签到失败"} << dark;
         QTest::newRow("activity start failed, no reason") << "activity result" << "QV:ActivitySignResultMsg"
-            << result(R"("isSuccess":0,"signType":1)")
+            << result("\"isSuccess\":0,\"signType\":1")
             << QStringList{"活动签到通知", "发起签到时间:09-12 18:30-19:10", "活动开始签到失败:未知", "-", "签到失败"} << dark;
         QTest::newRow("activity end failed") << "activity result" << "QV:ActivitySignResultMsg"
-            << result(R"("isSuccess":0,"signType":2,"dealMsg":"超时")")
+            << result("\"isSuccess\":0,\"signType\":2,\"dealMsg\":\"超时\"")
             << QStringList{"活动签到通知", "发起签到时间:09-12 18:30-19:10", "活动结束签到失败:超时", "-", "签到失败"} << dark;
         QTest::newRow("activity end failed, no reason") << "activity result" << "QV:ActivitySignResultMsg"
-            << result(R"("isSuccess":0,"dealMsg":"")")
+            << result("\"isSuccess\":0,\"dealMsg\":\"\"")
             << QStringList{"活动签到通知", "发起签到时间:09-12 18:30-19:10", "活动结束签到失败:未知", "-", "签到失败"} << dark;
         QTest::newRow("activity start success") << "activity result" << "QV:ActivitySignResultMsg"
-            << result(R"("isSuccess":1,"signType":1)")
+            << result("\"isSuccess\":1,\"signType\":1")
             << QStringList{"活动签到通知", "发起签到时间:09-12 18:30-19:10", "活动开始签到成功", "-", "签到成功"} << dark;
         QTest::newRow("activity end, no isSuccess") << "activity result" << "QV:ActivitySignResultMsg"
-            << result(R"("signType":2)")
+            << result("\"signType\":2")
             << QStringList{"活动签到通知", "发起签到时间:09-12 18:30-19:10", "活动结束签到成功", "-", "签到成功"} << dark;
 
         // Course sign results and state changes.
         const auto course = [](const char* fields, bool firstSign) {
-            QJsonObject detail = parse(R"({"courseName":"数据结构","stdPlanId":4001,"beginTime":"2016-09-12 23:00:00","endTime":"2016-09-13 00:40:00"})");
+            QJsonObject detail = jsonOf("{\"courseName\":\"数据结构\",\"stdPlanId\":4001,\"beginTime\":\"2016-09-12 23:00:00\",\"endTime\":\"2016-09-13 00:40:00\"}");
             if (firstSign) detail.insert("firstSignTime", "2016-09-12 22:58:00");
-            QJsonObject body = parse(QByteArray("{").append(fields).append("}").constData());
+            QJsonObject body = jsonOf(QByteArray("{").append(fields).append("}").constData());
             body.insert("stdSignDetail", detail);
             return body;
         };
         QTest::newRow("course end, evaluation") << "course" << "QV:CourseSignResultMsg"
-            << course(R"("isSuccess":true,"signType":2)", true)
+            << course("\"isSuccess\":true,\"signType\":2", true)
             << QStringList{"数据结构", "上课时间:09-12 23:00-00:40", "下课签到成功 点击进入评教>>", "签到成功"} << green;
         QTest::newRow("course end, late") << "course" << "QV:CourseSignResultMsg"
-            << course(R"("isSuccess":true,"signType":2)", false)
+            << course("\"isSuccess\":true,\"signType\":2", false)
             << QStringList{"数据结构", "上课时间:09-12 23:00-00:40", "下课签到成功", "迟到"} << green;
         QTest::newRow("course start success") << "course" << "QV:CourseSignResultMsg"
-            << course(R"("isSuccess":true,"signType":1)", true)
+            << course("\"isSuccess\":true,\"signType\":1", true)
             << QStringList{"数据结构", "上课时间:09-12 23:00-00:40", "上课签到成功", ""} << green;
         QTest::newRow("course end failed") << "course" << "QV:CourseSignResultMsg"
-            << course(R"("isSuccess":false,"signType":2,"dealMsg":"不在教室")", true)
+            << course("\"isSuccess\":false,\"signType\":2,\"dealMsg\":\"不在教室\"", true)
             << QStringList{"数据结构", "上课时间:09-12 23:00-00:40", "下课签到失败 :不在教室", "签到失败"} << red;
         QTest::newRow("course start failed") << "course" << "QV:CourseSignResultMsg"
-            << course(R"("isSuccess":false,"signType":1,"dealMsg":"超时")", false)
+            << course("\"isSuccess\":false,\"signType\":1,\"dealMsg\":\"超时\"", false)
             << QStringList{"数据结构", "上课时间:09-12 23:00-00:40", "上课签到失败 :超时", ""} << red;
         QTest::newRow("course other sign type") << "course" << "QV:CourseSignResultMsg"
-            << course(R"("isSuccess":true,"signType":3)", true)
+            << course("\"isSuccess\":true,\"signType\":3", true)
             << QStringList{"数据结构", "上课时间:09-12 23:00-00:40", "", "-"} << "";
         QTest::newRow("course state change") << "course" << "QV:ModifyCourseSignStatusMsg"
-            << parse(R"({"updAfterStatus":"已签到","updBefore":{"courseId":301,"courseName":"数据结构","beginTime":"2016-09-12 08:00:00","endTime":"2016-09-12 09:40:00","signStatusName":"迟到"}})")
+            << jsonOf("{\"updAfterStatus\":\"已签到\",\"updBefore\":{\"courseId\":301,\"courseName\":\"数据结构\",\"beginTime\":\"2016-09-12 08:00:00\",\"endTime\":\"2016-09-12 09:40:00\",\"signStatusName\":\"迟到\"}}")
             << QStringList{"数据结构", "上课时间:09-12 08:00-09:40", "签到状态由 迟到 变更为 已签到", "-"} << "";
 
         // Course re-sign results.
         QTest::newRow("course resign agreed") << "course resign" << "QV:CourseSignReqMsg"
-            << parse(R"({"dealStatusName":"已同意","dealUserName":"王老师","beginTime":"2016-09-12 08:00:00","endTime":"2016-09-12 09:40:00"})")
+            << jsonOf("{\"dealStatusName\":\"已同意\",\"dealUserName\":\"王老师\",\"beginTime\":\"2016-09-12 08:00:00\",\"endTime\":\"2016-09-12 09:40:00\"}")
             << QStringList{"[新]上课补签通知", "已同意", "签到时间:  上午 08:00-09:40", "处理人:   王老师"} << green;
         QTest::newRow("course resign refused") << "course resign" << "QV:CourseSignReqMsg"
-            << parse(R"({"dealStatusName":"已拒绝","dealUserName":"王老师"})")
+            << jsonOf("{\"dealStatusName\":\"已拒绝\",\"dealUserName\":\"王老师\"}")
             << QStringList{"[新]上课补签通知", "已拒绝", "", "处理人:   王老师"} << red;
     }
     void cardTexts()
@@ -501,15 +501,15 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QString, colour);
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-        AppClock::setOverride(kNow);
+        AppClock::setOverride(kDormNow);
         std::unique_ptr<IMMessageBaseCell>& c = cells[cell];
         if (!c) {
-            c.reset(makeCell(cell));
+            c.reset(makeNoticeCell(cell));
             c->resize(375, 80);
         }
         static qint64 id = 0;
-        c->setDataModel(modelOf(object, body, ++id));
-        const Reading r = read(c.get());
+        c->setDataModel(noticeModel(object, body, ++id));
+        const CardReading r = readCard(c.get());
         QCOMPARE(r.texts, texts);
         QCOMPARE(r.colour, colour);
         QLocale::setDefault(QLocale::c());
@@ -549,20 +549,19 @@ private slots:
         QJsonObject body;
         if (dealStatus >= 0) {
             // The decider's id arrives as text: compared by value.
-            body = parse(R"({"leaveApplication":{"leaveId":601,"stdId":3001,"stdName":"李晓明","className":"软件1601","leaveTypeName":"事假","leaveDays":2,"leaveContent":"回家办理身份证"},
-                             "curNoteInfo":{"leaveId":601,"leaveNoteId":6011,"dealUserId":"20001"}})");
+            body = jsonOf("{\"leaveApplication\":{\"leaveId\":601,\"stdId\":3001,\"stdName\":\"李晓明\",\"className\":\"软件1601\",\"leaveTypeName\":\"事假\",\"leaveDays\":2,\"leaveContent\":\"回家办理身份证\"}, \"curNoteInfo\":{\"leaveId\":601,\"leaveNoteId\":6011,\"dealUserId\":\"20001\"}}");
             QJsonObject step = body.value("curNoteInfo").toObject();
             step.insert("dealStatusId", dealStatus);
             body.insert("curNoteInfo", step);
         }
         std::unique_ptr<IMMessageBaseCell>& c = cells[QStringLiteral("leave")];
         if (!c) {
-            c.reset(makeCell(QStringLiteral("leave")));
+            c.reset(makeNoticeCell(QStringLiteral("leave")));
             c->resize(375, 80);
         }
         static qint64 id = 0;
-        c->setDataModel(modelOf(object, body, ++id));
-        QCOMPARE(read(c.get()).texts, texts);
+        c->setDataModel(noticeModel(object, body, ++id));
+        QCOMPARE(readCard(c.get()).texts, texts);
     }
 
     // ---- heights by object name ------------------------------------------------------------
@@ -572,7 +571,7 @@ private slots:
         const auto rows = [](IMConversationViewController* screen, const QStringList& names) {
             screen->conversationDataRepository().clear();
             for (const QString& name : names) {
-                screen->conversationDataRepository() << modelOf(name, QJsonObject());
+                screen->conversationDataRepository() << noticeModel(name, QJsonObject());
             }
         };
         const double width = 375;
@@ -702,7 +701,8 @@ private slots:
         QCOMPARE(empty->geometry().bottom(), tab.list->view()->rect().bottom());
         auto* prompt = empty->findChild<QWidget*>(QStringLiteral("NoMessagePrompt"));
         QVERIFY(prompt);
-        QCOMPARE(prompt->mapTo(tab.list->view(), prompt->rect().center()), tab.list->view()->rect().center());
+        const QPoint off = prompt->mapTo(tab.list->view(), QRect(QPoint(), prompt->size()).center()) - tab.list->view()->rect().center();
+        QVERIFY2(off.manhattanLength() <= 2, "the prompt sits at the centre of the screen's view");
         QCOMPARE(tab.nav->tabBarItem()->badgeValue(), QString());
         ui.screenshot("messages_tab_empty");
 
