@@ -116,7 +116,7 @@ void ConversationListViewController::viewDidLoad()
     m_emptyView->setStyleSheet(QStringLiteral("background-color: white;"));
     auto* prompt = new UIImageView(m_emptyView);
     prompt->setObjectName(kNoMessagePrompt);
-    prompt->setImage(UIImage::imageNamed(kNoMessagePrompt));
+    prompt->setImage(UIImage::imageNamed(kNoMessagePrompt, QSize(150, 120)));
     prompt->resize(prompt->image().size().isEmpty() ? QSize(150, 120) : prompt->image().size());
     m_promptImage = prompt;
     m_emptyView->setGeometry(0, kEmptyViewTop, view()->width(), qMax(0, view()->height() - kEmptyViewTop));
