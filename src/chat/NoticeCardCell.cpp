@@ -147,11 +147,6 @@ void NoticeCardCell::setDataModel(const IMMessageModel& model)
     layoutSubviews();
 }
 
-void NoticeCardCell::prepareForReuse()
-{
-    IMMessageBaseCell::prepareForReuse();
-}
-
 void NoticeCardCell::layoutSubviews()
 {
     IMMessageBaseCell::layoutSubviews();

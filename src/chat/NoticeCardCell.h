@@ -14,8 +14,6 @@
 #include "platform/im/ui/IMMessageBaseCell.h"
 #include "platform/ui/UILabel.h"
 
-class IMTapView;
-
 // A small label on a coloured, rounded patch (the state tags and badges of the cards).
 class NoticeTagLabel : public UILabel {
     Q_OBJECT
@@ -40,7 +38,6 @@ public:
 
     void setDataModel(const IMMessageModel& model) override;
     void layoutSubviews() override;
-    void prepareForReuse() override;
 
     // The card.
     QWidget* bubbleBackgroudView() const;

@@ -882,6 +882,28 @@ private slots:
         QCOMPARE(tab.nav->topViewController(), activity);
     }
 
+    // A successful end-of-class sign after a start-of-class sign opens the lesson's evaluation;
+    // without the start-of-class sign ("迟到") it opens nothing.
+    void endOfClassSignOpensTheEvaluation()
+    {
+        QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg/end-late"), QStringLiteral("105")));
+        QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg/end-evaluation"), QStringLiteral("105")));
+        Tab tab;
+        ScreenDriver ui(&tab.window);
+        QTRY_COMPARE(tab.list->conversationListDataSource().size(), 1);
+        QVERIFY(ui.tap(ui.findCell(tab.list->conversationListDataSource().first().digest())));
+        QTRY_VERIFY(qobject_cast<CourseNotificationConversationController*>(tab.nav->topViewController()));
+        UIViewController* course = tab.nav->topViewController();
+        QVERIFY(ui.waitForText(QStringLiteral("下课签到成功")));
+        QVERIFY(ui.tapText(QStringLiteral("下课签到成功")));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(tab.nav->topViewController(), course);
+        QVERIFY(ui.tapText(QStringLiteral("下课签到成功 点击进入评教>>")));
+        QTRY_COMPARE(router.calls, QStringList{"evaluation 9002 大学英语"});
+        QTRY_COMPARE(tab.nav->topViewController()->title(), QStringLiteral("evaluation 9002 大学英语"));
+        QVERIFY(tab.tabs->isTabBarHidden());
+    }
+
     // The approver opens a request card: the approver's detail of the request's current step.
     void approverOpensARequest()
     {
