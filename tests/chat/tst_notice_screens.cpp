@@ -729,6 +729,11 @@ private slots:
     {
         Tab tab;
         ScreenDriver ui(&tab.window);
+        // The first read of the list has ended (the empty list shows its prompt).
+        QVERIFY(TestSupport::waitFor([&] {
+            QWidget* empty = tab.list->emptyConversationView();
+            return empty && empty->isVisible() && !tab.list->isRefreshing();
+        }));
         QVERIFY(TestSupport::settle());
         QVERIFY(addUnread(*me, IMConversationTypePrivate, QStringLiteral("10009"), 1));
         IMMessage contact;
