@@ -529,7 +529,7 @@ QCommandLineOption& groupOption() { return noticeOption("group", "Group id: send
 QCommandLineOption& serverOption() { return noticeOption("server", "Base URL of the running devserver.", "url"); }
 QCommandLineOption& demoOption()
 {
-    return noticeOption("demo", "Send the demo notice of an object name (QV:...), or \"all\" for the 38 in order.", "name");
+    return noticeOption("demo", "Send the demo notice of an object name (QV:...) or variant (QV:.../name), \"all\" for the 38 in order, or \"variants\".", "name");
 }
 
 // The notice as the notice path takes it.
@@ -591,12 +591,13 @@ int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
             err << "--demo needs --to <userId>\n";
             return 2;
         }
-        const QStringList names = demo == QLatin1String("all") ? DemoNotices::objectNames() : QStringList{demo};
+        const QStringList names = DemoNotices::namesFor(demo);
         for (const QString& name : names) {
             const std::optional<ChatNotice> notice = DemoNotices::notice(name, to);
             if (!notice) {
-                err << "no demo notice named " << name << "; one of: all " << DemoNotices::objectNames().join(QLatin1Char(' '))
-                    << "\n";
+                err << "no demo notice named " << name << "; one of: all variants "
+                    << DemoNotices::objectNames().join(QLatin1Char(' ')) << ' '
+                    << DemoNotices::variantNames().join(QLatin1Char(' ')) << "\n";
                 return 2;
             }
             if (const int rc = postNotice(base, noticeRequest(*notice))) return rc;

@@ -1,6 +1,7 @@
 #include "DemoNotices.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <functional>
 
@@ -18,6 +19,20 @@ QString at(const char* time)
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
 }
+
+// A time `minutes` from now, as notices carry times.
+QString fromNow(int minutes)
+{
+    return QDateTime::currentDateTime().addSecs(minutes * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Ids the opened screens can load: the devserver's first activity, its demo courses and lesson
+// plans (the student's start-of-class and end-of-class lessons of today).
+constexpr qint64 kDemoActivity = 4001;
+constexpr qint64 kStartSignCourse = 301;
+constexpr qint64 kStartSignPlan = 9001;
+constexpr qint64 kEndSignCourse = 302;
+constexpr qint64 kEndSignPlan = 9002;
 
 QJsonObject teacher()
 {
@@ -50,7 +65,7 @@ QJsonObject formerGroup()
 
 QJsonObject activity()
 {
-    return {{"activityId", 501}, {"activityName", QStringLiteral("校园歌手大赛")},
+    return {{"activityId", kDemoActivity}, {"activityName", QStringLiteral("校园歌手大赛")},
             {"activityDesc", QStringLiteral("展示你的歌喉，赢取文体分")}, {"crtUserName", QStringLiteral("王老师")},
             {"addressName", QStringLiteral("大学生活动中心")}, {"beginTime", at("19:00:00")}, {"endTime", at("21:00:00")},
             {"isPoints", 1}, {"pointsTypeName", QStringLiteral("文体分")}, {"pointsNum", 2}};
@@ -61,18 +76,23 @@ QJsonObject activityNotice(const QString& msg)
     return {{"activityDetail", activity()}, {"msg", msg}};
 }
 
-QJsonObject dormCheck()
+QJsonObject dormCheck(const QString& begin = at("21:30:00"), const QString& end = at("22:30:00"))
 {
     return {{"dormDetail", QJsonObject{{"rptSignDorId", 801}, {"signDorDate", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
-                                       {"beginTime", at("21:30:00")}, {"endTime", at("22:30:00")},
+                                       {"beginTime", begin}, {"endTime", end},
                                        {"staffId", 20001}, {"staffName", QStringLiteral("王老师")},
                                        {"orgName", QStringLiteral("软件1601")}, {"leaveCnt", "1"}, {"signRate", 0.9},
                                        {"userOrg", 11}, {"shouldSignCnt", 30}, {"signCnt", 27}, {"unSignCnt", 3}}}};
 }
 
-QJsonObject lesson()
+QJsonObject lesson(bool endSign = false)
 {
-    return {{"courseId", 301}, {"courseName", QStringLiteral("数据结构")}, {"stdPlanId", 4001},
+    if (endSign) {
+        return {{"courseId", kEndSignCourse}, {"courseName", QStringLiteral("大学英语")}, {"stdPlanId", kEndSignPlan},
+                {"beginTime", at("10:00:00")}, {"endTime", at("11:40:00")}, {"tchName", QStringLiteral("王老师")},
+                {"signStatus", 1}, {"signStatusName", QStringLiteral("已签到")}};
+    }
+    return {{"courseId", kStartSignCourse}, {"courseName", QStringLiteral("高等数学")}, {"stdPlanId", kStartSignPlan},
             {"beginTime", at("08:00:00")}, {"endTime", at("09:40:00")}, {"tchName", QStringLiteral("王老师")},
             {"signStatus", 1}, {"signStatusName", QStringLiteral("已签到")}};
 }
@@ -191,7 +211,7 @@ const QList<QPair<QString, Body>>& table()
          [](qint64) {
              return QJsonObject{{"title", QStringLiteral("停电通知")},
                                 {"content", QStringLiteral("今晚22:00宿舍区检修，请提前做好准备")},
-                                {"url", QStringLiteral("http://127.0.0.1:8866/aboutUs.html")}};
+                                {"url", QStringLiteral("http://127.0.0.1:8866/static/news/library-week.html")}};
          }},
         {"QV:DormSignReqMsg",
          [](qint64) {
@@ -226,7 +246,109 @@ const QList<QPair<QString, Body>>& table()
     return list;
 }
 
+QJsonObject courseResult(bool success, qint64 signType, bool firstSign, const QString& dealMsg)
+{
+    QJsonObject detail = lesson(signType == 2);
+    detail.insert("classroomName", signType == 2 ? QStringLiteral("第一教学楼 1-305") : QStringLiteral("第一教学楼 1-203"));
+    if (firstSign) detail.insert("firstSignTime", signType == 2 ? at("09:58:00") : at("07:58:00"));
+    return QJsonObject{{"dealMsg", dealMsg}, {"isSuccess", success}, {"signType", signType}, {"stdSignDetail", detail}};
+}
+
+QJsonObject dormResult(std::optional<int> success, const QString& dealMsg)
+{
+    QJsonObject result{{"dealMsg", dealMsg},
+                       {"signDorDetail", QJsonObject{{"beginTime", at("21:30:00")}, {"endTime", at("22:30:00")},
+                                                     {"staffName", QStringLiteral("王老师")}, {"signDorTime", at("21:45:00")}}}};
+    if (success) result.insert("isSuccess", *success);
+    return result;
+}
+
+QJsonObject activityResult(std::optional<int> success, qint64 signType, const QString& dealMsg)
+{
+    QJsonObject result{{"dealMsg", dealMsg}, {"signType", signType},
+                       {"stdSignDetail", QJsonObject{{"activityId", kDemoActivity}, {"activityName", QStringLiteral("校园歌手大赛")},
+                                                     {"actBeginTime", at("18:30:00")}, {"actEndTime", at("19:10:00")}}}};
+    if (success) result.insert("isSuccess", *success);
+    return result;
+}
+
+QJsonObject withoutPoints(QJsonObject notice)
+{
+    QJsonObject detail = notice.value("activityDetail").toObject();
+    detail.insert("isPoints", 0);
+    detail.remove("pointsTypeName");
+    detail.remove("pointsNum");
+    notice.insert("activityDetail", detail);
+    return notice;
+}
+
+// Named variants "<object name>/<variant>", so that every card case can be seen.
+const QList<QPair<QString, Body>>& variants()
+{
+    static const QList<QPair<QString, Body>> list{
+        {"QV:DormAddMsg/future", [](qint64) { return dormCheck(fromNow(60), fromNow(120)); }},
+        {"QV:DormAddMsg/now", [](qint64) { return dormCheck(fromNow(-30), fromNow(30)); }},
+        {"QV:DormAddMsg/past", [](qint64) { return dormCheck(fromNow(-180), fromNow(-120)); }},
+        {"QV:DormUpdateMsg/midnight",
+         [](qint64) {
+             return dormCheck(at("23:00:00"),
+                              QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd ")) + QStringLiteral("00:30:00"));
+         }},
+        {"QV:DormSignReqMsg/refused",
+         [](qint64) {
+             return QJsonObject{{"dormDetail", QJsonObject{{"reqId", 703}, {"reqReason", QStringLiteral("忘记签到")},
+                                                           {"dealStatusName", QStringLiteral("已拒绝")},
+                                                           {"dealUserName", QStringLiteral("王老师")},
+                                                           {"beginTime", at("21:30:00")}, {"endTime", at("22:30:00")}}}};
+         }},
+        {"QV:DormSignResultMsg/failed", [](qint64) { return dormResult(0, QStringLiteral("人脸比对不通过")); }},
+        {"QV:DormSignResultMsg/failed-no-reason", [](qint64) { return dormResult(0, QString()); }},
+        {"QV:DormSignResultMsg/no-isSuccess", [](qint64) { return dormResult(std::nullopt, QString()); }},
+        {"QV:ActivitySignResultMsg/start-failed", [](qint64) { return activityResult(0, 1, QStringLiteral("不在签到范围内")); }},
+        {"QV:ActivitySignResultMsg/end-failed-no-reason", [](qint64) { return activityResult(0, 2, QString()); }},
+        {"QV:ActivitySignResultMsg/end-success", [](qint64) { return activityResult(1, 2, QString()); }},
+        {"QV:ActivitySignResultMsg/no-isSuccess", [](qint64) { return activityResult(std::nullopt, 2, QString()); }},
+        {"QV:CourseSignResultMsg/end-evaluation", [](qint64) { return courseResult(true, 2, true, QString()); }},
+        {"QV:CourseSignResultMsg/end-late", [](qint64) { return courseResult(true, 2, false, QString()); }},
+        {"QV:CourseSignResultMsg/start-failed", [](qint64) { return courseResult(false, 1, false, QStringLiteral("不在教室范围内")); }},
+        {"QV:CourseSignResultMsg/end-failed", [](qint64) { return courseResult(false, 2, true, QStringLiteral("答题错误")); }},
+        {"QV:CourseSignReqMsg/refused",
+         [](qint64) {
+             return QJsonObject{{"reqId", 704}, {"courseName", QStringLiteral("高等数学")}, {"dealStatusId", 3},
+                                {"dealStatusName", QStringLiteral("已拒绝")}, {"dealUserName", QStringLiteral("王老师")},
+                                {"beginTime", at("08:00:00")}, {"endTime", at("09:40:00")}};
+         }},
+        {"QV:ActivityAddMsg/no-points", [](qint64) { return withoutPoints(activityNotice(QString())); }},
+        {"QV:ActivityUpdateMsg/no-points", [](qint64) { return withoutPoints(activityNotice(QString())); }},
+        {"QV:ActivityCancelMsg/with-message", [](qint64) { return activityNotice(QStringLiteral("因天气原因取消")); }},
+        {"QV:TestSignResult/failed", [](qint64) { return QJsonObject{{"dealMsg", QStringLiteral("不在签到范围内")}, {"isSuccess", false}}; }},
+        {"QV:SchoolNoticeMsg/no-link",
+         [](qint64) {
+             return QJsonObject{{"title", QStringLiteral("元旦放假通知")}, {"content", QStringLiteral("1月1日至3日放假，4日正常上课")},
+                                {"url", QString()}};
+         }},
+    };
+    return list;
+}
+
 } // namespace
+
+const QStringList& variantNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const auto& entry : variants()) list << entry.first;
+        return list;
+    }();
+    return names;
+}
+
+QStringList namesFor(const QString& demo)
+{
+    if (demo == QLatin1String("all")) return objectNames();
+    if (demo == QLatin1String("variants")) return variantNames();
+    return {demo};
+}
 
 const QStringList& objectNames()
 {
@@ -240,6 +362,14 @@ const QStringList& objectNames()
 
 std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId)
 {
+    for (const auto& [name, body] : variants()) {
+        if (name != objectName) continue;
+        ChatNotice n;
+        n.objectName = name.section(QLatin1Char('/'), 0, 0);
+        n.content = body(toUserId);
+        n.toUserId = toUserId;
+        return n;
+    }
     for (const auto& [name, body] : table()) {
         if (name != objectName) continue;
         ChatNotice n;
@@ -258,7 +388,7 @@ std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId)
 
 bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QString* error)
 {
-    const QStringList names = objectNameOrAll == QLatin1String("all") ? objectNames() : QStringList{objectNameOrAll};
+    const QStringList names = namesFor(objectNameOrAll);
     for (const QString& name : names) {
         const std::optional<ChatNotice> n = notice(name, toUserId);
         if (!n) {

@@ -13,9 +13,18 @@
 namespace DemoNotices {
 // The 38 object names, in the order the client registers the types.
 const QStringList& objectNames();
-// The demo notice of an object name for a user; none for a name that is not one of the 38.
+// Named variants of the feature notices, "<object name>/<variant>" (for instance
+// "QV:DormAddMsg/past"), so that every case of the notice cards can be seen: dormitory windows
+// in the past, now, the future and over midnight, refused re-signs, failed sign results with
+// and without a reason or without isSuccess, each course sign result, activities without
+// points, a failed trial sign and a school notice without a link.
+const QStringList& variantNames();
+// The names "all" (the 38), "variants" (every variant) or one name stands for.
+QStringList namesFor(const QString& demo);
+// The demo notice of an object name or variant for a user; none for another name.
 std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId);
-// Sends the demo notice of an object name, or all 38 in order for "all", through the relay.
+// Sends the demo notice of an object name or variant, all 38 in order for "all", or every
+// variant for "variants", through the relay.
 // False, with the reason, for an unknown name or a notice the relay refuses.
 bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QString* error = nullptr);
 } // namespace DemoNotices

@@ -1,16 +1,21 @@
 #include "AppRouter.h"
 
+#include "activity/StuActivityDetailViewController.h"
 #include "app/ControllerJumpService.h"
 #include "campus/faq/FaqController.h"
 #include "chat/ConversationListViewController.h"
 #include "chat/ConversationViewController.h"
 #include "chat/RCDCustomerServiceViewController.h"
 #include "contacts/FriendTableViewController.h"
+#include "coursesign/student/ClassTableViewController.h"
+#include "dorm/check/CheckStuDormitorySignMainViewController.h"
 #include "dorm/allocation/LeaderDormitoryRegisterNewsMainViewController.h"
 #include "enrollment/staff/LeaderDormitoryRegisterNewsStuInfoViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
 #include "foundation/store/AppConfig.h"
 #include "home/MainTabBarViewController.h"
+#include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
+#include "leave/StuAskDetailThenTimeViewController.h"
 #include "login/ui/LoginViewController.h"
 #include "login/ui/SecurityController.h"
 #include "profile/social/SocialInfoController.h"
@@ -85,6 +90,47 @@ UIViewController* AppRouter::makeCourseEvaluation(qint64 stdPlanId, const QStrin
     auto* vc = new StdCouresEvaluateViewController();
     vc->setStdPlanId(stdPlanId);
     vc->setCourseName(courseName);
+    return vc;
+}
+
+UIViewController* AppRouter::makeDormitorySign(qint64 userId, qint64 schoolId, qint64 termId)
+{
+    auto* vc = new CheckStuDormitorySignMainViewController();
+    vc->setUserId(userId);
+    vc->setSchoolId(schoolId);
+    vc->setTermId(termId);
+    return vc;
+}
+
+UIViewController* AppRouter::makeActivityDetail(qint64 activityId)
+{
+    auto* vc = new StuActivityDetailViewController();
+    vc->setActivityId(activityId);
+    return vc;
+}
+
+UIViewController* AppRouter::makeLessonList(qint64 teamId, qint64 courseId, const QString& courseName)
+{
+    auto* vc = new ClassTableViewController();
+    vc->teamId = teamId;
+    vc->courseId = courseId;
+    vc->courseName = courseName;
+    return vc;
+}
+
+UIViewController* AppRouter::makeStudentLeaveDetail(qint64 leaveId)
+{
+    auto* vc = new StuAskDetailThenTimeViewController();
+    vc->setLeaveId(leaveId);
+    return vc;
+}
+
+UIViewController* AppRouter::makeApproverLeaveDetail(qint64 leaveId, qint64 stdId, qint64 curNoteId)
+{
+    auto* vc = new LeaderCheckStuAskLeaveDetailViewController();
+    vc->setLeaveId(leaveId);
+    vc->setStdId(stdId);
+    vc->setCurNoteId(curNoteId);
     return vc;
 }
 

@@ -18,6 +18,11 @@ public:
     void jumpToConversationController(UIViewController* from, UIViewController* conversationController) override;
     void jumpToLoginController(UIViewController* from) override;
     UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) override;
+    UIViewController* makeDormitorySign(qint64 userId, qint64 schoolId, qint64 termId) override;
+    UIViewController* makeActivityDetail(qint64 activityId) override;
+    UIViewController* makeLessonList(qint64 teamId, qint64 courseId, const QString& courseName) override;
+    UIViewController* makeStudentLeaveDetail(qint64 leaveId) override;
+    UIViewController* makeApproverLeaveDetail(qint64 leaveId, qint64 stdId, qint64 curNoteId) override;
     UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title) override;
 
 private:

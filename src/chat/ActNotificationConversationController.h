@@ -1,10 +1,18 @@
 #pragma once
-// Stands in for the feature's notice screen until it is built: the messaging kit's plain
-// conversation screen under the screen's name, with the fields the router sets.
-#include "platform/im/ui/IMConversationViewController.h"
+// The conversation of the activity notices: the six change notices (ActivityCommonMsgCell,
+// which opens the activity's detail through the router) and the user's activity sign results
+// (ActivitySignFaceResultMsgCell, no tap). Cards are chosen by object name.
+#include "chat/NoticeConversationController.h"
 
-class ActNotificationConversationController : public IMConversationViewController {
+class ActNotificationConversationController : public NoticeConversationController {
     Q_OBJECT
 public:
-    explicit ActNotificationConversationController(QObject* parent = nullptr) : IMConversationViewController(IMConversationTypePrivate, QString(), parent) {}
+    explicit ActNotificationConversationController(QObject* parent = nullptr);
+
+    IMMessageBaseCell* cellForCustomMessageAtIndexPath(const NSIndexPath& indexPath) override;
+    QSize sizeForCustomMessageAtIndexPath(const NSIndexPath& indexPath, double width) override;
+    void didTapMessageCell(const IMMessageModel& model) override;
+
+protected:
+    void registerNoticeCells() override;
 };

@@ -6,6 +6,10 @@
 #include "app/CommonMenuController.h"
 #include "app/ControllerJumpService.h"
 #include "app/AppDelegate.h"
+#include "activity/StuActivityDetailViewController.h"
+#include "coursesign/student/ClassTableViewController.h"
+#include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
+#include "leave/StuAskDetailThenTimeViewController.h"
 #include "session/service/WholeUserInfoService.h"
 #include "coursesign/teacher/TchTodaySummaryController.h"
 #include "dorm/check/CheckStuDormitorySignMainViewController.h"
@@ -312,6 +316,53 @@ private slots:
         ControllerJumpService::jumpByMenuItemBO(leaf("20"), from);
         QVERIFY(settle());
         QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
+    }
+
+    // The screens the chat's notice cards open come from the app's router with the values set;
+    // the routing interface alone opens none of them.
+    void noticeCardScreensComeFromTheRouter()
+    {
+        AppRouter& router = AppRouter::getInstance();
+        const auto name = [](const std::unique_ptr<UIViewController>& vc) {
+            return QString::fromLatin1(vc->metaObject()->className());
+        };
+
+        std::unique_ptr<UIViewController> dorm(router.makeDormitorySign(10001, 1001, 7));
+        QCOMPARE(name(dorm), QStringLiteral("CheckStuDormitorySignMainViewController"));
+        auto* check = static_cast<CheckStuDormitorySignMainViewController*>(dorm.get());
+        QCOMPARE(check->userId(), qint64(10001));
+        QCOMPARE(check->schoolId(), qint64(1001));
+        QCOMPARE(check->termId(), qint64(7));
+
+        std::unique_ptr<UIViewController> activity(router.makeActivityDetail(501));
+        QCOMPARE(name(activity), QStringLiteral("StuActivityDetailViewController"));
+        QCOMPARE(static_cast<StuActivityDetailViewController*>(activity.get())->activityId(), qint64(501));
+
+        std::unique_ptr<UIViewController> lessons(router.makeLessonList(7, 301, QStringLiteral("数据结构")));
+        QCOMPARE(name(lessons), QStringLiteral("ClassTableViewController"));
+        auto* table = static_cast<ClassTableViewController*>(lessons.get());
+        QCOMPARE(table->teamId, qint64(7));
+        QCOMPARE(table->courseId, qint64(301));
+        QCOMPARE(table->courseName, QStringLiteral("数据结构"));
+
+        std::unique_ptr<UIViewController> own(router.makeStudentLeaveDetail(601));
+        QCOMPARE(name(own), QStringLiteral("StuAskDetailThenTimeViewController"));
+        QCOMPARE(static_cast<StuAskDetailThenTimeViewController*>(own.get())->leaveId(), qint64(601));
+
+        std::unique_ptr<UIViewController> approve(router.makeApproverLeaveDetail(601, 3001, 6011));
+        QCOMPARE(name(approve), QStringLiteral("LeaderCheckStuAskLeaveDetailViewController"));
+        auto* detail = static_cast<LeaderCheckStuAskLeaveDetailViewController*>(approve.get());
+        QCOMPARE(detail->leaveId(), qint64(601));
+        QCOMPARE(detail->stdId(), qint64(3001));
+        QCOMPARE(detail->curNoteId(), std::optional<qint64>(6011));
+
+        ScreenRouter::install(nullptr);
+        ScreenRouter& none = ScreenRouter::current();
+        QVERIFY(!none.makeDormitorySign(1, 1, 1));
+        QVERIFY(!none.makeActivityDetail(1));
+        QVERIFY(!none.makeLessonList(1, 1, QString()));
+        QVERIFY(!none.makeStudentLeaveDetail(1));
+        QVERIFY(!none.makeApproverLeaveDetail(1, 1, 1));
     }
 };
 

@@ -7,6 +7,9 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
+#include "app/AppRouter.h"
+#include "chat/LeaveNotificationConversationController.h"
+#include "chat/message/CustomMessages.h"
 #include "devserver/ChatRelay.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
@@ -23,6 +26,7 @@
 #include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
+#include "leave/StuAskDetailThenTimeViewController.h"
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "leave/StudentThenAskPageCheckTableViewCell.h"
 #include "platform/ui/UIAlertController.h"
@@ -799,6 +803,74 @@ private slots:
             mine->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY(first);
         QCOMPARE(first->workStateL()->text(), QStringLiteral("通过"));
+    }
+
+    // The leave world's notices, tapped in the chat's leave conversation, open the screens they
+    // name through the app's router: the counselor's request card the detail that offers "处理",
+    // and after the decision the student's card the student's own detail.
+    void noticeCardsOpenTheDetails()
+    {
+        registerCustomMessageTypes();
+        AppRouter::install();
+        notices.clear();
+        const auto card = [](const QString& objectName, const QJsonObject& body) {
+            IMMessage message;
+            message.objectName = objectName;
+            message.messageId = 1;
+            message.content = IMContentRegistry::getInstance().decode(objectName, QJsonDocument(body).toJson());
+            return IMMessageModel(message);
+        };
+        const auto conversation = [] {
+            auto* screen = new LeaveNotificationConversationController;
+            screen->setConversationType(1);
+            screen->setTargetId(QStringLiteral("104"));
+            screen->setTitle(QStringLiteral("请假通知"));
+            return screen;
+        };
+
+        as(kStudent);
+        bool filed = false;
+        SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
+            kStdId, LeaveWorld::kTermId, 1, "2018-12-17 00:00:00", "2018-12-17 23:59:59", QStringLiteral("去医院复查"),
+            std::nullopt, [&] { filed = true; }, [](qint64, const QString& m) { QFAIL(qPrintable(m)); });
+        QVERIFY(TestSupport::waitFor([&] { return filed; }));
+        const qint64 leaveId = world->requests().last().leaveId;
+        QVERIFY(TestSupport::waitFor([&] { return !noticesTo(kCounselor, "QV:LeaveRequestMsg").isEmpty(); }));
+
+        as(kCounselor);
+        LeaveNotificationConversationController* screen = conversation();
+        ScreenDriver ui = show(screen);
+        QVERIFY(settled());
+        screen->didTapMessageCell(card(QStringLiteral("QV:LeaveRequestMsg"), noticesTo(kCounselor, "QV:LeaveRequestMsg").last().body));
+        QVERIFY(settled());
+        auto* detail = top<LeaderCheckStuAskLeaveDetailViewController>();
+        QVERIFY(detail);
+        QCOMPARE(detail->leaveId(), leaveId);
+        QCOMPARE(detail->stdId(), kStdId);
+        QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+        QVERIFY(ui.waitForText(QStringLiteral("处理")));
+        QVERIFY(ui.tapText(QStringLiteral("处理")));
+        QVERIFY(ui.waitForText(QStringLiteral("同意")));
+        QVERIFY(ui.tapText(QStringLiteral("同意")));
+        QVERIFY(ui.waitForText(QStringLiteral("假条已经处理成功")));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(settled());
+        cleanup();
+
+        QVERIFY(TestSupport::waitFor([&] { return !noticesTo(kStudent, "QV:LeaveReqDealResultMsg").isEmpty(); }));
+        as(kStudent);
+        screen = conversation();
+        ScreenDriver mine = show(screen);
+        QVERIFY(settled());
+        screen->didTapMessageCell(card(QStringLiteral("QV:LeaveReqDealResultMsg"),
+                                       noticesTo(kStudent, "QV:LeaveReqDealResultMsg").last().body));
+        QVERIFY(settled());
+        auto* own = top<StuAskDetailThenTimeViewController>();
+        QVERIFY(own);
+        QCOMPARE(own->leaveId(), leaveId);
+        QVERIFY(TestSupport::waitFor([&] { return own->modelTrans().has_value(); }));
+        QVERIFY(mine.waitForText(QStringLiteral("去医院复查")));
+        ScreenRouter::install(nullptr);
     }
 };
 

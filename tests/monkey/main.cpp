@@ -278,7 +278,7 @@ int main(int argc, char* argv[])
     hooks.logIn = [&harness](QString* w) { return harness.logIn(w); };
     hooks.setReplyDelay = [&world](int ms) { world.server.setReplyDelay(ms); };
     hooks.notice = [&world, &account](quint64 r) {
-        const QStringList& names = DemoNotices::objectNames();
+        static const QStringList names = DemoNotices::objectNames() + DemoNotices::variantNames();
         const QString name = names.at(int(r % quint64(names.size())));
         QString error;
         DemoNotices::send(world.relay, name, account->userId, &error);

@@ -47,6 +47,8 @@ inline QColor alarm() { return rgb(0xeb4f38); }
 inline QColor destructive() { return rgb(0xfc6156); }
 inline QColor waiting() { return rgb(0xf5a623); }
 inline QColor link() { return rgb(0x1f7bd8); }
+// The grey of things over or called off: ended and cancelled tags of the notice cards ("#a9b7b7").
+inline QColor stateEnded() { return rgb(0xa9b7b7); }
 
 // Font sizes (a point is a pixel at scale 1): bar titles 17, list titles 16, body 15, details 13,
 // captions 12.

@@ -47,6 +47,17 @@ public:
     virtual void jumpToLoginController(UIViewController* from) = 0;
     // The student's evaluation form of one signed lesson; nullptr when none.
     virtual UIViewController* makeCourseEvaluation(qint64 stdPlanId, const QString& courseName) { return nullptr; }
+    // Screens the notice cards open (each nullptr when none; the caller owns what it gets):
+    // the student's dormitory check of the day for a user, school and term;
+    virtual UIViewController* makeDormitorySign(qint64 userId, qint64 schoolId, qint64 termId) { return nullptr; }
+    // the student's detail of an activity;
+    virtual UIViewController* makeActivityDetail(qint64 activityId) { return nullptr; }
+    // the session student's lessons of a course in a term, titled with the course name;
+    virtual UIViewController* makeLessonList(qint64 teamId, qint64 courseId, const QString& courseName) { return nullptr; }
+    // the student's own leave request with its approval steps;
+    virtual UIViewController* makeStudentLeaveDetail(qint64 leaveId) { return nullptr; }
+    // an approver's view of a leave request on its current step, where the approver decides.
+    virtual UIViewController* makeApproverLeaveDetail(qint64 leaveId, qint64 stdId, qint64 curNoteId) { return nullptr; }
     // The chat screen of a conversation (the messaging kit's type, the target id as text),
     // titled `title`, with the new-message and unread-message indicators on; nullptr when none.
     // The caller owns it (jumpToConversationController takes it over). Its class name is
