@@ -124,11 +124,19 @@ class TstCampusNews : public QObject {
         auto* detail = new SchoolNewsDetailViewController;
         detail->setArticleId(7);
         ui = show(detail);
-        if (!TestSupport::waitFor([detail] { return detail->web() && detail->title() == SchoolNewsDetailTexts::kTitle
-                                                      && !detail->web()->isLoading(); }, 30000)) {
-            return nullptr;
-        }
+        if (!articleShown(detail)) return nullptr;
         return detail;
+    }
+    // The article's document is complete (the view may not even have started loading when the
+    // screen is shown) and its title says so.
+    static bool articleShown(SchoolNewsDetailViewController* detail)
+    {
+        return TestSupport::waitFor([detail] { return detail->web() != nullptr; }, 10000) &&
+               TestSupport::waitFor([detail] {
+                   return evaluate(detail->web(), QStringLiteral("document.readyState === 'complete' && "
+                                                                 "!!document.getElementById('scripted')")).toBool() &&
+                          !detail->web()->isLoading() && detail->title() == SchoolNewsDetailTexts::kTitle;
+               }, 30000);
     }
     static QVariant evaluate(WebView* view, const QString& script)
     {
@@ -468,8 +476,7 @@ private slots:
         auto* detail = top<SchoolNewsDetailViewController>();
         QVERIFY(detail);
         QVERIFY(detail->hidesBottomBarWhenPushed());
-        QVERIFY(TestSupport::waitFor([detail] { return detail->web() && !detail->web()->isLoading()
-                                                       && detail->title() == SchoolNewsDetailTexts::kTitle; }, 30000));
+        QVERIFY(articleShown(detail));
         QVERIFY(!detail->web()->isJavaScriptEnabled());
         // The article's own script did not run.
         QCOMPARE(evaluate(detail->web(), QStringLiteral("document.getElementById('scripted').textContent")).toString(),

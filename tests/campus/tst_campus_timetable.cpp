@@ -456,7 +456,12 @@ private slots:
         detail->setCourseBO(course);
         ScreenDriver ui = show(detail);
         QVERIFY(ui.waitForText(QStringLiteral("地点服务维护中")));
-        QVERIFY(ui.hasText(QStringLiteral("数据结构")));
+        // The lesson's own rows were drawn beneath the toast.
+        bool drawn = false;
+        for (const UILabel* label : detail->tableView()->findChildren<UILabel*>()) {
+            drawn = drawn || (label->text() == QStringLiteral("数据结构") && label->isVisible());
+        }
+        QVERIFY(drawn);
         QVERIFY(TestSupport::waitFor([this] { return nav->viewControllers().size() == 1; }));
     }
 
