@@ -265,6 +265,7 @@ private slots:
         QVERIFY(ui.findLabel(QStringLiteral("5")));
         QVERIFY(qAbs(screen->courseCell(1, 2)->geometry().top() - ui.findLabel(QStringLiteral("5"))->parentWidget()->y() -
                      ui.findLabel(QStringLiteral("5"))->y()) <= 1);
+        ui.screenshot(QStringLiteral("campus_timetable_week"));
         // Today's header.
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(screen->weekdayLabel(i)->textColor(), i == 1 ? Palette::theme() : Palette::textDark());
@@ -303,7 +304,6 @@ private slots:
         // A week without lessons is an empty white grid; week 1 lists its one lesson.
         screen->changeToWeek(3);
         for (int i = 0; i < 7; ++i) QVERIFY(screen->courseCell(i, 0)->text().isEmpty());
-        ui.screenshot(QStringLiteral("campus_timetable_week"));
 
         // An empty cell opens nothing; a lesson opens its detail without the tab bar.
         QVERIFY(ui.tap(screen->courseCell(0, 0)));

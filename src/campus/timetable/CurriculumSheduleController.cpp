@@ -18,6 +18,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 #include <QRandomGenerator>
 
@@ -147,7 +148,14 @@ void CurriculumSheduleController::buildLayout()
         auto* label = new UILabel(periodColumn);
         label->setText(QString::number(k + 1));
         label->setTextAlignment(Qt::AlignCenter);
-        label->setFont(Palette::font(kFontLabel));
+        // "10" in a 15.5-point column: a font whose digits are wider than the phone's gets smaller.
+        double size = kFontLabel;
+        QFont font = Palette::font(size);
+        while (size > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > kPeriodColumn - 1) {
+            size -= 0.5;
+            font = Palette::font(size);
+        }
+        label->setFont(font);
         label->setTextColor(Palette::textDark());
         label->setBackgroundColor(Palette::panel());
         label->setGeometry(rect(0, k * s, kPeriodColumn - kGap, s - kGap));
