@@ -23,6 +23,7 @@
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewsWithObj.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -434,6 +435,7 @@ private slots:
             // Answered from the cache while the screen loaded: right at its first drawing.
             QCOMPARE(detail->addressName(), addressId == 2 ? QStringLiteral("第二教学楼") : QString());
             QVERIFY(!server.lastRequest(CommonPaths::kSchoolPositions));
+            QVERIFY(!ProgressHUD::HUDForView(detail->view()) || !ProgressHUD::HUDForView(detail->view())->isVisible());
         }
         QVERIFY(ui.waitForText(place));
         for (const char* text : {"课程详情", "课程介绍", "课程名称", "数据结构", "授课教师", "赵强", "上课时间",

@@ -11,6 +11,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QDateTime>
+#include <memory>
 
 namespace CourseDetailMetrics {
 constexpr double kRowHeight = 43;
@@ -87,11 +88,13 @@ void SchoolScheduleTheCourseDetailTableViewController::viewDidLoad()
     QPointer<ProgressHUD> guard(hud);
     const auto user = WholeUserInfoService::getInstance().curUserInfo();
     const qint64 schoolId = user ? user->userSchoolId.value_or(0) : 0;
-    // A cached list answers before this returns, so the table is right at its first drawing.
+    // A cached list answers before this returns, so the table is right at its first drawing and
+    // the overlay goes at once, before it was ever drawn.
+    auto answeredAtOnce = std::make_shared<bool>(true);
     CommonCacheService::getInstance().getSchoolPosition(
         schoolId,
-        [self, guard](const GetSchoolPositionsResult& result) {
-            if (guard) guard->hideAnimated(true);
+        [self, guard, answeredAtOnce](const GetSchoolPositionsResult& result) {
+            if (guard) guard->hideAnimated(!*answeredAtOnce);
             if (!self) return;
             const QList<Location> places = result.addressList.value_or(QList<Location>());
             if (self->m_courseBO.addressId) {
@@ -110,6 +113,7 @@ void SchoolScheduleTheCourseDetailTableViewController::viewDidLoad()
                 if (self) self->backButtonAboutSelfBar();
             });
         });
+    *answeredAtOnce = false;
 }
 
 void SchoolScheduleTheCourseDetailTableViewController::viewWillLayoutSubviews()
