@@ -220,6 +220,7 @@ bool install(DevServer& server)
         if (r.userId == 0) return DevReply::sessionEnded();
         return DevReply::success(world->faq);
     });
+    installTimetableAndNews(server);
     return true;
 }
 

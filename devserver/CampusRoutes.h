@@ -14,6 +14,15 @@
 //     published it (seeded notices: the demo account whose staff id they carry), never from the
 //     request's "userId";
 //   - "csFaqService/getFaqList" answers the questions of the fixture.
+//   - "stdCourseSignService/getStdCourseTerm" generates the session student's term: 18 weeks,
+//     week 1 beginning on the Monday four weeks before the current week (so week 5 is always
+//     the current one), weeks 9 and 14 without lessons, the places of the school's place list
+//     (one lesson without a place, one with a place the list lacks); staff get an empty list;
+//   - "getStdCourseWeek" gives the week's summary rows of the same lessons;
+//   - "schoolNewsService/getNewsColumns", "getNewsArticlePage" and "getNewsArticleContent" serve
+//     the news of the demo school: four columns with articles (three pages of 10 in the first)
+//     and one empty column; an article's HTML has a picture and a link of this server and a
+//     script that would visibly change the page if it ran. Other schools have no columns.
 // Refusals answer code 500 with a Chinese message; requests without a session answer 401.
 class DevServer;
 
@@ -21,4 +30,6 @@ namespace CampusRoutes {
 // Registers the routes with a freshly seeded world (installing again starts over); returns
 // false when the fixtures cannot be read.
 bool install(DevServer& server);
+// The timetable and news routes alone (install() registers them too).
+void installTimetableAndNews(DevServer& server);
 } // namespace CampusRoutes

@@ -16,10 +16,10 @@
 
 #include "activity/StuActivitylistSignMainViewController.h"
 #include "activity/TchActivitylistSignMainViewController.h"
-#include "campus/CurriculumSheduleController.h"
+#include "campus/timetable/CurriculumSheduleController.h"
 #include "campus/notices/NotificationController.h"
 #include "campus/SchoolBuildingsController.h"
-#include "campus/SchoolNewsMainViewController.h"
+#include "campus/news/SchoolNewsMainViewController.h"
 #include "campus/notices/StdNotifcationController.h"
 #include "chat/ActNotificationConversationController.h"
 #include "chat/ConversationViewController.h"

@@ -16,7 +16,7 @@
 #include "dorm/check/TeacherDormitoryMainViewController.h"
 #include "evaluation/LeaderEvaluateTeachMainViewController.h"
 #include "evaluation/TeacherEvaluateTeachCourseListViewController.h"
-#include "campus/SchoolNewsMainViewController.h"
+#include "campus/news/SchoolNewsMainViewController.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
 #include "foundation/ui/FeaturePendingViewController.h"

@@ -145,6 +145,10 @@ void UIScrollView::raiseOverlays()
 {
     if (m_refreshLabel)
         m_refreshLabel->raise();
+    if (m_refreshTimeLabel)
+        m_refreshTimeLabel->raise();
+    if (m_refreshArrow)
+        m_refreshArrow->raise();
     if (m_footerLabel)
         m_footerLabel->raise();
     m_indicator->raise();
@@ -351,12 +355,91 @@ void UIScrollView::setRefreshHeader(std::function<void()> action, double thresho
     updateRefreshViews();
 }
 
+void UIScrollView::setRefreshHeaderShowsArrowAndTime(bool shows)
+{
+    m_refreshShowsArrowAndTime = shows;
+    if (shows && !m_refreshTimeLabel) {
+        m_refreshTimeLabel = new QLabel(this);
+        m_refreshTimeLabel->setAlignment(Qt::AlignCenter);
+        m_refreshTimeLabel->setFont(UIFont::systemFontOfSize(12));
+        m_refreshTimeLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette pal = m_refreshTimeLabel->palette();
+        pal.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
+        m_refreshTimeLabel->setPalette(pal);
+        m_refreshArrow = new QLabel(this);
+        m_refreshArrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_refreshArrow->setAlignment(Qt::AlignCenter);
+    }
+    if (!shows) {
+        delete m_refreshTimeLabel;
+        m_refreshTimeLabel = nullptr;
+        delete m_refreshArrow;
+        m_refreshArrow = nullptr;
+    }
+    m_arrowUp = false;
+    updateRefreshViews();
+}
+
+void UIScrollView::setRefreshClock(std::function<QDateTime()> clock)
+{
+    m_refreshClock = std::move(clock);
+    updateRefreshViews();
+}
+
+QString UIScrollView::refreshStateText() const
+{
+    return m_refreshLabel ? m_refreshLabel->text() : QString();
+}
+
+QString UIScrollView::refreshLastTimeText() const
+{
+    return m_refreshTimeLabel ? m_refreshTimeLabel->text() : QString();
+}
+
+bool UIScrollView::isRefreshArrowVisible() const
+{
+    return m_refreshArrow && m_refreshArrow->isVisibleTo(const_cast<UIScrollView*>(this));
+}
+
+namespace {
+// A grey arrow 15 by 40, pointing down (or up).
+QPixmap refreshArrowPicture(bool up)
+{
+    QPixmap pixmap(15, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (up) {
+        p.translate(7.5, 20);
+        p.rotate(180);
+        p.translate(-7.5, -20);
+    }
+    QPen pen(QColor(0x99, 0x99, 0x99), 2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(7.5, 6), QPointF(7.5, 33));
+    p.drawLine(QPointF(2, 27), QPointF(7.5, 33));
+    p.drawLine(QPointF(13, 27), QPointF(7.5, 33));
+    return pixmap;
+}
+
+QString lastTimeText(const QDateTime& last, const QDateTime& now)
+{
+    if (!last.isValid()) return QStringLiteral("最后更新：无记录");
+    if (last.date() == now.date()) return QStringLiteral("最后更新：今天 ") + last.toString(QStringLiteral("HH:mm"));
+    if (last.date().year() == now.date().year())
+        return QStringLiteral("最后更新：") + last.toString(QStringLiteral("MM-dd HH:mm"));
+    return QStringLiteral("最后更新：") + last.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+} // namespace
+
 void UIScrollView::removeRefreshHeader()
 {
     m_refreshAction = nullptr;
     m_refreshing = false;
     delete m_refreshLabel;
     m_refreshLabel = nullptr;
+    setRefreshHeaderShowsArrowAndTime(false);
 }
 
 void UIScrollView::beginRefreshing()
@@ -378,6 +461,7 @@ void UIScrollView::endRefreshing()
     if (!m_refreshing)
         return;
     m_refreshing = false;
+    m_lastRefreshTime = m_refreshClock ? m_refreshClock() : QDateTime::currentDateTime();
     updateRefreshViews();
     if (!m_dragging)
         springBack();
@@ -454,6 +538,23 @@ void UIScrollView::updateRefreshViews()
         m_refreshLabel->setGeometry(0, int(-m_refreshThreshold - m_offset.y() - m_inset.top), width(),
                                     int(m_refreshThreshold));
         m_refreshLabel->setVisible(pulled > 0 || m_refreshing);
+        if (m_refreshShowsArrowAndTime && m_refreshTimeLabel && m_refreshArrow) {
+            // Two lines (state, last time) in the header, the arrow to the left of them.
+            const QRect area = m_refreshLabel->geometry();
+            const int half = area.height() / 2;
+            m_refreshLabel->setGeometry(area.x(), area.y() + half / 3, area.width(), half);
+            m_refreshTimeLabel->setGeometry(area.x(), area.y() + half, area.width(), half - half / 3);
+            const QDateTime now = m_refreshClock ? m_refreshClock() : QDateTime::currentDateTime();
+            m_refreshTimeLabel->setText(lastTimeText(m_lastRefreshTime, now));
+            m_refreshTimeLabel->setVisible(m_refreshLabel->isVisibleTo(this));
+            const bool up = pulled >= m_refreshThreshold;
+            if (up != m_arrowUp || m_refreshArrow->pixmap().isNull()) {
+                m_arrowUp = up;
+                m_refreshArrow->setPixmap(refreshArrowPicture(up));
+            }
+            m_refreshArrow->setGeometry(area.center().x() - 100, area.y() + (area.height() - 40) / 2, 15, 40);
+            m_refreshArrow->setVisible(m_refreshLabel->isVisibleTo(this) && !m_refreshing);
+        }
     }
     if (m_footerLabel) {
         m_footerLabel->setText(m_noMoreData    ? QStringLiteral("已经全部加载完毕")

@@ -18,6 +18,10 @@
 //   table->endRefreshing();
 //   table->setLoadMoreFooter([this] { loadNextPage(); });      // fires when the end is reached
 //   table->endLoadingMore();  table->endLoadingMoreWithNoMoreData();  table->resetNoMoreData();
+// The header shows its state text ("下拉可以刷新", "松开立即刷新", "正在刷新数据中..."); with
+// setRefreshHeaderShowsArrowAndTime(true) also an arrow (down, up once the pull passes the
+// threshold, gone while refreshing) and the time the last refresh ended ("最后更新：今天 08:30",
+// "最后更新：无记录" before the first), read from the clock set with setRefreshClock.
 //
 // Zooming (a picture viewer): the delegate names the view to zoom (a child of contentView());
 // pinch, or Ctrl and the wheel, zoom it between the limits around the finger or pointer.
@@ -26,6 +30,7 @@
 //   void scrollViewDidZoom(UIScrollView* sv) override { ... sv->zoomScale() ... }
 #include "platform/ui/UIDefs.h"
 #include <QPointer>
+#include <QDateTime>
 #include <QPointF>
 #include <QSizeF>
 #include <QWidget>
@@ -108,6 +113,14 @@ public:
 
     // Pull-to-refresh header (threshold 60 points) and load-more footer.
     void setRefreshHeader(std::function<void()> action, double threshold = 60);
+    void setRefreshHeaderShowsArrowAndTime(bool shows);
+    // "Now" for the last refresh time; an empty clock restores the system clock.
+    void setRefreshClock(std::function<QDateTime()> clock);
+    QString refreshStateText() const;
+    QString refreshLastTimeText() const;   // empty unless the header shows the time
+    QDateTime lastRefreshTime() const { return m_lastRefreshTime; }   // invalid before the first
+    bool isRefreshArrowVisible() const;
+    bool refreshArrowPointsUp() const { return m_arrowUp; }
     void removeRefreshHeader();
     bool isRefreshing() const { return m_refreshing; }
     void beginRefreshing();
@@ -164,6 +177,11 @@ private:
     bool m_refreshing = false, m_loadingMore = false, m_noMoreData = false, m_footerHidden = false;
     QLabel* m_refreshLabel = nullptr;
     QLabel* m_footerLabel = nullptr;
+    bool m_refreshShowsArrowAndTime = false, m_arrowUp = false;
+    QLabel* m_refreshTimeLabel = nullptr;
+    QLabel* m_refreshArrow = nullptr;
+    QDateTime m_lastRefreshTime;
+    std::function<QDateTime()> m_refreshClock;
     QWidget* m_indicator = nullptr;
     class QTimer* m_indicatorTimer = nullptr;
 };

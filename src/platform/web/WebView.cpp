@@ -131,6 +131,16 @@ bool WebView::allowNavigation(const QUrl& url, NavigationType type, bool isMainF
     return hook(request);
 }
 
+void WebView::setJavaScriptEnabled(bool enabled)
+{
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+bool WebView::isJavaScriptEnabled() const
+{
+    return m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+}
+
 void WebView::loadUrl(const QUrl& url)
 {
     m_page->load(url);
@@ -154,7 +164,9 @@ void WebView::reload()
 void WebView::runScript(const QString& script, ScriptResult done)
 {
     std::shared_ptr<bool> alive = m_alive;
-    m_page->runJavaScript(script, QWebEngineScript::MainWorld, [alive, done = std::move(done)](const QVariant& result) {
+    // The page's own world runs nothing while its scripts are off; the app's world still does.
+    const quint32 world = isJavaScriptEnabled() ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    m_page->runJavaScript(script, world, [alive, done = std::move(done)](const QVariant& result) {
         if (!*alive || !done) {
             return;
         }

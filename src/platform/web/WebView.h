@@ -35,6 +35,11 @@ public:
 
     void setNavigationHook(NavigationHook hook);
 
+    // Whether the page's own scripts run (on by default). With them off, runScript() still
+    // runs the app's scripts, in a world of their own that sees the same document.
+    void setJavaScriptEnabled(bool enabled);
+    bool isJavaScriptEnabled() const;
+
     void loadUrl(const QUrl& url);
     // Shows `html`; relative links resolve against `baseUrl`.
     void loadHtml(const QString& html, const QUrl& baseUrl = QUrl());

@@ -209,6 +209,46 @@ private slots:
         QCOMPARE(f.table->contentOffset().y(), 0.0);
     }
 
+    void refreshHeaderShowsItsArrowAndTheLastRefreshTime()
+    {
+        Fixture f;
+        f.source.sections = {5};
+        f.table->reloadData();
+        QDateTime now(QDate(2026, 12, 14), QTime(8, 30));
+        f.table->setRefreshHeader([] {});
+        f.table->setRefreshClock([&now] { return now; });
+        QVERIFY(!f.table->isRefreshArrowVisible());
+        QCOMPARE(f.table->refreshLastTimeText(), QString());   // the plain header: state text only
+        f.table->setRefreshHeaderShowsArrowAndTime(true);
+        QCOMPARE(f.table->refreshLastTimeText(), QStringLiteral("最后更新：无记录"));
+
+        // A finger holding the pull: the arrow points down before the threshold, up past it.
+        f.table->beginDrag();
+        f.table->dragBy(QPointF(0, 30));
+        QVERIFY(f.table->isRefreshArrowVisible());
+        QVERIFY(!f.table->refreshArrowPointsUp());
+        QCOMPARE(f.table->refreshStateText(), QStringLiteral("下拉可以刷新"));
+        f.table->dragBy(QPointF(0, 70));
+        QVERIFY(f.table->refreshArrowPointsUp());
+        QCOMPARE(f.table->refreshStateText(), QStringLiteral("松开立即刷新"));
+        f.table->endDrag();
+        QVERIFY(f.table->isRefreshing());
+        QVERIFY(!f.table->isRefreshArrowVisible());   // the state text alone while refreshing
+        f.table->endRefreshing();
+        QCOMPARE(f.table->lastRefreshTime(), now);
+
+        // The time shown is read against the clock when the header shows again.
+        now = now.addSecs(3600);
+        f.ui.pull(f.table, 30);
+        QCOMPARE(f.table->refreshLastTimeText(), QStringLiteral("最后更新：今天 08:30"));
+        now = QDateTime(QDate(2026, 12, 15), QTime(9, 0));
+        f.ui.pull(f.table, 30);
+        QCOMPARE(f.table->refreshLastTimeText(), QStringLiteral("最后更新：12-14 08:30"));
+        now = QDateTime(QDate(2027, 1, 2), QTime(9, 0));
+        f.ui.pull(f.table, 30);
+        QCOMPARE(f.table->refreshLastTimeText(), QStringLiteral("最后更新：2026-12-14 08:30"));
+    }
+
     void reachingTheEndLoadsMore()
     {
         Fixture f;

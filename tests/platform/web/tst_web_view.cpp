@@ -88,6 +88,29 @@ private slots:
         QVERIFY(!view.canGoBack());
     }
 
+    void pageScriptsCanBeTurnedOff_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("on") << true << "ran";
+        QTest::newRow("off") << false << "static";
+    }
+    void pageScriptsCanBeTurnedOff()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, text);
+        WebView view;
+        QVERIFY(view.isJavaScriptEnabled());
+        view.setJavaScriptEnabled(enabled);
+        QCOMPARE(view.isJavaScriptEnabled(), enabled);
+        QSignalSpy finished(&view, &WebView::loadFinished);
+        view.loadHtml(QStringLiteral("<html><body><p id='p'>static</p>"
+                                     "<script>document.getElementById('p').textContent='ran';</script></body></html>"));
+        QVERIFY(TestSupport::waitFor([&] { return finished.count() > 0; }, 30000));
+        // The app's own scripts still run and read the page.
+        QCOMPARE(evaluate(view, QStringLiteral("document.getElementById('p').textContent")).toString(), text);
+    }
+
     void failedLoadReportsFailure()
     {
         // A port nobody listens on: take a free one and close it again.

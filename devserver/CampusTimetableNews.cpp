@@ -1,0 +1,248 @@
+// The development server's term timetable and school news, generated in code (see CampusRoutes.h).
+#include "devserver/CampusRoutes.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DevServer.h"
+#include "foundation/time/AppClock.h"
+
+#include <QJsonArray>
+
+namespace CampusRoutes {
+
+namespace {
+const QString kCoursePrefix = QStringLiteral("velmora-webapp/app/service/stdCourseSignService/");
+const QString kNewsPrefix = QStringLiteral("velmora-webapp/app/service/schoolNewsService/");
+const QString kLessonTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qint64 kTermWeeks = 18;
+constexpr qint64 kWeeksBeforeNow = 4;    // the current week is always week 5
+const QList<qint64> kWeeksWithoutLessons{9, 14};
+constexpr qint64 kMaxNewsPageSize = 100;
+
+std::optional<qint64> timetableNumberParam(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble() || v.toDouble() != double(v.toInteger())) return std::nullopt;
+    return v.toInteger();
+}
+
+struct WeeklyLesson {
+    qint64 weekId;          // 1 Monday .. 7 Sunday
+    qint64 dayNumId;        // 1 .. 5
+    const char* course;
+    const char* teacher;
+    const char* classroom;
+    qint64 addressId;       // 0: none; 99 is no place of the school
+    qint64 courseId;
+};
+// One week of the demo student's lessons. The places are those of the school's place list,
+// except 体育 (no place) and the lab (a place the list does not have).
+const WeeklyLesson kDemoWeek[] = {
+    {1, 1, "高等数学", "李明", "101", 1, 7001},
+    {1, 3, "大学英语", "王芳", "305", 3, 7002},
+    {2, 2, "数据结构", "赵强", "204", 2, 7003},
+    {3, 1, "高等数学", "李明", "101", 1, 7001},
+    {3, 4, "体育", "孙健", "东区操场", 0, 7004},
+    {4, 2, "数据结构实验", "赵强", "实验中心302", 99, 7005},
+    {5, 3, "思想道德修养", "周敏", "201", 4, 7006},
+    {6, 5, "创新创业讲座", "陈晨", "报告厅", 2, 7007},
+};
+const QTime kPairBegins[] = {QTime(8, 0), QTime(10, 0), QTime(14, 0), QTime(16, 0), QTime(19, 0)};
+constexpr int kPairMinutes = 100;
+
+QDate termFirstMonday()
+{
+    const QDate today = AppClock::today();
+    return today.addDays(1 - today.dayOfWeek()).addDays(-7 * kWeeksBeforeNow);
+}
+
+// The whole term of the demo student, in week order.
+QJsonArray termLessons(qint64 userId, qint64 termId, qint64 schoolId)
+{
+    QJsonArray list;
+    const QDate monday = termFirstMonday();
+    qint64 lessonId = 1;
+    for (qint64 week = 1; week <= kTermWeeks; ++week) {
+        if (kWeeksWithoutLessons.contains(week)) continue;
+        for (const WeeklyLesson& l : kDemoWeek) {
+            const QDate day = monday.addDays(7 * (week - 1) + (l.weekId - 1));
+            const QDateTime begin(day, kPairBegins[l.dayNumId - 1]);
+            QJsonObject o{
+                {QStringLiteral("beginTime"), begin.toString(kLessonTimeFormat)},
+                {QStringLiteral("endTime"), begin.addSecs(kPairMinutes * 60).toString(kLessonTimeFormat)},
+                {QStringLiteral("classroomName"), QString::fromUtf8(l.classroom)},
+                {QStringLiteral("courseCredit"), 3},
+                {QStringLiteral("courseId"), l.courseId},
+                {QStringLiteral("courseName"), QString::fromUtf8(l.course)},
+                {QStringLiteral("courseType"), 1},
+                {QStringLiteral("classId"), DemoAccounts::kClassId},
+                {QStringLiteral("dayNumId"), l.dayNumId},
+                {QStringLiteral("schoolId"), schoolId},
+                {QStringLiteral("stdCourseNumId"), lessonId++},
+                {QStringLiteral("stdId"), userId},
+                {QStringLiteral("tchName"), QString::fromUtf8(l.teacher)},
+                {QStringLiteral("termId"), termId},
+                {QStringLiteral("weekId"), l.weekId},
+                {QStringLiteral("weekNumId"), week},
+            };
+            if (l.addressId != 0) o.insert(QStringLiteral("addressId"), l.addressId);
+            list.append(o);
+        }
+    }
+    return list;
+}
+
+struct NewsColumn {
+    qint64 columnsId;
+    const char* name;
+    int articles;
+};
+const NewsColumn kNewsColumns[] = {
+    {1, "学校要闻", 25}, {2, "通知公告", 7}, {3, "学术动态", 4}, {4, "校园生活", 5}, {5, "媒体聚焦", 0},
+};
+const char* const kNewsTopics[] = {
+    "我校召开新学期工作部署会", "图书馆阅读月活动开幕", "校运动会圆满落幕", "计算机学院举办程序设计竞赛",
+    "新生开学典礼隆重举行", "我校学子在全国大学生数学建模竞赛中获奖", "校园招聘会吸引百余家企业",
+    "秋季学期教学检查顺利完成",
+};
+
+QString articleTitle(const NewsColumn& c, int index)
+{
+    return QStringLiteral("%1（%2）").arg(QString::fromUtf8(kNewsTopics[index % std::size(kNewsTopics)])).arg(index + 1) +
+           (c.columnsId == 1 ? QString() : QStringLiteral(" · ") + QString::fromUtf8(c.name));
+}
+
+qint64 articleIdOf(const NewsColumn& c, int index) { return c.columnsId * 1000 + index + 1; }
+
+QString crtTimeOf(int index)
+{
+    // Newest first: one article a day back from now.
+    return QDateTime(AppClock::today().addDays(-index), QTime(9, 30)).toString(kLessonTimeFormat);
+}
+
+QString articleHtml(const QString& base, const QString& title, const QString& time)
+{
+    return QStringLiteral(
+               "<html><head><meta name='viewport' content='width=device-width, initial-scale=1'>"
+               "<title>%1</title><style>body{font-family:sans-serif;margin:14px;color:#353535;}"
+               "img{width:100%;border-radius:4px;}p{line-height:1.6;}</style></head><body>"
+               "<h3>%1</h3><p style='color:#9b9b9b;font-size:13px'>%2</p>"
+               "<img src='%3static/banner/library-week.png' alt=''>"
+               "<p>本学期以来，学校各部门围绕立德树人根本任务，扎实推进各项工作。师生积极参与，"
+               "校园文化活动丰富多彩，教学秩序井然。</p>"
+               "<p id='scripted'>本页内容以静态方式显示。</p>"
+               "<p><a id='more' href='%3aboutUs.html'>了解更多：关于我们</a></p>"
+               "<script>document.getElementById('scripted').textContent='脚本已运行';"
+               "document.body.style.background='#e74c3c';</script>"
+               "</body></html>")
+        .arg(title.toHtmlEscaped(), time, base);
+}
+
+const NewsColumn* newsColumnOf(qint64 columnsId)
+{
+    for (const NewsColumn& c : kNewsColumns) {
+        if (c.columnsId == columnsId) return &c;
+    }
+    return nullptr;
+}
+
+qint64 newsSchoolOfUser(const DevServer& server, qint64 userId)
+{
+    const auto user = server.user(userId);
+    return user ? user->schoolId : 0;
+}
+} // namespace
+
+void installTimetableAndNews(DevServer& server)
+{
+    DevServer* srv = &server;
+    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseTerm"), [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto stdId = timetableNumberParam(r.params, "stdId");
+        const auto termId = timetableNumberParam(r.params, "termId");
+        if (!stdId || *stdId != r.userId) return DevReply::failure(500, QStringLiteral("只能查看本人的课表"));
+        const auto user = srv->user(r.userId);
+        const bool student = user && user->userType == 1;
+        const QJsonArray lessons = student ? termLessons(r.userId, termId.value_or(0), user->schoolId) : QJsonArray();
+        return DevReply::success(QJsonObject{{QStringLiteral("stdCourseList"), lessons}});
+    });
+    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseWeek"), [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto stdId = timetableNumberParam(r.params, "stdId");
+        const auto week = timetableNumberParam(r.params, "weekNumId");
+        if (!stdId || *stdId != r.userId) return DevReply::failure(500, QStringLiteral("只能查看本人的课表"));
+        if (!week) return DevReply::failure(500, QStringLiteral("教学周不正确"));
+        const auto user = srv->user(r.userId);
+        const bool student = user && user->userType == 1;
+        QJsonArray rows;
+        if (student && *week >= 1 && *week <= kTermWeeks) {
+            const bool empty = kWeeksWithoutLessons.contains(*week);
+            for (qint64 pair = 1; pair <= 5; ++pair) {
+                QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
+                for (qint64 day = 1; day <= 7; ++day) {
+                    QString text;
+                    for (const WeeklyLesson& l : kDemoWeek) {
+                        if (!empty && l.weekId == day && l.dayNumId == pair) {
+                            text = QString::fromUtf8(l.course) + QLatin1Char(' ') + QString::fromUtf8(l.classroom);
+                        }
+                    }
+                    row.insert(QStringLiteral("week%1").arg(day), text);
+                }
+                rows.append(row);
+            }
+        }
+        return DevReply::success(QJsonObject{{QStringLiteral("stdCourseList"), rows}});
+    });
+
+    server.setHandler(kNewsPrefix + QStringLiteral("getNewsColumns"), [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto schoolId = timetableNumberParam(r.params, "schoolId");
+        QJsonArray columns;
+        // Only the session user's own school has news.
+        if (schoolId && *schoolId == newsSchoolOfUser(*srv, r.userId) && *schoolId == DemoAccounts::kSchoolId) {
+            for (const NewsColumn& c : kNewsColumns) {
+                columns.append(QJsonObject{{QStringLiteral("columnsId"), c.columnsId},
+                                           {QStringLiteral("columnsName"), QString::fromUtf8(c.name)}});
+            }
+        }
+        return DevReply::success(QJsonObject{{QStringLiteral("newsColumnsList"), columns}});
+    });
+    server.setHandler(kNewsPrefix + QStringLiteral("getNewsArticlePage"), [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto columnsId = timetableNumberParam(r.params, "columnsId");
+        const auto pageNo = timetableNumberParam(r.params, "pageNo");
+        const auto pageSize = timetableNumberParam(r.params, "pageSize");
+        if (!pageNo || !pageSize || *pageNo < 1 || *pageSize < 1 || *pageSize > kMaxNewsPageSize) {
+            return DevReply::failure(500, QStringLiteral("分页参数不正确"));
+        }
+        const NewsColumn* column = columnsId ? newsColumnOf(*columnsId) : nullptr;
+        if (!column || newsSchoolOfUser(*srv, r.userId) != DemoAccounts::kSchoolId) {
+            return DevReply::failure(500, QStringLiteral("新闻栏目不存在"));
+        }
+        QJsonArray rows;
+        const qint64 first = (*pageNo - 1) * *pageSize;
+        for (qint64 i = first; i < column->articles && i < first + *pageSize; ++i) {
+            rows.append(QJsonObject{{QStringLiteral("articleId"), articleIdOf(*column, int(i))},
+                                    {QStringLiteral("articleTitle"), articleTitle(*column, int(i))},
+                                    {QStringLiteral("columnsId"), column->columnsId},
+                                    {QStringLiteral("crtTime"), crtTimeOf(int(i))}});
+        }
+        return DevReply::success(QJsonObject{
+            {QStringLiteral("newsArticlePage"),
+             QJsonObject{{QStringLiteral("pageNo"), *pageNo}, {QStringLiteral("pageSize"), *pageSize},
+                         {QStringLiteral("rows"), rows}, {QStringLiteral("total"), column->articles}}}});
+    });
+    server.setHandler(kNewsPrefix + QStringLiteral("getNewsArticleContent"), [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const auto articleId = timetableNumberParam(r.params, "articleId");
+        const NewsColumn* column = articleId ? newsColumnOf(*articleId / 1000) : nullptr;
+        const int index = articleId ? int(*articleId % 1000) - 1 : -1;
+        if (!column || index < 0 || index >= column->articles ||
+            newsSchoolOfUser(*srv, r.userId) != DemoAccounts::kSchoolId) {
+            return DevReply::failure(500, QStringLiteral("新闻不存在"));
+        }
+        return DevReply::success(QJsonObject{
+            {QStringLiteral("articleContent"),
+             articleHtml(srv->baseUrl(), articleTitle(*column, index), crtTimeOf(index))}});
+    });
+}
+
+} // namespace CampusRoutes

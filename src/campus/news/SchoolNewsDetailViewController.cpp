@@ -1,0 +1,120 @@
+#include "campus/news/SchoolNewsDetailViewController.h"
+
+#include "campus/net/SchoolNewsServiceTool.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/web/WebView.h"
+
+#include <QPalette>
+
+SchoolNewsDetailViewController::SchoolNewsDetailViewController(QObject* parent) : UIViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+SchoolNewsDetailViewController::~SchoolNewsDetailViewController() = default;
+
+WebView* SchoolNewsDetailViewController::web() const
+{
+    return m_web;
+}
+
+ProgressHUD* SchoolNewsDetailViewController::hudWeb() const
+{
+    return m_hudWeb;
+}
+
+void SchoolNewsDetailViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(pal);
+    QPointer<SchoolNewsDetailViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
+        if (self) self->backButtonAboutSelfBar();
+    }));
+    setTitle(SchoolNewsDetailTexts::kTitle);
+    getDataTheWebContent();
+}
+
+void SchoolNewsDetailViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_web) m_web->setGeometry(view()->rect());
+}
+
+void SchoolNewsDetailViewController::backButtonAboutSelfBar()
+{
+    // Leaves the screen, whatever page the article's links led to.
+    UINavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+}
+
+void SchoolNewsDetailViewController::getDataTheWebContent()
+{
+    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
+    QPointer<SchoolNewsDetailViewController> self(this);
+    SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticleContentWithArticleId(
+        m_articleId,
+        [self, hud](const SchoolNewsArticleContent& content) {
+            if (!self) return;
+            self->m_contentStr = content.articleContent.value_or(QString());
+            self->showNewsContents();
+            if (hud) hud->hideAnimated(true);
+        },
+        [self, hud](qint64, const QString& message) {
+            if (hud) hud->hideAnimated(true);
+            if (!self) return;
+            AlertUtil::alert(message, self, [self] {
+                if (self) self->backButtonAboutSelfBar();
+            });
+        });
+}
+
+void SchoolNewsDetailViewController::showNewsContents()
+{
+    if (m_web) return;
+    auto* web = new WebView(view());
+    m_web = web;
+    web->setGeometry(view()->rect());
+    web->setAutoFillBackground(true);
+    QPalette pal = web->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    web->setPalette(pal);
+    // The server's HTML is shown, not run: no scripts, and no way out of http(s).
+    web->setJavaScriptEnabled(false);
+    QPointer<SchoolNewsDetailViewController> self(this);
+    web->setNavigationHook([self](const WebView::NavigationRequest& request) {
+        if (!self) return false;
+        // The article itself: the HTML handed over, which has no address of its own.
+        const bool ownHtml = request.scheme == QLatin1String("data") || request.scheme == QLatin1String("about");
+        if (!self->m_firstLoadAsked && ownHtml) {
+            self->m_firstLoadAsked = true;
+            return true;
+        }
+        return request.scheme == QLatin1String("http") || request.scheme == QLatin1String("https");
+    });
+    connect(web, &WebView::loadStarted, this, &SchoolNewsDetailViewController::webViewDidStartLoad);
+    connect(web, &WebView::loadFinished, this, &SchoolNewsDetailViewController::webViewDidFinishLoad);
+    web->show();
+    web->loadHtml(m_contentStr);
+}
+
+void SchoolNewsDetailViewController::webViewDidStartLoad()
+{
+    setTitle(SchoolNewsDetailTexts::kLoading);
+    if (m_hudWeb) m_hudWeb->hideAnimated(false);
+    m_hudWeb = ProgressHUD::showHUDAddedTo(view(), true);
+}
+
+void SchoolNewsDetailViewController::webViewDidFinishLoad(bool ok)
+{
+    setTitle(ok ? SchoolNewsDetailTexts::kTitle : SchoolNewsDetailTexts::kFailed);
+    if (m_hudWeb) m_hudWeb->hideAnimated(true);
+}
+
+#include "moc_SchoolNewsDetailViewController.cpp"

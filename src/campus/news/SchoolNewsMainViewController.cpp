@@ -1,0 +1,118 @@
+#include "campus/news/SchoolNewsMainViewController.h"
+
+#include "campus/net/SchoolNewsServiceTool.h"
+#include "campus/news/SchoolNewsArticleListViewController.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabPagerController.h"
+
+#include <QPalette>
+
+namespace {
+// The cover of the first load starts this far below the top.
+constexpr int kNewsCoverTop = 40;
+} // namespace
+
+SchoolNewsMainViewController::SchoolNewsMainViewController(QObject* parent) : UIViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+SchoolNewsMainViewController::~SchoolNewsMainViewController() = default;
+
+UITabPagerController* SchoolNewsMainViewController::pager() const
+{
+    return m_pager;
+}
+
+void SchoolNewsMainViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    setHidesBottomBarWhenPushed(true);
+    if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Palette::panel());
+    view()->setPalette(pal);
+    QPointer<SchoolNewsMainViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
+        if (self) self->backButtonAboutSelfBar();
+    }));
+    setTitle(QStringLiteral("校园新闻"));
+    getSchoolNewsColumn();
+}
+
+void SchoolNewsMainViewController::viewWillLayoutSubviews()
+{
+    UIViewController::viewWillLayoutSubviews();
+    if (m_cover) m_cover->setGeometry(0, kNewsCoverTop, view()->width(), qMax(0, view()->height() - kNewsCoverTop));
+    if (m_pager && m_pager->isViewLoaded()) m_pager->view()->setGeometry(view()->rect());
+}
+
+void SchoolNewsMainViewController::backButtonAboutSelfBar()
+{
+    UINavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+}
+
+void SchoolNewsMainViewController::removeCover()
+{
+    if (m_cover) m_cover->deleteLater();
+    m_cover = nullptr;
+}
+
+void SchoolNewsMainViewController::getSchoolNewsColumn()
+{
+    QWidget* cover = ViewUtil::panel(view(), Palette::panel());
+    cover->setGeometry(0, kNewsCoverTop, view()->width(), qMax(0, view()->height() - kNewsCoverTop));
+    cover->show();
+    m_cover = cover;
+    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(cover, true));
+    QPointer<SchoolNewsMainViewController> self(this);
+    SchoolNewsServiceTool::shareManagerHttpTool().getNewsColumnsWithSchoolId(
+        m_schoolId,
+        [self, hud](const SchoolNewsTitleList& columns) {
+            if (hud) hud->hideAnimated(true);
+            if (!self) return;
+            self->removeCover();
+            self->m_arrData = columns.newsColumnsList.value_or(QList<SchoolNewsTitleDetail>());
+            self->addCloseCard();
+        },
+        [self, hud](qint64, const QString& message) {
+            if (hud) hud->hideAnimated(true);
+            if (!self) return;
+            self->removeCover();
+            AlertUtil::alert(message, self, [self] {
+                if (self) self->backButtonAboutSelfBar();
+            });
+        });
+}
+
+void SchoolNewsMainViewController::addCloseCard()
+{
+    if (m_pager) return;
+    QList<UIViewController*> pages;
+    for (const SchoolNewsTitleDetail& column : m_arrData) {
+        auto* list = new SchoolNewsArticleListViewController();
+        list->setTitle(column.columnsName.value_or(QString()));
+        list->setColumnsId(column.columnsId);
+        pages.append(list);
+    }
+    auto* pager = new UITabPagerController();
+    m_pager = pager;
+    pager->setBarBackgroundColor(Palette::panel());
+    pager->setTitleColor(Qt::black);
+    pager->setSelectedTitleColor(Palette::theme());
+    pager->setIndicatorColor(Palette::theme());
+    addChildViewController(pager);
+    pager->view()->setParent(view());
+    pager->view()->setGeometry(view()->rect());
+    pager->view()->show();
+    // Every page's view loads here, so every column asks for its first page together.
+    pager->setViewControllers(pages);
+}
+
+#include "moc_SchoolNewsMainViewController.cpp"
