@@ -10,6 +10,8 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "session/model/BaseGroupInfo.h"
+#include "session/model/BaseUserInfoBO.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QPainter>

@@ -7,7 +7,9 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
 
+#include <QColor>
 #include <functional>
+#include <optional>
 
 class RoundedLabel;
 class UIViewController;

@@ -14,6 +14,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "session/service/IMHttpTool.h"
 
@@ -357,8 +358,8 @@ void SearchFriendViewController::selectTab(bool groups, bool animated)
     m_searchGroupBtn->setTitleColor(groups ? Palette::theme() : Palette::textDark());
     const QPoint to = lineTopLeft(groups);
     if (auto* running = m_tabLine->findChild<QPropertyAnimation*>(kTabAnimation)) {
+        running->setObjectName(QString());   // stopped, it goes by itself
         running->stop();
-        delete running;
     }
     const int ms = animated ? UIAnimation::duration(kTabSlideMs) : 0;
     if (ms <= 0) {

@@ -9,12 +9,12 @@
 //                     twelve category tiles under "热门分类": a tap searches page 1 of the tile's
 //                     group type and opens the list "查找结果", or says "未搜索到任何结果"
 #include "foundation/ui/BaseViewController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class UIButton;
 class UIViewController;
 
 // The people page.

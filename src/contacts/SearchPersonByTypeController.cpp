@@ -20,6 +20,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QPalette>
+#include <utility>
 
 namespace {
 constexpr int kFormRowHeight = 40;
@@ -70,6 +71,16 @@ SearchPersonByTypeController::SearchPersonByTypeController(QObject* parent) : Ba
 {
     ContactsResources::ensureLoaded();
     setHidesBottomBarWhenPushed(true);
+}
+
+PickerWithBar* SearchPersonByTypeController::sexPicker() const
+{
+    return m_sexPicker;
+}
+
+PickerWithBar* SearchPersonByTypeController::schoolPicker() const
+{
+    return m_schoolPicker;
 }
 
 QString SearchPersonByTypeController::getSexName(qint64 sex)

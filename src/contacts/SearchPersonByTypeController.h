@@ -7,15 +7,15 @@
 // alert "获取学校列表失败，请稍后重试". A tap on a row either opens one sheet or closes the open one.
 #include "foundation/model/SchoolListModels.h"
 #include "foundation/ui/BaseViewController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
 
 #include <QList>
 #include <QPointer>
 #include <optional>
 
 class PickerWithBar;
-class UITextField;
-class UIButton;
 struct PersonQueryParam;
 
 class SearchPersonByTypeController : public BaseViewController,
@@ -33,8 +33,8 @@ public:
     // Written by the home screen's "完成"; the caller reloads the table.
     void setHomeId(std::optional<qint64> homeId) { m_homeId = homeId; }
     const QList<Organization>& schoolArray() const { return m_schoolArray; }
-    PickerWithBar* sexPicker() const { return m_sexPicker; }
-    PickerWithBar* schoolPicker() const { return m_schoolPicker; }
+    PickerWithBar* sexPicker() const;
+    PickerWithBar* schoolPicker() const;
     UITextField* textField() const { return m_textField; }
     UITableView* tableView() const { return m_tableView; }
     UIButton* searchButton() const { return m_searchButton; }

@@ -20,13 +20,19 @@ constexpr int kHomeFooterHeight = 400;
 // Codes of the province list are texts compared by their integer value.
 std::optional<qint64> codeOf(const QString& text)
 {
-    const LeadingInteger code = LeadingInteger::read(text);
-    if (!code.whole(text.trimmed())) return std::nullopt;
+    const QString trimmed = text.trimmed();
+    const LeadingInteger code = LeadingInteger::read(trimmed);
+    if (!code.whole(trimmed)) return std::nullopt;
     return code.value;
 }
 } // namespace
 
 SearchPersonHomeController::SearchPersonHomeController(QObject* parent) : BaseViewController(parent) {}
+
+SearchPersonByTypeController* SearchPersonHomeController::searchPersonByTpyeController() const
+{
+    return m_form;
+}
 
 void SearchPersonHomeController::viewDidLoad()
 {

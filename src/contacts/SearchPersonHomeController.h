@@ -23,7 +23,7 @@ class SearchPersonHomeController : public BaseViewController,
 public:
     explicit SearchPersonHomeController(QObject* parent = nullptr);
 
-    SearchPersonByTypeController* searchPersonByTpyeController() const { return m_form; }
+    SearchPersonByTypeController* searchPersonByTpyeController() const;
     void setSearchPersonByTpyeController(SearchPersonByTypeController* form) { m_form = form; }
     std::optional<qint64> homeId() const { return m_homeId; }
     UITableView* tableView() const { return m_tableView; }

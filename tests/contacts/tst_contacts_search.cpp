@@ -192,11 +192,11 @@ private slots:
         QFETCH(bool, readable);
         QFETCH(int, rows);
         ModelError error;
-        const auto people = SearchPersonResult::fromJson(json.arg("userPage", "userId").toUtf8(), &error);
+        const auto people = SearchPersonResult::fromJsonData(json.arg("userPage", "userId").toUtf8(), &error);
         QCOMPARE(!error, readable);
         if (readable) QCOMPARE(people->userPage.rows.value_or(QList<BaseUserInfoBO>()).size(), rows);
         ModelError groupError;
-        const auto groups = SearchGroupResult::fromJson(json.arg("groupPage", "groupId").toUtf8(), &groupError);
+        const auto groups = SearchGroupResult::fromJsonData(json.arg("groupPage", "groupId").toUtf8(), &groupError);
         QCOMPARE(!groupError, readable);
         if (readable) QCOMPARE(groups->groupPage.rows.value_or(QList<BaseGroupInfo>()).size(), rows);
     }
