@@ -163,7 +163,10 @@ SearchGroupView::SearchGroupView(QWidget* parent) : QWidget(parent)
 void SearchGroupView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const int oldWidth = m_tableView->width();
     m_tableView->setGeometry(rect());
+    // The category area is as tall as the page is wide: a new width lays it out again.
+    if (m_tableView->width() != oldWidth || !m_categoryArea) m_tableView->setTableFooterView(makeCategoryArea(m_tableView->width()));
 }
 
 UITableViewCell* SearchGroupView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath&)
@@ -181,15 +184,13 @@ double SearchGroupView::heightForHeaderInSection(UITableView*, int)
     return kPageHeader;
 }
 
-double SearchGroupView::heightForFooterInSection(UITableView* tableView, int)
+double SearchGroupView::heightForFooterInSection(UITableView*, int)
 {
-    // The category area is as tall as the screen is wide.
-    return tableView->width();
+    return kPageHiddenFooter;   // the category area follows the section
 }
 
-QWidget* SearchGroupView::viewForFooterInSection(UITableView* tableView, int)
+QWidget* SearchGroupView::makeCategoryArea(int width)
 {
-    const int width = tableView->width();
     auto* area = new QWidget();
     area->resize(width, width);
     auto* icon = new UIImageView(UIImage::imageNamed(QStringLiteral("search_group_type_icon"), QSize(17, 17)), area);

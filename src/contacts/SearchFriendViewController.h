@@ -61,13 +61,15 @@ public:
     double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
     double heightForHeaderInSection(UITableView* tableView, int section) override;
     double heightForFooterInSection(UITableView* tableView, int section) override;
-    QWidget* viewForFooterInSection(UITableView* tableView, int section) override;
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // "热门分类" and the twelve tiles, as tall as the page is wide, under the number row.
+    QWidget* makeCategoryArea(int width);
+
     QPointer<UIViewController> m_viewController;
     UITableView* m_tableView = nullptr;
     QPointer<QWidget> m_categoryArea;

@@ -6,6 +6,7 @@
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/ProvinceInfoService.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
@@ -35,22 +36,18 @@ constexpr qint64 kFormPageSize = 10;
 enum FormRow { SexRow = 0, SchoolRow = 1, HomeRow = 2 };
 
 // The row of the nick name field. The form keeps one field for its whole life and lends it to
-// the row the table asks for; a row going away hands the field back to `keeper`, so that the
-// typed text outlives any reload.
+// the row on screen (the table may build rows it never shows); a row going away hands the field
+// back to `keeper`, so that the typed text outlives any reload.
 class NickNameCell : public UITableViewCell {
 public:
     NickNameCell(QWidget* field, QWidget* keeper) : m_field(field), m_keeper(keeper)
     {
         setBackgroundColor(Qt::white);
         setSelectionStyle(UITableViewCellSelectionStyle::None);
-        if (m_field) {
-            m_field->setParent(contentView());
-            m_field->show();
-        }
     }
     ~NickNameCell() override
     {
-        if (m_field && m_field->parentWidget() == contentView()) {
+        if (holdsField()) {
             m_field->hide();
             m_field->setParent(m_keeper);
         }
@@ -58,10 +55,23 @@ public:
     void layoutSubviews() override
     {
         UITableViewCell::layoutSubviews();
-        if (m_field && m_field->parentWidget() == contentView()) m_field->setGeometry(contentView()->rect());
+        if (holdsField()) m_field->setGeometry(contentView()->rect());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        UITableViewCell::showEvent(event);
+        if (m_field && !holdsField()) {
+            m_field->setParent(contentView());
+            m_field->show();
+        }
+        layoutSubviews();
     }
 
 private:
+    bool holdsField() const { return m_field && m_field->parentWidget() == contentView(); }
+
     QPointer<QWidget> m_field;
     QPointer<QWidget> m_keeper;
 };
@@ -71,6 +81,12 @@ SearchPersonByTypeController::SearchPersonByTypeController(QObject* parent) : Ba
 {
     ContactsResources::ensureLoaded();
     setHidesBottomBarWhenPushed(true);
+}
+
+SearchPersonByTypeController::~SearchPersonByTypeController()
+{
+    // Before the view goes: a row going with it then keeps the field it holds.
+    delete m_fieldKeeper;
 }
 
 PickerWithBar* SearchPersonByTypeController::sexPicker() const
@@ -132,14 +148,8 @@ void SearchPersonByTypeController::viewDidLoad()
     setTitle(QStringLiteral("分类搜索"));
     if (const UserInfoPtr me = WholeUserInfoService::getInstance().curUserInfo()) m_homeId = me->userHome;
 
-    auto* table = new UITableView(UITableViewStyle::Grouped, view());
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->show();
-    m_tableView = table;
-
-    auto* field = new UITextField(view());
-    field->hide();
+    m_fieldKeeper = new QWidget();
+    auto* field = new UITextField(m_fieldKeeper);
     QPalette fieldPalette = field->palette();
     fieldPalette.setColor(QPalette::Base, Qt::white);
     field->setPalette(fieldPalette);
@@ -151,6 +161,12 @@ void SearchPersonByTypeController::viewDidLoad()
     icon->setGeometry(18, (kFormRowHeight - 14) / 2, 14, 14);
     field->setLeftView(left);
     m_textField = field;
+
+    auto* table = new UITableView(UITableViewStyle::Grouped, view());
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->show();
+    m_tableView = table;
 
     QPointer<SearchPersonByTypeController> self(this);
     m_sexPicker = makeSheet({QStringLiteral("不限"), QStringLiteral("男"), QStringLiteral("女")});
@@ -197,7 +213,7 @@ int SearchPersonByTypeController::numberOfRowsInSection(UITableView*, int sectio
 UITableViewCell* SearchPersonByTypeController::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     if (indexPath.section == 0) {
-        auto* cell = new NickNameCell(m_textField, view());
+        auto* cell = new NickNameCell(m_textField, m_fieldKeeper);
         cell->resize(tableView->width(), kFormRowHeight);
         cell->layoutSubviews();
         return cell;
@@ -325,7 +341,9 @@ void SearchPersonByTypeController::openHome()
     auto* home = new SearchPersonHomeController();
     home->setSearchPersonByTpyeController(this);
     home->setTitle(QStringLiteral("家乡"));
-    presentViewController(new UINavigationController(home), true);
+    auto* modal = new UINavigationController(home);
+    NavigationBarStyle::apply(modal);
+    presentViewController(modal, true);
 }
 
 void SearchPersonByTypeController::searchPersonByType()

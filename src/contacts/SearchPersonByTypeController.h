@@ -26,6 +26,7 @@ public:
     static inline const QString kSchoolListFailed = QStringLiteral("获取学校列表失败，请稍后重试");
 
     explicit SearchPersonByTypeController(QObject* parent = nullptr);
+    ~SearchPersonByTypeController() override;
 
     qint64 searchSex() const { return m_searchSex; }
     qint64 searchSchoolId() const { return m_searchSchoolId; }
@@ -76,6 +77,8 @@ private:
     QPointer<PickerWithBar> m_sexPicker;
     QPointer<PickerWithBar> m_schoolPicker;
     QPointer<UITextField> m_textField;
+    // Holds the nick name field while no row shows it; the screen's own, apart from its view.
+    QPointer<QWidget> m_fieldKeeper;
     QPointer<UITableView> m_tableView;
     QPointer<UIButton> m_searchButton;
 };

@@ -20,6 +20,7 @@
 #include "contacts/SearchPersonResultWithBarController.h"
 #include "contacts/SearchQueries.h"
 #include "contacts/StrangerViewController.h"
+#include "devserver/CommonRoutes.h"
 #include "devserver/ContactsGroupWorld.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/ProvinceInfoService.h"
@@ -89,7 +90,11 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return provinces.load() != 0; }));
         QCOMPARE(provinces.load(), 1);
     }
-    void init() { QVERIFY(demo.resetWorld()); }
+    void init()
+    {
+        QVERIFY(demo.resetWorld());
+        CommonRoutes::install(demo.server);   // the school list
+    }
     void cleanup() { demo.closeWindow(); }
 
     // ---- rules ----
@@ -431,6 +436,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("热门分类")));
         QVERIFY(ui.hasText(QStringLiteral("请输入群组号")));
         QVERIFY(find->searchGroupView()->tileForType(12));
+        QVERIFY(TestSupport::settle());
         ui.screenshot(QStringLiteral("contacts_find_groups"));
         QVERIFY(ui.tap(find->searchPersonBtn()));
         QVERIFY(find->searchPersonView()->isVisible());
@@ -599,6 +605,7 @@ private slots:
                  QStringLiteral(R"({"distCityCd":"4201","userNickName":"无此人"})"));
         QVERIFY(demo.topOf<SearchPersonByTypeController>(nav()) == form);
         QCOMPARE(form->textField()->text(), QStringLiteral("无此人"));
+        QVERIFY(ui.waitForTextGone(SearchQueries::kNothingFound));
         // A refused search: its message as a failure toast.
         demo.server.setHandler(kPersonPage, [](const DevRequest&) { return DevReply::failure(500, QStringLiteral("搜索服务繁忙")); });
         QVERIFY(ui.tap(form->searchButton()));
@@ -620,7 +627,7 @@ private slots:
         ui.screenshot(QStringLiteral("contacts_condition_no_schools"));
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(waitTop<SearchFriendViewController>());
-        demo.server.removeHandler(schools);
+        CommonCacheService::getInstance().clearCache();
     }
 
     // The number search from the contacts tab: a friend, a stranger, the user, nothing, a failure.
@@ -696,6 +703,7 @@ private slots:
         ui.scrollUp(search->tableView(), 300);
         QVERIFY(TestSupport::settle());
         QCOMPARE(demo.server.requestCount(kPersonPage), asked);
+        QVERIFY(ui.waitForTextGone(QStringLiteral("查询过于频繁")));
 
         // "取消": the navigation bar comes back with the contacts tab.
         QVERIFY(ui.tap(search->searchBar()->cancelButton()));
