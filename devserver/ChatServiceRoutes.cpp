@@ -283,6 +283,9 @@ void install(DevServer& server, ChatRelay* relay)
             if (q.contains("userNickName") && !u.value("userNickName").toString().contains(q.value("userNickName").toString())) continue;
             if (q.contains("userSex") && id(u, "userSex") != id(q, "userSex")) continue;
             if (q.contains("userSchoolId") && id(u, "userSchoolId") != id(q, "userSchoolId")) continue;
+            // The home city: the user's home code without its last two digits; "0" is any city.
+            const qint64 city = q.value("distCityCd").toVariant().toLongLong();
+            if (city != 0 && u.value("userHome").toVariant().toLongLong() / 100 != city) continue;
             rows.append(u);
         }
         return DevReply::success(QJsonObject{{"userPage", page(rows, r)}});

@@ -67,6 +67,80 @@ QJsonObject group(qint64 groupId, const QString& name, qint64 type, const QStrin
                        {"groupFlag", QStringLiteral("http://127.0.0.1:8866/static/group/%1.png").arg(groupId)},
                        {"groupUserList", members}};
 }
+
+// People to find by condition: nick names that all hold "同学", both sexes, mostly of school
+// 1001, most from 武汉 (home 420100, the demo student's own city) and some from 宜昌 and 长沙, so
+// that a condition search of the student's city runs over more than one page.
+QPair<qint64, QJsonObject> searchPeoplePart()
+{
+    static const QStringList names = {
+        QStringLiteral("雨桐"), QStringLiteral("子轩"), QStringLiteral("欣妍"), QStringLiteral("浩然"), QStringLiteral("梓涵"),
+        QStringLiteral("宇航"), QStringLiteral("诗琪"), QStringLiteral("俊杰"), QStringLiteral("思雨"), QStringLiteral("博文"),
+        QStringLiteral("佳怡"), QStringLiteral("明轩"), QStringLiteral("雅静"), QStringLiteral("天宇"), QStringLiteral("若曦"),
+        QStringLiteral("志强"), QStringLiteral("梦瑶"), QStringLiteral("嘉豪"), QStringLiteral("婉清"), QStringLiteral("泽宇"),
+        QStringLiteral("语嫣"), QStringLiteral("晨阳"), QStringLiteral("可馨"), QStringLiteral("文博"), QStringLiteral("心怡"),
+        QStringLiteral("俊熙"), QStringLiteral("紫萱"), QStringLiteral("昊天"), QStringLiteral("书瑶"), QStringLiteral("一鸣")};
+    QJsonArray people;
+    for (int i = 0; i < names.size(); ++i) {
+        const qint64 userId = kFirstSearchPersonId + i;
+        const qint64 sex = i % 2 == 0 ? 2 : 1;
+        QJsonObject user = person(userId, names.at(i) + QStringLiteral("同学"), names.at(i), sex, QString(), i % 7 != 6);
+        const qint64 home = i < 24 ? 420100 : (i < 27 ? 420500 : 430100);
+        user.insert("userHome", home);
+        if (i % 10 == 9) {
+            user.insert("userSchoolId", 1002);
+            user.insert("userSchoolName", QStringLiteral("南湖师范学院"));
+        }
+        people.append(user);
+    }
+    // Known to the world as users only: nobody's friends, in no group.
+    return {10001, QJsonObject{{"userHideList", people}}};
+}
+
+// Groups to find by category: eleven more of type 3 (兴趣群), so that the category runs over
+// two pages, and two of type 4 (学习群); the demo student is in none of them (the student's own
+// groups 3002 and 3006 are of type 3 as well). Types 6 to 12 have no group at all.
+QPair<qint64, QJsonObject> searchGroupsPart()
+{
+    struct Seed {
+        qint64 type;
+        const char* name;
+        const char* desc;
+    };
+    static const Seed seeds[] = {
+        {3, "吉他弹唱社", "每周五晚上琴房见，零基础也欢迎"},
+        {3, "桌游俱乐部", "狼人杀、三国杀、卡坦岛，周末约局"},
+        {3, "晨跑打卡群", "每天早上六点半操场集合，风雨无阻"},
+        {3, "动漫研究会", "新番讨论、漫展组团、同人创作"},
+        {3, "书法练习小组", "楷书行书都有，老师每周点评作业"},
+        {3, "羽毛球约球群", "东区体育馆，周二周四晚上有场地"},
+        {3, "电影赏析会", "每月两次放映会，映后一起聊聊"},
+        {3, "烘焙爱好者", "分享配方和失败经验，偶尔团购材料"},
+        {3, "天文观测社", "晴朗的夜晚去北山看星星"},
+        {3, "摄影外拍小队", "周末外拍，器材不限，手机也行"},
+        {3, "围棋交流群", "业余段位对弈，欢迎新手旁观"},
+        {4, "高数互助小组", "期末前每晚答疑，整理历年真题"},
+        {4, "四六级备考群", "每日单词打卡，周末模考"},
+    };
+    static const QString typeNames[] = {QString(), QStringLiteral("班级群"), QStringLiteral("社团群"),
+                                        QStringLiteral("兴趣群"), QStringLiteral("学习群"), QStringLiteral("工作群")};
+    QJsonArray groups;
+    qint64 groupId = kFirstSearchGroupId;
+    int i = 0;
+    for (const Seed& seed : seeds) {
+        const QJsonObject creator = known(kFirstSearchPersonId + (i % 5) * 2 + 1);
+        QJsonArray members{asMember(creator, 1, QString())};
+        for (int k = 0; k < 3; ++k) {
+            const qint64 memberId = kFirstSearchPersonId + (i + k * 7 + 2) % 30;
+            if (memberId != creator.value("userId").toInteger()) members.append(asMember(known(memberId), 3, QString()));
+        }
+        groups.append(group(groupId++, QString::fromUtf8(seed.name), seed.type, typeNames[seed.type], QStringLiteral("1"),
+                            QStringLiteral("学习"), creator.value("userId").toInteger(), QString(), QString::fromUtf8(seed.desc),
+                            members));
+        ++i;
+    }
+    return {kFirstSearchPersonId + 1, QJsonObject{{"userGroupList", groups}}};
+}
 } // namespace
 
 QList<QPair<qint64, QJsonObject>> additions()
@@ -113,7 +187,7 @@ QList<QPair<qint64, QJsonObject>> additions()
          QJsonArray{group(kStrangeGroupId, QStringLiteral("摄影爱好者协会"), 3, QStringLiteral("兴趣群"), QStringLiteral("4,5"),
                           QStringLiteral("摄影,旅行"), 10012, QStringLiteral("埃米尔"), QStringLiteral("周末一起扫街拍照，交流后期技巧"),
                           QJsonArray{asMember(emile, 1, QString()), asMember(zhou, 3, QString())})}}};
-    return {{10001, studentPart}, {10012, strangerPart}};
+    return {{10001, studentPart}, {10012, strangerPart}, searchPeoplePart(), searchGroupsPart()};
 }
 
 } // namespace ContactsGroupWorld

@@ -16,4 +16,9 @@ QList<QPair<qint64, QJsonObject>> additions();
 constexpr qint64 kManagedGroupId = 3004;   // the student (10001) is one of its managers
 constexpr qint64 kTeamGroupId = 3006;      // the student created it, with eleven members
 constexpr qint64 kStrangeGroupId = 3005;   // the student is not a member
+// People and groups to find: 30 users from this id on (all nick names hold "同学"), and 13
+// groups from this id on (11 of type 3, 2 of type 4), none of them holding the student.
+constexpr qint64 kFirstSearchPersonId = 10101;
+constexpr int kSearchPersonCount = 30;
+constexpr qint64 kFirstSearchGroupId = 3101;
 } // namespace ContactsGroupWorld

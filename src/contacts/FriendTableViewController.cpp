@@ -1,4 +1,5 @@
 #include "contacts/FriendTableViewController.h"
+#include "contacts/ContactsListParts.h"
 #include "contacts/ContactsResources.h"
 #include "contacts/FriendInfoViewController.h"
 #include "contacts/FriendTableViewCell.h"
@@ -153,13 +154,7 @@ void FriendTableViewController::rebuildFromStore()
 
 void FriendTableViewController::push(UIViewController* screen)
 {
-    UINavigationController* nav = navigationController();
-    if (!nav) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
+    ContactsListParts::pushWithoutTabBar(this, screen);
 }
 
 void FriendTableViewController::startSearchViewController()
@@ -280,19 +275,8 @@ QString FriendTableViewController::titleForHeaderInSection(UITableView*, int sec
 
 QWidget* FriendTableViewController::viewForHeaderInSection(UITableView* tableView, int section)
 {
-    auto* header = new QWidget();
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    header->setPalette(palette);
-    auto* label = new UILabel(titleForHeaderInSection(tableView, section), header);
-    label->setObjectName(QStringLiteral("sectionTitle"));
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setTextColor(Qt::black);
-    label->sizeToFit();
-    const int height = int(heightForHeaderInSection(tableView, section));
-    label->move(18, (height - label->height()) / 2);
-    return header;
+    return ContactsListParts::sectionHeader(titleForHeaderInSection(tableView, section),
+                                            int(heightForHeaderInSection(tableView, section)));
 }
 
 bool FriendTableViewController::canEditRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)

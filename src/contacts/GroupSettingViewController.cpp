@@ -39,6 +39,11 @@ QPixmap portraitOf(const QByteArray& jpeg)
 }
 } // namespace
 
+ImageCropViewController* GroupSettingViewController::cropController() const
+{
+    return m_crop;
+}
+
 GroupSettingViewController::GroupSettingViewController(QObject* parent) : GroupFormController(parent)
 {
     ContactsResources::ensureLoaded();

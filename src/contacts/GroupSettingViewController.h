@@ -24,7 +24,7 @@ public:
     const BaseGroupInfo& modifyInfo() const { return m_modifyInfo; }
     const QList<EnumInfoBO>& modifyTagArray() const { return m_modifyTagArray; }
     UIImageView* groupPortrait() const { return m_groupPortrait; }
-    ImageCropViewController* cropController() const { return m_crop; }
+    ImageCropViewController* cropController() const;
 
     // The working copy of `group`: its id, name, portrait, type and introduction, nothing else.
     static BaseGroupInfo workingCopy(const BaseGroupInfo& group);

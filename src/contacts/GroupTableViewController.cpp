@@ -1,4 +1,5 @@
 #include "contacts/GroupTableViewController.h"
+#include "contacts/ContactsListParts.h"
 #include "contacts/ContactsResources.h"
 #include "contacts/CreateGroupController.h"
 #include "contacts/FriendTableViewCell.h"
@@ -135,13 +136,7 @@ void GroupTableViewController::rebuildFromStore()
 
 void GroupTableViewController::push(UIViewController* screen)
 {
-    UINavigationController* nav = navigationController();
-    if (!nav) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
+    ContactsListParts::pushWithoutTabBar(this, screen);
 }
 
 // ---- menu and search ----
@@ -243,19 +238,8 @@ QString GroupTableViewController::titleForHeaderInSection(UITableView*, int sect
 
 QWidget* GroupTableViewController::viewForHeaderInSection(UITableView* tableView, int section)
 {
-    auto* header = new QWidget();
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    header->setPalette(palette);
-    auto* label = new UILabel(titleForHeaderInSection(tableView, section), header);
-    label->setObjectName(QStringLiteral("sectionTitle"));
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setTextColor(Qt::black);
-    label->sizeToFit();
-    const int height = int(heightForHeaderInSection(tableView, section));
-    label->move(kListHeaderTitleLeft, (height - label->height()) / 2);
-    return header;
+    return ContactsListParts::sectionHeader(titleForHeaderInSection(tableView, section),
+                                            int(heightForHeaderInSection(tableView, section)), kListHeaderTitleLeft);
 }
 
 void GroupTableViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)

@@ -1,40 +1,41 @@
 #pragma once
-// Stands in for the search of a group by its number until it is built. The real screen has a
-// search bar of its own in place of the navigation bar, which its opener hides; so that the
-// user is not left without a way back, the stand-in offers that screen's "取消", which shows
-// the navigation bar again and goes back.
-#include "foundation/ui/FeaturePendingViewController.h"
-#include "foundation/ui/Palette.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UINavigationController.h"
+// The group search by number ("请输入搜索群号"): each search asks for the group whose number is the
+// one typed (its leading digits; none gives 0), 10 to a page, and shows the first page in group
+// rows; a drag loads nothing more. A tap opens the group's screen through the router, with
+// "返回" back to this search. A failed search shows the server's message in the alert "提示" and
+// leaves the list empty; a search without rows shows "未搜索到任何结果".
+#include "contacts/SearchPaging.h"
+#include "contacts/SearchWithBarController.h"
+#include "session/model/BaseGroupInfo.h"
 
-#include <QPointer>
+#include <QList>
+#include <optional>
 
-class SearchGroupResultWithBarViewController : public FeaturePendingViewController {
+class SearchGroupResultWithBarViewController : public SearchWithBarController {
     Q_OBJECT
 public:
-    explicit SearchGroupResultWithBarViewController(QObject* parent = nullptr) : FeaturePendingViewController(QString(), parent) {}
-    void viewDidLoad() override
-    {
-        FeaturePendingViewController::viewDidLoad();
-        m_cancel = new UIButton(QStringLiteral("取消"), view());
-        m_cancel->setTitleColor(Palette::theme());
-        m_cancel->setTitleFont(UIFont::systemFontOfSize(16));
-        m_cancel->addTarget(this, [this] {
-            if (UINavigationController* nav = navigationController()) {
-                nav->setNavigationBarHidden(false, true);
-                nav->popViewControllerAnimated(true);
-            }
-        });
-        m_cancel->show();
-        viewWillLayoutSubviews();
-    }
-    void viewWillLayoutSubviews() override
-    {
-        FeaturePendingViewController::viewWillLayoutSubviews();
-        if (m_cancel) m_cancel->setGeometry(view()->width() - 60, 20, 60, 44);
-    }
+    explicit SearchGroupResultWithBarViewController(QObject* parent = nullptr);
+
+    // Nothing until the first search that finds something.
+    const std::optional<QList<BaseGroupInfo>>& searchResult() const { return m_searchResult; }
+    const SearchPager& pager() const { return m_pager; }
+    qint64 curPageNo() const { return m_pager.curPageNo(); }
+    bool hasMore() const { return m_pager.hasMore(); }
+    qint64 searchGroupId() const { return m_searchGroupId; }
+
+    void viewDidLoad() override;
+
+    int numberOfRowsInSection(UITableView* tableView, int section) override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+
+protected:
+    QString placeholder() const override { return QStringLiteral("请输入搜索群号"); }
+    void search(const QString& typed) override;
 
 private:
-    QPointer<UIButton> m_cancel;
+    std::optional<QList<BaseGroupInfo>> m_searchResult;
+    SearchPager m_pager{SearchPager::kGroupNumber};
+    qint64 m_searchGroupId = 0;
 };

@@ -1,39 +1,43 @@
 #pragma once
-// Stands in for the person search by account number until it is built. The real screen has a
-// search bar of its own in place of the navigation bar, which its opener hides; so that the
-// user is not left without a way back, the stand-in offers that screen's "取消", which shows
-// the navigation bar again and goes back.
-#include "foundation/ui/FeaturePendingViewController.h"
-#include "foundation/ui/Palette.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UILabel.h"
-#include "platform/ui/UINavigationController.h"
+// The person search by account number ("请输入搜索好友ID"): each search asks for the users whose
+// id is the number typed (its leading digits; none gives 0), 8 to a page, shows them in person
+// rows and loads the next page of the same number when a drag ends past the end of the list
+// (while the last page was full). A tap opens the person: the own profile, the friend screen or
+// the stranger screen, with "返回" back to this search. A failed search shows the server's
+// message and leaves the list empty; a search without rows shows "未搜索到任何结果".
+#include "contacts/SearchPaging.h"
+#include "contacts/SearchWithBarController.h"
+#include "session/model/BaseUserInfoBO.h"
 
-class SearchPersonResultWithBarController : public FeaturePendingViewController {
+#include <QList>
+
+class SearchPersonResultWithBarController : public SearchWithBarController {
     Q_OBJECT
 public:
-    explicit SearchPersonResultWithBarController(QObject* parent = nullptr) : FeaturePendingViewController(QString(), parent) {}
-    void viewDidLoad() override
-    {
-        FeaturePendingViewController::viewDidLoad();
-        m_cancel = new UIButton(QStringLiteral("取消"), view());
-        m_cancel->setTitleColor(Palette::theme());
-        m_cancel->setTitleFont(UIFont::systemFontOfSize(16));
-        m_cancel->addTarget(this, [this] {
-            if (UINavigationController* nav = navigationController()) {
-                nav->setNavigationBarHidden(false, true);
-                nav->popViewControllerAnimated(true);
-            }
-        });
-        m_cancel->show();
-        viewWillLayoutSubviews();
-    }
-    void viewWillLayoutSubviews() override
-    {
-        FeaturePendingViewController::viewWillLayoutSubviews();
-        if (m_cancel) m_cancel->setGeometry(view()->width() - 60, 20, 60, 44);
-    }
+    explicit SearchPersonResultWithBarController(QObject* parent = nullptr);
+
+    const QList<BaseUserInfoBO>& searchResult() const { return m_searchResult; }
+    const SearchPager& pager() const { return m_pager; }
+    qint64 curPageNo() const { return m_pager.curPageNo(); }
+    bool hasMore() const { return m_pager.hasMore(); }
+    qint64 searchUserId() const { return m_searchUserId; }
+
+    void viewDidLoad() override;
+
+    int numberOfRowsInSection(UITableView* tableView, int section) override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) override;
+
+protected:
+    QString placeholder() const override { return QStringLiteral("请输入搜索好友ID"); }
+    void search(const QString& typed) override;
 
 private:
-    QPointer<UIButton> m_cancel;
+    void loadMore();
+
+    QList<BaseUserInfoBO> m_searchResult;
+    SearchPager m_pager{SearchPager::kPersonNumber};
+    qint64 m_searchUserId = 0;
 };

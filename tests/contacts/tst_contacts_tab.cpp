@@ -340,8 +340,9 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return demo.topOf<SearchPersonResultWithBarController>(nav) != nullptr; }));
         QVERIFY(nav->isNavigationBarHidden());
         QVERIFY(!bar->isFirstResponder());
-        QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
-        ui.screenshot(QStringLiteral("contacts_person_search_pending"));
+        auto* search = demo.topOf<SearchPersonResultWithBarController>(nav);
+        QCOMPARE(search->searchBar()->placeholder(), QStringLiteral("请输入搜索好友ID"));
+        ui.screenshot(QStringLiteral("contacts_person_search"));
         QVERIFY(ui.tapText(QStringLiteral("取消")));
         QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1 && !nav->isInTransition(); }));
         QVERIFY(!nav->isNavigationBarHidden());

@@ -1,0 +1,37 @@
+#include "contacts/ContactsListParts.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+
+#include <QPalette>
+
+namespace ContactsListParts {
+
+QWidget* sectionHeader(const QString& title, int height, int left)
+{
+    auto* header = new QWidget();
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, Palette::background());
+    header->setPalette(palette);
+    auto* label = new UILabel(title, header);
+    label->setObjectName(QStringLiteral("sectionTitle"));
+    label->setFont(UIFont::systemFontOfSize(13));
+    label->setTextColor(Qt::black);
+    label->sizeToFit();
+    label->move(left, (height - label->height()) / 2);
+    return header;
+}
+
+void pushWithoutTabBar(UIViewController* from, UIViewController* screen)
+{
+    UINavigationController* nav = from ? from->navigationController() : nullptr;
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(screen, true);
+}
+
+} // namespace ContactsListParts

@@ -1,0 +1,379 @@
+#include "contacts/SearchFriendViewController.h"
+#include "contacts/ContactsListParts.h"
+#include "contacts/ContactsResources.h"
+#include "contacts/SearchGroupResultController.h"
+#include "contacts/SearchGroupResultWithBarViewController.h"
+#include "contacts/SearchPersonByTypeController.h"
+#include "contacts/SearchPersonResultWithBarController.h"
+#include "contacts/SearchQueries.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewsWithObj.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "session/service/IMHttpTool.h"
+
+#include <QPalette>
+#include <QPropertyAnimation>
+
+namespace {
+constexpr int kTabBarHeight = 44;
+constexpr int kTabLineHeight = 2;
+constexpr double kPageHeader = 22;
+constexpr double kPageHiddenFooter = 0.00001;
+constexpr int kSearchRowHeight = 40;
+constexpr int kConditionRowHeight = 63;
+constexpr int kRowLeft = 18;
+constexpr int kSmallIcon = 14;
+constexpr int kLargeIcon = 28;
+constexpr int kTileHeight = 60;
+constexpr qint64 kFirstPageSize = 10;
+// The sample line of the condition row ends with a sample school name.
+const QString kConditionSample = QStringLiteral("条件:女、18-22岁、江城理工大学");
+
+void fillFindView(QWidget* w, const QColor& color)
+{
+    w->setAutoFillBackground(true);
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, color);
+    w->setPalette(palette);
+}
+
+UILabel* findLabel(const QString& text, double size, const QColor& color, QWidget* parent)
+{
+    auto* l = new UILabel(text, parent);
+    l->setFont(UIFont::systemFontOfSize(size));
+    l->setTextColor(color);
+    l->resize(l->sizeThatFits(0));
+    return l;
+}
+
+// The grey row that opens a number search: the small magnifier and the hint.
+UITableViewCell* searchRow(const QString& hint, int width)
+{
+    auto* cell = new UITableViewCell();
+    cell->setBackgroundColor(Qt::white);
+    cell->resize(width, kSearchRowHeight);
+    QWidget* content = cell->contentView();
+    auto* icon = new UIImageView(UIImage::imageNamed(QStringLiteral("GreySearchIcon"), QSize(kSmallIcon, kSmallIcon)), content);
+    icon->setGeometry(kRowLeft, (kSearchRowHeight - kSmallIcon) / 2, kSmallIcon, kSmallIcon);
+    UILabel* text = findLabel(hint, 15, Palette::textLight(), content);
+    text->move(kRowLeft + kSmallIcon + 10, (kSearchRowHeight - text->height()) / 2);
+    return cell;
+}
+
+UITableView* pageTable(QWidget* page, UITableViewDataSource* source, UITableViewDelegate* delegate)
+{
+    auto* table = new UITableView(UITableViewStyle::Grouped, page);
+    table->setDataSource(source);
+    table->setDelegate(delegate);
+    table->setBackgroundColor(Palette::background());
+    table->setGeometry(page->rect());
+    table->show();
+    return table;
+}
+
+// Every screen opened from the find screen covers the tab bar.
+void pushFrom(UIViewController* from, UIViewController* screen)
+{
+    ContactsListParts::pushWithoutTabBar(from, screen);
+}
+
+// A number search: the screen has a search bar in place of the navigation bar.
+void pushWithoutBar(UIViewController* from, UIViewController* screen)
+{
+    UINavigationController* nav = from ? from->navigationController() : nullptr;
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    nav->setNavigationBarHidden(true, true);
+    pushFrom(from, screen);
+}
+} // namespace
+
+// ---- the people page ----
+
+SearchPersonView::SearchPersonView(QWidget* parent) : QWidget(parent)
+{
+    m_tableView = pageTable(this, this, this);
+}
+
+void SearchPersonView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_tableView->setGeometry(rect());
+}
+
+UITableViewCell* SearchPersonView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    const int width = tableView->width();
+    if (indexPath.section == 0) return searchRow(QStringLiteral("请输入搜索ID"), width);
+    auto* cell = new UITableViewCell();
+    cell->setBackgroundColor(Qt::white);
+    cell->resize(width, kConditionRowHeight);
+    QWidget* content = cell->contentView();
+    auto* icon = new UIImageView(UIImage::imageNamed(QStringLiteral("GreenSearchIcon"), QSize(kLargeIcon, kLargeIcon)), content);
+    icon->setGeometry(kRowLeft, (kConditionRowHeight - kLargeIcon) / 2, kLargeIcon, kLargeIcon);
+    UILabel* title = findLabel(QStringLiteral("按条件查找小伙伴"), 15, Palette::textDark(), content);
+    title->move(kRowLeft + kLargeIcon + 18, 13);
+    UILabel* sample = findLabel(kConditionSample, 12, Palette::textLight(), content);
+    sample->move(title->x(), title->y() + title->height() + 6);
+    return cell;
+}
+
+double SearchPersonView::heightForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
+{
+    return indexPath.section == 0 ? kSearchRowHeight : kConditionRowHeight;
+}
+
+double SearchPersonView::heightForHeaderInSection(UITableView*, int)
+{
+    return kPageHeader;
+}
+
+double SearchPersonView::heightForFooterInSection(UITableView*, int)
+{
+    return kPageHiddenFooter;
+}
+
+void SearchPersonView::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.section == 0) {
+        pushWithoutBar(m_viewController, new SearchPersonResultWithBarController());
+    } else {
+        pushFrom(m_viewController, new SearchPersonByTypeController());
+    }
+}
+
+// ---- the groups page ----
+
+SearchGroupView::SearchGroupView(QWidget* parent) : QWidget(parent)
+{
+    fillFindView(this, Palette::background());
+    m_tableView = pageTable(this, this, this);
+}
+
+void SearchGroupView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int oldWidth = m_tableView->width();
+    m_tableView->setGeometry(rect());
+    // The category area is as tall as the page is wide: a new width lays it out again.
+    if (m_tableView->width() != oldWidth || !m_categoryArea) m_tableView->setTableFooterView(makeCategoryArea(m_tableView->width()));
+}
+
+UITableViewCell* SearchGroupView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath&)
+{
+    return searchRow(QStringLiteral("请输入群组号"), tableView->width());
+}
+
+double SearchGroupView::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
+{
+    return kSearchRowHeight;
+}
+
+double SearchGroupView::heightForHeaderInSection(UITableView*, int)
+{
+    return kPageHeader;
+}
+
+double SearchGroupView::heightForFooterInSection(UITableView*, int)
+{
+    return kPageHiddenFooter;   // the category area follows the section
+}
+
+QWidget* SearchGroupView::makeCategoryArea(int width)
+{
+    auto* area = new QWidget();
+    area->resize(width, width);
+    auto* icon = new UIImageView(UIImage::imageNamed(QStringLiteral("search_group_type_icon"), QSize(17, 17)), area);
+    icon->setGeometry(kRowLeft, 22, 17, 17);
+    UILabel* heading = findLabel(QStringLiteral("热门分类"), 15, Palette::textDark(), area);
+    heading->move(icon->x() + icon->width() + 7, icon->y() + (icon->height() - heading->height()) / 2);
+    const int tileWidth = width / 4;
+    const int tilesTop = icon->y() + icon->height() + 13;
+    const QList<SearchQueries::GroupTile>& tiles = SearchQueries::groupTiles();
+    QPointer<SearchGroupView> self(this);
+    for (int i = 0; i < tiles.size(); ++i) {
+        const SearchQueries::GroupTile& tile = tiles.at(i);
+        auto* view = new ViewWithObj(area);
+        view->setObjectName(QStringLiteral("search_group_tile_%1").arg(tile.groupType));
+        view->setExtra(tile.groupType);   // the tile's tag: its group type
+        view->setGeometry((i % 4) * tileWidth, tilesTop + (i / 4) * kTileHeight, tileWidth, kTileHeight);
+        const QPixmap picture = UIImage::imageNamed(tile.picture);
+        auto* image = new UIImageView(picture, view);
+        const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
+        image->setGeometry((tileWidth - size.width()) / 2, 5, size.width(), size.height());
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        UILabel* name = findLabel(tile.name, 12, Palette::textDark(), view);
+        name->setTextAlignment(Qt::AlignCenter);
+        name->setGeometry(0, image->y() + image->height() + 7, tileWidth, name->height());
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        UITapGestureRecognizer::addTo(view, [self](QWidget* tapped) {
+            if (self) self->searchGroupByType(tapped);
+        });
+    }
+    m_categoryArea = area;
+    return area;
+}
+
+QWidget* SearchGroupView::tileForType(qint64 groupType) const
+{
+    return m_categoryArea ? m_categoryArea->findChild<QWidget*>(QStringLiteral("search_group_tile_%1").arg(groupType))
+                          : nullptr;
+}
+
+void SearchGroupView::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    pushWithoutBar(m_viewController, new SearchGroupResultWithBarViewController());
+}
+
+void SearchGroupView::searchGroupByType(QWidget* tile)
+{
+    auto* tagged = dynamic_cast<ViewWithObj*>(tile);
+    UIViewController* screen = m_viewController;
+    if (!tagged || !screen) return;
+    const GroupQueryParam param = SearchQueries::groupTypeQuery(tagged->extra().toLongLong());
+    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(screen->view(), true));
+    QPointer<UIViewController> guard(screen);
+    IMHttpTool::searchGroupWithPara(
+        param, 1, kFirstPageSize,
+        [guard, hud, param](const SearchGroupResult& result) {
+            if (!guard) return;
+            const QList<BaseGroupInfo> rows = result.groupPage.rows.value_or(QList<BaseGroupInfo>());
+            if (rows.isEmpty()) {
+                if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
+                return;
+            }
+            if (hud) hud->hideAnimated(true);
+            auto* list = new SearchGroupResultController();
+            list->setSearchResult(rows);
+            list->setParam(param);
+            list->setTitle(SearchQueries::kResultTitle);
+            pushFrom(guard, list);
+        },
+        [hud](qint64, const QString& message) {
+            if (hud) hud->showFailure(message);
+        });
+}
+
+// ---- the screen ----
+
+SearchFriendViewController::SearchFriendViewController(QObject* parent) : BaseViewController(parent)
+{
+    ContactsResources::ensureLoaded();
+    setHidesBottomBarWhenPushed(true);
+}
+
+void SearchFriendViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("搜索"));
+    fillFindView(view(), Palette::background());
+
+    auto* bar = new QWidget(view());
+    fillFindView(bar, Qt::white);
+    bar->show();
+    m_tabBarBkgView = bar;
+    const auto tabButton = [bar](const QString& title, const QColor& color) {
+        auto* button = new UIButton(title, bar);
+        button->setTitleFont(UIFont::systemFontOfSize(15));
+        button->setTitleColor(color);
+        button->show();
+        return button;
+    };
+    m_searchPersonBtn = tabButton(QStringLiteral("找朋友"), Palette::theme());
+    m_searchGroupBtn = tabButton(QStringLiteral("找组织"), Palette::textDark());
+    QPointer<SearchFriendViewController> self(this);
+    m_searchPersonBtn->addTarget(this, [self] {
+        if (self) self->showSearchPersonView();
+    });
+    m_searchGroupBtn->addTarget(this, [self] {
+        if (self) self->showSearchGroupView();
+    });
+    auto* line = new QWidget(bar);
+    fillFindView(line, Palette::theme());
+    line->show();
+    m_tabLine = line;
+
+    auto* people = new SearchPersonView(view());
+    people->setViewController(this);
+    people->show();
+    m_searchPersonView = people;
+    auto* groups = new SearchGroupView(view());
+    groups->setViewController(this);
+    m_searchGroupView = groups;
+
+    viewWillLayoutSubviews();
+    selectTab(m_firstShowGroup, false);
+}
+
+void SearchFriendViewController::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    if (!m_tabBarBkgView) return;
+    const int w = view()->width();
+    m_tabBarBkgView->setGeometry(0, 0, w, kTabBarHeight);
+    m_searchPersonBtn->setGeometry(0, 0, w / 2, kTabBarHeight);
+    m_searchGroupBtn->setGeometry(w / 2, 0, w - w / 2, kTabBarHeight);
+    auto* running = m_tabLine->findChild<QPropertyAnimation*>(kTabAnimation);
+    if (!running) m_tabLine->setGeometry(QRect(lineTopLeft(m_groupsShown), QSize(w / 2, kTabLineHeight)));
+    const QRect pages(0, kTabBarHeight, w, qMax(0, view()->height() - kTabBarHeight));
+    m_searchPersonView->setGeometry(pages);
+    m_searchGroupView->setGeometry(pages);
+}
+
+QPoint SearchFriendViewController::lineTopLeft(bool groups) const
+{
+    // Centred under a quarter (people) or three quarters (groups) of the bar's width.
+    const int w = m_tabBarBkgView->width();
+    const int centre = groups ? w * 3 / 4 : w / 4;
+    return QPoint(centre - w / 4, kTabBarHeight - kTabLineHeight);
+}
+
+void SearchFriendViewController::showSearchPersonView()
+{
+    selectTab(false, true);
+}
+
+void SearchFriendViewController::showSearchGroupView()
+{
+    selectTab(true, true);
+}
+
+void SearchFriendViewController::selectTab(bool groups, bool animated)
+{
+    if (!m_tabLine) return;
+    m_groupsShown = groups;
+    m_searchGroupView->setVisible(groups);
+    m_searchPersonView->setVisible(!groups);
+    m_searchPersonBtn->setTitleColor(groups ? Palette::textDark() : Palette::theme());
+    m_searchGroupBtn->setTitleColor(groups ? Palette::theme() : Palette::textDark());
+    const QPoint to = lineTopLeft(groups);
+    if (auto* running = m_tabLine->findChild<QPropertyAnimation*>(kTabAnimation)) {
+        running->setObjectName(QString());   // stopped, it goes by itself
+        running->stop();
+    }
+    const int ms = animated ? UIAnimation::duration(kTabSlideMs) : 0;
+    if (ms <= 0) {
+        m_tabLine->move(to);
+        return;
+    }
+    auto* slide = new QPropertyAnimation(m_tabLine, "pos", m_tabLine);
+    slide->setObjectName(kTabAnimation);
+    slide->setDuration(ms);
+    slide->setStartValue(m_tabLine->pos());
+    slide->setEndValue(to);
+    slide->setEasingCurve(QEasingCurve::InOutQuad);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+#include "moc_SearchFriendViewController.cpp"
