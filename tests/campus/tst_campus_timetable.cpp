@@ -34,6 +34,8 @@
 
 #include <QJsonArray>
 
+#include <memory>
+
 namespace {
 QJsonObject ttLesson(qint64 week, qint64 day, qint64 pair, const QString& course, const QString& room,
                    const QString& begin = QString())
@@ -221,6 +223,8 @@ private slots:
             auto* cell = qobject_cast<CenterTextCell*>(
                 chooser->dataSource()->cellForRowAtIndexPath(chooser, NSIndexPath::indexPathForRow(row, 0)));
             QVERIFY(cell);
+            // A cell made afresh for this call belongs to no table: the test owns it.
+            std::unique_ptr<CenterTextCell> owned(cell->parent() ? nullptr : cell);
             QVERIFY(!cell->contentLabel()->text().contains(QStringLiteral("当前周")));
             QCOMPARE(cell->contentLabel()->textColor(), row + 1 == shown ? Palette::theme() : Palette::textDark());
         }

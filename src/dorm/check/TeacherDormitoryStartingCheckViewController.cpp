@@ -142,8 +142,11 @@ void TeacherDormitoryStartingCheckViewController::viewWillLayoutSubviews()
 
 bool TeacherDormitoryStartingCheckViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    // A tap on the table itself (not on a row) closes the panel without applying it.
-    if (watched == m_tableView) {
+    // A tap on the table itself (not on a row) closes the panel without applying it. The cast
+    // first: the filter also sees the table's last events while it is being destroyed, when it
+    // is no longer a table.
+    auto* table = qobject_cast<UITableView*>(watched);
+    if (table && table == m_tableView) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
         } else if (event->type() == QEvent::MouseButtonRelease) {

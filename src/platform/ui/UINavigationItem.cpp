@@ -65,6 +65,11 @@ void UINavigationItem::setTitleView(QWidget* view)
 {
     if (m_titleView && m_titleView != view)
         m_titleView->deleteLater();
+    if (view && m_titleView != view) {
+        // The item owns its title view: the bar lends it a parent only while the item is on
+        // top, so an item that goes while another one shows would otherwise leave it behind.
+        connect(this, &QObject::destroyed, view, [view] { delete view; });
+    }
     m_titleView = view;
     emit changed();
 }
