@@ -1,61 +1,35 @@
 #include "contacts/SearchGroupResultController.h"
-#include "contacts/ContactsResources.h"
 #include "contacts/SearchCells.h"
-#include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "session/service/IMHttpTool.h"
 
-#include <QPalette>
 #include <QPointer>
 
-namespace {
-constexpr double kGroupListHidden = 0.00001;
+SearchGroupResultController::SearchGroupResultController(QObject* parent)
+    : SearchResultListController(SearchPager::kGroupCondition, parent)
+{
 }
 
-SearchGroupResultController::SearchGroupResultController(QObject* parent) : BaseTableViewController(parent)
+void SearchGroupResultController::registerCells(UITableView* tableView)
 {
-    ContactsResources::ensureLoaded();
-    setHidesBottomBarWhenPushed(true);
+    tableView->registerClass<SearchGroupCell>(SearchGroupCell::kReuseId);
 }
 
-void SearchGroupResultController::viewDidLoad()
+void SearchGroupResultController::requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket)
 {
-    BaseTableViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(palette);
-    tableView()->setBackgroundColor(Palette::background());
-    m_pager.startWithFirstPage();
-    tableView()->registerClass<SearchGroupCell>(SearchGroupCell::kReuseId);
-    tableView()->reloadData();
-}
-
-void SearchGroupResultController::scrollViewDidEndDragging(UIScrollView* scrollView, bool)
-{
-    if (scrollView != tableView()) return;
-    if (m_pager.shouldLoadMore(scrollView->contentOffset().y(), scrollView->height(), scrollView->contentSize().height())) {
-        loadMore();
-    }
-}
-
-void SearchGroupResultController::loadMore()
-{
-    const qint64 pageNo = m_pager.nextPageNo();
-    const quint64 ticket = m_pager.beginMore();
     QPointer<SearchGroupResultController> self(this);
     IMHttpTool::searchGroupWithPara(
-        m_param, pageNo, m_pager.rule().pageSize,
+        m_param, pageNo, pageSize,
         [self, ticket](const SearchGroupResult& result) {
             if (!self) return;
             const QList<BaseGroupInfo> rows = result.groupPage.rows.value_or(QList<BaseGroupInfo>());
-            if (!self->m_pager.moreArrived(ticket, rows.size())) return;
+            if (!self->acceptPage(ticket, rows.size())) return;
             self->m_searchResult.append(rows);
             self->tableView()->reloadData();
         },
         [self, ticket](qint64, const QString&) {
             // Silent: the next drag past the end asks for the same page again.
-            if (self) self->m_pager.moreFailed(ticket);
+            if (self) self->pageFailed(ticket);
         });
 }
 
@@ -74,16 +48,6 @@ UITableViewCell* SearchGroupResultController::cellForRowAtIndexPath(UITableView*
 double SearchGroupResultController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
 {
     return SearchGroupCell::kRowHeight;
-}
-
-double SearchGroupResultController::heightForHeaderInSection(UITableView*, int)
-{
-    return kGroupListHidden;
-}
-
-double SearchGroupResultController::heightForFooterInSection(UITableView*, int)
-{
-    return kGroupListHidden;
 }
 
 void SearchGroupResultController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)

@@ -1,61 +1,35 @@
 #include "contacts/SearchPersonResultController.h"
-#include "contacts/ContactsResources.h"
 #include "contacts/SearchCells.h"
-#include "foundation/ui/Palette.h"
 #include "platform/ui/UINavigationController.h"
 #include "session/service/IMHttpTool.h"
 
-#include <QPalette>
 #include <QPointer>
 
-namespace {
-constexpr double kPersonListHidden = 0.00001;
+SearchPersonResultController::SearchPersonResultController(QObject* parent)
+    : SearchResultListController(SearchPager::kPersonCondition, parent)
+{
 }
 
-SearchPersonResultController::SearchPersonResultController(QObject* parent) : BaseTableViewController(parent)
+void SearchPersonResultController::registerCells(UITableView* tableView)
 {
-    ContactsResources::ensureLoaded();
-    setHidesBottomBarWhenPushed(true);
+    tableView->registerClass<SearchPersonCell>(SearchPersonCell::kReuseId);
 }
 
-void SearchPersonResultController::viewDidLoad()
+void SearchPersonResultController::requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket)
 {
-    BaseTableViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(palette);
-    tableView()->setBackgroundColor(Palette::background());
-    m_pager.startWithFirstPage();
-    tableView()->registerClass<SearchPersonCell>(SearchPersonCell::kReuseId);
-    tableView()->reloadData();
-}
-
-void SearchPersonResultController::scrollViewDidEndDragging(UIScrollView* scrollView, bool)
-{
-    if (scrollView != tableView()) return;
-    if (m_pager.shouldLoadMore(scrollView->contentOffset().y(), scrollView->height(), scrollView->contentSize().height())) {
-        loadMore();
-    }
-}
-
-void SearchPersonResultController::loadMore()
-{
-    const qint64 pageNo = m_pager.nextPageNo();
-    const quint64 ticket = m_pager.beginMore();
     QPointer<SearchPersonResultController> self(this);
     IMHttpTool::searchPersonWithPara(
-        m_param, pageNo, m_pager.rule().pageSize,
+        m_param, pageNo, pageSize,
         [self, ticket](const SearchPersonResult& result) {
             if (!self) return;
             const QList<BaseUserInfoBO> rows = result.userPage.rows.value_or(QList<BaseUserInfoBO>());
-            if (!self->m_pager.moreArrived(ticket, rows.size())) return;
+            if (!self->acceptPage(ticket, rows.size())) return;
             self->m_searchResult.append(rows);
             self->tableView()->reloadData();
         },
         [self, ticket](qint64, const QString&) {
             // Silent: the next drag past the end asks for the same page again.
-            if (self) self->m_pager.moreFailed(ticket);
+            if (self) self->pageFailed(ticket);
         });
 }
 
@@ -82,16 +56,6 @@ UITableViewCell* SearchPersonResultController::cellForRowAtIndexPath(UITableView
 double SearchPersonResultController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)
 {
     return SearchPersonCell::kRowHeight;
-}
-
-double SearchPersonResultController::heightForHeaderInSection(UITableView*, int)
-{
-    return kPersonListHidden;
-}
-
-double SearchPersonResultController::heightForFooterInSection(UITableView*, int)
-{
-    return kPersonListHidden;
 }
 
 void SearchPersonResultController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
