@@ -9,6 +9,7 @@ sa_library(sa_foundation_editors
     ui/editors/MultiTextEditViewController.cpp
     ui/pickers/WheelPickerView.cpp
     ui/pickers/PickerWithBar.cpp
+    ui/pickers/HomePlaceController.cpp
     ui/pickers/KWZ_PickerViewController.cpp
     ui/web/WebTokenBridge.cpp
     ui/web/CommonWebController.cpp
