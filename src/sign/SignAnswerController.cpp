@@ -19,10 +19,10 @@ void SignAnswerController::viewDidLoad()
     SignQuizPagerController::viewDidLoad();
     // The green bar runs straight into the questions: no hairline under it, from now on.
     NavigationBarStyle::removeShadowLine();
-    m_face = new FacePhotoFlow(this, FacePhotoStore::kSignFaceFileName);
+    m_face = new FacePhotoFlow(this, facePhotoFileName());
     QPointer<SignAnswerController> self(this);
     m_face->onLeave = [self] {
-        if (self) self->goBackToList();
+        if (self) self->leaveFacePhoto();
     };
     m_face->onPhotoReady = [self](const QByteArray& data) {
         if (self) self->uploadFacePhoto(data);
@@ -67,9 +67,17 @@ void SignAnswerController::uploadFacePhoto(const QByteArray& jpeg)
         if (!self) return;
         if (hud) hud->hideAnimated(true);
         self->m_face->uploadEnded();
-        SignUploadOutcome::show(self, ok, SignUploadOutcome::ConfirmOrStay, [self] {
-            if (self) self->goBackToList();
-        });
+        self->showFacePhotoUploaded(ok);
+    });
+}
+
+QString SignAnswerController::facePhotoFileName() const { return FacePhotoStore::kSignFaceFileName; }
+
+void SignAnswerController::showFacePhotoUploaded(bool ok)
+{
+    QPointer<SignAnswerController> self(this);
+    SignUploadOutcome::show(this, ok, SignUploadOutcome::ConfirmOrStay, [self] {
+        if (self) self->goBackToList();
     });
 }
 

@@ -47,6 +47,12 @@ protected:
     // Uploads the face photo the user took; `ended(ok)` reports the server's outcome.
     virtual void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) = 0;
     void goBackToList();
+    // The face photo's file (read when the view loads), where the photo steps leave to, and
+    // what the upload's end shows; by default the sign file, the list, and "上传照片成功" /
+    // "上传照片失败" with "确定" to the list and "取消" staying.
+    virtual QString facePhotoFileName() const;
+    virtual void leaveFacePhoto() { goBackToList(); }
+    virtual void showFacePhotoUploaded(bool ok);
 
 private:
     void uploadFacePhoto(const QByteArray& jpeg);

@@ -8,11 +8,17 @@
 void SignChoiceAlert::ask(UIViewController* screen, const QString& message, std::function<void()> onConfirm,
                           std::function<void()> onCancel)
 {
+    ask(screen, QStringLiteral("提示"), message, std::move(onConfirm), std::move(onCancel));
+}
+
+void SignChoiceAlert::ask(UIViewController* screen, const QString& title, const QString& message,
+                          std::function<void()> onConfirm, std::function<void()> onCancel)
+{
     if (!screen) {
         return;
     }
     QPointer<UIViewController> guard(screen);
-    auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("提示"), message, UIAlertControllerStyle::Alert);
+    auto* alert = UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyle::Alert);
     alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default,
                                                     [guard, onConfirm](UIAlertAction*) {
                                                         if (guard && onConfirm) onConfirm();

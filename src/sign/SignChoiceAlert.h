@@ -11,4 +11,7 @@ class UIViewController;
 namespace SignChoiceAlert {
 void ask(UIViewController* screen, const QString& message, std::function<void()> onConfirm,
          std::function<void()> onCancel);
+// The same question under another title (an empty one for a bare question).
+void ask(UIViewController* screen, const QString& title, const QString& message, std::function<void()> onConfirm,
+         std::function<void()> onCancel);
 } // namespace SignChoiceAlert

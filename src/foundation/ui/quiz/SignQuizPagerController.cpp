@@ -27,7 +27,7 @@ void SignQuizPagerController::viewDidLoad()
     QPalette pal = view()->palette();
     pal.setColor(QPalette::Window, Qt::white);
     view()->setPalette(pal);
-    setTitle(QStringLiteral("第1题"));
+    setTitle(titleForPage(0));
     navigationItem()->setLeftBarButtonItem(
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBarTheAnswerVC(); }));
 
@@ -52,7 +52,7 @@ void SignQuizPagerController::viewDidLoad()
     m_countButton->addTarget(this, [this] { nextQuestion(); });
     m_countButton->setTitle(numberOfQuestions() < 2 ? QStringLiteral("完成(%1s)").arg(m_countdown)
                                                     : QStringLiteral("下一题(%1s)").arg(m_countdown));
-    navigationItem()->setRightBarButtonItem(new UIBarButtonItem(m_countButton));
+    navigationItem()->setRightBarButtonItem(new UIBarButtonItem(countButtonView(m_countButton)));
     viewWillLayoutSubviews();
 }
 
@@ -135,9 +135,13 @@ void SignQuizPagerController::updateCountButton()
 
 void SignQuizPagerController::pageChanged(int index)
 {
-    setTitle(QStringLiteral("第%1题").arg(index + 1));
+    setTitle(titleForPage(index));
     updateCountButton();
 }
+
+QWidget* SignQuizPagerController::countButtonView(UIButton* countButton) { return countButton; }
+
+QString SignQuizPagerController::titleForPage(int index) const { return QStringLiteral("第%1题").arg(index + 1); }
 
 void SignQuizPagerController::countTime()
 {

@@ -50,9 +50,9 @@ public:
     void viewWillLayoutSubviews() override;
 
     // What the user does and sees.
-    void nextQuestion();                 // the count button
-    void backButtonAboutSelfBarTheAnswerVC();
-    void countTime();                    // one tick
+    virtual void nextQuestion();         // the count button
+    virtual void backButtonAboutSelfBarTheAnswerVC();
+    virtual void countTime();            // one tick
     UIPagedView* pagedView() const { return m_pagedView; }
     UIButton* countButton() const { return m_countButton; }
     QuizClock* clock() const { return m_clock; }
@@ -92,7 +92,12 @@ protected:
     // Count at 60 and the timer running again.
     void restartCountdown();
     void stopTimer();
-    void updateCountButton();
+    virtual void updateCountButton();
+    // The screen's title while question `index` shows (by default "第1题", ...).
+    virtual QString titleForPage(int index) const;
+    // What the bar's right item shows around the count button (by default the button alone);
+    // the returned view owns the button.
+    virtual QWidget* countButtonView(UIButton* countButton);
 
 private:
     void clearPages();
