@@ -370,8 +370,8 @@ private slots:
         b["stdPlanId"] = 8109;
         QList<StdSignDetailDTO> given{*StdSignDetailDTO::fromJsonObject(a), *StdSignDetailDTO::fromJsonObject(b)};
         const QList<StdSignDetailDTO> ordered = StudentSignMainViewController::getTheAscendingWithAnArray(given);
-        QCOMPARE(ordered.at(0).stdPlanId.value_or(0), 8109);
-        QCOMPARE(ordered.at(1).stdPlanId.value_or(0), 8101);
+        QCOMPARE(ordered.at(0).stdPlanId.value_or(0), qint64(8109));
+        QCOMPARE(ordered.at(1).stdPlanId.value_or(0), qint64(8101));
         QVERIFY(StudentSignMainViewController::getTheAscendingWithAnArray({}).isEmpty());
     }
 
@@ -466,7 +466,7 @@ private slots:
         ui.pull(table, 59);
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(kOlderTodayLessons), loads);
-        QCOMPARE(s->curRefreshNum(), -1);
+        QCOMPARE(s->curRefreshNum(), qint64(-1));
 
         AppClock::advance(1000);
         ui.pull(table, 70);   // the first pull loads even 1 second on
@@ -487,7 +487,7 @@ private slots:
         nav->pushViewController(new UIViewController, false);
         nav->popViewControllerAnimated(false);
         QVERIFY(landsOn(s));
-        QCOMPARE(s->curRefreshNum(), -1);
+        QCOMPARE(s->curRefreshNum(), qint64(-1));
         ui.pull(table, 70);
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == loads + 3; }));
     }
@@ -522,7 +522,10 @@ private slots:
         scriptLessons(olderLessons());
         StudentSignMainViewController* s = openToday(QStringLiteral("07:55:00"));
         QVERIFY(s);
-        QVERIFY(ScreenDriver(window.get()).tap(s->signHisBtn()));
+        QVERIFY(TestSupport::waitFor([&] { return s->arrTodayAllKe().size() == 3; }));
+        // Tappable once the load's overlay has gone.
+        ScreenDriver ui(window.get());
+        QVERIFY(TestSupport::waitFor([&] { return ui.tap(s->signHisBtn()); }));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<DetailTeamTvc*>(nav->topViewController()); }));
         auto* his = qobject_cast<DetailTeamTvc*>(nav->topViewController());
         QCOMPARE(his->userId, CourseSignWorld::kStudentUserId);
@@ -678,7 +681,8 @@ private slots:
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.at(0).toObject().keys(), QStringList({"questionId"}));
         QVERIFY(sent.at(1).toObject().contains("answer"));
-        QVERIFY(alertShows(s, QStringLiteral("签到成功")));
+        // The first question went unanswered: a wrong answer.
+        QVERIFY(alertShows(s, QStringLiteral("答题错误是否进行人脸识别")));
     }
 
     // A tap before the questions does nothing; a list of one question ends at it.
@@ -709,7 +713,9 @@ private slots:
         QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("取消")));
         QVERIFY(landsOn(list));
         const QJsonArray sent = server.lastRequest(kOlderAnswer)->params.value("answerList").toArray();
-        QCOMPARE(sent, QJsonArray({QJsonObject{{"questionId", 77}, {"answer", "6"}}}));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0).toObject().value("questionId").toInteger(), qint64(77));
+        QCOMPARE(sent.at(0).toObject().value("answer").toString(), QStringLiteral("6"));
     }
 
     void olderAnswerBackAndRefusal()

@@ -26,6 +26,7 @@
 #include "sign/SignAnswerController.h"
 
 #include <QPointer>
+#include <algorithm>
 
 class UILabel;
 class StuSignAboutAnswerPage;

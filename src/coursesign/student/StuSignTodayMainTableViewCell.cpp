@@ -13,7 +13,7 @@
 #include <algorithm>
 
 namespace {
-UILabel* whiteLabel(QWidget* parent, double size)
+UILabel* olderRowLabel(QWidget* parent, double size)
 {
     auto* l = new UILabel(parent);
     l->setTextColor(Qt::white);
@@ -23,7 +23,7 @@ UILabel* whiteLabel(QWidget* parent, double size)
     return l;
 }
 
-UIImageView* stateIcon(QWidget* parent)
+UIImageView* olderRowIcon(QWidget* parent)
 {
     auto* v = new UIImageView(parent);
     v->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -33,7 +33,7 @@ UIImageView* stateIcon(QWidget* parent)
 }
 
 // Pictures named by the server come over http(s) only; a relative path is the server's.
-void loadStateIcon(UIImageView* icon, const std::optional<QString>& url)
+void loadOlderRowIcon(UIImageView* icon, const std::optional<QString>& url)
 {
     const QUrl given(url.value_or(QString()));
     const QUrl resolved = given.isRelative() ? QUrl(AppConfig::instance().baseUrl()).resolved(given) : given;
@@ -57,22 +57,22 @@ StuSignTodayMainTableViewCell::StuSignTodayMainTableViewCell(UITableViewCellStyl
     backImgv->setContentMode(UIViewContentMode::ScaleToFill);
     backImgv->setAttribute(Qt::WA_TransparentForMouseEvents);
     backImgv->show();
-    courseL = whiteLabel(backImgv, Palette::kFontBody);
-    teacherL = whiteLabel(backImgv, Palette::kFontCaption);
-    shangL = whiteLabel(backImgv, Palette::kFontDetail);
+    courseL = olderRowLabel(backImgv, Palette::kFontBody);
+    teacherL = olderRowLabel(backImgv, Palette::kFontCaption);
+    shangL = olderRowLabel(backImgv, Palette::kFontDetail);
     shangL->setText(QStringLiteral("上课"));
-    shangTextL = whiteLabel(backImgv, Palette::kFontDetail);
-    shangStateL = whiteLabel(backImgv, Palette::kFontDetail);
-    shangImgv = stateIcon(backImgv);
-    xiaL = whiteLabel(backImgv, Palette::kFontDetail);
+    shangTextL = olderRowLabel(backImgv, Palette::kFontDetail);
+    shangStateL = olderRowLabel(backImgv, Palette::kFontDetail);
+    shangImgv = olderRowIcon(backImgv);
+    xiaL = olderRowLabel(backImgv, Palette::kFontDetail);
     xiaL->setText(QStringLiteral("下课"));
-    xiaTextL = whiteLabel(backImgv, Palette::kFontDetail);
-    xiaStateL = whiteLabel(backImgv, Palette::kFontDetail);
-    xiaImgv = stateIcon(backImgv);
+    xiaTextL = olderRowLabel(backImgv, Palette::kFontDetail);
+    xiaStateL = olderRowLabel(backImgv, Palette::kFontDetail);
+    xiaImgv = olderRowIcon(backImgv);
     stateBackView = new QWidget(backImgv);
     stateBackView->setAttribute(Qt::WA_TransparentForMouseEvents);
     stateBackView->show();
-    theStateSignL = whiteLabel(stateBackView, Palette::kFontDetail);
+    theStateSignL = olderRowLabel(stateBackView, Palette::kFontDetail);
     theStateSignL->setNumberOfLines(0);
     theStateSignL->setTextAlignment(Qt::AlignCenter);
 }
@@ -96,8 +96,8 @@ void StuSignTodayMainTableViewCell::setLesson(const StdSignDetailDTO& lesson)
     xiaTextL->setText(CourseSignTimeText::clock(lesson.endTime));
     shangStateL->setText(lesson.firstDealStatusName.value_or(QString()));
     xiaStateL->setText(lesson.lastDealStatusName.value_or(QString()));
-    loadStateIcon(shangImgv, lesson.firstDealStatusUrl);
-    loadStateIcon(xiaImgv, lesson.lastDealStatusUrl);
+    loadOlderRowIcon(shangImgv, lesson.firstDealStatusUrl);
+    loadOlderRowIcon(xiaImgv, lesson.lastDealStatusUrl);
     if (lesson.updUserId || lesson.dealStatus == 2) {
         const std::optional<QString> second =
             lesson.updUserId ? std::optional<QString>(QStringLiteral("【%1修改】").arg(lesson.updUserName.value_or(QString())))

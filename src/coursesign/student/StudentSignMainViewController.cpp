@@ -42,7 +42,7 @@ QWidget* greenView(QWidget* parent)
     return w;
 }
 
-UILabel* whiteLabel(QWidget* parent, double size)
+UILabel* olderTodayLabel(QWidget* parent, double size)
 {
     auto* l = new UILabel(parent);
     l->setTextColor(Qt::white);
@@ -72,9 +72,9 @@ void StudentSignMainViewController::viewDidLoad()
     fade->setOpacity(0.7);
     m_imgClassBKG->setGraphicsEffect(fade);
     m_imgClassBKG->show();
-    m_xueyuanL = whiteLabel(m_topView, Palette::kFontBody);
-    m_weekDayL = whiteLabel(m_topView, 19);
-    m_dayTimeL = whiteLabel(m_topView, Palette::kFontDetail);
+    m_xueyuanL = olderTodayLabel(m_topView, Palette::kFontBody);
+    m_weekDayL = olderTodayLabel(m_topView, 19);
+    m_dayTimeL = olderTodayLabel(m_topView, Palette::kFontDetail);
     m_signHisBtn = new UIButton(m_topView);
     m_signHisBtn->setBackgroundColor(Qt::transparent);
     m_signHisBtn->setTitle(QStringLiteral("签到记录"));
