@@ -6,38 +6,45 @@
 #include "enrollment/registration/WriteEnrollInfoController.h"
 
 namespace {
-using Booking = WriteEnrollInfoController;
-using Maybe = std::optional<QString>;
+using BookingForm = WriteEnrollInfoController;
+using MaybeTime = std::optional<QString>;
 
-Maybe text(const char* t)
+// Table cells are texts; "<absent>" stands for a value that is not there.
+const QString kAbsentCell = QStringLiteral("<absent>");
+
+QString timeCell(const char* t)
 {
-    return t ? Maybe(QString::fromUtf8(t)) : std::nullopt;
+    return t ? QString::fromUtf8(t) : kAbsentCell;
+}
+
+MaybeTime cellTime(const QString& t)
+{
+    return t == kAbsentCell ? std::nullopt : MaybeTime(t);
 }
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TstArrivalRules : public QObject {
     Q_OBJECT
 private slots:
     void timeTexts_data()
     {
-        QTest::addColumn<Maybe>("stored");
+        QTest::addColumn<QString>("storedText");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a time") << text("2026-09-01 08:00:00") << QStringLiteral("09-01 08:00");
-        QTest::newRow("late in the day") << text("2026-12-31 23:59:00") << QStringLiteral("12-31 23:59");
-        QTest::newRow("absent") << text(nullptr) << QString();
-        QTest::newRow("empty") << text("") << QString();
-        QTest::newRow("no seconds") << text("2026-09-01 08:00") << QString();
-        QTest::newRow("not a date") << text("2026-02-30 08:00:00") << QString();
-        QTest::newRow("garbage") << text("明天上午") << QString();
+        QTest::newRow("a time") << timeCell("2026-09-01 08:00:00") << QStringLiteral("09-01 08:00");
+        QTest::newRow("late in the day") << timeCell("2026-12-31 23:59:00") << QStringLiteral("12-31 23:59");
+        QTest::newRow("absent") << timeCell(nullptr) << QString();
+        QTest::newRow("empty") << timeCell("") << QString();
+        QTest::newRow("no seconds") << timeCell("2026-09-01 08:00") << QString();
+        QTest::newRow("not a date") << timeCell("2026-02-30 08:00:00") << QString();
+        QTest::newRow("garbage") << timeCell("明天上午") << QString();
     }
     void timeTexts()
     {
-        QFETCH(Maybe, stored);
+        QFETCH(QString, storedText);
+        const MaybeTime stored = cellTime(storedText);
         QFETCH(QString, shown);
-        QCOMPARE(Booking::formatTime(stored), shown);
-        QCOMPARE(Booking::getDateFromString(stored).has_value(), !shown.isEmpty());
+        QCOMPARE(BookingForm::formatTime(stored), shown);
+        QCOMPARE(BookingForm::getDateFromString(stored).has_value(), !shown.isEmpty());
     }
 
     void pickedTexts_data()
@@ -59,12 +66,12 @@ private slots:
         QFETCH(QList<int>, picked);
         QFETCH(QString, label);
         QFETCH(QString, stored);
-        const QString shown = Booking::pickedLabel(picked[0], picked[1], picked[2], picked[3]);
+        const QString shown = BookingForm::pickedLabel(picked[0], picked[1], picked[2], picked[3]);
         QCOMPARE(shown, label);
-        const QString text = Booking::pickedTimeText(year, shown);
+        const QString text = BookingForm::pickedTimeText(year, shown);
         QCOMPARE(text, stored);
         // What is stored reads back as what was shown.
-        QCOMPARE(Booking::formatTime(text), label);
+        QCOMPARE(BookingForm::formatTime(text), label);
     }
 
     void daysOfMonth_data()
@@ -86,36 +93,37 @@ private slots:
         QFETCH(int, year);
         QFETCH(int, month);
         QFETCH(int, days);
-        QCOMPARE(Booking::daysInMonth(year, month), days);
+        QCOMPARE(BookingForm::daysInMonth(year, month), days);
     }
 
     void yearOfPickedTime_data()
     {
-        QTest::addColumn<Maybe>("begin");
-        QTest::addColumn<Maybe>("end");
+        QTest::addColumn<QString>("beginText");
+        QTest::addColumn<QString>("endText");
         QTest::addColumn<int>("month");
         QTest::addColumn<int>("day");
         QTest::addColumn<int>("year");
-        const Maybe sept = text("2026-09-01 08:00:00"), septEnd = text("2026-09-03 18:00:00");
-        const Maybe dec = text("2026-12-28 08:00:00"), jan = text("2027-01-10 18:00:00");
+        const QString sept = timeCell("2026-09-01 08:00:00"), septEnd = timeCell("2026-09-03 18:00:00");
+        const QString dec = timeCell("2026-12-28 08:00:00"), jan = timeCell("2027-01-10 18:00:00");
         QTest::newRow("inside a window of one year") << sept << septEnd << 9 << 2 << 2026;
         QTest::newRow("before a window of one year") << sept << septEnd << 8 << 20 << 2026;
         QTest::newRow("December of a window across new year") << dec << jan << 12 << 30 << 2026;
         QTest::newRow("January of a window across new year") << dec << jan << 1 << 5 << 2027;
         QTest::newRow("the begin's own day") << dec << jan << 12 << 28 << 2026;
         QTest::newRow("a day before the begin") << dec << jan << 12 << 27 << 2027;
-        QTest::newRow("no end: the begin's year") << dec << text(nullptr) << 1 << 5 << 2026;
-        QTest::newRow("no begin: the end's year") << text(nullptr) << jan << 12 << 30 << 2027;
-        QTest::newRow("no window: this year") << text(nullptr) << text("bad") << 5 << 5 << 2031;
+        QTest::newRow("no end: the begin's year") << dec << timeCell(nullptr) << 1 << 5 << 2026;
+        QTest::newRow("no begin: the end's year") << timeCell(nullptr) << jan << 12 << 30 << 2027;
+        QTest::newRow("no window: this year") << timeCell(nullptr) << timeCell("bad") << 5 << 5 << 2031;
     }
     void yearOfPickedTime()
     {
-        QFETCH(Maybe, begin);
-        QFETCH(Maybe, end);
+        QFETCH(QString, beginText);
+        QFETCH(QString, endText);
+        const MaybeTime begin = cellTime(beginText), end = cellTime(endText);
         QFETCH(int, month);
         QFETCH(int, day);
         QFETCH(int, year);
-        QCOMPARE(Booking::bookingYear(begin, end, month, day, 2031), year);
+        QCOMPARE(BookingForm::bookingYear(begin, end, month, day, 2031), year);
     }
 
     // A booking made in December for a January window passes its check once stored.
@@ -124,10 +132,10 @@ private slots:
         StdReserveInfo info;
         info.regBeginTime = QStringLiteral("2026-12-28 08:00:00");
         info.regEndTime = QStringLiteral("2027-01-10 18:00:00");
-        const QString label = Booking::pickedLabel(1, 5, 9, 0);
-        info.excpRegTime = Booking::pickedTimeText(Booking::bookingYear(info.regBeginTime, info.regEndTime, 1, 5, 2026), label);
+        const QString label = BookingForm::pickedLabel(1, 5, 9, 0);
+        info.excpRegTime = BookingForm::pickedTimeText(BookingForm::bookingYear(info.regBeginTime, info.regEndTime, 1, 5, 2026), label);
         QCOMPARE(*info.excpRegTime, QStringLiteral("2027-01-05 09:00:00"));
-        QCOMPARE(Booking::checkReserve(info), std::optional<QString>());
+        QCOMPARE(BookingForm::checkReserve(info), std::optional<QString>());
     }
 
     void windowChecks_data()
@@ -148,15 +156,15 @@ private slots:
         row("on the registration end", R"("excpRegTime":"2026-09-03 18:00:00")", {});
         row("a minute before the begin", R"("excpRegTime":"2026-09-01 07:59:00")", regEarly);
         row("a minute after the end", R"("excpRegTime":"2026-09-03 18:01:00")", regLate);
-        row("no registration time", R"("isRecv":0)", Booking::kNoRegTime);
-        row("unreadable registration time", R"("excpRegTime":"9月2日")", Booking::kNoRegTime);
+        row("no registration time", R"("isRecv":0)", BookingForm::kNoRegTime);
+        row("unreadable registration time", R"("excpRegTime":"9月2日")", BookingForm::kNoRegTime);
         row("pick-up inside", R"("excpRegTime":"2026-09-02 10:00:00","isRecv":1,"arrTime":"2026-09-01 09:00:00")", {});
         row("pick-up on both bounds", R"("excpRegTime":"2026-09-01 08:00:00","isRecv":1,"arrTime":"2026-08-31 07:00:00")", {});
         row("pick-up on its end", R"("excpRegTime":"2026-09-01 08:00:00","isRecv":1,"arrTime":"2026-09-02 20:00:00")", {});
         row("arrival too early", R"("excpRegTime":"2026-09-02 10:00:00","isRecv":1,"arrTime":"2026-08-30 09:00:00")", arrEarly);
         row("arrival too late", R"("excpRegTime":"2026-09-02 10:00:00","isRecv":1,"arrTime":"2026-09-02 20:01:00")", arrLate);
         row("registration checked first", R"("excpRegTime":"2026-09-04 10:00:00","isRecv":1,"arrTime":"2026-09-05 09:00:00")", regLate);
-        row("no arrival time with pick-up", R"("excpRegTime":"2026-09-02 10:00:00","isRecv":1)", Booking::kNoArrTime);
+        row("no arrival time with pick-up", R"("excpRegTime":"2026-09-02 10:00:00","isRecv":1)", BookingForm::kNoArrTime);
         row("pick-up off: arrival not checked", R"("excpRegTime":"2026-09-02 10:00:00","isRecv":0,"arrTime":"2026-10-01 09:00:00")", {});
         row("pick-up absent: arrival not checked", R"("excpRegTime":"2026-09-02 10:00:00","arrTime":"2020-01-01 00:00:00")", {});
     }
@@ -166,7 +174,7 @@ private slots:
         QFETCH(QString, alert);
         const auto info = StdReserveInfo::fromJsonObject(TestSupport::obj(booking.toUtf8().constData()));
         QVERIFY(info);
-        QCOMPARE(Booking::checkReserve(*info).value_or(QString()), alert);
+        QCOMPARE(BookingForm::checkReserve(*info).value_or(QString()), alert);
     }
 
     void absentBoundsSetNoLimit_data()
@@ -187,7 +195,7 @@ private slots:
         QFETCH(QString, alert);
         const auto info = StdReserveInfo::fromJsonObject(TestSupport::obj(booking.toUtf8().constData()));
         QVERIFY(info);
-        QCOMPARE(Booking::checkReserve(*info).value_or(QString()), alert);
+        QCOMPARE(BookingForm::checkReserve(*info).value_or(QString()), alert);
     }
 
     // A node's coordinate: the longitude comes as text; what cannot be read is 0.

@@ -36,8 +36,8 @@
 
 namespace {
 namespace P = WelcomeNewsPaths;
-constexpr qint64 kArrivalStudent = 10003;   // 2026010001, stdId 60001
-constexpr qint64 kArrivalRefused = 10004;   // 2026010002, stdId 60002
+constexpr qint64 kArrivalStudent = 10003;   // 2026010001
+constexpr qint64 kArrivalRefused = 10004;   // 2026010002
 constexpr qint64 kArrivalSchool = 1001;
 
 struct ArrivalKit : IMKitBridge {
@@ -109,7 +109,7 @@ class TstArrivalScreens : public QObject {
         window->setRootViewController(nav);
         window->show();
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
         return ScreenDriver(window.get());
     }
 
@@ -221,7 +221,8 @@ private slots:
         QVERIFY(!form->isFormShown());
         QVERIFY(!ui.hasText(QStringLiteral("是否需要接站")));
         // The refused student's id went; nothing else was asked.
-        QCOMPARE(server.lastRequest(P::kIsAllowUpdReserveInfo)->params.value("stdId").toInteger(), 60002);
+        QCOMPARE(server.lastRequest(P::kIsAllowUpdReserveInfo)->params.value("stdId").toInteger(),
+                 *arrivalSession().studentInfo()->stdId);
         QCOMPARE(server.requestCount(P::kGetRecvAddrList), 0);
         QCOMPARE(server.requestCount(P::kGetStdReserveInfo), 0);
         QVERIFY(TestSupport::waitFor([this] { return nav->viewControllers().size() == 1; }, 8000));
@@ -238,14 +239,14 @@ private slots:
             QVERIFY2(ui.hasText(QString::fromUtf8(t)), t);
         // The school and the student went with the calls.
         QCOMPARE(server.lastRequest(P::kGetRecvAddrList)->params.value("schoolId").toInteger(), kArrivalSchool);
-        QCOMPARE(server.lastRequest(P::kGetStdReserveInfo)->params.value("stdId").toInteger(), 60001);
+        QCOMPARE(server.lastRequest(P::kGetStdReserveInfo)->params.value("stdId").toInteger(), *arrivalSession().studentInfo()->stdId);
         // Defaults: the stored arrival time stays, the registration time is the window's begin,
         // the point the first of the school's.
         QCOMPARE(form->arriveTimeLabel()->text(), QStringLiteral("08-31 10:10"));
         QCOMPARE(form->enrollTimeLabel()->text(), QStringLiteral("09-01 08:00"));
         QCOMPARE(form->arrivePositionLabel()->text(), QStringLiteral("武汉站"));
         QCOMPARE(*form->stdReserveInfo().excpRegTime, QStringLiteral("2026-09-01 08:00:00"));
-        QCOMPARE(*form->stdReserveInfo().arrAddressId, 1);
+        QCOMPARE(*form->stdReserveInfo().arrAddressId, qint64(1));
         QVERIFY(form->needTakeBusSwitch()->isOn());
         QCOMPARE(form->sectionBkg1()->height(), WriteEnrollInfoController::kBoxOnHeight);
         QCOMPARE(form->secPartTransparentBkg()->y(), 90 + WriteEnrollInfoController::kBoxOnHeight);
@@ -254,7 +255,7 @@ private slots:
 
         // Off: the short box, everything under it follows, the arrival rows are clipped away.
         QVERIFY(ui.tap(form->needTakeBusSwitch()));
-        QCOMPARE(*form->stdReserveInfo().isRecv, 0);
+        QCOMPARE(*form->stdReserveInfo().isRecv, qint64(0));
         QCOMPARE(form->sectionBkg1()->height(), WriteEnrollInfoController::kBoxOffHeight);
         QCOMPARE(form->secPartTransparentBkg()->y(), 90 + WriteEnrollInfoController::kBoxOffHeight);
         QVERIFY(!ui.hasText(QStringLiteral("到达地点")));
@@ -265,11 +266,11 @@ private slots:
         QVERIFY(ui.tap(form->submitButton()));
         QVERIFY(ui.waitForText(WriteEnrollInfoController::kSaved, 8000));
         QJsonObject sent = savedBooking();
-        QCOMPARE(sent.value("isRecv").toInteger(), 0);
+        QCOMPARE(sent.value("isRecv").toInteger(), qint64(0));
         QCOMPARE(sent.value("arrTime").toString(), QStringLiteral("2026-08-31 10:10:00"));
-        QCOMPARE(sent.value("arrAddressId").toInteger(), 1);
+        QCOMPARE(sent.value("arrAddressId").toInteger(), qint64(1));
         QCOMPARE(sent.value("excpRegTime").toString(), QStringLiteral("2026-09-01 08:00:00"));
-        QCOMPARE(nav->topViewController(), form);   // the screen stays
+        QCOMPARE(nav->topViewController(), static_cast<UIViewController*>(form));   // the screen stays
 
         // On again.
         QVERIFY(TestSupport::waitFor([form] {
@@ -277,7 +278,7 @@ private slots:
             return !hud || !hud->isVisible();
         }, 8000));
         QVERIFY(ui.tap(form->needTakeBusSwitch()));
-        QCOMPARE(*form->stdReserveInfo().isRecv, 1);
+        QCOMPARE(*form->stdReserveInfo().isRecv, qint64(1));
         QCOMPARE(form->sectionBkg1()->height(), WriteEnrollInfoController::kBoxOnHeight);
         QVERIFY(ui.hasText(QStringLiteral("到达地点")));
     }
@@ -326,7 +327,7 @@ private slots:
         turnArrivalWheel(point, 2, 0);
         QVERIFY(confirmPicker(ui, form, point));
         QCOMPARE(form->arrivePositionLabel()->text(), QStringLiteral("天河机场"));
-        QCOMPARE(*form->stdReserveInfo().arrAddressId, 3);
+        QCOMPARE(*form->stdReserveInfo().arrAddressId, qint64(3));
 
         // The registration picker opens on its time at once.
         QVERIFY(ui.tap(form->enrollTimeLabel()));
@@ -350,16 +351,16 @@ private slots:
         QVERIFY(ui.tap(form->submitButton()));
         QVERIFY(ui.waitForText(WriteEnrollInfoController::kSaved, 8000));
         const QJsonObject sent = savedBooking();
-        QCOMPARE(sent.value("isRecv").toInteger(), 1);
+        QCOMPARE(sent.value("isRecv").toInteger(), qint64(1));
         QCOMPARE(sent.value("arrTime").toString(), QStringLiteral("2026-09-01 08:30:00"));
-        QCOMPARE(sent.value("arrAddressId").toInteger(), 3);
+        QCOMPARE(sent.value("arrAddressId").toInteger(), qint64(3));
         QCOMPARE(sent.value("arrAddressName").toString(), QStringLiteral("天河机场"));
         QCOMPARE(sent.value("excpRegTime").toString(), QStringLiteral("2026-09-02 09:15:00"));
         // The world holds it now.
         std::optional<StdReserveInfo> stored;
         bool done = false;
         WelcomeNewsHttpTool::getStdReserveInfo(
-            60001, [&](const GetStdReserveInfoResult& r) { stored = r.stdReserveInfo; done = true; },
+            *arrivalSession().studentInfo()->stdId, [&](const GetStdReserveInfoResult& r) { stored = r.stdReserveInfo; done = true; },
             [&](qint64, const QString&) { done = true; });
         QVERIFY(TestSupport::waitFor([&] { return done; }));
         QVERIFY(stored);
@@ -393,7 +394,7 @@ private slots:
         QVERIFY(ui.tap(form->submitButton()));
         QVERIFY(ui.waitForText(QStringLiteral("服务器繁忙"), 8000));
         QVERIFY(!ui.hasText(WriteEnrollInfoController::kSaved));
-        QCOMPARE(nav->topViewController(), form);
+        QCOMPARE(nav->topViewController(), static_cast<UIViewController*>(form));
         QCOMPARE(form->enrollTimeLabel()->text(), QStringLiteral("09-01 08:00"));
         QCOMPARE(form->arrivePositionLabel()->text(), QStringLiteral("武汉站"));
         server.removeHandler(P::kUpdateStdReserveInfo);
@@ -418,6 +419,12 @@ private slots:
         // Pins in the server's order, titled with the places, red with callouts.
         const QStringList places{"学校南大门", "学生活动中心", "第一教学楼", "图书馆", "学生公寓1栋", "体育馆"};
         QStringList titles;
+        QVERIFY(TestSupport::waitFor([route] {
+            for (const MapAnnotationPtr& a : route->mapView()->annotations()) {
+                if (!route->mapView()->viewForAnnotation(a)) return false;
+            }
+            return true;
+        }));
         for (const MapAnnotationPtr& a : route->mapView()->annotations()) {
             titles << a->title();
             auto* pin = qobject_cast<MapPinAnnotationView*>(route->mapView()->viewForAnnotation(a));
@@ -434,20 +441,23 @@ private slots:
         const QStringList colours{"#eb4f38", "#56abe4", "#ea8010", "#00bb9c", "#eb4f38", "#56abe4"};
         QCOMPARE(route->numberOfRowsInSection(route->tableView(), 0), 6);
         for (int i = 0; i < 6; ++i) {
-            std::unique_ptr<UITableViewCell> made;
-            auto* cell = qobject_cast<EnrollRouteCell*>(route->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)));
-            if (!cell) {
-                made.reset(route->cellForRowAtIndexPath(route->tableView(), NSIndexPath::indexPathForRow(i, 0)));
-                cell = qobject_cast<EnrollRouteCell*>(made.get());
-            }
-            QVERIFY(cell);
+            const NSIndexPath ip = NSIndexPath::indexPathForRow(i, 0);
+            route->tableView()->scrollToRowAtIndexPath(ip, UITableViewScrollPosition::Bottom, false);
+            EnrollRouteCell* cell = nullptr;
+            QVERIFY(TestSupport::waitFor([&] {
+                cell = qobject_cast<EnrollRouteCell*>(route->tableView()->cellForRowAtIndexPath(ip));
+                return cell != nullptr;
+            }));
             QCOMPARE(cell->addrLabel->text(), places[i]);
             QCOMPARE(cell->circleColor().name(), colours[i]);
-            if (made) made.release()->deleteLater();
+            // The row is as tall as its texts, and the timeline runs through it.
+            QVERIFY(cell->height() >= cell->timeLabel->geometry().bottom());
+            QCOMPARE(cell->circleView->geometry(), QRect(32, 30, 8, 8));
         }
+        route->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0), UITableViewScrollPosition::Top, false);
         QVERIFY(ui.hasText(QStringLiteral("入校登记")));
         QVERIFY(ui.hasText(QStringLiteral("08:00-18:00 出示录取通知书")));
-        QCOMPARE(server.lastRequest(P::kIsAllowShowLine)->params.value("stdId").toInteger(), 60001);
+        QCOMPARE(server.lastRequest(P::kIsAllowShowLine)->params.value("stdId").toInteger(), *arrivalSession().studentInfo()->stdId);
         QTRY_VERIFY(MapBaseData::shared().isLoaded());
         ui.screenshot(QStringLiteral("arrival_route"));
     }
@@ -598,8 +608,8 @@ private slots:
         QCOMPARE(tts.recordedCalls().last(), QStringLiteral("stop"));
         // The view stays the screen's, for the next run.
         QVERIFY(guidance);
-        QCOMPARE(route->naviViewController(), guidance.data());
-        QCOMPARE(nav->topViewController(), route);
+        QVERIFY(route->naviViewController() == guidance.data());
+        QCOMPARE(nav->topViewController(), static_cast<UIViewController*>(route));
     }
 
     // A screen gone before the kit answers: the answer is dropped.

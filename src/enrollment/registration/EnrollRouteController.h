@@ -97,9 +97,9 @@ private:
 
     std::optional<qint64> m_stdId;
     std::optional<QList<RegLineNode>> m_nodeArray;
-    MapView* m_mapView = nullptr;
-    UITableView* m_tableView = nullptr;
-    RouteNavigationManager* m_naviManager = nullptr;
+    QPointer<MapView> m_mapView;
+    QPointer<UITableView> m_tableView;
+    QPointer<RouteNavigationManager> m_naviManager;
     QPointer<RouteGuidanceViewController> m_naviViewController;
     QPointer<ProgressHUD> m_hud;
     bool m_loadStarted = false;

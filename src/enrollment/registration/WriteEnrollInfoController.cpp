@@ -9,6 +9,7 @@
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIControls.h"
+#include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITapGestureRecognizer.h"
