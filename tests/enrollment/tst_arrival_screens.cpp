@@ -554,6 +554,10 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return routes.requests().size() == 1; }));
         QVERIFY(ui.waitForText(EnrollRouteController::kCalculating));
         QCOMPARE(routes.requests().first().mode, RouteNavigationManager::Walking);
+        // While it computes, "导航" offers nothing more.
+        QVERIFY(TestSupport::waitFor([&] { return !route->presentedViewController(); }));
+        QVERIFY(ui.tapText(QStringLiteral("导航")));
+        QVERIFY(!route->presentedViewController());
         QCOMPARE(routes.requests().first().endPoints, (QList<MapCoordinate>{{30.50662, 114.41538}}));
         routes.fail(0, MapError{});
         QVERIFY(ui.waitForText(EnrollRouteController::kRouteFailed));
@@ -604,7 +608,6 @@ private slots:
         QCOMPARE(calls.last(), QStringLiteral("stop"));
         QVERIFY(calls.indexOf(QStringLiteral("speak:前方路口左转")) < calls.lastIndexOf(QStringLiteral("stop")));
         QVERIFY(routes.calls().contains(QStringLiteral("dismiss")));
-        QTest::qWait(50);
         QCOMPARE(tts.recordedCalls().last(), QStringLiteral("stop"));
         // The view stays the screen's, for the next run.
         QVERIFY(guidance);

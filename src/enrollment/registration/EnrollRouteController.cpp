@@ -240,6 +240,9 @@ MapAnnotationView* EnrollRouteController::mapViewViewForAnnotation(MapView* mapV
 
 void EnrollRouteController::showDestActionSheet()
 {
+    // While a route is computed or its outcome is shown, one overlay is enough: a second choice
+    // would leave the first overlay without the event that ends it.
+    if ((m_hud && m_hud->isShowing()) || (m_naviManager && m_naviManager->isCalculating())) return;
     QPointer<EnrollRouteController> self(this);
     auto* sheet = UIAlertController::alertControllerWithTitle(QString(), QString(), UIAlertControllerStyle::ActionSheet);
     sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel));
