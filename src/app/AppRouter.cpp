@@ -10,6 +10,7 @@
 #include "coursesign/student/ClassTableViewController.h"
 #include "dorm/check/CheckStuDormitorySignMainViewController.h"
 #include "dorm/allocation/LeaderDormitoryRegisterNewsMainViewController.h"
+#include "dorm/allocation/SelectDormBuildingController.h"
 #include "enrollment/staff/LeaderDormitoryRegisterNewsStuInfoViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
 #include "foundation/store/AppConfig.h"
@@ -47,6 +48,7 @@ UIViewController* AppRouter::make(Screen screen)
     case Screen::Faq: return new FaqController();
     case Screen::BedQueryMenu: return new LeaderDormitoryRegisterNewsMainViewController();
     case Screen::BedStatistics: return new LeaderDormitoryRegisterNewsStuInfoViewController();
+    case Screen::SelectDormBuilding: return new SelectDormBuildingController();
     case Screen::CustomerService: {
         auto* service = new RCDCustomerServiceViewController();
         service->setTitle(QStringLiteral("客服小妹"));

@@ -168,10 +168,10 @@ private slots:
         row("32", "32", 1, "StuActivitylistSignMainViewController");
         row("34 trial sign", "34", 1, "ProgressTestLocationAddViewController", none, QStringLiteral("地图定位"));
         row("36", "36", 1, "NewsInfoDetailController");
-        row("38", "38", 1, "WriteEnrollInfoController");
-        // The router's session has no student record: the screen says so and goes back.
+        // The router's session has no student record: these screens say so and go back.
+        row("38", "38", 1, "WriteEnrollInfoController", none, QStringLiteral("接站信息"));
         row("40", "40", 1, "SelectDormBuildingController", none, QStringLiteral("选择宿舍楼"));
-        row("42", "42", 1, "EnrollRouteController");
+        row("42", "42", 1, "EnrollRouteController", none, QStringLiteral("报到路线"));
         row("44", "44", 2, "StaffWelcomNewsMainController");
         row("46", "46", 1, "StdNotifcationController");
         row("48", "48", 1, "StuAgainSignNowViewController");
@@ -209,7 +209,8 @@ private slots:
             QCOMPARE(nav->topViewController()->title(), title);
         }
         ScreenDriver ui(window);
-        if (screen == QLatin1String("SelectDormBuildingController")) {
+        if (screen == QLatin1String("SelectDormBuildingController") || screen == QLatin1String("WriteEnrollInfoController")
+            || screen == QLatin1String("EnrollRouteController")) {
             QVERIFY(ui.waitForText(QStringLiteral("该功能仅对新生开放")));
             ui.tapText(QStringLiteral("确定"));
             QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1 && !nav->isInTransition(); }));
@@ -250,6 +251,9 @@ private slots:
                  QStringLiteral("LeaderDormitoryRegisterNewsStuInfoViewController"));
         statistics->view();
         QCOMPARE(statistics->title(), QStringLiteral("铺位统计"));
+        // The new student's bed choice, which the enrollment test menu opens.
+        std::unique_ptr<UIViewController> beds(AppRouter::getInstance().make(ScreenRouter::Screen::SelectDormBuilding));
+        QCOMPARE(QString::fromLatin1(beds->metaObject()->className()), QStringLiteral("SelectDormBuildingController"));
         nav->popToRootViewControllerAnimated(false);
         QVERIFY(settle());
         ScreenRouter::install(nullptr);

@@ -53,18 +53,6 @@ QWidget* separator(QWidget* parent)
     return line;
 }
 
-// The largest point size up to 15 at which `text` fits `width`.
-QFont fittingFont(const QString& text, int width)
-{
-    QFont font = Palette::font(15);
-    if (width <= 0) return font;
-    for (double size = 15; size > 8; size -= 0.5) {
-        font.setPointSizeF(size);
-        font.setPixelSize(int(size));
-        if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
-    }
-    return font;
-}
 } // namespace
 
 WriteStdInfoController::WriteStdInfoController(QObject* parent) : BaseViewController(parent)
@@ -587,18 +575,8 @@ QString WriteStdInfoController::kwz_pickerViewTitleForRow(WheelPickerView* picke
 QWidget* WriteStdInfoController::kwz_pickerViewViewForRow(WheelPickerView* pickerView, int row, int component,
                                                           QWidget* reusingView)
 {
-    auto* label = qobject_cast<UILabel*>(reusingView);
-    if (!label) {
-        label = new UILabel;
-        label->setTextAlignment(Qt::AlignCenter);
-        label->setBackgroundColor(Qt::transparent);
-    }
-    const QString title = kwz_pickerViewTitleForRow(pickerView, row, component);
-    const int columns = qMax(1, pickerView->numberOfComponents());
-    // Shrinks to fit its column.
-    label->setFont(fittingFont(title, pickerView->width() / columns - 8));
-    label->setText(title);
-    return label;
+    return KWZ_PickerViewController::fittingRowLabel(pickerView, kwz_pickerViewTitleForRow(pickerView, row, component),
+                                                     reusingView);
 }
 
 void WriteStdInfoController::kwz_pickerViewDidSelectRow(WheelPickerView* pickerView, int, int component)

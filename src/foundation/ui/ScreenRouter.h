@@ -28,6 +28,7 @@ public:
         CustomerService,    // the customer-service chat, titled, typed and addressed, ready to push
         BedQueryMenu,       // the leaders' bed-allocation chooser "查询铺位"
         BedStatistics,      // the bed statistics by school and academy "铺位统计"
+        SelectDormBuilding, // the new student's bed choice, its buildings "选择宿舍楼"
     };
 
     virtual ~ScreenRouter() = default;

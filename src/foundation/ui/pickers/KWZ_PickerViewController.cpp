@@ -6,6 +6,7 @@
 #include "platform/ui/UILabel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 KWZ_PickerViewController::KWZ_PickerViewController(QObject* parent)
@@ -14,6 +15,36 @@ KWZ_PickerViewController::KWZ_PickerViewController(QObject* parent)
     // A caller that made the picker with itself as parent keeps it between presentations.
     m_keepAfterDismiss = parent != nullptr;
     setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
+}
+
+namespace {
+// The largest point size up to 15 at which `text` fits `width`.
+QFont fittingFont(const QString& text, int width)
+{
+    QFont font = Palette::font(Palette::kFontBody);
+    if (width <= 0) return font;
+    for (double size = Palette::kFontBody; size > 8; size -= 0.5) {
+        font.setPointSizeF(size);
+        font.setPixelSize(int(size));
+        if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
+    }
+    return font;
+}
+} // namespace
+
+QWidget* KWZ_PickerViewController::fittingRowLabel(WheelPickerView* pickerView, const QString& title, QWidget* reusingView)
+{
+    auto* label = qobject_cast<UILabel*>(reusingView);
+    if (!label) {
+        label = new UILabel;
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setBackgroundColor(Qt::transparent);
+    }
+    const int columns = pickerView ? qMax(1, pickerView->numberOfComponents()) : 1;
+    const int width = pickerView ? pickerView->width() / columns - 8 : 0;
+    label->setFont(fittingFont(title, width));
+    label->setText(title);
+    return label;
 }
 
 KWZ_PickerViewController::~KWZ_PickerViewController()

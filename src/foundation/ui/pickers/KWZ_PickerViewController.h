@@ -67,6 +67,11 @@ public:
     }
     void setDataSource(KWZ_PickerViewDataSource* dataSource);
 
+    // The usual row view of a caller's viewForRow: a centred label on a clear background in the
+    // system font of 15 that shrinks its text to fit one column of `pickerView`; reuses
+    // `reusingView` when it is such a label.
+    static QWidget* fittingRowLabel(WheelPickerView* pickerView, const QString& title, QWidget* reusingView);
+
     // "确定": close, then tell the delegate with the tapped button.
     void clickedBtnSelectPickerView(UIButton* button);
     // A tap above the sheet: close, tell nobody.

@@ -1,0 +1,104 @@
+#include "enrollment/registration/EnrollRouteCell.h"
+
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/RoundedPanel.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/UILabel.h"
+
+#include <QFontMetrics>
+
+namespace {
+namespace RouteRowMetrics {
+constexpr int kTextGap = 10;     // dot to texts, texts to the right edge
+constexpr int kLineGap = 6;
+constexpr int kBottom = 2;
+constexpr double kFontTask = 15;
+constexpr double kFontAddr = 13;
+constexpr double kFontTime = 11;
+} // namespace RouteRowMetrics
+
+UILabel* routeLabel(QWidget* parent, double size, const QColor& colour)
+{
+    auto* label = new UILabel(parent);
+    label->setFont(Palette::font(size));
+    label->setTextColor(colour);
+    label->setNumberOfLines(0);
+    return label;
+}
+
+int textHeight(const UILabel* label, int width)
+{
+    if (label->text().isEmpty()) return QFontMetrics(label->font()).height();
+    return qMax(label->sizeThatFits(width).height(), QFontMetrics(label->font()).height());
+}
+} // namespace
+
+const QList<QColor>& EnrollRouteCell::dotPalette()
+{
+    // Red and green are the palette's own; the blue and the orange only mark the route.
+    static const QList<QColor> colours{Palette::alarm(), Palette::rgb(0x56abe4), Palette::rgb(0xea8010), Palette::theme()};
+    return colours;
+}
+
+EnrollRouteCell::EnrollRouteCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    using namespace RouteRowMetrics;
+    setBackgroundColor(Palette::panel());
+    m_line = ViewUtil::panel(this, Palette::pickerFrame());
+    circleView = new RoundedPanel(dotPalette().at(1), kDotSize / 2.0, this);
+    taskLabel = routeLabel(this, kFontTask, Palette::textDark());
+    addrLabel = routeLabel(this, kFontAddr, Palette::textDark());
+    timeLabel = routeLabel(this, kFontTime, Palette::textLight());
+}
+
+QColor EnrollRouteCell::circleColor() const
+{
+    return static_cast<RoundedPanel*>(circleView)->color();
+}
+
+void EnrollRouteCell::setCircleColor(const QColor& color)
+{
+    static_cast<RoundedPanel*>(circleView)->setColor(color);
+}
+
+int EnrollRouteCell::arrange(int width, bool move) const
+{
+    using namespace RouteRowMetrics;
+    const auto put = [move](QWidget* w, int x, int y, int wd, int h) {
+        if (move) w->setGeometry(x, y, wd, h);
+    };
+    const int dotX = kLineX - kDotSize / 2;
+    put(circleView, dotX, kDotTop, kDotSize, kDotSize);
+    const int textX = dotX + kDotSize + kTextGap;
+    const int textWidth = qMax(1, width - textX - kTextGap);
+    // The task's first line is centred on the dot.
+    const int taskLine = QFontMetrics(taskLabel->font()).height();
+    int y = kDotTop + kDotSize / 2 - taskLine / 2;
+    const int taskHeight = textHeight(taskLabel, textWidth);
+    put(taskLabel, textX, y, textWidth, taskHeight);
+    y += taskHeight + kLineGap;
+    const int addrHeight = textHeight(addrLabel, textWidth);
+    put(addrLabel, textX, y, textWidth, addrHeight);
+    y += addrHeight + kLineGap;
+    const int timeHeight = textHeight(timeLabel, textWidth);
+    put(timeLabel, textX, y, textWidth, timeHeight);
+    const int height = y + timeHeight + kBottom;
+    put(m_line, kLineX, 0, 1, height);
+    return height;
+}
+
+void EnrollRouteCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    arrange(width(), true);
+    // The line runs the row's whole height, whatever height the table gave it.
+    m_line->setGeometry(kLineX, 0, 1, height());
+}
+
+int EnrollRouteCell::heightForWidth(int width) const
+{
+    return arrange(width, false);
+}
+
+#include "moc_EnrollRouteCell.cpp"
