@@ -32,6 +32,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UISearchBar.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 
 #include <QJsonArray>
@@ -76,6 +77,13 @@ QStringList navRows(UITableView* table)
         if (auto* t = qobject_cast<TextContentCell*>(c); t && t->isVisible()) rows << t->contentLabel->text();
     }
     return rows;
+}
+
+MapReGeocode navGeocode(const QString& address)
+{
+    MapReGeocode g;
+    g.formattedAddress = address;
+    return g;
 }
 
 MapRoute navRoute()
@@ -542,7 +550,7 @@ private slots:
         here.start();
         QTRY_COMPARE(search.requests().size(), 1);
         QVERIFY(search.requests().first().reGeocode());
-        search.answerReGeocode(0, MapReGeocode{QStringLiteral("湖北省武汉市洪山区学府大道1号")});
+        search.answerReGeocode(0, navGeocode(QStringLiteral("湖北省武汉市洪山区学府大道1号")));
         QTRY_COMPARE(search.requests().size(), 2);
         const CloudPOIAroundSearchRequest* cloud = search.requests().at(1).cloud();
         QVERIFY(cloud);
@@ -606,13 +614,13 @@ private slots:
         if (!std::isnan(radius)) target.addressMatchRadii = radius;
         auto* test = new LocationTestController;
         test->setDestLocation(target);
-        ScreenDriver ui = show(test);
+        show(test);
         QCOMPARE(test->destLocLabel()->text(), QStringLiteral("目标位置:,30.50812,\n要求检测半径%1米").arg(shown));
         PositionScript here;
         here.fix({30.50900, 114.41648}, 10);
         here.start();
         QTRY_COMPARE(search.requests().size(), 1);
-        search.answerReGeocode(0, MapReGeocode{QStringLiteral("学府大道1号")});
+        search.answerReGeocode(0, navGeocode(QStringLiteral("学府大道1号")));
         QTRY_COMPARE(search.requests().size(), 2);
         QCOMPARE(search.requests().at(1).cloud()->radius, sent);
         QCOMPARE(test->distanceLabel()->text(), QString());   // no target point: no distance
@@ -633,12 +641,12 @@ private slots:
         target.addressMatchRadii = 120;
         auto* test = new LocationTestController;
         test->setDestLocation(target);
-        ScreenDriver ui = show(test);
+        show(test);
         PositionScript here;
         here.fix({30.50732, 114.41508}, 10);
         here.start();
         QTRY_COMPARE(search.requests().size(), 1);
-        search.answerReGeocode(0, MapReGeocode{QStringLiteral("图书馆门前")});
+        search.answerReGeocode(0, navGeocode(QStringLiteral("图书馆门前")));
         QTRY_COMPARE(search.requests().size(), 2);
         search.fail(1, {MapError::Network, QStringLiteral("请求超时")});
         QVERIFY(TestSupport::settle());

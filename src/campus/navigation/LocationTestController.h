@@ -9,13 +9,13 @@
 #include "chat/IMLocation.h"
 #include "foundation/model/SchoolTreeModels.h"
 #include "foundation/ui/BaseViewController.h"
+#include "platform/maps/LocationManager.h"
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/MapView.h"
 #include "platform/ui/UITableView.h"
 
 #include <QPointer>
 
-class LocationManager;
 class UILabel;
 
 class LocationTestController : public BaseViewController,

@@ -9,15 +9,14 @@
 // run: the close button stops speech (dropping the prompts still queued) before it stops the
 // navigation, and nothing said after it is spoken.
 #include "foundation/model/SchoolTreeModels.h"
+#include "foundation/ui/BaseSearchController.h"
 #include "foundation/ui/BaseTableViewController.h"
 #include "platform/maps/RouteGuidanceViewController.h"
 #include "platform/maps/RouteNavigationManager.h"
 #include "platform/speech/SpeechSynthesizer.h"
-#include "platform/ui/UISearchController.h"
 
 #include <QPointer>
 
-class BaseSearchController;
 class ProgressHUD;
 
 class SchoolBuildingsController : public BaseTableViewController,
