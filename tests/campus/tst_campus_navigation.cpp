@@ -13,6 +13,7 @@
 #include "campus/navigation/SchoolPositionsController.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
+#include "devserver/MapsRoutes.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/AppSessionValues.h"
@@ -159,12 +160,15 @@ private slots:
         DemoAccounts::addTo(server);
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
+        QVERIFY(MapsRoutes::install(server));
+        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
         SpeechSynthesizer::sharedInstance().setEngineEnabled(false);
     }
 
     void init()
     {
         server.clearHandlers();
+        QVERIFY(MapsRoutes::install(server));
         server.clearRequests();
         CommonCacheService::getInstance().clearCache();
         NSUserDefaultUtil::storeOSKToken(server.openSession(DemoAccounts::kStudent));
@@ -192,8 +196,10 @@ private slots:
     {
         MapServices::sharedServices(MapServices::Navigation).setApiKey(QStringLiteral("stale"));
         ScreenDriver ui;
-        SchoolBuildingsController* screen = openNavigation(ui, 12);   // the demo school's places
-        QVERIFY(screen);
+        auto* screen = new SchoolBuildingsController;
+        ui = show(screen);
+        QVERIFY(TestSupport::waitFor([&] { return !navRows(screen->tableView()).isEmpty(); }));
+        QCOMPARE(screen->locationArray().size(), 10);   // the demo school's places
         QCOMPARE(MapServices::sharedServices(MapServices::Navigation).apiKey(), AppConfig::instance().mapsApiKey());
         QCOMPARE(MapServices::sharedServices(MapServices::Map).apiKey(), AppConfig::instance().mapsApiKey());
         QCOMPARE(screen->schoolId(), DemoAccounts::kSchoolId);
@@ -387,7 +393,8 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("计算路线成功")));
         QVERIFY(routes.calls().isEmpty());   // presented once the toast has gone
         QVERIFY(TestSupport::waitFor([&] { return routes.calls() == QStringList{"present", "start"}; }));
-        QCOMPARE(screen->presentedViewController(), view.data());
+        QVERIFY(screen->naviManager()->isGuidanceViewPresented());
+        QCOMPARE(screen->naviManager()->guidanceView(), view.data());
         QVERIFY(screen->naviManager()->isNavigating());
         QCOMPARE(speechCalls(), QStringList{QStringLiteral("speak:开始步行导航，全程206米")});
 
@@ -440,7 +447,7 @@ private slots:
         QCOMPARE(routes.requests().size(), 2);
         QCOMPARE(routes.requests().last().manager, routes.requests().first().manager);
         routes.succeed(1, navRoute());
-        QVERIFY(TestSupport::waitFor([&] { return screen->presentedViewController() == view.data(); }));
+        QVERIFY(TestSupport::waitFor([&] { return screen->naviManager()->isGuidanceViewPresented(); }));
         QVERIFY(TestSupport::waitFor([&] { return routes.calls().count(QStringLiteral("start")) == 2; }));
         QVERIFY(speechCalls().contains(QStringLiteral("speak:开始驾车导航，全程206米")));
         QVERIFY(ui.tap(ui.findButton(QStringLiteral("关闭"))));
