@@ -18,7 +18,8 @@
 #include "activity/TchActivitylistSignMainViewController.h"
 #include "campus/timetable/CurriculumSheduleController.h"
 #include "campus/notices/NotificationController.h"
-#include "campus/SchoolBuildingsController.h"
+#include "campus/navigation/SchoolBuildingsController.h"
+#include "campus/navigation/SchoolPositionsController.h"
 #include "campus/news/SchoolNewsMainViewController.h"
 #include "campus/notices/StdNotifcationController.h"
 #include "chat/ActNotificationConversationController.h"
@@ -195,6 +196,8 @@ UIViewController* ControllerJumpService::controllerForMenuCode(int menuCode)
     case 49: return plain<TeacherCourseAgainSignNowViewController>();
     case 50: return plain<CounselorDorAgainSignNowViewController>();
     case 51: return plain<NotificationController>();
+    // The location test: a development screen, in the server's test menu only.
+    case 90: return plain<SchoolPositionsController>();
     default: return nullptr;
     }
 }

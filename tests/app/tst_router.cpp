@@ -178,9 +178,11 @@ private slots:
         row("49", "49", 2, "TeacherCourseAgainSignNowViewController");
         row("50", "50", 3, "CounselorDorAgainSignNowViewController");
         row("51", "51", 2, "NotificationController");
+        // The location test: only a test menu of the server holds the code.
+        row("90 location test", "90", 1, "SchoolPositionsController", none, QStringLiteral("位置测试"));
         row("leading zeros", "020", 1, "StdCourseSignMainController");
         row("digits then text", "20abc", 1, "StdCourseSignMainController");
-        for (const char* code : {"9", "11", "15", "22", "25", "33", "35", "37", "39", "41", "43", "45", "47", "52", "-20"}) {
+        for (const char* code : {"9", "11", "15", "22", "25", "33", "35", "37", "39", "41", "43", "45", "47", "52", "89", "91", "-20"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 opens nothing").arg(code))) << QString(code) << qint64(1)
                                                                                     << QString() << none << QString();
         }
@@ -309,16 +311,26 @@ private slots:
         QVERIFY(!nav->topViewController()->hidesBottomBarWhenPushed());
     }
 
+    void fromTheHomePageTheTabBarHides_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("course sign") << "20" << "StdCourseSignMainController";
+        QTest::newRow("location test") << "90" << "SchoolPositionsController";
+    }
     void fromTheHomePageTheTabBarHides()
     {
+        QFETCH(QString, sign);
+        QFETCH(QString, screen);
         openWindow(new HomeViewController);
         QVERIFY(TestSupport::waitFor([] {
             return AppSessionValues::getInstance().curViewController()
                 && qstrcmp(AppSessionValues::getInstance().curViewController()->metaObject()->className(),
                            "HomeViewController") == 0;
         }));
-        ControllerJumpService::jumpByMenuItemBO(leaf("20"), from);
+        ControllerJumpService::jumpByMenuItemBO(leaf(sign), from);
         QVERIFY(settle());
+        QCOMPARE(topClass(), screen);
         QVERIFY(nav->topViewController()->hidesBottomBarWhenPushed());
     }
 

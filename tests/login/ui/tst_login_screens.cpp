@@ -216,10 +216,10 @@ private slots:
         QTest::addColumn<QStringList>("tiles");
         QTest::addColumn<QString>("firstScreen");
         const auto codes = [](const char* list) { return QString::fromUtf8(list).split(QLatin1Char(' ')); };
-        QTest::newRow("student") << "2016010101" << true << codes("20 23 24 28 30 32 34 48 10 21 46")
+        QTest::newRow("student") << "2016010101" << true << codes("20 23 24 28 30 32 34 48 10 21 46 90")
                                  << "StdCourseSignMainController";
         QTest::newRow("new student") << "2026010001" << true << codes("迎新服务 10 21 46") << "CommonMenuController";
-        QTest::newRow("teacher") << "T0001" << false << codes("19 24 27 29 31 49 51 10 21") << "TchTodaySummaryController";
+        QTest::newRow("teacher") << "T0001" << false << codes("19 24 27 29 31 49 51 10 21 90") << "TchTodaySummaryController";
         QTest::newRow("counselor") << "C0001" << false << codes("18 24 29 31 50 51 10 21")
                                    << "CounselorTodayCourseSignStatisticController";
         QTest::newRow("academy leader") << "A0001" << false << codes("17 24 26 44 51 10 21")
