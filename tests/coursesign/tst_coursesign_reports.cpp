@@ -573,6 +573,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("修改失败")));
         QCOMPARE(s->selectArrayIndex(), (QList<int>{2, 0}));
         QVERIFY(s->isEditing());
+        QVERIFY(ui.waitForTextGone(QStringLiteral("修改失败")));
         QVERIFY(ui.tap(s->toolView()->buttonFor(0)));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kRptUpdate) == 2; }));
         const DevRequest again = *server.lastRequest(kRptUpdate);
