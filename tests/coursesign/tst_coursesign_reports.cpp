@@ -583,6 +583,45 @@ private slots:
         QCOMPARE(server.requestCount(kRptHis + "getStdSignDetail"), 1);
     }
 
+    // The academy leader's today students of a class, against the world: a student's sub-row
+    // opens the student's lessons of today, where any state may be set within the academy.
+    void leaderTodayRoad()
+    {
+        actAs(DemoAccounts::kAcademyLeader);
+        auto* s = new AllStdCourseSignTodayStatisticController;
+        s->curUserId = DemoAccounts::kAcademyLeader;
+        s->classId = 302;
+        s->setTitle(QStringLiteral("软件1602"));
+        openStack(s);
+        QVERIFY(TestSupport::waitFor([&] { return !s->stdStatisticArray().isEmpty(); }));
+        QCOMPARE(server.lastRequest(kRptCur + "getStdSum")->params,
+                 (QJsonObject{{"userId", DemoAccounts::kAcademyLeader}, {"classId", 302}, {"signStatus", 9}}));
+        QVERIFY(s->stdStatisticArray().first().signRate.has_value());
+        QVERIFY(qobject_cast<CourseSignStdSummaryCell*>(s->tableView()->cellForRow(rptRow(0))));
+        QVERIFY(tapSummary(s->tableView(), 0));
+        QVERIFY(TestSupport::waitFor([&] { return s->tableView()->isExpanded(rptRow(0)); }));
+        QVERIFY(tapSubRow(s->tableView(), 0));
+        auto* lessons = top<AllCourseTodayStatisticController>();
+        QVERIFY(lessons);
+        const StdSum student = s->stdStatisticArray().first();
+        QCOMPARE(lessons->title(), student.stdName.value_or(QString()));
+        QCOMPARE(lessons->stdId, student.stdId);
+        QCOMPARE(lessons->curUserId, std::optional<qint64>(DemoAccounts::kAcademyLeader));
+        QVERIFY(TestSupport::waitFor([&] { return !lessons->lessonStatisticArray().isEmpty(); }));
+        QCOMPARE(lessons->toolView()->buttons().size(), 5);
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tapText(QStringLiteral("编辑")));
+        QVERIFY(tapRow(lessons->tableView(), 0));
+        const qint64 plan = lessons->lessonStatisticArray().at(0).stdPlanId.value();
+        QVERIFY(ui.tap(lessons->toolView()->buttonFor(2)));
+        QVERIFY(TestSupport::waitFor([&] { return world->plan(plan).value("signStatus") == QJsonValue(2); }));
+        ui.screenshot(QStringLiteral("reports_leader_lessons_today"));
+        // The class's counts follow on the way back.
+        nav->popViewControllerAnimated(false);
+        QVERIFY(settled());
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kRptCur + "getStdSum") == 2; }));
+    }
+
     // A change that is saved but whose reload fails keeps the screen (rows kept, nothing
     // picked, still editing); a failed first load goes back.
     void failedReloadKeepsScreen()
