@@ -76,8 +76,10 @@ std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server, con
 {
     auto world = std::make_shared<CourseSignWorld>(now);
     world->m_store = &server.uploads();
+    world->seedReports(server.fixtureDir());
     world->routes(server, world);
     world->teacherRoutes(server, world);
+    world->reportRoutes(server, world);
     return world;
 }
 
@@ -949,9 +951,26 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                 return DevReply::failure(kWorldBadRequest, QStringLiteral("签到状态数据错误"));
             }
             const auto plan = w->m_plans.constFind(planId);
-            const auto lesson = plan == w->m_plans.constEnd() ? w->m_lessons.constEnd() : w->m_lessons.constFind(plan->lessonId);
-            if (lesson == w->m_lessons.constEnd() || lesson->tchId != me->recordId) {
-                return DevReply::failure(kWorldRefused, QStringLiteral("无权修改其他教师课程的签到"));
+            if (me->role == DemoAccounts::Role::Teacher) {
+                const auto lesson = plan == w->m_plans.constEnd() ? w->m_lessons.constEnd() : w->m_lessons.constFind(plan->lessonId);
+                if (lesson == w->m_lessons.constEnd() || lesson->tchId != me->recordId) {
+                    return DevReply::failure(kWorldRefused, QStringLiteral("无权修改其他教师课程的签到"));
+                }
+            } else {
+                // Counselors give leave to students of their classes; leaders set any state in
+                // their range; nobody else changes states.
+                const qint64 classId = plan == w->m_plans.constEnd() ? 0 : plan->detail.value("classId").toInteger();
+                const auto cls = w->m_reportClasses.constFind(classId);
+                bool inRange = false;
+                if (plan != w->m_plans.constEnd() && cls != w->m_reportClasses.constEnd()) {
+                    if (me->role == DemoAccounts::Role::Counselor) inRange = me->classId != 0 && classId == me->classId;
+                    else if (me->role == DemoAccounts::Role::AcademyLeader) inRange = me->academyId != 0 && cls->academyId == me->academyId;
+                    else if (me->role == DemoAccounts::Role::SchoolLeader) inRange = true;
+                }
+                if (!inRange) return DevReply::failure(kWorldRefused, QStringLiteral("无权修改该学生的签到"));
+                if (me->role == DemoAccounts::Role::Counselor && state != 4) {
+                    return DevReply::failure(kWorldRefused, QStringLiteral("辅导员只能将签到改为请假"));
+                }
             }
             changes.append({planId, state});
         }

@@ -25,6 +25,16 @@
 // sits in every lesson beside students without accounts. Every sum is counted from the plans.
 // A teacher read whose "tchId" is not the session's own staff id is refused.
 // The three student reads take a "stdId", which must be the session's student's own.
+// The counselors' and leaders' reports (devserver/CourseSignReports.cpp) count the same plans,
+// across every class of the school tree, which the world fills with students, courses and
+// lessons of today and of earlier weeks in every state:
+//   rptCourseSignSchCurService/getSchoolSum, getAcademySum, getGradeSum, getMajorSum,
+//       getClassSum, getStdSum, getStdSignDetail   today
+//   rptCourseSignSchHisService/getAcademySum, getGradeSum, getMajorSum, getClassSum, getStdSum,
+//       getStdCourseSum, getStdSignDetail          the term (leaders: within their dates)
+// A counselor reads only the classes in their care, an academy leader their academy, the
+// school leader the school; the batch change lets a counselor give leave (4) to students of
+// their classes and a leader set any state within their range.
 // Every route acts for the session's user only: a plan of another student, or a userId that is
 // not the session's, is refused and changes nothing; questions and answers outside the plan's
 // open window are refused.
@@ -118,6 +128,22 @@ public:
     QList<qint64> lessonPlans(qint64 lessonId) const;
     int batchChanges() const;
 
+    // A class of the school tree as the reports place it.
+    struct ReportClass {
+        qint64 classId = 0;
+        QString className;
+        qint64 majorId = 0;
+        QString majorName;
+        qint64 grade = 0;          // the year, such as 2016
+        qint64 academyId = 0;
+        QString academyName;
+    };
+    std::optional<ReportClass> reportClass(qint64 classId) const;
+    // The plans of one student (any class), by begin time.
+    QList<qint64> plansOfStudent(qint64 stdId) const;
+    // The first id of the plans the reports add (students without accounts).
+    static constexpr qint64 kReportPlans = 200000;
+
 private:
     struct PlanEntry {
         qint64 ownerUserId = 0;
@@ -136,6 +162,8 @@ private:
     };
     void seed();
     void seedTeaching();
+    void seedReports(const QString& fixtureDir);
+    void reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep) const;
@@ -149,6 +177,8 @@ private:
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, Lesson> m_lessons;
     int m_batchChanges = 0;
+    QHash<qint64, ReportClass> m_reportClasses;
+    QList<qint64> m_reportClassOrder;   // the tree's order
     QList<Question> m_bank;
     QHash<QString, QList<qint64>> m_served;   // "plan/signType" -> question ids
     int m_questionRequests = 0;

@@ -107,4 +107,18 @@ CourseSignStdLessonDetailCell::CourseSignStdLessonDetailCell(UITableViewCellStyl
                {caption(QStringLiteral("下课签到时间：")), endTimeLabel}};
 }
 
+CourseSignLessonDetailCell::CourseSignLessonDetailCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                       QWidget* parent)
+    : CourseSignColumnCell(style, reuseIdentifier, parent)
+{
+    locLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课地点：1D08-509"));
+    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课时间：03-03 13:00-14:00"));
+    beginTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("13:00"));
+    endTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("14:00"));
+    m_lines = {{locLabel},
+               {timeLabel},
+               {caption(QStringLiteral("上课签到时间：")), beginTimeLabel},
+               {caption(QStringLiteral("下课签到时间：")), endTimeLabel}};
+}
+
 #include "moc_CourseSignStdLessonDetailCell.cpp"

@@ -8,6 +8,10 @@
 // lesson lists of a student; rows 146 points):
 //   cell->lessonNameLabel->setText(lesson.courseName.value_or(QString()));
 //   CourseSignStdLessonDetailCell::setSignTime(cell->beginTimeLabel, lesson.firstSignTime, "HH:mm");
+//
+// CourseSignLessonDetailCell is the same row without the course and teacher lines (the
+// counselor's lessons of one course, which name the teacher once above the list; rows 96
+// points).
 #include "platform/ui/UITableViewCell.h"
 
 #include <optional>
@@ -55,6 +59,17 @@ public:
                                            const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     UILabel* lessonNameLabel = nullptr;
     UILabel* tchNameLabel = nullptr;
+    UILabel* locLabel = nullptr;
+    UILabel* timeLabel = nullptr;
+    UILabel* beginTimeLabel = nullptr;
+    UILabel* endTimeLabel = nullptr;
+};
+
+class CourseSignLessonDetailCell : public CourseSignColumnCell {
+    Q_OBJECT
+public:
+    explicit CourseSignLessonDetailCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                        const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     UILabel* locLabel = nullptr;
     UILabel* timeLabel = nullptr;
     UILabel* beginTimeLabel = nullptr;

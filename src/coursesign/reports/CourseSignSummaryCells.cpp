@@ -151,4 +151,63 @@ void CourseSignWithoutTitleStatisticCell::layoutSubviews()
         .place(18, 8, contentView()->width() - 8);
 }
 
+// ---- a name over its six counts ----
+
+CourseSignStatisticCell::CourseSignStatisticCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                                                 QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    titleLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::theme(), QStringLiteral("09信息工程1班"));
+    const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
+    shouldSignNumLabel = c.shouldSign;
+    signNumLabel = c.sign;
+    leaveNumLabel = c.leave;
+    lateNumLabel = c.late;
+    earlyNumLabel = c.early;
+    unsignNumLabel = c.unsign;
+    shouldSignNumLabel->setText(QStringLiteral("应签到:200"));
+    signNumLabel->setText(QStringLiteral("已签到:200 |"));
+    leaveNumLabel->setText(QStringLiteral("请假:200"));
+    lateNumLabel->setText(QStringLiteral("迟到:200 |"));
+    earlyNumLabel->setText(QStringLiteral("早退:200 |"));
+    unsignNumLabel->setText(QStringLiteral("未签到:200"));
+    // The name, the due count and the signed count in the theme colour; the rest grey, the
+    // unsigned count red.
+    shouldSignNumLabel->setTextColor(Palette::theme());
+    signNumLabel->setTextColor(Palette::theme());
+}
+
+void CourseSignStatisticCell::setCounts(const std::optional<qint64>& shouldSign, const std::optional<qint64>& sign,
+                                        const std::optional<qint64>& leave, const std::optional<qint64>& late,
+                                        const std::optional<qint64>& early, const std::optional<qint64>& unsign)
+{
+    CourseSignCountLabels{shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel, unsignNumLabel}
+        .set(shouldSign, sign, leave, late, early, unsign);
+    layoutSubviews();
+}
+
+int CourseSignStatisticCell::placeLines(int width) const
+{
+    const int right = width - 18;
+    const int y = courseSignPlaceLine(titleLabel, 18, 8, right);
+    return CourseSignCountLabels{shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel,
+                                 unsignNumLabel}
+        .place(18, y + 5, right);
+}
+
+void CourseSignStatisticCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!unsignNumLabel) return;
+    placeLines(contentView()->width());
+}
+
+int CourseSignStatisticCell::heightForWidth(int) const
+{
+    // Four lines of fixed heights: the name's and three count lines, 5 points apart.
+    const int lines = courseSignLineHeight(titleLabel) + courseSignLineHeight(shouldSignNumLabel) +
+                      courseSignLineHeight(signNumLabel) + courseSignLineHeight(lateNumLabel);
+    return 8 + lines + 3 * 5 + 8;
+}
+
 #include "moc_CourseSignSummaryCells.cpp"

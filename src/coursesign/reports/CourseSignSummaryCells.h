@@ -4,7 +4,9 @@
 //   its sign rate under the title;
 // - CourseSignStdSummaryCell: a student's (or a course's) row of an expandable table, the name
 //   and the rate on one line;
-// - CourseSignWithoutTitleStatisticCell: the six counts of a sum row, the sub-row under them.
+// - CourseSignWithoutTitleStatisticCell: the six counts of a sum row, the sub-row under them;
+// - CourseSignStatisticCell: a plain row of a name over its six counts (the counselor's today
+//   classes and a class's students), as tall as its lines (automatic row heights).
 // The cells set no text of their own beyond samples: the screens fill every label.
 //
 //   auto* cell = table->dequeueReusableCell<CourseSignClassSummaryCell>("Cell", ip);
@@ -60,6 +62,36 @@ public:
         setCounts(row.shouldSignCnt, row.signCnt, row.leaveCnt, row.lateCnt, row.earlyCnt, row.unSignCnt);
     }
     void layoutSubviews() override;
+};
+
+class CourseSignStatisticCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    explicit CourseSignStatisticCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                     const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    UILabel* titleLabel = nullptr;          // 15, "#00bb9c"
+    UILabel* shouldSignNumLabel = nullptr;  // 13, "#00bb9c"
+    UILabel* signNumLabel = nullptr;        // 13, "#00bb9c"
+    UILabel* leaveNumLabel = nullptr;       // 13, grey
+    UILabel* lateNumLabel = nullptr;        // 13, grey
+    UILabel* earlyNumLabel = nullptr;       // 13, grey
+    UILabel* unsignNumLabel = nullptr;      // 13, "#eb4f38"
+
+    // The six count texts ("应签到：%@" ...); a missing count prints as empty text.
+    template <class Row> void setCountsOf(const Row& row)
+    {
+        setCounts(row.shouldSignCnt, row.signCnt, row.leaveCnt, row.lateCnt, row.earlyCnt, row.unSignCnt);
+    }
+    void setCounts(const std::optional<qint64>& shouldSign, const std::optional<qint64>& sign,
+                   const std::optional<qint64>& leave, const std::optional<qint64>& late,
+                   const std::optional<qint64>& early, const std::optional<qint64>& unsign);
+    void layoutSubviews() override;
+    // 8 points above the name, the three count lines 5 points apart, 8 points below.
+    int heightForWidth(int width) const override;
+
+private:
+    // Lays the lines out from the top at `width`; returns the bottom of the last line.
+    int placeLines(int width) const;
 };
 
 // The six count labels of a sum row, as every summary row lays them out: the due count on one

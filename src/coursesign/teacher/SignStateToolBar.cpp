@@ -20,6 +20,14 @@ QList<SignStateToolBar::Button> SignStateToolBar::evenButtons()
             {QStringLiteral("未签到"), 0, 0.25}};
 }
 
+QList<SignStateToolBar::Button> SignStateToolBar::leaderButtons()
+{
+    return {{QStringLiteral("签到"), 1, 0.2}, {QStringLiteral("迟到"), 2, 0.2}, {QStringLiteral("早退"), 3, 0.2},
+            {QStringLiteral("请假"), 4, 0.2}, {QStringLiteral("未签到"), 0, 0.2}};
+}
+
+QList<SignStateToolBar::Button> SignStateToolBar::leaveOnlyButtons() { return {{QStringLiteral("请假"), 4, 0}}; }
+
 SignStateToolBar::SignStateToolBar(const QList<Button>& buttons, QWidget* host) : QWidget(host), m_specs(buttons)
 {
     setObjectName(QStringLiteral("signStateToolBar"));
@@ -88,6 +96,13 @@ void SignStateToolBar::resizeEvent(QResizeEvent*)
 {
     double x = 0;
     for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_specs.at(i).widthFraction <= 0) {
+            // Its own size, its centre on the bar's centre.
+            const QSize own = m_buttons.at(i)->sizeHint();
+            m_buttons.at(i)->setGeometry((width() - own.width()) / 2, (kHeight - own.height()) / 2, own.width(),
+                                         own.height());
+            continue;
+        }
         const double w = width() * m_specs.at(i).widthFraction;
         m_buttons.at(i)->setGeometry(int(x + 0.5), 0, int(x + w + 0.5) - int(x + 0.5), kHeight);
         x += w;

@@ -1,7 +1,8 @@
 #pragma once
 // The tool bar of the batch change of sign states: 40 points high along the bottom of a screen's
 // view, "#f8f9fa" with a 0.5-point "#c0bfc5" line on top, one button per new state ("签到" 1,
-// "迟到" 2, "早退" 3, "未签到" 0, in "#00bb9c", system 15), each a given part of the bar's width.
+// "迟到" 2, "早退" 3, "未签到" 0, in "#00bb9c", system 15), each a given part of the bar's width,
+// or one button of its own size in the bar's middle.
 // It waits out of sight below the view's bottom edge and slides up or back in 0.3 s.
 //
 //   m_toolView = new SignStateToolBar(SignStateToolBar::lessonListButtons(), view());
@@ -20,12 +21,16 @@ public:
     struct Button {
         QString title;
         qint64 code = 0;
-        double widthFraction = 0.25;   // of the bar's width
+        double widthFraction = 0.25;   // of the bar's width; 0: its own size, centred
     };
     // "签到" a fifth of the width, the others a quarter (a lesson's students).
     static QList<Button> lessonListButtons();
     // All four a quarter (one student's lessons).
     static QList<Button> evenButtons();
+    // Five a fifth each: "签到" 1, "迟到" 2, "早退" 3, "请假" 4, "未签到" 0 (a leader's reports).
+    static QList<Button> leaderButtons();
+    // One "请假" 4 of its own size in the middle (a counselor's reports: leave only).
+    static QList<Button> leaveOnlyButtons();
 
     SignStateToolBar(const QList<Button>& buttons, QWidget* host);
 

@@ -1,0 +1,511 @@
+// The counselors' and leaders' course sign reports of the course-sign world: every count is
+// taken from the world's plans (one per student and lesson), so that the levels add up and a
+// batch change shows on every level.
+#include "devserver/CourseSignWorld.h"
+
+#include "devserver/DevServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+// Names unique in the library: the server's sources compile in batches.
+namespace {
+const QString kReportService = QStringLiteral("velmora-webapp/app/service/");
+const QString kReportTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qint64 kReportRefused = 5001;
+constexpr qint64 kReportBadRequest = 5003;
+
+QString reportTime(const QDate& day, const QTime& t) { return QDateTime(day, t).toString(kReportTimeFormat); }
+
+QString reportStatusName(qint64 code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("未签到");
+    case 1: return QStringLiteral("已签到");
+    case 2: return QStringLiteral("迟到");
+    case 3: return QStringLiteral("早退");
+    default: return QStringLiteral("请假");
+    }
+}
+
+// Whom the session's user may see.
+struct ReportScope {
+    DemoAccounts::Role role = DemoAccounts::Role::Student;
+    qint64 classId = 0;     // a counselor's class
+    qint64 academyId = 0;   // an academy leader's academy
+    bool counselor() const { return role == DemoAccounts::Role::Counselor; }
+    bool covers(const CourseSignWorld::ReportClass& c) const
+    {
+        switch (role) {
+        case DemoAccounts::Role::Counselor: return classId != 0 && c.classId == classId;
+        case DemoAccounts::Role::AcademyLeader: return academyId != 0 && c.academyId == academyId;
+        case DemoAccounts::Role::SchoolLeader: return true;
+        default: return false;
+        }
+    }
+};
+
+std::optional<ReportScope> reportScopeOf(qint64 userId)
+{
+    const std::optional<DemoAccounts::Account> me = DemoAccounts::find(userId);
+    if (!me) return std::nullopt;
+    if (me->role != DemoAccounts::Role::Counselor && me->role != DemoAccounts::Role::AcademyLeader &&
+        me->role != DemoAccounts::Role::SchoolLeader) {
+        return std::nullopt;
+    }
+    return ReportScope{me->role, me->classId, me->academyId};
+}
+
+DevReply reportRefused(const QString& what) { return DevReply::failure(kReportRefused, what); }
+DevReply reportMissing(const char* key)
+{
+    return DevReply::failure(kReportBadRequest, QStringLiteral("缺少参数%1").arg(QLatin1String(key)));
+}
+
+// The six counts and the rate (signed ÷ due × 100, two decimals; a number or a text).
+QJsonObject reportCounts(const QList<QJsonObject>& plans, bool rateAsText)
+{
+    qint64 c[5] = {0, 0, 0, 0, 0};
+    for (const QJsonObject& p : plans) {
+        const qint64 code = p.value("signStatus").toInteger();
+        if (code >= 0 && code <= 4) ++c[code];
+    }
+    const qint64 due = qint64(plans.size());
+    const double rate = due ? std::round(10000.0 * double(c[1]) / double(due)) / 100.0 : 0.0;
+    QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
+                  {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
+    if (rateAsText) o["signRate"] = QString::number(rate, 'f', 2);
+    else o["signRate"] = rate;
+    return o;
+}
+
+QJsonObject reportWith(QJsonObject into, const QJsonObject& more)
+{
+    for (auto it = more.constBegin(); it != more.constEnd(); ++it) into[it.key()] = it.value();
+    return into;
+}
+
+bool reportHas(const DevRequest& r, const char* key) { return r.params.contains(QLatin1String(key)); }
+qint64 reportId(const DevRequest& r, const char* key) { return qint64(r.params.value(QLatin1String(key)).toDouble()); }
+
+// Students without accounts that the reports add to every class.
+const char* const kReportSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴", "徐", "孙"};
+const char* const kReportGiven[] = {"子轩", "雨涵", "浩然", "欣怡", "梓豪", "诗琪", "宇航", "佳怡", "俊杰", "思远"};
+const char* const kReportCourses[] = {"大学物理", "线性代数", "概率论", "思想政治", "体育", "专业导论"};
+const char* const kReportTeachers[] = {"周立", "吴敏", "郑浩", "冯雪", "何军", "林涛"};
+const char* const kReportRooms[] = {"第一教学楼 1-101", "第二教学楼 2-204", "第三教学楼 3-310", "实验楼 A-402"};
+} // namespace
+
+std::optional<CourseSignWorld::ReportClass> CourseSignWorld::reportClass(qint64 classId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_reportClasses.constFind(classId);
+    if (it == m_reportClasses.constEnd()) return std::nullopt;
+    return *it;
+}
+
+QList<qint64> CourseSignWorld::plansOfStudent(qint64 stdId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<QPair<QString, qint64>> found;
+    for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
+        if (it->detail.value("stdId").toInteger() == stdId) found.append({it->detail.value("beginTime").toString(), it.key()});
+    }
+    std::sort(found.begin(), found.end());
+    QList<qint64> out;
+    for (const auto& f : found) out << f.second;
+    return out;
+}
+
+void CourseSignWorld::seedReports(const QString& fixtureDir)
+{
+    // The classes of the school tree; without the tree, the two classes the teacher teaches.
+    if (!fixtureDir.isEmpty()) {
+        QFile f(QDir(fixtureDir).filePath(QStringLiteral("resClassService/getSchoolTree.json")));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QJsonObject tree = QJsonDocument::fromJson(f.readAll()).object().value("schoolTree").toObject();
+            for (const QJsonValue& a : tree.value("academyList").toArray()) {
+                const QJsonObject academy = a.toObject();
+                for (const QJsonValue& g : academy.value("gradeList").toArray()) {
+                    const QJsonObject grade = g.toObject();
+                    // "2016级" is the grade 2016.
+                    const qint64 year = grade.value("gradeName").toString().left(4).toLongLong();
+                    for (const QJsonValue& m : grade.value("majorList").toArray()) {
+                        const QJsonObject major = m.toObject();
+                        for (const QJsonValue& c : major.value("classList").toArray()) {
+                            const QJsonObject cls = c.toObject();
+                            ReportClass rc{cls.value("classId").toInteger(), cls.value("className").toString(),
+                                           major.value("majorId").toInteger(), major.value("majorName").toString(), year,
+                                           academy.value("academyId").toInteger(), academy.value("academyName").toString()};
+                            if (rc.classId == 0 || m_reportClasses.contains(rc.classId)) continue;
+                            m_reportClasses.insert(rc.classId, rc);
+                            m_reportClassOrder << rc.classId;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (m_reportClasses.isEmpty()) {
+        for (const ReportClass& rc : {ReportClass{301, "软件1601", 1112016, "软件工程", 2016, kAcademyId, "计算机科学与技术学院"},
+                                      ReportClass{302, "软件1602", 1112016, "软件工程", 2016, kAcademyId, "计算机科学与技术学院"}}) {
+            m_reportClasses.insert(rc.classId, rc);
+            m_reportClassOrder << rc.classId;
+        }
+    }
+
+    // Three more students in every class, two courses each, a lesson of each course today and
+    // four of earlier weeks; the states go round 0-4 so that every state shows at every level.
+    const QDate today = m_now.date();
+    qint64 planId = kReportPlans;
+    for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
+        const ReportClass& rc = m_reportClasses[m_reportClassOrder.at(ci)];
+        for (int k = 0; k < 3; ++k) {
+            const int person = ci * 3 + k;
+            const qint64 stdId = 100000 + rc.classId * 10 + k;
+            const QString name = QString::fromUtf8(kReportSurnames[person % 12]) + QString::fromUtf8(kReportGiven[(person / 12 + k * 3) % 10]);
+            const QString stdCd = QStringLiteral("%1%2%3").arg(rc.grade).arg(rc.classId, 4, 10, QLatin1Char('0')).arg(k + 11);
+            for (int c = 0; c < 2; ++c) {
+                const int course = (ci + c * 3) % 6;
+                const qint64 courseId = 400 + course;
+                const QString courseName = QString::fromUtf8(kReportCourses[course]);
+                const QString room = QString::fromUtf8(kReportRooms[(ci + c) % 4]);
+                for (int week = 0; week <= 4; ++week) {
+                    const QDate day = today.addDays(-7 * week);
+                    const QTime begin = c == 0 ? QTime(8, 0) : QTime(14, 0);
+                    const QTime end = begin.addSecs(100 * 60);
+                    QJsonObject plan = makePlan(planId, stdId, courseName, courseId, 1, room, day, begin, end);
+                    plan["stdName"] = name;
+                    plan["stdCd"] = stdCd;
+                    plan["classId"] = rc.classId;
+                    plan["className"] = rc.className;
+                    plan["tchId"] = 700 + course;
+                    plan["tchName"] = QString::fromUtf8(kReportTeachers[course]);
+                    plan["courseCredit"] = c == 0 ? QStringLiteral("3.0") : QStringLiteral("2.5");
+                    // Round all five states across weeks, courses, students and classes.
+                    const qint64 status = (week + 2 * c + k + ci) % 5;
+                    const QDateTime b(day, begin);
+                    const QDateTime e(day, end);
+                    if (status == 1 || status == 3) plan["firstSignTime"] = b.addSecs(-3 * 60).toString(kReportTimeFormat);
+                    if (status == 2) plan["firstSignTime"] = b.addSecs(9 * 60).toString(kReportTimeFormat);
+                    if (status == 1 || status == 2) plan["lastSignTime"] = e.addSecs(-5 * 60).toString(kReportTimeFormat);
+                    plan["firstBeginTime"] = reportTime(day, begin.addSecs(-10 * 60));
+                    plan["firstEndTime"] = reportTime(day, begin.addSecs(10 * 60));
+                    plan["lastBeginTime"] = reportTime(day, end.addSecs(-10 * 60));
+                    plan["lastEndTime"] = reportTime(day, end.addSecs(10 * 60));
+                    plan["signStatus"] = status;
+                    plan["signStatusName"] = reportStatusName(status);
+                    m_plans.insert(planId, {0, plan, 0});
+                    ++planId;
+                }
+            }
+        }
+    }
+}
+
+void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self)
+{
+    CourseSignWorld* w = self.get();
+    const auto keep = self;
+    const QString cur = kReportService + QStringLiteral("rptCourseSignSchCurService/");
+    const QString his = kReportService + QStringLiteral("rptCourseSignSchHisService/");
+
+    // One plan as the lesson lists show it, with the names of its place in the tree.
+    const auto lessonOf = [w](const QJsonObject& plan) {
+        QJsonObject o = plan;
+        const auto cls = w->m_reportClasses.constFind(plan.value("classId").toInteger());
+        if (cls != w->m_reportClasses.constEnd()) {
+            o["className"] = cls->className;
+            o["majorId"] = cls->majorId;
+            o["majorName"] = cls->majorName;
+            o["academyId"] = cls->academyId;
+            o["academyName"] = cls->academyName;
+        }
+        return o;
+    };
+    // The plans of the day (today) or of the term (within the dates when given) that `keep`
+    // takes, with their classes; the caller holds the lock.
+    struct Placed {
+        QJsonObject plan;
+        ReportClass cls;
+    };
+    const auto plansFor = [w](const DevRequest& r, bool today, const std::function<bool(const Placed&)>& take) {
+        QDate from, to;
+        if (!today && reportHas(r, "beginDate")) {
+            from = QDate::fromString(r.params.value("beginDate").toString(), QStringLiteral("yyyy-MM-dd"));
+            to = QDate::fromString(r.params.value("endDate").toString(), QStringLiteral("yyyy-MM-dd"));
+        }
+        QList<Placed> out;
+        for (const PlanEntry& p : std::as_const(w->m_plans)) {
+            const auto cls = w->m_reportClasses.constFind(p.detail.value("classId").toInteger());
+            if (cls == w->m_reportClasses.constEnd()) continue;
+            const QDate day = QDateTime::fromString(p.detail.value("beginTime").toString(), kReportTimeFormat).date();
+            if (today && day != w->m_now.date()) continue;
+            if (!today && (day > w->m_now.date() || (from.isValid() && day < from) || (to.isValid() && day > to))) continue;
+            Placed placed{p.detail, *cls};
+            if (take(placed)) out << placed;
+        }
+        std::sort(out.begin(), out.end(), [w](const Placed& a, const Placed& b) {
+            const auto ka = std::make_tuple(w->m_reportClassOrder.indexOf(a.cls.classId), a.plan.value("stdId").toInteger(),
+                                            a.plan.value("beginTime").toString(), a.plan.value("stdPlanId").toInteger());
+            const auto kb = std::make_tuple(w->m_reportClassOrder.indexOf(b.cls.classId), b.plan.value("stdId").toInteger(),
+                                            b.plan.value("beginTime").toString(), b.plan.value("stdPlanId").toInteger());
+            return ka < kb;
+        });
+        return out;
+    };
+    // Groups placed plans by `key` in their order, one row each: `head` of the first plan and the
+    // counts of all.
+    using Key = std::function<QString(const Placed&)>;
+    using Head = std::function<QJsonObject(const Placed&)>;
+    const auto grouped = [](const QList<Placed>& plans, const Key& key, const Head& head, bool rateAsText) {
+        QStringList order;
+        QHash<QString, QList<QJsonObject>> groups;
+        QHash<QString, QJsonObject> heads;
+        for (const Placed& p : plans) {
+            const QString k = key(p);
+            if (!groups.contains(k)) {
+                order << k;
+                heads.insert(k, head(p));
+            }
+            groups[k] << p.plan;
+        }
+        QJsonArray rows;
+        for (const QString& k : order) rows.append(reportWith(heads.value(k), reportCounts(groups.value(k), rateAsText)));
+        return rows;
+    };
+    // The acting user: refused unless a counselor or a leader, and unless a "userId" sent is
+    // the session's own.
+    const auto actor = [](const DevRequest& r) -> std::optional<ReportScope> {
+        if (reportHas(r, "userId") && reportId(r, "userId") != r.userId) return std::nullopt;
+        return reportScopeOf(r.userId);
+    };
+    const auto termOk = [](const DevRequest& r) { return !reportHas(r, "termId") || reportId(r, "termId") == kTermId; };
+
+    const auto schoolHead = [](const Placed&) {
+        return QJsonObject{{"schoolId", kSchoolId}, {"schoolName", QStringLiteral("江城理工大学")}};
+    };
+    const auto academyHead = [](const Placed& p) {
+        return QJsonObject{{"academyId", p.cls.academyId}, {"academyName", p.cls.academyName}, {"schoolId", kSchoolId},
+                           {"schoolName", QStringLiteral("江城理工大学")}};
+    };
+    const auto gradeHead = [](const Placed& p) {
+        return QJsonObject{{"academyId", p.cls.academyId}, {"academyName", p.cls.academyName}, {"grade", p.cls.grade}};
+    };
+    const auto majorHead = [](const Placed& p) {
+        return QJsonObject{{"majorId", p.cls.majorId}, {"majorName", p.cls.majorName}, {"grade", p.cls.grade}};
+    };
+    const auto classHead = [](const Placed& p) {
+        return QJsonObject{{"classId", p.cls.classId}, {"className", p.cls.className}, {"majorName", p.cls.majorName},
+                           {"academyName", p.cls.academyName}};
+    };
+    const auto stdHead = [](const Placed& p) {
+        return QJsonObject{{"classId", p.cls.classId},       {"className", p.cls.className},
+                           {"majorName", p.cls.majorName},   {"academyName", p.cls.academyName},
+                           {"grade", p.cls.grade},           {"stdId", p.plan.value("stdId")},
+                           {"stdCd", p.plan.value("stdCd")}, {"stdName", p.plan.value("stdName")}};
+    };
+    const auto courseHead = [stdHead](const Placed& p) {
+        return reportWith(stdHead(p), QJsonObject{{"courseId", p.plan.value("courseId")},
+                                                  {"courseName", p.plan.value("courseName")},
+                                                  {"tchName", p.plan.value("tchName")}});
+    };
+    const Key byAcademy = [](const Placed& p) { return QString::number(p.cls.academyId); };
+    const Key byGrade = [](const Placed& p) { return QString::number(p.cls.grade); };
+    const Key byMajor = [](const Placed& p) { return QString::number(p.cls.majorId); };
+    const Key byClass = [](const Placed& p) { return QString::number(p.cls.classId); };
+    const Key byStudent = [](const Placed& p) { return QString::number(p.plan.value("stdId").toInteger()); };
+    const Key byCourse = [](const Placed& p) { return QString::number(p.plan.value("courseId").toInteger()); };
+    const Key whole = [](const Placed&) { return QString(); };
+
+    // The class of a student, when the scope covers it (the caller holds the lock).
+    const auto studentClass = [w](qint64 stdId) -> std::optional<ReportClass> {
+        for (const PlanEntry& p : std::as_const(w->m_plans)) {
+            if (p.detail.value("stdId").toInteger() != stdId) continue;
+            const auto cls = w->m_reportClasses.constFind(p.detail.value("classId").toInteger());
+            if (cls != w->m_reportClasses.constEnd()) return *cls;
+        }
+        return std::nullopt;
+    };
+    const auto refusedClass = [] { return reportRefused(QStringLiteral("无权查看该班级的签到统计")); };
+    const auto refusedStudent = [] { return reportRefused(QStringLiteral("无权查看该学生的签到")); };
+    const auto refusedUser = [] { return reportRefused(QStringLiteral("无权查看签到统计")); };
+
+    // A sum over levels: `need` keys required, `filter` narrows the scope's plans, `key` and
+    // `head` make the rows under `listKey`.
+    struct SumRoute {
+        QString path;
+        QList<const char*> need;
+        bool today;
+        QString listKey;
+        std::function<bool(const DevRequest&, const ReportScope&, const Placed&)> filter;
+        Key key;
+        Head head;
+        std::function<bool(const DevRequest&)> rateAsText;
+        // An id the request names that the scope must cover (class, academy); none: no check.
+        std::function<std::optional<DevReply>(const DevRequest&, const ReportScope&)> check;
+    };
+    const auto sumHandler = [w, keep, actor, termOk, plansFor, grouped, refusedUser](const SumRoute& route) {
+        return [w, keep, actor, termOk, plansFor, grouped, refusedUser, route](const DevRequest& r) {
+            if (r.userId == 0) return DevReply::sessionEnded();
+            for (const char* key : route.need) {
+                if (!reportHas(r, key)) return reportMissing(key);
+            }
+            const std::optional<ReportScope> scope = actor(r);
+            if (!scope) return refusedUser();
+            QMutexLocker lock(&w->m_mutex);
+            if (route.check) {
+                if (const std::optional<DevReply> refused = route.check(r, *scope)) return *refused;
+            }
+            const bool text = route.rateAsText(r);
+            QJsonArray rows;
+            if (termOk(r)) {
+                const QList<Placed> plans = plansFor(r, route.today, [&](const Placed& p) {
+                    return scope->covers(p.cls) && route.filter(r, *scope, p);
+                });
+                rows = grouped(plans, route.key, route.head, text);
+            }
+            return DevReply::success(QJsonObject{{route.listKey, rows}});
+        };
+    };
+    const auto any = [](const DevRequest&, const ReportScope&, const Placed&) { return true; };
+    const auto inAcademy = [](const DevRequest& r, const ReportScope&, const Placed& p) {
+        return p.cls.academyId == reportId(r, "academyId");
+    };
+    const auto inGrade = [](const DevRequest& r, const ReportScope&, const Placed& p) {
+        return p.cls.academyId == reportId(r, "academyId") && p.cls.grade == reportId(r, "grade");
+    };
+    const auto inMajor = [](const DevRequest& r, const ReportScope&, const Placed& p) {
+        return p.cls.majorId == reportId(r, "majorId") && p.cls.grade == reportId(r, "grade");
+    };
+    const auto inClass = [](const DevRequest& r, const ReportScope&, const Placed& p) {
+        return p.cls.classId == reportId(r, "classId");
+    };
+    const auto ofStudent = [](const DevRequest& r, const ReportScope&, const Placed& p) {
+        return p.plan.value("stdId").toInteger() == reportId(r, "stdId");
+    };
+    const auto leaderRate = [](const DevRequest&) { return false; };
+    const auto textRate = [](const DevRequest&) { return true; };
+    // A class named by the request must be in the scope.
+    const auto classCheck = [w, refusedClass](const DevRequest& r, const ReportScope& s) -> std::optional<DevReply> {
+        const auto cls = w->m_reportClasses.constFind(reportId(r, "classId"));
+        if (cls == w->m_reportClasses.constEnd() || !s.covers(*cls)) return refusedClass();
+        return std::nullopt;
+    };
+    // Leaders only, and an academy named must be theirs.
+    const auto leaderCheck = [refusedUser](const DevRequest& r, const ReportScope& s) -> std::optional<DevReply> {
+        if (s.counselor()) return refusedUser();
+        if (reportHas(r, "academyId") && s.academyId != 0 && reportId(r, "academyId") != s.academyId) {
+            return reportRefused(QStringLiteral("无权查看其他学院的签到统计"));
+        }
+        return std::nullopt;
+    };
+    const auto studentCheck = [studentClass, refusedStudent](const DevRequest& r, const ReportScope& s) -> std::optional<DevReply> {
+        const std::optional<ReportClass> cls = studentClass(reportId(r, "stdId"));
+        if (!cls || !s.covers(*cls)) return refusedStudent();
+        return std::nullopt;
+    };
+
+    // ---- today ----
+    server.setHandler(cur + "getSchoolSum", sumHandler({cur + "getSchoolSum", {"userId", "schoolId"}, true, "schoolSumList",
+                                                        [](const DevRequest& r, const ReportScope&, const Placed&) { return reportId(r, "schoolId") == kSchoolId; },
+                                                        whole, schoolHead, leaderRate, leaderCheck}));
+    server.setHandler(cur + "getAcademySum", sumHandler({cur + "getAcademySum", {"userId", "schoolId", "signStatus"}, true,
+                                                         "academySumList", any, byAcademy, academyHead, leaderRate, leaderCheck}));
+    server.setHandler(cur + "getGradeSum", sumHandler({cur + "getGradeSum", {"userId", "academyId", "signStatus"}, true,
+                                                       "gradeSumList", inAcademy, byGrade, gradeHead, leaderRate, leaderCheck}));
+    server.setHandler(cur + "getMajorSum", sumHandler({cur + "getMajorSum", {"userId", "academyId", "grade", "signStatus"}, true,
+                                                       "majorSumList", inGrade, byMajor, majorHead, leaderRate, leaderCheck}));
+    // The leaders name a major and a grade; the counselor sends the user alone.
+    const auto curClassesLeader = sumHandler({cur + "getClassSum", {"userId", "majorId", "grade", "signStatus"}, true,
+                                              "classSumList", inMajor, byClass, classHead, leaderRate, leaderCheck});
+    const auto curClassesCounselor = sumHandler({cur + "getClassSum", {"userId"}, true, "classSumList", any, byClass,
+                                                 classHead, textRate, {}});
+    server.setHandler(cur + "getClassSum", [curClassesLeader, curClassesCounselor](const DevRequest& r) {
+        return reportHas(r, "majorId") ? curClassesLeader(r) : curClassesCounselor(r);
+    });
+    // The same keys for both: the counselor's rows carry the rate as text.
+    server.setHandler(cur + "getStdSum", sumHandler({cur + "getStdSum", {"userId", "classId", "signStatus"}, true, "stdSumList",
+                                                     inClass, byStudent, stdHead,
+                                                     [](const DevRequest& r) {
+                                                         const auto me = DemoAccounts::find(r.userId);
+                                                         return me && me->role == DemoAccounts::Role::Counselor;
+                                                     },
+                                                     classCheck}));
+
+    // A student's lessons, today or of one course in the term.
+    const auto lessonsHandler = [w, keep, plansFor, lessonOf, studentClass, refusedStudent, refusedUser, termOk](bool today) {
+        return [w, keep, plansFor, lessonOf, studentClass, refusedStudent, refusedUser, termOk, today](const DevRequest& r) {
+            if (r.userId == 0) return DevReply::sessionEnded();
+            const QList<const char*> need = today ? QList<const char*>{"stdId", "signStatus"}
+                                                  : QList<const char*>{"stdId", "signStatus", "termId", "courseId"};
+            for (const char* key : need) {
+                if (!reportHas(r, key)) return reportMissing(key);
+            }
+            const std::optional<ReportScope> scope = reportScopeOf(r.userId);
+            if (!scope) return refusedUser();
+            QMutexLocker lock(&w->m_mutex);
+            const std::optional<ReportClass> cls = studentClass(reportId(r, "stdId"));
+            if (!cls || !scope->covers(*cls)) return refusedStudent();
+            QJsonArray list;
+            if (termOk(r)) {
+                const qint64 stdId = reportId(r, "stdId");
+                const qint64 courseId = today ? 0 : reportId(r, "courseId");
+                QList<Placed> plans = plansFor(r, today, [&](const Placed& p) {
+                    return p.plan.value("stdId").toInteger() == stdId &&
+                           (today || p.plan.value("courseId").toInteger() == courseId);
+                });
+                int number = 0;
+                for (const Placed& p : plans) {
+                    QJsonObject o = lessonOf(p.plan);
+                    if (!today) {
+                        ++number;
+                        o["stdCourseNumId"] = number;
+                        o["stdCourseNumName"] = QStringLiteral("第%1次课").arg(number);
+                    }
+                    list.append(o);
+                }
+            }
+            return DevReply::success(QJsonObject{{"stdSignDetailList", list}});
+        };
+    };
+    server.setHandler(cur + "getStdSignDetail", lessonsHandler(true));
+
+    // ---- the term (leaders within their dates) ----
+    server.setHandler(his + "getAcademySum", sumHandler({his + "getAcademySum", {"userId", "termId", "beginDate", "endDate"}, false,
+                                                         "academySumList", any, byAcademy, academyHead, textRate, leaderCheck}));
+    server.setHandler(his + "getGradeSum", sumHandler({his + "getGradeSum", {"userId", "termId", "academyId", "signStatus", "beginDate", "endDate"},
+                                                       false, "gradeSumList", inAcademy, byGrade, gradeHead, leaderRate, leaderCheck}));
+    server.setHandler(his + "getMajorSum", sumHandler({his + "getMajorSum", {"userId", "termId", "academyId", "grade", "signStatus", "beginDate", "endDate"},
+                                                       false, "majorSumList", inGrade, byMajor, majorHead, leaderRate, leaderCheck}));
+    const auto hisClassesLeader = sumHandler({his + "getClassSum", {"userId", "termId", "majorId", "grade", "signStatus", "beginDate", "endDate"},
+                                              false, "classSumList", inMajor, byClass, classHead, leaderRate, leaderCheck});
+    const auto hisClassesCounselor = sumHandler({his + "getClassSum", {"userId", "termId", "signStatus"}, false, "classSumList", any,
+                                                 byClass, classHead, textRate, {}});
+    server.setHandler(his + "getClassSum", [hisClassesLeader, hisClassesCounselor](const DevRequest& r) {
+        return reportHas(r, "beginDate") ? hisClassesLeader(r) : hisClassesCounselor(r);
+    });
+    const auto hisStudentsLeader = sumHandler({his + "getStdSum", {"userId", "termId", "classId", "signStatus", "beginDate", "endDate"},
+                                               false, "stdSumList", inClass, byStudent, stdHead, leaderRate, classCheck});
+    const auto hisStudentsCounselor = sumHandler({his + "getStdSum", {"userId", "termId", "classId", "signStatus"}, false,
+                                                  "stdSumList", inClass, byStudent, stdHead, textRate, classCheck});
+    server.setHandler(his + "getStdSum", [hisStudentsLeader, hisStudentsCounselor](const DevRequest& r) {
+        return reportHas(r, "beginDate") ? hisStudentsLeader(r) : hisStudentsCounselor(r);
+    });
+    const auto hisCoursesLeader = sumHandler({his + "getStdCourseSum", {"stdId", "termId", "signStatus", "beginDate", "endDate"},
+                                              false, "stdCourseSumList", ofStudent, byCourse, courseHead, leaderRate, studentCheck});
+    const auto hisCoursesCounselor = sumHandler({his + "getStdCourseSum", {"stdId", "termId", "signStatus"}, false,
+                                                 "stdCourseSumList", ofStudent, byCourse, courseHead, textRate, studentCheck});
+    server.setHandler(his + "getStdCourseSum", [hisCoursesLeader, hisCoursesCounselor](const DevRequest& r) {
+        return reportHas(r, "beginDate") ? hisCoursesLeader(r) : hisCoursesCounselor(r);
+    });
+    server.setHandler(his + "getStdSignDetail", lessonsHandler(false));
+}
