@@ -112,6 +112,23 @@ QString statsRowOf(const RegStatisticsStep& step, const QString& name, const Reg
 
 // Counts whose not-filled count is one short of the total: a screen that derived it would show
 // another figure.
+// Waits for a removed panel to be gone (the test's waits do not free objects themselves).
+bool statsGone(const std::function<bool()>& gone)
+{
+    return TestSupport::waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gone();
+    });
+}
+
+// A tap on the strip of the mask left of the panel.
+bool tapMask(ScreenDriver& ui, RegStatisticsController* screen)
+{
+    QWidget* mask = screen->maskView();
+    if (!mask->isVisible()) return false;
+    return ui.tapAt(mask->mapTo(ui.root(), QPoint(20, 300)));
+}
+
 QJsonObject statsCountsJson(qint64 total, qint64 fill, qint64 reg, qint64 dorm)
 {
     return {{"stdCnt", total},       {"fillInfoCnt", fill}, {"notFillInfoCnt", total - fill - 1},
@@ -599,7 +616,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(panel); }));
         screen->dismissAcademyStatisticView();
         w.refuse(P::kGetRegStdMajorSum, QStringLiteral("专业统计暂不可用"));
-        QVERIFY(TestSupport::waitFor([&] { return !screen->academyPanel(); }));
+        QVERIFY(statsGone([&] { return !screen->academyPanel(); }));
         QVERIFY(ui.tap(ui.findCell(QStringLiteral("计算机科学与技术学院"))));
         QPointer<AcademyStatisticsPanel> failed = screen->academyPanel();
         QVERIFY(failed);
@@ -623,10 +640,10 @@ private slots:
         QVERIFY(panel->x() > 48);   // sliding in
         QVERIFY(TestSupport::waitFor([&] { return panel->x() == 48; }));
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(panel); }));
-        QVERIFY(ui.tap(screen->maskView(), QPoint(20, 300)));
+        QVERIFY(tapMask(ui, screen));
         QVERIFY(!screen->maskView()->isVisible());
         QVERIFY(panel && panel->x() < screen->view()->width());   // still sliding out
-        QVERIFY(TestSupport::waitFor([&] { return !panel; }));
+        QVERIFY(statsGone([&] { return !panel; }));
         QVERIFY(!screen->academyPanel());
 
         // The next academy's majors load afresh; a slow reply for a closed panel goes nowhere.
@@ -642,8 +659,8 @@ private slots:
         QPointer<AcademyStatisticsPanel> second = screen->academyPanel();
         QVERIFY(second && second != panel);
         QCOMPARE(second->academyId(), qint64(12));
-        QVERIFY(ui.tap(screen->maskView(), QPoint(20, 300)));
-        QVERIFY(TestSupport::waitFor([&] { return !second; }));
+        QVERIFY(tapMask(ui, screen));
+        QVERIFY(statsGone([&] { return !second; }));
         QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetRegStdMajorSum) == before + 1; }));
         QTest::qWait(400);   // the late reply arrives and is dropped
         QVERIFY(!screen->maskView()->isVisible());
@@ -675,7 +692,7 @@ private slots:
             // The mask goes once the slide has ended, and the panel with it.
             QVERIFY(screen->maskView()->isVisible());
             QVERIFY(TestSupport::waitFor([&] { return !screen->maskView()->isVisible(); }));
-            QVERIFY(TestSupport::waitFor([&] { return !guard; }));
+            QVERIFY(statsGone([&] { return !guard; }));
         } else {
             // Back at once, without a slide.
             QVERIFY(guard);
