@@ -1,13 +1,10 @@
 #pragma once
-// Stands in for the bed member of the statistics by school and academy ("铺位统计") until it is
-// built: its name and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// "铺位统计": the statistics of the bed choice ("已选床铺人数" / "未选床铺人数"), its academy
+// panel NewAcademyDormitoryRegisterNewView and its search LeaderCheckDorRegistInfoSearchBarViewController.
+#include "enrollment/staff/RegStatisticsController.h"
 
-class LeaderDormitoryRegisterNewsStuInfoViewController : public FeaturePendingViewController {
+class LeaderDormitoryRegisterNewsStuInfoViewController : public RegStatisticsController {
     Q_OBJECT
 public:
-    explicit LeaderDormitoryRegisterNewsStuInfoViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("铺位统计"), parent)
-    {
-    }
+    explicit LeaderDormitoryRegisterNewsStuInfoViewController(QObject* parent = nullptr);
 };

@@ -49,6 +49,10 @@ inline QColor waiting() { return rgb(0xf5a623); }
 inline QColor link() { return rgb(0x1f7bd8); }
 // The grey of things over or called off: ended and cancelled tags of the notice cards ("#a9b7b7").
 inline QColor stateEnded() { return rgb(0xa9b7b7); }
+// The grey behind the sub-rows of expandable lists (red, green and blue 236).
+inline QColor subRowBackground() { return rgb(0xececec); }
+// The black shade at 0.3 that dims a screen under a panel sliding over it.
+inline QColor shade() { return QColor::fromRgbF(0, 0, 0, 0.3f); }
 
 // Font sizes (a point is a pixel at scale 1): bar titles 17, list titles 16, body 15, details 13,
 // captions 12.

@@ -1,0 +1,10 @@
+#pragma once
+// Finds one new student by student number or ID-card number, with the bed-choice state.
+// Stands in until it is built: its name and its title.
+#include "foundation/ui/FeaturePendingViewController.h"
+
+class LeaderCheckDorRegistInfoSearchBarViewController : public FeaturePendingViewController {
+    Q_OBJECT
+public:
+    explicit LeaderCheckDorRegistInfoSearchBarViewController(QObject* parent = nullptr) : FeaturePendingViewController(QStringLiteral("搜索结果"), parent) {}
+};

@@ -1,0 +1,437 @@
+#include "enrollment/staff/RegStatisticsController.h"
+
+#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "enrollment/staff/AcademyStatisticsPanel.h"
+#include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIDefs.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "session/service/WholeUserInfoService.h"
+
+#include <QPainter>
+#include <cmath>
+#include <QPropertyAnimation>
+
+namespace AcademyPanelDrag {
+double follow(double x, double dx, double openX)
+{
+    return x >= openX ? x + dx : x;
+}
+
+Release release(double x, double openX, double openWidth)
+{
+    // Left of the open place the panel always goes back; exactly on the threshold it goes back
+    // too rather than staying half-way with the screen dimmed.
+    if (x > openWidth / 2 && x >= openX) return Release::SlideOut;
+    return Release::SnapBack;
+}
+} // namespace AcademyPanelDrag
+
+namespace {
+const QString kAcademyCellId = QStringLiteral("LeaderNewsStuInfoOrangeDetailCell");
+
+// A filled circle of 10 points.
+class DotView : public QWidget {
+public:
+    DotView(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { resize(10, 10); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
+};
+
+// The white box of the counts: corner radius 4, a 0.5-point border.
+class CountBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Palette::textLight(), 0.5));
+        p.setBrush(Palette::panel());
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
+    }
+};
+
+UILabel* headerLabel(const QString& text, double size, const QColor& color, QWidget* parent)
+{
+    auto* label = new UILabel(text, parent);
+    label->setFont(Palette::font(size));
+    label->setTextColor(color);
+    label->show();
+    return label;
+}
+
+// Natural size of a one-line label.
+void fit(UILabel* label, int x, int y)
+{
+    const QSize s = label->sizeThatFits(0);
+    label->setGeometry(x, y, s.width(), s.height());
+}
+
+int centredTop(const UILabel* label, int centreY)
+{
+    return centreY - label->sizeThatFits(0).height() / 2;
+}
+} // namespace
+
+// The block above the academy rows: search field, range totals, the academy list's caption.
+class RegStatisticsHeader : public QWidget {
+public:
+    RegStatisticsHeader(const RegStatisticsController::Member& member, QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("RegStatisticsHeader { background-color: white; }"));
+        searchBar = new UISearchBar(this);
+        searchBar->setPlaceholder(QStringLiteral("搜索"));
+        searchBar->setBarTintColor(Palette::groupedBackground());
+        searchBar->setTintColor(Palette::theme());
+        redDot = new DotView(Palette::alarm(), this);
+        rangeCaption = headerLabel(QStringLiteral("管辖范围内统计"), 15, Palette::textLight(), this);
+        box = new CountBox(this);
+        totalCaption = headerLabel(QStringLiteral("新生总数"), 15, Palette::textLight(), box);
+        newsNum = headerLabel(QString(), 19, Palette::textMedium(), box);
+        doneCaption = headerLabel(member.doneCaption, 13, Palette::textLight(), box);
+        writedNum = headerLabel(QString(), 15, Palette::textMedium(), box);
+        notDoneCaption = headerLabel(member.notDoneCaption, 13, Palette::textLight(), box);
+        restNum = headerLabel(QString(), 15, Palette::textMedium(), box);
+        greenDot = new DotView(Palette::theme(), this);
+        academyCaption = headerLabel(QStringLiteral("学院统计详情"), 15, Palette::textLight(), this);
+        resize(UIMetrics::kScreenWidth, RegStatisticsController::kHeaderHeight);
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
+        box->show();
+    }
+
+    void relayout()
+    {
+        const int w = width();
+        searchBar->setGeometry(0, 0, w, 44);
+        redDot->move(18, 62);
+        fit(rangeCaption, 18 + 10 + 8, centredTop(rangeCaption, 67));
+        box->setGeometry(8, rangeCaption->geometry().bottom() + 1 + 10, std::max(0, w - 16), 82);
+
+        fit(totalCaption, 18, 18);
+        const int totalCentre = totalCaption->geometry().center().y();
+        fit(newsNum, totalCaption->geometry().right() + 1 + 10, centredTop(newsNum, totalCentre));
+        fit(doneCaption, 18, newsNum->geometry().bottom() + 1 + 10);
+        const int doneCentre = doneCaption->geometry().center().y();
+        fit(writedNum, doneCaption->geometry().right() + 1 + 10, centredTop(writedNum, doneCentre));
+        fit(notDoneCaption, writedNum->geometry().right() + 1 + 18, doneCaption->y());
+        fit(restNum, notDoneCaption->geometry().right() + 1 + 10, centredTop(restNum, doneCentre));
+
+        const int greenTop = box->geometry().bottom() + 1 + 18;
+        greenDot->move(18, greenTop);
+        fit(academyCaption, 18 + 10 + 8, centredTop(academyCaption, greenTop + 5));
+    }
+
+    UISearchBar* searchBar = nullptr;
+    QWidget* redDot = nullptr;
+    UILabel* rangeCaption = nullptr;
+    QWidget* box = nullptr;
+    UILabel* totalCaption = nullptr;
+    UILabel* newsNum = nullptr;
+    UILabel* doneCaption = nullptr;
+    UILabel* writedNum = nullptr;
+    UILabel* notDoneCaption = nullptr;
+    UILabel* restNum = nullptr;
+    QWidget* greenDot = nullptr;
+    UILabel* academyCaption = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        relayout();
+    }
+};
+
+RegStatisticsController::RegStatisticsController(Member member, QObject* parent)
+    : BaseViewController(parent), m_member(std::move(member))
+{
+}
+
+RegStatisticsController::~RegStatisticsController() = default;
+
+AcademyStatisticsPanel* RegStatisticsController::academyPanel() const { return m_panel; }
+UILabel* RegStatisticsController::newsNumLabel() const { return m_header ? m_header->newsNum : nullptr; }
+UILabel* RegStatisticsController::writedNumLabel() const { return m_header ? m_header->writedNum : nullptr; }
+UILabel* RegStatisticsController::restNumLabel() const { return m_header ? m_header->restNum : nullptr; }
+
+void RegStatisticsController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(m_member.title);
+    if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+
+    m_tableView = new UITableView(UITableViewStyle::Grouped, view());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setEstimatedRowHeight(48);
+    m_tableView->registerClass<LeaderNewsStuInfoOrangeDetailCell>(kAcademyCellId);
+    m_header = new RegStatisticsHeader(m_member);
+    m_searchBar = m_header->searchBar;
+    m_searchBar->setDelegate(this);
+    m_tableView->setTableHeaderView(m_header);
+    m_tableView->show();
+
+    m_maskView = new QWidget(view());
+    m_maskView->setAttribute(Qt::WA_StyledBackground);
+    m_maskView->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, %1);").arg(Palette::shade().alpha()));
+    m_maskView->hide();
+    QPointer<RegStatisticsController> self(this);
+    UITapGestureRecognizer::addTo(m_maskView, [self](QWidget*) {
+        if (self) self->dismissAcademyStatisticView();
+    });
+
+    viewWillLayoutSubviews();
+    getDataFromSever();
+}
+
+void RegStatisticsController::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    if (!m_tableView) return;
+    const QRect whole(0, 0, view()->width(), view()->height());
+    m_tableView->setGeometry(whole);
+    if (m_header && m_header->width() != whole.width()) {
+        m_header->resize(whole.width(), kHeaderHeight);
+        m_tableView->setTableHeaderView(m_header);
+    }
+    m_maskView->setGeometry(whole);
+    // An open panel keeps its place against the new size; one that is moving is left alone.
+    if (m_panel && m_panelState == PanelState::Open && !m_slide) {
+        m_panel->setGeometry(openFrame());
+        m_academyDorOrigin = openFrame();
+    }
+}
+
+QRect RegStatisticsController::openFrame()
+{
+    const int w = view()->width();
+    return QRect(kPanelInset, 0, std::max(0, w - kPanelInset), view()->height());
+}
+
+QRect RegStatisticsController::closedFrame()
+{
+    const int w = view()->width();
+    return QRect(w, 0, std::max(0, w - kPanelInset), view()->height());
+}
+
+void RegStatisticsController::getDataFromSever()
+{
+    const qint64 userId = WholeUserInfoService::getInstance().curUserId();
+    const UserInfoPtr me = WholeUserInfoService::getInstance().curUserInfo();
+    const qint64 schoolId = me && me->userSchoolId ? *me->userSchoolId : 0;
+    QPointer<RegStatisticsController> self(this);
+
+    QPointer<ProgressHUD> totalsHud = ProgressHUD::showHUDAddedTo(view(), true);
+    WelcomeNewsHttpTool::getRegStdSchoolSum(
+        userId, schoolId,
+        [self, totalsHud](const GetregStdSchoolSumResult& result) {
+            if (!self || !self->m_header) return;
+            const RegStdSchoolSum& sum = result.regStdSchoolSum;
+            const RegStatisticsStep& step = self->m_member.step;
+            self->m_header->newsNum->setText(QString::number(sum.stdCnt));
+            self->m_header->writedNum->setText(QString::number(sum.*(step.done)));
+            self->m_header->restNum->setText(QString::number(sum.*(step.notDone)));
+            self->m_header->relayout();
+            if (totalsHud) totalsHud->hideAnimated(true);
+            emit self->totalsLoaded(true);
+        },
+        [self, totalsHud](qint64, const QString& message) {
+            if (!self) return;
+            if (totalsHud) totalsHud->showFailure(message);
+            emit self->totalsLoaded(false);
+        });
+
+    QPointer<ProgressHUD> academiesHud = ProgressHUD::showHUDAddedTo(view(), true);
+    WelcomeNewsHttpTool::getRegStdAcademySum(
+        userId, schoolId,
+        [self, academiesHud](const GetRegStdAcademySumResult& result) {
+            if (!self || !self->m_tableView) return;
+            if (academiesHud) academiesHud->hideAnimated(true);
+            self->m_arrayData = result.regStdAcademySum.value_or(QList<RegStdAcademySum>());
+            self->m_tableView->reloadData();
+            emit self->academiesLoaded(true);
+        },
+        [self, academiesHud](qint64, const QString& message) {
+            if (!self) return;
+            if (academiesHud) academiesHud->showFailure(message);
+            emit self->academiesLoaded(false);
+        });
+}
+
+int RegStatisticsController::numberOfRowsInSection(UITableView*, int)
+{
+    return int(m_arrayData.size());
+}
+
+UITableViewCell* RegStatisticsController::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<LeaderNewsStuInfoOrangeDetailCell>(kAcademyCellId, indexPath);
+    if (!cell || indexPath.row < 0 || indexPath.row >= m_arrayData.size()) return cell;
+    const RegStdAcademySum& academy = m_arrayData.at(indexPath.row);
+    cell->currNameLabel->setText(academy.academyName);
+    cell->stuTotalTextLabel->setText(RegStatisticsStep::totalText(academy));
+    cell->stuHadNumTextLabel->setText(m_member.step.doneTextOf(academy));
+    cell->stuNotNumTextLabel->setText(m_member.step.notDoneTextOf(academy));
+    return cell;
+}
+
+void RegStatisticsController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.row < 0 || indexPath.row >= m_arrayData.size()) return;
+    openAcademy(m_arrayData.at(indexPath.row));
+}
+
+bool RegStatisticsController::searchBarShouldBeginEditing(UISearchBar*)
+{
+    UINavigationController* nav = navigationController();
+    if (!nav || nav->topViewController() != this || !m_member.makeSearch) return false;
+    if (UIViewController* search = m_member.makeSearch()) {
+        setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(search, true);
+        setHidesBottomBarWhenPushed(false);
+    }
+    return false;
+}
+
+void RegStatisticsController::openAcademy(const RegStdAcademySum& academy)
+{
+    if (!m_member.makePanel) return;
+    // The panel of an earlier tap plays no further part: it goes now if it is still here.
+    stopSlide();
+    if (m_panel) {
+        m_panel->hide();
+        m_panel->deleteLater();
+    }
+    AcademyStatisticsPanel* panel = m_member.makePanel(view());
+    if (!panel) return;
+    m_panel = panel;
+    panel->setGeometry(closedFrame());
+    panel->getTheDataWithUserId(WholeUserInfoService::getInstance().curUserId(), academy.academyId);
+    panel->setViewController(this);
+    QPointer<RegStatisticsController> self(this);
+    connect(panel, &AcademyStatisticsPanel::dragStarted, this, [self, panel] {
+        // The finger takes the panel: a slide in progress stops where it is.
+        if (self && self->m_panel == panel && self->m_panelState == PanelState::Open) self->stopSlide();
+    });
+    connect(panel, &AcademyStatisticsPanel::dragMoved, this, [self, panel](double dx) {
+        if (self && self->m_panel == panel) self->panGestureMoveTheView(dx);
+    });
+    connect(panel, &AcademyStatisticsPanel::dragEnded, this, [self, panel] {
+        if (self && self->m_panel == panel) self->panGestureEnded();
+    });
+    panel->show();
+    panel->raise();
+    showAcademyStatisticView(panel);
+}
+
+void RegStatisticsController::showAcademyStatisticView(AcademyStatisticsPanel* panel)
+{
+    if (!panel) return;
+    m_maskView->show();
+    m_maskView->raise();
+    panel->raise();
+    m_panelState = PanelState::Open;
+    slidePanel(openFrame(), {});
+    m_academyDorOrigin = openFrame();
+}
+
+void RegStatisticsController::dismissAcademyStatisticView()
+{
+    m_maskView->hide();
+    if (!m_panel || m_panelState == PanelState::Closing) return;
+    slideOutAndRemove(false);
+}
+
+void RegStatisticsController::slideOutAndRemove(bool hideMaskAfter)
+{
+    m_panelState = PanelState::Closing;
+    QPointer<AcademyStatisticsPanel> panel = m_panel;
+    QPointer<RegStatisticsController> self(this);
+    slidePanel(closedFrame(), [self, panel, hideMaskAfter] {
+        if (!self) return;
+        // Only the panel opened last decides about the mask.
+        if (self->m_panel == panel) {
+            if (hideMaskAfter) self->m_maskView->hide();
+            self->m_panelState = PanelState::Closed;
+        }
+        if (panel) {
+            panel->hide();
+            panel->deleteLater();
+        }
+    });
+}
+
+void RegStatisticsController::slidePanel(const QRect& to, std::function<void()> done)
+{
+    stopSlide();
+    AcademyStatisticsPanel* panel = m_panel;
+    if (!panel) return;
+    const int ms = UIAnimation::duration(kSlideMs);
+    if (ms <= 0) {
+        panel->setGeometry(to);
+        if (done) done();
+        return;
+    }
+    auto* anim = new QPropertyAnimation(panel, "geometry", panel);
+    anim->setDuration(ms);
+    anim->setStartValue(panel->geometry());
+    anim->setEndValue(to);
+    anim->setEasingCurve(QEasingCurve::InOutQuad);
+    m_slide = anim;
+    connect(anim, &QPropertyAnimation::finished, this, [done = std::move(done)] {
+        if (done) done();
+    });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void RegStatisticsController::stopSlide()
+{
+    if (m_slide) {
+        // Stopped by hand: its end is not reached, so its action does not run.
+        m_slide->disconnect(this);
+        m_slide->stop();
+    }
+    m_slide = nullptr;
+}
+
+void RegStatisticsController::panGestureMoveTheView(double dx)
+{
+    if (!m_panel || m_panelState != PanelState::Open) return;
+    const double x = AcademyPanelDrag::follow(m_panel->x(), dx, m_academyDorOrigin.x());
+    m_panel->move(int(std::lround(x)), m_panel->y());
+}
+
+void RegStatisticsController::panGestureEnded()
+{
+    if (!m_panel || m_panelState != PanelState::Open) return;
+    switch (AcademyPanelDrag::release(m_panel->x(), m_academyDorOrigin.x(), m_academyDorOrigin.width())) {
+    case AcademyPanelDrag::Release::SlideOut:
+        slideOutAndRemove(true);
+        break;
+    case AcademyPanelDrag::Release::SnapBack:
+        stopSlide();
+        m_panel->setGeometry(m_academyDorOrigin);
+        break;
+    }
+}
+
+#include "moc_RegStatisticsController.cpp"
