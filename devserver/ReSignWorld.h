@@ -77,6 +77,13 @@ public:
     static constexpr int kStaffPendingCourse = 12;
     static constexpr qint64 kStaffPlans = 9231;
     static constexpr qint64 kStaffDormReqs = 7211;
+    // Whether a request is one of the staff's own seeds (requests made while the world runs
+    // take ids from 7151 and 7251 on).
+    static bool isStaffSeed(qint64 reqId)
+    {
+        return (reqId >= kStaffCourseReqs && reqId < kStaffCourseReqs + kStaffPendingCourse + 4)
+               || (reqId >= kStaffDormReqs && reqId < 7251);
+    }
 
     struct Lesson {
         qint64 stdPlanId = 0;
