@@ -399,6 +399,15 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
         QTimer::singleShot(10 * 60 * 1000, this, [held] {});
         return;
     }
+    if (reply.gate && !reply.gate->isOpen()) {
+        QPointer<QTcpSocket> socket = held->socket();
+        connect(reply.gate.get(), &DevReplyGate::opened, this, [held, response, socket] {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState && response) {
+                response->write(std::move(*held));
+            }
+        }, Qt::SingleShotConnection);
+        return;
+    }
     if (const int delay = reply.delayMs + m_replyDelayMs; delay > 0) {
         // The client may give up meanwhile (a time-out, a screen that goes): its connection and
         // socket are gone then, and the reply goes nowhere.

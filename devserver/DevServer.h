@@ -49,6 +49,26 @@ struct DevRequest {
 // The server's text for a request whose token is unknown or expired.
 inline const QString kSessionEndedText = QStringLiteral("用户令牌过期，请重新登录");
 
+// Holds the replies given to it until it opens (a test's way of ordering replies without
+// timing): `reply.gate = gate;` in a handler, later `gate->open()`. Replies held when the server
+// goes are dropped.
+class DevReplyGate : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool isOpen() const { return m_open; }
+    void open()
+    {
+        m_open = true;
+        emit opened();
+    }
+signals:
+    void opened();
+
+private:
+    bool m_open = false;
+};
+
 struct DevReply {
     int httpStatus = 200;
     std::optional<QByteArray> rawBody;     // sent as it is when set
@@ -60,6 +80,7 @@ struct DevReply {
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool never = false;                    // hold the connection and never answer
+    std::shared_ptr<DevReplyGate> gate;    // hold the answer until the gate opens
     std::optional<QByteArray> contentType; // the body's type when set (pictures, pages)
 
     static DevReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined), bool encrypt = true);

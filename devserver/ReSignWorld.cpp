@@ -79,6 +79,25 @@ const RsPerson kRsPeople[] = {
     {DemoAccounts::kCounselor, DemoAccounts::kCounselorRecordId, "陈建国", "C0001", "13900002002"},
 };
 
+// The other students of the teacher's lessons whose requests wait for the teacher: a friend of
+// the demo student with an account, and students of the course-sign world without one (their
+// portraits go by student record).
+struct RsApplicant {
+    qint64 userId;        // 0: no account
+    qint64 stdId;
+    const char* name;
+    const char* code;
+    const char* tel;      // "": none
+    const char* className;
+};
+const RsApplicant kRsApplicants[] = {
+    {10002, 502, "张晓雨", "2016010102", "13800001002", "软件1601"},
+    {0, 512, "赵敏", "2016010104", "", "软件1601"},
+    {0, 521, "陈晨", "2016010201", "13800002101", "软件1602"},
+    {0, 522, "刘洋", "2016010202", "13800002102", "软件1602"},
+    {0, 523, "孙悦", "2016010203", "13800002103", "软件1602"},
+};
+
 const RsPerson* rsPerson(qint64 userId)
 {
     for (const RsPerson& p : kRsPeople) {
@@ -138,6 +157,9 @@ void ReSignWorld::seed()
         l.courseCd = QString::fromLatin1(courseCd);
         l.courseName = QString::fromUtf8(course);
         l.classroomName = QString::fromUtf8(room);
+        l.className = QStringLiteral("软件1601");
+        l.tel = QString::fromLatin1(who->tel);
+        l.photo = QStringLiteral("static/portrait/%1.png").arg(userId);
         l.begin = QDateTime(day, begin);
         l.end = QDateTime(day, end);
         l.signStatus = state;
@@ -209,6 +231,133 @@ void ReSignWorld::seed()
             dormReq(kFirstDormReq + 4, e.signDorId, kClassmateUserId, "宿舍门禁故障", 1, e.signStatus);
         }
     }
+    seedStaffSide();
+}
+
+// The teacher's and the counselor's lists: enough pending requests for a second page, and
+// handled ones in every state.
+void ReSignWorld::seedStaffSide()
+{
+    const QDate today = m_now.date();
+    static const char* const kCourses[][3] = {
+        {"MA101", "高等数学", "第二教学楼105"}, {"EN101", "大学英语", "第二教学楼301"},
+        {"CS201", "数据结构", "第一教学楼305"}, {"PH101", "大学物理", "第三教学楼110"},
+    };
+    static const char* const kReasons[] = {"手机没电未能签到，已到课", "定位一直失败", "", "答题时网络中断",
+                                           "课堂上已点名，系统未记录", "签到时手机故障"};
+    qint64 plan = kStaffPlans;
+    qint64 reqId = kStaffCourseReqs;
+    const auto addLesson = [&](qint64 userId, qint64 stdId, const QString& name, const QString& code,
+                               const QString& tel, const QString& className, const QString& photo, int daysAgo,
+                               int slot, qint64 state) {
+        const char* const* c = kCourses[(slot + daysAgo) % 4];
+        Lesson l;
+        l.stdPlanId = plan++;
+        l.userId = userId;
+        l.stdId = stdId;
+        l.stdName = name;
+        l.stdCd = code;
+        l.courseCd = QString::fromLatin1(c[0]);
+        l.courseName = QString::fromUtf8(c[1]);
+        l.classroomName = QString::fromUtf8(c[2]);
+        l.className = className;
+        l.tel = tel;
+        l.photo = photo;
+        const QDate day = today.addDays(-daysAgo);
+        l.begin = QDateTime(day, QTime(8 + 2 * slot, 0));
+        l.end = l.begin.addSecs(100 * 60);
+        l.signStatus = state;
+        if (state == 2) l.firstSign = l.begin.addSecs(9 * 60);
+        m_lessons.insert(l.stdPlanId, l);
+        return l.stdPlanId;
+    };
+    const auto addRequest = [&](qint64 lessonPlan, const char* reason, qint64 deal, qint64 before,
+                                std::optional<qint64> after, int minutesAfterEnd) {
+        CourseRequest r;
+        r.reqId = reqId++;
+        r.stdPlanId = lessonPlan;
+        r.reqReason = QString::fromUtf8(reason);
+        r.dealStatus = deal;
+        r.signBefore = before;
+        r.signAfter = after;
+        r.dealUserId = DemoAccounts::kTeacher;
+        r.crtTime = m_lessons.value(lessonPlan).end.addSecs(60 * minutesAfterEnd);
+        if (deal == 2 || deal == 3) {
+            r.dealUserName = QStringLiteral("王芳");
+            r.dealTime = r.crtTime.addSecs(3 * 3600);
+        }
+        m_course.insert(r.reqId, r);
+    };
+    // Twelve pending: two lessons of each of six students, on different days.
+    struct Who {
+        qint64 userId, stdId;
+        QString name, code, tel, className, photo;
+    };
+    QList<Who> who;
+    for (const RsApplicant& a : kRsApplicants) {
+        who.append({a.userId, a.stdId, QString::fromUtf8(a.name), QString::fromLatin1(a.code), QString::fromLatin1(a.tel),
+                    QString::fromUtf8(a.className),
+                    a.userId ? QStringLiteral("static/portrait/%1.png").arg(a.userId)
+                             : QStringLiteral("static/portrait/std%1.png").arg(a.stdId)});
+    }
+    const RsPerson* mate = rsPerson(kClassmateUserId);
+    who.append({mate->userId, mate->recordId, QString::fromUtf8(mate->name), QString::fromLatin1(mate->code),
+                QString::fromLatin1(mate->tel), QStringLiteral("软件1601"),
+                QStringLiteral("static/portrait/%1.png").arg(mate->userId)});
+    int k = 0;
+    for (const Who& w : who) {
+        for (int i = 0; i < 2; ++i, ++k) {
+            const int daysAgo = 1 + (k % 6);
+            const qint64 state = k % 3 == 0 ? 2 : 0;
+            addRequest(addLesson(w.userId, w.stdId, w.name, w.code, w.tel, w.className, w.photo, daysAgo, i, state),
+                       kReasons[k % 6], 1, state, std::nullopt, 20 + 7 * k);
+        }
+    }
+    // Handled ones in every state.
+    const Who& zhao = who.at(1);
+    const Who& chen = who.at(2);
+    const Who& liu = who.at(3);
+    const Who& sun = who.at(4);
+    addRequest(addLesson(zhao.userId, zhao.stdId, zhao.name, zhao.code, zhao.tel, zhao.className, zhao.photo, 9, 0, 0),
+               "定位失败，已到课", 2, 0, 1, 30);
+    addRequest(addLesson(chen.userId, chen.stdId, chen.name, chen.code, chen.tel, chen.className, chen.photo, 10, 1, 2),
+               "", 3, 2, std::nullopt, 45);
+    addRequest(addLesson(liu.userId, liu.stdId, liu.name, liu.code, liu.tel, liu.className, liu.photo, 12, 2, 0),
+               "忘记签到", 4, 0, std::nullopt, 60);
+    addRequest(addLesson(sun.userId, sun.stdId, sun.name, sun.code, sun.tel, sun.className, sun.photo, 11, 0, 0),
+               "手机没电", 2, 0, 1, 15);
+
+    // The counselor's: the classmates' entries of the checks that have ended.
+    const qint64 counselor = rsCounselorOf(DemoAccounts::kClassId);
+    qint64 dormId = kStaffDormReqs;
+    static const char* const kDormReasons[] = {"在图书馆自习，回寝晚了", "宿舍门禁故障", "", "参加社团活动", "签到时手机没电"};
+    int j = 0;
+    for (qint64 userId : {qint64(10011), qint64(10012), qint64(10013), qint64(10014)}) {
+        for (const DormCheckWorld::Entry& e : m_dorm->entriesOfUser(userId)) {
+            if (!m_dorm->ended(e.rptSignDorId)) continue;
+            if (userId == kClassmateUserId && e.rptSignDorId == DormCheckWorld::kEndedCheck) continue;   // 7205
+            const DormCheckWorld::Check c = m_dorm->check(e.rptSignDorId);
+            DormRequest r;
+            r.reqId = dormId++;
+            r.signDorId = e.signDorId;
+            r.userId = userId;
+            r.reqReason = QString::fromUtf8(kDormReasons[j % 5]);
+            r.dealUserId = counselor;
+            r.crtTime = c.end.addSecs(600 + 60 * j);
+            if (e.signStatus == 1) {
+                // Signed now because the counselor agreed.
+                r.dealStatus = 2;
+                r.signBefore = 0;
+                r.dealUserName = QStringLiteral("陈建国");
+                r.dealTime = r.crtTime.addSecs(2 * 3600);
+            } else {
+                r.dealStatus = 1;
+                r.signBefore = e.signStatus;
+            }
+            m_dormReqs.insert(r.reqId, r);
+            ++j;
+        }
+    }
 }
 
 ReSignWorld::Lesson ReSignWorld::lesson(qint64 stdPlanId) const
@@ -267,7 +416,7 @@ QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
     QJsonObject o{
         {"beginTime", rsTime(l.begin)},
         {"classCd", QStringLiteral("RJ1601")},
-        {"className", QStringLiteral("软件1601")},
+        {"className", l.className},
         {"courseCd", l.courseCd},
         {"courseName", l.courseName},
         {"dealStatusId", r.dealStatus},
@@ -291,9 +440,8 @@ QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
     if (!r.dealUserName.isEmpty()) o["dealUserName"] = r.dealUserName;
     if (r.dealTime.isValid()) o["dealTime"] = rsTime(r.dealTime);
     if (detail) {
-        const RsPerson* who = rsPerson(l.userId);
-        o["tel"] = who ? QString::fromLatin1(who->tel) : QString();
-        o["photoUrl"] = QStringLiteral("static/portrait/%1.png").arg(l.userId);
+        if (!l.tel.isEmpty()) o["tel"] = l.tel;
+        o["photoUrl"] = l.photo;
         o["classroomName"] = l.classroomName;
         if (l.firstSign.isValid()) o["fristSignTime"] = rsTime(l.firstSign);
         if (l.lastSign.isValid()) o["lastSignTime"] = rsTime(l.lastSign);

@@ -32,7 +32,10 @@
 // Seeds: the demo student's two lessons of today and one dormitory entry (the check that ended
 // today) are offered; the history holds a request in each handling state (pending, agreed,
 // refused, expired) in both kinds; a classmate's requests wait for the same teacher and
-// counselor.
+// counselor. For the staff's lists: 14 pending course requests to T0001 from seven students of
+// 软件1601 and 软件1602 (some without accounts, one without a phone or a reason) and handled ones
+// in every state; at least 12 pending dormitory requests to C0001 from the classmates, and
+// agreed ones. Portraits are served under static/portrait/.
 //
 //   auto dorm = DormCheckWorld::install(server);
 //   auto world = ReSignWorld::install(server, dorm);     // DemoData does this
@@ -66,6 +69,21 @@ public:
     // classmate's 7205.
     static constexpr qint64 kFirstCourseReq = 7101;
     static constexpr qint64 kFirstDormReq = 7201;
+    // The teacher's and counselor's own seeds: twelve pending course requests of six students
+    // (7111-7122, lessons 9231-9242) and four handled ones (7123-7126: agreed, refused, expired,
+    // agreed); pending dormitory requests of the classmates' unsigned entries of ended checks and
+    // agreed ones of their signed entries (from 7211).
+    static constexpr qint64 kStaffCourseReqs = 7111;
+    static constexpr int kStaffPendingCourse = 12;
+    static constexpr qint64 kStaffPlans = 9231;
+    static constexpr qint64 kStaffDormReqs = 7211;
+    // Whether a request is one of the staff's own seeds (requests made while the world runs
+    // take ids from 7151 and 7251 on).
+    static bool isStaffSeed(qint64 reqId)
+    {
+        return (reqId >= kStaffCourseReqs && reqId < kStaffCourseReqs + kStaffPendingCourse + 4)
+               || (reqId >= kStaffDormReqs && reqId < 7251);
+    }
 
     struct Lesson {
         qint64 stdPlanId = 0;
@@ -76,6 +94,9 @@ public:
         QString courseCd;
         QString courseName;
         QString classroomName;
+        QString className;
+        QString tel;               // empty: none
+        QString photo;             // the portrait's path on this server
         QDateTime begin;
         QDateTime end;
         qint64 signStatus = 0;     // 0 not signed, 1 signed, 2 late, 3 left early, 4 on leave
@@ -121,6 +142,7 @@ public:
 
 private:
     void seed();
+    void seedStaffSide();
     void routes(DevServer& server, const std::shared_ptr<ReSignWorld>& self);
     QJsonObject courseRow(const CourseRequest& r, bool detail) const;
     QJsonObject dormRow(const DormRequest& r, bool detail) const;

@@ -595,8 +595,11 @@ private slots:
         QCOMPARE(rsText(dormNewest->shenQingTextL()), QStringLiteral("门禁故障"));
         // The requests wait for the lesson's teacher and the class's counselor.
         int toTeacher = 0, toCounselor = 0;
-        for (const auto& r : world->courseRequests()) toTeacher += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kTeacher;
-        for (const auto& r : world->dormRequests()) toCounselor += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kCounselor;
+        // (besides the staff's own seeds)
+        for (const auto& r : world->courseRequests())
+            toTeacher += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kTeacher && !ReSignWorld::isStaffSeed(r.reqId);
+        for (const auto& r : world->dormRequests())
+            toCounselor += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kCounselor && !ReSignWorld::isStaffSeed(r.reqId);
         QCOMPARE(toTeacher, 3);
         QCOMPARE(toCounselor, 3);
     }

@@ -14,6 +14,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace resignworld {
 
 using Course = AddSignCourseReServiceTool;
@@ -45,6 +47,15 @@ QList<qint64> reqIds(const QJsonValue& page)
     for (const QJsonValue& r : page.toObject().value("rows").toArray()) ids << qint64(r.toObject().value("reqId").toDouble());
     return ids;
 }
+// The ids of a page without the staff's own seeds (the teacher's and counselor's lists).
+QList<qint64> studentReqIds(const QJsonValue& page)
+{
+    QList<qint64> ids;
+    for (qint64 id : reqIds(page)) {
+        if (!ReSignWorld::isStaffSeed(id)) ids << id;
+    }
+    return ids;
+}
 
 class TstResignWorld : public QObject {
     Q_OBJECT
@@ -69,22 +80,26 @@ private slots:
         world = ReSignWorld::install(server, dorm, now);
     }
 
-    // The teacher's pending page: the demo student's and the classmate's requests, in either
-    // order; the handled page holds the three handled ones.
+    // The teacher's pending page: the demo student's and the classmate's requests among the
+    // staff's seeds, in either order; the handled page holds the three handled ones too.
     void teacherPages()
     {
         as(DemoAccounts::kTeacher);
         Got latest, earliest, handled;
-        Course::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 10, 2, into<TchCourseSignReList>(latest), failed(latest));
-        Course::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 10, 1, into<TchCourseSignReList>(earliest), failed(earliest));
-        Course::teacherHisGetCourseSignReqTchHisListStaffId(601, 31, 1, 10, 1, into<TchCourseSignReHisList>(handled),
+        Course::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 30, 2, into<TchCourseSignReList>(latest), failed(latest));
+        Course::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 30, 1, into<TchCourseSignReList>(earliest), failed(earliest));
+        Course::teacherHisGetCourseSignReqTchHisListStaffId(601, 31, 1, 30, 1, into<TchCourseSignReHisList>(handled),
                                                             failed(handled));
         QVERIFY(wait(latest) && wait(earliest) && wait(handled));
         QVERIFY(latest.ok && earliest.ok && handled.ok);
-        QCOMPARE(reqIds(latest.value), QList<qint64>({7105, 7101}));
-        QCOMPARE(reqIds(earliest.value), QList<qint64>({7101, 7105}));
-        QCOMPARE(reqIds(handled.value), QList<qint64>({7104, 7103, 7102}));
-        QCOMPARE(latest.value.toObject().value("total").toInt(), 2);
+        QCOMPARE(studentReqIds(latest.value), QList<qint64>({7105, 7101}));
+        QCOMPARE(studentReqIds(earliest.value), QList<qint64>({7101, 7105}));
+        QCOMPARE(studentReqIds(handled.value), QList<qint64>({7104, 7103, 7102}));
+        // Two pages of pending requests: the two above and the twelve of the staff's seeds.
+        QCOMPARE(latest.value.toObject().value("total").toInt(), 2 + ReSignWorld::kStaffPendingCourse);
+        QList<qint64> reversed = reqIds(earliest.value);
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(reqIds(latest.value), reversed);
         // Another staff record is not the teacher's.
         Got other;
         Course::teacheGetCourseSignReqTchListStaffId(602, 31, 1, 10, 1, into<TchCourseSignReList>(other), failed(other));
@@ -139,15 +154,16 @@ private slots:
     {
         as(DemoAccounts::kCounselor);
         Got pending, handled, info;
-        Dorm::dormitorySignDormitoryListQueryPara(Dorm::queryParaUserId(DemoAccounts::kCounselor, false), 1, 10,
+        Dorm::dormitorySignDormitoryListQueryPara(Dorm::queryParaUserId(DemoAccounts::kCounselor, false), 1, 50,
                                                   into<CounselorSignDorReqList>(pending), failed(pending));
-        Dorm::getSignDormitoryHisListQueryPara(Dorm::queryParaUserId(DemoAccounts::kCounselor, true), 1, 10,
+        Dorm::getSignDormitoryHisListQueryPara(Dorm::queryParaUserId(DemoAccounts::kCounselor, true), 1, 50,
                                                into<CounselorHisSignDorReqDTO>(handled), failed(handled));
         Dorm::getSignDormitoryInfoUserId(DemoAccounts::kCounselor, 7201, into<CounselorSignDorReqDetail>(info), failed(info));
         QVERIFY(wait(pending) && wait(handled) && wait(info));
         QVERIFY(pending.ok && handled.ok && info.ok);
-        QCOMPARE(reqIds(pending.value), QList<qint64>({7205, 7201}));
-        QCOMPARE(reqIds(handled.value), QList<qint64>({7204, 7203, 7202}));
+        QCOMPARE(studentReqIds(pending.value), QList<qint64>({7205, 7201}));
+        QCOMPARE(studentReqIds(handled.value), QList<qint64>({7204, 7203, 7202}));
+        QVERIFY(reqIds(pending.value).size() >= 12);   // a second page for the counselor's list
         QCOMPARE(info.value.toObject().value("signDorId").toInt(), int(DormCheckWorld::kPastEntries + 1));
         // Another user's filter is refused.
         Got foreign;

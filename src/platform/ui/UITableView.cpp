@@ -243,9 +243,12 @@ void UITableView::rebuild()
             double h = d ? d->heightForRowAtIndexPath(this, {s, r}) : m_rowHeight;
             if (h < 0) {
                 if (!sec.automatic) {
+                    // Only the rows that ask for it are measured: a fixed height stays fixed in
+                    // a section that mixes both.
                     sec.automatic = true;
-                    sec.measured.assign(size_t(rows), 0);
+                    sec.measured.assign(size_t(rows), 1);
                 }
+                sec.measured[size_t(r)] = 0;
                 h = m_estimatedRowHeight;
             }
             sec.rowTop[size_t(r) + 1] = sec.rowTop[size_t(r)] + h;

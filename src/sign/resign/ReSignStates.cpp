@@ -29,6 +29,13 @@ Look handling(std::optional<qint64> code)
     }
 }
 
+Look staffHandling(std::optional<qint64> code)
+{
+    Look look = handling(code);
+    if (look.color == Palette::textDark()) look.color = Palette::textLight();
+    return look;
+}
+
 std::optional<Look> handlingBadge(std::optional<qint64> code)
 {
     switch (code.value_or(-1)) {

@@ -31,6 +31,8 @@ inline Kind kindOf(const QString& cellKind) { return cellKind == kCourseKind ? K
 Look badge(std::optional<qint64> code, Kind kind);
 // The handling state's text and colour, as the student's history shows it.
 Look handling(std::optional<qint64> code);
+// The same texts as the staff's handled lists show them: pending and expired in the light grey.
+Look staffHandling(std::optional<qint64> code);
 // The badge that stands for the handling where it overrides the sign state: red "已拒绝" for a
 // refused request, grey "已过期" for any code outside 1-3; none while pending or agreed.
 std::optional<Look> handlingBadge(std::optional<qint64> code);

@@ -30,6 +30,7 @@ public:
     int cellRequests = 0;
     double fixedHeight = 44;
     bool automatic = false;
+    QSet<int> fixedRows;      // rows that keep fixedHeight while the others are automatic
     QList<double> endDragOffsets;
     QList<NSIndexPath> selected, deselected, deleted;
     bool editable = false;
@@ -43,15 +44,15 @@ public:
         ++cellRequests;
         auto* cell = tv->dequeueReusableCell<RowCell>("row", ip);
         cell->textLabel()->setText(QString("行%1-%2").arg(ip.section).arg(ip.row));
-        if (automatic) {
+        if (automatic && !fixedRows.contains(ip.row)) {
             cell->textLabel()->setNumberOfLines(0);
             cell->textLabel()->setText(QString("长").repeated(20 * (ip.row % 3 + 1)));
         }
         return cell;
     }
-    double heightForRowAtIndexPath(UITableView*, const NSIndexPath&) override
+    double heightForRowAtIndexPath(UITableView*, const NSIndexPath& ip) override
     {
-        return automatic ? UITableViewAutomaticDimension : fixedHeight;
+        return automatic && !fixedRows.contains(ip.row) ? UITableViewAutomaticDimension : fixedHeight;
     }
     QString titleForHeaderInSection(UITableView*, int s) override { return sections.size() > 1 ? QString("组%1").arg(s) : QString(); }
     void scrollViewDidEndDragging(UIScrollView* sv, bool) override { endDragOffsets << sv->contentOffset().y(); }
@@ -489,6 +490,23 @@ private slots:
         QCOMPARE(f.table->cellForRowAtIndexPath({0, 2})->height(), int(h2));
         // Rows below follow the measured rows without gaps.
         QCOMPARE(f.table->rectForRowAtIndexPath({0, 1}).top(), h0);
+    }
+
+    // A section that mixes fixed and automatic rows measures only the automatic ones: a fixed
+    // row keeps its height whatever its cell would measure.
+    void fixedRowsStayFixedAmongAutomaticOnes()
+    {
+        Fixture f;
+        f.source.sections = {6};
+        f.source.automatic = true;
+        f.source.fixedRows = {0, 3};
+        f.source.fixedHeight = 130;
+        f.table->setEstimatedRowHeight(44);
+        f.table->reloadData();
+        QCOMPARE(f.table->rectForRowAtIndexPath({0, 0}).height(), 130.0);
+        QCOMPARE(f.table->rectForRowAtIndexPath({0, 3}).height(), 130.0);
+        QVERIFY(f.table->rectForRowAtIndexPath({0, 2}).height() > f.table->rectForRowAtIndexPath({0, 1}).height());
+        QCOMPARE(f.table->rectForRowAtIndexPath({0, 1}).top(), 130.0);
     }
 };
 

@@ -1,0 +1,202 @@
+#pragma once
+// The staff's lists of re-sign requests (a teacher's course requests, a counselor's dormitory
+// requests; pending or handled), built once: each screen derives from AgainSignList<Row> and
+// hands over what differs (its look, its request, its row cell, its quick agree and its detail).
+//
+// - The sort bar: "时间最早"/"时间最晚" opens a chooser of two 36-pt rows; choosing one (the order in
+//   force too) closes it, sets the title and loads page 1.
+// - Page 1 (pages of 10) on every appearance and after a sort choice, under the overlay where the
+//   look says so; pull-down reloads page 1 quietly; scrolling to the end appends the next page.
+//   The page number moves only when a page arrives, so a failed load-more asks the same page
+//   again; `total` is never read, so load-more never ends. A reply to a list request that a
+//   newer one replaced is dropped; a reply after the screen has gone is dropped.
+// - "您当前无数据可供查看" shows, and the sort bar hides, exactly when the list is empty.
+// - Quick agree (a row's agree button): sent at once under the overlay; success removes the
+//   agreed request (found by its id in the list as it is then; nothing when a reload dropped it),
+//   reloads and says "已同意,处理成功"; failure shows the toast and the row stays.
+// - A row opens the kind's detail; "历史记录" (where the screen has it) the handled list; both
+//   pushed with the tab bar hidden, and coming back reloads page 1.
+//
+//   class MyList : public AgainSignList<MyRow> {
+//       MyList() : AgainSignList<MyRow>(look()) {}
+//       void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, ServiceCall::Failure fail) override;
+//       ...
+//   };
+#include "foundation/net/ServiceCall.h"
+#include "foundation/ui/BaseViewController.h"
+#include "platform/ui/UITableView.h"
+#include "sign/resign/AgainSignCells.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <functional>
+
+class UIButton;
+class UILabel;
+class ProgressHUD;
+
+class AgainSignListViewController : public BaseViewController,
+                                    public UITableViewDataSource,
+                                    public UITableViewDelegate,
+                                    public ButtonAgreeSignDelegate {
+    Q_OBJECT
+public:
+    static constexpr qint64 kPageSize = 10;
+    static constexpr int kSortBarHeight = 40;
+
+    // What a failed first page does.
+    enum class FirstPageFailure { Toast, AlertThenPop, Silent };
+    struct Look {
+        QString title;
+        int rowHeight = 110;
+        bool historyItem = false;              // the right item "历史记录"
+        bool firstPageOverlay = true;
+        FirstPageFailure firstPageFailure = FirstPageFailure::Toast;
+        QString loadMoreOverlayText;           // empty: the overlay without text
+        bool loadMoreFailureToast = true;      // false: a failure only hides the overlay
+    };
+
+    explicit AgainSignListViewController(const Look& look, QObject* parent = nullptr);
+
+    const Look& look() const { return m_look; }
+    bool isEarly() const { return m_isEarly; }
+    bool isClickeBtn() const { return m_isClickeBtn; }
+    qint64 pageNum() const { return m_pageNum; }
+    qint64 pageSize() const { return kPageSize; }
+    qint64 orderType() const { return m_isEarly ? 1 : 2; }
+    UIButton* chooseBtn() const { return m_chooseBtn; }
+    UITableView* chooseTabView() const { return m_chooseTabView; }
+    UITableView* myTableView() const { return m_myTableView; }
+    QWidget* btnBackView() const { return m_btnBackView; }
+    UILabel* warnLabel() const { return m_warnLabel; }
+    // List replies handled so far (applied, dropped or failed): what a test waits on.
+    int listReplies() const { return m_listReplies; }
+    virtual int rowCount() const = 0;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    // The sort button; a chooser row (0 earliest, 1 latest).
+    void clickeChoosePaiXueWithTime();
+    void chooseOrderRow(int row);
+    // "历史记录"; the back item.
+    void clickRightButSetBegin();
+    void backButtonAboutSelfBar();
+    // Page 1 by the look's first-page road; the pull-down; the load-more.
+    void loadFirstPage();
+    void makeTheTabDown();
+    void makeTheTabUp();
+    // A row's agree button.
+    void chooseAgreeCell(UIButton* button) override;
+
+    int numberOfRowsInSection(UITableView* tableView, int section) override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    double heightForHeaderInSection(UITableView*, int) override { return 0.01; }
+    double heightForFooterInSection(UITableView*, int) override { return 0.01; }
+    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+
+protected:
+    using Failure = ServiceCall::Failure;
+    // Installs an arrived page (appended, or in place of the rows) and gives the rows it brought.
+    using InstallPage = std::function<int(bool append)>;
+    using PageArrived = std::function<void(InstallPage install)>;
+
+    // Kept by AgainSignList<Row>.
+    virtual void requestPage(qint64 pageNo, bool earliest, PageArrived arrived, Failure failed) = 0;
+    virtual std::optional<qint64> reqIdAt(int row) const = 0;
+    virtual void removeRowAt(int row) = 0;
+    virtual void sendQuickAgree(int row, std::function<void()> done, Failure failed) = 0;
+    virtual UITableViewCell* requestCell(UITableView* tableView, const NSIndexPath& indexPath) = 0;
+    virtual UIViewController* detailForRow(int row) = 0;
+    // The kind's.
+    virtual void registerRowCells(UITableView* tableView) = 0;
+    virtual UIViewController* makeHistoryScreen() { return nullptr; }
+
+private:
+    enum class Road { First, Refresh, More };
+    void load(Road road);
+    void pageFailed(Road road, ProgressHUD* hud, const QString& message);
+    void updateEmptyState();
+    void setChooserOpen(bool open);
+    void push(UIViewController* screen);
+
+    Look m_look;
+    bool m_isEarly = true;
+    bool m_isClickeBtn = false;
+    qint64 m_pageNum = 1;
+    bool m_closing = false;
+    // Every list request takes the next number; only the newest one's reply is applied.
+    quint64 m_listRequest = 0;
+    int m_listReplies = 0;
+    QWidget* m_btnBackView = nullptr;
+    UIButton* m_chooseBtn = nullptr;
+    UITableView* m_chooseTabView = nullptr;
+    UITableView* m_myTableView = nullptr;
+    UILabel* m_warnLabel = nullptr;
+};
+
+// The rows of one kind: held here, in the server's order.
+template <class Row>
+class AgainSignList : public AgainSignListViewController {
+public:
+    using Rows = QList<Row>;
+    using RowsSuccess = std::function<void(const Rows& rows)>;
+    using JsonSuccess = std::function<void(const QJsonValue&)>;
+
+    using AgainSignListViewController::AgainSignListViewController;
+
+    const Rows& arrayData() const { return m_arrayData; }
+    int rowCount() const override { return int(m_arrayData.size()); }
+
+protected:
+    // The kind's request of one page; `earliest` is the order in force.
+    virtual void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, Failure failed) = 0;
+    // The kind's quick agree; the lists without one never show the button.
+    virtual void agreeRow(const Row&, JsonSuccess ok, Failure failed) { failed(-1, QString()); }
+    virtual UITableViewCell* cellForRow(UITableView* tableView, const NSIndexPath& indexPath, const Row& row) = 0;
+    virtual UIViewController* detailFor(const Row& row) = 0;
+
+    void requestPage(qint64 pageNo, bool earliest, PageArrived arrived, Failure failed) override
+    {
+        QPointer<AgainSignListViewController> self(this);
+        fetchRows(
+            pageNo, earliest,
+            [self, arrived](const Rows& rows) {
+                // The base installs only while the screen lives.
+                arrived([self, rows](bool append) {
+                    auto* list = static_cast<AgainSignList<Row>*>(self.data());
+                    if (!list) return 0;
+                    if (append) list->m_arrayData.append(rows);
+                    else list->m_arrayData = rows;
+                    return int(rows.size());
+                });
+            },
+            std::move(failed));
+    }
+    std::optional<qint64> reqIdAt(int row) const override
+    {
+        return row >= 0 && row < m_arrayData.size() ? m_arrayData.at(row).reqId : std::nullopt;
+    }
+    void removeRowAt(int row) override
+    {
+        if (row >= 0 && row < m_arrayData.size()) m_arrayData.removeAt(row);
+    }
+    void sendQuickAgree(int row, std::function<void()> done, Failure failed) override
+    {
+        if (row < 0 || row >= m_arrayData.size()) return;
+        agreeRow(m_arrayData.at(row), [done](const QJsonValue&) { done(); }, std::move(failed));
+    }
+    UITableViewCell* requestCell(UITableView* tableView, const NSIndexPath& indexPath) override
+    {
+        return cellForRow(tableView, indexPath, m_arrayData.at(indexPath.row));
+    }
+    UIViewController* detailForRow(int row) override
+    {
+        return row >= 0 && row < m_arrayData.size() ? detailFor(m_arrayData.at(row)) : nullptr;
+    }
+
+private:
+    Rows m_arrayData;
+};
