@@ -15,6 +15,13 @@ public:
 
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override
     {
+        // The kit's page builds its table with its own rows; these are registered on first use
+        // (the table asks for rows while it is being built).
+        if (!m_registered) {
+            tableView->registerClass<StuSignAboutAnswerVCCell>(StuSignAboutAnswerVCCell::kReuseIdentifier);
+            tableView->setBackgroundColor(Palette::panelSeparator());
+            m_registered = true;
+        }
         auto* cell = static_cast<StuSignAboutAnswerVCCell*>(
             tableView->dequeueReusableCellWithIdentifier(StuSignAboutAnswerVCCell::kReuseIdentifier, indexPath));
         const QList<StdQuestionXuanXiangDetail> list = question().optionList.value_or(QList<StdQuestionXuanXiangDetail>());
@@ -29,17 +36,8 @@ public:
         return cell;
     }
 
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        const bool first = tableView() == nullptr;
-        AnswerQuestionView::showEvent(e);
-        if (first && tableView()) {
-            tableView()->registerClass<StuSignAboutAnswerVCCell>(StuSignAboutAnswerVCCell::kReuseIdentifier);
-            tableView()->setBackgroundColor(Palette::panelSeparator());
-            tableView()->reloadData();
-        }
-    }
+private:
+    bool m_registered = false;
 };
 } // namespace
 

@@ -234,6 +234,16 @@ class TstActivitySignScreens : public QObject {
             QVERIFY(ui.tap(s->countButton()));
         }
     }
+    // Scrolls the place list to the place named `name`; false when it is not listed.
+    bool showPlace(StuActivityLocationMapViewController* map, const QString& name)
+    {
+        for (int i = 0; i < map->arrayPois().size(); ++i) {
+            if (map->arrayPois().at(i).name != name) continue;
+            map->theTableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0), UITableViewScrollPosition::Middle, false);
+            return ScreenDriver(window.get()).waitForText(name);
+        }
+        return false;
+    }
     void scriptPara(const QString& value)
     {
         if (value == "fail") {
@@ -430,6 +440,7 @@ private slots:
         QCOMPARE(map->biaoShangkeCllocation(), kSignPlace);
         PositionSource::shared().deliverLocation(MapLocation{kStanding});
         QVERIFY(TestSupport::waitFor([&] { return search.requests().size() == 1; }));
+        QCOMPARE(map->mapView()->zoomLevel(), 17.0);   // until the places' pins are shown
         const double radius = double(150.9f);
         const MapCoordinate inside = eastOf(kSignPlace, radius - 0.01);
         const MapCoordinate outside = eastOf(kSignPlace, radius + 0.5);
@@ -443,7 +454,6 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("北侧草坪")));
         QVERIFY(ui.hasText(QStringLiteral("已无更多位置")));
         QCOMPARE(map->title(), QStringLiteral("地图定位"));
-        QCOMPARE(map->mapView()->zoomLevel(), 17.0);
         ui.screenshot("activity_sign_map");
         QVERIFY(ui.tapText(QStringLiteral("稍远之处")));
         QVERIFY(answer(map, StuActivityLocationMapViewController::kTooFar, QStringLiteral("确定")));
@@ -868,10 +878,11 @@ private slots:
         QCOMPARE(map->actRoleId(), ActivityWorld::kSignRole);
         QCOMPARE(map->addressId(), ActivityWorld::kSignAddressId);
         QVERIFY(ui.waitForText(QStringLiteral("学生活动中心报告厅"), 8000));
-        QVERIFY(ui.hasText(QStringLiteral("西区足球场看台")));
         if (right) ui.screenshot("activity_sign_road_map");
+        QVERIFY(showPlace(map, QStringLiteral("西区足球场看台")));
         QVERIFY(ui.tapText(QStringLiteral("西区足球场看台")));   // 160 m from the sign place
         QVERIFY(answer(map, StuActivityLocationMapViewController::kTooFar, QStringLiteral("确定")));
+        QVERIFY(showPlace(map, QStringLiteral("学生活动中心报告厅")));
         QVERIFY(ui.tapText(QStringLiteral("学生活动中心报告厅")));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<StdActivitySignAnswerController*>(nav->topViewController()) && !nav->isInTransition(); }));
         auto* s = qobject_cast<StdActivitySignAnswerController*>(nav->topViewController());
