@@ -19,6 +19,19 @@
 //   activityService/stdEnrollAct              signs the session's student up for a role
 //   activityService/stdExitAct                withdraws the session's student from an activity
 //   activityService/getActivityRoleStdList    the students of a role, with academy and class
+//   activityService/getRandomQuestion         three questions of a small bank (two single
+//                                             choice, one multiple choice) for a role the
+//                                             student holds, inside its sign window
+//   activityService/answerQuestion            judges the answers to the questions last served
+//                                             for that role and sign type: {"isCorrect": "1"}
+//                                             records the sign, "0" records nothing
+//   upload/image/stdActivitySignUploadService a face photo (one picture part, kept in the
+//                                             server's upload store) records a photo sign
+// The sign calls take the student from the session (the stdId and userId sent must be the
+// session's own) and test the sign window (start: sign type 1, end: 2) with the server's clock.
+// The demo sign-in is 数学建模培训 (kSignActivity, under way), whose start window stays open
+// for thirty days and whose 参与者 role (kSignRole) holds the demo student; its place is
+// 学生活动中心 (addressId 9, 150 m).
 // Pages are of pageSize rows from pageNo 1, newest beginning first. Every route acts for the
 // session's user: a student call answers only for the session student's own stdId, a staff
 // call only for the session's own userId; any other id is refused. Rights come from the
@@ -32,6 +45,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -45,6 +59,10 @@ public:
     static constexpr qint64 kTermId = 31;
     static constexpr qint64 kRefused = 5101;
     static constexpr qint64 kBadRequest = 5103;
+    static constexpr qint64 kNotInWindow = 5104;
+    static constexpr qint64 kSignActivity = 4015;
+    static constexpr qint64 kSignRole = 40151;
+    static constexpr qint64 kSignAddressId = 9;
 
     struct Role {
         qint64 actRoleId = 0;
@@ -86,6 +104,26 @@ public:
         QList<Role> roles;
     };
 
+    // A question of the sign-in bank: type 1 single choice, 2 multiple choice.
+    struct Question {
+        qint64 id = 0;
+        QString title;
+        int type = 1;
+        QList<QPair<qint64, QString>> options;
+        QList<qint64> right;
+    };
+    // A sign recorded for a student: by right answers, or by a face photo.
+    struct Sign {
+        qint64 stdId = 0;
+        qint64 actRoleId = 0;
+        qint64 signType = 0;
+        bool byPhoto = false;
+        QString partName;       // the photo's part, its label and what its bytes are
+        QString contentType;
+        QByteArray format;
+        QSize size;
+    };
+
     // The world as of `now`, with its routes on the server.
     static std::shared_ptr<ActivityWorld> install(DevServer& server,
                                                   const QDateTime& now = QDateTime::currentDateTime());
@@ -97,14 +135,22 @@ public:
     // The activities a student signed up for, and those a user created, newest first.
     QList<qint64> signedUpBy(qint64 stdId) const;
     QList<qint64> createdBy(qint64 userId) const;
+    QList<Sign> signs() const;
+    static std::optional<Question> question(qint64 id);
+    // Whether `at` lies strictly inside the start (1) or end (2) sign window.
+    static bool signWindowOpen(const Activity& a, qint64 signType, const QDateTime& at);
 
 private:
     void seed();
     void routes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
     QList<qint64> newestFirst(const std::function<bool(const Activity&)>& keep) const;
     void detailRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
+    void signRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
 
     mutable QMutex m_mutex;
     QDateTime m_now;
     QHash<qint64, Activity> m_activities;
+    QHash<QString, QList<qint64>> m_served;   // "stdId/actRoleId/signType" -> question ids
+    int m_questionRequests = 0;
+    QList<Sign> m_signs;
 };

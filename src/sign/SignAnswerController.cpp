@@ -38,7 +38,7 @@ void SignAnswerController::fetchFaceParameter(std::function<void()> then)
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<SignAnswerController> self(this);
     SignInSearchByStudnetHttpTool::getUserSysParaRadiusValueWithParaCd(
-        SignInTexts::kSignDormIsFace, schoolId,
+        faceParameterCode(), schoolId,
         [self, hud, then](const SignRadiusDTO& para) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
@@ -72,6 +72,8 @@ void SignAnswerController::uploadFacePhoto(const QByteArray& jpeg)
 }
 
 QString SignAnswerController::facePhotoFileName() const { return FacePhotoStore::kSignFaceFileName; }
+
+QString SignAnswerController::faceParameterCode() const { return SignInTexts::kSignDormIsFace; }
 
 void SignAnswerController::showFacePhotoUploaded(bool ok)
 {

@@ -13,8 +13,11 @@
 //       void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool)> ended) override { upload, then ended(ok); }
 //   };
 //
-// A photo upload runs under a progress HUD; its outcome is "上传照片成功" or "上传照片失败",
-// whose "确定" goes back to the list and whose "取消" stays.
+// A photo upload runs under a progress HUD; by default its outcome is "上传照片成功" or
+// "上传照片失败", whose "确定" goes back to the list and whose "取消" stays
+// (showFacePhotoUploaded() tells it otherwise). The school's face-photo setting is
+// "SIGN_DORM_IS_FACE" unless the screen names another (faceParameterCode(); the activity
+// sign-in asks "SIGN_ACTIVITY_IS_FACE").
 #include "foundation/ui/quiz/SignQuizPagerController.h"
 #include "sign/SignInSearchModels.h"
 #include "sign/StdQuestionModels.h"
@@ -40,9 +43,10 @@ protected:
     SignQuizPage* makePageForQuestion(int index, QWidget* parent) override;
     void leaveScreen() override { goBackToList(); }
 
-    // Asks the user's school for "SIGN_DORM_IS_FACE", then runs `then`. A failure shows its
+    // Asks the user's school for faceParameterCode(), then runs `then`. A failure shows its
     // message and the quiz still goes on (without the parameter).
     void fetchFaceParameter(std::function<void()> then);
+    virtual QString faceParameterCode() const;
     void setQuestions(const QList<StdQuestionTopicList>& questions) { m_questionArray = questions; }
     // Uploads the face photo the user took; `ended(ok)` reports the server's outcome.
     virtual void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) = 0;

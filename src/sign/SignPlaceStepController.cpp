@@ -341,17 +341,22 @@ UITableViewCell* SignPlaceStepController::cellForRowAtIndexPath(UITableView* tab
 
 void SignPlaceStepController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
-    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (!m_policy.keepsRefusedRowSelected) {
+        tableView->deselectRowAtIndexPath(indexPath, true);
+    }
     if (indexPath.row < 0 || indexPath.row >= m_arrayPois.size()) {
         return;
     }
-    const MapCloudPOI& place = m_arrayPois.at(indexPath.row);
+    const MapCloudPOI place = m_arrayPois.at(indexPath.row);
     if (m_policy.testsDistance) {
         const double meters = getTheResultWithShangKeLocation(m_classPlace, place.location);
         if (!MapGeometry::isWithinRadius(meters, double(m_radiusDistance))) {
             AlertUtil::alert(m_policy.tooFarText, this);
             return;
         }
+    }
+    if (m_policy.keepsRefusedRowSelected) {
+        tableView->deselectRowAtIndexPath(indexPath, true);
     }
     placeAccepted(place);
 }

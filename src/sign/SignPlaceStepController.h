@@ -18,8 +18,10 @@
 //   - what starts the automatic search (Policy::search): once, when both the reference place
 //     (found or not) and the first position fix are known; or on each of the two events;
 //   - the distance test (Policy::testsDistance) and the alert of a place too far
-//     (Policy::tooFarText);
-//   - where "返回" goes (goBack(); by default the navigation's root);
+//     (Policy::tooFarText), with the refused row left selected or not
+//     (Policy::keepsRefusedRowSelected; by default the row lets go at the tap);
+//   - where "返回" goes (goBack(); by default the navigation's root; popOneScreen() for the
+//     screen before);
 //   - what an accepted place opens (placeAccepted(), required).
 //
 // The course use (coursesign/student/LocationViewController): a guard that refuses
@@ -42,6 +44,11 @@
 // place from the school's places, Policy::Search::OnEachEvent, "距离签到地点误差较大,请重新定位",
 // a failure to read the places answered with "返回" to the root (schoolPlacesFailed()), and the
 // quiz pushed with the student's sign entry.
+//
+// The activity use (activity/StuActivityLocationMapViewController): no guard, the activity's
+// sign place from the school's places, one search once both are known,
+// "距离签到地点误差较大,请重新定位" with the refused row kept selected, "返回" back to the
+// activity's detail, and the answering screen pushed with the role and the sign type.
 //
 // Only the reply to the latest search is applied; a failed search changes nothing; circles
 // are never removed.
@@ -74,6 +81,7 @@ public:
         Search search = Search::OnceBothKnown;
         bool testsDistance = true;
         QString tooFarText;
+        bool keepsRefusedRowSelected = false;   // the row of a place too far stays selected
     };
 
     explicit SignPlaceStepController(const Policy& policy, QObject* parent = nullptr);

@@ -52,6 +52,8 @@ namespace {
 constexpr qint64 kOpenActivity = 4027;
 constexpr qint64 kOpenRole = 40271;
 constexpr qint64 kUnderWay = 4015;
+// Under way too, with half-hour sign windows (the demo sign-in's start window stays open for days).
+constexpr qint64 kUnderWayShortWindows = 4016;
 constexpr qint64 kTeachersWithSignUps = 4019;
 constexpr qint64 kLeadersActivity = 4003;
 constexpr qint64 kNoRoles = 4031;
@@ -417,7 +419,7 @@ private slots:
 
     void signSheetAndWindow()
     {
-        auto* detail = studentDetail(kUnderWay, true);
+        auto* detail = studentDetail(kUnderWayShortWindows, true);
         ScreenDriver ui = showPushed(detail);
         QVERIFY(TestSupport::waitFor([&] { return detail->detialModel().has_value(); }));
         QVERIFY(noHud(detail));
