@@ -31,6 +31,7 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"

@@ -42,7 +42,7 @@ bool runDone(const std::function<void(CommonHttpTool::Done, CommonHttpTool::Fail
 }
 
 // Menu codes the router opens.
-const QSet<int> kMenuCodes{10, 16, 17, 18, 19, 20, 21, 23, 24, 26, 27, 28, 29, 30, 31, 32, 34, 36, 38, 40, 42, 44, 46, 48, 49, 50, 51};
+const QSet<int> kMenuCodes{10, 16, 17, 18, 19, 20, 21, 23, 24, 26, 27, 28, 29, 30, 31, 32, 34, 36, 38, 40, 42, 44, 46, 48, 49, 50, 51, 90};
 
 void collectLeaves(const MenuItemBO& node, QList<MenuItemBO>& leaves)
 {
