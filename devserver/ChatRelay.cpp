@@ -446,6 +446,12 @@ void ChatRelay::flushOutbox(qint64 userId)
     }
 }
 
+bool ChatRelay::postNotice(ChatNotice notice, QString* error)
+{
+    if (m_noticeHook) m_noticeHook(notice);
+    return sendNotice(notice, error);
+}
+
 void ChatRelay::installRoutes(DevServer& server)
 {
     server.setHandler(kNoticePath, [this](const DevRequest& request) {
@@ -458,10 +464,7 @@ void ChatRelay::installRoutes(DevServer& server)
         // The relay lives on the server's thread; the handler may not.
         bool sent = false;
         if (notice) {
-            QMetaObject::invokeMethod(this, [&] {
-                if (m_noticeHook) m_noticeHook(*notice);
-                sent = sendNotice(*notice, &error);
-            },
+            QMetaObject::invokeMethod(this, [&] { sent = postNotice(*notice, &error); },
                                       thread() == QThread::currentThread() ? Qt::DirectConnection
                                                                            : Qt::BlockingQueuedConnection);
         }

@@ -81,6 +81,9 @@ public:
 
     // Sends a notice; false (with the reason) when the notice is not acceptable.
     bool sendNotice(const ChatNotice& notice, QString* error = nullptr);
+    // Sends a notice as the notice path does: the notice hook sees it first (on the relay's
+    // thread; call it there).
+    bool postNotice(ChatNotice notice, QString* error = nullptr);
     // The system account that sends notices of an object name when none is given.
     static QString defaultSystemSender(const QString& objectName);
 

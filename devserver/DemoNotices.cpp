@@ -1,8 +1,11 @@
 #include "DemoNotices.h"
+#include "ContactsGroupWorld.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <functional>
 
 namespace DemoNotices {
@@ -13,6 +16,7 @@ constexpr qint64 kClassGroup = 3001;     // the student is a member
 constexpr qint64 kOwnGroup = 3002;       // the student owns it
 constexpr qint64 kFormerGroup = 3009;    // a group that goes away
 constexpr qint64 kJoinedGroup = 3010;    // the group a join request was agreed for
+constexpr int kBurstSize = 25;            // requests of a burst, one per person of the world
 const QString kGroupSystemAccount = QStringLiteral("102");
 
 QString at(const char* time)
@@ -322,6 +326,25 @@ const QList<QPair<QString, Body>>& variants()
         {"QV:ActivityUpdateMsg/no-points", [](qint64) { return withoutPoints(activityNotice(QString())); }},
         {"QV:ActivityCancelMsg/with-message", [](qint64) { return activityNotice(QStringLiteral("因天气原因取消")); }},
         {"QV:TestSignResult/failed", [](qint64) { return QJsonObject{{"dealMsg", QStringLiteral("不在签到范围内")}, {"isSuccess", false}}; }},
+        // Notices of the group 3009 that the student has since left: the group notice list
+        // hides them and deletes them from the store (the dismissal of the same group stays).
+        {"QV:JoinGroupRequestMsg/left-group",
+         [](qint64) {
+             return QJsonObject{{"groupId", kFormerGroup}, {"reqId", 900031}, {"reqInfo", QStringLiteral("想学拍照")},
+                                {"userInfo", newcomer()}, {"status", 1}};
+         }},
+        {"QV:GroupKickMemberMsg/left-group",
+         [](qint64) {
+             return QJsonObject{{"groupId", kFormerGroup}, {"dealUserId", 20001}, {"dealUserNickName", QStringLiteral("王老师")},
+                                {"userInfo", newcomer()}};
+         }},
+        {"QV:GroupMemberQuitMsg/left-group", [](qint64) { return QJsonObject{{"groupId", kFormerGroup}, {"userInfo", classmate()}}; }},
+        {"QV:GroupSetManagersMsg/left-group",
+         [](qint64) {
+             QJsonObject member = classmate();
+             member.insert("groupUserRole", 2);
+             return QJsonObject{{"groupId", kFormerGroup}, {"groupUserInfo", member}};
+         }},
         {"QV:SchoolNoticeMsg/no-link",
          [](qint64) {
              return QJsonObject{{"title", QStringLiteral("元旦放假通知")}, {"content", QStringLiteral("1月1日至3日放假，4日正常上课")},
@@ -329,6 +352,61 @@ const QList<QPair<QString, Body>>& variants()
          }},
     };
     return list;
+}
+
+// One of the 30 people of the chat world to find (10101 to 10130), as the world holds them.
+std::optional<QJsonObject> worldPerson(qint64 userId)
+{
+    static const QHash<qint64, QJsonObject> people = [] {
+        QHash<qint64, QJsonObject> byId;
+        for (const auto& part : ContactsGroupWorld::additions()) {
+            for (const QJsonValue& v : part.second.value("userHideList").toArray()) {
+                const QJsonObject o = v.toObject();
+                byId.insert(o.value("userId").toInteger(), o);
+            }
+        }
+        return byId;
+    }();
+    const auto it = people.constFind(userId);
+    return it == people.cend() ? std::nullopt : std::optional<QJsonObject>(*it);
+}
+
+// "<QV:JoinGroupRequestMsg|QV:AddFriendRequestMsg>/from-<userId>": a request of one of the
+// world's people (a join request asks for the student's own group 3002; every third one
+// without a greeting).
+std::optional<ChatNotice> requestFrom(const QString& name, qint64 toUserId)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(QV:JoinGroupRequestMsg|QV:AddFriendRequestMsg)/from-(\\d{1,12})$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch()) return std::nullopt;
+    const qint64 userId = m.captured(2).toLongLong();
+    const std::optional<QJsonObject> person = worldPerson(userId);
+    if (!person) return std::nullopt;
+    const QString nick = person->value("userNickName").toString();
+    const bool join = m.captured(1) == QLatin1String("QV:JoinGroupRequestMsg");
+    const QString greeting = userId % 3 == 0 ? QString()
+                             : join          ? QStringLiteral("我是%1，想加入编程兴趣小组").arg(nick)
+                                             : QStringLiteral("我是%1，加个好友吧").arg(nick);
+    ChatNotice n;
+    n.objectName = m.captured(1);
+    n.toUserId = toUserId;
+    // The request id is the world's own once the notice goes through the relay's notice path.
+    if (join) {
+        n.content = QJsonObject{{"groupId", kOwnGroup}, {"reqId", 910000 + userId}, {"reqInfo", greeting},
+                                {"userInfo", *person}, {"status", 1}};
+    } else {
+        n.content = QJsonObject{{"reqId", 920000 + userId}, {"reqInfo", greeting}, {"userInfo", *person}};
+    }
+    return n;
+}
+
+QStringList burst(const char* objectName)
+{
+    QStringList names;
+    for (int i = 0; i < kBurstSize; ++i) {
+        names << QStringLiteral("%1/from-%2").arg(QLatin1String(objectName)).arg(ContactsGroupWorld::kFirstSearchPersonId + i);
+    }
+    return names;
 }
 
 } // namespace
@@ -347,6 +425,16 @@ QStringList namesFor(const QString& demo)
 {
     if (demo == QLatin1String("all")) return objectNames();
     if (demo == QLatin1String("variants")) return variantNames();
+    if (demo == QLatin1String("everything")) return objectNames() + variantNames();
+    if (demo == QLatin1String("join-burst")) return burst("QV:JoinGroupRequestMsg");
+    if (demo == QLatin1String("friend-burst")) return burst("QV:AddFriendRequestMsg");
+    if (demo == QLatin1String("left-group")) {
+        QStringList names;
+        for (const QString& name : variantNames()) {
+            if (name.endsWith(QLatin1String("/left-group"))) names << name;
+        }
+        return names << QStringLiteral("QV:GroupDismissedMsg");
+    }
     return {demo};
 }
 
@@ -362,6 +450,7 @@ const QStringList& objectNames()
 
 std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId)
 {
+    if (auto request = requestFrom(objectName, toUserId)) return request;
     for (const auto& [name, body] : variants()) {
         if (name != objectName) continue;
         ChatNotice n;
@@ -395,7 +484,7 @@ bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QSt
             if (error) *error = QStringLiteral("no demo notice named %1").arg(name);
             return false;
         }
-        if (!relay.sendNotice(*n, error)) return false;
+        if (!relay.postNotice(*n, error)) return false;
     }
     return true;
 }

@@ -19,12 +19,18 @@ const QStringList& objectNames();
 // and without a reason or without isSuccess, each course sign result, activities without
 // points, a failed trial sign and a school notice without a link.
 const QStringList& variantNames();
-// The names "all" (the 38), "variants" (every variant) or one name stands for.
+// The names "all" (the 38), "variants" (every variant), "everything" (both), "join-burst" (25
+// join requests for the group 3002 from the chat world's people 10101 to 10125, a third of them
+// without a greeting), "friend-burst" (25 friend requests from the same people), "left-group"
+// (the group 3009's join request, removal, departure and manager change, which the group
+// notice list hides, and its dismissal, which it keeps) or one name stands for. A request of
+// one person is "QV:JoinGroupRequestMsg/from-<userId>" or "QV:AddFriendRequestMsg/from-<userId>".
 QStringList namesFor(const QString& demo);
 // The demo notice of an object name or variant for a user; none for another name.
 std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId);
-// Sends the demo notice of an object name or variant, all 38 in order for "all", or every
-// variant for "variants", through the relay.
+// Sends the demo notices a name stands for (namesFor) through the relay, as its notice path
+// does: the chat world records the friend and join requests first, under ids of its own, so
+// that they can be answered.
 // False, with the reason, for an unknown name or a notice the relay refuses.
 bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QString* error = nullptr);
 } // namespace DemoNotices

@@ -6,7 +6,9 @@
 #include "chat/ConversationListViewController.h"
 #include "chat/ConversationViewController.h"
 #include "chat/RCDCustomerServiceViewController.h"
+#include "contacts/AddFriendReqController.h"
 #include "contacts/FriendTableViewController.h"
+#include "contacts/JoinGroupReqController.h"
 #include "coursesign/student/ClassTableViewController.h"
 #include "dorm/check/CheckStuDormitorySignMainViewController.h"
 #include "dorm/allocation/LeaderDormitoryRegisterNewsMainViewController.h"
@@ -144,5 +146,19 @@ UIViewController* AppRouter::makeConversation(int conversationType, const QStrin
     vc->setTitle(title);
     vc->setEnableNewComingMessageIcon(true);
     vc->setEnableUnreadMessageIcon(true);
+    return vc;
+}
+
+UIViewController* AppRouter::makeJoinGroupRequest(const IMMessage& message)
+{
+    auto* vc = new JoinGroupReqController();
+    vc->setRcMessage(message);
+    return vc;
+}
+
+UIViewController* AppRouter::makeAddFriendRequest(const IMMessage& message)
+{
+    auto* vc = new AddFriendReqController();
+    vc->setRcMessage(message);
     return vc;
 }

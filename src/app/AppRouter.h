@@ -24,6 +24,8 @@ public:
     UIViewController* makeStudentLeaveDetail(qint64 leaveId) override;
     UIViewController* makeApproverLeaveDetail(qint64 leaveId, qint64 stdId, qint64 curNoteId) override;
     UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title) override;
+    UIViewController* makeJoinGroupRequest(const IMMessage& message) override;
+    UIViewController* makeAddFriendRequest(const IMMessage& message) override;
 
 private:
     AppRouter() = default;

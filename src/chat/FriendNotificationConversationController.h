@@ -1,18 +1,29 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name and the fields the
-// router sets.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The friend notice list: the friend requests the user received (with "同意" while the stored
+// request is below 2, or when none is stored; "已同意" / "已拒绝" in grey and inactive once
+// answered) and the answers to the user's own requests ("同意了您的好友申请" for 2, otherwise
+// "拒绝了您的好友申请"). The first load takes 20 notices, older pages 10 each, none filtered;
+// a notice of this conversation received while the list is open goes to the top and the list
+// scrolls to it. Taps: a pending request opens the friend request screen (through the router),
+// an answered one or an answer the person's screen. A row of another kind, or of a notice
+// without its payload, is empty and does nothing.
+#include "chat/NotificationTableController.h"
 
-class FriendNotificationConversationController : public FeaturePendingViewController {
+class FriendNotificationConversationController : public NotificationTableController {
     Q_OBJECT
 public:
-    explicit FriendNotificationConversationController(QObject* parent = nullptr) : FeaturePendingViewController(QString(), parent) {}
-    qint64 targetId() const { return m_targetId; }
-    void setTargetId(qint64 value) { m_targetId = value; }
-    uint conversationType() const { return m_conversationType; }
-    void setConversationType(uint value) { m_conversationType = value; }
+    static constexpr int kFirstPageSize = 20;
 
-private:
-    qint64 m_targetId = 0;
-    uint m_conversationType = 0;
+    explicit FriendNotificationConversationController(QObject* parent = nullptr);
+
+    void viewDidLoad() override;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+
+    // The row's button: agrees to the friend request of that row through the session service.
+    void agreeFriendReq(int row);
+
+protected:
+    int firstPageSize() const override { return kFirstPageSize; }
+    void receivedNotice(const IMMessage& message) override;
 };

@@ -19,6 +19,9 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "support/ScreenDriver.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UITableView.h"
+#include "session/service/WholeUserInfoService.h"
 
 class TstNoticeDelivery : public QObject {
     Q_OBJECT
@@ -130,6 +133,51 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { QMutexLocker l(&mutex); return announced.last() == notice.objectName; }));
         // Shown and counted, as start-up asks of the kit.
         QCOMPARE(client->getMessageCount(IMConversationTypePrivate, QStringLiteral("100")), before + 1);
+    }
+
+    // With the student's session loaded, every conversation of the tab opens its own screen;
+    // the group and friend notice lists show the demo notices.
+    void everyConversationOpensItsScreen()
+    {
+        UIAnimation::setEnabled(false);
+        WholeUserInfoService& session = WholeUserInfoService::getInstance();
+        session.setCurUserId(10001);
+        auto loaded = std::make_shared<int>(0);
+        session.loadResFromServer([loaded] { *loaded = 1; }, [loaded](qint64, const QString&) { *loaded = -1; });
+        QVERIFY(TestSupport::waitFor([loaded] { return *loaded != 0; }));
+        QCOMPARE(*loaded, 1);
+        IMKit::getInstance().useClient(client.get());
+        UIWindow window;
+        auto* nav = new UINavigationController(new ConversationListViewController());
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.makeKeyAndVisible();
+        ScreenDriver ui(&window);
+        const QList<QPair<const char*, const char*>> rows{
+            {"群组通知", "GroupNotificationConversationController"}, {"好友通知", "FriendNotificationConversationController"},
+            {"查寝通知", nullptr}, {"请假通知", nullptr}, {"上课签到通知", nullptr}, {"活动通知", nullptr},
+            {"模拟签到通知", nullptr}, {"学校通知", nullptr}, {"系统消息", nullptr}};
+        for (const auto& [title, screen] : rows) {
+            const QString text = QString::fromUtf8(title);
+            auto* table = qobject_cast<UIScrollView*>(ui.findTable());
+            QVERIFY(table);
+            table->setContentOffset(QPointF(0, 0), false);
+            for (int i = 0; i < 8 && !ui.findCell(text); ++i) ui.scrollUp(table, 150);
+            QVERIFY2(ui.findCell(text), title);
+            QVERIFY(ui.tap(ui.findCell(text)));
+            QVERIFY2(TestSupport::waitFor([nav] { return nav->viewControllers().size() == 2 && !nav->isInTransition(); }), title);
+            TestSupport::settle();
+            const QString opened = QString::fromLatin1(nav->topViewController()->metaObject()->className());
+            if (screen) {
+                QCOMPARE(opened, QString::fromLatin1(screen));
+                ui.screenshot(QStringLiteral("notice_list_%1").arg(QLatin1String(screen)));
+            } else {
+                QVERIFY2(opened.endsWith(QLatin1String("Controller")), qPrintable(opened));
+            }
+            nav->popViewControllerAnimated(false);
+            QVERIFY(TestSupport::waitFor([nav] { return nav->viewControllers().size() == 1 && !nav->isInTransition(); }));
+        }
+        IMKit::getInstance().useClient(nullptr);
     }
 
     void cleanupTestCase()

@@ -11,6 +11,8 @@ class UIBarButtonItem;
 // Session models, known to the installed router and to the features that pass them.
 struct BaseUserInfoBO;
 struct BaseGroupInfo;
+// A message of the messaging kit (the platform's), handed on to the screen that answers it.
+struct IMMessage;
 
 class ScreenRouter {
 public:
@@ -68,6 +70,10 @@ public:
         return nullptr;
     }
     static constexpr const char* kConversationClassName = "ConversationViewController";
+    // The request screens that a pending notice of the notice lists opens, handed the notice
+    // (its content a join request, or a friend request); nullptr when none. The caller owns it.
+    virtual UIViewController* makeJoinGroupRequest(const IMMessage& message) { return nullptr; }
+    virtual UIViewController* makeAddFriendRequest(const IMMessage& message) { return nullptr; }
 
     // The installed router (a router that opens nothing before one is installed). The app owns
     // the installed object; install(nullptr) goes back to the empty one.

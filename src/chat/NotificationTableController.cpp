@@ -1,0 +1,88 @@
+#include "chat/NotificationTableController.h"
+
+#include "chat/ProcessCustomMsgService.h"
+#include "platform/im/IMKit.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+
+NotificationTableController::NotificationTableController(QObject* parent) : BaseTableViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+void NotificationTableController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    QPointer<NotificationTableController> self(this);
+    navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("返回"), [self] {
+        if (self) self->clearUnread();
+    }));
+    m_hasMore = true;
+    tableView()->setRowHeight(kRowHeight);
+    m_messageArray = preprocessMessageArray(
+        IMKit::getInstance().client().getLatestMessages(int(m_conversationType), targetText(), firstPageSize()));
+}
+
+void NotificationTableController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    tableView()->reloadData();
+}
+
+QStringList NotificationTableController::notificationNameArray() const
+{
+    return {ProcessCustomMsgService::kCustomMessageNotification};
+}
+
+void NotificationTableController::recvNotification(const Notification& notification)
+{
+    if (notification.name != ProcessCustomMsgService::kCustomMessageNotification
+        || !notification.object.canConvert<IMMessage>()) {
+        return;
+    }
+    const IMMessage message = notification.object.value<IMMessage>();
+    bool ok = false;
+    const qint64 target = message.targetId.toLongLong(&ok);
+    if (!ok || target != m_targetId || !tableView()) return;
+    receivedNotice(message);
+}
+
+void NotificationTableController::scrollViewDidEndDragging(UIScrollView* scrollView, bool)
+{
+    if (scrollView != tableView() || !m_hasMore) return;
+    if (scrollView->contentOffset().y() + scrollView->height() >= scrollView->contentSize().height()) {
+        loadOlderPage();
+    }
+}
+
+void NotificationTableController::loadOlderPage()
+{
+    if (!m_hasMore) return;
+    const qint64 oldest = m_messageArray.isEmpty() ? 0 : m_messageArray.last().messageId;
+    const QList<IMMessage> page =
+        IMKit::getInstance().client().getHistoryMessages(int(m_conversationType), targetText(), oldest, kPageSize);
+    if (page.isEmpty()) return;
+    // Counted before filtering: a short page is the end, even when all of it is hidden.
+    if (page.size() < kPageSize) m_hasMore = false;
+    m_messageArray.append(preprocessMessageArray(page));
+    tableView()->reloadData();
+}
+
+void NotificationTableController::clearUnread()
+{
+    IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypePrivate, targetText());
+    if (UINavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+const IMMessage* NotificationTableController::messageAt(int row) const
+{
+    return row >= 0 && row < m_messageArray.size() ? &m_messageArray.at(row) : nullptr;
+}
+
+QPointer<ProgressHUD> NotificationTableController::showProgress()
+{
+    return ProgressHUD::showHUDAddedTo(view(), true);
+}
+
+#include "moc_NotificationTableController.cpp"
