@@ -446,7 +446,7 @@ void ChatRelay::flushOutbox(qint64 userId)
     }
 }
 
-bool ChatRelay::postNotice(ChatNotice notice, QString* error)
+bool ChatRelay::sendAsNoticePath(ChatNotice notice, QString* error)
 {
     if (m_noticeHook) m_noticeHook(notice);
     return sendNotice(notice, error);
@@ -464,7 +464,7 @@ void ChatRelay::installRoutes(DevServer& server)
         // The relay lives on the server's thread; the handler may not.
         bool sent = false;
         if (notice) {
-            QMetaObject::invokeMethod(this, [&] { sent = postNotice(*notice, &error); },
+            QMetaObject::invokeMethod(this, [&] { sent = sendAsNoticePath(*notice, &error); },
                                       thread() == QThread::currentThread() ? Qt::DirectConnection
                                                                            : Qt::BlockingQueuedConnection);
         }

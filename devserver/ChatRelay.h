@@ -83,7 +83,7 @@ public:
     bool sendNotice(const ChatNotice& notice, QString* error = nullptr);
     // Sends a notice as the notice path does: the notice hook sees it first (on the relay's
     // thread; call it there).
-    bool postNotice(ChatNotice notice, QString* error = nullptr);
+    bool sendAsNoticePath(ChatNotice notice, QString* error = nullptr);
     // The system account that sends notices of an object name when none is given.
     static QString defaultSystemSender(const QString& objectName);
 

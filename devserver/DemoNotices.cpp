@@ -484,7 +484,7 @@ bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QSt
             if (error) *error = QStringLiteral("no demo notice named %1").arg(name);
             return false;
         }
-        if (!relay.postNotice(*n, error)) return false;
+        if (!relay.sendAsNoticePath(*n, error)) return false;
     }
     return true;
 }

@@ -14,16 +14,16 @@
 #include "session/service/WholeUserInfoService.h"
 
 namespace {
-constexpr qint64 kAgreed = 2;
+constexpr qint64 friendListKAgreed = 2;
 
 // The stored request's status; 1 (pending) when none is stored.
-qint64 storedStatus(qint64 reqId)
+qint64 friendListStoredStatus(qint64 reqId)
 {
     const std::optional<AddFriendReqPO> po = IMRequestService::getInstance().getAddFriendReqPOById(reqId);
     return po && po->status ? *po->status : 1;
 }
 
-void showPortrait(UIImageView* view, const std::optional<QString>& url)
+void friendListShowPortrait(UIImageView* view, const std::optional<QString>& url)
 {
     const QPixmap placeholder = IMKitResources::defaultUserPortrait();
     const QString text = url.value_or(QString());
@@ -54,13 +54,13 @@ UITableViewCell* FriendNotificationConversationController::cellForRowAtIndexPath
     if (!message) return cell;
     if (const auto* c = message->contentAs<AddFriendRequestMessage>()) {
         if (const auto& req = c->request) {
-            showPortrait(cell->portraitView, req->userInfo.userPortrait);
+            friendListShowPortrait(cell->portraitView, req->userInfo.userPortrait);
             cell->nameLabel->setText(req->userInfo.userNickName.value_or(QString()));
             cell->secLabel->setText(QStringLiteral("请求加您为好友"));
             UIButton* button = cell->processBtn;
             button->show();
-            const qint64 status = storedStatus(req->reqId);
-            if (status < kAgreed) {
+            const qint64 status = friendListStoredStatus(req->reqId);
+            if (status < friendListKAgreed) {
                 button->setTitle(QStringLiteral("同意"));
                 button->setTitleColor(Palette::theme());
                 button->setTitleColor(Palette::theme(), UIControlState::Disabled);
@@ -71,7 +71,7 @@ UITableViewCell* FriendNotificationConversationController::cellForRowAtIndexPath
                     if (self) self->agreeFriendReq(row);
                 });
             } else {
-                button->setTitle(status == kAgreed ? QStringLiteral("已同意") : QStringLiteral("已拒绝"));
+                button->setTitle(status == friendListKAgreed ? QStringLiteral("已同意") : QStringLiteral("已拒绝"));
                 button->setTitleColor(Palette::textLight());
                 button->setTitleColor(Palette::textLight(), UIControlState::Disabled);
                 button->setEnabled(false);
@@ -80,9 +80,9 @@ UITableViewCell* FriendNotificationConversationController::cellForRowAtIndexPath
     } else if (const auto* c = message->contentAs<AddFriendRequestResultMessage>()) {
         if (const auto& result = c->result) {
             const BaseUserInfoBO user = result->userInfo.value_or(BaseUserInfoBO());
-            showPortrait(cell->portraitView, user.userPortrait);
+            friendListShowPortrait(cell->portraitView, user.userPortrait);
             cell->nameLabel->setText(user.userNickName.value_or(QString()));
-            cell->secLabel->setText(result->dealStatus == kAgreed ? QStringLiteral("同意了您的好友申请")
+            cell->secLabel->setText(result->dealStatus == friendListKAgreed ? QStringLiteral("同意了您的好友申请")
                                                                   : QStringLiteral("拒绝了您的好友申请"));
         }
     }
@@ -98,7 +98,7 @@ void FriendNotificationConversationController::didSelectRowAtIndexPath(UITableVi
     ScreenRouter& router = ScreenRouter::current();
     if (const auto* c = message->contentAs<AddFriendRequestMessage>()) {
         if (!c->request) return;
-        if (storedStatus(c->request->reqId) < kAgreed) {
+        if (friendListStoredStatus(c->request->reqId) < friendListKAgreed) {
             UIViewController* screen = router.makeAddFriendRequest(*message);
             if (screen && navigationController()) {
                 navigationController()->pushViewController(screen, true);
@@ -122,7 +122,7 @@ void FriendNotificationConversationController::agreeFriendReq(int row)
     QPointer<ProgressHUD> hud = showProgress();
     QPointer<FriendNotificationConversationController> self(this);
     WholeUserInfoService::getInstance().dealFriendReq(
-        req.reqId, kAgreed, req.userInfo,
+        req.reqId, friendListKAgreed, req.userInfo,
         [self, hud] {
             if (self && self->tableView()) self->tableView()->reloadData();
             if (hud) hud->showSuccess(QStringLiteral("同意好友申请成功"));

@@ -17,38 +17,38 @@
 #include "session/service/WholeUserInfoService.h"
 
 namespace {
-constexpr qint64 kAgreed = 2;
+constexpr qint64 groupListKAgreed = 2;
 
-GroupInfoPtr localGroup(qint64 groupId)
+GroupInfoPtr groupListLocalGroup(qint64 groupId)
 {
     const auto& groups = WholeUserInfoService::getInstance().curUserGroupDict();
     return groups ? groups->value(groupId) : nullptr;
 }
 
-QString localGroupName(qint64 groupId)
+QString groupListLocalGroupName(qint64 groupId)
 {
-    const GroupInfoPtr group = localGroup(groupId);
+    const GroupInfoPtr group = groupListLocalGroup(groupId);
     return group ? group->groupName.value_or(QString()) : QString();
 }
 
-bool holdsGroup(qint64 groupId)
+bool groupListHoldsGroup(qint64 groupId)
 {
     const auto& groups = WholeUserInfoService::getInstance().curUserGroupDict();
     return groups && groups->contains(groupId);
 }
 
 // The stored state of a join request: pending while below 2, and when nothing is stored.
-struct JoinState {
+struct groupListJoinState {
     bool pending = true;
     qint64 status = 1;
     QString dealer;
 };
 
-JoinState joinStateOf(qint64 reqId)
+groupListJoinState groupListJoinStateOf(qint64 reqId)
 {
-    JoinState state;
+    groupListJoinState state;
     const std::optional<JoinGroupReqPO> po = IMRequestService::getInstance().getJoinGroupReqPOById(reqId);
-    if (po && po->status && *po->status >= kAgreed) {
+    if (po && po->status && *po->status >= groupListKAgreed) {
         state.pending = false;
         state.status = *po->status;
         state.dealer = po->dealUserNickname.value_or(QString());
@@ -56,7 +56,7 @@ JoinState joinStateOf(qint64 reqId)
     return state;
 }
 
-void loadPortrait(UIImageView* view, const std::optional<QString>& url, const QPixmap& placeholder)
+void groupListLoadPortrait(UIImageView* view, const std::optional<QString>& url, const QPixmap& placeholder)
 {
     const QString text = url.value_or(QString());
     if (text.isEmpty()) {
@@ -66,7 +66,7 @@ void loadPortrait(UIImageView* view, const std::optional<QString>& url, const QP
     }
 }
 
-QString orEmpty(const std::optional<QString>& text)
+QString groupListOrEmpty(const std::optional<QString>& text)
 {
     return text.value_or(QString());
 }
@@ -102,7 +102,7 @@ QList<IMMessage> GroupNotificationConversationController::preprocessMessageArray
         } else if (message.contentIs<JoinGroupRequestHandledMessage>()) {
             continue;
         }
-        if (groupId) known = holdsGroup(*groupId);
+        if (groupId) known = groupListHoldsGroup(*groupId);
         if (known) {
             kept << message;
         } else if (message.messageId > 0) {
@@ -125,9 +125,9 @@ UITableViewCell* GroupNotificationConversationController::cellForRowAtIndexPath(
         cell->reset();
         const auto& quit = message->contentAs<GroupMemberQuitMessage>()->quitGroup;
         if (quit) {
-            loadPortrait(cell->portraitView, quit->userInfo.userPortrait, IMKitResources::defaultUserPortrait());
-            cell->nameLabel->setText(orEmpty(quit->userInfo.userNickName));
-            cell->secLabel->setText(QStringLiteral("已退出 %1").arg(localGroupName(quit->groupId)));
+            groupListLoadPortrait(cell->portraitView, quit->userInfo.userPortrait, IMKitResources::defaultUserPortrait());
+            cell->nameLabel->setText(groupListOrEmpty(quit->userInfo.userNickName));
+            cell->secLabel->setText(QStringLiteral("已退出 %1").arg(groupListLocalGroupName(quit->groupId)));
         }
         cell->layoutSubviews();
         return cell;
@@ -142,11 +142,11 @@ UITableViewCell* GroupNotificationConversationController::cellForRowAtIndexPath(
     }
     if (const auto* c = message->contentAs<JoinGroupRequestMessage>()) {
         if (const auto& req = c->joinGroupReq) {
-            loadPortrait(cell->portraitView, req->userInfo.userPortrait, userPlaceholder);
-            const QString nick = orEmpty(req->userInfo.userNickName);
+            groupListLoadPortrait(cell->portraitView, req->userInfo.userPortrait, userPlaceholder);
+            const QString nick = groupListOrEmpty(req->userInfo.userNickName);
             cell->nameLabel->setText(nick);
-            cell->secLabel->setText(QStringLiteral("申请加入 %1").arg(localGroupName(req->groupId)));
-            const JoinState state = joinStateOf(req->reqId);
+            cell->secLabel->setText(QStringLiteral("申请加入 %1").arg(groupListLocalGroupName(req->groupId)));
+            const groupListJoinState state = groupListJoinStateOf(req->reqId);
             UIButton* button = cell->processBtn;
             button->show();
             if (state.pending) {
@@ -163,7 +163,7 @@ UITableViewCell* GroupNotificationConversationController::cellForRowAtIndexPath(
                 });
             } else {
                 cell->thirdLabel->setText(QStringLiteral("处理人 %1").arg(state.dealer));
-                button->setTitle(state.status == kAgreed ? QStringLiteral("已同意") : QStringLiteral("已拒绝"));
+                button->setTitle(state.status == groupListKAgreed ? QStringLiteral("已同意") : QStringLiteral("已拒绝"));
                 button->setTitleColor(Palette::textLight());
                 button->setTitleColor(Palette::textLight(), UIControlState::Disabled);
                 button->setEnabled(false);
@@ -172,41 +172,41 @@ UITableViewCell* GroupNotificationConversationController::cellForRowAtIndexPath(
     } else if (const auto* c = message->contentAs<GroupDismissedMessage>()) {
         if (const auto& group = c->groupInfo) {
             cell->portraitView->setImage(groupPlaceholder);
-            cell->nameLabel->setText(orEmpty(group->groupName));
+            cell->nameLabel->setText(groupListOrEmpty(group->groupName));
             cell->secLabel->setText(QStringLiteral("群组已经被解散"));
-            cell->thirdLabel->setText(QStringLiteral("群主 %1").arg(orEmpty(group->crtUserName)));
+            cell->thirdLabel->setText(QStringLiteral("群主 %1").arg(groupListOrEmpty(group->crtUserName)));
         }
     } else if (const auto* c = message->contentAs<GroupKickMemberMessage>()) {
         if (const auto& kick = c->groupKickMember) {
-            const GroupInfoPtr group = localGroup(kick->groupId);
-            loadPortrait(cell->portraitView, group ? group->groupFlag : std::nullopt, groupPlaceholder);
-            cell->nameLabel->setText(group ? orEmpty(group->groupName) : QString());
-            cell->secLabel->setText(QStringLiteral("已将 %1 移出群").arg(orEmpty(kick->userInfo.userNickName)));
+            const GroupInfoPtr group = groupListLocalGroup(kick->groupId);
+            groupListLoadPortrait(cell->portraitView, group ? group->groupFlag : std::nullopt, groupPlaceholder);
+            cell->nameLabel->setText(group ? groupListOrEmpty(group->groupName) : QString());
+            cell->secLabel->setText(QStringLiteral("已将 %1 移出群").arg(groupListOrEmpty(kick->userInfo.userNickName)));
             cell->thirdLabel->setText(QStringLiteral("处理人 %1").arg(kick->dealUserNickName));
         }
     } else if (const auto* c = message->contentAs<GroupKickMessage>()) {
         if (const auto& kick = c->groupKick) {
-            loadPortrait(cell->portraitView, kick->groupInfo.groupFlag, groupPlaceholder);
-            cell->nameLabel->setText(orEmpty(kick->groupInfo.groupName));
+            groupListLoadPortrait(cell->portraitView, kick->groupInfo.groupFlag, groupPlaceholder);
+            cell->nameLabel->setText(groupListOrEmpty(kick->groupInfo.groupName));
             cell->secLabel->setText(QStringLiteral("已将您移出群"));
             cell->thirdLabel->setText(QStringLiteral("处理人 %1").arg(kick->dealUserNickName));
         }
     } else if (const auto* c = message->contentAs<GroupSetManagersMessage>()) {
         if (const auto& set = c->groupSetManager) {
-            const GroupInfoPtr group = localGroup(set->groupId);
-            loadPortrait(cell->portraitView, group ? group->groupFlag : std::nullopt, groupPlaceholder);
-            cell->nameLabel->setText(group ? orEmpty(group->groupName) : QString());
-            const QString member = orEmpty(set->groupUserInfo.userNickName);
+            const GroupInfoPtr group = groupListLocalGroup(set->groupId);
+            groupListLoadPortrait(cell->portraitView, group ? group->groupFlag : std::nullopt, groupPlaceholder);
+            cell->nameLabel->setText(group ? groupListOrEmpty(group->groupName) : QString());
+            const QString member = groupListOrEmpty(set->groupUserInfo.userNickName);
             cell->secLabel->setText(set->groupUserInfo.groupUserRole.value_or(0) == 2
                                         ? QStringLiteral("将 %1 设置为管理员").arg(member)
                                         : QStringLiteral("取消 %1 管理员身份").arg(member));
-            cell->thirdLabel->setText(QStringLiteral("处理人 %1").arg(group ? orEmpty(group->crtUserName) : QString()));
+            cell->thirdLabel->setText(QStringLiteral("处理人 %1").arg(group ? groupListOrEmpty(group->crtUserName) : QString()));
         }
     } else if (const auto* c = message->contentAs<JoinGroupRequestResultMessage>()) {
         if (const auto& result = c->joinGroupReqResult) {
             const std::optional<GroupInfoDTO>& group = result->groupInfo;
-            loadPortrait(cell->portraitView, group ? group->groupFlag : std::nullopt, groupPlaceholder);
-            cell->nameLabel->setText(group ? orEmpty(group->groupName) : QString());
+            groupListLoadPortrait(cell->portraitView, group ? group->groupFlag : std::nullopt, groupPlaceholder);
+            cell->nameLabel->setText(group ? groupListOrEmpty(group->groupName) : QString());
             cell->secLabel->setText(QStringLiteral("同意了您的加群申请"));
             cell->thirdLabel->setText(QStringLiteral("处理人 %1").arg(result->dealUserNickName));
         }
@@ -223,7 +223,7 @@ void GroupNotificationConversationController::didSelectRowAtIndexPath(UITableVie
     ScreenRouter& router = ScreenRouter::current();
     if (const auto* c = message->contentAs<JoinGroupRequestMessage>()) {
         if (!c->joinGroupReq) return;
-        if (joinStateOf(c->joinGroupReq->reqId).pending) {
+        if (groupListJoinStateOf(c->joinGroupReq->reqId).pending) {
             UIViewController* screen = router.makeJoinGroupRequest(*message);
             if (screen && navigationController()) {
                 navigationController()->pushViewController(screen, true);
@@ -261,7 +261,7 @@ void GroupNotificationConversationController::agreeToJoinGroup(int row)
     QPointer<ProgressHUD> hud = showProgress();
     QPointer<GroupNotificationConversationController> self(this);
     WholeUserInfoService::getInstance().dealJoinGroupReq(
-        req.reqId, req.groupId, req.userInfo, kAgreed,
+        req.reqId, req.groupId, req.userInfo, groupListKAgreed,
         [self, hud] {
             if (hud) hud->showSuccess(QStringLiteral("同意加群申请成功"));
             if (self && self->tableView()) self->tableView()->reloadData();

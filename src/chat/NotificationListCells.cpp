@@ -6,17 +6,17 @@
 #include "platform/ui/UILabel.h"
 
 namespace {
-constexpr int kPortraitSide = 52;
-constexpr int kPortraitLeft = 18;
-constexpr int kTextGap = 10;           // portrait to the texts
-constexpr int kButtonWidth = 50;
-constexpr int kButtonRight = 12;
-constexpr int kButtonHeight = 30;
-constexpr double kFontSize = 15;
+constexpr int noticeRowKPortraitSide = 52;
+constexpr int noticeRowKPortraitLeft = 18;
+constexpr int noticeRowKTextGap = 10;           // portrait to the texts
+constexpr int noticeRowKButtonWidth = 50;
+constexpr int noticeRowKButtonRight = 12;
+constexpr int noticeRowKButtonHeight = 30;
+constexpr double noticeRowKFontSize = 15;
 // The third line's own grey, lighter than the palette's light text.
-const QColor kThirdLineColor = Palette::rgb(0xa6a6a6);
+const QColor noticeRowKThirdLineColor = Palette::rgb(0xa6a6a6);
 
-UIImageView* makePortrait(QWidget* parent)
+UIImageView* noticeRowMakePortrait(QWidget* parent)
 {
     auto* view = new UIImageView(parent);
     view->setContentMode(UIViewContentMode::ScaleAspectFill);
@@ -24,40 +24,40 @@ UIImageView* makePortrait(QWidget* parent)
     return view;
 }
 
-UILabel* makeLabel(QWidget* parent, bool bold, const QColor& colour = Qt::black)
+UILabel* noticeRowMakeLabel(QWidget* parent, bool bold, const QColor& colour = Qt::black)
 {
     auto* label = new UILabel(parent);
-    label->setFont(bold ? UIFont::boldSystemFontOfSize(kFontSize) : UIFont::systemFontOfSize(kFontSize));
+    label->setFont(bold ? UIFont::boldSystemFontOfSize(noticeRowKFontSize) : UIFont::systemFontOfSize(noticeRowKFontSize));
     label->setTextColor(colour);
     label->setNumberOfLines(1);
     return label;
 }
 
-UIButton* makeButton(QWidget* parent)
+UIButton* noticeRowMakeButton(QWidget* parent)
 {
     auto* button = new UIButton(QStringLiteral("处理"), parent);
-    button->setTitleFont(UIFont::systemFontOfSize(kFontSize));
+    button->setTitleFont(UIFont::systemFontOfSize(noticeRowKFontSize));
     button->setTitleEdgeInsets(QMargins());
     return button;
 }
 
-int lineHeight(UILabel* label)
+int noticeRowLineHeight(UILabel* label)
 {
     return label->sizeThatFits(0).height();
 }
 
-void placePortrait(UIImageView* portrait, int cellHeight)
+void noticeRowPlacePortrait(UIImageView* portrait, int cellHeight)
 {
-    portrait->setGeometry(kPortraitLeft, (cellHeight - kPortraitSide) / 2, kPortraitSide, kPortraitSide);
+    portrait->setGeometry(noticeRowKPortraitLeft, (cellHeight - noticeRowKPortraitSide) / 2, noticeRowKPortraitSide, noticeRowKPortraitSide);
 }
 
 // The button's frame, centred on the right.
-QRect buttonFrame(int width, int height)
+QRect noticeRowButtonFrame(int width, int height)
 {
-    return QRect(width - kButtonRight - kButtonWidth, (height - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
+    return QRect(width - noticeRowKButtonRight - noticeRowKButtonWidth, (height - noticeRowKButtonHeight) / 2, noticeRowKButtonWidth, noticeRowKButtonHeight);
 }
 
-void resetButton(UIButton* button)
+void noticeRowResetButton(UIButton* button)
 {
     button->removeAllTargets();
     button->setTitle(QStringLiteral("处理"));
@@ -70,11 +70,11 @@ GroupNotificationCell::GroupNotificationCell(UITableViewCellStyle style, const Q
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     QWidget* content = contentView();
-    portraitView = makePortrait(content);
-    nameLabel = makeLabel(content, true);
-    secLabel = makeLabel(content, false);
-    thirdLabel = makeLabel(content, false, kThirdLineColor);
-    processBtn = makeButton(content);
+    portraitView = noticeRowMakePortrait(content);
+    nameLabel = noticeRowMakeLabel(content, true);
+    secLabel = noticeRowMakeLabel(content, false);
+    thirdLabel = noticeRowMakeLabel(content, false, noticeRowKThirdLineColor);
+    processBtn = noticeRowMakeButton(content);
     reset();
 }
 
@@ -83,7 +83,7 @@ void GroupNotificationCell::reset()
     portraitView->setImage(QPixmap());
     for (UILabel* label : {nameLabel, secLabel, thirdLabel}) label->setText(QString());
     thirdLabel->show();
-    resetButton(processBtn);
+    noticeRowResetButton(processBtn);
 }
 
 void GroupNotificationCell::layoutSubviews()
@@ -91,15 +91,15 @@ void GroupNotificationCell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    placePortrait(portraitView, h);
-    const QRect button = buttonFrame(w, h);
+    noticeRowPlacePortrait(portraitView, h);
+    const QRect button = noticeRowButtonFrame(w, h);
     processBtn->setGeometry(button);
-    const int left = kPortraitLeft + kPortraitSide + kTextGap;
+    const int left = noticeRowKPortraitLeft + noticeRowKPortraitSide + noticeRowKTextGap;
     const int right = button.left() - 4;
     const int width = qMax(0, right - left);
     int y = 7;
     for (UILabel* label : {nameLabel, secLabel, thirdLabel}) {
-        const int lh = lineHeight(label);
+        const int lh = noticeRowLineHeight(label);
         label->setGeometry(left, y, width, lh);
         y += lh + 5;
     }
@@ -109,9 +109,9 @@ GroupNotification2Cell::GroupNotification2Cell(UITableViewCellStyle style, const
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     QWidget* content = contentView();
-    portraitView = makePortrait(content);
-    nameLabel = makeLabel(content, true);
-    secLabel = makeLabel(content, false);
+    portraitView = noticeRowMakePortrait(content);
+    nameLabel = noticeRowMakeLabel(content, true);
+    secLabel = noticeRowMakeLabel(content, false);
     reset();
 }
 
@@ -127,22 +127,22 @@ void GroupNotification2Cell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    placePortrait(portraitView, h);
-    const int left = kPortraitLeft + kPortraitSide + kTextGap;
+    noticeRowPlacePortrait(portraitView, h);
+    const int left = noticeRowKPortraitLeft + noticeRowKPortraitSide + noticeRowKTextGap;
     const int width = qMax(0, w - 36 - left);
-    const int nameHeight = lineHeight(nameLabel);
+    const int nameHeight = noticeRowLineHeight(nameLabel);
     nameLabel->setGeometry(left, 14, width, nameHeight);
-    secLabel->setGeometry(left, 14 + nameHeight + 11, width, lineHeight(secLabel));
+    secLabel->setGeometry(left, 14 + nameHeight + 11, width, noticeRowLineHeight(secLabel));
 }
 
 FriendNotificationCell::FriendNotificationCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     QWidget* content = contentView();
-    portraitView = makePortrait(content);
-    nameLabel = makeLabel(content, true);
-    secLabel = makeLabel(content, false);
-    processBtn = makeButton(content);
+    portraitView = noticeRowMakePortrait(content);
+    nameLabel = noticeRowMakeLabel(content, true);
+    secLabel = noticeRowMakeLabel(content, false);
+    processBtn = noticeRowMakeButton(content);
     reset();
 }
 
@@ -151,7 +151,7 @@ void FriendNotificationCell::reset()
     portraitView->setImage(QPixmap());
     nameLabel->setText(QString());
     secLabel->setText(QString());
-    resetButton(processBtn);
+    noticeRowResetButton(processBtn);
 }
 
 void FriendNotificationCell::layoutSubviews()
@@ -159,15 +159,15 @@ void FriendNotificationCell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    placePortrait(portraitView, h);
-    const QRect button = buttonFrame(w, h);
+    noticeRowPlacePortrait(portraitView, h);
+    const QRect button = noticeRowButtonFrame(w, h);
     processBtn->setGeometry(button);
     // The lines reach under the button, as the layout gives them.
-    const int left = kPortraitLeft + kPortraitSide + kTextGap;
+    const int left = noticeRowKPortraitLeft + noticeRowKPortraitSide + noticeRowKTextGap;
     const int width = qMax(0, button.right() + 1 - 4 - left);
-    const int nameHeight = lineHeight(nameLabel);
+    const int nameHeight = noticeRowLineHeight(nameLabel);
     nameLabel->setGeometry(left, 16, width, nameHeight);
-    secLabel->setGeometry(left, 16 + nameHeight + 8, width, lineHeight(secLabel));
+    secLabel->setGeometry(left, 16 + nameHeight + 8, width, noticeRowLineHeight(secLabel));
     processBtn->raise();
 }
 

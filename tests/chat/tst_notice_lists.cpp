@@ -35,6 +35,8 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QJsonDocument>
+#include <algorithm>
+#include <limits>
 #include <thread>
 
 using namespace ChatTestWorld;
@@ -546,10 +548,10 @@ private slots:
         m.content = IMContentRegistry::getInstance().decode(objectName, QJsonDocument(body).toJson(QJsonDocument::Compact));
         const Notification n{ProcessCustomMsgService::kCustomMessageNotification, QVariant::fromValue(m), {}};
         if (fromWorker) {
-            std::thread worker([n] { NotificationCenter::defaultCenter().postNotification(n.name, n.object); });
+            std::thread worker([n] { NotificationCenter::defaultCenter().postNotificationName(n.name, n.object); });
             worker.join();
         } else {
-            NotificationCenter::defaultCenter().postNotification(n.name, n.object);
+            NotificationCenter::defaultCenter().postNotificationName(n.name, n.object);
         }
         TestSupport::settle();
         if (added) {
