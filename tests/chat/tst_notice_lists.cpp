@@ -48,7 +48,7 @@ constexpr qint64 kLeftGroup = 3009;     // not among the student's groups
 const QString kGroupAccount = QStringLiteral("102");
 const QString kFriendAccount = QStringLiteral("101");
 
-struct NullKit : IMKitBridge {
+struct ListNullKit : IMKitBridge {
     void refreshUserInfoCache(const RongUserInfo&, const QString&) override {}
     void refreshGroupInfoCache(const RongGroupInfo&, const QString&) override {}
     void refreshGroupUserInfoCache(const RongUserInfo&, const QString&, const QString&) override {}
@@ -56,13 +56,13 @@ struct NullKit : IMKitBridge {
 };
 
 // The receiving app: every delivered message goes to the dispatch, as the app delegate does.
-struct Dispatcher : IMReceiveMessageDelegate {
+struct ListDispatcher : IMReceiveMessageDelegate {
     void onReceived(const IMMessage& message, int) override { ProcessCustomMsgService::getInstance().processMsg(message); }
 };
 
 // Records what the lists ask the router for; request screens are plain screens titled with
 // the call and the message id.
-class RecordingRouter : public ScreenRouter {
+class ListRouter : public ScreenRouter {
 public:
     QStringList calls;
     bool answerNothing = false;
@@ -91,53 +91,53 @@ public:
     UIViewController* makeAddFriendRequest(const IMMessage& message) override { return request("friend", message); }
 };
 
-WholeUserInfoService& svc()
+WholeUserInfoService& listSession()
 {
     return WholeUserInfoService::getInstance();
 }
 
-QJsonObject person(qint64 userId, const QString& nick)
+QJsonObject listPerson(qint64 userId, const QString& nick)
 {
     return {{"userId", userId}, {"userNickName", nick}};
 }
 
-QJsonObject joinRequest(qint64 reqId, qint64 groupId, const QJsonValue& greeting = QStringLiteral("我也想学编程"),
+QJsonObject joinRequestBody(qint64 reqId, qint64 groupId, const QJsonValue& greeting = QStringLiteral("我也想学编程"),
                         qint64 userId = 10003, const QString& nick = QStringLiteral("小红"))
 {
-    QJsonObject body{{"groupId", groupId}, {"reqId", reqId}, {"userInfo", person(userId, nick)}, {"status", 1}};
+    QJsonObject body{{"groupId", groupId}, {"reqId", reqId}, {"userInfo", listPerson(userId, nick)}, {"status", 1}};
     if (!greeting.isUndefined()) body.insert("reqInfo", greeting);
     return body;
 }
 
-QJsonObject friendRequest(qint64 reqId, qint64 userId = 10003, const QString& nick = QStringLiteral("小红"))
+QJsonObject friendRequestBody(qint64 reqId, qint64 userId = 10003, const QString& nick = QStringLiteral("小红"))
 {
-    return {{"reqId", reqId}, {"reqInfo", QStringLiteral("加个好友吧")}, {"userInfo", person(userId, nick)}};
+    return {{"reqId", reqId}, {"reqInfo", QStringLiteral("加个好友吧")}, {"userInfo", listPerson(userId, nick)}};
 }
 
 // A label's text when it shows, "-" when hidden.
-QString shown(const QWidget* w, const QString& text)
+QString shownOrDash(const QWidget* w, const QString& text)
 {
     return w->isHidden() ? QStringLiteral("-") : text;
 }
 
 // What a row of either list shows: name | second | third | button title | button colour |
 // button active.
-QString readRow(UITableViewCell* cell)
+QString readListRow(UITableViewCell* cell)
 {
     if (auto* c = qobject_cast<GroupNotificationCell*>(cell)) {
         return QStringList{c->nameLabel->text(), c->secLabel->text(), c->thirdLabel->text(),
-                           shown(c->processBtn, c->processBtn->currentTitle()),
-                           shown(c->processBtn, c->processBtn->titleColorForState().name()),
-                           shown(c->processBtn, c->processBtn->isEnabled() ? "on" : "off")}
+                           shownOrDash(c->processBtn, c->processBtn->currentTitle()),
+                           shownOrDash(c->processBtn, c->processBtn->titleColorForState().name()),
+                           shownOrDash(c->processBtn, c->processBtn->isEnabled() ? "on" : "off")}
             .join(QLatin1Char('|'));
     }
     if (auto* c = qobject_cast<GroupNotification2Cell*>(cell)) {
         return QStringList{c->nameLabel->text(), c->secLabel->text(), QStringLiteral("(2)")}.join(QLatin1Char('|'));
     }
     if (auto* c = qobject_cast<FriendNotificationCell*>(cell)) {
-        return QStringList{c->nameLabel->text(), c->secLabel->text(), shown(c->processBtn, c->processBtn->currentTitle()),
-                           shown(c->processBtn, c->processBtn->titleColorForState().name()),
-                           shown(c->processBtn, c->processBtn->isEnabled() ? "on" : "off")}
+        return QStringList{c->nameLabel->text(), c->secLabel->text(), shownOrDash(c->processBtn, c->processBtn->currentTitle()),
+                           shownOrDash(c->processBtn, c->processBtn->titleColorForState().name()),
+                           shownOrDash(c->processBtn, c->processBtn->isEnabled() ? "on" : "off")}
             .join(QLatin1Char('|'));
     }
     return QStringLiteral("?");
@@ -148,9 +148,9 @@ class TstNoticeLists : public QObject {
     Q_OBJECT
     DevServer server;
     ChatRelay relay;
-    NullKit kit;
-    Dispatcher dispatcher;
-    RecordingRouter router;
+    ListNullKit kit;
+    ListDispatcher dispatcher;
+    ListRouter router;
     std::unique_ptr<IMClient> me;
     std::unique_ptr<TabWindow> tab;
     qint64 clock = 0;
@@ -190,7 +190,7 @@ class TstNoticeLists : public QObject {
     {
         AddFriendReqPO po;
         po.reqId = reqId;
-        po.userId = 10003;
+        po.reqUserId = 10003;
         po.status = status;
         QVERIFY(IMRequestService::getInstance().createAddFriendReq(po));
     }
@@ -213,7 +213,7 @@ class TstNoticeLists : public QObject {
         return list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
     }
 
-    static QString row(NotificationTableController* list, int r) { return readRow(rowCell(list, r)); }
+    static QString row(NotificationTableController* list, int r) { return readListRow(rowCell(list, r)); }
 
     // A drag that ends past the last row.
     static void dragPastTheEnd(NotificationTableController* list)
@@ -239,7 +239,7 @@ private slots:
         relay.installRoutes(server);
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
-        svc().setIMKit(&kit);
+        listSession().setIMKit(&kit);
         me = connectedClient(relay, kMe, &dispatcher);
         QCOMPARE(me->getConnectionStatus(), int(IMConnectionStatusConnected));
         IMKit::getInstance().useClient(me.get());
@@ -262,13 +262,13 @@ private slots:
             JoinGroupReqDao::getInstance().deleteAll(db);
         }));
         NSUserDefaultUtil::storeOSKToken(server.openSession(kStudent));
-        svc().setCurUserId(kStudent);
+        listSession().setCurUserId(kStudent);
         auto loaded = std::make_shared<int>(0);
-        svc().loadResFromServer([loaded] { *loaded = 1; }, [loaded](qint64, const QString&) { *loaded = -1; });
+        listSession().loadResFromServer([loaded] { *loaded = 1; }, [loaded](qint64, const QString&) { *loaded = -1; });
         QVERIFY(TestSupport::waitFor([loaded] { return *loaded != 0; }));
         QCOMPARE(*loaded, 1);
-        QVERIFY(svc().curUserGroupDict() && svc().curUserGroupDict()->contains(kOwnGroup));
-        QVERIFY(!svc().curUserGroupDict()->contains(kLeftGroup));
+        QVERIFY(listSession().curUserGroupDict() && listSession().curUserGroupDict()->contains(kOwnGroup));
+        QVERIFY(!listSession().curUserGroupDict()->contains(kLeftGroup));
         for (const QString& account : {kGroupAccount, kFriendAccount}) {
             me->clearMessages(IMConversationTypePrivate, account);
             me->removeConversation(IMConversationTypePrivate, account);
@@ -305,7 +305,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QString, reading);
-        stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(5001, kOwnGroup));
+        stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(5001, kOwnGroup));
         if (status >= 0) storeJoinState(5001, status == 0 ? std::nullopt : std::optional<qint64>(status), QStringLiteral("阿伟"));
         auto* list = open<GroupNotificationConversationController>(kGroupAccount);
         QCOMPARE(int(list->messageArray().size()), 1);
@@ -330,7 +330,7 @@ private slots:
     void greetingFallback()
     {
         QFETCH(QJsonValue, greeting);
-        stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(5002, kOwnGroup, greeting));
+        stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(5002, kOwnGroup, greeting));
         auto* list = open<GroupNotificationConversationController>(kGroupAccount);
         QCOMPARE(row(list, 0).section(QLatin1Char('|'), 2, 3), QStringLiteral("大家好,我是小红|同意"));
     }
@@ -339,7 +339,7 @@ private slots:
     // created by the student) and payload groups.
     void groupRows()
     {
-        const QString ownNick = svc().curUserInfo()->userNickName.value_or(QString());
+        const QString ownNick = listSession().curUserInfo()->userNickName.value_or(QString());
         stored(QStringLiteral("QV:SchoolNoticeMsg"), QJsonObject{{"title", "x"}, {"content", "y"}});
         stored(QStringLiteral("QV:JoinGroupRequestMsg"), QJsonObject{{"groupId", kOwnGroup}});   // no payload
         stored(QStringLiteral("QV:JoinGroupRequestResultMsg"),
@@ -349,14 +349,14 @@ private slots:
                QJsonObject{{"groupId", kOwnGroup}, {"groupUserInfo", QJsonObject{{"userId", 10002}, {"userNickName", "阿伟"}, {"groupUserRole", 3}}}});
         stored(QStringLiteral("QV:GroupSetManagersMsg"),
                QJsonObject{{"groupId", kOwnGroup}, {"groupUserInfo", QJsonObject{{"userId", 10002}, {"userNickName", "阿伟"}, {"groupUserRole", 2}}}});
-        stored(QStringLiteral("QV:GroupMemberQuitMsg"), QJsonObject{{"groupId", kOwnGroup}, {"userInfo", person(10003, "小红")}});
+        stored(QStringLiteral("QV:GroupMemberQuitMsg"), QJsonObject{{"groupId", kOwnGroup}, {"userInfo", listPerson(10003, "小红")}});
         stored(QStringLiteral("QV:GroupKickMsg"),
                QJsonObject{{"dealUserId", "20001"}, {"dealUserNickName", "王老师"}, {"groupInfo", QJsonObject{{"groupId", kLeftGroup}, {"groupName", "校园摄影社"}}}});
         stored(QStringLiteral("QV:GroupKickMemberMsg"),
-               QJsonObject{{"groupId", kOwnGroup}, {"dealUserId", 10001}, {"dealUserNickName", ownNick}, {"userInfo", person(10003, "小红")}});
+               QJsonObject{{"groupId", kOwnGroup}, {"dealUserId", 10001}, {"dealUserNickName", ownNick}, {"userInfo", listPerson(10003, "小红")}});
         stored(QStringLiteral("QV:GroupDismissedMsg"), QJsonObject{{"groupId", kLeftGroup}, {"groupName", "校园摄影社"}, {"crtUserName", "王老师"}});
         auto* list = open<GroupNotificationConversationController>(kGroupAccount);
-        const GroupInfoPtr own = svc().curUserGroupDict()->value(kOwnGroup);
+        const GroupInfoPtr own = listSession().curUserGroupDict()->value(kOwnGroup);
         const QString ownName = own->groupName.value_or(QString());
         const QString creator = own->crtUserName.value_or(QString());
         QCOMPARE(ownName, QStringLiteral("编程兴趣小组"));
@@ -408,16 +408,16 @@ private slots:
     void filterHidesAndDeletesLeftGroups()
     {
         QList<qint64> gone;
-        gone << stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(5003, kLeftGroup));
+        gone << stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(5003, kLeftGroup));
         const qint64 dismissed = stored(QStringLiteral("QV:GroupDismissedMsg"), QJsonObject{{"groupId", kLeftGroup}, {"groupName", "校园摄影社"}});
         const qint64 handled = stored(QStringLiteral("QV:JoinGroupRequestHandledMsg"),
                                       QJsonObject{{"reqId", 5004}, {"dealStatus", 2}, {"groupId", kOwnGroup}});
         gone << stored(QStringLiteral("QV:GroupKickMemberMsg"),
-                       QJsonObject{{"groupId", kLeftGroup}, {"dealUserId", 1}, {"dealUserNickName", "王老师"}, {"userInfo", person(10003, "小红")}});
-        gone << stored(QStringLiteral("QV:GroupMemberQuitMsg"), QJsonObject{{"groupId", kLeftGroup}, {"userInfo", person(10003, "小红")}});
+                       QJsonObject{{"groupId", kLeftGroup}, {"dealUserId", 1}, {"dealUserNickName", "王老师"}, {"userInfo", listPerson(10003, "小红")}});
+        gone << stored(QStringLiteral("QV:GroupMemberQuitMsg"), QJsonObject{{"groupId", kLeftGroup}, {"userInfo", listPerson(10003, "小红")}});
         gone << stored(QStringLiteral("QV:GroupSetManagersMsg"),
                        QJsonObject{{"groupId", kLeftGroup}, {"groupUserInfo", QJsonObject{{"userId", 10002}, {"groupUserRole", 2}}}});
-        const qint64 kept = stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(5005, kOwnGroup));
+        const qint64 kept = stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(5005, kOwnGroup));
         auto* list = open<GroupNotificationConversationController>(kGroupAccount);
         QList<qint64> shownIds;
         for (const IMMessage& m : list->messageArray()) shownIds << m.messageId;
@@ -455,9 +455,9 @@ private slots:
         const QString account = friends ? kFriendAccount : kGroupAccount;
         for (int i = 0; i < stored; ++i) {
             if (friends) {
-                this->stored(QStringLiteral("QV:AddFriendRequestMsg"), friendRequest(6000 + i, 10101 + i, QStringLiteral("同学%1").arg(i)), account);
+                this->stored(QStringLiteral("QV:AddFriendRequestMsg"), friendRequestBody(6000 + i, 10101 + i, QStringLiteral("同学%1").arg(i)), account);
             } else {
-                this->stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(6000 + i, kOwnGroup, QStringLiteral("第%1个").arg(i)), account);
+                this->stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(6000 + i, kOwnGroup, QStringLiteral("第%1个").arg(i)), account);
             }
         }
         NotificationTableController* list = friends ? static_cast<NotificationTableController*>(open<FriendNotificationConversationController>(account))
@@ -481,8 +481,8 @@ private slots:
     // A short page ends paging even when the filter hides all of it.
     void shortPageEndsPagingWhenAllHidden()
     {
-        for (int i = 0; i < 9; ++i) stored(QStringLiteral("QV:GroupMemberQuitMsg"), QJsonObject{{"groupId", kLeftGroup}, {"userInfo", person(10003, "小红")}});
-        for (int i = 0; i < 10; ++i) stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(6100 + i, kOwnGroup));
+        for (int i = 0; i < 9; ++i) stored(QStringLiteral("QV:GroupMemberQuitMsg"), QJsonObject{{"groupId", kLeftGroup}, {"userInfo", listPerson(10003, "小红")}});
+        for (int i = 0; i < 10; ++i) stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(6100 + i, kOwnGroup));
         auto* list = open<GroupNotificationConversationController>(kGroupAccount);
         QCOMPARE(int(list->messageArray().size()), 10);
         dragPastTheEnd(list);
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(int(list->messageArray().size()), 0);
         dragPastTheEnd(list);
         QVERIFY(list->hasMore());
-        for (int i = 0; i < 3; ++i) stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(6200 + i, kOwnGroup));
+        for (int i = 0; i < 3; ++i) stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(6200 + i, kOwnGroup));
         dragPastTheEnd(list);
         QCOMPARE(int(list->messageArray().size()), 3);
         QVERIFY(!list->hasMore());
@@ -529,8 +529,8 @@ private slots:
         QFETCH(bool, added);
         const QString account = friends ? kFriendAccount : kGroupAccount;
         for (int i = 0; i < 12; ++i) {
-            if (friends) stored(QStringLiteral("QV:AddFriendRequestMsg"), friendRequest(6300 + i), account);
-            else stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(6300 + i, kOwnGroup), account);
+            if (friends) stored(QStringLiteral("QV:AddFriendRequestMsg"), friendRequestBody(6300 + i), account);
+            else stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(6300 + i, kOwnGroup), account);
         }
         NotificationTableController* list = friends ? static_cast<NotificationTableController*>(open<FriendNotificationConversationController>(account))
                                                     : open<GroupNotificationConversationController>(account);
@@ -541,9 +541,9 @@ private slots:
         m.senderUserId = target;
         m.objectName = objectName;
         m.messageId = 999999;
-        QJsonObject body = objectName == QLatin1String("QV:AddFriendRequestMsg") ? friendRequest(6400, 10004, QStringLiteral("小明"))
-                           : objectName == QLatin1String("QV:JoinGroupRequestMsg") ? joinRequest(6400, kOwnGroup, QStringLiteral("你好"), 10004, QStringLiteral("小明"))
-                           : objectName == QLatin1String("QV:GroupMemberQuitMsg") ? QJsonObject{{"groupId", kOwnGroup}, {"userInfo", person(10004, "小明")}}
+        QJsonObject body = objectName == QLatin1String("QV:AddFriendRequestMsg") ? friendRequestBody(6400, 10004, QStringLiteral("小明"))
+                           : objectName == QLatin1String("QV:JoinGroupRequestMsg") ? joinRequestBody(6400, kOwnGroup, QStringLiteral("你好"), 10004, QStringLiteral("小明"))
+                           : objectName == QLatin1String("QV:GroupMemberQuitMsg") ? QJsonObject{{"groupId", kOwnGroup}, {"userInfo", listPerson(10004, "小明")}}
                                                                                   : QJsonObject{{"reqId", 6300}, {"dealStatus", 2}};
         m.content = IMContentRegistry::getInstance().decode(objectName, QJsonDocument(body).toJson(QJsonDocument::Compact));
         const Notification n{ProcessCustomMsgService::kCustomMessageNotification, QVariant::fromValue(m), {}};
@@ -581,7 +581,7 @@ private slots:
         QFETCH(bool, friends);
         const QString account = friends ? kFriendAccount : kGroupAccount;
         stored(friends ? QStringLiteral("QV:AddFriendRequestMsg") : QStringLiteral("QV:JoinGroupRequestMsg"),
-               friends ? friendRequest(6500) : joinRequest(6500, kOwnGroup), account);
+               friends ? friendRequestBody(6500) : joinRequestBody(6500, kOwnGroup), account);
         stored(QStringLiteral("QV:GroupDismissedMsg"), QJsonObject{{"groupId", kLeftGroup}, {"groupName", "校园摄影社"}}, account);
         QCOMPARE(store().getUnreadCount(IMConversationTypePrivate, account), 2);
         NotificationTableController* list = friends ? static_cast<NotificationTableController*>(open<FriendNotificationConversationController>(account))
@@ -602,17 +602,17 @@ private slots:
         QTest::addColumn<int>("storedStatus");   // -1: none
         QTest::addColumn<QString>("call");       // "join" is followed by the message id
         QTest::addColumn<bool>("pushed");
-        QTest::newRow("pending request") << "QV:JoinGroupRequestMsg" << joinRequest(7001, kOwnGroup) << 1 << "join" << true;
-        QTest::newRow("request, none stored") << "QV:JoinGroupRequestMsg" << joinRequest(7001, kOwnGroup) << -1 << "join" << true;
-        QTest::newRow("agreed request") << "QV:JoinGroupRequestMsg" << joinRequest(7001, kOwnGroup) << 2 << "user 10003" << false;
-        QTest::newRow("refused request") << "QV:JoinGroupRequestMsg" << joinRequest(7001, kOwnGroup) << 3 << "user 10003" << false;
+        QTest::newRow("pending request") << "QV:JoinGroupRequestMsg" << joinRequestBody(7001, kOwnGroup) << 1 << "join" << true;
+        QTest::newRow("request, none stored") << "QV:JoinGroupRequestMsg" << joinRequestBody(7001, kOwnGroup) << -1 << "join" << true;
+        QTest::newRow("agreed request") << "QV:JoinGroupRequestMsg" << joinRequestBody(7001, kOwnGroup) << 2 << "user 10003" << false;
+        QTest::newRow("refused request") << "QV:JoinGroupRequestMsg" << joinRequestBody(7001, kOwnGroup) << 3 << "user 10003" << false;
         QTest::newRow("member removed") << "QV:GroupKickMemberMsg"
-                                        << QJsonObject{{"groupId", kOwnGroup}, {"dealUserId", 1}, {"dealUserNickName", "x"}, {"userInfo", person(10003, "小红")}}
+                                        << QJsonObject{{"groupId", kOwnGroup}, {"dealUserId", 1}, {"dealUserNickName", "x"}, {"userInfo", listPerson(10003, "小红")}}
                                         << -1 << "" << false;
         QTest::newRow("user removed") << "QV:GroupKickMsg"
                                       << QJsonObject{{"dealUserId", "1"}, {"dealUserNickName", "x"}, {"groupInfo", QJsonObject{{"groupId", kLeftGroup}}}}
                                       << -1 << "group 3009" << false;
-        QTest::newRow("member left") << "QV:GroupMemberQuitMsg" << QJsonObject{{"groupId", kOwnGroup}, {"userInfo", person(10003, "小红")}}
+        QTest::newRow("member left") << "QV:GroupMemberQuitMsg" << QJsonObject{{"groupId", kOwnGroup}, {"userInfo", listPerson(10003, "小红")}}
                                      << -1 << "user 10003" << false;
         QTest::newRow("manager set") << "QV:GroupSetManagersMsg"
                                      << QJsonObject{{"groupId", kOwnGroup}, {"groupUserInfo", QJsonObject{{"userId", 10002}, {"groupUserRole", 2}}}}
@@ -647,7 +647,7 @@ private slots:
     // A dismissal alerts and stays; a request screen the router cannot make leaves the list.
     void dismissalAlertsAndNothingMade()
     {
-        stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(7002, kOwnGroup));
+        stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(7002, kOwnGroup));
         stored(QStringLiteral("QV:GroupDismissedMsg"), QJsonObject{{"groupId", kLeftGroup}, {"groupName", "校园摄影社"}});
         auto* list = open<GroupNotificationConversationController>(kGroupAccount);
         ScreenDriver ui(&tab->window);
@@ -672,18 +672,18 @@ private slots:
         QTest::addColumn<QString>("call");
         const QString green = Palette::theme().name();
         const QString grey = Palette::textLight().name();
-        const QJsonObject req = friendRequest(8001);
+        const QJsonObject req = friendRequestBody(8001);
         QTest::newRow("request, none stored") << "QV:AddFriendRequestMsg" << req << -1 << "小红|请求加您为好友|同意|" + green + "|on" << "friend";
         QTest::newRow("request, pending") << "QV:AddFriendRequestMsg" << req << 1 << "小红|请求加您为好友|同意|" + green + "|on" << "friend";
         QTest::newRow("request, agreed") << "QV:AddFriendRequestMsg" << req << 2 << "小红|请求加您为好友|已同意|" + grey + "|off" << "user 10003";
         QTest::newRow("request, refused") << "QV:AddFriendRequestMsg" << req << 3 << "小红|请求加您为好友|已拒绝|" + grey + "|off" << "user 10003";
         QTest::newRow("answer, agreed") << "QV:AddFriendRequestResultMsg"
-                                        << QJsonObject{{"reqId", 8002}, {"dealStatus", 2}, {"userInfo", person(20001, "王老师")}} << -1
+                                        << QJsonObject{{"reqId", 8002}, {"dealStatus", 2}, {"userInfo", listPerson(20001, "王老师")}} << -1
                                         << "王老师|同意了您的好友申请|-|-|-" << "user 20001";
         QTest::newRow("answer, refused") << "QV:AddFriendRequestResultMsg"
-                                         << QJsonObject{{"reqId", 8002}, {"dealStatus", 3}, {"userInfo", person(20001, "王老师")}} << -1
+                                         << QJsonObject{{"reqId", 8002}, {"dealStatus", 3}, {"userInfo", listPerson(20001, "王老师")}} << -1
                                          << "王老师|拒绝了您的好友申请|-|-|-" << "user 20001";
-        QTest::newRow("other kind") << "QV:GroupMemberQuitMsg" << QJsonObject{{"groupId", kOwnGroup}, {"userInfo", person(10003, "小红")}} << -1
+        QTest::newRow("other kind") << "QV:GroupMemberQuitMsg" << QJsonObject{{"groupId", kOwnGroup}, {"userInfo", listPerson(10003, "小红")}} << -1
                                     << "||-|-|-" << "";
         QTest::newRow("request without payload") << "QV:AddFriendRequestMsg" << QJsonObject{{"reqId", 8003}} << -1 << "||-|-|-" << "";
     }
@@ -714,8 +714,8 @@ private slots:
 
     void appRouterMakesTheRequestScreens()
     {
-        const qint64 joinId = stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequest(7101, kOwnGroup));
-        const qint64 friendId = stored(QStringLiteral("QV:AddFriendRequestMsg"), friendRequest(8101), kFriendAccount);
+        const qint64 joinId = stored(QStringLiteral("QV:JoinGroupRequestMsg"), joinRequestBody(7101, kOwnGroup));
+        const qint64 friendId = stored(QStringLiteral("QV:AddFriendRequestMsg"), friendRequestBody(8101), kFriendAccount);
         ScreenRouter::install(&AppRouter::getInstance());
         auto* groups = open<GroupNotificationConversationController>(kGroupAccount);
         ScreenDriver ui(&tab->window);
@@ -764,8 +764,8 @@ private slots:
                  QStringLiteral("子轩同学|申请加入 编程兴趣小组|我是子轩同学，想加入编程兴趣小组|同意|%1|on").arg(Palette::theme().name()));
         ScreenDriver ui(&tab->window);
         QVERIFY(ui.tap(static_cast<GroupNotificationCell*>(rowCell(list, 0))->processBtn));
-        const QString ownNick = svc().curUserInfo()->userNickName.value_or(QString());
-        const GroupInfoPtr group = svc().curUserGroupDict()->value(kOwnGroup);
+        const QString ownNick = listSession().curUserInfo()->userNickName.value_or(QString());
+        const GroupInfoPtr group = listSession().curUserGroupDict()->value(kOwnGroup);
         if (refused) {
             QVERIFY(toast(ui, QStringLiteral("该申请已被处理")));
             QCOMPARE(row(list, 0).section(QLatin1Char('|'), 3, 5), QStringLiteral("同意|%1|on").arg(Palette::theme().name()));
@@ -803,7 +803,7 @@ private slots:
         QCOMPARE(row(list, 0), QStringLiteral("欣妍同学|请求加您为好友|同意|%1|on").arg(Palette::theme().name()));
         ScreenDriver ui(&tab->window);
         QVERIFY(ui.tap(static_cast<FriendNotificationCell*>(rowCell(list, 0))->processBtn));
-        const auto& friends = svc().curUserFriendDict();
+        const auto& friends = listSession().curUserFriendDict();
         if (refused) {
             QVERIFY(toast(ui, QStringLiteral("好友申请不存在")));
             QCOMPARE(row(list, 0), QStringLiteral("欣妍同学|请求加您为好友|同意|%1|on").arg(Palette::theme().name()));
