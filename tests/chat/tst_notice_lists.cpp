@@ -191,6 +191,7 @@ class TstNoticeLists : public QObject {
         AddFriendReqPO po;
         po.reqId = reqId;
         po.reqUserId = 10003;
+        po.recvUserId = kMe.toLongLong();   // NOT NULL in the table, as the received request stores it
         po.status = status;
         QVERIFY(IMRequestService::getInstance().createAddFriendReq(po));
     }
@@ -206,6 +207,13 @@ class TstNoticeLists : public QObject {
         TestSupport::waitFor([&] { return tab->nav->topViewController() == list && list->tableView(); });
         TestSupport::settle();
         return list;
+    }
+
+    static bool showsFirstRowAtTop(NotificationTableController* list)
+    {
+        const double y = list->tableView()->contentOffset().y();
+        const double top = list->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).top();
+        return qAbs(y) < 0.5 && qAbs(y - top) < 0.5;
     }
 
     static UITableViewCell* rowCell(NotificationTableController* list, int row)
@@ -557,14 +565,16 @@ private slots:
         if (added) {
             QVERIFY(TestSupport::waitFor([&] { return list->messageArray().size() == before + 1; }));
             QCOMPARE(list->messageArray().first().messageId, qint64(999999));
-            QVERIFY(TestSupport::waitFor([&] { return list->tableView()->contentOffset().y() == 0; }));
+            // The new first row ends at the top of the screen. The section header is a hair tall
+            // (0.00001), so a scroll to the row stops a hair below 0: compare within half a point.
+            QVERIFY(TestSupport::waitFor([&] { return showsFirstRowAtTop(list); }));
             if (!friends || objectName != QLatin1String("QV:GroupMemberQuitMsg")) {
                 QVERIFY(row(list, 0).startsWith(QStringLiteral("小明|")));
             }
         } else {
             QCOMPARE(int(list->messageArray().size()), before);
             // A handled-request notice still reloads and shows the top.
-            QCOMPARE(list->tableView()->contentOffset().y() == 0, objectName == QLatin1String("QV:JoinGroupRequestHandledMsg"));
+            QCOMPARE(showsFirstRowAtTop(list), objectName == QLatin1String("QV:JoinGroupRequestHandledMsg"));
         }
     }
 
