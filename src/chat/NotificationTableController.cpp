@@ -1,6 +1,7 @@
 #include "chat/NotificationTableController.h"
 
 #include "chat/ProcessCustomMsgService.h"
+#include "platform/dispatch/Dispatch.h"
 #include "platform/im/IMKit.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -18,6 +19,17 @@ void NotificationTableController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("返回"), [self] {
         if (self) self->clearUnread();
     }));
+    // The messages tab hands over the conversation's title, which the kit leaves empty for
+    // the notice accounts; the bar then shows the account's own name, as the tab's row does.
+    if (title().isEmpty()) {
+        IMKit::getInstance().userInfo(targetText(), [self](const std::optional<IMUserInfo>& user) {
+            if (!user || user->name.isEmpty()) return;
+            const QString name = user->name;
+            Dispatch::onMain([self, name] {
+                if (self && self->title().isEmpty()) self->setTitle(name);
+            });
+        });
+    }
     m_hasMore = true;
     tableView()->setRowHeight(kRowHeight);
     m_messageArray = preprocessMessageArray(

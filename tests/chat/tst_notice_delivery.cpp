@@ -170,6 +170,8 @@ private slots:
             const QString opened = QString::fromLatin1(nav->topViewController()->metaObject()->className());
             if (screen) {
                 QCOMPARE(opened, QString::fromLatin1(screen));
+                // The bar names the list as the tab's row does.
+                QVERIFY2(TestSupport::waitFor([nav, text] { return nav->topViewController()->title() == text; }), title);
                 ui.screenshot(QStringLiteral("notice_list_%1").arg(QLatin1String(screen)));
             } else {
                 QVERIFY2(opened.endsWith(QLatin1String("Controller")), qPrintable(opened));
