@@ -33,6 +33,7 @@
 #include "platform/maps/PositionSource.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/store/UserDefaults.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
@@ -143,6 +144,18 @@ class TstCourseSignOlder : public QObject {
             return a && (a->message() == text || a->title() == text) && !nav->isInTransition();
         });
     }
+    // The load overlay fades out in real time and takes the touches while it does: a pull made
+    // before it has gone never reaches the table.
+    static bool overlayGone(UIViewController* screen)
+    {
+        return TestSupport::waitFor([screen] {
+            for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>()) {
+                if (hud->isVisible()) return false;
+            }
+            return true;
+        });
+    }
+
     bool answer(UIViewController* screen, const QString& text, const QString& button)
     {
         if (!alertShows(screen, text)) {
@@ -463,6 +476,7 @@ private slots:
         ScreenDriver ui(window.get());
         QWidget* table = s->mytableView();
         const int loads = server.requestCount(kOlderTodayLessons);
+        QVERIFY(overlayGone(s));
         ui.pull(table, 59);
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(kOlderTodayLessons), loads);
@@ -472,10 +486,12 @@ private slots:
         ui.pull(table, 70);   // the first pull loads even 1 second on
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == loads + 1; }));
         QVERIFY(TestSupport::settle());
+        QVERIFY(overlayGone(s));
         AppClock::advance(4000);
         ui.pull(table, 70);
         QVERIFY(answer(s, QStringLiteral("刷新太频繁,请稍后刷新"), QStringLiteral("确定")));
         QCOMPARE(server.requestCount(kOlderTodayLessons), loads + 1);
+        QVERIFY(overlayGone(s));
         AppClock::advance(1000);
         ui.pull(table, 70);   // 5 seconds after the last accepted load
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == loads + 2; }));
@@ -488,6 +504,7 @@ private slots:
         nav->popViewControllerAnimated(false);
         QVERIFY(landsOn(s));
         QCOMPARE(s->curRefreshNum(), qint64(-1));
+        QVERIFY(overlayGone(s));
         ui.pull(table, 70);
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == loads + 3; }));
     }
