@@ -57,6 +57,13 @@ void NotificationTableController::recvNotification(const Notification& notificat
     bool ok = false;
     const qint64 target = message.targetId.toLongLong(&ok);
     if (!ok || target != m_targetId || !tableView()) return;
+    // The notice is stored before its notification reaches this thread: a list that loaded in
+    // between already shows it, and must not show it twice.
+    if (message.messageId != 0) {
+        for (const IMMessage& row : std::as_const(m_messageArray)) {
+            if (row.messageId == message.messageId) return;
+        }
+    }
     receivedNotice(message);
 }
 
