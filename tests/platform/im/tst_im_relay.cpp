@@ -365,7 +365,7 @@ private slots:
             httpUrl = http.match(output).captured(1);
             chatUrl = ws.match(output).captured(1);
             return !httpUrl.isEmpty() && !chatUrl.isEmpty();
-        }, 10000));
+        }, 60000));   // a sanitized devserver starts slowly on a busy machine
 
         ChatRelay sameSecret;
         sameSecret.setTokenSecret("test-secret");
