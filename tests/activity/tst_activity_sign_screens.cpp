@@ -405,7 +405,8 @@ private slots:
             PositionSource::shared().deliverLocation(MapLocation{here});
         }
         QVERIFY(TestSupport::waitFor([&] { return search.requests().size() == 1; }));
-        const CloudPOIAroundSearchRequest* req = search.requests().first().cloud();
+        const auto requests = search.requests();   // a copy: the request below points into it
+        const CloudPOIAroundSearchRequest* req = requests.first().cloud();
         QVERIFY(req);
         QCOMPARE(req->radius, 150);
         QCOMPARE(req->center, here);
