@@ -11,8 +11,10 @@
 #include "contacts/JoinGroupReqController.h"
 #include "coursesign/student/ClassTableViewController.h"
 #include "dorm/check/CheckStuDormitorySignMainViewController.h"
+#include "dorm/allocation/LeaderBerthLayoutSecondiewController.h"
 #include "dorm/allocation/LeaderDormitoryRegisterNewsMainViewController.h"
 #include "dorm/allocation/SelectDormBuildingController.h"
+#include "enrollment/staff/LeaderCheckDormitoryRegistStuDetailInfoViewController.h"
 #include "enrollment/staff/LeaderDormitoryRegisterNewsStuInfoViewController.h"
 #include "evaluation/StdCouresEvaluateViewController.h"
 #include "foundation/store/AppConfig.h"
@@ -94,6 +96,21 @@ UIViewController* AppRouter::makeCourseEvaluation(qint64 stdPlanId, const QStrin
     auto* vc = new StdCouresEvaluateViewController();
     vc->setStdPlanId(stdPlanId);
     vc->setCourseName(courseName);
+    return vc;
+}
+
+UIViewController* AppRouter::makeStaffRegRecord(qint64 stuId, const QString& titleText)
+{
+    auto* vc = new LeaderCheckDormitoryRegistStuDetailInfoViewController();
+    vc->stuId = stuId;
+    vc->titleText = titleText;
+    return vc;
+}
+
+UIViewController* AppRouter::makeStudentBerth(qint64 stdId)
+{
+    auto* vc = new LeaderBerthLayoutSecondiewController();
+    vc->setStdId(stdId);
     return vc;
 }
 

@@ -25,6 +25,8 @@ public:
     UIViewController* makeApproverLeaveDetail(qint64 leaveId, qint64 stdId, qint64 curNoteId) override;
     UIViewController* makeConversation(int conversationType, const QString& targetId, const QString& title) override;
     UIViewController* makeJoinGroupRequest(const IMMessage& message) override;
+    UIViewController* makeStaffRegRecord(qint64 stuId, const QString& titleText) override;
+    UIViewController* makeStudentBerth(qint64 stdId) override;
     UIViewController* makeAddFriendRequest(const IMMessage& message) override;
 
 private:

@@ -74,6 +74,12 @@ public:
     // (its content a join request, or a friend request); nullptr when none. The caller owns it.
     virtual UIViewController* makeJoinGroupRequest(const IMMessage& message) { return nullptr; }
     virtual UIViewController* makeAddFriendRequest(const IMMessage& message) { return nullptr; }
+    // The enrollment staff's read-only record of one new student, titled `titleText`; nullptr
+    // when none. The caller owns it.
+    virtual UIViewController* makeStaffRegRecord(qint64 stuId, const QString& titleText) { return nullptr; }
+    // A leader's view of the room and berth a new student has chosen; nullptr when none. The
+    // caller owns it.
+    virtual UIViewController* makeStudentBerth(qint64 stdId) { return nullptr; }
 
     // The installed router (a router that opens nothing before one is installed). The app owns
     // the installed object; install(nullptr) goes back to the empty one.
