@@ -2,6 +2,7 @@
 // handlings a table of operations with the path the server read, the deciphered parameters with
 // their JSON kinds, and a scripted reply with the record or failure it gives. Then the request
 // core's failures and the ended session.
+#include "support/ServiceOps.h"
 #include "support/TestSupport.h"
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
 #include "devserver/DevServer.h"
@@ -14,180 +15,70 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#ifndef SA_DEVREPLY_METATYPE
-#define SA_DEVREPLY_METATYPE
-Q_DECLARE_METATYPE(DevReply)
-#endif
-
 namespace resignsvc {
 
 using Tool = AddSignCourseReServiceTool;
 using TestSupport::obj;
 
-struct Outcome {
-    QString kind;          // "success" or "failure"
-    qint64 code = 0;
-    QString text;
-    QJsonValue result;     // the record as JSON, the parsed reply, or undefined for no value
-    int callbacks = 0;
-};
+using CallOutcome::Outcome;
+using CallOutcome::failed;
+using CallOutcome::model;
+using CallOutcome::value;
 
-template <class M>
-Tool::Success<M> record(Outcome& o)
-{
-    return [&o](const M& m) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = m.toJsonObject();
-    };
-}
-Tool::JsonSuccess json(Outcome& o)
-{
-    return [&o](const QJsonValue& v) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = v;
-    };
-}
-Tool::Failure failed(Outcome& o)
-{
-    return [&o](qint64 code, const QString& msg) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("failure");
-        o.code = code;
-        o.text = msg;
-    };
-}
-
-struct Op {
-    QString path;           // as the server receives it
-    QJsonObject params;     // as deciphered
-    std::function<void(Outcome&)> run;
-};
+using ServiceOps::Op;
 
 QMap<QString, Op> ops()
 {
     using namespace CourseReSignPaths;
     QMap<QString, Op> c;
     c["list"] = {kList, obj(R"({"stdId":501})"),
-                 [](Outcome& o) { Tool::studentGetCourseSignReqListStdId(501, record<StdCourseReSignList>(o), failed(o)); }};
+                 [](Outcome& o) { Tool::studentGetCourseSignReqListStdId(501, model<StdCourseReSignList>(o), failed(o)); }};
     c["save"] = {kSave, obj(R"({"stdPlanId":9201,"reqReason":"手机没电"})"), [](Outcome& o) {
-                     Tool::studentSaveCourseSignReqStdPlanId(9201, QStringLiteral("手机没电"), json(o), failed(o));
+                     Tool::studentSaveCourseSignReqStdPlanId(9201, QStringLiteral("手机没电"), value(o), failed(o));
                  }};
     c["save, empty reason"] = {kSave, obj(R"({"stdPlanId":9201,"reqReason":""})"), [](Outcome& o) {
-                                   Tool::studentSaveCourseSignReqStdPlanId(9201, QString(), json(o), failed(o));
+                                   Tool::studentSaveCourseSignReqStdPlanId(9201, QString(), value(o), failed(o));
                                }};
     c["student history"] = {kStdHistory, obj(R"({"stdId":501,"termId":31})"), [](Outcome& o) {
-                                Tool::studentGetCourseSignReqStdHisListStdId(501, 31, record<StdCourseSignReHisList>(o), failed(o));
+                                Tool::studentGetCourseSignReqStdHisListStdId(501, 31, model<StdCourseSignReHisList>(o), failed(o));
                             }};
     c["pending page"] = {kTchList, obj(R"({"staffId":601,"termId":31,"pageNo":1,"pageSize":10,"orderType":2})"),
                          [](Outcome& o) {
-                             Tool::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 10, 2, record<TchCourseSignReList>(o),
+                             Tool::teacheGetCourseSignReqTchListStaffId(601, 31, 1, 10, 2, model<TchCourseSignReList>(o),
                                                                         failed(o));
                          }};
     c["handled page"] = {kTchHistory, obj(R"({"staffId":601,"termId":31,"pageNo":3,"pageSize":10,"orderType":1})"),
                          [](Outcome& o) {
                              Tool::teacherHisGetCourseSignReqTchHisListStaffId(601, 31, 3, 10, 1,
-                                                                               record<TchCourseSignReHisList>(o), failed(o));
+                                                                               model<TchCourseSignReHisList>(o), failed(o));
                          }};
     c["detail"] = {kDetail, obj(R"({"reqId":7101})"), [](Outcome& o) {
-                       Tool::teacherGetCourseSignReqDetailReqId(7101, record<TchCourseSignReqDetailDTO>(o), failed(o));
+                       Tool::teacherGetCourseSignReqDetailReqId(7101, model<TchCourseSignReqDetailDTO>(o), failed(o));
                    }};
     c["deal"] = {kDeal, obj(R"({"reqId":7101,"dealUserId":20001,"dealStatus":3})"),
-                 [](Outcome& o) { Tool::teacherDealCourseSignReqReqId(7101, 20001, 3, json(o), failed(o)); }};
+                 [](Outcome& o) { Tool::teacherDealCourseSignReqReqId(7101, 20001, 3, value(o), failed(o)); }};
     return c;
 }
 
-const QString kOk = QStringLiteral("success");
-const QString kFail = QStringLiteral("failure");
-
-// The JSON kind of every value, recursively, so that "5" and 5 differ.
-QString typed(const QJsonValue& v)
-{
-    switch (v.type()) {
-    case QJsonValue::Object: {
-        QStringList parts;
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) parts << it.key() + ":" + typed(it.value());
-        return "{" + parts.join(',') + "}";
-    }
-    case QJsonValue::Array: {
-        QStringList parts;
-        for (const QJsonValue& e : v.toArray()) parts << typed(e);
-        return "[" + parts.join(',') + "]";
-    }
-    case QJsonValue::String: return "s'" + v.toString() + "'";
-    case QJsonValue::Double: return "n" + QString::number(v.toDouble());
-    case QJsonValue::Bool: return v.toBool() ? "true" : "false";
-    default: return "null";
-    }
-}
-
-
-
+using ServiceOps::kFail;
+using ServiceOps::kOk;
 
 class TstResignService : public QObject {
     Q_OBJECT
-    DevServer server;
-    Outcome outcome;
+    ServiceOps::Harness h;
+    DevServer& server = h.server;
+    Outcome& outcome = h.outcome;
 
     bool runOp(const QString& name, const DevReply& reply)
     {
-        const QMap<QString, Op> all = ops();
-        if (!all.contains(name)) return false;
-        const Op op = all.value(name);
-        server.clearRequests();
-        server.setHandler(op.path, [reply](const DevRequest&) { return reply; });
-        outcome = Outcome();
-        op.run(outcome);
-        if (!TestSupport::waitFor([&] { return outcome.callbacks > 0; })) return false;
-        if (!TestSupport::settle()) return false;
-        return outcome.callbacks == 1 && server.requestCount(op.path) == 1;
+        return h.run(ops().value(name), reply);
     }
 
-    void addColumns()
-    {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<DevReply>("reply");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QJsonValue>("expected");
-    }
-    void runRow()
-    {
-        QFETCH(QString, op);
-        QFETCH(DevReply, reply);
-        QFETCH(QString, kind);
-        QFETCH(QJsonValue, expected);
-        QVERIFY2(runOp(op, reply), qPrintable(outcome.text));
-        QCOMPARE(outcome.kind, kind);
-        if (kind == kOk) {
-            QCOMPARE(outcome.result, expected);
-        } else {
-            // The mapper's or reader's code, never the envelope's, and a description.
-            QVERIFY(outcome.code != 200 && outcome.code != 0);
-            QVERIFY(!outcome.text.isEmpty());
-        }
-        // The path and the parameters with their kinds, as the server read them.
-        const Op o = ops().value(op);
-        const std::optional<DevRequest> req = server.lastRequest(o.path);
-        QVERIFY(req);
-        QVERIFY(req->paraDecrypted);
-        QCOMPARE(typed(req->params), typed(o.params));
-    }
+    static void addColumns() { ServiceOps::addReplyColumns(); }
+    void runRow() { ServiceOps::checkReplyRow(h, ops()); }
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<DevReply>();
-        QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        DevUser user;
-        user.userId = 10001;
-        user.schoolId = 1001;
-        user.loginName = "2016010101";
-        server.addUser(user);
-        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
-    }
+    void initTestCase() { QVERIFY(h.start()); }
 
     // The student's lists: the whole data into the record; a reply that does not map fails.
     void wholeData_data()
@@ -278,20 +169,7 @@ private slots:
     // An ended session calls neither callback; the session-end notice goes out instead.
     void sessionEndCallsNeither()
     {
-        int notices = 0;
-        QObject guard;
-        NotificationCenter::defaultCenter().addObserver(&guard, kGoBackToLoginNotification,
-                                                        [&notices](const Notification&) { ++notices; });
-        const Op op = ops().value("save");
-        server.clearRequests();
-        server.setHandler(op.path, [](const DevRequest&) { return DevReply::failure(401, QStringLiteral("未登录")); });
-        outcome = Outcome();
-        op.run(outcome);
-        QVERIFY(TestSupport::waitFor([&] { return notices == 1; }));
-        QVERIFY(TestSupport::settle());
-        QCOMPARE(outcome.callbacks, 0);
-        NotificationCenter::defaultCenter().removeObserver(&guard);
-        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
+        QVERIFY(h.endsSessionQuietly(ops().value("save"), DevReply::failure(401, QStringLiteral("未登录"))));
     }
 };
 

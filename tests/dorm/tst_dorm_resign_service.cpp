@@ -3,6 +3,7 @@
 // kinds (the nested "queryPara" with and without "timeSortType", "erqStatus"), and a scripted
 // reply with the record or failure it gives. Then the request core's failures and the ended
 // session.
+#include "support/ServiceOps.h"
 #include "support/TestSupport.h"
 #include "dorm/check/AddSignDormitoryReServiceTool.h"
 #include "devserver/DevServer.h"
@@ -15,184 +16,74 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#ifndef SA_DEVREPLY_METATYPE
-#define SA_DEVREPLY_METATYPE
-Q_DECLARE_METATYPE(DevReply)
-#endif
-
 namespace dormresignsvc {
 
 using Tool = AddSignDormitoryReServiceTool;
 using TestSupport::obj;
 
-struct Outcome {
-    QString kind;          // "success" or "failure"
-    qint64 code = 0;
-    QString text;
-    QJsonValue result;     // the record as JSON, the parsed reply, or undefined for no value
-    int callbacks = 0;
-};
+using CallOutcome::Outcome;
+using CallOutcome::failed;
+using CallOutcome::model;
+using CallOutcome::value;
 
-template <class M>
-Tool::Success<M> record(Outcome& o)
-{
-    return [&o](const M& m) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = m.toJsonObject();
-    };
-}
-Tool::JsonSuccess json(Outcome& o)
-{
-    return [&o](const QJsonValue& v) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("success");
-        o.result = v;
-    };
-}
-Tool::Failure failed(Outcome& o)
-{
-    return [&o](qint64 code, const QString& msg) {
-        ++o.callbacks;
-        o.kind = QStringLiteral("failure");
-        o.code = code;
-        o.text = msg;
-    };
-}
-
-struct Op {
-    QString path;           // as the server receives it
-    QJsonObject params;     // as deciphered
-    std::function<void(Outcome&)> run;
-};
+using ServiceOps::Op;
 
 QMap<QString, Op> ops()
 {
     using namespace DormReSignPaths;
     QMap<QString, Op> c;
     c["list"] = {kStdList, obj(R"({"userId":10001})"),
-                 [](Outcome& o) { Tool::studentSignDormitoryListUserId(10001, record<StdDorSignReList>(o), failed(o)); }};
+                 [](Outcome& o) { Tool::studentSignDormitoryListUserId(10001, model<StdDorSignReList>(o), failed(o)); }};
     c["request"] = {kStdRequest, obj(R"({"reqReason":"门禁故障","signDorId":8003,"userId":10001})"), [](Outcome& o) {
-                        Tool::studentReqSignDormitorySignDorId(8003, QStringLiteral("门禁故障"), 10001, json(o), failed(o));
+                        Tool::studentReqSignDormitorySignDorId(8003, QStringLiteral("门禁故障"), 10001, value(o), failed(o));
                     }};
     c["request, empty reason"] = {kStdRequest, obj(R"({"reqReason":"","signDorId":8003,"userId":10001})"),
-                                  [](Outcome& o) { Tool::studentReqSignDormitorySignDorId(8003, QString(), 10001, json(o), failed(o)); }};
+                                  [](Outcome& o) { Tool::studentReqSignDormitorySignDorId(8003, QString(), 10001, value(o), failed(o)); }};
     c["history"] = {kStdHistory, obj(R"({"userId":10001})"), [](Outcome& o) {
-                        Tool::studentSignDormitoryHisListUserId(10001, record<StdDorHisSignReListDTO>(o), failed(o));
+                        Tool::studentSignDormitoryHisListUserId(10001, model<StdDorHisSignReListDTO>(o), failed(o));
                     }};
     c["pending, earliest first"] = {kPending, obj(R"({"pageNo":1,"pageSize":10,"queryPara":{"userId":20002,"timeSortType":1}})"),
                                     [](Outcome& o) {
                                         Tool::dormitorySignDormitoryListQueryPara(Tool::queryParaUserId(20002, true), 1, 10,
-                                                                                  record<CounselorSignDorReqList>(o), failed(o));
+                                                                                  model<CounselorSignDorReqList>(o), failed(o));
                                     }};
     c["pending, latest first"] = {kPending, obj(R"({"pageNo":2,"pageSize":10,"queryPara":{"userId":20002}})"),
                                   [](Outcome& o) {
                                       Tool::dormitorySignDormitoryListQueryPara(Tool::queryParaUserId(20002, false), 2, 10,
-                                                                                record<CounselorSignDorReqList>(o), failed(o));
+                                                                                model<CounselorSignDorReqList>(o), failed(o));
                                   }};
     c["handled"] = {kHandled, obj(R"({"pageNo":1,"pageSize":10,"queryPara":{"userId":20002,"timeSortType":1}})"),
                     [](Outcome& o) {
                         Tool::getSignDormitoryHisListQueryPara(Tool::queryParaUserId(20002, true), 1, 10,
-                                                               record<CounselorHisSignDorReqDTO>(o), failed(o));
+                                                               model<CounselorHisSignDorReqDTO>(o), failed(o));
                     }};
     c["info"] = {kInfo, obj(R"({"reqId":7201,"userId":20002})"), [](Outcome& o) {
-                     Tool::getSignDormitoryInfoUserId(20002, 7201, record<CounselorSignDorReqDetail>(o), failed(o));
+                     Tool::getSignDormitoryInfoUserId(20002, 7201, model<CounselorSignDorReqDetail>(o), failed(o));
                  }};
     c["decision"] = {kDecide, obj(R"({"erqStatus":2,"reqId":7201,"signDorId":8012,"userId":20002})"),
-                     [](Outcome& o) { Tool::updateStdSignDormitoryUserId(20002, 7201, 2, 8012, json(o), failed(o)); }};
+                     [](Outcome& o) { Tool::updateStdSignDormitoryUserId(20002, 7201, 2, 8012, value(o), failed(o)); }};
     return c;
 }
 
-const QString kOk = QStringLiteral("success");
-const QString kFail = QStringLiteral("failure");
-
-// The JSON kind of every value, recursively, so that "5" and 5 differ.
-QString typed(const QJsonValue& v)
-{
-    switch (v.type()) {
-    case QJsonValue::Object: {
-        QStringList parts;
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) parts << it.key() + ":" + typed(it.value());
-        return "{" + parts.join(',') + "}";
-    }
-    case QJsonValue::Array: {
-        QStringList parts;
-        for (const QJsonValue& e : v.toArray()) parts << typed(e);
-        return "[" + parts.join(',') + "]";
-    }
-    case QJsonValue::String: return "s'" + v.toString() + "'";
-    case QJsonValue::Double: return "n" + QString::number(v.toDouble());
-    case QJsonValue::Bool: return v.toBool() ? "true" : "false";
-    default: return "null";
-    }
-}
-
-
-
+using ServiceOps::kFail;
+using ServiceOps::kOk;
 
 class TstDormResignService : public QObject {
     Q_OBJECT
-    DevServer server;
-    Outcome outcome;
+    ServiceOps::Harness h;
+    DevServer& server = h.server;
+    Outcome& outcome = h.outcome;
 
     bool runOp(const QString& name, const DevReply& reply)
     {
-        const QMap<QString, Op> all = ops();
-        if (!all.contains(name)) return false;
-        const Op op = all.value(name);
-        server.clearRequests();
-        server.setHandler(op.path, [reply](const DevRequest&) { return reply; });
-        outcome = Outcome();
-        op.run(outcome);
-        if (!TestSupport::waitFor([&] { return outcome.callbacks > 0; })) return false;
-        if (!TestSupport::settle()) return false;
-        return outcome.callbacks == 1 && server.requestCount(op.path) == 1;
+        return h.run(ops().value(name), reply);
     }
 
-    void addColumns()
-    {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<DevReply>("reply");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QJsonValue>("expected");
-    }
-    void runRow()
-    {
-        QFETCH(QString, op);
-        QFETCH(DevReply, reply);
-        QFETCH(QString, kind);
-        QFETCH(QJsonValue, expected);
-        QVERIFY2(runOp(op, reply), qPrintable(outcome.text));
-        QCOMPARE(outcome.kind, kind);
-        if (kind == kOk) {
-            QCOMPARE(outcome.result, expected);
-        } else {
-            // The mapper's or reader's code, never the envelope's, and a description.
-            QVERIFY(outcome.code != 200 && outcome.code != 0);
-            QVERIFY(!outcome.text.isEmpty());
-        }
-        // The path and the parameters with their kinds, as the server read them.
-        const Op o = ops().value(op);
-        const std::optional<DevRequest> req = server.lastRequest(o.path);
-        QVERIFY(req);
-        QVERIFY(req->paraDecrypted);
-        QCOMPARE(typed(req->params), typed(o.params));
-    }
+    static void addColumns() { ServiceOps::addReplyColumns(); }
+    void runRow() { ServiceOps::checkReplyRow(h, ops()); }
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<DevReply>();
-        QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        DevUser user;
-        user.userId = 10001;
-        user.schoolId = 1001;
-        user.loginName = "2016010101";
-        server.addUser(user);
-        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
-    }
+    void initTestCase() { QVERIFY(h.start()); }
 
     // The student's lists: the whole data into the record; a reply that does not map fails.
     void wholeData_data()
@@ -279,20 +170,7 @@ private slots:
     // An ended session calls neither callback; the session-end notice goes out instead.
     void sessionEndCallsNeither()
     {
-        int notices = 0;
-        QObject guard;
-        NotificationCenter::defaultCenter().addObserver(&guard, kGoBackToLoginNotification,
-                                                        [&notices](const Notification&) { ++notices; });
-        const Op op = ops().value("request");
-        server.clearRequests();
-        server.setHandler(op.path, [](const DevRequest&) { return DevReply::failure(401, QStringLiteral("未登录")); });
-        outcome = Outcome();
-        op.run(outcome);
-        QVERIFY(TestSupport::waitFor([&] { return notices == 1; }));
-        QVERIFY(TestSupport::settle());
-        QCOMPARE(outcome.callbacks, 0);
-        NotificationCenter::defaultCenter().removeObserver(&guard);
-        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
+        QVERIFY(h.endsSessionQuietly(ops().value("request"), DevReply::failure(401, QStringLiteral("未登录"))));
     }
 };
 

@@ -4,6 +4,7 @@
 // upload's parts, the upload without data, the request core's failures and session end, and the
 // one shared instance across threads.
 #include "support/CallOutcome.h"
+#include "support/ServiceOps.h"
 #include "support/TestSupport.h"
 #include "dorm/check/DormitoryServiceTool.h"
 #include "devserver/DevServer.h"
@@ -30,11 +31,7 @@ using CallOutcome::failed;
 using CallOutcome::model;
 using CallOutcome::value;
 
-struct Op {
-    QString path;           // as the server receives it
-    QJsonObject params;     // as deciphered
-    std::function<void(Outcome&)> run;
-};
+using ServiceOps::Op;
 
 const QByteArray kPhoto("\xff\xd8\xff\xe0 jpeg face", 15);
 
@@ -113,31 +110,10 @@ QMap<QString, Op> ops()
     return c;
 }
 
-const QString kOk = QStringLiteral("success");
-const QString kFail = QStringLiteral("failure");
+using ServiceOps::kFail;
+using ServiceOps::kOk;
 const QString kFormat = QStringLiteral("获取个人信息失败，服务端返回数据格式错误");
 
-// The JSON kind of every value, recursively, so that "5" and 5 differ.
-QString typed(const QJsonValue& v)
-{
-    switch (v.type()) {
-    case QJsonValue::Object: {
-        QStringList parts;
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) parts << it.key() + ":" + typed(it.value());
-        return "{" + parts.join(',') + "}";
-    }
-    case QJsonValue::Array: {
-        QStringList parts;
-        for (const QJsonValue& e : v.toArray()) parts << typed(e);
-        return "[" + parts.join(',') + "]";
-    }
-    case QJsonValue::String: return "s'" + v.toString() + "'";
-    case QJsonValue::Double: return "n" + QString::number(v.toDouble());
-    case QJsonValue::Bool: return v.toBool() ? "true" : "false";
-    default: return "null";
-    }
-}
 
 } // namespace dormsvc
 
@@ -145,32 +121,22 @@ using namespace dormsvc;
 
 class TstDormService : public QObject {
     Q_OBJECT
-    DevServer server;
-    Outcome outcome;
+    ServiceOps::Harness h;
+    DevServer& server = h.server;
+    Outcome& outcome = h.outcome;
 
     // Runs the operation `name` against `reply`: one callback, one request.
     bool runOp(const QString& name, const DevReply& reply)
     {
-        const QMap<QString, Op> all = ops();
-        if (!all.contains(name)) return false;
-        const Op op = all.value(name);
-        server.clearRequests();
-        server.setHandler(op.path, [reply](const DevRequest&) { return reply; });
-        outcome = Outcome();
-        op.run(outcome);
-        if (!TestSupport::waitFor([&] { return outcome.callbacks > 0; })) return false;
-        if (!TestSupport::settle()) return false;
-        return outcome.callbacks == 1 && server.requestCount(op.path) == 1;
+        return h.run(ops().value(name), reply);
     }
 
     // The server read the operation's path and parameters, kinds included.
     void checkRequest(const QString& name)
     {
         const Op op = ops().value(name);
-        const std::optional<DevRequest> req = server.lastRequest(op.path);
-        QVERIFY(req);
-        QVERIFY(req->paraDecrypted);
-        QCOMPARE(typed(req->params), typed(op.params));
+        QString why;
+        QVERIFY2(h.readAsSent(op, &why), qPrintable(why));
     }
 
     void addColumns()
@@ -202,14 +168,7 @@ class TstDormService : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        DevUser user;
-        user.userId = 10001;
-        user.schoolId = 1001;
-        user.loginName = "2016010101";
-        server.addUser(user);
-        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
+        QVERIFY(h.start());
     }
 
     // One instance, also when the first calls race from several threads (runs before any other
@@ -373,21 +332,7 @@ private slots:
     // An ended session calls neither callback; the session-end notice goes out instead.
     void sessionEndCallsNeither()
     {
-        int notices = 0;
-        QObject guard;
-        NotificationCenter::defaultCenter().addObserver(&guard, kGoBackToLoginNotification,
-                                                        [&notices](const Notification&) { ++notices; });
-        const Op op = ops().value("today");
-        server.clearRequests();
-        server.setHandler(op.path, [](const DevRequest&) { return DevReply::failure(403, QStringLiteral("无权访问")); });
-        outcome = Outcome();
-        op.run(outcome);
-        QVERIFY(TestSupport::waitFor([&] { return notices == 1; }));
-        QVERIFY(TestSupport::settle());
-        QCOMPARE(outcome.callbacks, 0);
-        NotificationCenter::defaultCenter().removeObserver(&guard);
-        // A session for the remaining cases.
-        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
+        QVERIFY(h.endsSessionQuietly(ops().value("today"), DevReply::failure(403, QStringLiteral("无权访问"))));
     }
 
 };

@@ -5,6 +5,7 @@
 // operation 24, the root path of the menu call, the session end and the uploads' data test.
 // Then the models with the server's drifting types.
 #include "support/CallOutcome.h"
+#include "support/ServiceOps.h"
 #include "support/TestSupport.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "devserver/DevServer.h"
@@ -29,11 +30,7 @@ using CallOutcome::model;
 using CallOutcome::value;
 
 using Runner = std::function<void(Outcome&)>;
-struct Op {
-    QString path;           // as the server receives it
-    QJsonObject params;     // as deciphered
-    Runner run;
-};
+using ServiceOps::Op;
 
 const QByteArray kPhoto("\xff\xd8\xff\xe0 jpeg bytes", 16);
 
@@ -159,38 +156,18 @@ QMap<QString, Op> ops()
     return c;
 }
 
-const QString kOk = QStringLiteral("success");
-const QString kFail = QStringLiteral("failure");
+using ServiceOps::kFail;
+using ServiceOps::kOk;
 const QString kFormat = QStringLiteral("获取个人信息失败，服务端返回数据格式错误");
 
-// The JSON type of every value of an object, recursively, so that "5" and 5 differ.
-QString typed(const QJsonValue& v)
-{
-    switch (v.type()) {
-    case QJsonValue::Object: {
-        QStringList parts;
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) parts << it.key() + ":" + typed(it.value());
-        return "{" + parts.join(',') + "}";
-    }
-    case QJsonValue::Array: {
-        QStringList parts;
-        for (const QJsonValue& e : v.toArray()) parts << typed(e);
-        return "[" + parts.join(',') + "]";
-    }
-    case QJsonValue::String: return "s'" + v.toString() + "'";
-    case QJsonValue::Double: return "n" + QString::number(v.toDouble());
-    case QJsonValue::Bool: return v.toBool() ? "true" : "false";
-    default: return "null";
-    }
-}
 
 } // namespace
 
 class TstCourseSignClient : public QObject {
     Q_OBJECT
-    DevServer server;
-    Outcome outcome;
+    ServiceOps::Harness h;
+    DevServer& server = h.server;
+    Outcome& outcome = h.outcome;
 
     // The operation of a table row: the longest operation name the row's name starts with.
     static QString opFor(const QString& row)
@@ -205,28 +182,13 @@ class TstCourseSignClient : public QObject {
     bool runOp(const QString& row, const DevReply& reply, int expectRequests = 1)
     {
         const QString name = opFor(row);
-        if (name.isEmpty()) return false;
-        const Op op = ops().value(name);
-        server.clearRequests();
-        server.setHandler(op.path, [reply](const DevRequest&) { return reply; });
-        outcome = Outcome();
-        op.run(outcome);
-        if (!TestSupport::waitFor([&] { return outcome.callbacks > 0; })) return false;
-        if (!TestSupport::settle()) return false;
-        return outcome.callbacks == 1 && server.requestCount(op.path) == expectRequests;
+        return !name.isEmpty() && h.run(ops().value(name), reply, expectRequests);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        DevUser user;
-        user.userId = 10001;
-        user.schoolId = 1001;
-        user.loginName = "2016010101";
-        server.addUser(user);
-        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
+        QVERIFY(h.start());
     }
 
     // Each operation: the path and typed parameters the server read, and a reply read as the
@@ -306,10 +268,9 @@ private slots:
         QCOMPARE(outcome.kind, kOk);
         QCOMPARE(outcome.result, expected);
         const Op spec = ops().value(opFor(op));
+        QString why;
+        QVERIFY2(h.readAsSent(spec, &why), qPrintable(why));
         const std::optional<DevRequest> req = server.lastRequest(spec.path);
-        QVERIFY(req);
-        QVERIFY(req->paraDecrypted);
-        QCOMPARE(typed(req->params), typed(spec.params));
         if (spec.path.contains("/upload/image/")) {
             QCOMPARE(req->files.size(), 1);
             QCOMPARE(req->files.first().name, QStringLiteral("file0"));
@@ -365,19 +326,7 @@ private slots:
     // An ended session calls neither callback; the session-end notice goes out instead.
     void sessionEndCallsNeither()
     {
-        int notices = 0;
-        QObject guard;
-        NotificationCenter::defaultCenter().addObserver(&guard, kGoBackToLoginNotification,
-                                                        [&notices](const Notification&) { ++notices; });
-        const Op op = ops().value("13 answer");
-        server.clearRequests();
-        server.setHandler(op.path, [](const DevRequest&) { return DevReply::failure(401, QStringLiteral("令牌过期")); });
-        outcome = Outcome();
-        op.run(outcome);
-        QVERIFY(TestSupport::waitFor([&] { return notices == 1; }));
-        QVERIFY(TestSupport::settle());
-        QCOMPARE(outcome.callbacks, 0);
-        NotificationCenter::defaultCenter().removeObserver(&guard);
+        QVERIFY(h.endsSessionQuietly(ops().value("13 answer"), DevReply::failure(401, QStringLiteral("令牌过期"))));
     }
 
     // Both uploads test the data first: without it the failure comes before the call returns and
