@@ -8,6 +8,7 @@
 // prototype's end step and its trial upload. The countdown runs on the manual clock.
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
+#include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
 #include "coursesign/student/DetailTeamTvc.h"
@@ -98,30 +99,16 @@ public:
 
 } // namespace
 
-class TstCourseSignOlder : public QObject {
+class TstCourseSignOlder : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
     std::shared_ptr<CourseSignWorld> world;
     OlderEvaluationRouter router;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
     UIViewController* list = nullptr;   // the stack's second screen
 
     ManualQuizClock* clock() const { return ManualQuizClock::latest(); }
 
-    void openStack(const QList<UIViewController*>& screens)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        for (UIViewController* s : screens) nav->pushViewController(s, false);
-    }
     // root, the list, a middle screen, then `s`.
     void openAnswering(UIViewController* s)
     {
@@ -129,62 +116,7 @@ class TstCourseSignOlder : public QObject {
         list->setTitle(QStringLiteral("上课签到"));
         openStack({list, new UIViewController, s});
     }
-    static UIAlertController* alertOver(UIViewController* screen)
-    {
-        UIAlertController* found = nullptr;
-        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
-            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
-        }
-        return found;
-    }
-    bool alertShows(UIViewController* screen, const QString& text)
-    {
-        return TestSupport::waitFor([&] {
-            auto* a = alertOver(screen);
-            return a && (a->message() == text || a->title() == text) && !nav->isInTransition();
-        });
-    }
-    // The load overlay fades out in real time and takes the touches while it does: a pull made
-    // before it has gone never reaches the table.
-    static bool overlayGone(UIViewController* screen)
-    {
-        return TestSupport::waitFor([screen] {
-            for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>()) {
-                if (hud->isVisible()) return false;
-            }
-            return true;
-        });
-    }
 
-    bool answer(UIViewController* screen, const QString& text, const QString& button)
-    {
-        if (!alertShows(screen, text)) {
-            qWarning() << "no alert" << text << (alertOver(screen) ? alertOver(screen)->message() : QString("none"));
-            return false;
-        }
-        UIAlertController* a = alertOver(screen);
-        for (UIAlertAction* action : a->actions()) {
-            if (action->title() == button) {
-                ScreenDriver ui(window.get());
-                if (QAbstractButton* b = ui.findButton(button)) return ui.tap(b);
-                a->tapAction(action);
-                return true;
-            }
-        }
-        return false;
-    }
-    QStringList buttonsOf(UIViewController* screen) const
-    {
-        QStringList out;
-        if (auto* a = alertOver(screen)) {
-            for (UIAlertAction* action : a->actions()) out << action->title();
-        }
-        return out;
-    }
-    bool landsOn(UIViewController* screen)
-    {
-        return TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); });
-    }
     void scriptLessons(const QJsonArray& lessons)
     {
         server.setHandler(kOlderTodayLessons, [lessons](const DevRequest&) {

@@ -6,6 +6,7 @@
 // place step to "上传照片成功", and the simulated quiz. The countdown runs on the manual clock.
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
+#include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
 #include "coursesign/student/LocationViewController.h"
@@ -102,30 +103,16 @@ QImage bigPhoto(const QSize& size)
 
 } // namespace
 
-class TstCourseSignScreens : public QObject {
+class TstCourseSignScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
     std::shared_ptr<CourseSignWorld> world;
     EvaluationRouter router;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
     UIViewController* list = nullptr;   // the today list: the stack's second screen
 
     ManualQuizClock* clock() const { return ManualQuizClock::latest(); }
 
-    void openStack(const QList<UIViewController*>& screens)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);   // the app's green bar
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        for (UIViewController* s : screens) nav->pushViewController(s, false);
-    }
     void openAnswering(StdCourseSignAnswerViewController* answering)
     {
         list = new UIViewController;
@@ -133,50 +120,6 @@ class TstCourseSignScreens : public QObject {
         openStack({list, new UIViewController, answering});
     }
 
-    // The alert or sheet shown over `screen` (the deepest one presented).
-    static UIAlertController* alertOver(UIViewController* screen)
-    {
-        UIAlertController* found = nullptr;
-        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
-            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
-        }
-        return found;
-    }
-    // Waits for an alert over `screen` with `text` as message or title, then taps `button`.
-    bool answer(UIViewController* screen, const QString& text, const QString& button)
-    {
-        if (!TestSupport::waitFor([&] {
-                auto* a = alertOver(screen);
-                return a && (a->message() == text || a->title() == text) && !nav->isInTransition();
-            })) {
-            qWarning() << "no alert" << text << (alertOver(screen) ? alertOver(screen)->message() : QString("none"))
-                       << ScreenDriver(window.get()).visibleTexts();
-            return false;
-        }
-        UIAlertController* a = alertOver(screen);
-        for (UIAlertAction* action : a->actions()) {
-            if (action->title() == button) {
-                // The finger on the button shown, where the driver sees it.
-                ScreenDriver ui(window.get());
-                if (QAbstractButton* b = ui.findButton(button)) return ui.tap(b);
-                a->tapAction(action);
-                return true;
-            }
-        }
-        return false;
-    }
-    QStringList buttonsOf(UIViewController* screen) const
-    {
-        QStringList out;
-        if (auto* a = alertOver(screen)) {
-            for (UIAlertAction* action : a->actions()) out << action->title();
-        }
-        return out;
-    }
-    bool landsOn(UIViewController* screen)
-    {
-        return TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); });
-    }
 
     // Taps the right options of every page (or the first option when `wrong`), moving on with
     // the count button; the last tap submits.

@@ -4,6 +4,7 @@
 // final state text, the history's order, colours, times and failures, and the whole walk from
 // the today list through the place step and the questions to the history.
 #include "support/ScreenDriver.h"
+#include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 #include "platform/ui/ProgressHUD.h"
 
@@ -83,50 +84,17 @@ QJsonArray windowLessons()
 
 } // namespace
 
-class TstCourseSignToday : public QObject {
+class TstCourseSignToday : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
     std::shared_ptr<CourseSignWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
 
-    void openStack(UIViewController* screen)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        nav->pushViewController(screen, false);
-    }
-    static UIAlertController* alertOver(UIViewController* screen)
-    {
-        UIAlertController* found = nullptr;
-        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
-            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
-        }
-        return found;
-    }
+    void openStack(UIViewController* screen) { ScreenStack::openStack({screen}); }
     // Waits for an alert with `text` over the top screen and taps its first button.
     bool dismiss(UIViewController* screen, const QString& text)
     {
-        if (!TestSupport::waitFor([&] { return alertOver(screen) && alertOver(screen)->message() == text && !nav->isInTransition(); })) {
-            qWarning() << "no alert" << text << (alertOver(screen) ? alertOver(screen)->message() : QString("none"));
-            return false;
-        }
-        UIAlertController* a = alertOver(screen);
-        ScreenDriver ui(window.get());
-        if (QAbstractButton* b = ui.findButton(a->actions().first()->title())) return ui.tap(b);
-        a->tapAction(a->actions().first());
-        return true;
-    }
-    bool landsOn(UIViewController* screen)
-    {
-        return TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); });
+        return answer(screen, text);
     }
     // The today screen on the stack, its first appearance load done (and its empty-day alert,
     // when `empty`, dismissed).

@@ -6,6 +6,7 @@
 // the reply, the detail page of both kinds by pageState, its decisions and failures, a few cell
 // fills in two locales, and the whole road from the pending list to the handled list.
 #include "support/ScreenDriver.h"
+#include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
@@ -97,14 +98,12 @@ QList<qint64> rdIds(qint64 first, int count)
     return ids;
 }
 
-class TstResignDecide : public QObject {
+class TstResignDecide : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
     std::shared_ptr<DormCheckWorld> dorm;
     std::shared_ptr<ReSignWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
 
     ScreenDriver show(UIViewController* screen)
     {
@@ -127,14 +126,6 @@ class TstResignDecide : public QObject {
             found = nav->isInTransition() ? nullptr : qobject_cast<T*>(nav->topViewController());
             return found != nullptr;
         });
-        return found;
-    }
-    static UIAlertController* alertOver(UIViewController* screen)
-    {
-        UIAlertController* found = nullptr;
-        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
-            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
-        }
         return found;
     }
     static bool overlaysGone(UIViewController* s)

@@ -5,6 +5,7 @@
 // the history's tabs, badges, a late reply after a switch and a failed load; and the whole road
 // from the list to both requests found as "处理中" in the history.
 #include "support/ScreenDriver.h"
+#include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
@@ -52,14 +53,12 @@ QDateTime rsWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(20, 0)); }
 QString rsText(const UILabel* l) { return l ? l->text() : QString(); }
 
 
-class TstResignScreens : public QObject {
+class TstResignScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
     std::shared_ptr<DormCheckWorld> dorm;
     std::shared_ptr<ReSignWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
 
     ScreenDriver show(UIViewController* screen)
     {
@@ -82,14 +81,6 @@ class TstResignScreens : public QObject {
             found = nav->isInTransition() ? nullptr : qobject_cast<T*>(nav->topViewController());
             return found != nullptr;
         });
-        return found;
-    }
-    static UIAlertController* alertOver(UIViewController* screen)
-    {
-        UIAlertController* found = nullptr;
-        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
-            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
-        }
         return found;
     }
     StuAgainSignNowTableViewCell* listCell(StuAgainSignNowViewController* s, int row)

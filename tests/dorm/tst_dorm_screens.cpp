@@ -5,6 +5,7 @@
 // history's states, and the whole walk from the card to the history.
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
+#include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
 #include "devserver/CourseSignWorld.h"
@@ -117,29 +118,15 @@ QImage dormBigPhoto(const QSize& size)
 
 using namespace dormscreens;
 
-class TstDormScreens : public QObject {
+class TstDormScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
     std::shared_ptr<DormCheckWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
     UIViewController* checkScreen = nullptr;   // the stack's second screen
 
     ManualQuizClock* clock() const { return ManualQuizClock::latest(); }
 
-    void openStack(const QList<UIViewController*>& screens)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        for (UIViewController* s : screens) nav->pushViewController(s, false);
-    }
     // The quiz over a stand-in check screen and place step, as the sign opens it.
     StuDormitorySignAnswerController* openQuiz(qint64 signDorId = DormCheckWorld::kOpenEntry)
     {
@@ -152,53 +139,6 @@ class TstDormScreens : public QObject {
         return quiz;
     }
 
-    static UIAlertController* alertOver(UIViewController* screen)
-    {
-        UIAlertController* found = nullptr;
-        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
-            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
-        }
-        return found;
-    }
-    bool alertShows(UIViewController* screen, const QString& text)
-    {
-        return TestSupport::waitFor([&] {
-            auto* a = alertOver(screen);
-            return a && (a->message() == text || a->title() == text) && !nav->isInTransition();
-        });
-    }
-    // Waits for an alert over `screen` with `text` as message or title, then taps `button`.
-    bool answer(UIViewController* screen, const QString& text, const QString& button)
-    {
-        if (!alertShows(screen, text)) {
-            qWarning() << "no alert" << text << (alertOver(screen) ? alertOver(screen)->message() : QString("none"))
-                       << ScreenDriver(window.get()).visibleTexts();
-            return false;
-        }
-        UIAlertController* a = alertOver(screen);
-        for (UIAlertAction* action : a->actions()) {
-            if (action->title() == button) {
-                ScreenDriver ui(window.get());
-                if (QAbstractButton* b = ui.findButton(button)) return ui.tap(b);
-                a->tapAction(action);
-                return true;
-            }
-        }
-        qWarning() << "no button" << button;
-        return false;
-    }
-    QStringList buttonsOf(UIViewController* screen) const
-    {
-        QStringList out;
-        if (auto* a = alertOver(screen)) {
-            for (UIAlertAction* action : a->actions()) out << action->title();
-        }
-        return out;
-    }
-    bool landsOn(UIViewController* screen)
-    {
-        return TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); });
-    }
     bool questionsShown(StuDormitorySignAnswerController* s, int count)
     {
         return TestSupport::waitFor([&] { return s->questionArray().size() == count && !s->pages().isEmpty(); });

@@ -5,6 +5,7 @@
 // filter's map and date wheels; the range chooser's choices; the results' rates, class sums
 // and open academies; the class search; the students' tabs and a state change.
 #include "support/ScreenDriver.h"
+#include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
 #include "devserver/DevServer.h"
@@ -76,41 +77,12 @@ QList<qint64> staffIds(const QList<ClassBO>& classes)
 
 using namespace dormstaff;
 
-class TstDormStaffScreens : public QObject {
+class TstDormStaffScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
     std::shared_ptr<DormCheckWorld> world;
-    std::unique_ptr<UIWindow> window;
-    UINavigationController* nav = nullptr;
 
-    void openStack(const QList<UIViewController*>& screens)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* root = new UIViewController;
-        root->setTitle(QStringLiteral("首页"));
-        nav = new UINavigationController(root);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        for (UIViewController* s : screens) nav->pushViewController(s, false);
-    }
-    static UIAlertController* alertOver(UIViewController* screen)
-    {
-        UIAlertController* found = nullptr;
-        for (UIViewController* p = screen ? screen->presentedViewController() : nullptr; p; p = p->presentedViewController()) {
-            if (auto* a = qobject_cast<UIAlertController*>(p)) found = a;
-        }
-        return found;
-    }
-    bool alertShows(UIViewController* screen, const QString& text)
-    {
-        return TestSupport::waitFor([&] {
-            auto* a = alertOver(screen);
-            return a && (a->message() == text || a->title() == text);
-        });
-    }
     // Waits for an alert with `text` over `screen` and taps its first button.
     bool dismissAlert(UIViewController* screen, const QString& text)
     {
@@ -121,18 +93,6 @@ class TstDormStaffScreens : public QObject {
         UIAlertController* a = alertOver(screen);
         a->tapAction(a->actions().first());
         return TestSupport::waitFor([&] { return !alertOver(screen); });
-    }
-    bool landsOn(UIViewController* screen)
-    {
-        return TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); });
-    }
-    // The progress overlay takes the taps while it shows (or fades).
-    static bool overlayGone(UIViewController* screen)
-    {
-        return TestSupport::waitFor([&] {
-            ProgressHUD* hud = ProgressHUD::HUDForView(screen->view());
-            return !hud || !hud->isVisible();
-        });
     }
     QJsonObject lastQuery() const { return server.lastRequest(kStaffList)->params.value("queryPara").toObject(); }
     QList<qint64> shownIds(TeacherDormitoryMainViewController* s) const
