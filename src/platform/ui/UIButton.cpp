@@ -97,6 +97,10 @@ QSize UIButton::sizeHint() const
     const QSize is = img.isNull() ? QSize() : (m_imageSize.isValid() ? m_imageSize : img.deviceIndependentSize().toSize());
     const QFontMetrics fm(font());
     const QString t = currentTitle();
+    if (m_titleLines != 1 && !t.isEmpty()) {
+        const QRect br = fm.boundingRect(QRect(0, 0, 10000, 10000), int(m_titleAlign), t);
+        return QSize(is.width() + br.width() + 12, qMax(is.height(), br.height()) + 12);
+    }
     const int tw = t.isEmpty() ? 0 : fm.horizontalAdvance(t);
     return QSize(is.width() + tw + 12, qMax(is.height(), fm.height()) + 12);
 }
@@ -132,6 +136,14 @@ void UIButton::paintEvent(QPaintEvent*)
                                   : (m_imageSize.isValid() ? m_imageSize : img.deviceIndependentSize().toSize());
     const QString title = currentTitle();
     const QFontMetrics fm(font());
+    if (m_titleLines != 1 && img.isNull()) {
+        if (!title.isEmpty()) {
+            p.setPen(titleColorForState(st));
+            p.setFont(font());
+            p.drawText(rect().marginsRemoved(m_titleInsets), int(m_titleAlign) | Qt::TextWordWrap, title);
+        }
+        return;
+    }
     const int tw = title.isEmpty() ? 0 : qMin(fm.horizontalAdvance(title), width());
     const int total = is.width() + tw;
     int x = (width() - total) / 2;

@@ -45,6 +45,12 @@ public:
     void setImageSize(const QSize& s) { m_imageSize = s; update(); }
     void setContentHorizontalAlignment(Qt::Alignment a) { m_hAlign = a; update(); }
     void setTitleEdgeInsets(const QMargins& m) { m_titleInsets = m; update(); }
+    // Lines of the title: 1 (default) draws one elided line; 0 wraps and keeps every line break,
+    // as many lines as the button holds, aligned by `titleTextAlignment` (centred by default).
+    void setTitleNumberOfLines(int lines) { m_titleLines = lines; updateGeometry(); update(); }
+    int titleNumberOfLines() const { return m_titleLines; }
+    void setTitleTextAlignment(Qt::Alignment a) { m_titleAlign = a; update(); }
+    Qt::Alignment titleTextAlignment() const { return m_titleAlign; }
     void setImageEdgeInsets(const QMargins& m) { m_imageInsets = m; update(); }
 
     bool isSelected() const { return m_selected; }
@@ -88,6 +94,8 @@ private:
     QSize m_imageSize;
     Qt::Alignment m_hAlign = Qt::AlignHCenter;
     QMargins m_titleInsets, m_imageInsets;
+    int m_titleLines = 1;
+    Qt::Alignment m_titleAlign = Qt::AlignCenter;
     bool m_selected = false;
     QList<Target> m_targets;
 };
