@@ -61,8 +61,6 @@ QString looks(const BerthChoiceModel& m)
 } // namespace berthplan
 using namespace berthplan;
 
-Q_DECLARE_METATYPE(QList<QRectF>)
-Q_DECLARE_METATYPE(QList<BerthPlan::Fixture>)
 
 class TstBerthPlan : public QObject {
     Q_OBJECT

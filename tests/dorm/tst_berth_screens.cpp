@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(button->currentTitle(), QStringLiteral("取消铺位"));
         QCOMPARE(button->backgroundColor(), Palette::alarm());
         QCOMPARE(berth->choosePromptLabel()->text(), QStringLiteral("已选择2号"));
-        QCOMPARE(w.count(P::kGetDormitoryRoomInfo), 2);   // the list's and this screen's: no reload
+        QCOMPARE(w.count(P::kGetDormitoryRoomInfo), 1);   // no reload after taking
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(berth->view()); }));
 
         // The room list shows the berth taken.
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(ui.tap(berth->operateButton()));
         QVERIFY(ui.waitForText(QStringLiteral("取消铺位成功")));
         QCOMPARE(w.lastParams(P::kCancelDormitoryBed), QJsonObject({{"userId", BedTestWorld::kNewStudent}}));
-        QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetMyDormitoryRoom) == loads + 1 && w.count(P::kGetDormitoryRoomInfo) == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetMyDormitoryRoom) == loads + 1 && w.count(P::kGetDormitoryRoomInfo) == 3; }));
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(berth->view()); }));
         QCOMPARE(looks(berth), QStringLiteral("FFFFFF"));
         QCOMPARE(berthTitle(berth, 2), QStringLiteral("下铺\n(2号)"));
