@@ -404,7 +404,7 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::newRow("information") << int(InfoStep) << "信息已填写";
         QTest::newRow("registration") << int(RegStep) << "已报到";
-        QTest::newRow("bed") << int(BedStep) << "未选床位";
+        QTest::newRow("bed") << int(BedStep) << "已选学生公寓5栋101室3号床";
     }
     void searchFlows()
     {
@@ -431,7 +431,7 @@ private slots:
         QVERIFY(!search->searchBar()->isFirstResponder());
         QVERIFY(BedTestWorld::closeAlert(ui, QStringLiteral("没有搜索到结果")));
 
-        // 周佳怡 has filled in her form and registered, and chose no bed; the text goes as typed.
+        // 周佳怡 has filled in her form, registered and chosen a bed; the text goes as typed.
         QVERIFY(searchFor(ui, search, QStringLiteral("2026010008")));
         QVERIFY(overlayGone(search));
         QCOMPARE(w.lastParams(P::kGetStdListByIdNumberOrStdCd).value("queryPara").toString(), QStringLiteral("2026010008"));
@@ -439,8 +439,9 @@ private slots:
         ui.screenshot(QStringLiteral("staff_search_%1").arg(member));
         QVERIFY(tapRow(ui, search->tableView(), QStringLiteral("周佳怡")));
         if (member == BedStep) {
-            QVERIFY(BedTestWorld::closeAlert(ui, QStringLiteral("该学生尚未选择床位,无法查看")));
-            QCOMPARE(w.nav->topViewController(), static_cast<UIViewController*>(search));
+            QCOMPARE(router.berths, QList<qint64>{60008});
+            QVERIFY(w.top<FeaturePendingViewController>());
+            QVERIFY(w.pop());
         } else {
             auto* record = w.top<StaffRegRecordController>();
             QVERIFY(record);
@@ -451,7 +452,7 @@ private slots:
         }
 
         // No match after a hit: the alert, and an empty list.
-        QVERIFY(searchFor(ui, search, QStringLiteral("2026010008 ")));
+        QVERIFY(searchFor(ui, search, QStringLiteral("2026019999")));
         QVERIFY(BedTestWorld::closeAlert(ui, QStringLiteral("没有搜索到结果")));
         QCOMPARE(search->tableView()->numberOfRowsInSection(0), 0);
 
@@ -469,7 +470,7 @@ private slots:
         QVERIFY(ui.tap(search->searchBar()->cancelButton()));
         QVERIFY(w.settled());
         QVERIFY(TestSupport::waitFor([&] { return w.nav->viewControllers().size() == 1; }));
-        QVERIFY(router.berths.isEmpty());
+        QCOMPARE(router.berths.size(), member == BedStep ? 1 : 0);
     }
 
     // The bed search opens a chosen berth through the router.
@@ -600,7 +601,7 @@ private slots:
         QSignalSpy loaded(record, &RegRecordController::recordLoaded);
         QVERIFY(TestSupport::waitFor([&] { return loaded.size() == 1; }));
         QCOMPARE(record->title(), QStringLiteral("周佳怡"));
-        QVERIFY(ui.waitForText(member == InfoStep ? QStringLiteral("报到信息") : QStringLiteral("入学信息")));
+        QCOMPARE(record->cardsView()->fourthTitle(), member == InfoStep ? QStringLiteral("报到信息") : QStringLiteral("入学信息"));
         QVERIFY(ui.hasText(QStringLiteral("周佳怡")));
     }
 
