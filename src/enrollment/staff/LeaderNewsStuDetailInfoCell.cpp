@@ -32,10 +32,11 @@ void LeaderNewsStuDetailInfoCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     const int left = 18;
-    // The state takes what it needs at the right (a berth address can be long); the name and
-    // the number keep at least half the row.
-    const int stateWidth = qBound(80, stateLabel->sizeHint().width(), qMax(80, (w - left) / 2));
-    const int textWidth = qMax(0, w - left - stateWidth - 16);
+    // The name and the number take what they need, up to half the row; the state (a berth
+    // address can be long) takes the rest at the right.
+    const int needed = qMax(personLabel->sizeHint().width(), stdNumLabel->sizeHint().width());
+    const int textWidth = qBound(0, needed, qMax(0, (w - left) / 2));
+    const int stateWidth = qMax(0, w - left - textWidth - 16 - 8);
     personLabel->setGeometry(left, h / 2 - 24, textWidth, 22);
     stdNumLabel->setGeometry(left, h / 2 + 4, textWidth, 18);
     stateLabel->setGeometry(w - stateWidth - 8, 0, stateWidth, h);
