@@ -1,10 +1,9 @@
 #pragma once
-// Finds one new student by student number or ID-card number, with the bed-choice state.
-// Stands in until it is built: its name and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// "搜索结果": one new student by student number or ID-card number, with the bed choice state.
+#include "enrollment/staff/NewStudentSearchController.h"
 
-class LeaderCheckDorRegistInfoSearchBarViewController : public FeaturePendingViewController {
+class LeaderCheckDorRegistInfoSearchBarViewController : public NewStudentSearchController {
     Q_OBJECT
 public:
-    explicit LeaderCheckDorRegistInfoSearchBarViewController(QObject* parent = nullptr) : FeaturePendingViewController(QStringLiteral("搜索结果"), parent) {}
+    explicit LeaderCheckDorRegistInfoSearchBarViewController(QObject* parent = nullptr);
 };

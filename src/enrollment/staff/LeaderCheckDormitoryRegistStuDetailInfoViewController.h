@@ -1,22 +1,10 @@
 #pragma once
-// Stands in for the staff's read-only record of one new student until it is built: its name,
-// the fields its opener sets and, as title, the name it was given.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The staff's record of a new student opened from a room's berth layout: "报到信息" as the
+// fourth card's header.
+#include "enrollment/staff/StaffRegRecordController.h"
 
-class LeaderCheckDormitoryRegistStuDetailInfoViewController : public FeaturePendingViewController {
+class LeaderCheckDormitoryRegistStuDetailInfoViewController : public StaffRegRecordController {
     Q_OBJECT
 public:
-    explicit LeaderCheckDormitoryRegistStuDetailInfoViewController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("新生档案"), parent)
-    {
-    }
-
-    void viewDidLoad() override
-    {
-        if (!titleText.isEmpty()) setTitle(titleText);
-        FeaturePendingViewController::viewDidLoad();
-    }
-
-    qint64 stuId = 0;
-    QString titleText;
+    explicit LeaderCheckDormitoryRegistStuDetailInfoViewController(QObject* parent = nullptr);
 };

@@ -1,23 +1,9 @@
 #pragma once
-// The new students of one class with their bed-choice state.
-// Stands in until it is built: its name, the fields its opener sets and, as title, the class
-// name it was given.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The new students of one class with their bed choice state.
+#include "enrollment/staff/NewStudentListController.h"
 
-#include <optional>
-
-class LeaderCheckDormitoryRegistStuListViewController : public FeaturePendingViewController {
+class LeaderCheckDormitoryRegistStuListViewController : public NewStudentListController {
     Q_OBJECT
 public:
-    explicit LeaderCheckDormitoryRegistStuListViewController(QObject* parent = nullptr) : FeaturePendingViewController(QStringLiteral("班级新生"), parent) {}
-
-    void viewDidLoad() override
-    {
-        if (!titleText.isEmpty()) setTitle(titleText);
-        FeaturePendingViewController::viewDidLoad();
-    }
-
-    std::optional<qint64> majorId;
-    std::optional<qint64> classId;
-    QString titleText;
+    explicit LeaderCheckDormitoryRegistStuListViewController(QObject* parent = nullptr);
 };

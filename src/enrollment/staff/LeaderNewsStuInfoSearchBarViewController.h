@@ -1,10 +1,9 @@
 #pragma once
-// Finds one new student by student number or ID-card number, with the information-form state.
-// Stands in until it is built: its name and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// "搜索结果": one new student by student number or ID-card number, with the information form state.
+#include "enrollment/staff/NewStudentSearchController.h"
 
-class LeaderNewsStuInfoSearchBarViewController : public FeaturePendingViewController {
+class LeaderNewsStuInfoSearchBarViewController : public NewStudentSearchController {
     Q_OBJECT
 public:
-    explicit LeaderNewsStuInfoSearchBarViewController(QObject* parent = nullptr) : FeaturePendingViewController(QStringLiteral("搜索结果"), parent) {}
+    explicit LeaderNewsStuInfoSearchBarViewController(QObject* parent = nullptr);
 };
