@@ -324,6 +324,7 @@ private slots:
         QCOMPARE(cell.scrollBkgView->height(), 180);
         QCOMPARE(cell.lineChart->size(), QSize(2 * 375 - 10, 180));
         QCOMPARE(cell.scrollBkgView->contentSize().width(), 750.0);
+        QCOMPARE(cell.scrollBkgView->contentView()->height(), 180);   // the chart is not clipped away
         QCOMPARE(cell.scrollBkgView->geometry().bottom() + 1, cell.whiteBkg->height());
     }
 
@@ -458,6 +459,9 @@ private slots:
         QVERIFY(stats->stationStatisticView()->isVisible());
         QVERIFY(!stats->enrollStatisticView()->isVisible());
         ui.screenshot(QStringLiteral("booking_station"));
+        // The charts are on screen, not clipped away by their scrolling area.
+        for (auto* c : bookingCells<StationStatisticChartCell>(stats->stationStatisticView()->tableView()))
+            QVERIFY(!c->lineChart->visibleRegion().isEmpty());
 
         // The second tab asks once; neither switching back nor choosing it again asks anew.
         QVERIFY(ui.tap(stats->enrollBtn()));
@@ -506,13 +510,14 @@ private slots:
         QWidget* line = stats->tabLine();
         QCOMPARE(line->height(), 2);
         QCOMPARE(line->geometry().bottom() + 1, 44);
-        QCOMPARE(line->geometry().center().x() + 1, strip->width() / 4 + (line->width() % 2 ? 1 : 0));
+        const auto centre = [line] { return line->x() + line->width() / 2; };
+        QCOMPARE(line->width(), strip->width() / 2);
+        QCOMPARE(centre(), strip->width() / 4);
         QCOMPARE(stats->stationStatisticView()->geometry(),
                  QRect(0, 44, stats->view()->width(), stats->view()->height() - 44));
 
         // Animated: the underline moves to the chosen tab's centre, and stays there.
         UIAnimation::setEnabled(true);
-        const auto centre = [line] { return line->x() + line->width() / 2; };
         const QList<QPair<UIButton*, int>> taps = {{stats->enrollBtn(), strip->width() * 3 / 4},
                                                    {stats->enrollBtn(), strip->width() * 3 / 4},
                                                    {stats->stationBtn(), strip->width() / 4},

@@ -151,8 +151,9 @@ void BookingChartCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
     if (!lineChart) return;   // not built yet
-    const int w = contentView()->width();
-    whiteBkg->setGeometry(0, kCardInset, w, std::max(0, contentView()->height() - 2 * kCardInset));
+    // The card fills the row whatever the content view's pending size.
+    const int w = width();
+    whiteBkg->setGeometry(0, kCardInset, w, std::max(0, height() - 2 * kCardInset));
     const int cardWidth = whiteBkg->width();
     dateLabel->setGeometry(kDateLeft, kDateTop, std::max(0, cardWidth - kDateLeft - kLegendRight - kLegendWidth), dateHeight());
     sumInfoLabel->setGeometry(kDateLeft, dateLabel->geometry().bottom() + 1 + kSumGap,
@@ -166,7 +167,8 @@ void BookingChartCell::layoutSubviews()
     spliter->setGeometry(0, rule, cardWidth, 1);   // half a point, drawn as the thinnest line
     const int chartTop = rule + 1 + kChartGap;
     scrollBkgView->setGeometry(0, chartTop, w, kChartHeight);
-    scrollBkgView->setContentSize(QSizeF(2.0 * w, 0));
+    // As high as the area (the content view clips to the content size), so it scrolls sideways only.
+    scrollBkgView->setContentSize(QSizeF(2.0 * w, kChartHeight));
     lineChart->setGeometry(0, 0, std::max(0, 2 * w - 10), kChartHeight);
 }
 
