@@ -211,9 +211,13 @@ QJsonArray EnrollWorld::bookingSums(const QList<const EnrollStudent*>& list, con
     for (auto it = days.begin(); it != days.end(); ++it) {
         if (byPoint) {
             QJsonArray points;
+            // Every point lists the same hours of the date, in the same order (0 where it has
+            // none): clients read a point's counts by the position of the first point's hours.
             for (auto p = it->points.begin(); p != it->points.end(); ++p) {
+                QMap<qint64, qint64> hours;
+                for (auto h = it->hours.begin(); h != it->hours.end(); ++h) hours.insert(h.key(), p->second.value(h.key()));
                 points.append(QJsonObject{{"recvAddressId", p.key()}, {"recvAddressName", p->first},
-                                          {"hourList", hourList(p->second)}});
+                                          {"hourList", hourList(hours)}});
             }
             out.append(QJsonObject{{"arrDate", it.key()}, {"stdCnt", it->count}, {"arrAddrList", points}});
         } else {

@@ -1,0 +1,373 @@
+#include "enrollment/staff/BookingStatisticView.h"
+
+#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "foundation/store/AppSessionValues.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UILineChartView.h"
+#include "platform/ui/UIScrollView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QShowEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace BookingChartRules {
+namespace {
+qint64 quarterUp(qint64 n) { return (n + 3) / 4; }
+} // namespace
+
+YAxis registrationAxis(qint64 largest)
+{
+    if (largest >= 4) {
+        const qint64 s = quarterUp(largest);
+        return {double(4 * s), {0.0, double(s), double(2 * s), double(3 * s)}};
+    }
+    return {std::nullopt, {0, 1, 2, 3}};
+}
+
+YAxis stationAxis(qint64 largest)
+{
+    const qint64 c = std::max<qint64>(1, quarterUp(largest));
+    return {double(4 * c), {0.0, double(c), double(2 * c), double(3 * c)}};
+}
+
+int registrationSpliterTop(int sumBottom) { return sumBottom + 5; }
+
+int stationSpliterTop(int pointCount, int sumBottom, int legendBottom)
+{
+    return pointCount < 3 ? sumBottom + 8 : legendBottom + 5;
+}
+
+const QStringList& flatColorArray()
+{
+    static const QStringList colours = {QStringLiteral("#1abc9c"), QStringLiteral("#3498db"), QStringLiteral("#95a5a6"),
+                                        QStringLiteral("#2ecc71"), QStringLiteral("#9b59b6"), QStringLiteral("#34495e"),
+                                        QStringLiteral("#f1c40f"), QStringLiteral("#e67e22"), QStringLiteral("#e74c3c")};
+    return colours;
+}
+
+QColor lineColor(int index)
+{
+    const QStringList& colours = flatColorArray();
+    QColor c(colours.at(((index % colours.size()) + colours.size()) % colours.size()));
+    c.setAlphaF(0.7f);
+    return c;
+}
+} // namespace BookingChartRules
+
+namespace {
+constexpr int kDateLeft = 18;
+constexpr int kDateTop = 8;
+constexpr int kDateMaxHeight = 15;
+constexpr int kSumGap = 2;
+constexpr int kChartGap = 5;
+const QColor kGridOrange = QColor::fromRgbF(1, 0.5, 0);
+
+// The white card: corner radius 4, its content clipped to it.
+class CardView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Palette::panel());
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 4, 4);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+};
+
+UILabel* cardLabel(QWidget* parent)
+{
+    auto* label = new UILabel(parent);
+    label->setFont(Palette::font(Palette::kFontDetail));
+    label->setTextColor(Palette::theme());
+    label->setNumberOfLines(1);
+    label->show();
+    return label;
+}
+
+QList<UILineChartYLabel> labelsOf(const QList<double>& values)
+{
+    QList<UILineChartYLabel> labels;
+    for (double v : values) labels << UILineChartYLabel{v, QString::number(qint64(v))};
+    return labels;
+}
+
+void applyAxis(UILineChartView* chart, const BookingChartRules::YAxis& axis)
+{
+    if (axis.maximum) {
+        chart->setYAxis(*axis.maximum, labelsOf(axis.labels));
+    } else {
+        // The labels stay; a maximum fixed for an earlier date goes.
+        chart->setYLabels(labelsOf(axis.labels));
+        chart->clearYMaximum();
+    }
+}
+} // namespace
+
+// ---- the card ----------------------------------------------------------------------------------
+
+BookingChartCell::BookingChartCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent)
+{
+    setBackgroundColor(Palette::background());
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setSeparator(false, Qt::transparent, 0);
+    whiteBkg = new CardView(contentView());
+    whiteBkg->show();
+    dateLabel = cardLabel(whiteBkg);
+    sumInfoLabel = cardLabel(whiteBkg);
+    spliter = new QWidget(whiteBkg);
+    spliter->setAttribute(Qt::WA_StyledBackground);
+    spliter->setStyleSheet(QStringLiteral("background-color: %1;").arg(Palette::theme().name()));
+    spliter->show();
+    scrollBkgView = new UIScrollView(whiteBkg);
+    scrollBkgView->setBackgroundColor(Palette::panel());
+    scrollBkgView->setShowsHorizontalScrollIndicator(false);
+    scrollBkgView->setShowsVerticalScrollIndicator(false);
+    scrollBkgView->setAlwaysBounceVertical(false);
+    scrollBkgView->show();
+    lineChart = new UILineChartView(scrollBkgView->contentView());
+    lineChart->setGridLineColor(kGridOrange);
+    lineChart->show();
+}
+
+int BookingChartCell::dateHeight() const { return std::min(kDateMaxHeight, dateLabel->sizeThatFits(0).height()); }
+int BookingChartCell::sumHeight() const { return sumInfoLabel->sizeThatFits(0).height(); }
+
+void BookingChartCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    if (!lineChart) return;   // not built yet
+    // The card fills the row whatever the content view's pending size.
+    const int w = width();
+    whiteBkg->setGeometry(0, kCardInset, w, std::max(0, height() - 2 * kCardInset));
+    const int cardWidth = whiteBkg->width();
+    dateLabel->setGeometry(kDateLeft, kDateTop, std::max(0, cardWidth - kDateLeft - kLegendRight - kLegendWidth), dateHeight());
+    sumInfoLabel->setGeometry(kDateLeft, dateLabel->geometry().bottom() + 1 + kSumGap,
+                              std::max(0, cardWidth - kDateLeft - kLegendRight), sumHeight());
+    int legendBottom = kDateTop;
+    if (legend) {
+        legend->move(cardWidth - kLegendRight - legend->width(), kDateTop);
+        legendBottom = legend->geometry().bottom() + 1;
+    }
+    const int rule = spliterTop(sumInfoLabel->geometry().bottom() + 1, legendBottom);
+    spliter->setGeometry(0, rule, cardWidth, 1);   // half a point, drawn as the thinnest line
+    const int chartTop = rule + 1 + kChartGap;
+    scrollBkgView->setGeometry(0, chartTop, w, kChartHeight);
+    // As high as the area (the content view clips to the content size), so it scrolls sideways only.
+    scrollBkgView->setContentSize(QSizeF(2.0 * w, kChartHeight));
+    lineChart->setGeometry(0, 0, std::max(0, 2 * w - 10), kChartHeight);
+}
+
+int BookingChartCell::heightForWidth(int) const
+{
+    const int sumBottom = kDateTop + dateHeight() + kSumGap + sumHeight();
+    const int legendBottom = kDateTop + (legend ? legend->height() : 0);
+    const int rule = spliterTop(sumBottom, legendBottom);
+    return kCardInset + rule + 1 + kChartGap + kChartHeight + kCardInset;
+}
+
+void BookingChartCell::showDate(const QString& date, qint64 total)
+{
+    dateLabel->setText(date);
+    sumInfoLabel->setText(QStringLiteral("共%1人预约").arg(total));
+}
+
+void BookingChartCell::rebuildLegend()
+{
+    if (legend) {
+        legend->hide();
+        legend->deleteLater();
+    }
+    legend = lineChart->makeLegend(kLegendWidth);
+    legend->setParent(whiteBkg);
+    legend->show();
+    layoutSubviews();
+}
+
+void EnrollStatisticChartCell::setData(const StdRegTime& day)
+{
+    m_day = day;
+    showDate(day.excpRegDate, day.stdCnt);
+    const QList<HourStatistic> hours = day.hourList.value_or(QList<HourStatistic>{});
+    QStringList x;
+    QList<double> values;
+    qint64 largest = 0;
+    for (const HourStatistic& h : hours) {
+        x << QString::number(h.hour);
+        values << double(h.stdCnt);
+        largest = std::max(largest, h.stdCnt);
+    }
+    lineChart->setXLabels(x);
+    applyAxis(lineChart, BookingChartRules::registrationAxis(largest));
+    lineChart->setSeries({{QStringLiteral("报到预约"), BookingChartRules::lineColor(0), values}});
+    rebuildLegend();
+}
+
+int EnrollStatisticChartCell::spliterTop(int sumBottom, int) const
+{
+    return BookingChartRules::registrationSpliterTop(sumBottom);
+}
+
+void StationStatisticChartCell::setData(const StdArrTime& day)
+{
+    m_day = day;
+    showDate(day.arrDate, day.stdCnt);
+    const QList<ArrAddr> points = day.arrAddrList.value_or(QList<ArrAddr>{});
+    QStringList x;
+    if (!points.isEmpty()) {
+        for (const HourStatistic& h : points.first().hourList.value_or(QList<HourStatistic>{})) x << QString::number(h.hour);
+    }
+    qint64 largest = 0;
+    QList<UILineChartSeries> lines;
+    for (int j = 0; j < points.size(); ++j) {
+        const QList<HourStatistic> hours = points.at(j).hourList.value_or(QList<HourStatistic>{});
+        for (const HourStatistic& h : hours) largest = std::max(largest, h.stdCnt);
+        // Read by position of the first point's hours; a shorter list is drawn only over the
+        // positions it has.
+        QList<double> values;
+        for (int k = 0; k < x.size(); ++k) values << (k < hours.size() ? double(hours.at(k).stdCnt) : std::nan(""));
+        lines << UILineChartSeries{points.at(j).recvAddressName, BookingChartRules::lineColor(j), values};
+    }
+    lineChart->setXLabels(x);
+    applyAxis(lineChart, BookingChartRules::stationAxis(largest));
+    lineChart->setSeries(lines);
+    rebuildLegend();
+}
+
+int StationStatisticChartCell::spliterTop(int sumBottom, int legendBottom) const
+{
+    return BookingChartRules::stationSpliterTop(int(m_day.arrAddrList.value_or(QList<ArrAddr>{}).size()), sumBottom,
+                                                legendBottom);
+}
+
+// ---- the page ----------------------------------------------------------------------------------
+
+BookingStatisticView::BookingStatisticView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("BookingStatisticView { background-color: %1; }").arg(Palette::background().name()));
+}
+
+BookingStatisticView::~BookingStatisticView() = default;
+
+void BookingStatisticView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_built) return;
+    m_built = true;
+    build();
+}
+
+void BookingStatisticView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_tableView) m_tableView->setGeometry(rect());
+    if (m_header && m_header->width() != width()) {
+        m_header->resize(width(), kHeaderHeight);
+        m_tableView->setTableHeaderView(m_header);
+    }
+}
+
+void BookingStatisticView::build()
+{
+    m_curUserId = AppSessionValues::getInstance().curUserId();
+    m_schoolId = AppSessionValues::getInstance().schoolId();
+
+    m_header = new UILabel(title);
+    m_header->setAlignment(Qt::AlignCenter);
+    m_header->setBackgroundColor(Palette::background());
+    m_header->setFont(Palette::font(Palette::kFontBody));
+    m_header->setTextColor(Palette::textLight());
+    m_header->resize(width(), kHeaderHeight);
+
+    m_tableView = new UITableView(UITableViewStyle::Grouped, this);
+    m_tableView->setBackgroundColor(Palette::background());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->setShowsVerticalScrollIndicator(false);
+    m_tableView->setEstimatedRowHeight(kEstimatedRowHeight);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setTableHeaderView(m_header);
+    m_tableView->setGeometry(rect());
+    m_tableView->show();
+
+    QPointer<BookingStatisticView> self(this);
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(this, true);
+    request(
+        [self, hud] {
+            if (!self) return;
+            if (hud) hud->hideAnimated(true);
+            self->m_tableView->reloadData();
+            emit self->loaded(true);
+        },
+        [self, hud](const QString& message) {
+            if (!self) return;
+            if (hud) hud->showFailure(message);
+            emit self->loaded(false);
+        });
+}
+
+UITableViewCell* BookingStatisticView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    return makeCell(tableView, indexPath);
+}
+
+void StationStatisticView::request(std::function<void()> shown, std::function<void(const QString&)> failed)
+{
+    QPointer<StationStatisticView> self(this);
+    WelcomeNewsHttpTool::getStdArrTimeSum(
+        curUserId(), schoolId(), academyId,
+        [self, shown](const GetStdArrTimeSumResult& result) {
+            if (!self) return;
+            self->m_days = result.stdArrTimeSum.value_or(QList<StdArrTime>{});
+            shown();
+        },
+        [self, failed](qint64, const QString& message) {
+            if (self) failed(message);
+        });
+}
+
+UITableViewCell* StationStatisticView::makeCell(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<StationStatisticChartCell>(QStringLiteral("Cell"), indexPath);
+    if (indexPath.row >= 0 && indexPath.row < m_days.size()) cell->setData(m_days.at(indexPath.row));
+    return cell;
+}
+
+void EnrollStatisticView::request(std::function<void()> shown, std::function<void(const QString&)> failed)
+{
+    QPointer<EnrollStatisticView> self(this);
+    WelcomeNewsHttpTool::getStdExcpRegTimeSum(
+        curUserId(), schoolId(), academyId,
+        [self, shown](const GetStdExcpRegTimeSumResult& result) {
+            if (!self) return;
+            self->m_days = result.stdExcpRegTimeSum.value_or(QList<StdRegTime>{});
+            shown();
+        },
+        [self, failed](qint64, const QString& message) {
+            if (self) failed(message);
+        });
+}
+
+UITableViewCell* EnrollStatisticView::makeCell(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    auto* cell = tableView->dequeueReusableCell<EnrollStatisticChartCell>(QStringLiteral("Cell"), indexPath);
+    if (indexPath.row >= 0 && indexPath.row < m_days.size()) cell->setData(m_days.at(indexPath.row));
+    return cell;
+}
+
+#include "moc_BookingStatisticView.cpp"

@@ -1,0 +1,60 @@
+#pragma once
+// "信息统计", the booking statistics of one range: a white tab strip of two buttons, "接站统计"
+// (chosen at the start) and "报到统计", with an underline that slides under the chosen one, over
+// the two pages, StationStatisticView and EnrollStatisticView. Both pages are made when the view
+// loads and live as long as the screen; a tab only shows one and hides the other, so each page
+// loads the first time it shows and never again.
+//
+// The opener sets `academyId` (absent: every academy in the user's charge) and `rangeDesc` (the
+// range's name, put in front of both page titles) before pushing.
+#include "foundation/ui/BaseViewController.h"
+
+#include <QPointer>
+#include <optional>
+
+class EnrollStatisticView;
+class QPropertyAnimation;
+class StationStatisticView;
+class UIButton;
+
+class EnrollStatisticController : public BaseViewController {
+    Q_OBJECT
+public:
+    static constexpr int kTabHeight = 44;
+    static constexpr int kTabLineHeight = 2;
+    static constexpr int kSlideMs = 200;
+
+    explicit EnrollStatisticController(QObject* parent = nullptr);
+    ~EnrollStatisticController() override;
+
+    std::optional<qint64> academyId;
+    QString rangeDesc;
+
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+    // The tab buttons' actions.
+    void showStationView();
+    void showEnrollView();
+
+    QWidget* tabBarBkgView() const { return m_tabBar; }
+    UIButton* stationBtn() const { return m_stationBtn; }
+    UIButton* enrollBtn() const { return m_enrollBtn; }
+    QWidget* tabLine() const { return m_tabLine; }
+    StationStatisticView* stationStatisticView() const { return m_stationView; }
+    EnrollStatisticView* enrollStatisticView() const { return m_enrollView; }
+    // Where the underline's centre ends up: a quarter or three quarters of the strip.
+    int tabLineTargetCentreX() const;
+
+private:
+    void chooseTab(bool station);
+
+    QWidget* m_tabBar = nullptr;
+    UIButton* m_stationBtn = nullptr;
+    UIButton* m_enrollBtn = nullptr;
+    QWidget* m_tabLine = nullptr;
+    StationStatisticView* m_stationView = nullptr;
+    EnrollStatisticView* m_enrollView = nullptr;
+    QPointer<QPropertyAnimation> m_slide;
+    bool m_stationChosen = true;
+};
