@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(server.lastRequest(kLdrCur + "getSchoolSum")->params,
                  (QJsonObject{{"userId", DemoAccounts::kSchoolLeader}, {"schoolId", CourseSignWorld::kSchoolId}}));
         QCOMPARE(s->title(), QStringLiteral("03月07日"));
-        QCOMPARE(s->schoolButton()->title(), QStringLiteral("江城理工大学"));
+        QCOMPARE(s->schoolButton()->currentTitle(), QStringLiteral("江城理工大学"));
         QCOMPARE(s->shouldPrgView->progress(), 1.f);
         const UIProgressView* shown[] = {s->signPrgView, s->latePrgView, s->earlyPrgView, s->leavePrgView, s->notPrgView};
         for (int i = 0; i < 5; ++i) QCOMPARE(shown[i]->progress(), bars.at(i));
@@ -318,6 +318,7 @@ private slots:
         QCOMPARE(s->navigationItem()->backBarButtonItem()->title(), QStringLiteral("返回"));
 
         actAs(DemoAccounts::kAcademyLeader);
+        server.clearRequests();   // the school's academies asked too
         auto* a = new AcademyCourseSignTodayStatisticController;
         openStack(a);
         QVERIFY(TestSupport::waitFor([&] { return !a->academyLabel()->text().isEmpty(); }));
@@ -808,6 +809,7 @@ private slots:
     void academyLeaderRoad()
     {
         actAs(DemoAccounts::kAcademyLeader);
+        server.clearRequests();   // the school's academies asked too
         auto* a = new AcademyCourseSignTodayStatisticController;
         openStack(a);
         QVERIFY(TestSupport::waitFor([&] { return a->academyLabel()->text() == QStringLiteral("计算机科学与技术学院"); }));
@@ -990,7 +992,7 @@ private slots:
             c.layoutSubviews();
             QCOMPARE(c.signStuText->text(), QStringLiteral("张晓雨"));
             QCOMPARE(c.signStuText->textColor(), dark);
-            QCOMPARE(c.signStuText->font().pixelSize(), 15);
+            QCOMPARE(c.signStuText->font(), Palette::font(Palette::kFontBody));
             QCOMPARE(c.theStatePerson->text(), QStringLiteral("92.5%"));
             QCOMPARE(c.theStatePerson->textColor(), light);
             break;

@@ -252,5 +252,3 @@ void AcademyCourseSignTodayStatisticController::request(Shown shown, Failed fail
 }
 
 #include "moc_CourseSignTodayOverviewController.cpp"
-#include "moc_SchoolCourseSignTodayStatisticController.cpp"
-#include "moc_AcademyCourseSignTodayStatisticController.cpp"
