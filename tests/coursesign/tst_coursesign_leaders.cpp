@@ -318,13 +318,16 @@ private slots:
         QCOMPARE(s->navigationItem()->backBarButtonItem()->title(), QStringLiteral("返回"));
 
         actAs(DemoAccounts::kAcademyLeader);
-        server.clearRequests();   // the school's academies asked too
+        // The school's academies asked too: their request is in before the count starts.
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kLdrCur + "getAcademySum") == 1; }));
+        server.clearRequests();
         auto* a = new AcademyCourseSignTodayStatisticController;
         openStack(a);
         QVERIFY(TestSupport::waitFor([&] { return !a->academyLabel()->text().isEmpty(); }));
         QCOMPARE(a->academyLabel()->text(), QStringLiteral("计算机科学与技术学院"));
         const DevRequest sent = *server.lastRequest(kLdrCur + "getAcademySum");
         QCOMPARE(sent.params, (QJsonObject{{"userId", DemoAccounts::kAcademyLeader}, {"schoolId", CourseSignWorld::kSchoolId}, {"signStatus", 9}}));
+        QCOMPARE(server.requestCount(kLdrCur + "getAcademySum"), 1);
         QVERIFY(reappear());
         QVERIFY(reappear());
         QTest::qWait(50);
@@ -809,7 +812,6 @@ private slots:
     void academyLeaderRoad()
     {
         actAs(DemoAccounts::kAcademyLeader);
-        server.clearRequests();   // the school's academies asked too
         auto* a = new AcademyCourseSignTodayStatisticController;
         openStack(a);
         QVERIFY(TestSupport::waitFor([&] { return a->academyLabel()->text() == QStringLiteral("计算机科学与技术学院"); }));
