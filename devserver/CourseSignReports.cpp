@@ -400,11 +400,22 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         if (cls == w->m_reportClasses.constEnd() || !s.covers(*cls)) return refusedClass();
         return std::nullopt;
     };
-    // Leaders only, and an academy named must be theirs.
-    const auto leaderCheck = [refusedUser](const DevRequest& r, const ReportScope& s) -> std::optional<DevReply> {
+    // Leaders only, and a school, an academy or a major named must be in their range.
+    const auto leaderCheck = [w, refusedUser](const DevRequest& r, const ReportScope& s) -> std::optional<DevReply> {
         if (s.counselor()) return refusedUser();
+        if (reportHas(r, "schoolId") && reportId(r, "schoolId") != kSchoolId) {
+            return reportRefused(QStringLiteral("无权查看其他学校的签到统计"));
+        }
         if (reportHas(r, "academyId") && s.academyId != 0 && reportId(r, "academyId") != s.academyId) {
             return reportRefused(QStringLiteral("无权查看其他学院的签到统计"));
+        }
+        if (reportHas(r, "majorId") && s.academyId != 0) {
+            const qint64 majorId = reportId(r, "majorId");
+            for (const ReportClass& c : std::as_const(w->m_reportClasses)) {
+                if (c.majorId == majorId && c.academyId != s.academyId) {
+                    return reportRefused(QStringLiteral("无权查看其他学院的签到统计"));
+                }
+            }
         }
         return std::nullopt;
     };

@@ -1,13 +1,17 @@
 #pragma once
-// Stands in for the feature's screen until the feature is built: its name, the fields the
-// router sets and its title.
-#include "foundation/ui/FeaturePendingViewController.h"
+// The academy leader's today figures of their academy (menu code 17). Loads once, when its
+// view has loaded: coming back to it keeps the figures. Its name button opens nothing.
+#include "coursesign/reports/CourseSignTodayOverviewController.h"
 
-class AcademyCourseSignTodayStatisticController : public FeaturePendingViewController {
+class AcademyCourseSignTodayStatisticController : public CourseSignTodayOverviewController {
     Q_OBJECT
 public:
-    explicit AcademyCourseSignTodayStatisticController(QObject* parent = nullptr)
-        : FeaturePendingViewController(QStringLiteral("今日统计"), parent)
-    {
-    }
+    explicit AcademyCourseSignTodayStatisticController(QObject* parent = nullptr);
+    UILabel* academyLabel() const { return nameLabel(); }
+    UIButton* academyButton() const { return nameButton(); }
+
+    void viewDidLoad() override;
+
+protected:
+    void request(Shown shown, Failed failed) override;
 };

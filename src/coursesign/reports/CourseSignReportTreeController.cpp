@@ -4,6 +4,7 @@
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 
 CourseSignReportTreeController::CourseSignReportTreeController(QObject* parent) : BaseViewController(parent)
@@ -115,6 +116,13 @@ QString CourseSignReportTreeController::keyForRowAtIndexPath(UIExpandableTableVi
 void CourseSignReportTreeController::didSelectSubRowAtIndexPath(UIExpandableTableView*, const NSIndexPath& indexPath, int)
 {
     if (indexPath.row >= 0 && indexPath.row < m_rows.size()) openEntry(indexPath.row);
+}
+
+void CourseSignReportTreeController::pushNext(UIViewController* next, const QString& title)
+{
+    next->setTitle(title);
+    if (navigationController()) navigationController()->pushViewController(next, true);
+    else delete next;
 }
 
 #include "moc_CourseSignReportTreeController.cpp"

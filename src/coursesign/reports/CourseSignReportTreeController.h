@@ -89,6 +89,11 @@ protected:
     virtual bool request(Loaded loaded, Failed failed) = 0;
     // The sub-row of the `entry`-th row was tapped (entry is within the screen's records).
     virtual void openEntry(int entry) = 0;
+    // Titles `next` and pushes it on this screen's stack (animated); frees it when the screen
+    // is on no stack.
+    void pushNext(UIViewController* next, const QString& title);
+    // An id as its decimal text, empty when there is none ("%@级", "%@年级").
+    static QString idText(const std::optional<qint64>& id) { return id ? QString::number(*id) : QString(); }
 
 private:
     UIExpandableTableView* m_tableView = nullptr;

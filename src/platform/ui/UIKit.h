@@ -13,6 +13,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIPopupMenu.h"
+#include "platform/ui/UIProgressView.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UISearchController.h"

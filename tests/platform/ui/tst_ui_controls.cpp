@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QSignalSpy>
+#include <cmath>
+#include <limits>
 
 namespace {
 class Tile : public UICollectionViewCell {
@@ -396,6 +398,56 @@ private slots:
         QCOMPARE(tintPixels(plain), 0);
         QVERIFY(darkPixels(plain) > 0);    // Qt's cursor where no tint is set
         QGuiApplication::styleHints()->setCursorFlashTime(flash);
+    }
+
+    // The progress bar pins what it is given to 0..1 (NaN reads 0), draws the bar over the
+    // track in its tint to that fraction, and moves there over an animation when asked.
+    void progressViewPinsAndDraws_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<float>("progress");
+        QTest::newRow("inside") << 0.75f << 0.75f;
+        QTest::newRow("zero") << 0.f << 0.f;
+        QTest::newRow("one") << 1.f << 1.f;
+        QTest::newRow("above") << 1.5f << 1.f;
+        QTest::newRow("below") << -0.25f << 0.f;
+        QTest::newRow("nan") << std::nanf("") << 0.f;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << 1.f;
+    }
+    void progressViewPinsAndDraws()
+    {
+        QFETCH(float, value);
+        QFETCH(float, progress);
+        UIProgressView bar;
+        bar.resize(200, 10);
+        bar.setTrackTintColor(QColor("#ededed"));
+        bar.setProgressTintColor(QColor("#00bb9c"));
+        bar.setProgress(value);
+        QCOMPARE(bar.progress(), progress);
+        QCOMPARE(bar.shownProgress(), progress);
+        const QImage img = bar.grab().toImage();
+        const int filled = int(200 * progress);
+        if (filled > 0) QCOMPARE(QColor(img.pixel(filled - 1, 5)), QColor("#00bb9c"));
+        if (filled < 200) QCOMPARE(QColor(img.pixel(199, 5)), QColor("#ededed"));
+    }
+    void progressViewAnimates()
+    {
+        UIAnimation::setEnabled(true);
+        UIProgressView bar;
+        bar.resize(200, 10);
+        bar.setProgress(0.8f, true);
+        QCOMPARE(bar.progress(), 0.8f);                  // the value set at once
+        QVERIFY(bar.shownProgress() < 0.8f);              // the bar on its way
+        QVERIFY(TestSupport::waitFor([&] { return bar.shownProgress() == 0.8f; }));
+        // A new value while the bar moves wins; without animation it jumps.
+        bar.setProgress(0.1f, true);
+        bar.setProgress(0.3f);
+        QCOMPARE(bar.shownProgress(), 0.3f);
+        QTest::qWait(UIProgressView::kAnimationMs + 50);
+        QCOMPARE(bar.shownProgress(), 0.3f);
+        UIAnimation::setEnabled(false);
+        bar.setProgress(0.6f, true);
+        QCOMPARE(bar.shownProgress(), 0.6f);
     }
 };
 

@@ -1,0 +1,494 @@
+#include "coursesign/reports/CourseSignStatisticsCells.h"
+
+#include "foundation/ui/DateUtil.h"
+#include "foundation/ui/Palette.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIProgressView.h"
+
+#include <QPainter>
+
+namespace {
+const QString kStatsDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+void statsColour(std::initializer_list<UILabel*> labels, const QColor& colour)
+{
+    for (UILabel* l : labels) {
+        // Only a change: the pass also runs while drawing.
+        if (l && l->textColor() != colour) l->setTextColor(colour);
+    }
+}
+void statsGround(QWidget* w, const QColor& colour)
+{
+    if (!w || (w->autoFillBackground() && w->palette().color(QPalette::Window) == colour)) return;
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+}
+} // namespace
+
+namespace CourseSignStatisticsText {
+
+QString stateText(const QString& code)
+{
+    switch (code.trimmed().toInt()) {   // not a number: 0
+    case 0: return QStringLiteral("未签到");
+    case 1: return QStringLiteral("已签到");
+    case 2: return QStringLiteral("迟到");
+    case 3: return QStringLiteral("早退");
+    default: return QStringLiteral("请假");
+    }
+}
+
+QColor stateColor(const QString& code)
+{
+    switch (code.trimmed().toInt()) {
+    case 0: return Palette::alarm();
+    case 1: return Palette::theme();
+    default: return Palette::textLight();
+    }
+}
+
+QString clockOf(const QString& dateTime)
+{
+    const QDateTime t = QDateTime::fromString(dateTime, kStatsDateTime);
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+} // namespace CourseSignStatisticsText
+
+using namespace CourseSignStatisticsText;
+
+// ---- the base ----
+
+CourseSignStatisticsCell::CourseSignStatisticsCell(QWidget* parent) : UITableViewCell(UITableViewCellStyle::Default, QString(), parent)
+{
+    resize(375, 88);
+}
+
+UILabel* CourseSignStatisticsCell::addLabel(const char* name)
+{
+    auto* l = new UILabel(contentView());
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(Palette::font(Palette::kFontDetail));
+    return l;
+}
+
+QWidget* CourseSignStatisticsCell::addView(const char* name)
+{
+    auto* v = new QWidget(contentView());
+    v->setObjectName(QString::fromLatin1(name));
+    v->lower();
+    return v;
+}
+
+UIImageView* CourseSignStatisticsCell::addImage(const char* name)
+{
+    auto* v = new UIImageView(contentView());
+    v->setObjectName(QString::fromLatin1(name));
+    return v;
+}
+
+void CourseSignStatisticsCell::paintBackground(QWidget* back)
+{
+    statsGround(contentView(), Palette::panelSeparator());
+    statsGround(back, Qt::white);
+}
+
+void CourseSignStatisticsCell::stack(QWidget* back, const QList<QWidget*>& views)
+{
+    if (back) back->setGeometry(contentView()->rect().adjusted(0, 0, 0, -6));
+    int x = 12, y = 6;
+    const int width = contentView()->width();
+    for (QWidget* v : views) {
+        if (!v) continue;
+        const QSize s = v->sizeHint();
+        if (x > 12 && x + s.width() > width - 12) {
+            x = 12;
+            y += s.height() + 4;
+        }
+        v->setGeometry(x, y, s.width(), s.height());
+        v->raise();
+        x += s.width() + 6;
+    }
+}
+
+// ---- a lesson of one course (history) ----
+
+CounselorHisStuTheCoursetVCCell::CounselorHisStuTheCoursetVCCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+{
+    backView = addView("backView");
+    shangKeAddress = addLabel("shangKeAddress");
+    shangKeAddress->setText(QStringLiteral("上课地点："));
+    shangKeAddText = addLabel("shangKeAddText");
+    classTime = addLabel("classTime");
+    classTime->setText(QStringLiteral("上课时间："));
+    classTimeText = addLabel("classTimeText");
+    classBeginTime = addLabel("classBeginTime");
+    classBeginTime->setText(QStringLiteral("上课签到："));
+    classBeginTimeState = addLabel("classBeginTimeState");
+    classEndTime = addLabel("classEndTime");
+    classEndTime->setText(QStringLiteral("下课签到："));
+    classEndTimeState = addLabel("classEndTimeState");
+    classState = addLabel("classState");
+}
+
+void CounselorHisStuTheCoursetVCCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    stack(backView, {shangKeAddress, shangKeAddText, classTime, classTimeText, classBeginTime, classBeginTimeState,
+                     classEndTime, classEndTimeState, classState});
+    statsColour({shangKeAddress, shangKeAddText, classTime, classTimeText, classBeginTime, classEndTime}, Palette::textLight());
+}
+
+QString CounselorHisStuTheCoursetVCCell::getCurriculumStatisticsWith(const QString& code)
+{
+    if (classState) classState->setTextColor(stateColor(code));
+    return stateText(code);
+}
+
+void CounselorHisStuTheCoursetVCCell::signStateTheStartOrEndTime(UILabel* label, const QString& signTime)
+{
+    if (!label) return;
+    if (!signTime.isEmpty()) {
+        label->setTextColor(Palette::textLight());
+        label->setText(clockOf(signTime));
+    } else {
+        label->setTextColor(Palette::alarm());
+        label->setText(QStringLiteral("未签到"));
+    }
+}
+
+QString CounselorHisStuTheCoursetVCCell::getTheBeginAndEndTime() const
+{
+    const QDateTime begin = QDateTime::fromString(firstTime, kStatsDateTime);
+    const QDateTime end = QDateTime::fromString(endTime, kStatsDateTime);
+    return QStringLiteral("%1 %2-%3")
+        .arg(begin.isValid() ? begin.toString(QStringLiteral("yyyy年MM月dd日")) : QString(),
+             begin.isValid() ? begin.toString(QStringLiteral("HH:mm")) : QString(),
+             end.isValid() ? end.toString(QStringLiteral("HH:mm")) : QString());
+}
+
+QString CounselorHisStuTheCoursetVCCell::getNowTime(const QDate& date) const { return DateUtil::weekdayName(date); }
+
+void CounselorHisStuTheCoursetVCCell::getValueOutOfCounselorHisStuTheCoursetVCCell()
+{
+    paintBackground(backView);
+    if (classTimeText) classTimeText->setText(getTheBeginAndEndTime());
+    signStateTheStartOrEndTime(classBeginTimeState, shangSignTime);
+    signStateTheStartOrEndTime(classEndTimeState, xiaSignTime);
+    const QString state = getCurriculumStatisticsWith(theClassState);
+    if (classState) classState->setText(state);
+    if (shangKeAddText) shangKeAddText->setText(addressShangKe);
+}
+
+// ---- a lesson of today ----
+
+CounselorAnStuTheClassRecCell::CounselorAnStuTheClassRecCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+{
+    backView = addView("backView");
+    kejLabel = addLabel("kejLabel");
+    keteacher = addLabel("keteacher");
+    keteacher->setText(QStringLiteral("授课教师："));
+    keteacherText = addLabel("keteacherText");
+    keshiLabel = addLabel("keshiLabel");
+    keshiLabel->setText(QStringLiteral("课时："));
+    keshiText = addLabel("keshiText");
+    keAddress = addLabel("keAddress");
+    keAddress->setText(QStringLiteral("地点："));
+    keAdressText = addLabel("keAdressText");
+    shangLabel = addLabel("shangLabel");
+    shangLabel->setText(QStringLiteral("上课签到："));
+    shangTitleL = addLabel("shangTitleL");
+    xiaLabel = addLabel("xiaLabel");
+    xiaLabel->setText(QStringLiteral("下课签到："));
+    xiaTitleL = addLabel("xiaTitleL");
+    theCellState = addLabel("theCellState");
+}
+
+void CounselorAnStuTheClassRecCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    stack(backView, {kejLabel, theCellState, keteacher, keteacherText, keshiLabel, keshiText, keAddress, keAdressText,
+                     shangLabel, shangTitleL, xiaLabel, xiaTitleL});
+    statsColour({kejLabel}, Palette::textDark());
+    statsColour({keshiLabel, keshiText, shangLabel, xiaLabel, keteacher, keteacherText, keAddress, keAdressText},
+                Palette::textLight());
+}
+
+QString CounselorAnStuTheClassRecCell::getCurriculumStatisticsWith(const QString& code)
+{
+    if (theCellState) theCellState->setTextColor(stateColor(code));
+    return stateText(code);
+}
+
+void CounselorAnStuTheClassRecCell::signStateTheStartOrEndTime(UILabel* label, const QString& signTime)
+{
+    if (!label) return;
+    if (!signTime.isEmpty()) {
+        label->setTextColor(Palette::textLight());
+        label->setText(clockOf(signTime));
+    } else {
+        label->setTextColor(Palette::alarm());
+        label->setText(QStringLiteral("未签到"));
+    }
+}
+
+QString CounselorAnStuTheClassRecCell::getTheBeginAndEndTime() const
+{
+    return QStringLiteral("%1-%2").arg(clockOf(firstTime), clockOf(endTime));
+}
+
+QString CounselorAnStuTheClassRecCell::getNowTime(const QDate& date) const { return DateUtil::weekdayName(date); }
+
+void CounselorAnStuTheClassRecCell::getValueOutOfCounselorAnStuTheClassRecCell()
+{
+    paintBackground(backView);
+    if (keshiText) keshiText->setText(getTheBeginAndEndTime());
+    signStateTheStartOrEndTime(shangTitleL, shangSignTime);
+    signStateTheStartOrEndTime(xiaTitleL, xiaSignTime);
+    if (kejLabel) kejLabel->setText(currentTitle);
+    if (keteacherText) keteacherText->setText(teacherName);
+    if (keAdressText) keAdressText->setText(addressTheShouke);
+    const QString state = getCurriculumStatisticsWith(theCurState);
+    if (theCellState) theCellState->setText(state);
+}
+
+// ---- the count rows ----
+
+CourseSignCountRowCell::CourseSignCountRowCell(bool named, const char* nameOutlet, QWidget* parent)
+    : CourseSignStatisticsCell(parent)
+{
+    backView = addView("backView");
+    if (named) m_name = addLabel(nameOutlet);
+    totalPerson = addLabel("totalPerson");
+    nowPerson = addLabel("nowPerson");
+    shuLine = addLabel("shuLine");
+    shuLine->setText(QStringLiteral("|"));
+    qingJiaPerson = addLabel("qingJiaPerson");
+    latePerson = addLabel("latePerson");
+    shuErLine = addLabel("shuErLine");
+    shuErLine->setText(QStringLiteral("|"));
+    notSignPerson = addLabel("notSignPerson");
+}
+
+void CourseSignCountRowCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    stack(backView, {m_name, totalPerson, nowPerson, shuLine, qingJiaPerson, latePerson, shuErLine, notSignPerson});
+    drawLabelAll();
+}
+
+void CourseSignCountRowCell::drawLabelAll()
+{
+    statsColour({m_name}, Palette::textDark());
+    statsColour({totalPerson, nowPerson, shuLine, qingJiaPerson, latePerson, shuErLine}, Palette::textLight());
+    statsColour({notSignPerson}, Palette::alarm());
+}
+
+void CourseSignCountRowCell::fillCounts()
+{
+    paintBackground(backView);
+    if (totalPerson) totalPerson->setText(totalPersonText);
+    if (nowPerson) nowPerson->setText(nowPersonText);
+    if (qingJiaPerson) qingJiaPerson->setText(qingJiaPersonText);
+    if (latePerson) latePerson->setText(latePersonText);
+    if (notSignPerson) notSignPerson->setText(notSignPersonText);
+}
+
+CounselorTheClassRecCell::CounselorTheClassRecCell(QWidget* parent) : CourseSignCountRowCell(true, "personName", parent)
+{
+    personName = m_name;
+}
+
+void CounselorTheClassRecCell::getValueOutOfCell()
+{
+    fillCounts();
+    if (personName) personName->setText(currentPersonName);
+}
+
+CounselorClassSignCell::CounselorClassSignCell(QWidget* parent) : CourseSignCountRowCell(true, "currentClass", parent)
+{
+    currentClass = m_name;
+}
+
+void CounselorClassSignCell::getValueOutOfCell()
+{
+    fillCounts();
+    if (currentClass) currentClass->setText(currentName);
+}
+
+HomeCourseStateShowTableViewCell::HomeCourseStateShowTableViewCell(QWidget* parent)
+    : CourseSignCountRowCell(false, nullptr, parent)
+{
+}
+
+void HomeCourseStateShowTableViewCell::getValueOutOfHomeCourseStateShowTableViewCell() { fillCounts(); }
+
+// ---- history rows ----
+
+CounselorHistoryClassStuCell::CounselorHistoryClassStuCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+{
+    signStuText = addLabel("signStuText");
+    theStatePerson = addLabel("theStatePerson");
+    backView = addView("backView");
+    jiantou_tuimgv = addImage("jiantou_tuimgv");
+}
+
+void CounselorHistoryClassStuCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    stack(backView, {signStuText, theStatePerson, jiantou_tuimgv});
+    setTeamLabelFormat();
+}
+
+void CounselorHistoryClassStuCell::setTeamLabelFormat()
+{
+    if (signStuText) {
+        if (signStuText->font() != Palette::font(Palette::kFontBody)) signStuText->setFont(Palette::font(Palette::kFontBody));
+        signStuText->setTextColor(Palette::textDark());
+    }
+    statsColour({theStatePerson}, Palette::textLight());
+}
+
+void CounselorHistoryClassStuCell::getValueOutOfCounselorHistoryClassStuCell()
+{
+    paintBackground(backView);
+    if (signStuText) signStuText->setText(cellTitle);
+    if (theStatePerson) theStatePerson->setText(perBaiFenText);
+}
+
+CounselorHistoryClassStateCell::CounselorHistoryClassStateCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+{
+    signStateText = addLabel("signStateText");
+    theStatePerson = addLabel("theStatePerson");
+    jiantou_tuimgv = addImage("jiantou_tuimgv");
+    cellBackView = addView("cellBackView");
+}
+
+void CounselorHistoryClassStateCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    stack(cellBackView, {signStateText, theStatePerson, jiantou_tuimgv});
+}
+
+void CounselorHistoryClassStateCell::setTeamLabelFormat()
+{
+    if (signStateText) {
+        if (signStateText->font() != Palette::font(Palette::kFontBody)) signStateText->setFont(Palette::font(Palette::kFontBody));
+        signStateText->setTextColor(Palette::textDark());
+    }
+    statsColour({theStatePerson}, Palette::textLight());
+}
+
+void CounselorHistoryClassStateCell::drawRect()
+{
+    paintBackground(cellBackView);
+    setTeamLabelFormat();
+}
+
+void CounselorHistoryClassStateCell::paintEvent(QPaintEvent* e)
+{
+    CourseSignStatisticsCell::paintEvent(e);
+    drawRect();
+}
+
+CounselorHistoryClassListCell::CounselorHistoryClassListCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+{
+    backView = addView("backView");
+    classNameL = addLabel("classNameL");
+    theSignPerStu = addLabel("theSignPerStu");
+    theDetailImgv = addImage("theDetailImgv");
+}
+
+void CounselorHistoryClassListCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    stack(backView, {classNameL, theSignPerStu, theDetailImgv});
+}
+
+void CounselorHistoryClassListCell::drawRect()
+{
+    paintBackground(backView);
+    statsColour({theSignPerStu}, Palette::textLight());
+    statsColour({classNameL}, Palette::textDark());
+}
+
+void CounselorHistoryClassListCell::paintEvent(QPaintEvent* e)
+{
+    CourseSignStatisticsCell::paintEvent(e);
+    drawRect();
+}
+
+// ---- a state row ----
+
+CounselorAnStuTheClassStateCell::CounselorAnStuTheClassStateCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+{
+    backView = addView("backView");
+    stateLabel = addLabel("stateLabel");
+    imgvStateTu = addImage("imgvStateTu");
+}
+
+void CounselorAnStuTheClassStateCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    stack(backView, {imgvStateTu, stateLabel});
+}
+
+void CounselorAnStuTheClassStateCell::getValueTheCellWithOutOfCounselorAnStuTheClassStateCell()
+{
+    paintBackground(backView);
+    if (stateLabel) {
+        switch (theStateNum.trimmed().toInt()) {
+        case 0: stateLabel->setTextColor(Palette::alarm()); break;
+        case 1: stateLabel->setTextColor(Palette::theme()); break;
+        case 2: case 3: case 4: stateLabel->setTextColor(Palette::textLight()); break;
+        default: break;   // other codes keep the label's colour
+        }
+        stateLabel->setText(stateLabelText);
+    }
+}
+
+// ---- the school's progress row ----
+
+SchoolLeaderProgressTableViewCell::SchoolLeaderProgressTableViewCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+{
+    backView = addView("backView");
+    signStateText = addLabel("signStateText");
+    progressView = new UIProgressView(contentView());
+    progressView->setObjectName(QStringLiteral("progressView"));
+    signNumTextL = addLabel("signNumTextL");
+}
+
+void SchoolLeaderProgressTableViewCell::layoutSubviews()
+{
+    CourseSignStatisticsCell::layoutSubviews();
+    if (backView) backView->setGeometry(contentView()->rect());
+    const int h = contentView()->height();
+    if (signStateText) signStateText->setGeometry(18, 0, 60, h);
+    if (progressView) progressView->setGeometry(84, (h - 6) / 2, std::max(0, contentView()->width() / 2), 6);
+    if (signNumTextL) signNumTextL->setGeometry(84 + contentView()->width() / 2 + 6, 0, 60, h);
+    statsColour({signStateText}, Palette::textDark());
+    statsColour({signNumTextL}, Palette::textLight());
+    if (progressView) progressView->setBackgroundColor(Palette::panelSeparator());
+}
+
+void SchoolLeaderProgressTableViewCell::drawRect()
+{
+    if (!progressView) return;
+    if (progressView->progressTintColor() != Palette::theme()) progressView->setProgressTintColor(Palette::theme());
+    if (progressView->trackTintColor() != QColor(Qt::white)) progressView->setTrackTintColor(Qt::white);
+}
+
+void SchoolLeaderProgressTableViewCell::paintEvent(QPaintEvent* e)
+{
+    CourseSignStatisticsCell::paintEvent(e);
+    drawRect();
+}
+
+void SchoolLeaderProgressTableViewCell::setTheProgressValue()
+{
+    if (progressView) progressView->setProgress(float(numPerTrans), true);
+}
+
+#include "moc_CourseSignStatisticsCells.cpp"
