@@ -51,26 +51,64 @@ public:
     }
 };
 
-bool fillStore(IMMessageStore& store)
+// The conversations written straight into the store's file in one transaction (the store
+// makes its tables on open; filling through it would take one transaction per message).
+bool fillStore(const QString& path)
 {
+    {
+        IMMessageStore schema;
+        if (!schema.open(path)) return false;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) return false;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* message = nullptr;
+    sqlite3_stmt* conversation = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO im_message (conversation_type, target_id, direction, sender_id, object_name, content,"
+                       " received_status, sent_status, sent_time, received_time, message_uid, counted)"
+                       " VALUES (?,?,?,?,?,?,?,30,?,?,?,1)",
+                       -1, &message, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO im_conversation (conversation_type, target_id, last_time) VALUES (?,?,?)",
+                       -1, &conversation, nullptr);
     qint64 time = 1765000000000LL;
-    for (int i = 0; i < kConversations; ++i) {
+    bool ok = message && conversation;
+    for (int i = 0; ok && i < kConversations; ++i) {
         const bool group = i % 3 == 0;
-        const QString target = QString::number(group ? 500000 + i : 200000 + i);
-        for (int k = 0; k <= i % 3; ++k) {
-            IMMessage m;
-            m.conversationType = group ? IMConversationTypeGroup : IMConversationTypePrivate;
-            m.targetId = target;
-            m.senderUserId = group ? QString::number(300000 + i) : target;
-            m.messageDirection = IMMessageDirectionReceive;
-            m.receivedStatus = k == 0 && i % 2 ? IMReceivedStatusRead : IMReceivedStatusUnread;
-            m.sentTime = m.receivedTime = time += 1000;
-            m.messageUId = QStringLiteral("tab-%1-%2").arg(i).arg(k);
-            m.content = IMTextMessage::messageWithContent(QStringLiteral("第%1条消息：明天上午九点在图书馆三楼集合").arg(k + 1));
-            if (!store.insertMessage(m)) return false;
+        const int type = group ? IMConversationTypeGroup : IMConversationTypePrivate;
+        const QByteArray target = QByteArray::number(group ? 500000 + i : 200000 + i);
+        const QByteArray sender = group ? QByteArray::number(300000 + i) : target;
+        for (int k = 0; ok && k <= i % 3; ++k) {
+            const IMMessageContentPtr content =
+                IMTextMessage::messageWithContent(QStringLiteral("第%1条消息：明天上午九点在图书馆三楼集合").arg(k + 1));
+            const QByteArray body = content->encode();
+            const QByteArray name = content->objectName().toUtf8();
+            const QByteArray uid = QStringLiteral("tab-%1-%2").arg(i).arg(k).toUtf8();
+            time += 1000;
+            sqlite3_bind_int(message, 1, type);
+            sqlite3_bind_text(message, 2, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(message, 3, IMMessageDirectionReceive);
+            sqlite3_bind_text(message, 4, sender.constData(), int(sender.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(message, 5, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(message, 6, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(message, 7, k == 0 && i % 2 ? IMReceivedStatusRead : IMReceivedStatusUnread);
+            sqlite3_bind_int64(message, 8, time);
+            sqlite3_bind_int64(message, 9, time);
+            sqlite3_bind_text(message, 10, uid.constData(), int(uid.size()), SQLITE_TRANSIENT);
+            ok = sqlite3_step(message) == SQLITE_DONE;
+            sqlite3_reset(message);
+            sqlite3_bind_int(conversation, 1, type);
+            sqlite3_bind_text(conversation, 2, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(conversation, 3, time);
+            ok = ok && sqlite3_step(conversation) == SQLITE_DONE;
+            sqlite3_reset(conversation);
         }
     }
-    return true;
+    sqlite3_finalize(message);
+    sqlite3_finalize(conversation);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 struct Tab {
@@ -159,11 +197,12 @@ QStringList rawRows()
     if (sqlite3_open_v2(g_storePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT c.target_id, m.content, m.sent_time,"
-                       " (SELECT COUNT(*) FROM im_message u WHERE u.conversation_type = c.conversation_type"
-                       "  AND u.target_id = c.target_id AND u.counted = 1 AND u.received_status = 0)"
+                       "SELECT c.target_id, m.content, m.sent_time, IFNULL(u.n, 0)"
                        " FROM im_conversation c LEFT JOIN im_message m ON m.message_id = (SELECT MAX(message_id)"
                        "  FROM im_message x WHERE x.conversation_type = c.conversation_type AND x.target_id = c.target_id)"
+                       " LEFT JOIN (SELECT conversation_type, target_id, COUNT(*) AS n FROM im_message"
+                       "  WHERE counted = 1 AND received_status = 0 GROUP BY conversation_type, target_id) u"
+                       "  ON u.conversation_type = c.conversation_type AND u.target_id = c.target_id"
                        " ORDER BY c.is_top DESC, c.last_time DESC, c.rowid DESC",
                        -1, &st, nullptr);
     rows.reserve(kConversations);
@@ -273,7 +312,7 @@ int main(int argc, char** argv)
     IMMessageStore& store = IMKit::getInstance().client().messageStore();
     QElapsedTimer fill;
     fill.start();
-    if (!store.open(g_storePath) || !fillStore(store)) {
+    if (!fillStore(g_storePath) || !store.open(g_storePath)) {
         std::fprintf(stderr, "cannot fill the store\n");
         return 1;
     }
