@@ -15,7 +15,7 @@
 
 namespace DemoData {
 
-bool seed(DevServer& server, QString* error)
+bool seed(DevServer& server, QString* error, int largeIntake)
 {
     // School 1001 "江城理工大学": an account of every role.
     DemoAccounts::addTo(server);
@@ -26,7 +26,7 @@ bool seed(DevServer& server, QString* error)
     EvaluationWorld::install(server);
     ActivityWorld::install(server);
     QString fault;
-    if (!EnrollmentRoutes::install(server, &fault)) {
+    if (!EnrollmentRoutes::install(server, &fault, largeIntake)) {
         if (error) *error = QStringLiteral("enrollment world not installed: ") + fault;
         return false;
     }

@@ -536,7 +536,7 @@ DevReply roomStatistics(Call& c)
 }
 } // namespace
 
-bool install(DevServer& server, QString* error)
+bool install(DevServer& server, QString* error, int largeIntake)
 {
     auto world = std::make_shared<EnrollWorld>();
     world->server = &server;
@@ -545,6 +545,7 @@ bool install(DevServer& server, QString* error)
         if (error) *error = fault;
         return false;
     }
+    world->addLargeIntake(largeIntake);
     UploadStore* uploads = &server.uploads();
 
     const auto route = [&server, world](const QString& path, Body body) {

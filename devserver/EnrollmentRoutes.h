@@ -20,5 +20,7 @@ namespace EnrollmentRoutes {
 // Registers every route of "regStdService", "GrabDormitoryService" and the registration photo
 // upload; returns false, with `error` naming the file and its fault, when the fixtures cannot
 // be read (no route is then installed).
-bool install(DevServer& server, QString* error = nullptr);
+// `largeIntake` generated new students join one class (see EnrollWorld::addLargeIntake); none
+// by default.
+bool install(DevServer& server, QString* error = nullptr, int largeIntake = 0);
 } // namespace EnrollmentRoutes

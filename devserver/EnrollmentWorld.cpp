@@ -227,6 +227,28 @@ QJsonArray EnrollWorld::bookingSums(const QList<const EnrollStudent*>& list, con
     return out;
 }
 
+void EnrollWorld::addLargeIntake(int count)
+{
+    if (count <= 0 || order.isEmpty()) return;
+    const EnrollStudent& first = students[order.first()];
+    static const QStringList surnames{"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙"};
+    static const QStringList given{"子涵", "欣怡", "梓轩", "雨桐", "浩然", "思远", "佳怡", "宇航", "诗琪", "俊杰", "一诺", "明哲"};
+    for (int i = 1; i <= count; ++i) {
+        EnrollStudent s;
+        s.stdId = 900000 + i;
+        if (students.contains(s.stdId)) continue;
+        s.academyId = first.academyId;
+        s.majorId = first.majorId;
+        s.classId = first.classId;
+        s.stdCd = QStringLiteral("2026%1").arg(900000 + i, 6, 10, QLatin1Char('0'));
+        s.stdName = surnames.at(i % surnames.size()) + given.at((i / surnames.size()) % given.size());
+        s.record = QJsonObject{{"idNumber", QStringLiteral("4201012008%1").arg(i, 8, 10, QLatin1Char('0'))}, {"grade", 2026}};
+        s.flags = QJsonObject{{"isFillInfo", i % 3 ? 1 : 0}, {"isFee", i % 2}, {"isReg", i % 4 ? 1 : 0}, {"isDorm", i % 5 ? 0 : 1}};
+        order << s.stdId;
+        students.insert(s.stdId, s);
+    }
+}
+
 bool EnrollWorld::load(const QString& fixtureDir, QString* fault)
 {
     const QDir dir(fixtureDir);

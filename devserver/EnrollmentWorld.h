@@ -94,6 +94,11 @@ struct EnrollWorld {
     // Seeds the world from the fixture folder; false when a file cannot be read, with `fault`
     // (when given) naming the file and what is wrong with it.
     bool load(const QString& fixtureDir, QString* fault = nullptr);
+    // Adds `count` generated new students (student numbers from "2026900001", ids from 900001)
+    // to the class of the first seeded student, so that one class list and the searches run
+    // over a whole intake. Only on request (the program's --large-intake): the demo's world is
+    // the fixture's.
+    void addLargeIntake(int count);
 };
 
 } // namespace EnrollmentRoutes

@@ -70,8 +70,12 @@ int main(int argc, char* argv[])
                                     QStringLiteral("lat,lon"));
     QCommandLineOption walkToOption(QStringLiteral("walk-to"), QStringLiteral("Make the running server (on --port) walk LAT,LON;LAT,LON;..., then exit."),
                                     QStringLiteral("points"));
+    QCommandLineOption largeIntakeOption(QStringLiteral("large-intake"),
+                                         QStringLiteral("Add N generated new students to one class of the enrollment world (for measuring the staff's lists)."),
+                                         QStringLiteral("n"), QStringLiteral("0"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
+    parser.addOption(largeIntakeOption);
     parser.addOptions({nmeaPortOption, positionOption, walkOption, moveToOption, walkToOption});
     ChatRelay::addCommandLineOptions(parser);
     parser.process(app);
@@ -102,7 +106,7 @@ int main(int argc, char* argv[])
     server.setFixtureDir(parser.value(fixturesOption));
     server.setRequireSession(true);
     QString seedError;
-    if (!DemoData::seed(server, &seedError)) {
+    if (!DemoData::seed(server, &seedError, parser.value(largeIntakeOption).toInt())) {
         QTextStream(stderr) << "cannot start the demo: " << seedError << "\n";
         return 1;
     }

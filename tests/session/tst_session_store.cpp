@@ -92,6 +92,10 @@ private slots:
         storeQueue().inDatabase([&](DBDatabase& db) { after = DBHelper::isTableOK(QStringLiteral("use_info_tb"), db); });
         QVERIFY(after);
         QCOMPARE(QFile::permissions(storeQueue().path()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        // The write-ahead log beside it holds the same rows: the owner's only too.
+        QVERIFY(QFile::exists(storeQueue().path() + QStringLiteral("-wal")));
+        QCOMPARE(QFile::permissions(storeQueue().path() + QStringLiteral("-wal")) & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
     }
 
     void init()

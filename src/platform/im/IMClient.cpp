@@ -396,7 +396,7 @@ public:
         const bool keep = (flag & IMMessagePersistentPersisted) && (!unknown || config(&Core::showUnknown));
         if (keep && store.isOpen()) {
             const QString base = safeName(message.messageUId);
-            message.content->storeMediaIn(mediaFolderFor(config(&Core::userId)),
+            message.content->storeMediaIn(mediaFolder(),
                                           base.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : base);
             store.insertMessage(message);
         } else if (!keep) {
@@ -447,6 +447,20 @@ public:
             handler(n);
         });
     }
+
+    // The current user's media folder, made and allowed once per user (a burst of received
+    // messages would otherwise ask the file system for it once per message).
+    QString mediaFolder()
+    {
+        const QString id = config(&Core::userId);
+        if (mediaFolderUser != id || mediaFolderPath.isEmpty()) {
+            mediaFolderPath = mediaFolderFor(id);
+            mediaFolderUser = id;
+        }
+        return mediaFolderPath;
+    }
+    QString mediaFolderUser;   // client thread only
+    QString mediaFolderPath;
 
     static QString mediaFolderFor(const QString& id)
     {

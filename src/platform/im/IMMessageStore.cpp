@@ -6,18 +6,22 @@
 #include <QFile>
 #include <sqlite3.h>
 
-// A prepared statement that finalizes itself.
+// A statement of the store's cache, ready to bind; reset (not finalized) when it goes, so the
+// next call with the same text reuses it.
 struct IMMessageStore::Statement {
     sqlite3_stmt* stmt = nullptr;
     int index = 0;
 
-    Statement(sqlite3* db, const QString& sql)
+    Statement(const IMMessageStore& store, const QString& sql) : stmt(store.prepared(sql)) {}
+    ~Statement()
     {
-        if (db && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            stmt = nullptr;
+        if (stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
         }
     }
-    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
     bool ok() const { return stmt != nullptr; }
 
     Statement& bind(qint64 value)
@@ -78,6 +82,13 @@ const char* const kSchema[] = {
 const QString kMessageColumns = QStringLiteral(
     "message_id, conversation_type, target_id, direction, sender_id, object_name, content, received_status,"
     " sent_status, sent_time, received_time, message_uid, extra");
+// The same columns of the newest message of each conversation row `c` (joined as `m`).
+const QString kLatestMessageColumns = QStringLiteral(
+    "m.message_id, m.conversation_type, m.target_id, m.direction, m.sender_id, m.object_name, m.content,"
+    " m.received_status, m.sent_status, m.sent_time, m.received_time, m.message_uid, m.extra");
+const QString kLatestMessageJoin = QStringLiteral(
+    " LEFT JOIN im_message m ON m.message_id = (SELECT MAX(x.message_id) FROM im_message x"
+    " WHERE x.conversation_type = c.conversation_type AND x.target_id = c.target_id)");
 
 QString placeholders(qsizetype n)
 {
@@ -105,9 +116,14 @@ IMMessageStore::~IMMessageStore()
 bool IMMessageStore::open(const QString& path, QString* error)
 {
     QMutexLocker lock(&m_mutex);
+    finalizeStatements();
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;
+    }
+    {
+        QMutexLocker counts(&m_countMutex);
+        m_unread.clear();
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
@@ -130,14 +146,73 @@ bool IMMessageStore::open(const QString& path, QString* error)
             return false;
         }
     }
+    // Owner only before the log files exist: they take the file's permissions.
     AppPaths::makeOwnerOnly(path);
+    // Written ahead: a commit appends to the log and does not wait for the disk, so a burst of
+    // received messages is not a burst of disk flushes. A crash keeps every committed message
+    // up to the last flush of the log and never a half-written one.
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
     m_path = path;
+    reloadUnreadCounts();
     return true;
+}
+
+sqlite3_stmt* IMMessageStore::prepared(const QString& sql) const
+{
+    if (!m_db) {
+        return nullptr;
+    }
+    if (sqlite3_stmt* cached = m_statements.value(sql)) {
+        return cached;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+void IMMessageStore::finalizeStatements()
+{
+    for (sqlite3_stmt* stmt : std::as_const(m_statements)) {
+        sqlite3_finalize(stmt);
+    }
+    m_statements.clear();
+}
+
+void IMMessageStore::reloadUnreadCounts()
+{
+    QHash<ConversationKey, int> counts;
+    Statement st(*this, QStringLiteral("SELECT conversation_type, target_id, COUNT(*) FROM im_message"
+                                       " WHERE counted = 1 AND received_status = 0 GROUP BY conversation_type, target_id"));
+    while (st.step()) {
+        counts.insert(ConversationKey(int(st.integer(0)), st.text(1)), int(st.integer(2)));
+    }
+    QMutexLocker lock(&m_countMutex);
+    m_unread = std::move(counts);
+}
+
+void IMMessageStore::setUnread(const ConversationKey& key, int count)
+{
+    QMutexLocker lock(&m_countMutex);
+    if (count > 0) {
+        m_unread.insert(key, count);
+    } else {
+        m_unread.remove(key);
+    }
 }
 
 void IMMessageStore::close()
 {
     QMutexLocker lock(&m_mutex);
+    finalizeStatements();
+    {
+        QMutexLocker counts(&m_countMutex);
+        m_unread.clear();
+    }
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -179,7 +254,7 @@ bool IMMessageStore::insertMessage(IMMessage& message)
     if (!exec("BEGIN IMMEDIATE")) {
         return false;
     }
-    Statement insert(m_db, QStringLiteral(
+    Statement insert(*this, QStringLiteral(
         "INSERT INTO im_message (conversation_type, target_id, direction, sender_id, object_name, content,"
         " received_status, sent_status, sent_time, received_time, message_uid, extra, counted)"
         " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
@@ -195,7 +270,7 @@ bool IMMessageStore::insertMessage(IMMessage& message)
     const qint64 id = ok ? sqlite3_last_insert_rowid(m_db) : 0;
     if (ok) {
         const qint64 when = message.sentTime ? message.sentTime : message.receivedTime;
-        Statement upsert(m_db, QStringLiteral(
+        Statement upsert(*this, QStringLiteral(
             "INSERT INTO im_conversation (conversation_type, target_id, last_time) VALUES (?,?,?)"
             " ON CONFLICT (conversation_type, target_id) DO UPDATE SET last_time = MAX(last_time, excluded.last_time)"));
         ok = upsert.ok() && upsert.bind(message.conversationType).bind(message.targetId).bind(when).run();
@@ -206,6 +281,10 @@ bool IMMessageStore::insertMessage(IMMessage& message)
     }
     message.messageId = id;
     message.objectName = message.content->objectName();
+    if (counted && message.receivedStatus == IMReceivedStatusUnread) {
+        QMutexLocker counts(&m_countMutex);
+        ++m_unread[ConversationKey(message.conversationType, message.targetId)];
+    }
     return true;
 }
 
@@ -219,7 +298,7 @@ bool IMMessageStore::containsMessageUId(const QString& messageUId) const
 bool IMMessageStore::updateSentStatus(qint64 messageId, int sentStatus, const QString& messageUId, qint64 sentTime)
 {
     QMutexLocker lock(&m_mutex);
-    Statement st(m_db, QStringLiteral(
+    Statement st(*this, QStringLiteral(
         "UPDATE im_message SET sent_status = ?, message_uid = COALESCE(?, message_uid),"
         " sent_time = CASE WHEN ? > 0 THEN ? ELSE sent_time END WHERE message_id = ?"));
     return st.ok()
@@ -231,29 +310,34 @@ bool IMMessageStore::updateSentStatus(qint64 messageId, int sentStatus, const QS
 QList<IMMessage> IMMessageStore::selectMessages(const QString& where, const std::function<void(Statement&)>& bind) const
 {
     QList<IMMessage> list;
-    Statement st(m_db, QStringLiteral("SELECT %1 FROM im_message WHERE %2").arg(kMessageColumns, where));
+    Statement st(*this, QStringLiteral("SELECT %1 FROM im_message WHERE %2").arg(kMessageColumns, where));
     if (!st.ok()) {
         return list;
     }
     bind(st);
     while (st.step()) {
-        IMMessage m;
-        m.messageId = st.integer(0);
-        m.conversationType = int(st.integer(1));
-        m.targetId = st.text(2);
-        m.messageDirection = int(st.integer(3));
-        m.senderUserId = st.text(4);
-        m.objectName = st.text(5);
-        m.content = IMContentRegistry::getInstance().decode(m.objectName, st.blob(6));
-        m.receivedStatus = int(st.integer(7));
-        m.sentStatus = int(st.integer(8));
-        m.sentTime = st.integer(9);
-        m.receivedTime = st.integer(10);
-        m.messageUId = st.text(11);
-        m.extra = st.text(12);
-        list.append(m);
+        list.append(messageFrom(st, 0));
     }
     return list;
+}
+
+IMMessage IMMessageStore::messageFrom(const Statement& row, int first)
+{
+    IMMessage m;
+    m.messageId = row.integer(first + 0);
+    m.conversationType = int(row.integer(first + 1));
+    m.targetId = row.text(first + 2);
+    m.messageDirection = int(row.integer(first + 3));
+    m.senderUserId = row.text(first + 4);
+    m.objectName = row.text(first + 5);
+    m.content = IMContentRegistry::getInstance().decode(m.objectName, row.blob(first + 6));
+    m.receivedStatus = int(row.integer(first + 7));
+    m.sentStatus = int(row.integer(first + 8));
+    m.sentTime = row.integer(first + 9);
+    m.receivedTime = row.integer(first + 10);
+    m.messageUId = row.text(first + 11);
+    m.extra = row.text(first + 12);
+    return m;
 }
 
 std::optional<IMMessage> IMMessageStore::message(qint64 messageId) const
@@ -283,7 +367,7 @@ QList<IMMessage> IMMessageStore::historyMessages(int conversationType, const QSt
 
 int IMMessageStore::countWhere(const QString& where, const std::function<void(Statement&)>& bind) const
 {
-    Statement st(m_db, QStringLiteral("SELECT COUNT(*) FROM im_message WHERE %1").arg(where));
+    Statement st(*this, QStringLiteral("SELECT COUNT(*) FROM im_message WHERE %1").arg(where));
     if (!st.ok()) {
         return 0;
     }
@@ -310,7 +394,7 @@ bool IMMessageStore::deleteMessages(const QList<qint64>& messageIds)
     if (!exec("BEGIN IMMEDIATE")) {
         return false;
     }
-    Statement st(m_db, QStringLiteral("DELETE FROM im_message WHERE message_id = ?"));
+    Statement st(*this, QStringLiteral("DELETE FROM im_message WHERE message_id = ?"));
     bool ok = st.ok();
     for (qint64 id : messageIds) {
         if (!ok) {
@@ -324,51 +408,64 @@ bool IMMessageStore::deleteMessages(const QList<qint64>& messageIds)
         exec("ROLLBACK");
         return false;
     }
+    // Unread messages may be among them: count again (deleting is rare).
+    reloadUnreadCounts();
     return true;
 }
 
 bool IMMessageStore::clearMessages(int conversationType, const QString& targetId)
 {
     QMutexLocker lock(&m_mutex);
-    Statement st(m_db, QStringLiteral("DELETE FROM im_message WHERE conversation_type = ? AND target_id = ?"));
-    return st.ok() && st.bind(conversationType).bind(targetId).run();
+    Statement st(*this, QStringLiteral("DELETE FROM im_message WHERE conversation_type = ? AND target_id = ?"));
+    const bool ok = st.ok() && st.bind(conversationType).bind(targetId).run();
+    if (ok) {
+        setUnread(ConversationKey(conversationType, targetId), 0);
+    }
+    return ok;
 }
 
 int IMMessageStore::unreadCount(int conversationType, const QString& targetId) const
 {
-    QMutexLocker lock(&m_mutex);
-    return countWhere(QStringLiteral("counted = 1 AND received_status = 0 AND conversation_type = ? AND target_id = ?"),
-                      [&](Statement& st) { st.bind(conversationType).bind(targetId); });
+    QMutexLocker lock(&m_countMutex);
+    return m_unread.value(ConversationKey(conversationType, targetId));
 }
 
 int IMMessageStore::unreadCount(const QList<int>& conversationTypes) const
 {
-    QMutexLocker lock(&m_mutex);
-    if (conversationTypes.isEmpty()) {
-        return 0;
+    QMutexLocker lock(&m_countMutex);
+    int total = 0;
+    for (auto it = m_unread.cbegin(); it != m_unread.cend(); ++it) {
+        if (conversationTypes.contains(it.key().first)) {
+            total += it.value();
+        }
     }
-    return countWhere(QStringLiteral("counted = 1 AND received_status = 0 AND ") + typeFilter(conversationTypes),
-                      [&](Statement& st) {
-                          for (int type : conversationTypes) {
-                              st.bind(type);
-                          }
-                      });
+    return total;
 }
 
 int IMMessageStore::totalUnreadCount() const
 {
-    QMutexLocker lock(&m_mutex);
-    return countWhere(QStringLiteral("counted = 1 AND received_status = 0"), [](Statement&) {});
+    QMutexLocker lock(&m_countMutex);
+    int total = 0;
+    for (int count : m_unread) {
+        total += count;
+    }
+    return total;
 }
 
 bool IMMessageStore::clearMessagesUnreadStatus(int conversationType, const QString& targetId)
 {
     QMutexLocker lock(&m_mutex);
-    Statement st(m_db, QStringLiteral("UPDATE im_message SET received_status = 1"
+    Statement st(*this, QStringLiteral("UPDATE im_message SET received_status = 1"
                                       " WHERE conversation_type = ? AND target_id = ? AND received_status = 0"));
-    return st.ok() && st.bind(conversationType).bind(targetId).run();
+    const bool ok = st.ok() && st.bind(conversationType).bind(targetId).run();
+    if (ok) {
+        setUnread(ConversationKey(conversationType, targetId), 0);
+    }
+    return ok;
 }
 
+// A row of "SELECT c.conversation_type, c.target_id, c.last_time, c.is_top, <the newest
+// message's columns>" (the message's columns are NULL for a conversation without messages).
 IMConversation IMMessageStore::conversationFrom(Statement& row) const
 {
     IMConversation c;
@@ -376,15 +473,13 @@ IMConversation IMMessageStore::conversationFrom(Statement& row) const
     c.targetId = row.text(1);
     c.sentTime = row.integer(2);
     c.isTop = row.integer(3) != 0;
-    c.unreadMessageCount = countWhere(
-        QStringLiteral("counted = 1 AND received_status = 0 AND conversation_type = ? AND target_id = ?"),
-        [&](Statement& st) { st.bind(c.conversationType).bind(c.targetId); });
-    const QList<IMMessage> latest = selectMessages(
-        QStringLiteral("conversation_type = ? AND target_id = ? ORDER BY message_id DESC LIMIT 1"),
-        [&](Statement& st) { st.bind(c.conversationType).bind(c.targetId); });
-    if (!latest.isEmpty()) {
+    {
+        QMutexLocker lock(&m_countMutex);
+        c.unreadMessageCount = m_unread.value(ConversationKey(c.conversationType, c.targetId));
+    }
+    if (sqlite3_column_type(row.stmt, 4) != SQLITE_NULL) {
         c.hasLatestMessage = true;
-        c.latestMessage = latest.first();
+        c.latestMessage = messageFrom(row, 4);
         c.objectName = c.latestMessage.objectName;
     }
     return c;
@@ -394,9 +489,12 @@ QList<IMConversation> IMMessageStore::conversationList(const QList<int>& convers
 {
     QMutexLocker lock(&m_mutex);
     QList<IMConversation> list;
-    Statement st(m_db, QStringLiteral("SELECT conversation_type, target_id, last_time, is_top FROM im_conversation"
-                                      " WHERE %1 ORDER BY is_top DESC, last_time DESC, rowid DESC")
-                           .arg(typeFilter(conversationTypes)));
+    QString filter = typeFilter(conversationTypes);
+    filter.replace(QStringLiteral("conversation_type"), QStringLiteral("c.conversation_type"));
+    Statement st(*this, QStringLiteral("SELECT c.conversation_type, c.target_id, c.last_time, c.is_top, %1"
+                                       " FROM im_conversation c%2 WHERE %3"
+                                       " ORDER BY c.is_top DESC, c.last_time DESC, c.rowid DESC")
+                            .arg(kLatestMessageColumns, kLatestMessageJoin, filter));
     if (!st.ok()) {
         return list;
     }
@@ -412,8 +510,9 @@ QList<IMConversation> IMMessageStore::conversationList(const QList<int>& convers
 std::optional<IMConversation> IMMessageStore::conversation(int conversationType, const QString& targetId) const
 {
     QMutexLocker lock(&m_mutex);
-    Statement st(m_db, QStringLiteral("SELECT conversation_type, target_id, last_time, is_top FROM im_conversation"
-                                      " WHERE conversation_type = ? AND target_id = ?"));
+    Statement st(*this, QStringLiteral("SELECT c.conversation_type, c.target_id, c.last_time, c.is_top, %1"
+                                       " FROM im_conversation c%2 WHERE c.conversation_type = ? AND c.target_id = ?")
+                            .arg(kLatestMessageColumns, kLatestMessageJoin));
     if (!st.ok()) {
         return std::nullopt;
     }
@@ -430,22 +529,23 @@ bool IMMessageStore::removeConversation(int conversationType, const QString& tar
     if (!exec("BEGIN IMMEDIATE")) {
         return false;
     }
-    Statement read(m_db, QStringLiteral("UPDATE im_message SET received_status = 1"
+    Statement read(*this, QStringLiteral("UPDATE im_message SET received_status = 1"
                                         " WHERE conversation_type = ? AND target_id = ? AND received_status = 0"));
     bool ok = read.ok() && read.bind(conversationType).bind(targetId).run();
-    Statement remove(m_db, QStringLiteral("DELETE FROM im_conversation WHERE conversation_type = ? AND target_id = ?"));
+    Statement remove(*this, QStringLiteral("DELETE FROM im_conversation WHERE conversation_type = ? AND target_id = ?"));
     ok = ok && remove.ok() && remove.bind(conversationType).bind(targetId).run();
     const bool existed = ok && sqlite3_changes(m_db) > 0;
     if (!ok || !exec("COMMIT")) {
         exec("ROLLBACK");
         return false;
     }
+    setUnread(ConversationKey(conversationType, targetId), 0);
     return existed;
 }
 
 bool IMMessageStore::setConversationToTop(int conversationType, const QString& targetId, bool isTop)
 {
     QMutexLocker lock(&m_mutex);
-    Statement st(m_db, QStringLiteral("UPDATE im_conversation SET is_top = ? WHERE conversation_type = ? AND target_id = ?"));
+    Statement st(*this, QStringLiteral("UPDATE im_conversation SET is_top = ? WHERE conversation_type = ? AND target_id = ?"));
     return st.ok() && st.bind(isTop ? 1 : 0).bind(conversationType).bind(targetId).run() && sqlite3_changes(m_db) == 1;
 }

@@ -2,12 +2,20 @@
 // The kit's own message store: one SQLite file per user in the Documents folder. It keeps the
 // stored messages and the conversation list, and answers the unread counts. Every call is
 // safe from any thread (one lock per store); SQL uses bound parameters only.
+//
+// A burst of received notices writes one message after another while the messages tab and
+// the tab bar's badge read: the file is written ahead (a commit appends to the log without
+// waiting for the disk), statements are prepared once per open store, the unread counts are
+// kept in memory (read under a lock of their own, so a badge never waits for a write or a
+// long list read) and the conversation list is one query.
 #include "platform/im/IMMessage.h"
 
+#include <QHash>
 #include <QMutex>
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class IMMessageStore {
 public:
@@ -52,12 +60,25 @@ public:
 
 private:
     struct Statement;
+    using ConversationKey = QPair<int, QString>;
     bool exec(const char* sql) const;
+    sqlite3_stmt* prepared(const QString& sql) const;
+    void finalizeStatements();
     int countWhere(const QString& where, const std::function<void(Statement&)>& bind) const;
     QList<IMMessage> selectMessages(const QString& where, const std::function<void(Statement&)>& bind) const;
+    static IMMessage messageFrom(const Statement& row, int first);
     IMConversation conversationFrom(Statement& row) const;
+    // Reads the unread counts of every conversation from the file (under m_mutex).
+    void reloadUnreadCounts();
+    void setUnread(const ConversationKey& key, int count);
 
     mutable QMutex m_mutex;
     sqlite3* m_db = nullptr;
     QString m_path;
+    mutable QHash<QString, sqlite3_stmt*> m_statements;   // prepared once per open file
+
+    // Unread counted messages per conversation (absent: none), written under m_mutex and then
+    // m_countMutex, read under m_countMutex alone.
+    mutable QMutex m_countMutex;
+    QHash<ConversationKey, int> m_unread;
 };

@@ -12,8 +12,12 @@ DBQueue* DBHelper::getDatabaseQueue()
     }());
     static const bool ownerOnly = [] {
         // Contacts are personal data: the file is the owner's only.
-        if (queue.isOpen() && QFile::exists(queue.path())) {
-            AppPaths::makeOwnerOnly(queue.path());
+        // The write-ahead log and its index hold the same rows; SQLite makes them again with
+        // the file's own permissions.
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            if (queue.isOpen() && QFile::exists(queue.path() + suffix)) {
+                AppPaths::makeOwnerOnly(queue.path() + suffix);
+            }
         }
         return true;
     }();

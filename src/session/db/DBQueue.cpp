@@ -305,6 +305,12 @@ DBQueue::DBQueue(const QString& path) : m_path(path)
             return;
         }
         sqlite3_busy_timeout(db, 5000);
+        // Written ahead: a commit appends to the log without waiting for the disk, so the many
+        // small units of work of a burst of received notices (a request row each) are not a
+        // burst of disk flushes. A crash keeps every unit committed up to the log's last flush,
+        // never half of one.
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         m_database = new DBDatabase(db);
     });
 }

@@ -87,7 +87,10 @@ private slots:
 
     void init()
     {
-        QFile::remove(AppPaths::documentPath(QStringLiteral("store-test.sqlite")));
+        store.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile::remove(AppPaths::documentPath(QStringLiteral("store-test.sqlite")) + QLatin1String(suffix));
+        }
         store = std::make_unique<IMMessageStore>();
         QVERIFY(store->open(AppPaths::documentPath(QStringLiteral("store-test.sqlite"))));
     }
@@ -243,6 +246,86 @@ private slots:
         // A new message brings it back.
         add(6, QStringLiteral("1"), std::make_shared<NoticeTestMessage>());
         QCOMPARE(store->unreadCount(6, QStringLiteral("1")), 1);
+    }
+
+    // The unread counts are kept in memory beside the file: after every kind of write they
+    // equal what a store opened afresh on the same file counts.
+    void unreadCountsFollowEveryWrite()
+    {
+        const QString path = AppPaths::documentPath(QStringLiteral("store-test.sqlite"));
+        const auto sameAsFile = [&](const char* step) {
+            IMMessageStore fresh;
+            if (!fresh.open(path)) {
+                qWarning() << step << "cannot reopen";
+                return false;
+            }
+            for (const QList<int>& types : {QList<int>{1}, QList<int>{3}, QList<int>{6}, QList<int>{1, 3, 6}}) {
+                if (fresh.unreadCount(types) != store->unreadCount(types)) {
+                    qWarning() << step << types << fresh.unreadCount(types) << store->unreadCount(types);
+                    return false;
+                }
+            }
+            for (const IMConversation& c : fresh.conversationList({})) {
+                if (store->unreadCount(c.conversationType, c.targetId) != c.unreadMessageCount) {
+                    qWarning() << step << c.targetId << c.unreadMessageCount;
+                    return false;
+                }
+            }
+            return fresh.totalUnreadCount() == store->totalUnreadCount();
+        };
+        for (int i = 0; i < 3; ++i) {
+            add(1, QStringLiteral("20001"), text(QString::number(i)));
+            add(3, QStringLiteral("501"), text(QString::number(i)));
+        }
+        add(6, QStringLiteral("1"), std::make_shared<NoticeTestMessage>());
+        add(1, QStringLiteral("103"), std::make_shared<KeptTestMessage>());
+        add(1, QStringLiteral("20001"), text(QStringLiteral("mine")), 0, IMMessageDirectionSend);
+        IMMessage read = received(1, QStringLiteral("20002"), text(QStringLiteral("seen")));
+        read.receivedStatus = IMReceivedStatusRead;
+        QVERIFY(store->insertMessage(read));
+        QCOMPARE(store->totalUnreadCount(), 7);
+        QVERIFY(sameAsFile("inserts"));
+
+        QVERIFY(store->clearMessagesUnreadStatus(3, QStringLiteral("501")));
+        QCOMPARE(store->unreadCount(3, QStringLiteral("501")), 0);
+        QVERIFY(sameAsFile("read"));
+
+        const QList<IMMessage> chat = store->latestMessages(1, QStringLiteral("20001"), 10);
+        QVERIFY(store->deleteMessages({chat[0].messageId, chat[1].messageId}));   // the sent one and an unread one
+        QCOMPARE(store->unreadCount(1, QStringLiteral("20001")), 2);
+        QVERIFY(sameAsFile("delete"));
+
+        QVERIFY(store->clearMessages(1, QStringLiteral("20001")));
+        QCOMPARE(store->unreadCount(1, QStringLiteral("20001")), 0);
+        QVERIFY(sameAsFile("clear"));
+        // The conversation stays, without a latest message.
+        const auto emptied = store->conversation(1, QStringLiteral("20001"));
+        QVERIFY(emptied);
+        QVERIFY(!emptied->hasLatestMessage);
+        QVERIFY(!emptied->latestMessage.content);
+
+        QVERIFY(store->removeConversation(6, QStringLiteral("1")));
+        QCOMPARE(store->totalUnreadCount(), 0);
+        QVERIFY(sameAsFile("remove"));
+
+        // A store opened on the file starts from the file's counts.
+        add(1, QStringLiteral("20003"), text(QStringLiteral("new")));
+        store = std::make_unique<IMMessageStore>();
+        QVERIFY(store->open(path));
+        QCOMPARE(store->unreadCount(1, QStringLiteral("20003")), 1);
+        QCOMPARE(store->conversation(1, QStringLiteral("20003"))->unreadMessageCount, 1);
+        store->close();
+        QCOMPARE(store->unreadCount(1, QStringLiteral("20003")), 0);
+    }
+
+    // The write-ahead log beside the file is the owner's alone, as the file is.
+    void logFilesAreOwnerOnly()
+    {
+        add(1, QStringLiteral("20001"), text(QStringLiteral("x")));
+        const QString wal = store->path() + QStringLiteral("-wal");
+        QVERIFY(QFile::exists(wal));
+        QCOMPARE(QFile::permissions(wal) & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::WriteGroup),
+                 QFile::Permissions());
     }
 
     void secondDeliveryIsRefusedAndStoreSurvivesReopen()

@@ -2,6 +2,7 @@
 // relay of the development server: the conversation list and the conversation screen.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include <QThread>
 #include "devserver/ChatRelay.h"
 #include "platform/im/IMKit.h"
 #include "platform/im/IMWebSocketTransport.h"
@@ -124,6 +125,7 @@ public:
     ListScreen() : IMConversationListViewController({IMConversationTypePrivate, IMConversationTypeGroup}) { setTitle("消息"); }
     QPointer<ChatScreen> opened;
     int badgeCount = -1;
+    int unreadReports = 0;
 
     void onSelectedTableRow(int modelType, const IMConversationModel& model, const NSIndexPath&) override
     {
@@ -137,6 +139,7 @@ public:
     }
     void notifyUpdateUnreadMessageCount() override
     {
+        ++unreadReports;
         badgeCount = client().getUnreadCount({IMConversationTypePrivate, IMConversationTypeGroup, IMConversationTypeSystem});
     }
 };
@@ -258,6 +261,43 @@ private slots:
         QVERIFY(ui.waitForText("晚上开会"));
         QTRY_VERIFY((row = rowShowing(ui, "李四")) && row->bubbleTipView()->isHidden());
         QTRY_COMPARE(list->badgeCount, 0);
+    }
+
+    // A burst of count changes (a notice storm posts one per notice) reaches the list a few
+    // times, not once per post, and the last one is never lost.
+    void aBurstOfCountChangesIsCoalesced()
+    {
+        UIWindow window;
+        auto* list = new ListScreen;
+        window.setRootViewController(new UINavigationController(list));
+        window.show();
+        ScreenDriver ui(&window);
+        QVERIFY(ui.waitForText("暂无消息"));
+        QVERIFY(TestSupport::settle());
+        list->unreadReports = 0;
+        constexpr int kPosts = 2000;
+        QThread* kit = QThread::create([&] {
+            for (int i = 0; i < kPosts - 1; ++i) {
+                NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
+            }
+            // The change that the last post reports.
+            IMMessage m;
+            m.conversationType = IMConversationTypePrivate;
+            m.targetId = kQuiet;
+            m.senderUserId = kQuiet;
+            m.messageDirection = IMMessageDirectionReceive;
+            m.sentTime = QDateTime::currentMSecsSinceEpoch();
+            m.content = IMTextMessage::messageWithContent(QStringLiteral("最后一条"));
+            me->messageStore().insertMessage(m);
+            NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
+        });
+        kit->start();
+        QVERIFY(TestSupport::waitFor([&] { return kit->isFinished(); }));
+        delete kit;
+        QVERIFY(TestSupport::waitFor([&] { return list->badgeCount == 1; }));
+        QVERIFY(ui.waitForText("最后一条"));
+        QVERIFY(TestSupport::settle());
+        QVERIFY2(list->unreadReports >= 1 && list->unreadReports < kPosts / 2, qPrintable(QString::number(list->unreadReports)));
     }
 
     void typedTextIsShownAndReachesPeer()

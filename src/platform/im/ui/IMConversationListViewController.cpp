@@ -118,13 +118,15 @@ void IMConversationListViewController::viewDidLoad()
 
     // The kit reports on its own thread; the handlers run on the GUI thread.
     using IMScreenNotifications::observeOnMain;
+    using IMScreenNotifications::observeOnMainCoalesced;
     observeOnMain(this, kIMDispatchMessageNotification, [this](const Notification& n) { didReceiveMessageNotification(n); });
-    observeOnMain(this, kIMUnreadCountChangedNotification, [this](const Notification&) {
+    // A burst of received messages changes the counts once per message: one refresh per turn.
+    observeOnMainCoalesced(this, kIMUnreadCountChangedNotification, [this](const Notification&) {
         refreshConversationTableViewIfNeeded();
         notifyUpdateUnreadMessageCount();
     });
     for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupInfoUpdatedNotification}) {
-        observeOnMain(this, name, [this](const Notification&) { m_table->reloadData(); });
+        observeOnMainCoalesced(this, name, [this](const Notification&) { m_table->reloadData(); });
     }
     layoutViews();
     refreshConversationTableViewIfNeeded();

@@ -210,9 +210,10 @@ void IMConversationViewController::viewDidLoad()
     using IMScreenNotifications::observeOnMain;
     observeOnMain(this, kIMDispatchMessageNotification,
                   [this](const Notification& n) { handleReceived(n.object.value<IMMessage>()); });
-    observeOnMain(this, kIMUnreadCountChangedNotification, [this](const Notification&) { notifyUpdateUnreadMessageCount(); });
+    IMScreenNotifications::observeOnMainCoalesced(this, kIMUnreadCountChangedNotification,
+                                                  [this](const Notification&) { notifyUpdateUnreadMessageCount(); });
     for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupUserInfoUpdatedNotification}) {
-        observeOnMain(this, name, [this](const Notification&) { m_table->reloadData(); });
+        IMScreenNotifications::observeOnMainCoalesced(this, name, [this](const Notification&) { m_table->reloadData(); });
     }
 
     layoutViews();

@@ -8,4 +8,9 @@
 namespace IMScreenNotifications {
 // Observes `name` for `owner`: `handler` runs on the GUI thread, and only while `owner` lives.
 void observeOnMain(QObject* owner, const QString& name, std::function<void(const Notification&)> handler);
+// The same for a notification that only says "something changed": posts arriving while one is
+// still on its way to the GUI thread ride with it, so a burst of thousands (a notice storm
+// changes the unread counts once per notice) runs `handler` a few times instead of once per post.
+// The handler gets the latest notification of the burst.
+void observeOnMainCoalesced(QObject* owner, const QString& name, std::function<void(const Notification&)> handler);
 } // namespace IMScreenNotifications
