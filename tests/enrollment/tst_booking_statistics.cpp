@@ -17,6 +17,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UILineChartView.h"
 #include "platform/ui/UIScrollView.h"
 
