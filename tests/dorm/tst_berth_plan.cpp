@@ -7,7 +7,7 @@
 #include "dorm/allocation/BerthPlan.h"
 #include "foundation/ui/Palette.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace berthplan {
 using Fixture = BerthPlan::Fixture;

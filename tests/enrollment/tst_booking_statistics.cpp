@@ -460,9 +460,11 @@ private slots:
         QVERIFY(stats->stationStatisticView()->isVisible());
         QVERIFY(!stats->enrollStatisticView()->isVisible());
         ui.screenshot(QStringLiteral("booking_station"));
-        // The charts are on screen, not clipped away by their scrolling area.
-        for (auto* c : bookingCells<StationStatisticChartCell>(stats->stationStatisticView()->tableView()))
-            QVERIFY(!c->lineChart->visibleRegion().isEmpty());
+        // The charts are on screen, not clipped away by their scrolling area (the first card is
+        // wholly in view; a later one may show only its header above the bottom edge).
+        const auto shownCards = bookingCells<StationStatisticChartCell>(stats->stationStatisticView()->tableView());
+        QVERIFY(!shownCards.isEmpty());
+        QVERIFY(!shownCards.first()->lineChart->visibleRegion().isEmpty());
 
         // The second tab asks once; neither switching back nor choosing it again asks anew.
         QVERIFY(ui.tap(stats->enrollBtn()));

@@ -69,3 +69,5 @@ void UIProgressView::paintEvent(QPaintEvent*)
     p.fillRect(r, m_track);
     p.fillRect(QRectF(r.left(), r.top(), r.width() * double(pinned(m_shown)), r.height()), m_tint);
 }
+
+#include "moc_UIProgressView.cpp"
