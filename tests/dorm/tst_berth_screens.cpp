@@ -15,6 +15,12 @@
 #include "dorm/allocation/SelectDormBuildingController.h"
 #include "dorm/allocation/SelectRoomController.h"
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "enrollment/staff/LeaderCheckDorRegistInfoSearchBarViewController.h"
+#include "enrollment/staff/LeaderCheckDormitoryRegistStuListViewController.h"
+#include "enrollment/staff/LeaderNewsStuDetailInfoCell.h"
+#include "platform/ui/UISearchBar.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/ViewsWithObj.h"
@@ -348,6 +354,44 @@ private slots:
         QCOMPARE(w.nav->topViewController(), view);
         QVERIFY(!view->planView());
         QCOMPARE(w.count(P::kGetDormitoryRoomInfo), 0);
+    }
+
+    // The staff's own roads: the bed class list and the bed search open the room of a student
+    // who has chosen a berth, through the app's router, with the student's berth among the holders.
+    void bedListAndSearchOpenTheStudentsRoom()
+    {
+        w.logIn(BedTestWorld::kStaff, std::nullopt);
+        const auto tapStudent = [this](ScreenDriver& ui, UITableView* table, const QString& name) {
+            for (UITableViewCell* cell : table->visibleCells()) {
+                auto* c = qobject_cast<LeaderNewsStuDetailInfoCell*>(cell);
+                if (c && c->personLabel->text() == name) return ui.tap(c) && w.settled();
+            }
+            return false;
+        };
+        const auto opensTheRoom = [this] {
+            auto* room = w.top<LeaderBerthLayoutSecondiewController>();
+            return room && room->stdId() == 60004 && built(room)
+                   && room->planView()->roomTitleLabel()->text() == QStringLiteral("101寝室");
+        };
+
+        auto* list = new LeaderCheckDormitoryRegistStuListViewController;
+        list->majorId = 1112026;
+        list->classId = 362;
+        list->titleText = QStringLiteral("软件2602");
+        ScreenDriver ui = w.showPushed(list);
+        QVERIFY(ui.waitForText(QStringLiteral("陈梓轩")));
+        QVERIFY(tapStudent(ui, list->myTableView(), QStringLiteral("陈梓轩")));
+        QVERIFY(TestSupport::waitFor(opensTheRoom));
+        w.closeWindow();
+
+        auto* search = new LeaderCheckDorRegistInfoSearchBarViewController;
+        ui = w.showPushed(search);
+        search->searchBar()->setText(QStringLiteral("2026010004"));
+        QTest::keyClick(search->searchBar()->textField(), Qt::Key_Return);
+        QVERIFY(ui.waitForText(QStringLiteral("陈梓轩")));
+        QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(search->view()); }));
+        QVERIFY(tapStudent(ui, search->tableView(), QStringLiteral("陈梓轩")));
+        QVERIFY(TestSupport::waitFor(opensTheRoom));
     }
 
     // Scripted entries: a berth outside the plan is skipped, two entries on one berth show both
