@@ -38,6 +38,7 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 #include "support/BenchSupport.h"
+#include "support/LoopGap.h"
 #include "support/LargeSchool.h"
 
 #include <benchmark/benchmark.h>
@@ -61,42 +62,8 @@ void clearContacts()
     WholeUserInfoService::getInstance().clearLocalCache();
 }
 
-// The longest time between two ticks of a 1-ms timer on the GUI thread while it runs: how
-// long the event loop could not turn.
-class LoopGapProbe {
-public:
-    LoopGapProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-    }
-    qint64 longestNs() const { return m_longest; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 LoopGapProbe* g_probe = nullptr;
+qint64 g_longestGapNs = 0;   // over every load measured
 
 qint64 threadCpuNs()
 {
@@ -154,6 +121,7 @@ void BM_WholeUserLoad(benchmark::State& state)
         if (!done) loop.exec();
         g_app->measuring = false;
         g_probe->stop();
+        g_longestGapNs = std::max(g_longestGapNs, g_probe->longestNs());
         if (ok && service.curAllUserDict()->size() != kFriends + kGroups * kMembers + 1) {
             state.SkipWithError("the maps are incomplete");
         }
@@ -337,7 +305,7 @@ int main(int argc, char** argv)
     }
     std::printf("longest GUI event-loop gap during the loads: %.1f ms (1-ms probe, wall clock); longest GUI-thread "
                 "event: %.1f ms of its CPU time\n",
-                probe.longestNs() / 1e6, app.longestEventNs / 1e6);
+                g_longestGapNs / 1e6, app.longestEventNs / 1e6);
     // Side by side, in alternation (see the top).
     {
         std::vector<double> ratios, loads, writes;
