@@ -113,6 +113,18 @@ void CourseSignStatisticsCell::stack(QWidget* back, const QList<QWidget*>& views
     }
 }
 
+void CourseSignStatisticsCell::showSignTime(UILabel* label, const QString& signTime)
+{
+    if (!label) return;
+    if (!signTime.isEmpty()) {
+        label->setTextColor(Palette::textLight());
+        label->setText(clockOf(signTime));
+    } else {
+        label->setTextColor(Palette::alarm());
+        label->setText(QStringLiteral("未签到"));
+    }
+}
+
 // ---- a lesson of one course (history) ----
 
 CounselorHisStuTheCoursetVCCell::CounselorHisStuTheCoursetVCCell(QWidget* parent) : CourseSignStatisticsCell(parent)
@@ -149,14 +161,7 @@ QString CounselorHisStuTheCoursetVCCell::getCurriculumStatisticsWith(const QStri
 
 void CounselorHisStuTheCoursetVCCell::signStateTheStartOrEndTime(UILabel* label, const QString& signTime)
 {
-    if (!label) return;
-    if (!signTime.isEmpty()) {
-        label->setTextColor(Palette::textLight());
-        label->setText(clockOf(signTime));
-    } else {
-        label->setTextColor(Palette::alarm());
-        label->setText(QStringLiteral("未签到"));
-    }
+    showSignTime(label, signTime);
 }
 
 QString CounselorHisStuTheCoursetVCCell::getTheBeginAndEndTime() const
@@ -224,14 +229,7 @@ QString CounselorAnStuTheClassRecCell::getCurriculumStatisticsWith(const QString
 
 void CounselorAnStuTheClassRecCell::signStateTheStartOrEndTime(UILabel* label, const QString& signTime)
 {
-    if (!label) return;
-    if (!signTime.isEmpty()) {
-        label->setTextColor(Palette::textLight());
-        label->setText(clockOf(signTime));
-    } else {
-        label->setTextColor(Palette::alarm());
-        label->setText(QStringLiteral("未签到"));
-    }
+    showSignTime(label, signTime);
 }
 
 QString CounselorAnStuTheClassRecCell::getTheBeginAndEndTime() const

@@ -43,6 +43,8 @@ protected:
     void paintBackground(QWidget* back);
     // Lays the labels one under the other inside `back` (the interface file's arrangement).
     void stack(QWidget* back, const QList<QWidget*>& views);
+    // A sign's time: "HH:mm" in the light text colour, or "未签到" in the alarm colour.
+    static void showSignTime(UILabel* label, const QString& signTime);
 };
 
 // A student's lesson of one course in the history: place, time, start and end signs, state.
