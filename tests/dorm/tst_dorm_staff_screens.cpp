@@ -878,7 +878,8 @@ private slots:
                  QJsonObject({{"userId", 20001}, {"signDorId", student}, {"signStatus", 1}}));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffStudents) == loads + 1 && TestSupport::settle(); }));
         QCOMPARE(s->clickType(), int(TeacherDormitoryCheckDetailViewController::UnSign));
-        QCOMPARE(s->arrayDataSource().size(), open - 1);
+        // The reload's reply, not its request, empties the row (a slow machine sees them apart).
+        QVERIFY(TestSupport::waitFor([&] { return s->arrayDataSource().size() == open - 1; }));
         QCOMPARE(world->entry(student).signStatus, 1);
     }
 
