@@ -247,12 +247,8 @@ void ConversationListViewController::didReceiveMessageNotification(const Notific
     if (message.contentIs<IMContactNotificationMessage>()) {
         return;
     }
-    QPointer<ConversationListViewController> self(this);
-    Dispatch::mainAsync([self, notification] {
-        if (self) {
-            self->IMConversationListViewController::didReceiveMessageNotification(notification);
-        }
-    });
+    // Already on the GUI thread: the kit's screen moves its reports there.
+    IMConversationListViewController::didReceiveMessageNotification(notification);
 }
 
 #include "moc_ConversationListViewController.cpp"

@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <atomic>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 class TstPlatformCore : public QObject {
@@ -57,6 +59,48 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return seenMain != nullptr; }));
         QVERIFY(seenPool != mainThread);
         QCOMPARE(seenMain, mainThread);
+    }
+
+    // Work handed over in turns runs in order on the GUI thread, and a long queue of it leaves
+    // the event loop its turns (a timer fires before the queue is through).
+    void workInTurnsKeepsOrderAndLetsTheLoopTurn()
+    {
+        constexpr int kItems = 60;
+        QList<int> ran;
+        int ticksBeforeLast = -1;
+        int ticks = 0;
+        bool allOnMain = true;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start();
+        QThread* worker = QThread::create([&] {
+            for (int i = 0; i < kItems; ++i) {
+                Dispatch::mainInTurns([&, i] {
+                    allOnMain = allOnMain && Dispatch::isMainThread();
+                    if (ran.isEmpty()) {
+                        ticks = 0;
+                    }
+                    ran << i;
+                    QElapsedTimer busy;
+                    busy.start();
+                    while (busy.nsecsElapsed() < 1'000'000) {
+                    }
+                    if (i == kItems - 1) {
+                        ticksBeforeLast = ticks;
+                    }
+                });
+            }
+        });
+        worker->start();
+        QVERIFY(TestSupport::waitFor([&] { return ran.size() == kItems; }));
+        worker->wait();
+        delete worker;
+        QVERIFY(allOnMain);
+        QList<int> expected(kItems);
+        std::iota(expected.begin(), expected.end(), 0);
+        QCOMPARE(ran, expected);
+        QVERIFY2(ticksBeforeLast >= 1, qPrintable(QString::number(ticksBeforeLast)));
     }
 
     void mainAfterWaitsItsDelay()

@@ -1,6 +1,7 @@
 #include "Dispatch.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <limits>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +22,69 @@ void mainAsync(std::function<void()> work)
         return;
     }
     QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+namespace {
+
+constexpr qint64 kTurnSliceNs = 4'000'000;
+
+struct TurnQueue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> items;
+    bool posted = false;   // a drain is on its way to the GUI thread or running
+};
+
+TurnQueue& turnQueue()
+{
+    static TurnQueue queue;
+    return queue;
+}
+
+void drainTurnQueue()
+{
+    TurnQueue& queue = turnQueue();
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(queue.mutex);
+            if (queue.items.empty()) {
+                queue.posted = false;
+                return;
+            }
+            work = std::move(queue.items.front());
+            queue.items.pop_front();
+        }
+        work();
+        if (slice.nsecsElapsed() >= kTurnSliceNs) {
+            break;
+        }
+    }
+    {
+        std::lock_guard lock(queue.mutex);
+        if (queue.items.empty()) {
+            queue.posted = false;
+            return;
+        }
+    }
+    mainAsync(drainTurnQueue);   // the rest in the next turn, behind what was posted meanwhile
+}
+
+} // namespace
+
+void mainInTurns(std::function<void()> work)
+{
+    TurnQueue& queue = turnQueue();
+    {
+        std::lock_guard lock(queue.mutex);
+        queue.items.push_back(std::move(work));
+        if (queue.posted) {
+            return;
+        }
+        queue.posted = true;
+    }
+    mainAsync(drainTurnQueue);
 }
 
 void mainAfter(int msec, std::function<void()> work)

@@ -10,6 +10,11 @@ namespace Dispatch {
 
 // Runs `work` on the GUI thread, after the current event has been handled.
 void mainAsync(std::function<void()> work);
+// Runs `work` on the GUI thread, in order with the other work handed over this way. A long
+// queue of it (a burst of received notices, each changing the local data) runs a few
+// milliseconds per turn of the event loop, so timers, input and painting get their turns in
+// between instead of waiting for the whole burst.
+void mainInTurns(std::function<void()> work);
 // Runs `work` on the GUI thread after `msec` milliseconds.
 void mainAfter(int msec, std::function<void()> work);
 // Runs `work` on the global thread pool.

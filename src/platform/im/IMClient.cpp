@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -77,6 +78,11 @@ public:
     std::optional<PendingConnect> pendingConnect;
     qint64 nextSeq = 1;
     QHash<qint64, PendingSend> pendingSends;
+    // Received messages not yet applied: a burst is stored in one transaction and announced
+    // with one unread-count change (client thread only).
+    QList<QJsonObject> inbox;
+    bool inboxFlushPosted = false;
+    static constexpr int kMaxInbox = 256;
 
     template <class T>
     T config(T Core::*member) const
@@ -103,6 +109,7 @@ public:
 
     void setTransport(std::unique_ptr<IMTransport> t)
     {
+        flushInbox();
         if (transport) {
             transport->close();
         }
@@ -188,6 +195,7 @@ public:
 
     void onChannelLost(const QString& reason)
     {
+        flushInbox();   // what arrived before the loss is kept
         authTimer->stop();
         transport->close();
         authenticated = false;
@@ -252,6 +260,7 @@ public:
 
     void disconnectFromRelay()
     {
+        flushInbox();
         ensureTimers();
         wantConnection = false;
         reconnectTimer->stop();
@@ -268,6 +277,14 @@ public:
     void onFrame(const QJsonObject& frame)
     {
         const QString type = frameType(frame);
+        if (type == QLatin1String("message")) {
+            if (authenticated) {
+                queueMessage(frame);
+            }
+            return;
+        }
+        // Messages that came first are applied first (an answer to auth may switch the store).
+        flushInbox();
         if (type == QLatin1String("auth_ok")) {
             onAuthenticated(frame.value(QLatin1String("userId")).toVariant().toString());
         } else if (type == QLatin1String("auth_fail")) {
@@ -276,8 +293,6 @@ public:
             return;   // nothing but the answer to auth counts before it
         } else if (type == QLatin1String("ack") || type == QLatin1String("nack")) {
             onSendAnswer(frame, type == QLatin1String("ack"));
-        } else if (type == QLatin1String("message")) {
-            onMessage(frame);
         } else if (type == QLatin1String("status")) {
             onStatus(frame.value(QLatin1String("code")).toInt());
         }
@@ -365,56 +380,123 @@ public:
         }
     }
 
-    void onMessage(const QJsonObject& frame)
+    // A received message waits in the inbox until the frames already queued behind it have
+    // arrived too (or the relay says none is left, or the inbox is full): a notice storm is then
+    // stored in a few transactions instead of one per notice, and the screens hear of it once
+    // per burst instead of once per notice.
+    void queueMessage(const QJsonObject& frame)
     {
-        IMMessage message;
-        message.messageUId = frame.value(QLatin1String("messageUId")).toString();
-        message.conversationType = frame.value(QLatin1String("conversationType")).toInt(IMConversationTypePrivate);
-        message.targetId = frame.value(QLatin1String("targetId")).toVariant().toString();
-        message.senderUserId = frame.value(QLatin1String("senderUserId")).toVariant().toString();
-        message.objectName = frame.value(QLatin1String("objectName")).toString();
-        message.sentTime = frame.value(QLatin1String("sentTime")).toInteger();
-        message.receivedTime = QDateTime::currentMSecsSinceEpoch();
-        message.messageDirection = IMMessageDirectionReceive;
-        message.receivedStatus = IMReceivedStatusUnread;
-        const int left = qMax(0, frame.value(QLatin1String("left")).toInt());
-        if (message.targetId.isEmpty() || message.objectName.isEmpty()) {
-            return;   // not a message anyone could show
+        inbox.append(frame);
+        if (inbox.size() >= kMaxInbox || frame.value(QLatin1String("left")).toInt() <= 0) {
+            flushInbox();
+            return;
         }
-        // Tell the relay it arrived, so it is not delivered again.
-        if (!message.messageUId.isEmpty()) {
-            transport->sendFrame({{QStringLiteral("type"), QStringLiteral("delivered")},
-                                  {QStringLiteral("messageUId"), message.messageUId}});
-        }
-        if (store.containsMessageUId(message.messageUId)) {
-            return;   // a second delivery of a stored message
-        }
-        const QByteArray body = QByteArray::fromBase64(frame.value(QLatin1String("content")).toString().toLatin1());
-        message.content = IMContentRegistry::getInstance().decode(message.objectName, body);
-        const bool unknown = dynamic_cast<IMUnknownMessage*>(message.content.get()) != nullptr;
-        const int flag = message.content->messagePersistent();
-        const bool keep = (flag & IMMessagePersistentPersisted) && (!unknown || config(&Core::showUnknown));
-        if (keep && store.isOpen()) {
-            const QString base = safeName(message.messageUId);
-            message.content->storeMediaIn(mediaFolder(),
-                                          base.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : base);
-            store.insertMessage(message);
-        } else if (!keep) {
-            message.receivedStatus = IMReceivedStatusRead;
-        }
-        if (IMReceiveMessageDelegate* delegate = config(&Core::receiveDelegate)) {
-            delegate->onReceived(message, left);
-        }
-        NotificationCenter::defaultCenter().postNotificationName(kIMDispatchMessageNotification, QVariant::fromValue(message),
-                                                                 {{QStringLiteral("left"), left}});
-        const bool counted = keep && flag == IMMessagePersistentCounted;
-        if (counted) {
-            NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
-            raiseLocalNotification(message, unknown);
+        if (!inboxFlushPosted) {
+            inboxFlushPosted = true;
+            QMetaObject::invokeMethod(this, [this] { flushInbox(); }, Qt::QueuedConnection);
         }
     }
 
-    void raiseLocalNotification(const IMMessage& message, bool unknown)
+    struct Received {
+        IMMessage message;
+        int left = 0;
+        bool keep = false;
+        bool unknown = false;
+    };
+
+    void acknowledge(const QString& messageUId)
+    {
+        // Tell the relay it arrived, so it is not delivered again.
+        if (!messageUId.isEmpty() && transport) {
+            transport->sendFrame({{QStringLiteral("type"), QStringLiteral("delivered")},
+                                  {QStringLiteral("messageUId"), messageUId}});
+        }
+    }
+
+    void flushInbox()
+    {
+        inboxFlushPosted = false;
+        if (inbox.isEmpty()) {
+            return;
+        }
+        const QList<QJsonObject> frames = std::exchange(inbox, {});
+        const bool showUnknownMessages = config(&Core::showUnknown);
+        const bool storeOpen = store.isOpen();
+        QList<Received> received;
+        received.reserve(frames.size());
+        QSet<QString> seen;   // a second delivery inside the same burst
+        for (const QJsonObject& frame : frames) {
+            Received r;
+            IMMessage& message = r.message;
+            message.messageUId = frame.value(QLatin1String("messageUId")).toString();
+            message.conversationType = frame.value(QLatin1String("conversationType")).toInt(IMConversationTypePrivate);
+            message.targetId = frame.value(QLatin1String("targetId")).toVariant().toString();
+            message.senderUserId = frame.value(QLatin1String("senderUserId")).toVariant().toString();
+            message.objectName = frame.value(QLatin1String("objectName")).toString();
+            message.sentTime = frame.value(QLatin1String("sentTime")).toInteger();
+            message.receivedTime = QDateTime::currentMSecsSinceEpoch();
+            message.messageDirection = IMMessageDirectionReceive;
+            message.receivedStatus = IMReceivedStatusUnread;
+            r.left = qMax(0, frame.value(QLatin1String("left")).toInt());
+            if (message.targetId.isEmpty() || message.objectName.isEmpty()) {
+                continue;   // not a message anyone could show
+            }
+            if (!message.messageUId.isEmpty()) {
+                if (seen.contains(message.messageUId) || store.containsMessageUId(message.messageUId)) {
+                    acknowledge(message.messageUId);
+                    continue;   // a second delivery of a stored message
+                }
+                seen.insert(message.messageUId);
+            }
+            const QByteArray body = QByteArray::fromBase64(frame.value(QLatin1String("content")).toString().toLatin1());
+            message.content = IMContentRegistry::getInstance().decode(message.objectName, body);
+            r.unknown = dynamic_cast<IMUnknownMessage*>(message.content.get()) != nullptr;
+            r.keep = (message.content->messagePersistent() & IMMessagePersistentPersisted) &&
+                     (!r.unknown || showUnknownMessages);
+            if (r.keep && storeOpen) {
+                const QString base = safeName(message.messageUId);
+                message.content->storeMediaIn(mediaFolder(),
+                                              base.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : base);
+            } else if (!r.keep) {
+                message.receivedStatus = IMReceivedStatusRead;
+            }
+            received.append(std::move(r));
+        }
+        if (storeOpen) {
+            QList<IMMessage*> rows;
+            for (Received& r : received) {
+                if (r.keep) {
+                    rows << &r.message;
+                }
+            }
+            store.insertMessages(rows);
+        }
+        IMReceiveMessageDelegate* delegate = config(&Core::receiveDelegate);
+        QList<Received> counted;
+        for (const Received& r : std::as_const(received)) {
+            if (r.keep && storeOpen && r.message.messageId == 0) {
+                // Not stored (the file refused it): left unacknowledged, so the relay delivers it
+                // again instead of it being lost.
+                continue;
+            }
+            acknowledge(r.message.messageUId);
+            if (delegate) {
+                delegate->onReceived(r.message, r.left);
+            }
+            NotificationCenter::defaultCenter().postNotificationName(kIMDispatchMessageNotification,
+                                                                     QVariant::fromValue(r.message),
+                                                                     {{QStringLiteral("left"), r.left}});
+            if (r.keep && r.message.content->messagePersistent() == IMMessagePersistentCounted) {
+                counted.append(r);
+            }
+        }
+        if (!counted.isEmpty()) {
+            NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
+            raiseLocalNotifications(counted);
+        }
+    }
+
+    void raiseLocalNotifications(const QList<Received>& counted)
     {
         std::function<void(const IMLocalNotification&)> handler;
         LocalNotificationPolicy policy;
@@ -425,26 +507,37 @@ public:
             policy = notificationPolicy;
             notifyUnknownMessages = notifyUnknown;
         }
-        if (!handler || policy == LocalNotificationNever || (unknown && !notifyUnknownMessages)) {
+        if (!handler || policy == LocalNotificationNever) {
+            return;
+        }
+        QList<IMMessage> messages;
+        for (const Received& r : counted) {
+            if (!r.unknown || notifyUnknownMessages) {
+                messages.append(r.message);
+            }
+        }
+        if (messages.isEmpty()) {
             return;
         }
         // A notice's digest may read the session (the user's groups, the current user), which
-        // belongs to the GUI thread, as does the application's state: the notification is
-        // made there, and handed to the handler there.
-        Dispatch::onMain([message, handler, policy] {
+        // belongs to the GUI thread, as does the application's state: the notifications are
+        // made there, and handed to the handler there, a burst in one hop.
+        Dispatch::onMain([messages, handler, policy] {
             if (policy == LocalNotificationWhenInactive && QGuiApplication::applicationState() == Qt::ApplicationActive) {
                 return;
             }
-            IMLocalNotification n;
-            n.alertBody = message.content->conversationDigest();
-            n.userInfo.insert(QStringLiteral("rc"), QVariantMap{
-                {QStringLiteral("oName"), message.objectName},
-                {QStringLiteral("cType"), IMClient::conversationTypeText(message.conversationType)},
-                {QStringLiteral("tId"), message.targetId},
-                {QStringLiteral("fId"), message.senderUserId},
-                {QStringLiteral("id"), message.messageUId},
-            });
-            handler(n);
+            for (const IMMessage& message : messages) {
+                IMLocalNotification n;
+                n.alertBody = message.content->conversationDigest();
+                n.userInfo.insert(QStringLiteral("rc"), QVariantMap{
+                    {QStringLiteral("oName"), message.objectName},
+                    {QStringLiteral("cType"), IMClient::conversationTypeText(message.conversationType)},
+                    {QStringLiteral("tId"), message.targetId},
+                    {QStringLiteral("fId"), message.senderUserId},
+                    {QStringLiteral("id"), message.messageUId},
+                });
+                handler(n);
+            }
         });
     }
 

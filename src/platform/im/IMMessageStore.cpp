@@ -239,53 +239,93 @@ bool IMMessageStore::exec(const char* sql) const
 
 bool IMMessageStore::insertMessage(IMMessage& message)
 {
+    return insertMessages({&message}) == 1;
+}
+
+int IMMessageStore::insertMessages(QList<IMMessage>& messages)
+{
+    QList<IMMessage*> rows;
+    rows.reserve(messages.size());
+    for (IMMessage& m : messages) {
+        rows << &m;
+    }
+    return insertMessages(rows);
+}
+
+int IMMessageStore::insertMessages(const QList<IMMessage*>& messages)
+{
     QMutexLocker lock(&m_mutex);
-    if (!m_db || !message.content || message.targetId.isEmpty()) {
-        return false;
+    for (IMMessage* m : messages) {
+        m->messageId = 0;
     }
-    const bool counted = message.messageDirection == IMMessageDirectionReceive
-        && message.content->messagePersistent() == IMMessagePersistentCounted;
-    if (!counted) {
-        message.receivedStatus = IMReceivedStatusRead;
+    if (!m_db || messages.isEmpty() || !exec("BEGIN IMMEDIATE")) {
+        return 0;
     }
-    if (message.receivedTime == 0) {
-        message.receivedTime = QDateTime::currentMSecsSinceEpoch();
-    }
-    if (!exec("BEGIN IMMEDIATE")) {
-        return false;
-    }
-    Statement insert(*this, QStringLiteral(
-        "INSERT INTO im_message (conversation_type, target_id, direction, sender_id, object_name, content,"
-        " received_status, sent_status, sent_time, received_time, message_uid, extra, counted)"
-        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    bool ok = insert.ok();
-    if (ok) {
-        insert.bind(message.conversationType).bind(message.targetId).bind(message.messageDirection)
-            .bind(message.senderUserId).bind(message.content->objectName()).bindBlob(message.content->encode())
-            .bind(message.receivedStatus).bind(message.sentStatus).bind(message.sentTime)
-            .bind(message.receivedTime).bind(message.messageUId.isEmpty() ? QString() : message.messageUId)
-            .bind(message.extra).bind(counted ? 1 : 0);
-        ok = insert.run();
-    }
-    const qint64 id = ok ? sqlite3_last_insert_rowid(m_db) : 0;
-    if (ok) {
-        const qint64 when = message.sentTime ? message.sentTime : message.receivedTime;
+    // One transaction for the whole burst: a commit per message was most of a storm's cost.
+    // A row that is refused (a relay id already stored) is left out; the others still go in.
+    QHash<ConversationKey, int> unreadAdded;
+    int stored = 0;
+    for (IMMessage* message : messages) {
+        if (!message->content || message->targetId.isEmpty()) {
+            continue;
+        }
+        const bool counted = message->messageDirection == IMMessageDirectionReceive
+            && message->content->messagePersistent() == IMMessagePersistentCounted;
+        if (!counted) {
+            message->receivedStatus = IMReceivedStatusRead;
+        }
+        if (message->receivedTime == 0) {
+            message->receivedTime = QDateTime::currentMSecsSinceEpoch();
+        }
+        Statement insert(*this, QStringLiteral(
+            "INSERT INTO im_message (conversation_type, target_id, direction, sender_id, object_name, content,"
+            " received_status, sent_status, sent_time, received_time, message_uid, extra, counted)"
+            " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        if (!insert.ok()) {
+            break;
+        }
+        insert.bind(message->conversationType).bind(message->targetId).bind(message->messageDirection)
+            .bind(message->senderUserId).bind(message->content->objectName()).bindBlob(message->content->encode())
+            .bind(message->receivedStatus).bind(message->sentStatus).bind(message->sentTime)
+            .bind(message->receivedTime).bind(message->messageUId.isEmpty() ? QString() : message->messageUId)
+            .bind(message->extra).bind(counted ? 1 : 0);
+        if (!insert.run()) {
+            continue;
+        }
+        const qint64 id = sqlite3_last_insert_rowid(m_db);
+        const qint64 when = message->sentTime ? message->sentTime : message->receivedTime;
         Statement upsert(*this, QStringLiteral(
             "INSERT INTO im_conversation (conversation_type, target_id, last_time) VALUES (?,?,?)"
             " ON CONFLICT (conversation_type, target_id) DO UPDATE SET last_time = MAX(last_time, excluded.last_time)"));
-        ok = upsert.ok() && upsert.bind(message.conversationType).bind(message.targetId).bind(when).run();
+        if (!upsert.ok() || !upsert.bind(message->conversationType).bind(message->targetId).bind(when).run()) {
+            // The conversation must list what is stored: without it, take the row back out.
+            Statement undo(*this, QStringLiteral("DELETE FROM im_message WHERE message_id = ?"));
+            if (!undo.ok() || !undo.bind(id).run()) {
+                break;
+            }
+            continue;
+        }
+        message->messageId = id;
+        message->objectName = message->content->objectName();
+        if (counted && message->receivedStatus == IMReceivedStatusUnread) {
+            ++unreadAdded[ConversationKey(message->conversationType, message->targetId)];
+        }
+        ++stored;
     }
-    if (!ok || !exec("COMMIT")) {
+    if (!exec("COMMIT")) {
         exec("ROLLBACK");
-        return false;
+        for (IMMessage* m : messages) {
+            m->messageId = 0;
+        }
+        return 0;
     }
-    message.messageId = id;
-    message.objectName = message.content->objectName();
-    if (counted && message.receivedStatus == IMReceivedStatusUnread) {
+    if (!unreadAdded.isEmpty()) {
         QMutexLocker counts(&m_countMutex);
-        ++m_unread[ConversationKey(message.conversationType, message.targetId)];
+        for (auto it = unreadAdded.cbegin(); it != unreadAdded.cend(); ++it) {
+            m_unread[it.key()] += it.value();
+        }
     }
-    return true;
+    return stored;
 }
 
 bool IMMessageStore::containsMessageUId(const QString& messageUId) const

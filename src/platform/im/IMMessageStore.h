@@ -33,6 +33,11 @@ public:
     // Stores a message and brings its conversation to the top of the list; sets `messageId`.
     // A received message whose relay id is already stored is refused (a second delivery).
     bool insertMessage(IMMessage& message);
+    // The same for a burst, in one transaction: returns how many were stored. A stored message
+    // gets its `messageId`; a refused one (a second delivery, no content) keeps 0, and none is
+    // stored when the transaction cannot be committed.
+    int insertMessages(QList<IMMessage>& messages);
+    int insertMessages(const QList<IMMessage*>& messages);
     bool containsMessageUId(const QString& messageUId) const;
     bool updateSentStatus(qint64 messageId, int sentStatus, const QString& messageUId = {}, qint64 sentTime = 0);
 

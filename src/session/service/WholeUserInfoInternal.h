@@ -111,8 +111,20 @@ inline bool handedToMain(std::function<void()> again)
     if (Dispatch::isMainThread()) {
         return false;
     }
-    Dispatch::mainAsync(std::move(again));
+    // A burst of received notices hands over one change each: in order, a few per turn.
+    Dispatch::mainInTurns(std::move(again));
     return true;
+}
+
+// Work on the maps from any thread: at once on the GUI thread, else behind the changes handed
+// over before it (one queue, so a restore never lands after a later change and undoes it).
+inline void onMainInOrder(std::function<void()> work)
+{
+    if (Dispatch::isMainThread()) {
+        work();
+    } else {
+        Dispatch::mainInTurns(std::move(work));
+    }
 }
 
 inline FriendInfoPtr makeFriend(const BaseUserInfoBO& user)

@@ -110,7 +110,7 @@ void WholeUserInfoService::loadResFromLocal(LoadSuccess success, LoadFailure)
     if (ownId) l.cur = userOf(*ownId);
 
     // The GUI thread owns the maps: it takes them over, and success follows there.
-    Dispatch::onMain([this, local, ownId, success] {
+    onMainInOrder([this, local, ownId, success] {
         LoadedSession& l = *local;
         m_sysRoleList = std::move(l.roles);
         m_sysUserInfo = std::move(l.sysUser);
@@ -149,7 +149,7 @@ bool WholeUserInfoService::clearLocalCache()
             GroupRelationDao::getInstance().deleteAll(db);
         });
     }
-    Dispatch::onMain([this] {
+    onMainInOrder([this] {
         m_sysRoleList.reset();
         m_curTerm.reset();
         m_staffInfo.reset();

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QThread>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace {
 
@@ -81,6 +82,16 @@ QJsonObject messageFrame(const QString& uid, int type, const QString& target, co
             {QStringLiteral("content"), QString::fromLatin1(body.toBase64())},
             {QStringLiteral("sentTime"), 1700000000000.0},
             {QStringLiteral("left"), left}};
+}
+
+// A statement run on the store's file from outside, as another program would.
+bool execRaw(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 QByteArray textBody(const QString& s)
@@ -228,6 +239,68 @@ private slots:
         QCOMPARE(client->getTotalUnreadCount(), 3);   // with the marker
         // The relay is told each arrival.
         QTRY_COMPARE(transport->sentFrames(QStringLiteral("delivered")).size(), 5);
+    }
+
+    // A burst (the relay counts down what is left) is stored in one go and announced with one
+    // unread-count change; a second delivery inside it is applied once; a message the store
+    // refuses is not acknowledged, so the relay keeps it and its next delivery is stored.
+    void aBurstIsAppliedOnceAndNothingRefusedIsAcknowledged()
+    {
+        std::atomic<int> countChanges = 0;
+        QObject owner;
+        NotificationCenter::defaultCenter().addObserver(&owner, kIMUnreadCountChangedNotification,
+                                                        [&](const Notification&) { ++countChanges; });
+        connectOk();
+        const QString path = AppPaths::documentPath(QStringLiteral("IMMessages_10001.sqlite"));
+        QVERIFY(execRaw(path, "CREATE TRIGGER refuse_b7 BEFORE INSERT ON im_message WHEN NEW.message_uid = 'b7'"
+                              " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QList<QJsonObject> frames;
+        for (int i = 0; i < 20; ++i) {
+            frames << messageFrame(QStringLiteral("b%1").arg(i), 1, QStringLiteral("20001"), QStringLiteral("20001"),
+                                   IMTextMessage::getObjectName(), textBody(QStringLiteral("第%1条").arg(i)), 20 - i);
+        }
+        frames.insert(10, frames[3]);   // delivered twice within the burst
+        for (int i = 0; i < frames.size(); ++i) {
+            frames[i].insert(QStringLiteral("left"), int(frames.size()) - 1 - i);
+        }
+        // Queued on the kit's thread in one go, as a socket read of many frames would be.
+        QMetaObject::invokeMethod(transport, [&] {
+            for (const QJsonObject& frame : std::as_const(frames)) {
+                transport->deliver(frame);
+            }
+        }, Qt::BlockingQueuedConnection);
+        QVERIFY(TestSupport::waitFor([&] { return recorder.messageList().size() == 19; }));
+        QVERIFY(TestSupport::settle());
+        QStringList uids;
+        for (const IMMessage& m : recorder.messageList()) {
+            QVERIFY(m.messageId > 0);
+            uids << m.messageUId;
+        }
+        QStringList expected;
+        for (int i = 0; i < 20; ++i) {
+            if (i != 7) {
+                expected << QStringLiteral("b%1").arg(i);
+            }
+        }
+        QCOMPARE(uids, expected);
+        QCOMPARE(client->getMessageCount(1, QStringLiteral("20001")), 19);
+        QCOMPARE(client->getUnreadCount(1, QStringLiteral("20001")), 19);
+        QCOMPARE(countChanges.load(), 1);
+        QStringList acknowledged;
+        for (const QJsonObject& f : transport->sentFrames(QStringLiteral("delivered"))) {
+            acknowledged << f.value(QStringLiteral("messageUId")).toString();
+        }
+        QVERIFY(!acknowledged.contains(QStringLiteral("b7")));
+        QCOMPARE(acknowledged.count(QStringLiteral("b3")), 2);
+        QCOMPARE(acknowledged.size(), 20);
+
+        // The relay delivers what was not acknowledged again; now it is kept.
+        QVERIFY(execRaw(path, "DROP TRIGGER refuse_b7"));
+        transport->deliver(frames[7]);   // b7
+        QVERIFY(TestSupport::waitFor([&] { return recorder.messageList().size() == 20; }));
+        QCOMPARE(recorder.messageList().last().messageUId, QStringLiteral("b7"));
+        QCOMPARE(client->getMessageCount(1, QStringLiteral("20001")), 20);
+        QTRY_COMPARE(transport->sentFrames(QStringLiteral("delivered")).size(), 21);
     }
 
     void unknownMessagesHiddenWhenSwitchedOff()

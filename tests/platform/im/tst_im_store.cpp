@@ -355,6 +355,40 @@ private slots:
         QCOMPARE(QFile::permissions(store->path()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     }
 
+    // A burst goes in as one transaction: what the store refuses (a relay id already stored, a
+    // message without content) is left out with id 0, the rest is stored with its ids, and the
+    // unread counts and the conversation list follow what was stored.
+    void aBurstIsStoredTogetherLeavingOutWhatIsRefused()
+    {
+        IMMessage before = received(1, QStringLiteral("20001"), text(QStringLiteral("a")), QStringLiteral("b-1"));
+        QVERIFY(store->insertMessage(before));
+        QList<IMMessage> burst{
+            received(1, QStringLiteral("20001"), text(QStringLiteral("b")), QStringLiteral("b-2")),
+            received(1, QStringLiteral("20001"), text(QStringLiteral("again")), QStringLiteral("b-1")),
+            received(1, QStringLiteral("20002"), nullptr, QStringLiteral("b-3")),
+            received(3, QStringLiteral("501"), text(QStringLiteral("c")), QStringLiteral("b-4")),
+            received(1, QStringLiteral("20001"), std::make_shared<DataOnlyTestMessage>(), QStringLiteral("b-5")),
+        };
+        QCOMPARE(store->insertMessages(burst), 3);
+        QVERIFY(burst[0].messageId > before.messageId);
+        QCOMPARE(burst[1].messageId, 0);
+        QCOMPARE(burst[2].messageId, 0);
+        QVERIFY(burst[3].messageId > burst[0].messageId);
+        QVERIFY(burst[4].messageId > burst[3].messageId);
+        QCOMPARE(store->messageCount(1, QStringLiteral("20001")), 3);
+        QCOMPARE(store->unreadCount(1, QStringLiteral("20001")), 2);   // the data-only one does not count
+        QCOMPARE(store->unreadCount(3, QStringLiteral("501")), 1);
+        QCOMPARE(store->totalUnreadCount(), 3);
+        QVERIFY(!store->conversation(1, QStringLiteral("20002")));
+        QCOMPARE(store->conversationList({}).size(), 2);
+        // The counts kept in memory agree with the file's.
+        store = std::make_unique<IMMessageStore>();
+        QVERIFY(store->open(AppPaths::documentPath(QStringLiteral("store-test.sqlite"))));
+        QCOMPARE(store->totalUnreadCount(), 3);
+        QList<IMMessage> none;
+        QCOMPARE(store->insertMessages(none), 0);
+    }
+
     void closedStoreAnswersEmpty()
     {
         store->close();

@@ -2,6 +2,7 @@
 // relay of the development server: the conversation list and the conversation screen.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/dispatch/Dispatch.h"
 #include <QThread>
 #include "devserver/ChatRelay.h"
 #include "platform/im/IMKit.h"
@@ -120,6 +121,19 @@ public:
     void notifyUpdateUnreadMessageCount() override { ++unreadReports; }
 };
 
+// A text received from the quiet user, as the kit hands it on.
+IMMessage fromQuiet(const QString& text)
+{
+    IMMessage m;
+    m.conversationType = IMConversationTypePrivate;
+    m.targetId = kQuiet;
+    m.senderUserId = kQuiet;
+    m.messageDirection = IMMessageDirectionReceive;
+    m.sentTime = QDateTime::currentMSecsSinceEpoch();
+    m.content = IMTextMessage::messageWithContent(text);
+    return m;
+}
+
 class ListScreen : public IMConversationListViewController {
 public:
     ListScreen() : IMConversationListViewController({IMConversationTypePrivate, IMConversationTypeGroup}) { setTitle("消息"); }
@@ -137,10 +151,31 @@ public:
         opened = chat;
         navigationController()->pushViewController(chat, true);
     }
+    QStringList receivedUIds;   // what reached the hook, in order
+    bool receivedOffMain = false;
+    void didReceiveMessageNotification(const Notification& n) override
+    {
+        receivedOffMain = receivedOffMain || !Dispatch::isMainThread();
+        receivedUIds << n.object.value<IMMessage>().messageUId;
+        IMConversationListViewController::didReceiveMessageNotification(n);
+    }
     void notifyUpdateUnreadMessageCount() override
     {
         ++unreadReports;
         badgeCount = client().getUnreadCount({IMConversationTypePrivate, IMConversationTypeGroup, IMConversationTypeSystem});
+    }
+};
+
+// The list screen in a navigation stack in a window, as the app shows it.
+struct ShownList {
+    UIWindow window;
+    ListScreen* list = new ListScreen;
+    UINavigationController* nav = new UINavigationController(list);
+    ScreenDriver ui{&window};
+    ShownList()
+    {
+        window.setRootViewController(nav);
+        window.show();
     }
 };
 
@@ -224,12 +259,10 @@ private slots:
 
     void receivedMessageIsListedAndOpeningReadsIt()
     {
-        UIWindow window;
-        auto* list = new ListScreen;
-        auto* nav = new UINavigationController(list);
-        window.setRootViewController(nav);
-        window.show();
-        ScreenDriver ui(&window);
+        ShownList shown;
+        auto* list = shown.list;
+        auto* nav = shown.nav;
+        ScreenDriver& ui = shown.ui;
         QVERIFY(ui.waitForText("暂无消息"));
 
         peerSends(IMTextMessage::messageWithContent("你好，张三"));
@@ -267,11 +300,9 @@ private slots:
     // times, not once per post, and the last one is never lost.
     void aBurstOfCountChangesIsCoalesced()
     {
-        UIWindow window;
-        auto* list = new ListScreen;
-        window.setRootViewController(new UINavigationController(list));
-        window.show();
-        ScreenDriver ui(&window);
+        ShownList shown;
+        auto* list = shown.list;
+        ScreenDriver& ui = shown.ui;
         QVERIFY(ui.waitForText("暂无消息"));
         QVERIFY(TestSupport::settle());
         list->unreadReports = 0;
@@ -281,13 +312,7 @@ private slots:
                 NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
             }
             // The change that the last post reports.
-            IMMessage m;
-            m.conversationType = IMConversationTypePrivate;
-            m.targetId = kQuiet;
-            m.senderUserId = kQuiet;
-            m.messageDirection = IMMessageDirectionReceive;
-            m.sentTime = QDateTime::currentMSecsSinceEpoch();
-            m.content = IMTextMessage::messageWithContent(QStringLiteral("最后一条"));
+            IMMessage m = fromQuiet(QStringLiteral("最后一条"));
             me->messageStore().insertMessage(m);
             NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
         });
@@ -298,6 +323,38 @@ private slots:
         QVERIFY(ui.waitForText("最后一条"));
         QVERIFY(TestSupport::settle());
         QVERIFY2(list->unreadReports >= 1 && list->unreadReports < kPosts / 2, qPrintable(QString::number(list->unreadReports)));
+    }
+
+    // Every received message reaches the screen's hook, in order and on the GUI thread, however
+    // many come at once; the list ends showing the newest.
+    void aBurstOfReceivedMessagesReachesTheHookInOrder()
+    {
+        ShownList shown;
+        auto* list = shown.list;
+        ScreenDriver& ui = shown.ui;
+        QVERIFY(ui.waitForText("暂无消息"));
+        constexpr int kPosts = 800;
+        QStringList sent;
+        QThread* kit = QThread::create([&] {
+            for (int i = 0; i < kPosts; ++i) {
+                IMMessage m = fromQuiet(QStringLiteral("第%1条").arg(i));
+                m.messageUId = QStringLiteral("burst-%1").arg(i);
+                if (i == kPosts - 1) {
+                    me->messageStore().insertMessage(m);
+                }
+                sent << m.messageUId;
+                NotificationCenter::defaultCenter().postNotificationName(kIMDispatchMessageNotification,
+                                                                         QVariant::fromValue(m));
+            }
+        });
+        kit->start();
+        QVERIFY(TestSupport::waitFor([&] { return kit->isFinished(); }));
+        delete kit;
+        QVERIFY(TestSupport::waitFor([&] { return list->receivedUIds.size() == kPosts; }));
+        QCOMPARE(list->receivedUIds, sent);
+        QVERIFY(!list->receivedOffMain);
+        QVERIFY(ui.waitForText(QStringLiteral("第%1条").arg(kPosts - 1)));
+        QVERIFY(TestSupport::waitFor([&] { return !list->isRefreshing(); }));
     }
 
     void typedTextIsShownAndReachesPeer()
@@ -520,11 +577,9 @@ private slots:
     void swipeDeletesConversation()
     {
         peerSends(IMTextMessage::messageWithContent("要删除的会话"));
-        UIWindow window;
-        auto* list = new ListScreen;
-        window.setRootViewController(new UINavigationController(list));
-        window.show();
-        ScreenDriver ui(&window);
+        ShownList shown;
+        auto* list = shown.list;
+        ScreenDriver& ui = shown.ui;
         QVERIFY(ui.waitForText("要删除的会话"));
         QVERIFY(ui.waitForText("李四"));
         ui.swipeLeft(ui.findCell("李四"));

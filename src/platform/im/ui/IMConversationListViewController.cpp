@@ -117,16 +117,21 @@ void IMConversationListViewController::viewDidLoad()
     }
 
     // The kit reports on its own thread; the handlers run on the GUI thread.
-    using IMScreenNotifications::observeOnMain;
     using IMScreenNotifications::observeOnMainCoalesced;
-    observeOnMain(this, kIMDispatchMessageNotification, [this](const Notification& n) { didReceiveMessageNotification(n); });
-    // A burst of received messages changes the counts once per message: one refresh per turn.
+    // Each received message reaches the hook; a burst of them in one turn of the GUI thread
+    // (the refresh they ask for is read once for all).
+    IMScreenNotifications::observeOnMainInBursts(this, kIMDispatchMessageNotification,
+                                                 [this](const Notification& n) { didReceiveMessageNotification(n); });
     observeOnMainCoalesced(this, kIMUnreadCountChangedNotification, [this](const Notification&) {
         refreshConversationTableViewIfNeeded();
         notifyUpdateUnreadMessageCount();
     });
     for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupInfoUpdatedNotification}) {
-        observeOnMainCoalesced(this, name, [this](const Notification&) { m_table->reloadData(); });
+        // Names and portraits changed: every row is drawn again with the next read of the list.
+        observeOnMainCoalesced(this, name, [this](const Notification&) {
+            m_redrawAll = true;
+            refreshConversationTableViewIfNeeded();
+        });
     }
     layoutViews();
     refreshConversationTableViewIfNeeded();
@@ -189,6 +194,21 @@ void IMConversationListViewController::refreshConversationTableViewIfNeeded()
         m_loadAgain = true;
         return;
     }
+    if (m_refreshTimer && m_refreshTimer->isActive()) {
+        return;   // a read is already due
+    }
+    // A notice storm asks for a read with every burst: the list is read and redrawn a few times
+    // a second instead, the last time after the storm.
+    if (m_lastRead.isValid() && m_lastRead.elapsed() < kRefreshIntervalMs) {
+        if (!m_refreshTimer) {
+            m_refreshTimer = new QTimer(this);
+            m_refreshTimer->setSingleShot(true);
+            connect(m_refreshTimer, &QTimer::timeout, this, [this] { refreshConversationTableViewIfNeeded(); });
+        }
+        m_refreshTimer->start(int(kRefreshIntervalMs - m_lastRead.elapsed()));
+        return;
+    }
+    m_lastRead.start();
     m_loading = true;
     QPointer<IMConversationListViewController> guard(this);
     IMClient* c = &client();
@@ -224,11 +244,32 @@ void IMConversationListViewController::applyList(const QList<IMConversation>& co
                a.objectName == b.objectName;
     };
     const bool changed = !std::equal(models.cbegin(), models.cend(), m_models.cbegin(), m_models.cend(), same);
+    const auto sameRow = [](const IMConversationModel& a, const IMConversationModel& b) {
+        return a.conversationType == b.conversationType && a.targetId == b.targetId;
+    };
+    const bool sameRows = std::equal(models.cbegin(), models.cend(), m_models.cbegin(), m_models.cend(), sameRow);
+    QList<NSIndexPath> redrawn;
+    if (changed && sameRows) {
+        // The same conversations in the same order (new counts, newer messages): only the rows
+        // on screen that changed are drawn again.
+        for (const NSIndexPath& ip : m_table->indexPathsForVisibleRows()) {
+            if (ip.section == 0 && ip.row >= 0 && ip.row < models.size() && !same(models[ip.row], m_models[ip.row])) {
+                redrawn << ip;
+            }
+        }
+    }
     m_models = models;
-    if (changed) {
+    if (std::exchange(m_redrawAll, false) || (changed && !sameRows)) {
         m_table->reloadData();
+    } else if (!redrawn.isEmpty()) {
+        m_table->reloadRowsAtIndexPaths(redrawn);
     }
     updateEmptyView();
+}
+
+bool IMConversationListViewController::isRefreshing() const
+{
+    return m_loading || (m_refreshTimer && m_refreshTimer->isActive());
 }
 
 void IMConversationListViewController::updateEmptyView()

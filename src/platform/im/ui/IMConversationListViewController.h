@@ -27,6 +27,8 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
+#include <QElapsedTimer>
+
 class QTimer;
 
 class IMConversationListViewController : public UIViewController,
@@ -56,9 +58,12 @@ public:
     void setShowConnectingStatusOnNavigatorBar(bool show);
     bool showConnectingStatusOnNavigatorBar() const { return m_showConnecting; }
 
-    // Reads the list from the store again (coalesced).
+    // Reads the list from the store again (coalesced; while messages keep arriving, at most
+    // once per kRefreshIntervalMs).
     void refreshConversationTableViewIfNeeded();
-    bool isRefreshing() const { return m_loading; }
+    // A read is under way or due.
+    bool isRefreshing() const;
+    static constexpr int kRefreshIntervalMs = 100;
 
     // ---- hooks -----------------------------------------------------------------------------
     virtual void onSelectedTableRow(int conversationModelType, const IMConversationModel& model,
@@ -101,5 +106,8 @@ private:
     QTimer* m_statusTimer = nullptr;
     bool m_loading = false;
     bool m_loadAgain = false;
+    bool m_redrawAll = false;           // names or portraits changed since the last read
+    QTimer* m_refreshTimer = nullptr;   // a read that waits for the interval to pass
+    QElapsedTimer m_lastRead;
     bool m_loadedOnce = false;
 };

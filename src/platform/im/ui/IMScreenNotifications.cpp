@@ -20,33 +20,58 @@ void IMScreenNotifications::observeOnMain(QObject* owner, const QString& name,
     });
 }
 
-void IMScreenNotifications::observeOnMainCoalesced(QObject* owner, const QString& name,
-                                                   std::function<void(const Notification&)> handler)
+namespace {
+
+// Posts arriving while a hop to the GUI thread is on its way ride with it; `deliver` gets them all.
+void observeInBursts(QObject* owner, const QString& name,
+                     std::function<void(QObject* owner, QList<Notification>&& burst)> deliver)
 {
     struct Pending {
         QMutex mutex;
-        std::optional<Notification> latest;   // set while a hop is on its way
+        QList<Notification> burst;   // not empty while a hop is on its way
     };
     auto pending = std::make_shared<Pending>();
     QPointer<QObject> guard(owner);
-    NotificationCenter::defaultCenter().addObserver(owner, name, [guard, handler, pending](const Notification& n) {
+    NotificationCenter::defaultCenter().addObserver(owner, name, [guard, deliver, pending](const Notification& n) {
         {
             QMutexLocker lock(&pending->mutex);
-            const bool onItsWay = pending->latest.has_value();
-            pending->latest = n;
+            const bool onItsWay = !pending->burst.isEmpty();
+            pending->burst.append(n);
             if (onItsWay) {
                 return;
             }
         }
-        Dispatch::mainAsync([guard, handler, pending] {
-            std::optional<Notification> latest;
+        Dispatch::mainAsync([guard, deliver, pending] {
+            QList<Notification> burst;
             {
                 QMutexLocker lock(&pending->mutex);
-                latest.swap(pending->latest);
+                burst.swap(pending->burst);
             }
-            if (guard && latest) {
-                handler(*latest);
+            if (guard && !burst.isEmpty()) {
+                deliver(guard.data(), std::move(burst));
             }
         });
+    });
+}
+
+} // namespace
+
+void IMScreenNotifications::observeOnMainCoalesced(QObject* owner, const QString& name,
+                                                   std::function<void(const Notification&)> handler)
+{
+    observeInBursts(owner, name, [handler](QObject*, QList<Notification>&& burst) { handler(burst.constLast()); });
+}
+
+void IMScreenNotifications::observeOnMainInBursts(QObject* owner, const QString& name,
+                                                  std::function<void(const Notification&)> handler)
+{
+    observeInBursts(owner, name, [handler](QObject* owner, QList<Notification>&& burst) {
+        QPointer<QObject> guard(owner);
+        for (const Notification& n : std::as_const(burst)) {
+            if (!guard) {
+                return;   // a handler closed the screen
+            }
+            handler(n);
+        }
     });
 }

@@ -13,4 +13,7 @@ void observeOnMain(QObject* owner, const QString& name, std::function<void(const
 // changes the unread counts once per notice) runs `handler` a few times instead of once per post.
 // The handler gets the latest notification of the burst.
 void observeOnMainCoalesced(QObject* owner, const QString& name, std::function<void(const Notification&)> handler);
+// Every post reaches `handler`, in order, but a burst of them in one hop to the GUI thread:
+// the event loop gets its turn between bursts instead of queueing one event per post.
+void observeOnMainInBursts(QObject* owner, const QString& name, std::function<void(const Notification&)> handler);
 } // namespace IMScreenNotifications
