@@ -52,6 +52,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -117,12 +118,50 @@ QStringList shownRows(UITableView* table)
     return rows;
 }
 
+// Times every event the GUI thread handles at the top of its loop and keeps the longest while
+// armed: the work of one event alone, which the gap probe's wall clock mixes with the waits of a
+// thread the other threads share two cores with.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        // Other threads' events pass here too.
+        if (!armed || depth > 0 || QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+        ++depth;
+        QElapsedTimer t;
+        t.start();
+        const bool handled = QApplication::notify(receiver, event);
+        longestNs = std::max(longestNs, t.nsecsElapsed());
+        --depth;
+        return handled;
+    }
+    void arm()
+    {
+        longestNs = 0;
+        armed = true;
+    }
+    double disarm()
+    {
+        armed = false;
+        return longestNs / 1e6;
+    }
+
+private:
+    std::atomic<bool> armed = false;
+    int depth = 0;   // the GUI thread's alone
+    qint64 longestNs = 0;
+};
+
+TimedApplication* g_app = nullptr;
+
 QByteArray g_plainReply;   // the data of the reply as the server writes it, for the mapping figures
 
 struct FirstPage {
     double openToFrameMs = 0;
     double gapMs = 0;
     double tableFrameMs = 0;   // the table's reload and first paint alone
+    double longestEventMs = 0;
 };
 
 // Opens the class list screen and waits for the first frame with its rows.
@@ -151,7 +190,9 @@ FirstPage openClassList(Phone& phone, LoopGapProbe& probe, QList<RegStdInfo>* st
     probe.start();
     t.start();
     phone.nav->pushViewController(list, false);
+    g_app->arm();
     if (!spinUntil([&] { return framed; })) fail("the class list did not arrive");
+    f.longestEventMs = g_app->disarm();
     probe.stop();
     f.gapMs = probe.longestNs() / 1e6;
     const QStringList rows = shownRows(list->myTableView());
@@ -162,6 +203,21 @@ FirstPage openClassList(Phone& phone, LoopGapProbe& probe, QList<RegStdInfo>* st
     if (students) *students = list->arrayAll();
     phone.popAll();
     return f;
+}
+
+// The screen's call alone through the request core: sent to its records in hand on the GUI
+// thread (the server's work, the transfer and the mapping; no screen).
+double callAlone()
+{
+    bool done = false;
+    QElapsedTimer t;
+    t.start();
+    WelcomeNewsHttpTool::getRegStdList(kMajor, kClass, [&](const GetRegStdListResult& r) {
+        if (!r.regStdList || r.regStdList->size() < kIntake) fail("the class list call lost students");
+        done = true;
+    }, [&](qint64, const QString&) { fail("the class list call failed"); });
+    if (!spinUntil([&] { return done; })) fail("the class list call did not answer");
+    return t.nsecsElapsed() / 1e6;
 }
 
 // A QListView given the same rows, its first paint.
@@ -292,7 +348,8 @@ int main(int argc, char** argv)
 {
     BenchSupport::keepFreedMemory();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
+    g_app = &app;
     QCoreApplication::setApplicationName(QStringLiteral("bench-whole-intake"));
     QStandardPaths::setTestModeEnabled(true);
 
@@ -355,13 +412,18 @@ int main(int argc, char** argv)
     if (!BenchSupport::showExposed(firstView) || !BenchSupport::showExposed(filterView)) fail("a QListView is not exposed");
 
     const int rounds = 7;
-    std::vector<double> firstPage, gaps, frames, frameRatios, keyMedian, keyMax, keyRatios, searches, searchGaps,
-        searchRatios;
+    std::vector<double> firstPage, gaps, events, frames, frameRatios, keyMedian, keyMax, keyRatios, searches, searchGaps,
+        searchRatios, calls, callRatios;
     for (int r = 0; r < rounds; ++r) {
         const double listFrame = listViewFirstFrame(firstView, firstModel, rowsText);
+        const double call = callAlone();
         const FirstPage f = openClassList(phone, probe);
+        calls.push_back(call);
+        callRatios.push_back(f.openToFrameMs / call);
         firstPage.push_back(f.openToFrameMs);
+        if (qEnvironmentVariableIsSet("INTAKE_ROUNDS")) std::fprintf(stderr, "round %d: call %.1f open %.1f gap %.1f event %.2f frame %.2f\n", r, call, f.openToFrameMs, f.gapMs, f.longestEventMs, f.tableFrameMs);
         gaps.push_back(f.gapMs);
+        events.push_back(f.longestEventMs);
         frames.push_back(f.tableFrameMs);
         frameRatios.push_back(f.tableFrameMs / listFrame);
         const std::vector<double> plain = typeIntoListView(numbers, names, filterView, filterModel);
@@ -374,9 +436,13 @@ int main(int argc, char** argv)
         searchRatios.push_back(s.searchMs / plain.back());
     }
     std::printf("paired rounds (%d, alternating), medians: the class list screen opened to its first frame with rows "
-                "of %d students %.0f ms (longest GUI event-loop gap %.1f ms); its table's reload and first paint "
-                "%.2f ms (%.2f x a QListView given the same rows)\n",
-                rounds, kIntake, median(firstPage), median(gaps), median(frames), median(frameRatios));
+                "of %d students %.0f ms (longest GUI event-loop gap %.1f ms; longest GUI event after the push, the "
+                "reply applied and its frame, %.2f ms); its table's reload and first paint %.2f ms (%.2f x a QListView "
+                "given the same rows)\n",
+                rounds, kIntake, median(firstPage), median(gaps), median(events), median(frames), median(frameRatios));
+    std::printf("the same call alone, sent to its records on the GUI thread: %.0f ms; the screen opened to its first "
+                "frame / the call alone (paired): %.2f\n",
+                median(calls), median(callRatios));
     std::printf("search screen, %lld keys typed into its bar (GUI thread, key and frame): per key median %.3f ms, "
                 "slowest key %.3f ms (median of rounds); %.2f x a plain filter of %d numbers and names into a QListView\n",
                 qlonglong(kTyped.size()), median(keyMedian), median(keyMax), median(keyRatios), kIntake);
