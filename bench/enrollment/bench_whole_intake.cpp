@@ -7,9 +7,10 @@
 //
 // Printed, as medians of paired alternating rounds:
 //   - time to first page: from opening the class list screen to the first frame with its rows
-//     on screen (the reply is mapped off the GUI thread by the request core), the longest GUI
-//     event-loop gap meanwhile (1-ms probe), and the same reply mapped into the records against
-//     the bare JSON parse of the same text (the model base's share);
+//     on screen (the reply is mapped off the GUI thread by the request core), against the same
+//     call alone through the request core; the longest GUI event-loop gap meanwhile (1-ms probe)
+//     and the longest single GUI event; and the same reply mapped into the records against the
+//     bare JSON parse of the same text (the model base's share);
 //   - the screen's table, its reload and first paint over the 30,000 rows (timed when the
 //     students have arrived, before any frame), against a QListView given the same rows;
 //   - per key typed into the search bar: the GUI thread's time for the key and its frame, and
@@ -19,6 +20,7 @@
 // Every window is exposed before it is timed (a repaint before that draws nothing).
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 6,7 build-release/bench/enrollment/bench_whole_intake
+// (INTAKE_ROUNDS=1 prints each round's first-page figures on stderr.)
 #include "support/BenchSupport.h"
 #include "support/Exposed.h"
 #include "support/LoopGap.h"
@@ -421,7 +423,10 @@ int main(int argc, char** argv)
         calls.push_back(call);
         callRatios.push_back(f.openToFrameMs / call);
         firstPage.push_back(f.openToFrameMs);
-        if (qEnvironmentVariableIsSet("INTAKE_ROUNDS")) std::fprintf(stderr, "round %d: call %.1f open %.1f gap %.1f event %.2f frame %.2f\n", r, call, f.openToFrameMs, f.gapMs, f.longestEventMs, f.tableFrameMs);
+        if (qEnvironmentVariableIsSet("INTAKE_ROUNDS"))
+            std::fprintf(stderr, "round %d: call %.1f ms, opened to frame %.1f ms, gap %.1f ms, longest event %.2f ms, "
+                                 "table %.2f ms\n",
+                         r, call, f.openToFrameMs, f.gapMs, f.longestEventMs, f.tableFrameMs);
         gaps.push_back(f.gapMs);
         events.push_back(f.longestEventMs);
         frames.push_back(f.tableFrameMs);
