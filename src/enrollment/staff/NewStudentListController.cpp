@@ -97,12 +97,7 @@ void NewStudentListController::applyStudents(const QList<RegStdInfo>& students)
 {
     m_arrayData = students;
     m_arrayAll = m_arrayData;
-    if (!m_arrayData.isEmpty()) {
-        m_arrayHave = m_member.step.split(m_arrayAll, true);
-        m_arrayUnHave = m_member.step.split(m_arrayAll, false);
-    } else {
-        AlertUtil::alert(kNoData, this);
-    }
+    if (m_arrayData.isEmpty()) AlertUtil::alert(kNoData, this);
     if (m_tableView) m_tableView->reloadData();
     emit studentsLoaded(true);
 }
@@ -110,20 +105,21 @@ void NewStudentListController::applyStudents(const QList<RegStdInfo>& students)
 void NewStudentListController::showFilter()
 {
     QPointer<NewStudentListController> self(this);
-    auto show = [self](const QList<RegStdInfo> NewStudentListController::*source) {
+    // Each choice shows a fresh list of the class as it arrived: the reply's list never changes.
+    auto show = [self](QList<RegStdInfo> (NewStudentListController::*source)() const) {
         return [self, source](UIAlertAction*) {
             if (!self) return;
-            self->m_arrayData = (*self).*source;   // a copy: the source lists never change
+            self->m_arrayData = ((*self).*source)();
             if (self->m_tableView) self->m_tableView->reloadData();
         };
     };
     auto* sheet = UIAlertController::alertControllerWithTitle(QString(), QString(), UIAlertControllerStyle::ActionSheet);
     sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("全部"), UIAlertActionStyle::Default,
-                                                    show(&NewStudentListController::m_arrayAll)));
+                                                    show(&NewStudentListController::arrayAllCopy)));
     sheet->addAction(UIAlertAction::actionWithTitle(m_member.step.doneFilter, UIAlertActionStyle::Default,
-                                                    show(&NewStudentListController::m_arrayHave)));
+                                                    show(&NewStudentListController::arrayHave)));
     sheet->addAction(UIAlertAction::actionWithTitle(m_member.step.notDoneFilter, UIAlertActionStyle::Destructive,
-                                                    show(&NewStudentListController::m_arrayUnHave)));
+                                                    show(&NewStudentListController::arrayUnHave)));
     sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel));
     presentViewController(sheet, true);
 }

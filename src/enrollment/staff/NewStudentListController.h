@@ -36,8 +36,11 @@ public:
     UITableView* myTableView() const { return m_tableView; }
     const QList<RegStdInfo>& arrayData() const { return m_arrayData; }
     const QList<RegStdInfo>& arrayAll() const { return m_arrayAll; }
-    const QList<RegStdInfo>& arrayHave() const { return m_arrayHave; }
-    const QList<RegStdInfo>& arrayUnHave() const { return m_arrayUnHave; }
+    // The students that have (or have not) done the step, in reply order. Split when asked (a
+    // filter choice), not when the class arrives: a whole intake would copy every record on the
+    // GUI thread before its first frame.
+    QList<RegStdInfo> arrayHave() const { return m_member.step.split(m_arrayAll, true); }
+    QList<RegStdInfo> arrayUnHave() const { return m_member.step.split(m_arrayAll, false); }
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
@@ -63,13 +66,12 @@ protected:
 private:
     void loadStudents();
     void applyStudents(const QList<RegStdInfo>& students);
+    QList<RegStdInfo> arrayAllCopy() const { return m_arrayAll; }
 
     Member m_member;
     QPointer<UITableView> m_tableView;
     QList<RegStdInfo> m_arrayData;
     QList<RegStdInfo> m_arrayAll;
-    QList<RegStdInfo> m_arrayHave;
-    QList<RegStdInfo> m_arrayUnHave;
 };
 
 // Opens a done student of a list or a search: pushes the member's target with the tab bar
