@@ -26,7 +26,7 @@ void mainAsync(std::function<void()> work)
 
 namespace {
 
-constexpr qint64 kTurnSliceNs = 4'000'000;
+constexpr qint64 kTurnSliceNs = 2'000'000;
 
 struct TurnQueue {
     std::mutex mutex;

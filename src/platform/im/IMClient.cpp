@@ -16,11 +16,27 @@
 #include <QTimer>
 #include <QUuid>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QString frameType(const QJsonObject& frame)
 {
     return frame.value(QLatin1String("type")).toString();
+}
+
+// Lowers the calling thread's share of the processor below the GUI thread's (a higher nice
+// value for this thread alone; Qt's own thread priorities do not change it on Linux).
+void lowerThisThreadsPriority()
+{
+#ifdef Q_OS_LINUX
+    constexpr int kBackgroundNice = 5;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
+#endif
 }
 
 // Only plain ids become parts of file names.
@@ -422,9 +438,16 @@ public:
         const QList<QJsonObject> frames = std::exchange(inbox, {});
         const bool showUnknownMessages = config(&Core::showUnknown);
         const bool storeOpen = store.isOpen();
+        QStringList uids;
+        for (const QJsonObject& frame : frames) {
+            const QString uid = frame.value(QLatin1String("messageUId")).toString();
+            if (!uid.isEmpty()) {
+                uids << uid;
+            }
+        }
+        QSet<QString> seen = store.storedMessageUIds(uids);   // and then those seen in this burst
         QList<Received> received;
         received.reserve(frames.size());
-        QSet<QString> seen;   // a second delivery inside the same burst
         for (const QJsonObject& frame : frames) {
             Received r;
             IMMessage& message = r.message;
@@ -442,7 +465,7 @@ public:
                 continue;   // not a message anyone could show
             }
             if (!message.messageUId.isEmpty()) {
-                if (seen.contains(message.messageUId) || store.containsMessageUId(message.messageUId)) {
+                if (seen.contains(message.messageUId)) {
                     acknowledge(message.messageUId);
                     continue;   // a second delivery of a stored message
                 }
@@ -602,6 +625,9 @@ IMClient::IMClient(std::unique_ptr<IMTransport> transport, QObject* parent)
     m_core = new Core(*m_store);
     m_core->moveToThread(m_thread);
     m_thread->start();
+    // The relay's traffic is background work: when a burst of it and the screen want the same
+    // core, the screen comes first (as a phone runs a network thread below the user interface).
+    QMetaObject::invokeMethod(m_core, [] { lowerThisThreadsPriority(); }, Qt::QueuedConnection);
     if (transport) {
         setTransport(std::move(transport));
     }

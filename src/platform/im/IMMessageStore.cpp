@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <sqlite3.h>
 
 // A statement of the store's cache, ready to bind; reset (not finalized) when it goes, so the
@@ -333,6 +335,32 @@ bool IMMessageStore::containsMessageUId(const QString& messageUId) const
     QMutexLocker lock(&m_mutex);
     return !messageUId.isEmpty()
         && countWhere(QStringLiteral("message_uid = ?"), [&](Statement& st) { st.bind(messageUId); }) > 0;
+}
+
+QSet<QString> IMMessageStore::storedMessageUIds(const QStringList& messageUIds) const
+{
+    QSet<QString> stored;
+    if (messageUIds.isEmpty()) {
+        return stored;
+    }
+    QMutexLocker lock(&m_mutex);
+    // One statement for any number of ids: they go in as one JSON array.
+    Statement st(*this, QStringLiteral("SELECT message_uid FROM im_message"
+                                       " WHERE message_uid IN (SELECT value FROM json_each(?))"));
+    if (!st.ok()) {
+        // A library without JSON functions: one query per id.
+        for (const QString& uid : messageUIds) {
+            if (countWhere(QStringLiteral("message_uid = ?"), [&](Statement& one) { one.bind(uid); }) > 0) {
+                stored.insert(uid);
+            }
+        }
+        return stored;
+    }
+    st.bind(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(messageUIds)).toJson(QJsonDocument::Compact)));
+    while (st.step()) {
+        stored.insert(st.text(0));
+    }
+    return stored;
 }
 
 bool IMMessageStore::updateSentStatus(qint64 messageId, int sentStatus, const QString& messageUId, qint64 sentTime)

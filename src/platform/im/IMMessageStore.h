@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <optional>
 
 struct sqlite3;
@@ -39,6 +40,8 @@ public:
     int insertMessages(QList<IMMessage>& messages);
     int insertMessages(const QList<IMMessage*>& messages);
     bool containsMessageUId(const QString& messageUId) const;
+    // Which of these relay ids are stored (one query for a burst).
+    QSet<QString> storedMessageUIds(const QStringList& messageUIds) const;
     bool updateSentStatus(qint64 messageId, int sentStatus, const QString& messageUId = {}, qint64 sentTime = 0);
 
     std::optional<IMMessage> message(qint64 messageId) const;

@@ -311,6 +311,13 @@ DBQueue::DBQueue(const QString& path) : m_path(path)
         // never half of one.
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        // The log is copied back into the file (and the disk flushed) when the queue is idle,
+        // not by whichever commit happens to fill it: that commit's caller, often the GUI
+        // thread, would wait for the disk.
+        sqlite3_wal_hook(db, [](void* queue, sqlite3*, const char*, int pages) {
+            static_cast<DBQueue*>(queue)->m_walPages = pages;
+            return SQLITE_OK;
+        }, this);
         m_database = new DBDatabase(db);
     });
 }
@@ -343,7 +350,24 @@ void DBQueue::loop()
             m_tasks.pop_front();
         }
         task();
+        checkpointWhenIdle();
     }
+}
+
+void DBQueue::checkpointWhenIdle()
+{
+    constexpr int kCheckpointPages = 1000;   // SQLite's own default threshold
+    if (m_walPages < kCheckpointPages || !m_database) {
+        return;
+    }
+    if (m_walPages < 10 * kCheckpointPages) {   // a queue that is never idle still gets it
+        std::lock_guard lock(m_mutex);
+        if (!m_tasks.empty()) {
+            return;   // after the work waiting now
+        }
+    }
+    m_walPages = 0;
+    sqlite3_wal_checkpoint_v2(m_database->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void DBQueue::runOnQueue(const std::function<void()>& task)

@@ -167,4 +167,9 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     bool m_stopping = false;
+    // Pages in the write-ahead log after the last commit (queue thread only): the log is
+    // copied back into the file when the queue has nothing else to do, never inside a commit
+    // that a caller waits for.
+    int m_walPages = 0;
+    void checkpointWhenIdle();
 };
