@@ -98,7 +98,7 @@ public:
     // with one unread-count change (client thread only).
     QList<QJsonObject> inbox;
     bool inboxFlushPosted = false;
-    static constexpr int kMaxInbox = 256;
+    static constexpr int kMaxInbox = 128;
 
     template <class T>
     T config(T Core::*member) const
