@@ -10,7 +10,8 @@
 // sides run in alternation; medians of the pairs.
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 6,7 build-release/bench/chat/bench_messages_tab --benchmark_filter=NONE
-// (TAB_ROUNDS=n paired rounds, 7 by default; 0 with a filter to time or profile one side)
+// (TAB_ROUNDS=n paired rounds, 7 by default; 0 with a filter to time or profile one side;
+// TAB_STEP=n scrolls n pixels a frame instead of a page)
 #include "support/BenchSupport.h"
 #include "support/Exposed.h"
 
@@ -180,6 +181,14 @@ struct Figures {
     int paints = 0;        // the same during the scroll
 };
 
+// How far each frame scrolls: a page (every row new), or TAB_STEP pixels as a finger's drag
+// moves (the rows mostly the same).
+double stepFor(double page)
+{
+    static const int step = qEnvironmentVariableIntValue("TAB_STEP");
+    return step > 0 ? step : page;
+}
+
 int pagesFor(double contentHeight, double pageHeight) { return int(std::ceil(std::max(0.0, contentHeight - pageHeight) / pageHeight)); }
 
 Figures runTab()
@@ -205,7 +214,7 @@ Figures runTab()
     counter.paints = 0;
     t.restart();
     for (int p = 1; p <= f.pages; ++p) {
-        table->setContentOffset(QPointF(0, std::min(p * page, content - page)));
+        table->setContentOffset(QPointF(0, std::min(p * stepFor(page), content - page)));
         table->repaint();
     }
     QCoreApplication::processEvents();
@@ -295,7 +304,7 @@ Figures runListView(const QSize& size)
     counter.paints = 0;
     t.restart();
     for (int p = 1; p <= f.pages; ++p) {
-        bar->setValue(int(std::min(p * page, content - page)));
+        bar->setValue(int(std::min(p * stepFor(page), content - page)));
         view.viewport()->repaint();
     }
     QCoreApplication::processEvents();
