@@ -3,11 +3,17 @@
 // frame with the rows on screen, and the time per frame while scrolling through all of them
 // page by page, against a QListView over the same rows in the same run (its rows read from the
 // same store file with one raw SQLite query: the newest message and the unread count of each
-// conversation). Counters: the tab's live cell widgets (must stay a screenful) and the resident
-// memory before and after the scroll. The two sides run in alternation; medians of the pairs.
+// conversation, shown as the tab shows them: name, digest, time and unread count). Both sides
+// are exposed before they are timed (a window repainted before that draws nothing) and count
+// their paint events, so a side that drew nothing is caught. Counters: the tab's live cell
+// widgets (must stay a screenful) and the resident memory before and after the scroll. The two
+// sides run in alternation; medians of the pairs.
 //
-//   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build-release/bench/chat/bench_messages_tab
+//   QT_QPA_PLATFORM=offscreen taskset -c 6,7 build-release/bench/chat/bench_messages_tab --benchmark_filter=NONE
+// (TAB_ROUNDS=n paired rounds, 7 by default; 0 with a filter to time or profile one side;
+// TAB_STEP=n scrolls n pixels a frame instead of a page)
 #include "support/BenchSupport.h"
+#include "support/Exposed.h"
 
 #include "chat/ConversationListViewController.h"
 #include "foundation/ui/NavigationBarStyle.h"
@@ -20,7 +26,10 @@
 #include "platform/ui/UIWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
@@ -150,13 +159,35 @@ long residentKb()
     return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
 }
 
+// Counts the paint events a widget receives (a baseline that paints nothing is no baseline).
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 struct Figures {
     double firstFrameMs = 0;
     double perPageMs = 0;
     int pages = 0;
     int liveCells = 0;
     long residentGrowthKb = 0;
+    int firstPaints = 0;   // paint events of the list's area up to the first frame
+    int paints = 0;        // the same during the scroll
 };
+
+// How far each frame scrolls: a page (every row new), or TAB_STEP pixels as a finger's drag
+// moves (the rows mostly the same).
+double stepFor(double page)
+{
+    static const int step = qEnvironmentVariableIntValue("TAB_STEP");
+    return step > 0 ? step : page;
+}
 
 int pagesFor(double contentHeight, double pageHeight) { return int(std::ceil(std::max(0.0, contentHeight - pageHeight) / pageHeight)); }
 
@@ -167,6 +198,8 @@ Figures runTab()
     t.start();
     Tab tab;
     UITableView* table = tab.list->conversationListTableView();
+    PaintCounter counter;
+    table->installEventFilter(&counter);
     if (!spinUntil([&] { return !tab.list->isRefreshing() && table->numberOfRowsInSection(0) == kConversations; })) {
         std::fprintf(stderr, "the tab did not show the rows (%d)\n", table->numberOfRowsInSection(0));
         std::exit(1);
@@ -177,19 +210,23 @@ Figures runTab()
     const double content = double(kConversations) * IMConversationCell::kHeight;
     f.pages = pagesFor(content, page);
     const long before = residentKb();
+    f.firstPaints = counter.paints;
+    counter.paints = 0;
     t.restart();
     for (int p = 1; p <= f.pages; ++p) {
-        table->setContentOffset(QPointF(0, std::min(p * page, content - page)));
+        table->setContentOffset(QPointF(0, std::min(p * stepFor(page), content - page)));
         table->repaint();
     }
     QCoreApplication::processEvents();
     f.perPageMs = t.nsecsElapsed() / 1e6 / std::max(1, f.pages);
+    f.paints = counter.paints;
     f.residentGrowthKb = residentKb() - before;
     f.liveCells = table->liveCellCount();
     return f;
 }
 
-// The rows as one raw query reads them: title, newest message, unread count.
+// The rows as one raw query reads them and as the tab shows them: the name, the newest
+// message's text, its date and the unread count.
 QStringList rawRows()
 {
     QStringList rows;
@@ -197,7 +234,7 @@ QStringList rawRows()
     if (sqlite3_open_v2(g_storePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT c.target_id, m.content, m.sent_time, IFNULL(u.n, 0)"
+                       "SELECT c.conversation_type, c.target_id, m.content, m.sent_time, IFNULL(u.n, 0)"
                        " FROM im_conversation c LEFT JOIN im_message m ON m.message_id = (SELECT MAX(message_id)"
                        "  FROM im_message x WHERE x.conversation_type = c.conversation_type AND x.target_id = c.target_id)"
                        " LEFT JOIN (SELECT conversation_type, target_id, COUNT(*) AS n FROM im_message"
@@ -207,12 +244,18 @@ QStringList rawRows()
                        -1, &st, nullptr);
     rows.reserve(kConversations);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        const auto* target = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const auto* body = static_cast<const char*>(sqlite3_column_blob(st, 1));
-        rows << QStringLiteral("%1\n%2 %3 %4")
-                    .arg(QString::fromUtf8(target), QString::fromUtf8(body, sqlite3_column_bytes(st, 1)))
-                    .arg(sqlite3_column_int64(st, 2))
-                    .arg(sqlite3_column_int(st, 3));
+        const QString target = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        const QString name = (sqlite3_column_int(st, 0) == IMConversationTypeGroup ? QStringLiteral("群组")
+                                                                                      : QStringLiteral("同学")) + target;
+        const auto* body = static_cast<const char*>(sqlite3_column_blob(st, 2));
+        const QString text = QJsonDocument::fromJson(QByteArray(body, sqlite3_column_bytes(st, 2)))
+                                 .object()
+                                 .value(QLatin1String("content"))
+                                 .toString();
+        const QString date = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(st, 3)).toString(QStringLiteral("yyyy-MM-dd"));
+        const int unread = sqlite3_column_int(st, 4);
+        const QString count = unread > 99 ? QStringLiteral("99+") : unread > 0 ? QString::number(unread) : QString();
+        rows << QStringLiteral("%1    %2\n%3    %4").arg(name, date, text, count);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -239,8 +282,14 @@ Figures runListView(const QSize& size)
     view.resize(size);
     view.setUniformItemSizes(true);
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // the table scrolls only vertically
     view.setModel(&model);
-    view.show();
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    if (!BenchSupport::showExposed(view)) {
+        std::fprintf(stderr, "the list view's window was never exposed\n");
+        std::exit(1);
+    }
     view.repaint();
     f.firstFrameMs = t.nsecsElapsed() / 1e6;
     if (model.rowCount() != kConversations) {
@@ -251,13 +300,16 @@ Figures runListView(const QSize& size)
     const double content = double(kConversations) * IMConversationCell::kHeight;
     f.pages = pagesFor(content, page);
     QScrollBar* bar = view.verticalScrollBar();
+    f.firstPaints = counter.paints;
+    counter.paints = 0;
     t.restart();
     for (int p = 1; p <= f.pages; ++p) {
-        bar->setValue(int(std::min(p * page, content - page)));
+        bar->setValue(int(std::min(p * stepFor(page), content - page)));
         view.viewport()->repaint();
     }
     QCoreApplication::processEvents();
     f.perPageMs = t.nsecsElapsed() / 1e6 / std::max(1, f.pages);
+    f.paints = counter.paints;
     return f;
 }
 
@@ -273,6 +325,7 @@ void BM_MessagesTab(benchmark::State& state)
     state.counters["first_frame_ms"] = f.firstFrameMs;
     state.counters["per_page_ms"] = f.perPageMs;
     state.counters["live_cells"] = f.liveCells;
+    state.counters["paints"] = f.paints;
 }
 
 void BM_QListView(benchmark::State& state)
@@ -284,6 +337,7 @@ void BM_QListView(benchmark::State& state)
     }
     state.counters["first_frame_ms"] = f.firstFrameMs;
     state.counters["per_page_ms"] = f.perPageMs;
+    state.counters["paints"] = f.paints;
 }
 
 BENCHMARK(BM_MessagesTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
@@ -326,11 +380,12 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const int rounds = 7;
+    const int rounds = qEnvironmentVariableIsSet("TAB_ROUNDS") ? qEnvironmentVariableIntValue("TAB_ROUNDS") : 7;
     std::vector<double> first, page, firstRatio, pageRatio;
-    Figures last;
+    Figures last, lastList;
     for (int r = 0; r < rounds; ++r) {
         const Figures list = runListView(g_tableSize);
+        lastList = list;
         last = runTab();
         first.push_back(last.firstFrameMs);
         page.push_back(last.perPageMs);
@@ -339,9 +394,13 @@ int main(int argc, char** argv)
     }
     std::printf("paired rounds (%d, alternating), medians: first frame %.1f ms (%.2f x QListView), frame while "
                 "scrolling %.2f ms (%.2f x QListView) over %d pages; live cells %d, resident growth during the "
-                "scroll %ld kB\n",
+                "scroll %ld kB; paint events while scrolling: tab %d, QListView %d\n",
                 rounds, median(first), median(firstRatio), median(page), median(pageRatio), last.pages, last.liveCells,
-                last.residentGrowthKb);
+                last.residentGrowthKb, last.paints, lastList.paints);
+    if (rounds > 0 && (last.firstPaints < 1 || lastList.firstPaints < 1 || last.paints < last.pages || lastList.paints < lastList.pages)) {
+        std::fprintf(stderr, "a side painted fewer frames than it scrolled pages: its figure is void\n");
+        return 1;
+    }
     benchmark::Shutdown();
     store.close();
     QFile::remove(g_storePath);

@@ -1,8 +1,10 @@
 // The table view against a plain QListView of the same rows (same texts, same 44-point rows,
 // same page offsets): reload, then scroll through the whole content page by page. Counters: live
 // cell widgets (must not grow with the rows) and time per page (per-frame cost); the ratio of
-// the two is printed per row count. Run headless: QT_QPA_PLATFORM=offscreen bench_table_view.
+// the two is printed per row count. Both are exposed before they are timed: a window repainted
+// before that draws nothing. Run headless: QT_QPA_PLATFORM=offscreen bench_table_view.
 #include "support/BenchSupport.h"
+#include "support/Exposed.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include <QApplication>
@@ -53,7 +55,10 @@ void BM_TableView(benchmark::State& state)
     table.resize(375, kPageHeight);
     table.setDataSource(&rows);
     table.setDelegate(&rows);
-    table.show();
+    if (!BenchSupport::showExposed(table)) {
+        state.SkipWithError("the table's window was never exposed");
+        return;
+    }
     const int pages = pagesFor(rows.rows);
     const double step = stepFor(rows.rows, pages);
     for (auto _ : state) {
@@ -83,7 +88,10 @@ void BM_QListView(benchmark::State& state)
     view.setUniformItemSizes(true);
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setModel(&model);
-    view.show();
+    if (!BenchSupport::showExposed(view)) {
+        state.SkipWithError("the list view's window was never exposed");
+        return;
+    }
     const int rows = int(state.range(0));
     const int pages = pagesFor(rows);
     const double step = stepFor(rows, pages);

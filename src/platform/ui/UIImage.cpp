@@ -21,10 +21,22 @@ QString pathFor(const QString& name)
     initUiResources();
     if (name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('/')))
         return QFile::exists(name) ? name : QString();
+    // Compiled-in pictures do not go away: a name found once is not probed again (rows ask
+    // for their placeholder pictures each time they are reused).
+    static QMutex lock;
+    static QHash<QString, QString> found;
+    {
+        QMutexLocker locked(&lock);
+        if (auto it = found.constFind(name); it != found.constEnd())
+            return *it;
+    }
     for (const char* ext : {".svg", ".png", ".jpg"}) {
         const QString p = QStringLiteral(":/images/") + name + QLatin1String(ext);
-        if (QFile::exists(p))
+        if (QFile::exists(p)) {
+            QMutexLocker locked(&lock);
+            found.insert(name, p);
             return p;
+        }
     }
     return {};
 }

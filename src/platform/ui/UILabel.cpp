@@ -123,6 +123,8 @@ UILabel::UILabel(const QString& text, QWidget* parent) : UILabel(parent) { setTe
 
 void UILabel::setText(const QString& text)
 {
+    if (text != m_plain)
+        m_elidedWidth = -1;
     m_plain = text;
     m_attributed.reset();
     setTextFormat(Qt::PlainText);
@@ -152,6 +154,7 @@ void UILabel::setAttributedText(const NSAttributedString& s)
 {
     m_attributed = s;
     m_plain = s.string();
+    m_elidedWidth = -1;
     setTextFormat(Qt::RichText);
     QLabel::setText(s.toHtml(font(), m_color));
 }
@@ -234,12 +237,20 @@ QList<UILabel::ShownLine> UILabel::layoutLines(const QRect& r) const
     return lines;
 }
 
+const QString& UILabel::elidedLine(int width) const
+{
+    if (m_elidedWidth != width || m_elidedFont != font()) {
+        m_elided = fontMetrics().elidedText(m_plain, Qt::ElideRight, width);
+        m_elidedFont = font();
+        m_elidedWidth = width;
+    }
+    return m_elided;
+}
+
 QStringList UILabel::shownLines() const
 {
     if (m_lines == 1 || m_attributed) {
-        const QString shown = m_lines == 1 && !m_attributed
-                                  ? fontMetrics().elidedText(m_plain, Qt::ElideRight, contentsRect().width())
-                                  : m_plain;
+        const QString shown = m_lines == 1 && !m_attributed ? elidedLine(contentsRect().width()) : m_plain;
         return {shown};
     }
     QStringList texts;
@@ -269,8 +280,7 @@ void UILabel::paintEvent(QPaintEvent* e)
     const QRect r = contentsRect();
     // One-line labels end with "..." when the text does not fit, as on the phone.
     if (m_lines == 1) {
-        p.drawText(r, int(alignment()) | Qt::TextSingleLine,
-                   fontMetrics().elidedText(m_plain, Qt::ElideRight, r.width()));
+        p.drawText(r, int(alignment()) | Qt::TextSingleLine, elidedLine(r.width()));
         return;
     }
     const QList<ShownLine> lines = layoutLines(r);

@@ -85,7 +85,13 @@ private:
         qreal y = 0, height = 0;
     };
     QList<ShownLine> layoutLines(const QRect& r) const;
+    // The one line as drawn: the text elided to `width`. Kept until the text, the font or the
+    // width changes, so a repaint does not shape the whole text again to elide it.
+    const QString& elidedLine(int width) const;
     QString m_plain;
+    mutable QString m_elided;
+    mutable QFont m_elidedFont;
+    mutable int m_elidedWidth = -1;   // -1: not made for the current text
     QColor m_color = Qt::black;
     int m_lines = 1;
     std::optional<NSAttributedString> m_attributed;

@@ -4,9 +4,11 @@
 #include "platform/ui/UIDefs.h"
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 template <class Cell>
 class UIReusePool {
@@ -33,16 +35,33 @@ public:
         auto f = m_factories.find(identifier);
         return f == m_factories.end() ? nullptr : (*f)();
     }
-    // Hidden cells wait for reuse; cells without an identifier are deleted.
+    // Hidden cells wait for reuse; cells without an identifier are deleted. While a layout pass
+    // has begun (beginPass), a cell with an identifier stays shown until endPass: a row that
+    // takes it again in the same pass only moves it, where hiding and showing again would
+    // re-run the show path of the cell and all its children.
     void park(Cell* cell)
     {
-        cell->hide();
+        if (m_inPass && !cell->reuseIdentifier().isEmpty())
+            m_unhidden.append(cell);
+        else
+            cell->hide();
         cell->setHighlighted(false);
         cell->setSelected(false);
         if (cell->reuseIdentifier().isEmpty())
             cell->deleteLater();
         else
             m_parked[cell->reuseIdentifier()].append(cell);
+    }
+    void beginPass() { m_inPass = true; }
+    // Hides the cells parked during the pass that no row took again (and any taken from the
+    // pool but not given to a row).
+    void endPass()
+    {
+        m_inPass = false;
+        const QList<QPointer<Cell>> cells = std::exchange(m_unhidden, {});
+        for (const QPointer<Cell>& cell : cells)
+            if (cell && std::find(inView.cbegin(), inView.cend(), cell.data()) == inView.cend())
+                cell->hide();
     }
     int parkedCount() const
     {
@@ -78,4 +97,6 @@ public:
 private:
     QHash<QString, std::function<Cell*()>> m_factories;
     QHash<QString, QList<Cell*>> m_parked;
+    bool m_inPass = false;
+    QList<QPointer<Cell>> m_unhidden;   // parked during the pass, not hidden yet
 };

@@ -452,6 +452,8 @@ void UITableView::layoutContent()
     if (m_inLayout)
         return;
     m_inLayout = true;
+    // Rows leaving the view are hidden at the end of the pass, and only if no row took them.
+    m_reuse.beginPass();
     if (m_needsRebuild)
         rebuild();
     UITableViewDataSource* ds = dataSource();
@@ -664,6 +666,7 @@ void UITableView::layoutContent()
             right -= bw;
         }
     }
+    m_reuse.endPass();
     raiseOverlays();
     placeSectionIndex();
     m_inLayout = false;

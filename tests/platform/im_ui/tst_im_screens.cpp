@@ -276,6 +276,16 @@ private slots:
         QVERIFY(row);
         QTRY_COMPARE(row->bubbleTipView()->text(), QString("2"));
         QVERIFY(!row->bubbleTipView()->isHidden());
+        {
+            // The badge is a red pill with the count in white.
+            const QImage badge = row->bubbleTipView()->grab().toImage();
+            QCOMPARE(badge.pixelColor(badge.width() / 2, 1), QColor(0xeb, 0x4f, 0x38));
+            bool light = false;   // the count's strokes, near white over the red
+            for (int y = 0; y < badge.height() && !light; ++y)
+                for (int x = 0; x < badge.width() && !light; ++x)
+                    light = badge.pixelColor(x, y).green() > 200;
+            QVERIFY(light);
+        }
         QVERIFY(!row->messageCreatedTimeLabel()->text().isEmpty());
         QTRY_COMPARE(list->badgeCount, 2);
         ui.screenshot("im_conversation_list");

@@ -183,6 +183,69 @@ private slots:
         QCOMPARE(l.textFormat(), Qt::PlainText);
     }
 
+    // A one-line label keeps the elided line it drew; what it draws next must follow every
+    // change since: the same pixels and lines as a label made in the end state.
+    void labelRedrawsAfterChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("longer text") << "text";
+        QTest::newRow("narrower") << "narrow";
+        QTest::newRow("wider") << "wide";
+        QTest::newRow("font of the label") << "font";
+        QTest::newRow("font of the widget") << "widgetFont";
+        QTest::newRow("attributed, then plain") << "attributed";
+    }
+    void labelRedrawsAfterChanges()
+    {
+        QFETCH(QString, change);
+        const QString longText = QStringLiteral("第3条消息：明天上午九点在图书馆三楼集合");
+        const auto setUp = [](UILabel& l) {
+            l.setFont(UIFont::systemFontOfSize(13));
+            l.setTextColor(QColor(0x9b, 0x9b, 0x9b));
+            l.resize(120, 18);
+            l.setText(QStringLiteral("明天见"));
+        };
+        const auto apply = [&](UILabel& l) {
+            if (change == "text")
+                l.setText(longText);
+            if (change == "narrow" || change == "wide") {
+                l.setText(longText);
+                l.resize(change == "narrow" ? 120 : 90, 18);
+                l.grab();
+                l.resize(change == "narrow" ? 60 : 300, 18);
+            }
+            if (change == "font" || change == "widgetFont") {
+                l.setText(longText);
+                l.resize(200, 18);
+                l.grab();
+                if (change == "font")
+                    l.setFont(UIFont::systemFontOfSize(16));
+                else
+                    l.QWidget::setFont(UIFont::systemFontOfSize(16));
+            }
+            if (change == "attributed") {
+                l.setAttributedText(NSAttributedString(QStringLiteral("共 12 人")));
+                l.grab();
+                l.setText(longText);
+            }
+        };
+        UILabel cached;
+        setUp(cached);
+        cached.grab();   // paints, keeping the elided line
+        apply(cached);
+        UILabel reference;   // made in the end state, never painted before
+        reference.setFont(cached.font());
+        reference.setTextColor(cached.textColor());
+        reference.resize(cached.size());
+        reference.setText(cached.text());
+        QCOMPARE(cached.shownLines(), reference.shownLines());
+        QCOMPARE(cached.grab().toImage(), reference.grab().toImage());
+        if (change == "narrow")
+            QVERIFY(cached.shownLines().value(0).endsWith(QChar(0x2026)));
+        if (change == "wide")
+            QCOMPARE(cached.shownLines(), QStringList{longText});
+    }
+
     void imageViewLoadsAsynchronouslyAndCaches()
     {
         QTemporaryDir dir;

@@ -179,6 +179,61 @@ private slots:
         QCOMPARE(f.table->indexPathsForVisibleRows().first().row, 12);
     }
 
+    void scrollingReusesCellsWithoutHidingThem()
+    {
+        Fixture f;
+        f.table->setContentOffset(QPointF(0, 22));   // 15 rows in view, two of them in part
+        const QList<UITableViewCell*> before = f.table->visibleCells();
+        QCOMPARE(before.size(), 15);
+        // Hides and shows of the cells in view while the table scrolls by more than a page:
+        // every row changes, and every cell is taken again by a row in the same pass.
+        struct Visibility : QObject {
+            int hides = 0, shows = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                hides += e->type() == QEvent::Hide;
+                shows += e->type() == QEvent::Show;
+                return false;
+            }
+        } seen;
+        for (UITableViewCell* c : before)
+            c->installEventFilter(&seen);
+        f.table->setContentOffset(QPointF(0, 44 * 1000 + 22));
+        QCOMPARE(seen.hides, 0);
+        QCOMPARE(seen.shows, 0);
+        QCOMPARE(f.table->visibleCells().size(), 15);
+        const auto rowShown = [&](int row) {
+            UITableViewCell* c = f.table->cellForRowAtIndexPath({0, row});
+            QVERIFY2(c, qPrintable(QString::number(row)));
+            QVERIFY(c->isVisible());
+            QCOMPARE(c->textLabel()->text(), QString("行0-%1").arg(row));
+            QCOMPARE(c->geometry(), QRect(0, row * 44 - int(f.table->contentOffset().y()), 375, 44));
+        };
+        for (int row = 1000; row < 1015; ++row)
+            rowShown(row);
+        // Fewer rows in view: the cell no row took is hidden at the end of the pass, not left
+        // standing at its old place over the rows.
+        f.table->setContentOffset(QPointF(0, 44 * 2000));
+        QCOMPARE(f.table->visibleCells().size(), 14);
+        QCOMPARE(seen.hides, 1);
+        const QList<UITableViewCell*> inView = f.table->visibleCells();
+        int parked = 0;
+        for (UITableViewCell* c : f.table->findChildren<UITableViewCell*>(Qt::FindDirectChildrenOnly)) {
+            if (inView.contains(c))
+                continue;
+            ++parked;
+            QVERIFY(c->isHidden());
+        }
+        QCOMPARE(parked, 1);
+        for (int row = 2000; row < 2014; ++row)
+            rowShown(row);
+        // Paths that recycle outside a layout pass still hide at once: a reload to no rows.
+        f.source.sections = {0};
+        f.table->reloadData();
+        for (UITableViewCell* c : f.table->findChildren<UITableViewCell*>(Qt::FindDirectChildrenOnly))
+            QVERIFY(c->isHidden());
+    }
+
     void pullOf60RefreshesAndOf59DoesNot_data()
     {
         QTest::addColumn<int>("points");

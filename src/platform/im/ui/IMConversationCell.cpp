@@ -7,7 +7,33 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
+#include <QPainter>
 #include <QPointer>
+
+namespace {
+
+// The unread badge: a red pill under the count. Painted here rather than by a style sheet,
+// which would route each paint of the badge through the style sheet engine.
+class BadgeLabel : public UILabel {
+public:
+    using UILabel::UILabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xeb, 0x4f, 0x38));
+            const qreal radius = qMin(9.0, height() / 2.0);
+            p.drawRoundedRect(QRectF(rect()), radius, radius);
+        }
+        UILabel::paintEvent(e);
+    }
+};
+
+} // namespace
 
 IMConversationCell::IMConversationCell(const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent)
@@ -24,11 +50,10 @@ IMConversationCell::IMConversationCell(const QString& reuseIdentifier, QWidget* 
     m_time->setFont(UIFont::systemFontOfSize(12));
     m_time->setTextColor(QColor(0x9b, 0x9b, 0x9b));
     m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_badge = new UILabel(contentView());
+    m_badge = new BadgeLabel(contentView());
     m_badge->setFont(UIFont::boldSystemFontOfSize(11));
     m_badge->setTextColor(Qt::white);
     m_badge->setTextAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("background-color: #eb4f38; border-radius: 9px;"));
     m_badge->hide();
 }
 

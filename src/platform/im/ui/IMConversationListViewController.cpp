@@ -123,14 +123,14 @@ void IMConversationListViewController::viewDidLoad()
     IMScreenNotifications::observeOnMainInBursts(this, kIMDispatchMessageNotification,
                                                  [this](const Notification& n) { didReceiveMessageNotification(n); });
     observeOnMainCoalesced(this, kIMUnreadCountChangedNotification, [this](const Notification&) {
-        refreshConversationTableViewIfNeeded();
+        refreshSoon();
         notifyUpdateUnreadMessageCount();
     });
     for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupInfoUpdatedNotification}) {
         // Names and portraits changed: every row is drawn again with the next read of the list.
         observeOnMainCoalesced(this, name, [this](const Notification&) {
             m_redrawAll = true;
-            refreshConversationTableViewIfNeeded();
+            refreshSoon();
         });
     }
     layoutViews();
@@ -187,23 +187,38 @@ void IMConversationListViewController::layoutViews()
 
 void IMConversationListViewController::refreshConversationTableViewIfNeeded()
 {
+    refresh(false);
+}
+
+void IMConversationListViewController::refreshSoon()
+{
+    refresh(true);
+}
+
+void IMConversationListViewController::refresh(bool throttled)
+{
     if (!m_table) {
         return;
     }
     if (m_loading) {
         m_loadAgain = true;
+        m_loadAgainNow = m_loadAgainNow || !throttled;
         return;
     }
     if (m_refreshTimer && m_refreshTimer->isActive()) {
-        return;   // a read is already due
+        if (throttled) {
+            return;   // a read is already due
+        }
+        m_refreshTimer->stop();
     }
     // A notice storm asks for a read with every burst: the list is read and redrawn a few times
-    // a second instead, the last time after the storm.
-    if (m_lastRead.isValid() && m_lastRead.elapsed() < kRefreshIntervalMs) {
+    // a second instead, the last time after the storm. A read the screen itself asks for (on
+    // appearing, for other types) is not held back.
+    if (throttled && m_lastRead.isValid() && m_lastRead.elapsed() < kRefreshIntervalMs) {
         if (!m_refreshTimer) {
             m_refreshTimer = new QTimer(this);
             m_refreshTimer->setSingleShot(true);
-            connect(m_refreshTimer, &QTimer::timeout, this, [this] { refreshConversationTableViewIfNeeded(); });
+            connect(m_refreshTimer, &QTimer::timeout, this, [this] { refresh(false); });
         }
         m_refreshTimer->start(int(kRefreshIntervalMs - m_lastRead.elapsed()));
         return;
@@ -230,7 +245,7 @@ void IMConversationListViewController::applyList(const QList<IMConversation>& co
     if (m_loadAgain) {
         // Something changed while this list was read: read it once more.
         m_loadAgain = false;
-        refreshConversationTableViewIfNeeded();
+        refresh(!std::exchange(m_loadAgainNow, false));
     }
     QList<IMConversationModel> models;
     for (const IMConversation& c : conversations) {
@@ -286,7 +301,7 @@ void IMConversationListViewController::updateEmptyView()
 
 void IMConversationListViewController::didReceiveMessageNotification(const Notification&)
 {
-    refreshConversationTableViewIfNeeded();
+    refreshSoon();
 }
 
 int IMConversationListViewController::numberOfRowsInSection(UITableView*, int)

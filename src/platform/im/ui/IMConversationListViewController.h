@@ -58,9 +58,11 @@ public:
     void setShowConnectingStatusOnNavigatorBar(bool show);
     bool showConnectingStatusOnNavigatorBar() const { return m_showConnecting; }
 
-    // Reads the list from the store again (coalesced; while messages keep arriving, at most
-    // once per kRefreshIntervalMs).
+    // Reads the list from the store again (coalesced with a read under way).
     void refreshConversationTableViewIfNeeded();
+    // The same for a change the kit reports: while they keep coming, at most once per
+    // kRefreshIntervalMs.
+    void refreshSoon();
     // A read is under way or due.
     bool isRefreshing() const;
     static constexpr int kRefreshIntervalMs = 100;
@@ -93,6 +95,7 @@ protected:
 
 private:
     void layoutViews();
+    void refresh(bool throttled);
     void applyList(const QList<IMConversation>& conversations);
     void updateEmptyView();
     void updateConnectionTitle();
@@ -106,6 +109,7 @@ private:
     QTimer* m_statusTimer = nullptr;
     bool m_loading = false;
     bool m_loadAgain = false;
+    bool m_loadAgainNow = false;   // ... and the read again is one the screen asked for
     bool m_redrawAll = false;           // names or portraits changed since the last read
     QTimer* m_refreshTimer = nullptr;   // a read that waits for the interval to pass
     QElapsedTimer m_lastRead;
