@@ -13,6 +13,8 @@
 // (TAB_ROUNDS=n paired rounds, 7 by default; 0 with a filter to time or profile one side;
 // TAB_STEP=n scrolls n pixels a frame instead of a page)
 #include "support/BenchSupport.h"
+#include "support/SpinUntil.h"
+#include "MessagesTab.h"
 #include "support/Exposed.h"
 
 #include "chat/ConversationListViewController.h"
@@ -43,6 +45,8 @@
 #include <vector>
 
 namespace {
+
+using BenchSupport::spinUntil;
 
 constexpr int kConversations = 5000;
 QString g_storePath;
@@ -120,36 +124,6 @@ bool fillStore(const QString& path)
     return ok;
 }
 
-struct Tab {
-    UIWindow window;
-    UITabBarController* tabs = new UITabBarController;
-    ConversationListViewController* list = new ConversationListViewController;
-    UINavigationController* nav = new UINavigationController(list);
-    Tab()
-    {
-        NavigationBarStyle::apply(nav);
-        tabs->setViewControllers({new UINavigationController(new UIViewController), nav});
-        tabs->setSelectedIndex(1);
-        window.setRootViewController(tabs);
-        window.show();
-    }
-};
-
-// Turns the event loop (sleeping while there is nothing to do, as the app's does) until `pred`
-// holds; a 2-ms timer wakes it for conditions that other threads change.
-template <class Pred>
-bool spinUntil(Pred pred, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.start(2);
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 long residentKb()
 {
@@ -196,7 +170,7 @@ Figures runTab()
     Figures f;
     QElapsedTimer t;
     t.start();
-    Tab tab;
+    MessagesTab tab;
     UITableView* table = tab.list->conversationListTableView();
     PaintCounter counter;
     table->installEventFilter(&counter);
@@ -372,7 +346,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d conversations stored in %.0f ms\n", kConversations, fill.nsecsElapsed() / 1e6);
     {
-        Tab probe;
+        MessagesTab probe;
         g_tableSize = probe.list->conversationListTableView()->size();
     }
 

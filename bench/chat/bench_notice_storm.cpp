@@ -17,6 +17,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 2,3 build-release/bench/chat/bench_notice_storm
 #include "support/BenchSupport.h"
+#include "support/SpinUntil.h"
+#include "MessagesTab.h"
 #include "support/LoopGap.h"
 
 #include "chat/ConversationListViewController.h"
@@ -55,6 +57,8 @@
 #include <vector>
 
 namespace {
+
+using BenchSupport::spinUntil;
 
 constexpr int kNotices = 10000;
 constexpr qint64 kMe = 10001;
@@ -145,37 +149,6 @@ int parseAndCount(const QList<QJsonObject>& frames)
     return persisted;
 }
 
-// The messages tab in a tab bar, as the app shows it.
-struct Tab {
-    UIWindow window;
-    UITabBarController* tabs = new UITabBarController;
-    ConversationListViewController* list = new ConversationListViewController;
-    UINavigationController* nav = new UINavigationController(list);
-    Tab()
-    {
-        NavigationBarStyle::apply(nav);
-        tabs->setViewControllers({new UINavigationController(new UIViewController), nav});
-        tabs->setSelectedIndex(1);
-        window.setRootViewController(tabs);
-        window.show();
-    }
-};
-
-// Turns the event loop (sleeping while there is nothing to do, as the app's does) until `pred`
-// holds; a 2-ms timer wakes it for conditions that other threads change.
-template <class Pred>
-bool spinUntil(Pred pred, int timeoutMs = 120000)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.start(2);
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 struct RoundResult {
     double appliedMs = 0;    // first frame sent to the last notice applied
@@ -186,7 +159,7 @@ struct RoundResult {
 
 // The tab shows the store: the badge its unread count and the rows its conversations (the
 // store is read only once the cheap signs say the tab has caught up).
-bool tabIsRight(Tab& tab, const Storm& storm)
+bool tabIsRight(MessagesTab& tab, const Storm& storm)
 {
     if (tab.list->isRefreshing() || tab.nav->tabBarItem()->badgeValue() != QString::number(storm.unread) ||
         tab.list->conversationListDataSource().size() != storm.conversations)
@@ -220,7 +193,7 @@ RoundResult stormRound(LoopGapProbe& probe)
         result.error = "cannot open the store";
         return result;
     }
-    Tab tab;
+    MessagesTab tab;
     if (!spinUntil([&] { return !tab.list->isRefreshing() && tab.list->conversationListDataSource().isEmpty(); })) {
         result.error = "the tab did not load";
         return result;

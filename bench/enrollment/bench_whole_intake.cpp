@@ -22,6 +22,7 @@
 //   QT_QPA_PLATFORM=offscreen taskset -c 6,7 build-release/bench/enrollment/bench_whole_intake
 // (INTAKE_ROUNDS=1 prints each round's first-page figures on stderr.)
 #include "support/BenchSupport.h"
+#include "support/SpinUntil.h"
 #include "support/Exposed.h"
 #include "support/LoopGap.h"
 
@@ -60,26 +61,13 @@
 
 namespace {
 
+using BenchSupport::spinUntil;
+
 constexpr int kIntake = 30000;
 constexpr qint64 kMajor = 1112026;
 constexpr qint64 kClass = 361;
 const QString kTyped = QStringLiteral("2026912345");
 
-// Turns the event loop (sleeping while there is nothing to do, as the app's does) until `pred`
-// holds; a 2-ms timer wakes it for conditions that other threads change.
-template <class Pred>
-bool spinUntil(Pred pred, int timeoutMs = 120000)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.start(2);
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 [[noreturn]] void fail(const char* what)
 {

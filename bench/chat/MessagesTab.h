@@ -1,0 +1,22 @@
+#pragma once
+// The messages tab in a tab bar in a window, as the app shows it (second tab, selected).
+#include "chat/ConversationListViewController.h"
+#include "foundation/ui/NavigationBarStyle.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UIWindow.h"
+
+struct MessagesTab {
+    UIWindow window;
+    UITabBarController* tabs = new UITabBarController;
+    ConversationListViewController* list = new ConversationListViewController;
+    UINavigationController* nav = new UINavigationController(list);
+    MessagesTab()
+    {
+        NavigationBarStyle::apply(nav);
+        tabs->setViewControllers({new UINavigationController(new UIViewController), nav});
+        tabs->setSelectedIndex(1);
+        window.setRootViewController(tabs);
+        window.show();
+    }
+};
