@@ -46,6 +46,7 @@
 
 namespace {
 
+using BenchSupport::median;
 using BenchSupport::spinUntil;
 
 constexpr int kConversations = 5000;
@@ -316,12 +317,6 @@ void BM_QListView(benchmark::State& state)
 
 BENCHMARK(BM_MessagesTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_QListView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 } // namespace
 

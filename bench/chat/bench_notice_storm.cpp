@@ -58,6 +58,7 @@
 
 namespace {
 
+using BenchSupport::median;
 using BenchSupport::spinUntil;
 
 constexpr int kNotices = 10000;
@@ -285,12 +286,6 @@ void BM_NoticeStorm(benchmark::State& state)
 
 BENCHMARK(BM_ParseAndCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoticeStorm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 } // namespace
 

@@ -61,6 +61,7 @@
 
 namespace {
 
+using BenchSupport::median;
 using BenchSupport::spinUntil;
 
 constexpr int kIntake = 30000;
@@ -305,12 +306,6 @@ std::vector<double> typeIntoListView(const QStringList& numbers, const QStringLi
     if (model.stringList() != QStringList{kTyped} || !view.indexAt(QPoint(4, 4)).isValid())
         fail("the plain filter does not show the typed number");
     return keys;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }

@@ -3,9 +3,11 @@
 // a program can print its ratio against the baseline measured in the same run, and the heap
 // settings that keep page faults of fresh memory out of the figures.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <malloc.h>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace BenchSupport {
 
@@ -35,6 +37,13 @@ inline void keepFreedMemory()
 {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// The median of a run's figures (the upper one of an even count); 0 for none.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace BenchSupport
