@@ -12,6 +12,7 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/start/ProcessStart.h"
 
 #include "app/AppDelegate.h"
 #include "devserver/ChatRelay.h"
@@ -181,10 +182,11 @@ struct Harness {
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The web engine's browser process runs without its sandbox here (as root, in containers).
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    // The app's own start: the web engine's sandbox as the app decides it, Qt's texts in Chinese.
+    ProcessStart::prepareWebEngine();
     QApplication app(argc, argv);
+    ProcessStart::loadQtTranslations();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A seeded random walk over the app's screens"));
     parser.addHelpOption();

@@ -4,6 +4,7 @@
 #include "platform/media/CameraViewController.h"
 #include "platform/media/MediaDecoding.h"
 #include "platform/media/PhotoAlbumViewController.h"
+#include "platform/media/PictureFileDialog.h"
 #include "platform/store/AppPaths.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
@@ -110,8 +111,8 @@ void choose(QWidget* parent, MediaSource source, int maxCount, MediaPicker::Imag
         });
         return;
     }
-    auto* dialog = new QFileDialog(parent, source == MediaSource::Camera ? QStringLiteral("拍照") : QStringLiteral("相册"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = PictureFileDialog::create(parent, source == MediaSource::Camera ? QStringLiteral("拍照") : QStringLiteral("相册"),
+                                             QString(), QString());
     dialog->setFileMode(maxCount > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.heic)"));
     dialog->setDirectory(QDir::homePath());

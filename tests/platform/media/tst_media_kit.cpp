@@ -13,10 +13,15 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIPagedView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTemporaryDir>
@@ -494,6 +499,55 @@ private slots:
         QVERIFY(ui.tapText("取消"));
         QVERIFY(TestSupport::waitFor([&] { return cancelled; }));
         QVERIFY(!done);
+    }
+
+    // 添加照片 opens the desktop's file chooser over the phone window: as large as the window,
+    // placed on it, and speaking Chinese like the rest of the app (Qt's own texts translated);
+    // so do a text field's context menu.
+    void fileChooserFitsThePhoneWindowAndSpeaksChinese()
+    {
+        UIWindow window;
+        auto* screen = new UIViewController;
+        window.setRootViewController(screen);
+        window.show();
+        QCOMPARE(window.size(), QSize(375, 667));
+        ScreenDriver ui(&window);
+        MediaPicker::pickAssets(screen, 3, [](const QList<PhotoAsset>&) {});
+        auto* nav = qobject_cast<UINavigationController*>(screen->presentedViewController());
+        QVERIFY(nav);
+        auto* albumScreen = qobject_cast<PhotoAlbumViewController*>(nav->topViewController());
+        QVERIFY(albumScreen);
+        QVERIFY(ui.tapText("添加照片"));
+        QFileDialog* dialog = nullptr;
+        QVERIFY(TestSupport::waitFor([&] {
+            dialog = albumScreen->view()->findChild<QFileDialog*>();
+            return dialog && dialog->isVisible();
+        }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(dialog->frameGeometry().width(), window.width());
+        QVERIFY2(window.geometry().contains(dialog->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(dialog->x()).arg(dialog->y()).arg(dialog->width()).arg(dialog->height())));
+        QStringList texts;
+        for (auto* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        for (auto* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isVisible() && !button->text().isEmpty()) texts << button->text();
+        const QString all = texts.join(QLatin1Char('|'));
+        for (const char* english : {"Look in", "File name", "Files of type", "Cancel", "Open"})
+            QVERIFY2(!all.contains(QLatin1String(english)), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("文件名")), qPrintable(all));
+        ScreenDriver(dialog).screenshot("media_file_chooser");
+        dialog->reject();
+
+        UITextField field;
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList actions;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) actions << action->text();
+        const QString menuTexts = actions.join(QLatin1Char('|'));
+        for (const char* english : {"Undo", "Copy", "Paste", "Select All"})
+            QVERIFY2(!menuTexts.contains(QLatin1String(english)), qPrintable(menuTexts));
+        QVERIFY2(menuTexts.contains(QStringLiteral("复制")), qPrintable(menuTexts));
     }
 
     // The crop screen: starts at the centred square, a corner drag keeps it square inside the
