@@ -1,5 +1,6 @@
 #include "platform/media/PictureFileDialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 
 namespace PictureFileDialog {
@@ -16,6 +17,12 @@ QFileDialog* create(QWidget* parent, const QString& title, const QString& folder
         if (auto* child = dialog->findChild<QWidget*>(QLatin1String(name))) {
             child->hide();
         }
+    }
+    // The list of file types names every picture suffix: it may be cut short rather than widen
+    // the dialog past the window.
+    for (auto* combo : dialog->findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
     }
     dialog->setMinimumSize(0, 0);
     if (QWidget* window = parent ? parent->window() : nullptr) {

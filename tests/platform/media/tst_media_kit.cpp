@@ -524,9 +524,8 @@ private slots:
             return dialog && dialog->isVisible();
         }));
         QVERIFY(TestSupport::settle());
-        QCOMPARE(dialog->frameGeometry().width(), window.width());
-        QVERIFY2(window.geometry().contains(dialog->geometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(dialog->x()).arg(dialog->y()).arg(dialog->width()).arg(dialog->height())));
+        // Its content takes the window's place (the desktop's frame, if any, goes around it).
+        QCOMPARE(dialog->geometry(), window.geometry());
         QStringList texts;
         for (auto* label : dialog->findChildren<QLabel*>())
             if (label->isVisible()) texts << label->text();
