@@ -311,11 +311,11 @@ private slots:
     // refuses is not acknowledged, so the relay keeps it and its next delivery is stored.
     void aBurstIsAppliedOnceAndNothingRefusedIsAcknowledged()
     {
+        connectOk();   // opening the store is announced as well: the count starts after it
         std::atomic<int> countChanges = 0;
         QObject owner;
         NotificationCenter::defaultCenter().addObserver(&owner, kIMUnreadCountChangedNotification,
                                                         [&](const Notification&) { ++countChanges; });
-        connectOk();
         const QString path = AppPaths::documentPath(QStringLiteral("IMMessages_10001.sqlite"));
         QVERIFY(execRaw(path, "CREATE TRIGGER refuse_b7 BEFORE INSERT ON im_message WHEN NEW.message_uid = 'b7'"
                               " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
