@@ -3,7 +3,6 @@
 // again, and once the relay is up (the kit finds it by itself) a tap on the mark sends it.
 #include "ChatTestWorld.h"
 
-#include "chat/ConversationListViewController.h"
 #include "chat/ConversationViewController.h"
 #include "platform/im/ui/IMMessageBaseCell.h"
 
@@ -44,20 +43,6 @@ class TstChatUnsent : public QObject {
     Peer peer;
     quint16 relayPort = 0;
 
-    // The messages tab in a tab bar, as the app shows it.
-    struct Tab {
-        UIWindow window;
-        UITabBarController* tabs = new UITabBarController;
-        ConversationListViewController* list = new ConversationListViewController;
-        UINavigationController* nav = new UINavigationController(list);
-        Tab()
-        {
-            tabs->setViewControllers({nav});
-            window.setRootViewController(tabs);
-            window.show();
-        }
-    };
-
 private slots:
     void initTestCase()
     {
@@ -87,7 +72,7 @@ private slots:
 
     void keptWhileDownAndSentOnceUp()
     {
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QVERIFY(ui.waitForText(QStringLiteral("未连接"), 6000));   // the tab's title says so
 

@@ -14,6 +14,19 @@
 
 class TstSettingsStore : public QObject {
     Q_OBJECT
+
+    // The start-up's reading of a config file with these contents, then of the arguments after it.
+    static void applyConfig(const QByteArray& contents, const QStringList& arguments = {})
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("c.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        f.close();
+        AppConfig::instance().applyArguments(QStringList{QStringLiteral("app"), QStringLiteral("--config"), path} + arguments);
+    }
+
 private slots:
     void init() { TestSupport::isolateAppData(); AppConfig::instance().resetToDefaults(); }
 
@@ -188,13 +201,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, id);
         QCOMPARE(AppConfig::instance().customerServiceId(), AppConfig::defaultCustomerServiceId());
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("c.conf"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
-        AppConfig::instance().loadFile(path);
+        applyConfig(file);
         QCOMPARE(AppConfig::instance().customerServiceId(), id);
         QVERIFY(!AppConfig::instance().setCustomerServiceId(QStringLiteral("a b")));
         QCOMPARE(AppConfig::instance().customerServiceId(), id);
@@ -231,16 +238,10 @@ private slots:
         QFETCH(QString, relay);
         QFETCH(bool, warned);
         QCOMPARE(AppConfig::instance().chatRelayUrl(), AppConfig::defaultChatRelayUrl());
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("c.conf"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
         if (warned) {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("relayUrl|--chat")));
         }
-        AppConfig::instance().applyArguments(QStringList{QStringLiteral("app"), QStringLiteral("--config"), path} + arguments);
+        applyConfig(file, arguments);
         QCOMPARE(AppConfig::instance().chatRelayUrl(), relay);
         // The server's own setting is another one.
         QCOMPARE(AppConfig::instance().baseUrl(), AppConfig::defaultBaseUrl());
