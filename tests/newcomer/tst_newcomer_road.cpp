@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include "app/AppDelegate.h"
+#include "campus/faq/FaqController.h"
 #include "devserver/ChatRelay.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
@@ -47,6 +48,19 @@ T* findScreen(UIWindow& window)
         }
     }
     return nullptr;
+}
+// A tap on the tab titled `title` of the tab bar shown.
+bool tapTab(UIWindow& window, ScreenDriver& ui, const QString& title)
+{
+    UIViewController* top = window.topViewController();
+    UITabBarController* tabs = top ? top->tabBarController() : nullptr;
+    if (!tabs) return false;
+    const QList<UITabBarItem*> items = tabs->tabBar()->items();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i) && items.at(i)->title() == title)
+            return ui.tapAt(tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(i).center()));
+    }
+    return false;
 }
 } // namespace
 
@@ -144,21 +158,19 @@ private slots:
         notice.toUserId = DemoAccounts::kStudent;
         QVERIFY(relay.sendNotice(notice, &why));
         QVERIFY(TestSupport::waitFor([&] { return kit.getMessageCount(IMConversationTypePrivate, schoolAccount) == before + 1; }));
-        QVERIFY(ui.tapText(QStringLiteral("消息")));
+        QVERIFY(tapTab(window, ui, QStringLiteral("消息")));
         QVERIFY(ui.waitForText(QStringLiteral("停电通知"), 5000));
         ui.screenshot(QStringLiteral("newcomer_messages"));
 
         // The customer service, from 我 → 常见问题: a question, the service's answer, both in the
         // store, the question sent.
-        QVERIFY(ui.tapText(QStringLiteral("我")));
+        QVERIFY(tapTab(window, ui, QStringLiteral("我")));
         QVERIFY(ui.waitForText(QStringLiteral("常见问题")));
-        QVERIFY(ui.tapText(QStringLiteral("常见问题")));
-        QWidget* service = nullptr;
-        QVERIFY(TestSupport::waitFor([&] {
-            for (QWidget* w : window.findChildren<QWidget*>())
-                if (w->accessibleName() == QLatin1String("客服") && w->isVisible()) service = w;
-            return service != nullptr;
-        }));
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("常见问题"))));
+        FaqController* faq = nullptr;
+        QVERIFY(TestSupport::waitFor([&] { return (faq = qobject_cast<FaqController*>(window.topViewController())) != nullptr; }));
+        QWidget* service = faq->contactCustomServiceImageView();
+        QVERIFY(TestSupport::waitFor([&] { return service->isVisible(); }));
         QVERIFY(ui.tap(service));
         QVERIFY(ui.waitForText(QStringLiteral("客服小妹")));
         QLineEdit* field = nullptr;
