@@ -480,6 +480,7 @@ private slots:
         QCOMPARE(server.lastRequest(ActivityPaths::kRandomQuestion)->params,
                  QJsonObject({{"stdId", 501}, {"actRoleId", ActivityWorld::kSignRole}, {"signType", 1}}));
         QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == count && s->pages().size() == qMin(count, 1); }));
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("完成(60s)"));   // until the next tick
         clock()->fire();
         const QString first = count == 1 ? QStringLiteral("完成(59s)") : QStringLiteral("下一题(59s)");
         QCOMPARE(s->countButton()->currentTitle(), first);

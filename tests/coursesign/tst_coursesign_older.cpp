@@ -634,6 +634,36 @@ private slots:
         QVERIFY(alertShows(s, QStringLiteral("答题错误是否进行人脸识别")));
     }
 
+    // After the time-out, its photo road and "取消" on the upload's outcome, the quiz is back
+    // but "继续" moves and sends nothing, and the countdown stays at 0.
+    void olderAnswerNothingAfterTheTimeOut()
+    {
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
+        });
+        auto* s = makeOlder(CourseSignWorld::kStartSignPlan, QStringLiteral("1"));
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3 && s->shownPage(); }));
+        clock()->fire(60);
+        QVERIFY(answer(s, QStringLiteral("答题时间到了"), QStringLiteral("取消")));
+        QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
+        QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("取消")));   // stays
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(nav->topViewController(), s);
+        QVERIFY(!s->contentBtn()->isEnabled());
+        choose(s, rightOf(s));
+        tapContinue(s);
+        s->nextQuestion();
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(s->clickJiXuNum(), 0);
+        QCOMPARE(s->currentIndex(), 0);
+        QVERIFY(!alertOver(s));
+        QVERIFY(!clock()->isActive());
+        QCOMPARE(s->theRecTimeL()->text(), QStringLiteral("(0s)"));
+        QCOMPARE(server.requestCount(kOlderAnswer), 0);
+        QVERIFY(s->answerList().at(0).toObject().keys() == QStringList({"questionId"}));   // no choice taken
+    }
+
     // A tap before the questions does nothing; a list of one question ends at it.
     void olderAnswerShortListAndEarlyTap()
     {

@@ -323,12 +323,33 @@ void MediaPicker::presentCamera(UIViewController* presenter, const CameraOptions
         cameraProvider = g_cameraProvider;
     }
     if (cameraProvider) {
-        Dispatch::mainAsync([cameraProvider, done, cancelled] {
+        // The test camera behaves as the camera screen does towards its caller: a screen is
+        // presented over it (the caller disappears and, at the end, appears again), and it is
+        // closed before the caller hears of the shot or the cancel.
+        QPointer<UIViewController> shown;
+        if (presenter) {
+            auto* screen = new UIViewController;
+            screen->setTitle(QStringLiteral("相机"));
+            presenter->presentViewController(screen, true);
+            if (presenter->presentedViewController() != screen) {
+                cancelLater();
+                return;
+            }
+            shown = screen;
+        }
+        Dispatch::mainAsync([cameraProvider, done, cancelled, shown] {
             const std::optional<CameraShot> shot = cameraProvider();
-            if (shot && !shot->image.isNull()) {
-                done(shot->image, shot->orientation);
-            } else if (cancelled) {
-                cancelled();
+            auto answer = [shot, done, cancelled] {
+                if (shot && !shot->image.isNull()) {
+                    done(shot->image, shot->orientation);
+                } else if (cancelled) {
+                    cancelled();
+                }
+            };
+            if (shown && shown->presentingViewController()) {
+                shown->dismissViewControllerAnimated(true, answer);
+            } else {
+                answer();
             }
         });
         return;

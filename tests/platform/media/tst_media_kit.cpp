@@ -155,6 +155,48 @@ private slots:
         QVERIFY(!photo);
     }
 
+    // The test camera, as the real one, presents a screen over its caller (which disappears
+    // and comes back) and closes it before answering, for a shot as for a cancel.
+    void cameraProviderPresentsAScreen_data()
+    {
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("shot") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void cameraProviderPresentsAScreen()
+    {
+        QFETCH(bool, takes);
+        struct Caller : UIViewController {
+            int appeared = 0, disappeared = 0;
+            void viewWillAppear(bool) override { ++appeared; }
+            void viewWillDisappear(bool) override { ++disappeared; }
+        };
+        UIWindow window;
+        auto* nav = new UINavigationController(new Caller);
+        auto* caller = static_cast<Caller*>(nav->topViewController());
+        window.setRootViewController(nav);
+        window.show();
+        QVERIFY(TestSupport::waitFor([&] { return caller->appeared == 1; }));
+        bool coveredWhileShooting = false;
+        MediaPicker::setCameraProvider([&]() -> std::optional<CameraShot> {
+            coveredWhileShooting = caller->presentedViewController() != nullptr && caller->disappeared == 1;
+            if (!takes) return std::nullopt;
+            return CameraShot{filled(Qt::red), UIImageOrientation::Up};
+        });
+        int answers = 0;
+        bool presentedAtAnswer = true;
+        const auto answered = [&] {
+            ++answers;
+            presentedAtAnswer = caller->presentedViewController() != nullptr;
+        };
+        MediaPicker::presentCamera(caller, {}, [&](const QImage&, UIImageOrientation) { answered(); }, answered);
+        QVERIFY(caller->presentedViewController());
+        QVERIFY(TestSupport::waitFor([&] { return answers == 1; }));
+        QVERIFY(coveredWhileShooting);
+        QVERIFY(!presentedAtAnswer);
+        QCOMPARE(caller->appeared, 2);
+    }
+
     void settingsFileSetsTheCamera()
     {
         const QString ini = writeFile(m_dir.path(), "media.ini",
