@@ -113,7 +113,8 @@ void SchoolNewsArticleListViewController::pageEnded(const PagerCore::Outcome& o)
 {
     switch (o.load) {
     case PagerCore::Load::First: {
-        const QPointer<ProgressHUD> hud = m_firstHuds.isEmpty() ? nullptr : m_firstHuds.takeFirst();
+        QPointer<ProgressHUD> hud;
+        if (!m_firstHuds.isEmpty()) hud = m_firstHuds.takeFirst();
         if (!hud) break;
         if (o.end == PagerCore::End::Failed) hud->showFailure(o.message);
         else hud->hideAnimated(true);

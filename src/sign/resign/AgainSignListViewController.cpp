@@ -171,7 +171,7 @@ void AgainSignListViewController::load(Road road)
     switch (road) {
     case Road::First:
         if (m_look.firstPageOverlay) m_firstHuds.append(ProgressHUD::showHUDAddedTo(view(), true));
-        else m_firstHuds.append(nullptr);
+        else m_firstHuds.append(QPointer<ProgressHUD>());
         m_pager->firstLoad();
         return;
     case Road::Refresh:
