@@ -388,6 +388,47 @@ private slots:
         QCOMPARE(list->arrayData().last().articleTitle, QStringLiteral("文章31"));
     }
 
+    // A load-more while the first page or a pull-down is on its way asks for nothing; the page
+    // 1 that comes is shown, and the next load-more asks for page 2.
+    void aLoadMoreWaitsForPageOne_data()
+    {
+        QTest::addColumn<bool>("pull");
+        QTest::newRow("first page") << false;
+        QTest::newRow("pull-down") << true;
+    }
+    void aLoadMoreWaitsForPageOne()
+    {
+        QFETCH(bool, pull);
+        auto pageOnes = std::make_shared<int>(0);
+        server.setHandler(SchoolNewsPaths::kArticlePage, [pageOnes](const DevRequest& r) {
+            const qint64 pageNo = newsParam(r, "pageNo");
+            DevReply reply = DevReply::success(newsPage(pageNo, 10, pageNo == 1 ? ++*pageOnes * 100 : 1000));
+            if (pageNo == 1) reply.delayMs = 400;
+            return reply;
+        });
+        auto* list = new SchoolNewsArticleListViewController;
+        list->setColumnsId(1);
+        ScreenDriver ui = show(list);
+        if (pull) {
+            QVERIFY(TestSupport::waitFor([list] { return list->arrayData().size() == 10; }));
+            list->getDownPage();
+            QVERIFY(TestSupport::waitFor([&] { return asked(SchoolNewsPaths::kArticlePage, 1, 1) == 2; }));
+        } else {
+            QVERIFY(TestSupport::waitFor([&] { return asked(SchoolNewsPaths::kArticlePage, 1, 1) == 1; }));
+        }
+        list->getUPThePage();
+        const QString first = QStringLiteral("文章%1").arg(pull ? 200 : 100);
+        QVERIFY(TestSupport::waitFor([&] { return !list->arrayData().isEmpty() && list->arrayData().first().articleTitle == first; }));
+        QTest::qWait(300);
+        QCOMPARE(asked(SchoolNewsPaths::kArticlePage, 1, 2), 0);
+        QCOMPARE(list->arrayData().size(), 10);
+        QCOMPARE(list->pageNum(), 1LL);
+        list->getUPThePage();
+        QVERIFY(TestSupport::waitFor([list] { return list->arrayData().size() == 20; }));
+        QCOMPARE(list->pageNum(), 2LL);
+        QCOMPARE(list->arrayData().at(10).articleTitle, QStringLiteral("文章1000"));
+    }
+
     void refreshReplacesTheRowsAndAFailureKeepsThem()
     {
         AppClock::setOverride(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));

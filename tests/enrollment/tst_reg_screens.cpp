@@ -450,7 +450,9 @@ private slots:
         QVERIFY(TestSupport::waitFor([form] { return !form->presentedViewController(); }));
         QCOMPARE(form->birthLabel()->text(), QStringLiteral("1999-03-07"));
 
-        // Domicile: opens on 湖南省 长沙市; 湖北省 and its city without a name.
+        // Domicile: opens on 湖南省 长沙市, as the wheel shows it (with the wheels' animations on,
+        // as on a phone); 湖北省 and its city without a name.
+        UIAnimation::setEnabled(true);
         QVERIFY(ui.tap(form->homeLabel()));
         KWZ_PickerViewController* dist = form->distPickerController();
         const auto provinces = *ProvinceInfoService::getInstance().provinceArray();
@@ -459,7 +461,18 @@ private slots:
                 if (provinces[i].provCode == code) return i;
             return -1;
         };
+        const auto shownAt = [dist](int column) {
+            WheelPickerView* w = dist->kwz_pickerView();
+            QWidget* v = w->viewForRow(w->selectedRowInComponent(column), column);
+            auto* label = qobject_cast<QLabel*>(v);
+            if (!label && v) label = v->findChild<QLabel*>();
+            return label ? label->text() : QString();
+        };
         QVERIFY(TestSupport::waitFor([dist, &rowOf] { return wheelRows(dist) == QList<int>({rowOf("43"), 0}); }));
+        QTest::qWait(800);   // the wheels' moves are over
+        QCOMPARE(shownAt(0), QStringLiteral("湖南省"));
+        QCOMPARE(shownAt(1), QStringLiteral("长沙市"));
+        UIAnimation::setEnabled(false);
         turnWheel(dist, rowOf("42"), 0);
         const int cities = dist->kwz_pickerView()->numberOfRowsInComponent(1);
         QCOMPARE(form->kwz_pickerViewTitleForRow(dist->kwz_pickerView(), cities - 1, 1), QString());

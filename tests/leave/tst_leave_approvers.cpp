@@ -38,6 +38,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 
 class TstLeaveApprovers : public QObject {
@@ -305,7 +306,8 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 30; }));
         QCOMPARE(sentPage(LeavePaths::kAll), 2);
         QCOMPARE(server.lastRequest(LeavePaths::kAll)->params.value("pageSize").toInteger(), 15);
-        QVERIFY(ui.waitForTextGone(QStringLiteral("加载中"), 1000) || true);
+        // The load-more control ends with its page, so the next pull can ask again.
+        QVERIFY(TestSupport::waitFor([&] { return !all->isLoadingMore(); }));
         QVERIFY(loadMore(ui, all, LeavePaths::kAll));
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() > 30; }));
         QCOMPARE(sentPage(LeavePaths::kAll), 3);
@@ -501,9 +503,14 @@ private slots:
         QVERIFY(ui.hasText(detail->sexName()));
         QVERIFY(ui.hasText(detail->modelTrans()->leaveCd.value_or("?")));
         QVERIFY(ui.hasText(QStringLiteral("审批状态")));
-        QVERIFY(ui.hasText(LeaderCheckAskRequestCell::spanText(*detail->modelTrans())));
-        QVERIFY(LeaderCheckAskRequestCell::spanText(*detail->modelTrans()).contains(QStringLiteral("日上午")) ||
-                LeaderCheckAskRequestCell::spanText(*detail->modelTrans()).contains(QStringLiteral("日下午")));
+        // The request's span in the detail's own form, e.g. "2026年03月02日上午-2026年03月03日下午".
+        const QString span = LeaderCheckAskRequestCell::spanText(*detail->modelTrans());
+        const QString day = QStringLiteral("(\\d{4})年(\\d{2})月(\\d{2})日(上午|下午)");
+        const QRegularExpressionMatch parts = QRegularExpression(QStringLiteral("^%1-%1$").arg(day)).match(span);
+        QVERIFY2(parts.hasMatch(), qPrintable(span));
+        QVERIFY(detail->modelTrans()->beginTime.value_or(QString())
+                    .startsWith(QStringLiteral("%1-%2-%3").arg(parts.captured(1), parts.captured(2), parts.captured(3))));
+        QVERIFY(ui.hasText(span));
         UITableView* table = detail->myTableView();
         QCOMPARE(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 91.0);
         if (withNote) ui.screenshot(QStringLiteral("leave_approver_detail"));
