@@ -425,8 +425,12 @@ std::optional<QJsonObject> LeaveWorld::demoNoticeBody(const QString& objectName,
         return latest([&](const Request& r) { return r.userId == kDemoStudentUserId ? waiting(r, 0) : nullptr; });
     }
     if (objectName == L("QV:LeaveReqDealResultMsg")) {
-        const qint64 student = m_students.contains(toUserId) ? toUserId : kDemoStudentUserId;
-        return latest([&](const Request& r) { return r.userId == student ? decided(r) : nullptr; });
+        const auto concerns = [toUserId](const Request& r) {
+            return r.userId == toUserId
+                   || std::any_of(r.steps.begin(), r.steps.end(), [toUserId](const Step& s) { return s.dealUserId == toUserId; });
+        };
+        if (auto body = latest([&](const Request& r) { return concerns(r) ? decided(r) : nullptr; })) return body;
+        return latest([&](const Request& r) { return r.userId == kDemoStudentUserId ? decided(r) : nullptr; });
     }
     return std::nullopt;
 }
