@@ -18,7 +18,9 @@ namespace DemoData {
 
 bool seed(DevServer& server, QString* error, int largeIntake)
 {
-    // School 1001 "江城理工大学": an account of every role.
+    // School 1001 "江城理工大学": an account of every role. Its data names pictures and pages
+    // by paths on this server, handed out under the server's own base URL.
+    server.setAbsoluteAddresses(true);
     DemoAccounts::addTo(server);
     CommonRoutes::install(server);
     LeaveWorld::install(server);
