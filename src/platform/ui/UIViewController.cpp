@@ -244,9 +244,11 @@ void UIViewController::presentViewController(UIViewController* vc, bool animated
             vc->deleteLater();
         return;
     }
-    if (ctx->m_presented) {
+    if (ctx->m_presented || !ctx->m_pending.isEmpty()) {
         vc->setParent(ctx);
         ctx->m_pending.append({vc, this, animated, std::move(completion)});
+        if (!ctx->m_presented)   // what was up went without a dismissal: the line moves on
+            ctx->presentPending();
         return;
     }
     presentNow(ctx, vc, animated, std::move(completion));
