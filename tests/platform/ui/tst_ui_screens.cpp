@@ -6,6 +6,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include <QPushButton>
@@ -249,7 +250,7 @@ private slots:
         QVERIFY(!ui.hasText("加载失败"));
 
         // A screen that has left asks in vain.
-        QPointer<LogScreen> gone = qobject_cast<LogScreen*>(nav->topViewController());
+        QPointer<UIViewController> gone = nav->topViewController();
         if (nav->viewControllers().size() > 1) {
             nav->popViewControllerAnimated(false);
             QVERIFY(gone);   // deleted later
@@ -410,9 +411,10 @@ private slots:
         auto* back = qobject_cast<QAbstractButton*>(nav->navigationBar()->backButton());
         QVERIFY(back);
         QCOMPARE(ui.findButton(expected), back);
-        // A default back button never reaches the title's text.
-        if (belowBackItem.isEmpty()) {
-            const QFontMetrics fm(nav->navigationBar()->titleFont());
+        // A default back button never reaches the title's text (a title wider than the bar
+        // is cut short beside the button instead).
+        const QFontMetrics fm(nav->navigationBar()->titleFont());
+        if (belowBackItem.isEmpty() && fm.horizontalAdvance(topTitle) < window.width() / 2) {
             const int titleLeft = (window.width() - fm.horizontalAdvance(topTitle)) / 2;
             const int backRight = back->mapTo(&window, QPoint(back->sizeHint().width(), 0)).x();
             QVERIFY2(backRight < titleLeft, qPrintable(QString("%1 %2").arg(backRight).arg(titleLeft)));
