@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(c->presentingViewController(), a->navigationController());
         QCOMPARE(window.topViewController(), c);
         // A second presentation from the same context waits for the first one.
-        auto* e = new LogScreen("E");
+        QPointer<LogScreen> e = new LogScreen("E");
         e->setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
         a->navigationController()->presentViewController(e, false);
         QCOMPARE(a->presentedViewController(), c);
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(g_log.mid(0, 4), QStringList({"C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear"}));
         QCOMPARE(a->presentedViewController(), nullptr);
         QTRY_VERIFY(g_log.contains("C.deleted"));
-        QTRY_COMPARE(a->presentedViewController(), e);
+        QTRY_VERIFY(e && a->presentedViewController() == e.data());
     }
 
     // Alerts: one from a screen that has left shows nothing (and says nothing); a second one
