@@ -305,9 +305,9 @@ bool RegStatisticsController::searchBarShouldBeginEditing(UISearchBar*)
     UINavigationController* nav = navigationController();
     if (!nav || nav->topViewController() != this || !m_member.makeSearch) return false;
     if (UIViewController* search = m_member.makeSearch()) {
-        setHidesBottomBarWhenPushed(true);
+        // Opened with the tab bar hidden, this screen leaves its own flag as it is.
+        search->setHidesBottomBarWhenPushed(true);
         nav->pushViewController(search, true);
-        setHidesBottomBarWhenPushed(false);
     }
     return false;
 }
