@@ -194,15 +194,14 @@ void UITableView::rebuild()
 {
     m_needsRebuild = false;
     clearSectionViews();
-    // Rows measured before stand in for their estimate: rows above the view keep their places,
-    // so a reload or a resize leaves the same rows under the same offset.
+    // A row's last height (measured, or carried over from an earlier build) stands in for the
+    // estimate: rows above the view keep their places, so a reload or a resize leaves the same
+    // rows under the same offset. Rows are measured again when they come into view.
     const std::vector<Section> before = std::move(m_sections);
     const auto knownHeight = [&before](int s, int r) -> std::optional<double> {
         if (s >= int(before.size()) || r >= before[size_t(s)].rows())
             return std::nullopt;
         const Section& old = before[size_t(s)];
-        if (!old.measured.empty() && !old.measured[size_t(r)])
-            return std::nullopt;
         return old.rowTop[size_t(r) + 1] - old.rowTop[size_t(r)];
     };
     m_sections.clear();

@@ -142,6 +142,31 @@ public:
     }
 };
 
+// A row whose label is as wide as its text, placed in layoutSubviews only.
+class FitCell : public UITableViewCell {
+public:
+    FitCell(UITableViewCellStyle s, const QString& id) : UITableViewCell(s, id) { name = new UILabel(this); }
+    void layoutSubviews() override
+    {
+        UITableViewCell::layoutSubviews();
+        if (name)
+            name->setGeometry(15, 0, name->sizeThatFits(0).width(), height());
+    }
+    UILabel* name = nullptr;
+};
+
+class FitSource : public QObject, public UITableViewDataSource {
+public:
+    QStringList names;
+    int numberOfRowsInSection(UITableView*, int) override { return int(names.size()); }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        auto* cell = tv->dequeueReusableCell<FitCell>("fit", ip);
+        cell->name->setText(names.value(ip.row));
+        return cell;
+    }
+};
+
 struct Fixture {
     UIWindow window;
     UITableView* table;
@@ -477,7 +502,7 @@ private slots:
     void loadMoreFooterHasNoIdleText()
     {
         Fixture f;
-        f.source.sections = {5};
+        f.source.sections = {20};
         f.table->reloadData();
         int loads = 0;
         f.table->setLoadMoreFooter([&] { ++loads; });
@@ -488,6 +513,7 @@ private slots:
                     shown << l->text();
             return shown;
         };
+        f.table->setContentOffset(QPointF(0, 20 * 44 + 44 - 603 - 100));
         QCOMPARE(footerText(), QStringList());
         f.ui.scrollUp(f.table, 150);
         QCOMPARE(loads, 1);
@@ -498,9 +524,36 @@ private slots:
         f.table->reloadData();
         QCOMPARE(footerText(), QStringList());
         f.table->endLoadingMoreWithNoMoreData();
-        f.source.sections = {5};
+        f.source.sections = {20};
         f.table->reloadData();
+        f.table->setContentOffset(f.table->maxContentOffset());
         QCOMPARE(footerText(), QStringList{QStringLiteral("已经全部加载完毕")});
+    }
+
+    // A cell handed out again for a new text, or given a new text while in view, lays itself out
+    // although its size stays the same.
+    void reusedCellLaysOutItsNewText()
+    {
+        UIWindow window;
+        FitSource source;
+        source.names = {"短", "短二"};
+        auto* table = new UITableView(UITableViewStyle::Plain, &window);
+        table->setGeometry(0, 64, 375, 603);
+        table->setDataSource(&source);
+        window.show();
+        table->reloadData();
+        const QList<UITableViewCell*> before = table->visibleCells();
+        source.names = {"一个长得多的名字", "另一个长得多的名字"};
+        table->reloadData();
+        QCOMPARE(table->visibleCells(), before);
+        for (UITableViewCell* c : table->visibleCells()) {
+            UILabel* l = static_cast<FitCell*>(c)->name;
+            QCOMPARE(l->width(), l->sizeThatFits(0).width());
+        }
+        UILabel* first = static_cast<FitCell*>(before[0])->name;
+        first->setText("再长一些的名字，放在第一行");
+        QCoreApplication::processEvents();
+        QCOMPARE(first->width(), first->sizeThatFits(0).width());
     }
 
     void tapSelectsAndReuseKeepsSelectionRight()
