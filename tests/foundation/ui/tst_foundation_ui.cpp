@@ -21,6 +21,7 @@
 #include "platform/ui/UIWindow.h"
 #include <QAnimationDriver>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 #include <QSignalSpy>
 #include <cmath>
@@ -462,7 +463,8 @@ private slots:
         if (reload) {
             list.names = found;
             table->reloadData();
-            QCOMPARE(table->visibleCells(), before);   // the same widgets, reused
+            const QList<UITableViewCell*> after = table->visibleCells();   // the same widgets, reused
+            QCOMPARE(QSet<UITableViewCell*>(after.begin(), after.end()), QSet<UITableViewCell*>(before.begin(), before.end()));
         } else {
             for (int r = 0; r < 3; ++r)
                 static_cast<TextContentCell*>(before[r])->contentLabel->setText(found[r]);

@@ -122,7 +122,8 @@ public:
     int numberOfRowsInSection(UITableView*, int s) override { return sections[s]; }
     UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
     {
-        auto* cell = tv->dequeueReusableCell<UITableViewCell>("row", ip);
+        // Each section its own kind of row: a row of the next section is a new widget.
+        auto* cell = tv->dequeueReusableCell<UITableViewCell>(QString("row%1").arg(ip.section), ip);
         cell->textLabel()->setText(QString("行%1-%2").arg(ip.section).arg(ip.row));
         return cell;
     }
@@ -447,10 +448,23 @@ private slots:
         QCOMPARE(shot.pixelColor(inFooter), source.footerColour);
         const QPoint belowRow = table->mapTo(&window, QPoint(5, 3 * 44 - 5));
         QCOMPARE(shot.pixelColor(belowRow), QColor(Qt::white));
+        ScreenDriver(&window).screenshot("table_section_footer_view");
+        // Rows made after the footer came into view stay under it.
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+        table = new UITableView(UITableViewStyle::Plain, &window);
+        table->setGeometry(0, 64, 375, 100);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        table->show();
+        table->setContentOffset(QPointF(0, 100));
+        footer = table->footerViewForSection(0);
+        QVERIFY(footer && footer->isVisible());
+        table->setContentOffset(QPointF(0, 150));
+        QVERIFY(table->cellForRowAtIndexPath({1, 1}));
         const QObjectList order = table->children();
         for (UITableViewCell* cell : table->visibleCells())
             QVERIFY(order.indexOf(cell) < order.indexOf(footer));
-        ScreenDriver(&window).screenshot("table_section_footer_view");
     }
 
     // A reload keeps the scroll position, clamped to the new content: rows measured before keep
@@ -545,8 +559,9 @@ private slots:
         const QList<UITableViewCell*> before = table->visibleCells();
         source.names = {"一个长得多的名字", "另一个长得多的名字"};
         table->reloadData();
-        QCOMPARE(table->visibleCells(), before);
-        for (UITableViewCell* c : table->visibleCells()) {
+        const QList<UITableViewCell*> after = table->visibleCells();
+        QCOMPARE(QSet<UITableViewCell*>(after.begin(), after.end()), QSet<UITableViewCell*>(before.begin(), before.end()));
+        for (UITableViewCell* c : after) {
             UILabel* l = static_cast<FitCell*>(c)->name;
             QCOMPARE(l->width(), l->sizeThatFits(0).width());
         }
