@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "ActivityRoutes.h"
+#include "ChatServiceRoutes.h"
 #include "CampusRoutes.h"
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
@@ -37,6 +38,12 @@ bool seed(DevServer& server, QString* error, int largeIntake)
     }
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
     return true;
+}
+
+void attachRelay(DevServer& server, ChatRelay& relay)
+{
+    ChatServiceRoutes::install(server, &relay);
+    if (LeaveWorld* leave = LeaveWorld::of(server)) leave->setRelay(&relay);
 }
 
 } // namespace DemoData

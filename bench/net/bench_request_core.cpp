@@ -193,8 +193,8 @@ void BM_ClientWorkOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_ClientWorkOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawPost)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_EncryptedRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_RawPost)->Unit(benchmark::kMicrosecond)->MinTime(BenchSupport::minTime(1.0));
+BENCHMARK(BM_EncryptedRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(BenchSupport::minTime(1.0));
 
 using BenchSupport::RatioReporter;
 } // namespace
@@ -213,7 +213,8 @@ int main(int argc, char** argv)
     NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
     // Both benchmarks get the same reply bytes, enciphered once up front.
     const QString data = DevServer::encodeData(replyData(), NSUserDefaultUtil::getAESKeyFromOSKToken(), true);
-    server.setHandler(kPath, [data](const DevRequest&) { DevReply r; r.dataText = data; return r; });
+    // The data text is already enciphered: the server must send it as it is.
+    server.setHandler(kPath, [data](const DevRequest&) { return DevReply::clearText(data); });
 
     // "--only-calls=raw:N" or "--only-calls=enc:N" makes N calls of one side and nothing else:
     // under valgrind --tool=callgrind, two such runs (say 100 and 400 calls) give the
@@ -246,10 +247,12 @@ int main(int argc, char** argv)
     if (raw > 0 && full > 0) {
         std::printf("encrypted round trip / raw POST = %.3f (client work adds %.1f%%)\n", full / raw, (full / raw - 1) * 100);
     }
-    const Paired paired = pairedRatio(15, 200);
-    std::printf("paired blocks (15 of 200 calls each, alternating): median ratio %.3f of elapsed time, %.3f of the "
+    const int blocks = BenchSupport::sized(15, 2);
+    const int calls = BenchSupport::sized(200, 5);
+    const Paired paired = pairedRatio(blocks, calls);
+    std::printf("paired blocks (%d of %d calls each, alternating): median ratio %.3f of elapsed time, %.3f of the "
                 "process's CPU time\n",
-                paired.wall, paired.cpu);
+                blocks, calls, paired.wall, paired.cpu);
     benchmark::Shutdown();
     return 0;
 }

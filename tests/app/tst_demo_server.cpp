@@ -3,10 +3,12 @@
 // demo accounts' ids in every world, and the menu of a login without a menu of its own.
 #include "support/TestSupport.h"
 
+#include "devserver/ChatRelay.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
+#include "devserver/LeaveWorld.h"
 #include "devserver/UploadStore.h"
 #include "foundation/model/MenuModels.h"
 #include "foundation/net/CommonHttpTool.h"
@@ -74,6 +76,7 @@ QStringList leafCodes(const MenuItemBO& node)
 
 class TstDemoServer : public QObject {
     Q_OBJECT
+    ChatRelay relay;   // outlives the server's routes that name it
     DevServer server;
 
     std::optional<MenuItemBO> menuOf(qint64 userId)
@@ -127,6 +130,25 @@ private slots:
         QVERIFY(near(proof.pixelColor(12, 12), Qt::red));
         QVERIFY(near(portrait.pixelColor(12, 12), Qt::blue));
         QCOMPARE(server.uploads().files().size(), 2);
+    }
+
+    // The relay attached to the demo carries the worlds' notices (in the program as in every
+    // in-process demo): a leave request filed by the student waits at the relay for the
+    // class's counselor as a leave notice.
+    void theAttachedRelayCarriesTheWorldsNotices()
+    {
+        QVERIFY(relay.listen() != 0);
+        DemoData::attachRelay(server, relay);
+        NSUserDefaultUtil::storeOSKToken(server.openSession(DemoAccounts::kStudent));
+        const int before = relay.pendingCount(LeaveWorld::kCounselorUserId);
+        std::optional<bool> saved;
+        SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
+            DemoAccounts::kStudentRecordId, LeaveWorld::kTermId, 1, QStringLiteral("2026-12-20 08:00:00"),
+            QStringLiteral("2026-12-20 17:00:00"), QStringLiteral("发烧"), std::nullopt, [&] { saved = true; },
+            [&](qint64, const QString& message) { qWarning() << message; saved = false; });
+        QVERIFY(TestSupport::waitFor([&] { return saved.has_value(); }));
+        QVERIFY(*saved);
+        QTRY_COMPARE(relay.pendingCount(LeaveWorld::kCounselorUserId), before + 1);
     }
 
     // A fixture folder with a damaged world file: the demo does not start, and says which file

@@ -223,24 +223,8 @@ class TstNoticeScreens : public QObject {
         session.setCurTerm(term);
     }
 
-    // The messages tab in a tab bar, as the app shows it.
-    struct Tab {
-        UIWindow window;
-        UITabBarController* tabs = new UITabBarController;
-        ConversationListViewController* list = new ConversationListViewController;
-        UINavigationController* nav = new UINavigationController(list);
-        Tab()
-        {
-            NavigationBarStyle::apply(nav);
-            tabs->setViewControllers({new UINavigationController(new UIViewController), nav});
-            tabs->setSelectedIndex(1);
-            window.setRootViewController(tabs);
-            window.show();
-        }
-    };
-
     // Opens the tab, taps the row titled `title`, and answers the screen pushed.
-    UIViewController* openRow(Tab& tab, ScreenDriver& ui, const QString& rowText)
+    UIViewController* openRow(MessagesTab& tab, ScreenDriver& ui, const QString& rowText)
     {
         if (!ui.waitForText(rowText)) {
             qWarning() << "no row" << rowText << ui.visibleTexts();
@@ -689,7 +673,7 @@ private slots:
     // while there is no conversation.
     void badgeAndEmptyView()
     {
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QVERIFY(TestSupport::waitFor([&] {
             QWidget* empty = tab.list->emptyConversationView();
@@ -727,7 +711,7 @@ private slots:
     // A contact notification of the kit leaves the list alone; a notice refreshes it.
     void receivedMessagesRefreshTheList()
     {
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         // The first read of the list has ended (the empty list shows its prompt).
         QVERIFY(TestSupport::waitFor([&] {
@@ -786,7 +770,7 @@ private slots:
         }
         // Unread elsewhere shows on the back item.
         QVERIFY(addUnread(*me, IMConversationTypeGroup, QStringLiteral("501"), 3));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 2);
         ui.screenshot("messages_tab");
@@ -848,7 +832,7 @@ private slots:
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg"), QStringLiteral("105")));   // a start-of-class sign
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignReqMsg"), QStringLiteral("105")));
         QVERIFY(demoToMe(QStringLiteral("QV:ActivityAddMsg"), QStringLiteral("106")));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 3);
         const auto open = [&](const QString& target) -> IMConversationViewController* {
@@ -893,7 +877,7 @@ private slots:
     {
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg/end-late"), QStringLiteral("105")));
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg/end-evaluation"), QStringLiteral("105")));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 1);
         QVERIFY(ui.tap(ui.findCell(tab.list->conversationListDataSource().first().digest())));
@@ -917,7 +901,7 @@ private slots:
         QVERIFY(notice);
         notice->senderId = QStringLiteral("104");
         QVERIFY(noticeToMe(*notice));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 1);
         QVERIFY(ui.tap(ui.findCell(tab.list->conversationListDataSource().first().digest())));
