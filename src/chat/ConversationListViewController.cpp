@@ -1,5 +1,4 @@
 #include "ConversationListViewController.h"
-#include "foundation/ui/ViewUtil.h"
 
 #include "chat/ActNotificationConversationController.h"
 #include "chat/ChatResources.h"
@@ -113,7 +112,8 @@ void ConversationListViewController::viewDidLoad()
     // White below the top 40 points, the prompt picture at the centre of the screen's view.
     m_emptyView = new QWidget;
     m_emptyView->setObjectName(QStringLiteral("ConversationListEmptyView"));
-    ViewUtil::setBackgroundColor(m_emptyView, Qt::white);
+    m_emptyView->setAttribute(Qt::WA_StyledBackground, true);
+    m_emptyView->setStyleSheet(QStringLiteral("background-color: white;"));
     auto* prompt = new UIImageView(m_emptyView);
     prompt->setObjectName(kNoMessagePrompt);
     prompt->setImage(UIImage::imageNamed(kNoMessagePrompt, QSize(150, 120)));

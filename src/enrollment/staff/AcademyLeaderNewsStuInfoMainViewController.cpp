@@ -1,5 +1,4 @@
 #include "enrollment/staff/AcademyLeaderNewsStuInfoMainViewController.h"
-#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
 #include "enrollment/staff/OrgCountCells.h"
@@ -153,7 +152,8 @@ QWidget* AcademyLeaderNewsStuInfoMainViewController::makeHeader()
 {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("archiveHeader"));
-    ViewUtil::setBackgroundColor(header, Qt::white);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#archiveHeader { background-color: white; }"));
     const int w = std::max(1, view()->width());
     header->resize(w, kHeaderHeight);
 

@@ -1,5 +1,4 @@
 #include "enrollment/staff/AcademyStatisticsPanel.h"
-#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/OrgCountCells.h"
@@ -16,7 +15,8 @@
 AcademyStatisticsPanel::AcademyStatisticsPanel(Member member, QWidget* parent)
     : QWidget(parent), m_member(std::move(member))
 {
-    ViewUtil::setBackgroundColor(this, Palette::background());
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("AcademyStatisticsPanel { background-color: %1; }").arg(Palette::background().name()));
     m_tableView = new UIExpandableTableView(UITableViewStyle::Plain, this);
     m_tableView->setBackgroundColor(Palette::background());
     m_tableView->registerClass<LeaderNewsStuInfoOrangeSecondDetailCell>(LeaderNewsStuInfoOrangeSecondDetailCell::kReuseIdentifier);

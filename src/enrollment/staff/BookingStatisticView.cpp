@@ -1,5 +1,4 @@
 #include "enrollment/staff/BookingStatisticView.h"
-#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
@@ -131,7 +130,8 @@ BookingChartCell::BookingChartCell(UITableViewCellStyle style, const QString& re
     dateLabel = cardLabel(whiteBkg);
     sumInfoLabel = cardLabel(whiteBkg);
     spliter = new QWidget(whiteBkg);
-    ViewUtil::setBackgroundColor(spliter, Palette::theme());
+    spliter->setAttribute(Qt::WA_StyledBackground);
+    spliter->setStyleSheet(QStringLiteral("background-color: %1;").arg(Palette::theme().name()));
     spliter->show();
     scrollBkgView = new UIScrollView(whiteBkg);
     scrollBkgView->setBackgroundColor(Palette::panel());
@@ -258,7 +258,8 @@ int StationStatisticChartCell::spliterTop(int sumBottom, int legendBottom) const
 
 BookingStatisticView::BookingStatisticView(QWidget* parent) : QWidget(parent)
 {
-    ViewUtil::setBackgroundColor(this, Palette::background());
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("BookingStatisticView { background-color: %1; }").arg(Palette::background().name()));
 }
 
 BookingStatisticView::~BookingStatisticView() = default;

@@ -1,5 +1,4 @@
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
-#include "foundation/ui/ViewUtil.h"
 
 #include "foundation/ui/Palette.h"
 #include <QPainter>
@@ -32,7 +31,8 @@ LeaderNewsStuInfoOrangeDetailCell::LeaderNewsStuInfoOrangeDetailCell(UITableView
     : UITableViewCell(style, id, parent)
 {
     backView = new QWidget(contentView());
-    ViewUtil::setBackgroundColor(backView, Qt::white);
+    backView->setAttribute(Qt::WA_StyledBackground);
+    backView->setStyleSheet(QStringLiteral("background-color: white;"));
     backView->show();
     iconImgv = new UIImageView(orangeMarker(), backView);
     iconImgv->setContentMode(UIViewContentMode::Center);

@@ -1,5 +1,4 @@
 #include "enrollment/staff/RegStatisticsController.h"
-#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/AcademyStatisticsPanel.h"
@@ -96,7 +95,8 @@ class RegStatisticsHeader : public QWidget {
 public:
     RegStatisticsHeader(const RegStatisticsController::Member& member, QWidget* parent = nullptr) : QWidget(parent)
     {
-        ViewUtil::setBackgroundColor(this, Qt::white);
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("RegStatisticsHeader { background-color: white; }"));
         searchBar = new UISearchBar(this);
         searchBar->setPlaceholder(QStringLiteral("搜索"));
         searchBar->setBarTintColor(Palette::groupedBackground());
@@ -190,7 +190,8 @@ void RegStatisticsController::viewDidLoad()
     m_tableView->show();
 
     m_maskView = new QWidget(view());
-    ViewUtil::setBackgroundColor(m_maskView, QColor(0, 0, 0, Palette::shade().alpha()));
+    m_maskView->setAttribute(Qt::WA_StyledBackground);
+    m_maskView->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, %1);").arg(Palette::shade().alpha()));
     m_maskView->hide();
     QPointer<RegStatisticsController> self(this);
     UITapGestureRecognizer::addTo(m_maskView, [self](QWidget*) {

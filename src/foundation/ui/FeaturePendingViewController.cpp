@@ -1,5 +1,4 @@
 #include "FeaturePendingViewController.h"
-#include "foundation/ui/ViewUtil.h"
 
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
@@ -18,7 +17,7 @@ void FeaturePendingViewController::viewDidLoad()
     if (title().isEmpty()) {
         setTitle(m_defaultTitle);
     }
-    ViewUtil::setBackgroundColor(view(), Palette::background());
+    view()->setStyleSheet(QStringLiteral("background:%1;").arg(Palette::background().name()));
     m_label = new UILabel(kPendingText, view());
     m_label->setTextAlignment(Qt::AlignCenter);
     m_label->setFont(UIFont::systemFontOfSize(15));
