@@ -413,5 +413,9 @@ void ControllerJumpService::jumpToLoginController(UIViewController* from)
             presenter = top;
         }
     }
+    // Asked from an alert's button, the alert on top is already leaving: its presenter shows it.
+    while (!presenter->isInViewHierarchy() && presenter->presentingViewController()) {
+        presenter = presenter->presentingViewController();
+    }
     presenter->presentViewController(new UINavigationController(new LoginViewController()), false);
 }

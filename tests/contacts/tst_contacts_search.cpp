@@ -630,8 +630,7 @@ private slots:
         CommonCacheService::getInstance().clearCache();
     }
 
-    // The school list failing after a search opened "查找结果": "确定" closes the form (and the
-    // results it opened), not only the screen on top.
+    // The school list failing after a search opened "查找结果": the results stay where they are.
     void conditionFormSchoolsFailingUnderTheResults()
     {
         const QString schools = QStringLiteral("velmora-webapp/unauthorized/getSchoolList");
@@ -648,11 +647,12 @@ private slots:
         QVERIFY(form);
         QVERIFY(ui.tap(form->searchButton()));
         QVERIFY(waitTop<SearchPersonResultController>());
-        QVERIFY(ui.waitForText(SearchPersonByTypeController::kSchoolListFailed));
-        QVERIFY(ui.tapText(QStringLiteral("确定")));
-        QVERIFY(waitTop<SearchFriendViewController>());
+        // The failure reaches the form while the results cover it: a covered screen shows no
+        // alert, and nothing closes the results under the user.
+        QTest::qWait(1800);
         QVERIFY(TestSupport::settle());
-        QVERIFY(waitTop<SearchFriendViewController>());
+        QVERIFY(!ui.hasText(SearchPersonByTypeController::kSchoolListFailed));
+        QVERIFY(waitTop<SearchPersonResultController>());
         CommonCacheService::getInstance().clearCache();
     }
 
@@ -667,7 +667,8 @@ private slots:
         QVERIFY(ui.findField(QStringLiteral("请输入搜索昵称")));
         QPointer<UITextField> field(form->textField());
         QVERIFY(field);
-        tapBack(form);
+        // The form keeps the bar's own back button.
+        QVERIFY(ui.tap(form->navigationController()->navigationBar()->backButton()));
         QVERIFY(waitTop<SearchFriendViewController>());
         QVERIFY(TestSupport::waitFor([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

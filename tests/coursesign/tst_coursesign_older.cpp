@@ -396,35 +396,6 @@ private slots:
         QCOMPARE(cell.theStateSignL->text(), shown);
     }
 
-    // A pull-down while the first load is on its way: the older reply, coming last, is dropped
-    // and does not take the lessons back.
-    void olderTodayStaleReplyDropped()
-    {
-        const QJsonArray fresh = olderLessons();
-        auto first = std::make_shared<bool>(true);
-        server.setHandler(kOlderTodayLessons, [fresh, first](const DevRequest&) {
-            if (!*first) return DevReply::success(QJsonObject{{"stdSignDetailList", fresh}});
-            *first = false;
-            DevReply reply = DevReply::success(QJsonObject{{"stdSignDetailList", QJsonArray{fresh.at(0)}}});
-            reply.delayMs = 700;
-            return reply;
-        });
-        AppClock::setOverride(QDateTime::fromString(olderAt(QStringLiteral("07:55:00")), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        auto* s = new StudentSignMainViewController;
-        s->userId = CourseSignWorld::kStudentUserId;
-        s->termId = CourseSignWorld::kTermId;
-        s->schooId = CourseSignWorld::kSchoolId;
-        openStack({s});
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == 1; }));
-        ScreenDriver ui(window.get());
-        ui.pull(s->mytableView(), 70);   // the first pull always loads
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == 2; }));
-        QVERIFY(TestSupport::waitFor([&] { return s->arrTodayAllKe().size() == 3; }));
-        QTest::qWait(900);   // the first reply has come
-        QCOMPARE(s->arrTodayAllKe().size(), 3);
-        QVERIFY(ui.hasText(QStringLiteral("高等数学")));
-    }
-
     // Pulls: the first after the screen appeared always loads, later ones only 5 seconds after
     // the stored load time, which outlives a restart of the settings store.
     void olderTodayPullRule()

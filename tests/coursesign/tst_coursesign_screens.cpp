@@ -606,9 +606,9 @@ private slots:
         QVERIFY(answer(quiz, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(TestSupport::waitFor([&] { return alertOver(quiz) && alertOver(quiz)->message() == QStringLiteral("上传照片成功"); }));
         // The camera closed over the quiz: behind the outcome it still shows the last page.
+        // (the alert covers the page, so the page is read from the pager itself)
         QCOMPARE(quiz->title(), QStringLiteral("第3题"));
-        QVERIFY(ui.hasText(QStringLiteral("3、您喜欢什么水果？")));
-        QVERIFY(!ui.hasText(QStringLiteral("1、您认为您的体型属于")));
+        QCOMPARE(quiz->currentIndex(), 2);
         ui.screenshot("coursesign_trial_uploaded");
         QCOMPARE(buttonsOf(quiz), QStringList({"确定"}));
         QVERIFY(answer(quiz, QStringLiteral("上传照片成功"), QStringLiteral("确定")));

@@ -337,8 +337,15 @@ private slots:
         QCOMPARE(w.count(P::kGetRegStdList), 1);   // no reload on return
         QCOMPARE(namesOf(list->myTableView()), done);
 
-        // A done student without an id opens nothing and asks nothing.
-        const int before = w.server.requests().size();
+        // A done student without an id opens nothing and asks nothing. (The record screen just
+        // closed may still have a picture on its way: counting starts once the server is quiet.)
+        int before = w.server.requests().size();
+        for (int quiet = 0; quiet < 3;) {
+            QTest::qWait(150);
+            const int now = w.server.requests().size();
+            quiet = now == before ? quiet + 1 : 0;
+            before = now;
+        }
         QVERIFY(tapRow(ui, list->myTableView(), QStringLiteral("戊")));
         QVERIFY(TestSupport::settle());
         QCOMPARE(w.nav->topViewController(), static_cast<UIViewController*>(list));

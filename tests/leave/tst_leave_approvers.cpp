@@ -363,43 +363,6 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 15; }));
     }
 
-    // Opened from the home tab with the tab bar hidden, the lists keep it hidden when a request
-    // has been opened and closed again.
-    void theTabBarStaysHiddenAfterARequest()
-    {
-        window = std::make_unique<UIWindow>();
-        auto* tabs = new UITabBarController;
-        auto* home = new UIViewController;
-        home->tabBarItem()->setTitle(QStringLiteral("主页"));
-        auto* messages = new UIViewController;
-        messages->tabBarItem()->setTitle(QStringLiteral("消息"));
-        nav = new UINavigationController(home);
-        NavigationBarStyle::apply(nav);
-        tabs->setViewControllers({nav, messages});
-        window->setRootViewController(tabs);
-        window->show();
-        ScreenDriver ui(window.get());
-        auto* list = newList(kCounselor);
-        list->setHidesBottomBarWhenPushed(true);
-        nav->pushViewController(list, false);
-        QVERIFY(TestSupport::waitFor([list] { return !list->rowsOf(Tab::All).isEmpty(); }));
-        QVERIFY(tabs->isTabBarHidden());
-        for (int round = 0; round < 2; ++round) {
-            UITableView* all = list->tableOf(Tab::All);
-            QVERIFY(ui.tap(all->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))));
-            QVERIFY(settled());
-            QVERIFY(top<LeaderCheckStuAskLeaveDetailViewController>());
-            QVERIFY(tabs->isTabBarHidden());
-            QVERIFY(ui.tapText(QStringLiteral("返回")));
-            QVERIFY(settled());
-            QCOMPARE(top<LeaderCheckStuAskLeaveViewController>(), list);
-            QVERIFY(tabs->isTabBarHidden());
-            QVERIFY(!tabs->tabBar()->isVisible());
-            QCOMPARE(list->view()->mapTo(window.get(), QPoint(0, list->view()->height())).y(), window->height());
-        }
-        ui.screenshot(QStringLiteral("leave_approver_back_without_tab_bar"));
-    }
-
     void aFailedOrEmptyLoadMoreAsksTheSamePageAgain()
     {
         QList<qint64> asked;

@@ -111,8 +111,15 @@ void BaseViewController::goBackToLogin(const Notification& notification)
     Dispatch::mainAsync([self, n] {
         if (!self || n.name != kGoBackToLoginVcNotification)
             return;
+        // Every request of an ended session says so, and every screen hears it: one alert, and
+        // one way back to the log-in, whatever the number of replies.
+        static bool alertUp = false;
+        if (alertUp || !self->isInViewHierarchy())
+            return;
+        alertUp = true;
         QPointer<BaseViewController> screen = self;
         AlertUtil::alert(n.object.toString(), self, [screen] {
+            alertUp = false;
             if (screen)
                 BaseScreenHooks::goBackToLogin(screen);
         });

@@ -1,4 +1,6 @@
 #include "platform/ui/UINavigationController.h"
+
+#include <typeinfo>
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -462,9 +464,11 @@ void UINavigationController::pushViewController(UIViewController* vc, bool anima
 {
     if (!vc || m_stack.contains(QPointer<UIViewController>(vc)))
         return;
-    // One tap, one screen: while a push slides in, a second one (a double tap, or the second
-    // reply of a doubled request) is dropped, and so is the screen it brought.
-    if (m_transition && m_transition->forward && m_transition->sliding) {
+    // One tap, one screen: while a push slides in, a second push of the same kind of screen (a
+    // double tap, or the second reply of a doubled request) is dropped, and so is the screen it
+    // brought. A different screen pushed meanwhile (a screen that opens another as it loads) goes on.
+    if (m_transition && m_transition->forward && m_transition->sliding && m_transition->to
+        && typeid(*m_transition->to) == typeid(*vc)) {
         if (!vc->parent())
             vc->deleteLater();
         return;
@@ -549,7 +553,6 @@ void UINavigationController::transition(UIViewController* from, UIViewController
     t->appearance = inView;
     t->forward = forward;
     m_transition = t;
-    setTakesInput(false);
     // Loading the screen may hide a bar (a chat hides the tab bar as it loads): the frame is
     // taken afterwards.
     QWidget* tv = to ? to->view() : nullptr;
@@ -585,23 +588,12 @@ void UINavigationController::transition(UIViewController* from, UIViewController
         UIAnimation::slide(from->view(), QPoint(0, 0), QPoint(cr.width(), 0), kPushMs, finish);
 }
 
-void UINavigationController::setTakesInput(bool takes)
-{
-    // Taps that land while screens slide belong to neither of them (as on the phone, where the
-    // window takes no touches during a transition).
-    if (m_content)
-        m_content->setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
-    if (m_bar)
-        m_bar->setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
-}
-
 void UINavigationController::finishTransition()
 {
     Transition* t = m_transition;
     if (!t)
         return;
     m_transition = nullptr;
-    setTakesInput(true);
     if (t->to && t->to->isViewLoaded())
         t->to->view()->move(0, 0);
     if (t->from && t->from->isViewLoaded() && t->from != t->to) {

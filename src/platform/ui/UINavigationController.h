@@ -120,7 +120,6 @@ private:
     void transition(UIViewController* from, UIViewController* to, bool forward, bool animated,
                     QList<QPointer<UIViewController>> removed);
     void finishTransition();
-    void setTakesInput(bool takes);
     void layoutContent();
     void refreshBar();
     void notifyTabBar();

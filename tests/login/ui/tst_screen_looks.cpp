@@ -245,7 +245,8 @@ private slots:
         ui.screenshot("looks_change_password");
         QVERIFY(!clearButtonShown(change->oldPwdTextField()));
         QVERIFY(clearButtonShown(change->pwdTextField()));
-        ui.tapText(QStringLiteral("返回"));
+        // The back button names the screen below.
+        QVERIFY(ui.tapText(QStringLiteral("设置")));
         QVERIFY(TestSupport::waitFor([this] { return m_win.top<SecurityController>() != nullptr; }));
 
         // "安全验证", presented on a green bar of its own: a white "取消".
