@@ -209,8 +209,9 @@ private slots:
         server.clearRequests();
         server.removeHandler(kDormPositions);
         // Fresh worlds, their routes over the scripted ones ("SIGN_DORM_IS_FACE" from the course world).
-        CourseSignWorld::install(server, dormWorldNow());
-        world = DormCheckWorld::install(server, dormWorldNow());
+        server.clock().setNow(dormWorldNow());
+        CourseSignWorld::install(server);
+        world = DormCheckWorld::install(server);
         AppClock::setOverride(dormWorldNow().addSecs(60));
     }
     void cleanup()
@@ -868,7 +869,7 @@ private slots:
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kEndedCheck), qint64(2));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(1));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kLaterCheck), qint64(0));
-            world->setNow(dormWorldNow().addSecs(4 * 3600));
+            server.clock().setNow(dormWorldNow().addSecs(4 * 3600));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(2));
         }
     }
