@@ -127,8 +127,9 @@ int prepareStore(int& argc, char** argv)
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
     ServerOnThread s;
     const QString token = openSession(s);
-    DevReply reply;
-    reply.dataText = DevServer::encodeData(QJsonObject{{"userWholeInfo", wholeInfo()}}, token.left(16), true);
+    // Enciphered once here, so the server sends the text as it is.
+    const DevReply reply = DevReply::clearText(
+        DevServer::encodeData(QJsonObject{{"userWholeInfo", wholeInfo()}}, token.left(16), true));
     s.run([&] { s.server().setHandler(CommonPaths::kWholeUserInfo, [reply](const DevRequest&) { return reply; }); });
     AFNHttpTool::setRequestTimeoutMs(120000);
     NSUserDefaultUtil::storeUserId(kOwner);

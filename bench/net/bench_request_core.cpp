@@ -213,7 +213,8 @@ int main(int argc, char** argv)
     NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
     // Both benchmarks get the same reply bytes, enciphered once up front.
     const QString data = DevServer::encodeData(replyData(), NSUserDefaultUtil::getAESKeyFromOSKToken(), true);
-    server.setHandler(kPath, [data](const DevRequest&) { DevReply r; r.dataText = data; return r; });
+    // The data text is already enciphered: the server must send it as it is.
+    server.setHandler(kPath, [data](const DevRequest&) { return DevReply::clearText(data); });
 
     // "--only-calls=raw:N" or "--only-calls=enc:N" makes N calls of one side and nothing else:
     // under valgrind --tool=callgrind, two such runs (say 100 and 400 calls) give the
