@@ -125,7 +125,7 @@ private slots:
         const Got enrolled = callOn(school, me, kService + "regStdService/getStdRegWholeInfo", {{"stdId", stdId}});
         QVERIFY2(enrolled.ok, qPrintable(enrolled.message));
         const QJsonObject record = enrolled.data.value("stdRegWholeInfo").toObject();
-        const Got student = callOn(school, me, kService + "resStudentService/getStdWholeInfo", {{"userId", me}});
+        const Got student = callOn(school, me, kService + "resStudentService/getStdWholeInfo", {{"stdId", stdId}});
         QVERIFY2(student.ok, qPrintable(student.message));
         const QJsonObject info = student.data.value("stdWholeInfo").toObject().value("stdInfo").toObject();
 
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(whole.value("userInfo").toObject().value("userSexName").toString(), sex);
         QCOMPARE(info.value("sexName").toString(), sex);
         QCOMPARE(info.value("birthday").toString(), record.value("birthday").toString());
-        QCOMPARE(info.value("stdCd").toString(), record.value("stdCd").toString());
+        QCOMPARE(info.value("tel").toString(), record.value("tel").toString());
     }
 
     // The current term is named for its dates, and the clock's day lies within them.
