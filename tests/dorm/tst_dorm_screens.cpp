@@ -869,7 +869,9 @@ private slots:
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kEndedCheck), qint64(2));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(1));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kLaterCheck), qint64(0));
-            server.clock().setNow(dormWorldNow().addSecs(4 * 3600));
+            // Half past eleven: the open check has ended (before midnight, when the world's
+            // "today" would move on to the next day).
+            server.clock().setNow(dormWorldNow().addSecs(3 * 3600 + 1800));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(2));
         }
     }
