@@ -274,8 +274,8 @@ void runChildren(benchmark::State& state, const char* mode, std::vector<long>& r
 void BM_StartUpToTabBar(benchmark::State& state) { runChildren(state, "--start-up", g_startUpRss); }
 void BM_RawRead(benchmark::State& state) { runChildren(state, "--raw-read", g_rawRss); }
 
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
-BENCHMARK(BM_StartUpToTabBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchSupport::sized(7, 1));
+BENCHMARK(BM_StartUpToTabBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchSupport::sized(7, 1));
 
 template <class T>
 T median(std::vector<T> v)
@@ -333,7 +333,8 @@ int main(int argc, char** argv)
                     median(g_startUpRss) / 1024.0,
                     *std::max_element(g_startUpRss.begin(), g_startUpRss.end()) / 1024.0,
                     median(g_rawRss) / 1024.0);
-        std::printf("paired rounds (9, alternating): median ratio %.3f\n", pairedRatio(9));
+        const int pairs = BenchSupport::sized(9, 1);
+        std::printf("paired rounds (%d, alternating): median ratio %.3f\n", pairs, pairedRatio(pairs));
     }
     benchmark::Shutdown();
     return 0;

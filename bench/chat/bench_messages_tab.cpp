@@ -49,7 +49,7 @@ namespace {
 using BenchSupport::median;
 using BenchSupport::spinUntil;
 
-constexpr int kConversations = 5000;
+const int kConversations = BenchSupport::sized(5000, 200);
 QString g_storePath;
 
 // Names for the rows, answered at once as a cache would.
@@ -315,8 +315,8 @@ void BM_QListView(benchmark::State& state)
     state.counters["paints"] = f.paints;
 }
 
-BENCHMARK(BM_MessagesTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_QListView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_MessagesTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchSupport::sized(5, 1));
+BENCHMARK(BM_QListView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchSupport::sized(5, 1));
 
 } // namespace
 
@@ -349,7 +349,7 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const int rounds = qEnvironmentVariableIsSet("TAB_ROUNDS") ? qEnvironmentVariableIntValue("TAB_ROUNDS") : 7;
+    const int rounds = qEnvironmentVariableIsSet("TAB_ROUNDS") ? qEnvironmentVariableIntValue("TAB_ROUNDS") : BenchSupport::sized(7, 1);
     std::vector<double> first, page, firstRatio, pageRatio;
     Figures last, lastList;
     for (int r = 0; r < rounds; ++r) {

@@ -61,7 +61,7 @@ namespace {
 using BenchSupport::median;
 using BenchSupport::spinUntil;
 
-constexpr int kNotices = 10000;
+const int kNotices = BenchSupport::sized(10000, 300);
 constexpr qint64 kMe = 10001;
 
 IMLoopbackTransport* g_transport = nullptr;
@@ -361,7 +361,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // Side by side, in alternation.
-    const int rounds = qEnvironmentVariableIntValue("STORM_ROUNDS") > 0 ? qEnvironmentVariableIntValue("STORM_ROUNDS") : 5;   // STORM_ROUNDS=n for more
+    const int rounds = qEnvironmentVariableIntValue("STORM_ROUNDS") > 0 ? qEnvironmentVariableIntValue("STORM_ROUNDS") : BenchSupport::sized(5, 1);   // STORM_ROUNDS=n for more
     std::vector<double> ratios, applied, settled, gaps, parsed;
     const Storm sample = makeStorm(0);
     for (int r = 0; r < rounds; ++r) {

@@ -64,10 +64,11 @@ namespace {
 using BenchSupport::median;
 using BenchSupport::spinUntil;
 
-constexpr int kIntake = 30000;
+const int kIntake = BenchSupport::sized(30000, 300);
 constexpr qint64 kMajor = 1112026;
 constexpr qint64 kClass = 361;
-const QString kTyped = QStringLiteral("2026912345");
+// A student of the intake, whose number holds no other student's.
+const QString kTyped = BenchSupport::smoke() ? QStringLiteral("2026900123") : QStringLiteral("2026912345");
 
 
 [[noreturn]] void fail(const char* what)
@@ -396,7 +397,7 @@ int main(int argc, char** argv)
     filterView.setModel(&filterModel);
     if (!BenchSupport::showExposed(firstView) || !BenchSupport::showExposed(filterView)) fail("a QListView is not exposed");
 
-    const int rounds = 7;
+    const int rounds = BenchSupport::sized(7, 1);
     std::vector<double> firstPage, gaps, events, frames, frameRatios, keyMedian, keyMax, keyRatios, searches, searchGaps,
         searchRatios, calls, callRatios;
     for (int r = 0; r < rounds; ++r) {

@@ -193,8 +193,8 @@ void BM_ClientWorkOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_ClientWorkOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawPost)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_EncryptedRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_RawPost)->Unit(benchmark::kMicrosecond)->MinTime(BenchSupport::minTime(1.0));
+BENCHMARK(BM_EncryptedRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(BenchSupport::minTime(1.0));
 
 using BenchSupport::RatioReporter;
 } // namespace
@@ -247,10 +247,12 @@ int main(int argc, char** argv)
     if (raw > 0 && full > 0) {
         std::printf("encrypted round trip / raw POST = %.3f (client work adds %.1f%%)\n", full / raw, (full / raw - 1) * 100);
     }
-    const Paired paired = pairedRatio(15, 200);
-    std::printf("paired blocks (15 of 200 calls each, alternating): median ratio %.3f of elapsed time, %.3f of the "
+    const int blocks = BenchSupport::sized(15, 2);
+    const int calls = BenchSupport::sized(200, 5);
+    const Paired paired = pairedRatio(blocks, calls);
+    std::printf("paired blocks (%d of %d calls each, alternating): median ratio %.3f of elapsed time, %.3f of the "
                 "process's CPU time\n",
-                paired.wall, paired.cpu);
+                blocks, calls, paired.wall, paired.cpu);
     benchmark::Shutdown();
     return 0;
 }

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr qint64 kOwner = 10001;
-constexpr int kFriends = 5000;
-constexpr int kGroups = 200;
-constexpr int kMembers = 200;
+const int kFriends = BenchSupport::sized(5000, 50);
+const int kGroups = BenchSupport::sized(200, 4);
+const int kMembers = BenchSupport::sized(200, 10);
 
 template <class U>
 U makeUser(qint64 id)
@@ -345,10 +345,10 @@ void BM_RawRead(benchmark::State& state)
 
 
 // Each write leaves its rows for the read of the same kind after it.
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_DaoWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_DaoRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::minTime(2.0))->UseRealTime();
+BENCHMARK(BM_DaoWrite)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::minTime(2.0))->UseRealTime();
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::minTime(2.0))->UseRealTime();
+BENCHMARK(BM_DaoRead)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::minTime(2.0))->UseRealTime();
 
 using BenchSupport::RatioReporter;
 

@@ -228,11 +228,11 @@ void BM_TransferReply(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-BENCHMARK(BM_TransferReply)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_TransferReply)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::minTime(2.0))->UseRealTime();
 BENCHMARK(BM_DecipherReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapReply)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareDatabaseWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_WholeUserLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BareDatabaseWrite)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::minTime(2.0))->UseRealTime();
+BENCHMARK(BM_WholeUserLoad)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::minTime(2.0))->UseRealTime();
 
 using BenchSupport::RatioReporter;
 
@@ -309,7 +309,8 @@ int main(int argc, char** argv)
     // Side by side, in alternation (see the top).
     {
         std::vector<double> ratios, loads, writes;
-        for (int round = 0; round < 9; ++round) {
+        const int rounds = BenchSupport::sized(9, 1);
+        for (int round = 0; round < rounds; ++round) {
             clearContacts();
             QThreadPool::globalInstance()->waitForDone();
             QElapsedTimer t;
@@ -333,13 +334,10 @@ int main(int argc, char** argv)
             loads.push_back(load);
             ratios.push_back(load / write);
         }
-        const auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        std::printf("paired rounds (9, alternating): whole-user load %.0f ms, bare write %.0f ms (medians); median "
+        using BenchSupport::median;
+        std::printf("paired rounds (%d, alternating): whole-user load %.0f ms, bare write %.0f ms (medians); median "
                     "ratio %.3f\n",
-                    median(loads), median(writes), median(ratios));
+                    rounds, median(loads), median(writes), median(ratios));
     }
     benchmark::Shutdown();
     QMetaObject::invokeMethod(&serverContext, [&] { server.reset(); }, Qt::BlockingQueuedConnection);

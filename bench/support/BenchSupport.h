@@ -4,6 +4,7 @@
 // settings that keep page faults of fresh memory out of the figures.
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdlib>
 #include <malloc.h>
 #include <map>
 #include <string>
@@ -27,6 +28,19 @@ public:
     // The same by the full name with its arguments ("BM_Name/1000").
     std::map<std::string, double> runTimes;
 };
+
+// A smoke run (SA_BENCH_SMOKE set in the environment): every step of a benchmark with its
+// smallest setting, so that the test suite can see it still runs and prints its figures. Its
+// figures mean nothing; a shared machine is too noisy to judge any in a test.
+inline bool smoke()
+{
+    static const bool on = std::getenv("SA_BENCH_SMOKE") != nullptr;
+    return on;
+}
+// A size, a count of rounds or of iterations: the full one, or the smoke run's.
+inline int sized(int full, int smokeSize) { return smoke() ? smokeSize : full; }
+// The minimum time of a timed benchmark, in seconds.
+inline double minTime(double full) { return smoke() ? 0.001 : full; }
 
 // Keeps freed memory in the heap instead of returning it to the system: large lists built per
 // iteration would otherwise measure page faults (very costly on virtual machines). The number

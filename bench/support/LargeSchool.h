@@ -6,12 +6,14 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "support/BenchSupport.h"
+
 namespace LargeSchool {
 
 constexpr qint64 kOwner = 10001;
-constexpr int kFriends = 5000;
-constexpr int kGroups = 200;
-constexpr int kMembers = 200;
+inline const int kFriends = BenchSupport::sized(5000, 50);
+inline const int kGroups = BenchSupport::sized(200, 4);
+inline const int kMembers = BenchSupport::sized(200, 10);
 
 inline QJsonObject user(qint64 id)
 {

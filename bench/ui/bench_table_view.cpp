@@ -110,8 +110,8 @@ void BM_QListView(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_TableView)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QListView)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableView)->Arg(1000)->Arg(BenchSupport::sized(100000, 2000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QListView)->Arg(1000)->Arg(BenchSupport::sized(100000, 2000))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
