@@ -803,22 +803,28 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
             s.signType = actWhole(r.params.value("signType")).value_or(0);
             w->m_signs.append(s);
             w->m_served.remove(key);
+            w->m_judgedWrong.remove(key);
+        } else if (!served.isEmpty()) {
+            w->m_judgedWrong.insert(key);
         }
         return DevReply::success(QJsonObject{{"isCorrect", right ? QStringLiteral("1") : QStringLiteral("0")}});
     });
 
     UploadStore* store = &server.uploads();
-    server.setHandler(kActUpload + "stdActivitySignUploadService", [w, keep, signer, signRefusal, store](const DevRequest& r) {
+    // The photo is the student's second road to a sign, after answers judged wrong: without
+    // such an answer (none given, or already signed by right answers) it records nothing.
+    server.setHandler(kActUpload + "stdActivitySignUploadService", [w, keep, signer, signRefusal, servedKey, store](const DevRequest& r) {
         const auto who = signer(r, true);
         if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
         const qint64 stdId = std::get<qint64>(who);
-        {
-            QMutexLocker lock(&w->m_mutex);
-            if (auto refusal = signRefusal(r, stdId)) return *refusal;
-        }
+        const QString key = servedKey(stdId, r);
+        QMutexLocker lock(&w->m_mutex);
+        if (auto refusal = signRefusal(r, stdId)) return *refusal;
+        if (!w->m_judgedWrong.contains(key)) return actRefused(QStringLiteral("请先完成签到答题"));
         QString error;
         const QList<UploadStore::Stored> kept = store->keep(r, &error);
         if (kept.isEmpty()) return actBad(error);
+        w->m_judgedWrong.remove(key);
         const UploadStore::Stored& stored = kept.first();
         Sign s;
         s.stdId = stdId;
@@ -829,7 +835,6 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         s.contentType = stored.contentType;
         s.format = stored.format;
         s.size = stored.size;
-        QMutexLocker lock(&w->m_mutex);
         w->m_signs.append(s);
         return DevReply::success(QJsonObject{{"path", stored.path}});
     });

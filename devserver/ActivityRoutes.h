@@ -26,7 +26,9 @@
 //                                             for that role and sign type: {"isCorrect": "1"}
 //                                             records the sign, "0" records nothing
 //   upload/image/stdActivitySignUploadService a face photo (one picture part, kept in the
-//                                             server's upload store) records a photo sign
+//                                             server's upload store) records a photo sign, once
+//                                             per answer judged wrong for that role and sign
+//                                             type, and never without one
 // The sign calls take the student from the session (the stdId and userId sent must be the
 // session's own) and test the sign window (start: sign type 1, end: 2) with the server's clock.
 // The demo sign-in is 数学建模培训 (kSignActivity, under way), whose start window stays open
@@ -46,6 +48,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -155,6 +158,7 @@ private:
     DevWorldDay m_day;
     QHash<qint64, Activity> m_activities;
     QHash<QString, QList<qint64>> m_served;   // "stdId/actRoleId/signType" -> question ids
+    QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow
     int m_questionRequests = 0;
     QList<Sign> m_signs;
 };

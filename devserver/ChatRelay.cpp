@@ -266,7 +266,11 @@ bool ChatRelay::sendNotice(const ChatNotice& notice, QString* error)
     if (!isSystemAccount(sender.toLongLong(&ok)) || !ok) {
         return fail(QStringLiteral("senderId must be a system account (1 to %1)").arg(kMaxSystemAccountId));
     }
-    const QString content = QString::fromLatin1(bodyBytes(notice.content).toBase64());
+    QJsonValue body = notice.content;
+    if (m_addressServer && m_addressServer->absoluteAddresses()) {
+        body = DevServer::withAbsoluteAddresses(body, m_addressServer->baseUrl());
+    }
+    const QString content = QString::fromLatin1(bodyBytes(body).toBase64());
     QList<qint64> receivers;
     QString targetId = sender;
     if (notice.conversationType == 3) {
@@ -454,6 +458,7 @@ bool ChatRelay::sendAsNoticePath(ChatNotice notice, QString* error)
 
 void ChatRelay::installRoutes(DevServer& server)
 {
+    m_addressServer = &server;
     server.setHandler(kNoticePath, [this](const DevRequest& request) {
         const QJsonDocument doc = QJsonDocument::fromJson(request.rawBody);
         QString error;
@@ -529,7 +534,7 @@ QCommandLineOption& objectOption() { return noticeOption("object", "Object name 
 QCommandLineOption& bodyOption() { return noticeOption("body", "JSON body of the notice.", "json"); }
 QCommandLineOption& fromOption() { return noticeOption("from", "System account that sends it (1 to 9999).", "id"); }
 QCommandLineOption& groupOption() { return noticeOption("group", "Group id: send as a group notice.", "groupId"); }
-QCommandLineOption& serverOption() { return noticeOption("server", "Base URL of the running devserver.", "url"); }
+QCommandLineOption& serverOption() { return noticeOption("server", "Base URL of the running devserver (default: the one on --port).", "url"); }
 QCommandLineOption& demoOption()
 {
     return noticeOption("demo", "Send the demo notice of an object name (QV:...) or variant (QV:.../name), \"all\" for the 38 in order, or \"variants\".", "name");
@@ -584,8 +589,9 @@ bool ChatRelay::isSendNoticeCall(const QCommandLineParser& parser)
 int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
 {
     QTextStream err(stderr);
+    // The running server of the same --port unless another is named.
     const QString base = parser.isSet(serverOption()) ? parser.value(serverOption())
-                                                      : QStringLiteral("http://127.0.0.1:8866/");
+                                                      : QStringLiteral("http://127.0.0.1:%1/").arg(parser.value(QStringLiteral("port")));
     if (parser.isSet(demoOption())) {
         bool ok = false;
         const qint64 to = parser.value(toOption()).toLongLong(&ok);

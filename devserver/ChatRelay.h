@@ -23,6 +23,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -90,7 +91,8 @@ public:
     bool isOnline(qint64 userId) const;
     int pendingCount(qint64 userId) const;
 
-    // Adds the notice path and the token service to the development server.
+    // Adds the notice path and the token service to the development server. The server's paths
+    // in notices go out as addresses on that server when it hands out absolute addresses.
     void installRoutes(DevServer& server);
     // Sees every notice posted to the notice path before it is sent (on the relay's thread), so
     // that the chat world can record the requests a demo notice asks the user to answer.
@@ -129,4 +131,5 @@ private:
     QHash<qint64, QList<qint64>> m_groups;
     qint64 m_nextUid = 1;
     NoticeHook m_noticeHook;
+    QPointer<DevServer> m_addressServer;
 };

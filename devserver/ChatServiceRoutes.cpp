@@ -220,7 +220,7 @@ void install(DevServer& server, ChatRelay* relay)
         {106, QStringLiteral("活动通知")}, {107, QStringLiteral("模拟签到通知")}, {108, QStringLiteral("学校通知")}};
     for (const auto& [accountId, name] : systemAccounts) {
         world->addUser({{"userId", accountId}, {"userNickName", name}, {"userName", name}, {"status", 1},
-                        {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/system/%1.png").arg(accountId)}});
+                        {"userPortrait", QStringLiteral("static/system/%1.png").arg(accountId)}});
     }
 
     // A friend or join request sent as a notice through the notice path (the demo command)

@@ -19,7 +19,7 @@ QJsonObject person(qint64 userId, const QString& nickName, const QString& userNa
                      {"userSchoolId", 1001},
                      {"userSchoolName", kSchoolName},
                      {"status", 1}};
-    if (portrait) user.insert("userPortrait", QStringLiteral("http://127.0.0.1:8866/static/portrait/%1.png").arg(userId));
+    if (portrait) user.insert("userPortrait", QStringLiteral("static/portrait/%1.png").arg(userId));
     return user;
 }
 
@@ -64,7 +64,7 @@ QJsonObject group(qint64 groupId, const QString& name, qint64 type, const QStrin
                        {"crtUserName", creatorName},
                        {"crtTime", QStringLiteral("2018-10-08 19:30:00")},
                        {"groupDesc", desc},
-                       {"groupFlag", QStringLiteral("http://127.0.0.1:8866/static/group/%1.png").arg(groupId)},
+                       {"groupFlag", QStringLiteral("static/group/%1.png").arg(groupId)},
                        {"groupUserList", members}};
 }
 

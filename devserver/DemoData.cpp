@@ -1,5 +1,6 @@
 #include "DemoData.h"
 #include "ActivityRoutes.h"
+#include "ChatServiceRoutes.h"
 #include "CampusRoutes.h"
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
@@ -17,7 +18,9 @@ namespace DemoData {
 
 bool seed(DevServer& server, QString* error, int largeIntake)
 {
-    // School 1001 "江城理工大学": an account of every role.
+    // School 1001 "江城理工大学": an account of every role. Its data names pictures and pages
+    // by paths on this server, handed out under the server's own base URL.
+    server.setAbsoluteAddresses(true);
     DemoAccounts::addTo(server);
     CommonRoutes::install(server);
     LeaveWorld::install(server);
@@ -37,6 +40,12 @@ bool seed(DevServer& server, QString* error, int largeIntake)
     }
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
     return true;
+}
+
+void attachRelay(DevServer& server, ChatRelay& relay)
+{
+    ChatServiceRoutes::install(server, &relay);
+    if (LeaveWorld* leave = LeaveWorld::of(server)) leave->setRelay(&relay);
 }
 
 } // namespace DemoData

@@ -1,5 +1,6 @@
 #include "DemoNotices.h"
 #include "ContactsGroupWorld.h"
+#include "LeaveWorld.h"
 
 #include <QDate>
 #include <QHash>
@@ -43,7 +44,7 @@ QJsonObject teacher()
     return {{"userId", 20001}, {"userNickName", QStringLiteral("王老师")}, {"userName", QStringLiteral("王芳")},
             {"userSex", 2}, {"userSchoolName", QStringLiteral("江城理工大学")},
             {"userSign", QStringLiteral("有问题随时找我")},
-            {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/portrait/20001.jpg")}};
+            {"userPortrait", QStringLiteral("static/portrait/20001.jpg")}};
 }
 
 QJsonObject classmate(const QString& sign = QStringLiteral("篮球是生活的一部分"))
@@ -51,7 +52,7 @@ QJsonObject classmate(const QString& sign = QStringLiteral("篮球是生活的�
     return {{"userId", 10002}, {"userNickName", QStringLiteral("阿伟")}, {"userName", QStringLiteral("张伟")},
             {"userSex", 1}, {"userSchoolId", 1001}, {"userSchoolName", QStringLiteral("江城理工大学")},
             {"userSign", sign}, {"userTel", QStringLiteral("13607091122")},
-            {"userPortrait", QStringLiteral("http://127.0.0.1:8866/static/portrait/10002.jpg")}};
+            {"userPortrait", QStringLiteral("static/portrait/10002.jpg")}};
 }
 
 QJsonObject newcomer()
@@ -101,19 +102,12 @@ QJsonObject lesson(bool endSign = false)
             {"signStatus", 1}, {"signStatusName", QStringLiteral("已签到")}};
 }
 
-QJsonObject leave(qint64 approver, qint64 step)
+// A leave notice names a request of the demo's leave world as the server seeds it, so that
+// the card opens a record the server holds.
+QJsonObject leave(const QString& objectName, qint64 to)
 {
-    // The approver's name arrives in a field the server types as a number.
-    return {{"leaveApplication", QJsonObject{{"leaveId", 601}, {"leaveCd", "QJ2016010101"}, {"stdId", 3001},
-                                             {"stdName", QStringLiteral("李晓明")}, {"className", QStringLiteral("软件1601")},
-                                             {"leaveTypeId", 1}, {"leaveTypeName", QStringLiteral("事假")},
-                                             {"leaveDays", 1.5}, {"leaveContent", QStringLiteral("回家办理身份证")},
-                                             {"beginTime", at("08:00:00")}, {"endTime", at("18:00:00")},
-                                             {"leaveStatusId", step == 1 ? 1 : 2}, {"curNoteId", 6011}}},
-            {"curNoteInfo", QJsonObject{{"leaveId", 601}, {"leaveNoteId", 6011}, {"dealStatusId", step},
-                                        {"dealUserId", approver}, {"dealUserName", QStringLiteral("王老师")},
-                                        {"dealRoleName", QStringLiteral("辅导员")}, {"roleId", 3}, {"noteType", 1},
-                                        {"dealTime", step == 1 ? QString() : at("10:00:00")}}}};
+    DevServer seeded;
+    return LeaveWorld::install(seeded).demoNoticeBody(objectName, to).value_or(QJsonObject{});
 }
 
 using Body = std::function<QJsonObject(qint64 to)>;
@@ -131,7 +125,7 @@ const QList<QPair<QString, Body>>& table()
          [](qint64) {
              return QJsonObject{{"groupId", kOwnGroup}, {"groupName", QStringLiteral("编程兴趣小组")}, {"groupType", 3},
                                 {"groupDesc", QStringLiteral("每周三晚上一起刷题")}, {"groupTagsId", "1,3"},
-                                {"groupFlag", QStringLiteral("http://127.0.0.1:8866/static/portrait/3002.jpg")}};
+                                {"groupFlag", QStringLiteral("static/group/3002.jpg")}};
          }},
         {"QV:GroupKickMemberMsg",
          [](qint64) {
@@ -200,8 +194,8 @@ const QList<QPair<QString, Body>>& table()
              detail.insert("firstSignTime", at("07:58:00"));
              return QJsonObject{{"dealMsg", QString()}, {"isSuccess", true}, {"signType", 1}, {"stdSignDetail", detail}};
          }},
-        {"QV:LeaveRequestMsg", [](qint64 to) { return leave(to, 1); }},
-        {"QV:LeaveReqDealResultMsg", [](qint64) { return leave(20001, 2); }},
+        {"QV:LeaveRequestMsg", [](qint64 to) { return leave(QStringLiteral("QV:LeaveRequestMsg"), to); }},
+        {"QV:LeaveReqDealResultMsg", [](qint64 to) { return leave(QStringLiteral("QV:LeaveReqDealResultMsg"), to); }},
         {"QV:TestSignResult", [](qint64) { return QJsonObject{{"dealMsg", QStringLiteral("模拟签到成功")}, {"isSuccess", true}}; }},
         {"QV:ModifyCourseSignStatusMsg",
          [](qint64) {
@@ -215,7 +209,7 @@ const QList<QPair<QString, Body>>& table()
          [](qint64) {
              return QJsonObject{{"title", QStringLiteral("停电通知")},
                                 {"content", QStringLiteral("今晚22:00宿舍区检修，请提前做好准备")},
-                                {"url", QStringLiteral("http://127.0.0.1:8866/static/news/library-week.html")}};
+                                {"url", QStringLiteral("static/news/library-week.html")}};
          }},
         {"QV:DormSignReqMsg",
          [](qint64) {
@@ -242,7 +236,7 @@ const QList<QPair<QString, Body>>& table()
         {"QV:ActivitySignResultMsg",
          [](qint64) {
              return QJsonObject{{"dealMsg", QString()}, {"isSuccess", 1}, {"signType", 1},
-                                {"stdSignDetail", QJsonObject{{"activityId", 501}, {"activityName", QStringLiteral("校园歌手大赛")},
+                                {"stdSignDetail", QJsonObject{{"activityId", kDemoActivity}, {"activityName", QStringLiteral("校园歌手大赛")},
                                                               {"actBeginTime", at("18:30:00")},
                                                               {"actEndTime", at("19:10:00")}}}};
          }},

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
@@ -178,6 +179,32 @@ quint16 DevServer::listen(quint16 port)
 QString DevServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+bool DevServer::isServerPath(const QString& text)
+{
+    static const QRegularExpression path(QStringLiteral("^/?(velmora-webapp/)?static/[A-Za-z0-9_./-]+$"));
+    return path.match(text).hasMatch() && !text.contains(QLatin1String(".."));
+}
+
+QJsonValue DevServer::withAbsoluteAddresses(const QJsonValue& value, const QString& base)
+{
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (!isServerPath(text)) return value;
+        return base + (text.startsWith(QLatin1Char('/')) ? text.mid(1) : text);
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) array[i] = withAbsoluteAddresses(array.at(i), base);
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) it.value() = withAbsoluteAddresses(it.value(), base);
+        return object;
+    }
+    return value;
 }
 
 void DevServer::setHandler(const QString& path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
@@ -382,7 +409,8 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
             envelope.insert(QStringLiteral("data"), reply.encrypt ? encodeData(QJsonValue(*reply.dataText), req.sessionKey, true)
                                                                   : *reply.dataText);
         } else if (reply.data) {
-            envelope.insert(QStringLiteral("data"), encodeData(*reply.data, req.sessionKey, reply.encrypt));
+            const QJsonValue data = m_absoluteAddresses ? withAbsoluteAddresses(*reply.data, baseUrl()) : *reply.data;
+            envelope.insert(QStringLiteral("data"), encodeData(data, req.sessionKey, reply.encrypt));
         }
         body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
     }

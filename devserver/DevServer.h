@@ -140,6 +140,18 @@ public:
     void setRequireSession(bool on) { m_requireSession = on; }
     // Every reply from now on waits this many milliseconds more (a slow network); 0: none.
     void setReplyDelay(int ms) { m_replyDelayMs = ms; }
+    // The demo's data names the server's own pictures and pages by paths relative to the server
+    // ("static/menu/leave.png"). With this on, every reply hands them out made absolute from the
+    // server's base URL at the moment it answers, so that the demo works on any port. Off by
+    // default: a test's scripted replies go out exactly as written.
+    void setAbsoluteAddresses(bool on) { m_absoluteAddresses = on; }
+    bool absoluteAddresses() const { return m_absoluteAddresses; }
+    // A path into the trees the server serves its files from ("static/...", "/static/...",
+    // "velmora-webapp/static/..."): one path, no scheme, no host, no "..", no list.
+    static bool isServerPath(const QString& text);
+    // `value` with every text that is a server path (at any depth) made absolute under `base`
+    // ("http://127.0.0.1:20001/"); anything else as it is.
+    static QJsonValue withAbsoluteAddresses(const QJsonValue& value, const QString& base);
 
     void addUser(const DevUser& user);
     std::optional<DevUser> user(qint64 userId) const;
@@ -171,6 +183,7 @@ private:
     quint16 m_port = 0;
     QString m_fixtureDir;
     bool m_requireSession = false;
+    bool m_absoluteAddresses = false;
     int m_replyDelayMs = 0;
     QHash<QString, Handler> m_handlers;
     QHash<qint64, DevUser> m_users;

@@ -242,18 +242,24 @@ DevReply updateStdReserveInfo(Call& c)
     const std::optional<qint64> recv = idParam(sent, "isRecv");
     if (sent.contains("isRecv") && !sent.value("isRecv").isNull() && !recv) return refusedWith(kBadFormat);
     if (recv) booking.insert("isRecv", *recv);
-    if (recv == 1) {
+    // The arrival time and reception point are kept with pick-up off too (the form keeps them
+    // while its switch is off, and sends them); pick-up needs both, inside the pick-up window.
+    const bool pickUp = recv == 1;
+    const auto given = [&sent](const char* key) { return !sent.value(QLatin1String(key)).isUndefined() && !sent.value(QLatin1String(key)).isNull(); };
+    if (pickUp || given("arrAddressId")) {
         const std::optional<qint64> point = idParam(sent, "arrAddressId");
         QString pointName;
         for (const QJsonValue& p : c.w.arrival.value("recvAddrList").toArray()) {
             if (point && p.toObject().value("addressId").toInteger() == *point) pointName = p.toObject().value("addressName").toString();
         }
         if (pointName.isEmpty()) return refusedWith(QStringLiteral("请选择学校的接站地点"));
-        const QJsonValue arrTime = sent.value("arrTime");
-        if (!isTimeText(arrTime)) return refusedWith(kBadFormat);
-        if (!within(arrTime, "recvBeginTime", "recvEndTime")) return refusedWith(QStringLiteral("到站时间不在学校的接站时间内"));
         booking.insert("arrAddressId", *point);
         booking.insert("arrAddressName", pointName);
+    }
+    if (pickUp || given("arrTime")) {
+        const QJsonValue arrTime = sent.value("arrTime");
+        if (!isTimeText(arrTime)) return refusedWith(kBadFormat);
+        if (pickUp && !within(arrTime, "recvBeginTime", "recvEndTime")) return refusedWith(QStringLiteral("到站时间不在学校的接站时间内"));
         booking.insert("arrTime", arrTime);
     }
     s->reserve = booking;
@@ -442,11 +448,15 @@ DevReply dormitoryRoomList(Call& c)
     return DevReply::success(QJsonObject{{"dormitoryRoomList", list}});
 }
 
+// A room's holders: a new student choosing a bed sees every holder; staff see the holders of
+// their own range only, as every other staff list is cut (a berth held by a student of
+// another academy shows as free to them).
 DevReply dormitoryRoomInfo(Call& c)
 {
     DevReply no;
     const qint64 userId = c.id("userId");
-    if (c.w.isStaff(c.me)) {
+    const bool staff = c.w.isStaff(c.me);
+    if (staff) {
         if (userId != c.me && !studentForStaff(c, userId, &no)) return no;
     } else if (!berthHolder(c, &no)) {
         return no;
@@ -456,7 +466,9 @@ DevReply dormitoryRoomInfo(Call& c)
     QJsonArray list;
     const QMap<qint64, qint64> taken = c.w.takenBeds(assignId);
     for (auto it = taken.begin(); it != taken.end(); ++it) {
-        list.append(QJsonObject{{"bedId", it.key()}, {"stdId", it.value()}, {"stdName", c.w.students[it.value()].stdName}});
+        const EnrollStudent& holder = c.w.students[it.value()];
+        if (staff && !c.w.inRange(c.me, holder.academyId)) continue;
+        list.append(QJsonObject{{"bedId", it.key()}, {"stdId", it.value()}, {"stdName", holder.stdName}});
     }
     return DevReply::success(QJsonObject{{"dormitoryRoomInfo", list}});
 }

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QMutexLocker>
 #include <algorithm>
+#include <functional>
 
 namespace {
 const QString kService = QStringLiteral("velmora-webapp/app/service/stdLeaveService/");
@@ -399,6 +400,39 @@ QJsonObject LeaveWorld::noticeBody(const Request& r, const Step& s) const
                      {L("dealStatusId"), s.dealStatusId}};
     if (s.dealTime.isValid()) note.insert(L("dealTime"), s.dealTime.toString(kTimeFormat));
     return QJsonObject{{L("leaveApplication"), row}, {L("curNoteInfo"), note}};
+}
+
+std::optional<QJsonObject> LeaveWorld::demoNoticeBody(const QString& objectName, qint64 toUserId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto latest = [this](const std::function<const Step*(const Request&)>& pick) -> std::optional<QJsonObject> {
+        for (auto r = m_requests.crbegin(); r != m_requests.crend(); ++r) {
+            if (const Step* s = pick(*r)) return noticeBody(*r, *s);
+        }
+        return std::nullopt;
+    };
+    const auto waiting = [](const Request& r, qint64 approver) -> const Step* {
+        for (const Step& s : r.steps) {
+            if (s.dealStatusId == 1 && (approver == 0 || s.dealUserId == approver)) return &s;
+        }
+        return nullptr;
+    };
+    const auto decided = [](const Request& r) -> const Step* {
+        return r.leaveStatusId != 1 && !r.steps.isEmpty() ? &r.steps.last() : nullptr;
+    };
+    if (objectName == L("QV:LeaveRequestMsg")) {
+        if (auto body = latest([&](const Request& r) { return waiting(r, toUserId); })) return body;
+        return latest([&](const Request& r) { return r.userId == kDemoStudentUserId ? waiting(r, 0) : nullptr; });
+    }
+    if (objectName == L("QV:LeaveReqDealResultMsg")) {
+        const auto concerns = [toUserId](const Request& r) {
+            return r.userId == toUserId
+                   || std::any_of(r.steps.begin(), r.steps.end(), [toUserId](const Step& s) { return s.dealUserId == toUserId; });
+        };
+        if (auto body = latest([&](const Request& r) { return concerns(r) ? decided(r) : nullptr; })) return body;
+        return latest([&](const Request& r) { return r.userId == kDemoStudentUserId ? decided(r) : nullptr; });
+    }
+    return std::nullopt;
 }
 
 void LeaveWorld::notify(qint64 toUserId, const QString& objectName, const QJsonObject& body)

@@ -88,6 +88,13 @@ public:
     static constexpr double kCounselorOnlyDays = 3;
 
     void addStudent(const Student& student);
+    // The body of a leave notice ("QV:LeaveRequestMsg" or "QV:LeaveReqDealResultMsg") about a
+    // request this world holds, as the world itself sends it, for a demo notice to `toUserId`:
+    // a request asks the receiver's decision when one waits for it, else the demo student's
+    // latest waiting request; a result tells the latest decided request that is the receiver's
+    // own or has a step of the receiver's, else the demo student's latest decided one. None for
+    // another object name or when the world has no such request.
+    std::optional<QJsonObject> demoNoticeBody(const QString& objectName, qint64 toUserId) const;
     // Registers (again) the world's routes; a test that scripted one of its paths puts them back.
     void installRoutes();
     QList<Request> requests() const;

@@ -1,7 +1,5 @@
 #include "DemoData.h"
 #include "ChatRelay.h"
-#include "ChatServiceRoutes.h"
-#include "LeaveWorld.h"
 #include "DevServer.h"
 #include "LoginFlows.h"
 #include "MapsRoutes.h"
@@ -121,8 +119,7 @@ int main(int argc, char* argv[])
     if (!relay.startFromCommandLine(parser, server)) {
         return 1;
     }
-    ChatServiceRoutes::install(server, &relay);
-    if (LeaveWorld* leave = LeaveWorld::of(server)) leave->setRelay(&relay);
+    DemoData::attachRelay(server, relay);
 
     MapsRoutes::install(server);
     PositionFeed feed;

@@ -9,7 +9,7 @@ packages=(
   qt6-svg-dev qt6-charts-dev qt6-webengine-dev qt6-webengine-dev-tools
   qt6-positioning-dev qt6-speech-dev qt6-httpserver-dev qt6-websockets-dev
   libqt6positioning6-plugins qt6-speech-flite-plugin
-  qt6-qpa-plugins qt6-image-formats-plugins
+  qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n
   libssl-dev openssl libsqlite3-dev libicu-dev libbenchmark-dev
   fonts-noto-cjk xauth python3
   xvfb x11vnc x11-xkb-utils iproute2

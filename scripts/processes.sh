@@ -32,3 +32,21 @@ has_ended() {
 is_listening_as() {
   ss -ltnpH "sport = :$2" 2>/dev/null | grep -q "pid=$1,"
 }
+
+# is_port_free PORT: true when nothing listens on TCP port PORT.
+is_port_free() {
+  [ -z "$(ss -ltnH "sport = :$1" 2>/dev/null)" ]
+}
+
+# free_port [EXCEPT]: prints a TCP port above 20000 on which nothing listens (never EXCEPT).
+free_port() {
+  local port tries
+  for tries in $(seq 1 200); do
+    port=$((20000 + RANDOM % 40000))
+    if [ "$port" != "${1:-}" ] && is_port_free "$port"; then
+      echo "$port"
+      return 0
+    fi
+  done
+  return 1
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the app and the development server, starts the server on
 # 127.0.0.1:8866 (chat relay on 127.0.0.1:8867) and runs the app against it; arguments go to
-# the app. Without a display the app runs on a virtual display served over VNC on 127.0.0.1
+# the app. When either port is taken, the server and its relay run on two free ports instead,
+# and the app is pointed at them (--server and --chat). Without a display the app runs on a virtual display served over VNC on 127.0.0.1
 # only (scripts/headless-display.sh prints the port and a password for this run).
 # Everything started here is stopped when the app exits or the command is interrupted.
 set -euo pipefail
@@ -18,15 +19,21 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-./build/devserver/student-affairs-devserver --port 8866 &
+port=8866 chat_port=8867
+if ! is_port_free "$port" || ! is_port_free "$chat_port"; then
+  port=$(free_port) && chat_port=$(free_port "$port") || { echo "No free ports for the development server." >&2; exit 1; }
+  echo "Ports 8866/8867 are taken: the development server runs on 127.0.0.1:$port, its chat relay on 127.0.0.1:$chat_port (give --server http://127.0.0.1:$port/ to --send-notice)."
+fi
+
+./build/devserver/student-affairs-devserver --port "$port" --chat-port "$chat_port" &
 server_pid=$!
-server_ready() { { is_listening_as "$server_pid" 8866 && is_listening_as "$server_pid" 8867; } || has_ended "$server_pid"; }
+server_ready() { { is_listening_as "$server_pid" "$port" && is_listening_as "$server_pid" "$chat_port"; } || has_ended "$server_pid"; }
 if ! wait_until 30 server_ready || has_ended "$server_pid"; then
-  echo "The development server did not start (are ports 8866 and 8867 free?)." >&2
+  echo "The development server did not start (are ports $port and $chat_port free?)." >&2
   exit 1
 fi
 
-app=(./build/src/app/student-affairs --server http://127.0.0.1:8866/ "$@")
+app=(./build/src/app/student-affairs --server "http://127.0.0.1:$port/" --chat "ws://127.0.0.1:$chat_port/" "$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   ./scripts/headless-display.sh -- "${app[@]}" &
 else

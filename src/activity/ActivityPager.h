@@ -9,25 +9,19 @@
 //                way; the rows are appended and the counter raised
 // Every received page sets has-more from its size (on with 10 rows or more). A failure changes
 // nothing but ends its control, so the next load-more asks for the same page again. A reply to
-// a load-more that a later page 1 replaced, and a page 1 older than one already shown, is
+// a load-more that a later page 1 replaced, and a page 1 that a later one replaced, is
 // dropped; a reply after the pager is gone is dropped. The screen gives the request (which may
 // send nothing when a session value it needs is missing) and the hooks that touch its table.
 #include "activity/ActivityModels.h"
+#include "foundation/ui/ListPager.h"
 
-#include <QObject>
 #include <QString>
 #include <functional>
 
-class ActivityPager : public QObject {
-    Q_OBJECT
+// The shared pager (ListPager) with the activity tables' hooks and rules.
+class ActivityPager : public ListPager<RowsDetail> {
 public:
     static constexpr int kPageSize = 10;
-
-    using Rows = QList<RowsDetail>;
-    using Ok = std::function<void(const Rows&)>;
-    using Fail = std::function<void(qint64 code, const QString& message)>;
-    // Asks for `page` of kPageSize rows; false when nothing could be sent.
-    using Fetch = std::function<bool(int page, Ok ok, Fail fail)>;
 
     struct Hooks {
         std::function<void()> reload;             // the rows changed
@@ -44,32 +38,6 @@ public:
 
     ActivityPager(Fetch fetch, Rules rules, Hooks hooks, QObject* parent = nullptr);
 
-    void firstLoad();
-    void refresh();
-    void loadMore();
-
-    const Rows& rows() const { return m_rows; }
-    int pageNo() const { return m_pageNo; }
-    bool hasMore() const { return m_hasMore; }
-
 private:
-    enum class Kind { First, Refresh, More };
-    void pageOne(Kind kind);
-    void applyPageOne(Kind kind, const Rows& rows);
-    static void call(const std::function<void()>& f)
-    {
-        if (f) f();
-    }
-
-    Fetch m_fetch;
-    Rules m_rules;
-    Hooks m_hooks;
-    Rows m_rows;
-    int m_pageNo = 0;            // the last page received; 0 before the first
-    bool m_hasMore = true;
-    quint64 m_sent = 0;          // numbers every request
-    quint64 m_lastPageOne = 0;   // the number of the last page-1 request sent
-    quint64 m_shownPageOne = 0;  // the number of the page-1 reply shown
-    int m_pageOneInFlight = 0;
-    bool m_moreInFlight = false;
+    static Ended endedWith(const Rules& rules, const Hooks& hooks);
 };

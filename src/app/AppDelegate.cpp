@@ -69,6 +69,8 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     StatsRecorder::getInstance().setAppKey(kStatsAppKey);
     m_launchLog << QStringLiteral("stats");
     kit.initWithAppKey(kIMAppKey);
+    // The relay is the installation's setting, like the server.
+    kit.client().setServerUrl(QUrl(AppConfig::instance().chatRelayUrl()));
     m_launchLog << QStringLiteral("im");
     m_launchLog << QStringLiteral("statusbar");   // light content: the base screens prefer it
 

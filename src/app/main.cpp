@@ -3,13 +3,16 @@
 #include "login/ui/ViewController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/MediaPicker.h"
+#include "platform/start/ProcessStart.h"
 #include "platform/ui/UIWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    ProcessStart::prepareWebEngine();
     QApplication app(argc, argv);
+    ProcessStart::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("student-affairs"));
     QApplication::setOrganizationName(QStringLiteral("StudentAffairs"));
     AppConfig::instance().applyArguments(QApplication::arguments());

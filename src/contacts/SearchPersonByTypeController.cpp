@@ -85,7 +85,9 @@ SearchPersonByTypeController::SearchPersonByTypeController(QObject* parent) : Ba
 
 SearchPersonByTypeController::~SearchPersonByTypeController()
 {
-    // Before the view goes: a row going with it then keeps the field it holds.
+    // The field is the screen's own wherever it is lent: a row holding it would hand it back to
+    // a keeper already gone, and it would outlive the screen.
+    delete m_textField;
     delete m_fieldKeeper;
 }
 
@@ -191,7 +193,12 @@ void SearchPersonByTypeController::viewDidLoad()
         [self](qint64, const QString&) {
             if (!self) return;
             AlertUtil::alert(kSchoolListFailed, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+                // The form closes, with whatever it opened on top of it (a search's results).
+                UINavigationController* nav = self ? self->navigationController() : nullptr;
+                if (!nav) return;
+                const QList<UIViewController*> stack = nav->viewControllers();
+                const qsizetype at = stack.indexOf(self.data());
+                if (at > 0) nav->popToViewController(stack.at(at - 1), true);
             });
         });
 }

@@ -1,3 +1,4 @@
+#include "foundation/ui/NavigationBarStyle.h"
 #include "evaluation/EvaluationScreens.h"
 #include "evaluation/EvaluationResources.h"
 #include "evaluation/EvaluationRules.h"
@@ -61,7 +62,7 @@ void setTheTitleView(UIViewController* screen, const QString& title)
     screen->navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), screen, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     }));
-    if (UINavigationController* nav = screen->navigationController()) nav->navigationBar()->setShadowHidden(true);
+    NavigationBarStyle::removeShadowLine();   // no line under any bar from now on
     screen->setTitle(title);
 }
 

@@ -251,10 +251,9 @@ void LeaderCheckStuAskLeaveViewController::didSelectRowAtIndexPath(UITableView* 
         detail->deleteLater();
         return;
     }
-    setHidesBottomBarWhenPushed(true);
+    // This list is itself opened with the tab bar hidden: it leaves its own flag as it is.
     detail->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(detail, true);
-    setHidesBottomBarWhenPushed(false);
 }
 
 #include "moc_LeaderCheckStuAskLeaveViewController.cpp"

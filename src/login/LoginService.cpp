@@ -42,6 +42,16 @@ private:
     bool m_isObject;
 };
 
+// The user's messages are there from the log-in on, whether or not the relay can be reached:
+// what is sent while it cannot is kept, failed, to be sent again.
+void openCurrentUsersMessages()
+{
+    const auto user = LoginSession::curUserInfo();
+    if (user && user->userId.value_or(0) > 0) {
+        IMKit::getInstance().client().openMessageStore(QString::number(*user->userId));
+    }
+}
+
 void connectCurrentUser()
 {
     const auto user = LoginSession::curUserInfo();
@@ -53,6 +63,7 @@ void loadFromServer(const ListenerRef& listener)
 {
     LoadDataService::getInstance().loadDataFromServerSuccess(
         [listener] {
+            openCurrentUsersMessages();
             listener.success();
             connectCurrentUser();
         },
@@ -158,6 +169,7 @@ void LoginService::loginFromLocal(OnLoginListener* listener)
     BindInfoService::getInstance().loadResFromLocal({}, {});
     LoadDataService::getInstance().loadDataFromLocalSuccess(
         [ref] {
+            openCurrentUsersMessages();
             connectCurrentUser();
             ref.success();
         },

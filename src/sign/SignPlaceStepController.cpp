@@ -302,6 +302,11 @@ void SignPlaceStepController::replicationLocationWithAgain()
     if (!m_mapView) {
         return;
     }
+    // Before the first fix there is no position to centre on or search around (only 0, 0); where
+    // the search waits for both, it also waits for the reference place: the first search comes
+    // by itself once both are known.
+    if (m_isState) return;
+    if (m_policy.search == Policy::Search::OnceBothKnown && !m_classPlaceSettled) return;
     m_mapView->setCenterCoordinate(m_nowLocation);
     cloudPlaceAroundSearch();
     m_tableView->reloadData();

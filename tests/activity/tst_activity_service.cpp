@@ -499,6 +499,123 @@ private slots:
         QCOMPARE(o.successes == 1, answered);
         if (!answered) QCOMPARE(o.code, ActivityWorld::kRefused);
     }
+
+    // Signing up and withdrawing hold only where the world allows them: every refusal through
+    // the route, with its reason, and nothing changes. Activities by their seeding: 4015 under
+    // way (its helper role takes no sign-ups), 4019 open with the student in it (created by the
+    // teacher), 4021 arranged by the school, 4027 open, 4029 whose sign-up has not begun.
+    void worldSignUpRefusals_data()
+    {
+        QTest::addColumn<qint64>("session");
+        QTest::addColumn<QString>("call");    // "enroll" (role) or "exit" (activity)
+        QTest::addColumn<qint64>("target");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<bool>("revokeFirst");   // the teacher revokes 4019 first
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("message");
+        const qint64 student = DemoAccounts::kStudent;
+        const qint64 refused = ActivityWorld::kRefused;
+        const qint64 bad = ActivityWorld::kBadRequest;
+        QTest::newRow("a revoked activity") << student << "enroll" << qint64(40192) << "" << true << refused << "活动已撤销";
+        QTest::newRow("arranged by the school") << student << "enroll" << qint64(40211) << "" << false << refused
+                                                << "该活动由学校统一安排，无需报名";
+        QTest::newRow("a role without sign-up") << student << "enroll" << qint64(40152) << "" << false << refused << "该角色无需报名";
+        QTest::newRow("already in the activity") << student << "enroll" << qint64(40192) << "" << false << refused << "您已报名该活动";
+        QTest::newRow("before the sign-up period") << student << "enroll" << qint64(40291) << "" << false << refused << "不在报名时间内";
+        QTest::newRow("outside the role's class") << qint64(DemoAccounts::kNewStudent) << "enroll" << qint64(40272) << "" << false
+                                                  << refused << "您不在该角色的报名范围内";
+        QTest::newRow("a role that does not exist") << student << "enroll" << qint64(49999) << "" << false << bad << "活动角色不存在";
+        QTest::newRow("a resume too long") << student << "enroll" << qint64(40271) << QString(501, QChar(u'字')) << false << bad
+                                           << "自我介绍过长";
+        QTest::newRow("staff sign up") << qint64(DemoAccounts::kTeacher) << "enroll" << qint64(40271) << "" << false << refused
+                                       << "无权代其他学生操作";
+        QTest::newRow("withdraw from a revoked activity") << student << "exit" << qint64(4019) << "" << true << refused << "活动已撤销";
+        QTest::newRow("withdraw after the sign-up period") << student << "exit" << qint64(4016) << "" << false << refused
+                                                           << "不在报名时间内，无法取消报名";
+        QTest::newRow("withdraw from an activity not signed up for") << student << "exit" << qint64(4029) << "" << false << refused
+                                                                     << "您未报名该活动";
+        QTest::newRow("withdraw from an activity that does not exist") << student << "exit" << qint64(4999) << "" << false << bad
+                                                                       << "活动不存在";
+    }
+    void worldSignUpRefusals()
+    {
+        QFETCH(qint64, session);
+        QFETCH(QString, call);
+        QFETCH(qint64, target);
+        QFETCH(QString, resume);
+        QFETCH(bool, revokeFirst);
+        QFETCH(qint64, code);
+        QFETCH(QString, message);
+        world = ActivityWorld::install(worldServer);
+        if (revokeFirst) {
+            asWorldUser(DemoAccounts::kTeacher);
+            QCOMPARE(page([](Outcome& o) { Tool::cancelActivityWithStdId(DemoAccounts::kTeacher, 4019, QStringLiteral("天气原因"), o.done0(), o.fail()); })
+                         .successes, 1);
+        }
+        const auto signUps = [this] {
+            QStringList out;
+            for (const ActivityWorld::Activity& a : world->activities())
+                for (const ActivityWorld::Role& r : a.roles)
+                    for (auto it = r.signUps.begin(); it != r.signUps.end(); ++it) out << QStringLiteral("%1/%2").arg(r.actRoleId).arg(it.key());
+            out.sort();
+            return out;
+        };
+        const QStringList before = signUps();
+        asWorldUser(session);
+        const auto me = DemoAccounts::find(session);
+        QVERIFY(me);
+        Outcome o = page([&](Outcome& out) {
+            if (call == "enroll") Tool::stdEnrollActWithActRoleId(target, me->recordId, resume, out.done0(), out.fail());
+            else Tool::stdExitActWithStdId(me->recordId, target, out.done0(), out.fail());
+        });
+        QCOMPARE(o.successes, 0);
+        QCOMPARE(o.code, code);
+        QCOMPARE(o.message, message);
+        QCOMPARE(signUps(), before);
+    }
+
+    // The face photo is the road after answers judged wrong, once per such answer: never
+    // without an answer, never a second time for one answer, never after right answers.
+    void worldPhotoSignFollowsAWrongAnswer()
+    {
+        world = ActivityWorld::install(worldServer);
+        asWorldUser(DemoAccounts::kStudent);
+        const qint64 std = DemoAccounts::kStudentRecordId;
+        const qint64 role = ActivityWorld::kSignRole;
+        const QByteArray photo = TestSupport::pictureBytes("JPG", QSize(32, 24));
+        const auto upload = [&] {
+            return page([&](Outcome& o) { Tool::stdActivitySignUploadUserId(DemoAccounts::kStudent, std, role, 1, photo, o.raw(), o.fail()); });
+        };
+        const auto answer = [&](bool right) {
+            Outcome q = page([&](Outcome& o) { Tool::getRandomQuestionWithStdId(std, role, 1, o.ok<StdQuestionTopic>(), o.fail()); });
+            QJsonArray answers;
+            for (const QJsonValue& v : q.model.value("questionList").toArray()) {
+                const qint64 id = v.toObject().value("questionId").toInteger();
+                QStringList options;
+                for (qint64 option : ActivityWorld::question(id)->right) options << QString::number(option);
+                answers.append(QJsonObject{{"questionId", id}, {"answer", right ? options.join(QLatin1Char(',')) : QStringLiteral("1")}});
+            }
+            Outcome a = page([&](Outcome& o) { Tool::answerQuestionWithStdId(std, role, 1, answers, o.raw(), o.fail()); });
+            return a.value.toObject().value("isCorrect").toString();
+        };
+        const auto refusedForNoAnswer = [](const Outcome& o) {
+            return o.successes == 0 && o.code == ActivityWorld::kRefused && o.message == QStringLiteral("请先完成签到答题");
+        };
+
+        QVERIFY(refusedForNoAnswer(upload()));
+        QVERIFY(world->signs().isEmpty());
+
+        QCOMPARE(answer(false), QStringLiteral("0"));
+        QCOMPARE(upload().successes, 1);
+        QCOMPARE(world->signs().size(), 1);
+        QVERIFY(world->signs().first().byPhoto);
+        QVERIFY(refusedForNoAnswer(upload()));
+
+        QCOMPARE(answer(true), QStringLiteral("1"));
+        QCOMPARE(world->signs().size(), 2);
+        QVERIFY(refusedForNoAnswer(upload()));
+        QCOMPARE(world->signs().size(), 2);
+    }
 };
 
 SA_TEST_MAIN(TstActivityService)

@@ -321,7 +321,9 @@ private slots:
         QFETCH(bool, cached);
         QFETCH(bool, fixFirst);
         server.setHandler(kPositions, [](const DevRequest&) {
-            return DevReply::success(QJsonObject{{"addressList", QJsonArray{place(31, kSignPlace, 150.9)}}});
+            DevReply reply = DevReply::success(QJsonObject{{"addressList", QJsonArray{place(31, kSignPlace, 150.9)}}});
+            reply.delayMs = 300;   // the fix of "fix, then server" surely comes first
+            return reply;
         });
         if (cached) {
             bool done = false;
@@ -335,14 +337,22 @@ private slots:
         if (fixFirst) PositionSource::shared().deliverLocation(MapLocation{here});
         auto* map = openMap(31);
         if (cached) QCOMPARE(map->radiusDistance(), 150.9f);   // answered while loading
+        ScreenDriver ui(window.get());
         if (fixFirst) {
             QVERIFY(TestSupport::waitFor([&] { return map->nowLocation() == here; }));
-            if (map->radiusDistance() == 0.0f) QCOMPARE(int(search.requests().size()), 0);
+            QCOMPARE(map->radiusDistance(), 0.0f);   // the place is still on its way
+            // "重新定位" waits for the place too.
+            QVERIFY(ui.tap(map->reLocationAgain()));
+            QCOMPARE(int(search.requests().size()), 0);
         }
         QVERIFY(TestSupport::waitFor([&] { return map->radiusDistance() == 150.9f; }));
         if (!fixFirst) {
             QVERIFY(TestSupport::settle());
             QCOMPARE(int(search.requests().size()), 0);   // no search around (0, 0)
+            // Nor by "重新定位" before the first fix.
+            QVERIFY(ui.tap(map->reLocationAgain()));
+            QVERIFY(TestSupport::settle());
+            QCOMPARE(int(search.requests().size()), 0);
             PositionSource::shared().deliverLocation(MapLocation{here});
         }
         QVERIFY(TestSupport::waitFor([&] { return search.requests().size() == 1; }));
@@ -361,7 +371,7 @@ private slots:
         PositionSource::shared().deliverLocation(MapLocation{eastOf(kSignPlace, 50)});
         QVERIFY(TestSupport::settle());
         QCOMPARE(int(search.requests().size()), 1);
-        QVERIFY(ScreenDriver(window.get()).tap(map->reLocationAgain()));
+        QVERIFY(ui.tap(map->reLocationAgain()));
         QCOMPARE(int(search.requests().size()), 2);
         QCOMPARE(int(map->mapView()->overlays().size()), 2);
     }
@@ -480,6 +490,7 @@ private slots:
         QCOMPARE(server.lastRequest(ActivityPaths::kRandomQuestion)->params,
                  QJsonObject({{"stdId", 501}, {"actRoleId", ActivityWorld::kSignRole}, {"signType", 1}}));
         QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == count && s->pages().size() == qMin(count, 1); }));
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("完成(60s)"));   // until the next tick
         clock()->fire();
         const QString first = count == 1 ? QStringLiteral("完成(59s)") : QStringLiteral("下一题(59s)");
         QCOMPARE(s->countButton()->currentTitle(), first);

@@ -24,6 +24,7 @@ private slots:
         kit.setEnableTypingStatus(false);
         kit.setShowUnknownMessage(false);
         kit.setShowUnknownMessageNotification(false);
+        AppConfig::instance().setChatRelayUrl(QStringLiteral("wss://chat.sa.example.edu.cn:9443/relay"));
         QVERIFY(DeviceInfoUtil::deviceIdInChainKey().isNull());
         MapServices::resetConfigurationOrder();
         AppDelegate& app = AppDelegate::getInstance();
@@ -41,6 +42,9 @@ private slots:
         };
         QVERIFY(matches("[0-9a-f]{24}", StatsRecorder::getInstance().appKey()));
         QVERIFY(matches("[0-9a-z]{13}", kit.client().appKey()));
+        // The kit speaks to the configured relay, not to an address of its own.
+        QCOMPARE(kit.client().serverUrl(), QUrl(QStringLiteral("wss://chat.sa.example.edu.cn:9443/relay")));
+        AppConfig::instance().resetToDefaults();
         QCOMPARE(kit.globalConversationPortraitSize(), QSize(46, 46));   // not a 1242 x 2208 screen
         QCOMPARE(kit.portraitImageViewCornerRadius(), 4.0);
         QVERIFY(kit.enableTypingStatus());

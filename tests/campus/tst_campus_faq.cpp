@@ -26,18 +26,20 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QPointer>
+
 namespace {
 // Opens nothing but the customer-service conversation, and counts how often it was asked.
 class FaqTestRouter : public ScreenRouter {
 public:
     int asked = 0;
+    QPointer<UIViewController> made;   // the last screen made
     UIViewController* make(Screen screen) override
     {
         if (screen != Screen::CustomerService) return nullptr;
         ++asked;
-        auto* chat = new UIViewController;
-        chat->setTitle(QStringLiteral("客服小妹"));
-        return chat;
+        made = new UIViewController;
+        return made;
     }
     void jumpByMenuItemBO(const MenuItemBO&, UIViewController*) override {}
     void jumpFrom(UIViewController*, const BaseUserInfoBO&, UIBarButtonItem*, UIBarButtonItem*) override {}
@@ -193,7 +195,10 @@ private slots:
         QVERIFY(settled());
         QCOMPARE(router.asked, 1);
         QCOMPARE(nav->viewControllers().size(), 2);
-        QCOMPARE(nav->topViewController()->title(), QStringLiteral("客服小妹"));
+        // The screen the router made is the one pushed (its title is the app router's, tested
+        // on the me tab's road below).
+        QVERIFY(router.made);
+        QCOMPARE(nav->topViewController(), router.made.data());
     }
 
     void anAnswerOpensAndTheBarStaysOpaque()

@@ -1,10 +1,11 @@
 // The school news: the service client's calls (paths, parameters, models and the mapper's own
 // failures) and the three screens driven as a user would against the development server's news
 // (and scripted replies): every column asking for its first page, refresh and load-more with
-// their failures, the article's titles through its loads, its script that must not run and its
-// links. Screenshots of the tabs and an article when SCREENSHOT_DIR is set.
+// their failures, the article's titles through its loads, its script that must not run, its
+// links (only a tapped one leads away; a failed one leaves an empty page). Screenshots of the tabs and an article when SCREENSHOT_DIR is set.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "support/WebTap.h"
 
 #include "campus/net/SchoolNewsServiceTool.h"
 #include "campus/news/SchoolNewsArticleListViewController.h"
@@ -387,6 +388,47 @@ private slots:
         QCOMPARE(list->arrayData().last().articleTitle, QStringLiteral("文章31"));
     }
 
+    // A load-more while the first page or a pull-down is on its way asks for nothing; the page
+    // 1 that comes is shown, and the next load-more asks for page 2.
+    void aLoadMoreWaitsForPageOne_data()
+    {
+        QTest::addColumn<bool>("pull");
+        QTest::newRow("first page") << false;
+        QTest::newRow("pull-down") << true;
+    }
+    void aLoadMoreWaitsForPageOne()
+    {
+        QFETCH(bool, pull);
+        auto pageOnes = std::make_shared<int>(0);
+        server.setHandler(SchoolNewsPaths::kArticlePage, [pageOnes](const DevRequest& r) {
+            const qint64 pageNo = newsParam(r, "pageNo");
+            DevReply reply = DevReply::success(newsPage(pageNo, 10, pageNo == 1 ? ++*pageOnes * 100 : 1000));
+            if (pageNo == 1) reply.delayMs = 400;
+            return reply;
+        });
+        auto* list = new SchoolNewsArticleListViewController;
+        list->setColumnsId(1);
+        ScreenDriver ui = show(list);
+        if (pull) {
+            QVERIFY(TestSupport::waitFor([list] { return list->arrayData().size() == 10; }));
+            list->getDownPage();
+            QVERIFY(TestSupport::waitFor([&] { return asked(SchoolNewsPaths::kArticlePage, 1, 1) == 2; }));
+        } else {
+            QVERIFY(TestSupport::waitFor([&] { return asked(SchoolNewsPaths::kArticlePage, 1, 1) == 1; }));
+        }
+        list->getUPThePage();
+        const QString first = QStringLiteral("文章%1").arg(pull ? 200 : 100);
+        QVERIFY(TestSupport::waitFor([&] { return !list->arrayData().isEmpty() && list->arrayData().first().articleTitle == first; }));
+        QTest::qWait(300);
+        QCOMPARE(asked(SchoolNewsPaths::kArticlePage, 1, 2), 0);
+        QCOMPARE(list->arrayData().size(), 10);
+        QCOMPARE(list->pageNum(), 1LL);
+        list->getUPThePage();
+        QVERIFY(TestSupport::waitFor([list] { return list->arrayData().size() == 20; }));
+        QCOMPARE(list->pageNum(), 2LL);
+        QCOMPARE(list->arrayData().at(10).articleTitle, QStringLiteral("文章1000"));
+    }
+
     void refreshReplacesTheRowsAndAFailureKeepsThem()
     {
         AppClock::setOverride(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
@@ -513,13 +555,13 @@ private slots:
         // A link of another scheme goes nowhere.
         QSignalSpy titles(detail, &UIViewController::titleChanged);
         const QUrl before = detail->web()->url();
-        evaluate(detail->web(), QStringLiteral("document.getElementById('app').click(); 1"));
+        QVERIFY(WebTap::tap(detail->web(), QStringLiteral("app")));
         ui.wait(500);
         QCOMPARE(detail->web()->url(), before);
         QCOMPARE(detail->title(), SchoolNewsDetailTexts::kTitle);
 
-        // An http link loads in the same view: "加载中……", then "新闻详情".
-        evaluate(detail->web(), QStringLiteral("document.getElementById('web').click(); 1"));
+        // An http link tapped loads in the same view: "加载中……", then "新闻详情".
+        QVERIFY(WebTap::tap(detail->web(), QStringLiteral("web")));
         QVERIFY(TestSupport::waitFor([detail] { return detail->web()->url().path().endsWith(QStringLiteral("aboutUs.html"))
                                                        && !detail->web()->isLoading(); }, 30000));
         QVERIFY(TestSupport::waitFor([detail] { return detail->title() == SchoolNewsDetailTexts::kTitle; }));
@@ -527,14 +569,71 @@ private slots:
         for (const auto& args : titles) seen.append(args.first().toString());
         QVERIFY2(seen.contains(SchoolNewsDetailTexts::kLoading), qPrintable(seen.join(QLatin1Char(','))));
         QCOMPARE(seen.last(), SchoolNewsDetailTexts::kTitle);
-
-        // A page that fails: "加载异常", and the screen stays.
-        detail->web()->loadUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/none.html").arg(closed)));
-        QVERIFY(TestSupport::waitFor([detail] { return detail->title() == SchoolNewsDetailTexts::kFailed; }, 30000));
-        QCOMPARE(nav->topViewController(), detail);
         // The back item leaves the screen, not the page.
         QVERIFY(ui.tapText(QStringLiteral("返回")));
         QVERIFY(TestSupport::waitFor([this] { return nav->viewControllers().size() == 1; }));
+
+        // A link that fails: "加载异常" over an empty page (not the engine's error page), and the
+        // screen stays.
+        detail = openArticle(ui, html);
+        QVERIFY(detail);
+        QVERIFY(WebTap::tap(detail->web(), QStringLiteral("dead")));
+        QVERIFY(TestSupport::waitFor([detail] { return detail->title() == SchoolNewsDetailTexts::kFailed; }, 30000));
+        ui.wait(300);
+        QCOMPARE(detail->title(), SchoolNewsDetailTexts::kFailed);
+        const QString shown = evaluate(detail->web(), QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+        QVERIFY2(!shown.contains(QStringLiteral("ERR_")) && !shown.contains(QStringLiteral("reached")), qPrintable(shown));
+        ui.screenshot(QStringLiteral("campus_news_article_failed"));
+        QCOMPARE(nav->topViewController(), detail);
+        QVERIFY(ui.tapText(QStringLiteral("返回")));
+        QVERIFY(TestSupport::waitFor([this] { return nav->viewControllers().size() == 1; }));
+    }
+
+    // The article leaves itself only for a link the user taps: a timed refresh, a frame, a form
+    // sent and a link of another scheme load nothing.
+    void articleLeavesOnlyForATappedLink_data()
+    {
+        QTest::addColumn<QString>("body");      // BASE stands for the server's base URL
+        QTest::addColumn<QString>("tap");       // the id of the element tapped, or empty
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("tapped link") << "<a id='go' href='BASEaboutUs.html'>关于我们</a>" << "go" << true;
+        QTest::newRow("timed refresh")
+            << "<meta http-equiv='refresh' content='0;url=BASEaboutUs.html'><a id='go'>x</a>" << "" << false;
+        QTest::newRow("later timed refresh")
+            << "<meta http-equiv='refresh' content='1;url=BASEaboutUs.html'><a id='go'>x</a>" << "" << false;
+        QTest::newRow("frame") << "<iframe src='BASEaboutUs.html'></iframe>" << "" << false;
+        QTest::newRow("form sent by a tap")
+            << "<form method='post' action='BASEaboutUs.html'><input type='submit' id='go' value='发送'"
+               " style='width:200px;height:60px'></form>" << "go" << false;
+        QTest::newRow("tapped link to a local file") << "<a id='go' href='file:///etc/hostname'>文件</a>" << "go" << false;
+    }
+    void articleLeavesOnlyForATappedLink()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, tap);
+        QFETCH(bool, leaves);
+        body.replace(QStringLiteral("BASE"), server.baseUrl());
+        auto askedForPage = [this] {
+            int n = 0;
+            for (const DevRequest& r : server.requests()) n += r.path.endsWith(QStringLiteral("aboutUs.html")) ? 1 : 0;
+            return n;
+        };
+        const int before = askedForPage();
+        ScreenDriver ui;
+        SchoolNewsDetailViewController* detail =
+            openArticle(ui, QStringLiteral("<html><head></head><body><p id='scripted'>静态</p>%1</body></html>").arg(body));
+        QVERIFY(detail);
+        const QUrl article = detail->web()->url();
+        if (!tap.isEmpty()) QVERIFY(WebTap::tap(detail->web(), tap));
+        ui.wait(1800);   // past the later refresh
+        QVERIFY(TestSupport::waitFor([detail] { return !detail->web()->isLoading(); }, 30000));
+        QCOMPARE(askedForPage() - before, leaves ? 1 : 0);
+        if (leaves) {
+            QVERIFY(detail->web()->url().path().endsWith(QStringLiteral("aboutUs.html")));
+        } else {
+            QCOMPARE(detail->web()->url(), article);
+        }
+        QCOMPARE(detail->title(), SchoolNewsDetailTexts::kTitle);
     }
 };
 

@@ -520,6 +520,60 @@ private slots:
         QCOMPARE(screen->allNtfView()->notificationArray().first().noticeId, std::optional<qint64>(5044));
     }
 
+    // A delete, a publish or a change that ends after the user left its screen still tells the
+    // lists to reload: they would keep showing what the server no longer has.
+    void aChangeEndingAfterTheScreenLeftStillReachesTheLists_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 delete, 1 publish, 2 change
+        QTest::newRow("delete") << 0;
+        QTest::newRow("publish") << 1;
+        QTest::newRow("change") << 2;
+    }
+    void aChangeEndingAfterTheScreenLeftStillReachesTheLists()
+    {
+        QFETCH(int, kind);
+        const QString path = kind == 0 ? CampusPaths::kDeleteNotice
+                                       : kind == 1 ? CampusPaths::kSaveNotice : CampusPaths::kUpdateNotice;
+        server.setHandler(path, [](const DevRequest&) {
+            DevReply reply = DevReply::success();
+            reply.delayMs = 400;
+            return reply;
+        });
+        QObject owner;
+        int posts = 0;
+        NotificationCenter::defaultCenter().addObserver(&owner, kRefreshNotificationTable,
+                                                        [&posts](const Notification&) { ++posts; });
+        auto* below = new UIViewController;
+        ScreenDriver ui = show(below);
+        NotificationBO notice;
+        notice.noticeId = 5045;
+        notice.staffId = 601;
+        notice.noticeTitle = QStringLiteral("旧标题");
+        notice.noticeContent = QStringLiteral("旧内容");
+        if (kind == 0) {
+            auto* detail = new NotificationDetailController;
+            detail->setNotification(notice);
+            nav->pushViewController(detail, false);
+            QVERIFY(settled());
+            QVERIFY(chooseFromSheet(ui, QStringLiteral("删除")));
+        } else {
+            auto* form = new PublishNotificationController;
+            if (kind == 2) form->setNotification(notice);
+            nav->pushViewController(form, false);
+            QVERIFY(settled());
+            form->titleTextView()->setPlainText(QStringLiteral("标题"));
+            form->contentTextView()->setPlainText(QStringLiteral("内容"));
+            QVERIFY(ui.tap(form->commitButton()));
+        }
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(path) == 1; }));
+        nav->popViewControllerAnimated(false);
+        QVERIFY(settled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(posts, 0);
+        QVERIFY(TestSupport::waitFor([&] { return posts == 1; }));
+        QCOMPARE(nav->topViewController(), below);
+    }
+
     void aFailedDeleteKeepsTheDetail()
     {
         server.setHandler(CampusPaths::kDeleteNotice,

@@ -23,6 +23,7 @@
 #include "chat/TestSignResultCell.h"
 #include "chat/TestSignResultConversationController.h"
 #include "devserver/DemoNotices.h"
+#include "devserver/DevServer.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/web/CommonWebController.h"
@@ -168,6 +169,7 @@ class DerivedSchoolNotice : public SchoolNoticeMessage {};
 
 class TstNoticeScreens : public QObject {
     Q_OBJECT
+    DevServer addressServer;   // the server whose paths the relay's notices name
     ChatRelay relay;
     std::unique_ptr<IMClient> me;
     NoticeRouter router;
@@ -223,24 +225,8 @@ class TstNoticeScreens : public QObject {
         session.setCurTerm(term);
     }
 
-    // The messages tab in a tab bar, as the app shows it.
-    struct Tab {
-        UIWindow window;
-        UITabBarController* tabs = new UITabBarController;
-        ConversationListViewController* list = new ConversationListViewController;
-        UINavigationController* nav = new UINavigationController(list);
-        Tab()
-        {
-            NavigationBarStyle::apply(nav);
-            tabs->setViewControllers({new UINavigationController(new UIViewController), nav});
-            tabs->setSelectedIndex(1);
-            window.setRootViewController(tabs);
-            window.show();
-        }
-    };
-
     // Opens the tab, taps the row titled `title`, and answers the screen pushed.
-    UIViewController* openRow(Tab& tab, ScreenDriver& ui, const QString& rowText)
+    UIViewController* openRow(MessagesTab& tab, ScreenDriver& ui, const QString& rowText)
     {
         if (!ui.waitForText(rowText)) {
             qWarning() << "no row" << rowText << ui.visibleTexts();
@@ -260,6 +246,9 @@ private slots:
         UIAnimation::setEnabled(false);
         registerCustomMessageTypes();
         QVERIFY(relay.listen() != 0);
+        addressServer.setAbsoluteAddresses(true);
+        QVERIFY(addressServer.listen() != 0);
+        relay.installRoutes(addressServer);
         me = connectedClient(relay, kMe, nullptr);
         me->setShowUnknownMessage(true);
         QCOMPARE(me->getConnectionStatus(), int(IMConnectionStatusConnected));
@@ -689,7 +678,7 @@ private slots:
     // while there is no conversation.
     void badgeAndEmptyView()
     {
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QVERIFY(TestSupport::waitFor([&] {
             QWidget* empty = tab.list->emptyConversationView();
@@ -727,7 +716,7 @@ private slots:
     // A contact notification of the kit leaves the list alone; a notice refreshes it.
     void receivedMessagesRefreshTheList()
     {
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         // The first read of the list has ended (the empty list shows its prompt).
         QVERIFY(TestSupport::waitFor([&] {
@@ -770,8 +759,12 @@ private slots:
         QTest::newRow("course") << QStringList{"QV:CourseSignReqMsg", "QV:CourseSignResultMsg", "QV:ModifyCourseSignStatusMsg"}
                                 << "105" << "CourseNotificationConversationController" << "签到状态由 迟到 变更为 已签到"
                                 << "lessons 7 301 高等数学" << "notices_course";
+        // The result names a request of the demo's leave world.
+        const QJsonObject result = DemoNotices::notice(QStringLiteral("QV:LeaveReqDealResultMsg"), kMe.toLongLong())->content.toObject();
         QTest::newRow("leave, student") << QStringList{"QV:LeaveReqDealResultMsg"} << "104" << "LeaveNotificationConversationController"
-                                        << "处理结果通知" << "own leave 601" << "notices_leave";
+                                        << "处理结果通知"
+                                        << QStringLiteral("own leave %1").arg(result["leaveApplication"]["leaveId"].toInteger())
+                                        << "notices_leave";
     }
     void screensFromTheTab()
     {
@@ -786,7 +779,7 @@ private slots:
         }
         // Unread elsewhere shows on the back item.
         QVERIFY(addUnread(*me, IMConversationTypeGroup, QStringLiteral("501"), 3));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 2);
         ui.screenshot("messages_tab");
@@ -818,8 +811,9 @@ private slots:
         QVERIFY(TestSupport::settle());
         if (opened == QLatin1String("web")) {
             QTRY_VERIFY(qobject_cast<CommonWebController*>(tab.nav->topViewController()));
+            // The link is an address on the server that runs the relay.
             QCOMPARE(static_cast<CommonWebController*>(tab.nav->topViewController())->loadUrl(),
-                     QStringLiteral("http://127.0.0.1:8866/static/news/library-week.html"));
+                     addressServer.baseUrl() + QStringLiteral("static/news/library-week.html"));
             tab.nav->popViewControllerAnimated(false);
         } else if (!opened.isEmpty()) {
             QCOMPARE(router.calls, QStringList{opened});
@@ -848,7 +842,7 @@ private slots:
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg"), QStringLiteral("105")));   // a start-of-class sign
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignReqMsg"), QStringLiteral("105")));
         QVERIFY(demoToMe(QStringLiteral("QV:ActivityAddMsg"), QStringLiteral("106")));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 3);
         const auto open = [&](const QString& target) -> IMConversationViewController* {
@@ -893,7 +887,7 @@ private slots:
     {
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg/end-late"), QStringLiteral("105")));
         QVERIFY(demoToMe(QStringLiteral("QV:CourseSignResultMsg/end-evaluation"), QStringLiteral("105")));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 1);
         QVERIFY(ui.tap(ui.findCell(tab.list->conversationListDataSource().first().digest())));
@@ -917,7 +911,7 @@ private slots:
         QVERIFY(notice);
         notice->senderId = QStringLiteral("104");
         QVERIFY(noticeToMe(*notice));
-        Tab tab;
+        MessagesTab tab;
         ScreenDriver ui(&tab.window);
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 1);
         QVERIFY(ui.tap(ui.findCell(tab.list->conversationListDataSource().first().digest())));
@@ -925,7 +919,13 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("点击查看详情")));
         ui.screenshot("notices_leave_approver");
         QVERIFY(ui.tapText(QStringLiteral("点击查看详情")));
-        QTRY_COMPARE(router.calls, QStringList{"approve leave 601 3001 6011"});
+        // The request and step the notice names, of the demo's leave world.
+        const QJsonObject body = notice->content.toObject();
+        QVERIFY(body["curNoteInfo"]["leaveNoteId"].toInteger() > 0);
+        QTRY_COMPARE(router.calls, QStringList{QStringLiteral("approve leave %1 %2 %3")
+                                                   .arg(body["curNoteInfo"]["leaveId"].toInteger())
+                                                   .arg(body["leaveApplication"]["stdId"].toInteger())
+                                                   .arg(body["curNoteInfo"]["leaveNoteId"].toInteger())});
     }
 };
 

@@ -81,6 +81,57 @@ private slots:
         }
     }
 
+    // A member's card, role and membership change only by those whose place in the group allows
+    // it, and only for the session's own user: each refusal through its route, with no notice.
+    // Group 3001: 20001 owner, 10002 manager, 10001 member; group 3002: 10001 owner, 10002 member.
+    void memberRightsRefusals_data()
+    {
+        QTest::addColumn<qint64>("session");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<qint64>("group");
+        QTest::addColumn<qint64>("member");
+        QTest::addColumn<qint64>("operatorId");   // the acting user the request names
+        QTest::addColumn<qint64>("role");
+        QTest::addColumn<QString>("message");
+        const QString card = QStringLiteral("没有修改群名片的权限");
+        const QString roles = QStringLiteral("只有群主可以设置管理员");
+        const QString kick = QStringLiteral("没有移出该成员的权限");
+        QTest::newRow("card: a member writes another's") << qint64(10001) << "card" << qint64(3001) << qint64(10002) << qint64(10001) << qint64(0) << card;
+        QTest::newRow("card: in another's name") << qint64(10001) << "card" << qint64(3002) << qint64(10001) << qint64(10002) << qint64(0) << card;
+        QTest::newRow("card: of someone not in the group") << qint64(10001) << "card" << qint64(3002) << qint64(20001) << qint64(10001) << qint64(0) << card;
+        QTest::newRow("role: set by a manager") << qint64(10002) << "role" << qint64(3001) << qint64(10001) << qint64(10002) << qint64(2) << roles;
+        QTest::newRow("role: the owner's own") << qint64(10001) << "role" << qint64(3002) << qint64(10001) << qint64(10001) << qint64(2) << roles;
+        QTest::newRow("role: made owner") << qint64(10001) << "role" << qint64(3002) << qint64(10002) << qint64(10001) << qint64(1) << roles;
+        QTest::newRow("role: in another's name") << qint64(10001) << "role" << qint64(3002) << qint64(10002) << qint64(20001) << qint64(2) << roles;
+        QTest::newRow("role: of someone not in the group") << qint64(10001) << "role" << qint64(3002) << qint64(20001) << qint64(10001) << qint64(2) << roles;
+        QTest::newRow("kick: by a member") << qint64(10001) << "kick" << qint64(3001) << qint64(10002) << qint64(10001) << qint64(0) << kick;
+        QTest::newRow("kick: the owner by a manager") << qint64(10002) << "kick" << qint64(3001) << qint64(20001) << qint64(10002) << qint64(0) << kick;
+        QTest::newRow("kick: in another's name") << qint64(10001) << "kick" << qint64(3002) << qint64(10002) << qint64(20001) << qint64(0) << kick;
+        QTest::newRow("kick: someone not in the group") << qint64(10001) << "kick" << qint64(3002) << qint64(20001) << qint64(10001) << qint64(0) << kick;
+    }
+    void memberRightsRefusals()
+    {
+        QFETCH(qint64, session);
+        QFETCH(QString, call);
+        QFETCH(qint64, group);
+        QFETCH(qint64, member);
+        QFETCH(qint64, operatorId);
+        QFETCH(qint64, role);
+        QFETCH(QString, message);
+        ChatServiceRoutes::install(server, &relay);   // a fresh chat world
+        take();
+        as(session);
+        const QString failure = run([&](auto ok, auto ko) {
+            if (call == "card") IMHttpTool::modifyGroupUserDesc(QStringLiteral("班长"), member, group, operatorId, ok, ko);
+            else if (call == "role") IMHttpTool::modifyGroupUserRole(role, member, group, operatorId, ok, ko);
+            else IMHttpTool::kickMemberFromGroup(group, operatorId, QStringLiteral("某人"), member, ok, ko);
+        });
+        QCOMPARE(failure, message);
+        // Every change of the group tells its members; a refusal tells no one.
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(take(), QStringList{});
+    }
+
     void flowsSendTheirNotices()
     {
         // A profile change reaches the friends (the demo contacts among them).

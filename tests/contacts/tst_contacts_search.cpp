@@ -630,6 +630,51 @@ private slots:
         CommonCacheService::getInstance().clearCache();
     }
 
+    // The school list failing after a search opened "查找结果": "确定" closes the form (and the
+    // results it opened), not only the screen on top.
+    void conditionFormSchoolsFailingUnderTheResults()
+    {
+        const QString schools = QStringLiteral("velmora-webapp/unauthorized/getSchoolList");
+        CommonCacheService::getInstance().clearCache();
+        demo.server.setHandler(schools, [](const DevRequest&) {
+            DevReply reply = DevReply::failure(500, QStringLiteral("学校服务不可用"));
+            reply.delayMs = 1500;
+            return reply;
+        });
+        ScreenDriver ui = demo.openTabs();
+        QVERIFY(openFind(ui));
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("按条件查找小伙伴"))));
+        auto* form = waitTop<SearchPersonByTypeController>();
+        QVERIFY(form);
+        QVERIFY(ui.tap(form->searchButton()));
+        QVERIFY(waitTop<SearchPersonResultController>());
+        QVERIFY(ui.waitForText(SearchPersonByTypeController::kSchoolListFailed));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(waitTop<SearchFriendViewController>());
+        QVERIFY(TestSupport::settle());
+        QVERIFY(waitTop<SearchFriendViewController>());
+        CommonCacheService::getInstance().clearCache();
+    }
+
+    // The nick name field goes with its form, whether a row held it or not.
+    void theNickNameFieldGoesWithTheForm()
+    {
+        ScreenDriver ui = demo.openTabs();
+        QVERIFY(openFind(ui));
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("按条件查找小伙伴"))));
+        auto* form = waitTop<SearchPersonByTypeController>();
+        QVERIFY(form);
+        QVERIFY(ui.findField(QStringLiteral("请输入搜索昵称")));
+        QPointer<UITextField> field(form->textField());
+        QVERIFY(field);
+        tapBack(form);
+        QVERIFY(waitTop<SearchFriendViewController>());
+        QVERIFY(TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return field.isNull();
+        }));
+    }
+
     // The number search from the contacts tab: a friend, a stranger, the user, nothing, a failure.
     void personNumberSearch()
     {

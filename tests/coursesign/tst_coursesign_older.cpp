@@ -396,6 +396,35 @@ private slots:
         QCOMPARE(cell.theStateSignL->text(), shown);
     }
 
+    // A pull-down while the first load is on its way: the older reply, coming last, is dropped
+    // and does not take the lessons back.
+    void olderTodayStaleReplyDropped()
+    {
+        const QJsonArray fresh = olderLessons();
+        auto first = std::make_shared<bool>(true);
+        server.setHandler(kOlderTodayLessons, [fresh, first](const DevRequest&) {
+            if (!*first) return DevReply::success(QJsonObject{{"stdSignDetailList", fresh}});
+            *first = false;
+            DevReply reply = DevReply::success(QJsonObject{{"stdSignDetailList", QJsonArray{fresh.at(0)}}});
+            reply.delayMs = 700;
+            return reply;
+        });
+        AppClock::setOverride(QDateTime::fromString(olderAt(QStringLiteral("07:55:00")), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        auto* s = new StudentSignMainViewController;
+        s->userId = CourseSignWorld::kStudentUserId;
+        s->termId = CourseSignWorld::kTermId;
+        s->schooId = CourseSignWorld::kSchoolId;
+        openStack({s});
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == 1; }));
+        ScreenDriver ui(window.get());
+        ui.pull(s->mytableView(), 70);   // the first pull always loads
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->arrTodayAllKe().size() == 3; }));
+        QTest::qWait(900);   // the first reply has come
+        QCOMPARE(s->arrTodayAllKe().size(), 3);
+        QVERIFY(ui.hasText(QStringLiteral("高等数学")));
+    }
+
     // Pulls: the first after the screen appeared always loads, later ones only 5 seconds after
     // the stored load time, which outlives a restart of the settings store.
     void olderTodayPullRule()
@@ -632,6 +661,36 @@ private slots:
         QVERIFY(sent.at(1).toObject().contains("answer"));
         // The first question went unanswered: a wrong answer.
         QVERIFY(alertShows(s, QStringLiteral("答题错误是否进行人脸识别")));
+    }
+
+    // After the time-out, its photo road and "取消" on the upload's outcome, the quiz is back
+    // but "继续" moves and sends nothing, and the countdown stays at 0.
+    void olderAnswerNothingAfterTheTimeOut()
+    {
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
+        });
+        auto* s = makeOlder(CourseSignWorld::kStartSignPlan, QStringLiteral("1"));
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3 && s->shownPage(); }));
+        clock()->fire(60);
+        QVERIFY(answer(s, QStringLiteral("答题时间到了"), QStringLiteral("取消")));
+        QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
+        QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("取消")));   // stays
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(nav->topViewController(), s);
+        QVERIFY(!s->contentBtn()->isEnabled());
+        choose(s, rightOf(s));
+        tapContinue(s);
+        s->nextQuestion();
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(s->clickJiXuNum(), 0);
+        QCOMPARE(s->currentIndex(), 0);
+        QVERIFY(!alertOver(s));
+        QVERIFY(!clock()->isActive());
+        QCOMPARE(s->theRecTimeL()->text(), QStringLiteral("(0s)"));
+        QCOMPARE(server.requestCount(kOlderAnswer), 0);
+        QVERIFY(s->answerList().at(0).toObject().keys() == QStringList({"questionId"}));   // no choice taken
     }
 
     // A tap before the questions does nothing; a list of one question ends at it.

@@ -372,7 +372,8 @@ private slots:
         QCOMPARE(para->params.value("paraCd").toString(), QStringLiteral("SIGN_DORM_IS_FACE"));
         QCOMPARE(para->params.value("schoolId").toInt(), 1001);
         QCOMPARE(server.lastRequest(kQuestions)->params.value("signType"), QJsonValue(1));
-        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(60s)"));
+        // The questions' arrival leaves the load's text; the next tick retitles it.
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("完成(60s)"));
         clock()->fire(3);
         QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(57s)"));
         ScreenDriver ui(window.get());
@@ -604,6 +605,10 @@ private slots:
         QVERIFY(answer(quiz, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
         QVERIFY(answer(quiz, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(TestSupport::waitFor([&] { return alertOver(quiz) && alertOver(quiz)->message() == QStringLiteral("上传照片成功"); }));
+        // The camera closed over the quiz: behind the outcome it still shows the last page.
+        QCOMPARE(quiz->title(), QStringLiteral("第3题"));
+        QVERIFY(ui.hasText(QStringLiteral("3、您喜欢什么水果？")));
+        QVERIFY(!ui.hasText(QStringLiteral("1、您认为您的体型属于")));
         ui.screenshot("coursesign_trial_uploaded");
         QCOMPARE(buttonsOf(quiz), QStringList({"确定"}));
         QVERIFY(answer(quiz, QStringLiteral("上传照片成功"), QStringLiteral("确定")));

@@ -437,6 +437,40 @@ private slots:
         QCOMPARE(s->selectedStatisticArray().size(), 0);
     }
 
+    // A record without its plan id is left out of a batch change (the sign reports do the same);
+    // a change of such records alone sends nothing.
+    void batchChangeLeavesOutRowsWithoutAPlan()
+    {
+        QJsonObject noPlan = teachStudent(0, "乙", 0);
+        noPlan.remove("stdPlanId");
+        const QJsonArray list{teachStudent(9301, "甲", 0), noPlan};
+        server.setHandler(kTchStudents, [list](const DevRequest&) {
+            return DevReply::success(QJsonObject{{"stdSignDetailList", list}});
+        });
+        server.setHandler(kTchUpdate, [](const DevRequest&) { return DevReply::success(); });
+        auto* s = new TchTodayClassDetailController;
+        s->joinId = CourseSignWorld::kTeacherId;
+        s->dayNumId = 7103;
+        s->classId = 301;
+        openStack(s);
+        QVERIFY(TestSupport::waitFor([&] { return students(s) == 2; }));
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tapText(QStringLiteral("编辑")));
+        QVERIFY(ui.waitForText(QStringLiteral("完成")));
+        QVERIFY(tapRow(s->tableView(), 0));
+        const int without = s->groups()[0].at(0).stdPlanId ? 1 : 0;
+        QVERIFY(tapSubRow(s->tableView(), 0, without));
+        QCOMPARE(s->selectedStatisticArray().size(), 1);
+        QVERIFY(tapState(s->toolView(), 2));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(server.requestCount(kTchUpdate), 0);
+        QVERIFY(tapSubRow(s->tableView(), 0, 1 - without));
+        QCOMPARE(s->selectedStatisticArray().size(), 2);
+        QVERIFY(tapState(s->toolView(), 2));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchUpdate) == 1; }));
+        QCOMPARE(updPlans(*server.lastRequest(kTchUpdate)), QList<qint64>{9301});
+    }
+
     // A past lesson loads without a state filter and changes like today's.
     void pastLessonChange()
     {

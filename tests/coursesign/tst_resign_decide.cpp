@@ -434,6 +434,49 @@ private slots:
         QVERIFY(overlaysGone(list));
     }
 
+    void aLoadMoreWaitsForPageOne_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("pull");   // page 1 by a pull-down, else by a sort choice
+        QTest::newRow("teacher pending, pull-down") << int(CourseNow) << true;
+        QTest::newRow("counselor pending, sort") << int(DormNow) << false;
+    }
+    // A load-more while page 1 is on its way asks for nothing: page 1's reply is shown, and
+    // no later page is added to rows it replaced.
+    void aLoadMoreWaitsForPageOne()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, pull);
+        const QString path = rdListPath(kind);
+        auto slow = std::make_shared<bool>(false);
+        server.setHandler(path, [kind, slow](const DevRequest& r) {
+            const qint64 page = r.params.value("pageNo").toInteger();
+            DevReply reply = rdPage(kind, page == 1 ? rdIds(*slow ? 300 : 100, 10) : rdIds(page * 100, 10));
+            if (page == 1 && *slow) reply.delayMs = 400;
+            return reply;
+        });
+        ScreenDriver ui;
+        AgainSignListViewController* list = openList(ui, kind, 10);
+        QVERIFY(list);
+        *slow = true;
+        if (pull) list->makeTheTabDown();
+        else list->chooseOrderRow(1);
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(path) == 2; }));
+        list->makeTheTabUp();
+        QVERIFY(TestSupport::waitFor([&] { return idsOf(list).value(0) == 300; }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(server.requestCount(path), 2);   // no page 2 was asked for
+        QCOMPARE(idsOf(list), rdIds(300, 10));
+        QCOMPARE(list->pageNum(), qint64(1));
+        QVERIFY(overlaysGone(list));
+        QVERIFY(TestSupport::waitFor([&] { return !list->myTableView()->isLoadingMore(); }));
+        // Then the next load-more asks for page 2 and appends it.
+        list->makeTheTabUp();
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 20; }));
+        QCOMPARE(server.lastRequest(path)->params.value("pageNo").toInteger(), 2);
+        QCOMPARE(idsOf(list).mid(9, 2), QList<qint64>({309, 200}));
+    }
+
     void emptyState_data()
     {
         QTest::addColumn<int>("kind");
@@ -515,7 +558,8 @@ private slots:
         gate->open();
         QVERIFY(TestSupport::waitFor([&] { return alertOver(list) != nullptr; }));
         QVERIFY(ui.waitForText(QStringLiteral("已同意,处理成功")));
-        QCOMPARE(idsOf(list), dropped ? QList<qint64>({14, 12, 13}) : QList<qint64>({14, 12, 13}));
+        // Request 11 goes where it still was, and nothing else goes where the reload had dropped it.
+        QCOMPARE(idsOf(list), QList<qint64>({14, 12, 13}));
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(path), listRequests);
         QVERIFY(ui.tapText(QStringLiteral("确定")));

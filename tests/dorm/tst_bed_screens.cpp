@@ -354,26 +354,26 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(empty->view()); }));
     }
 
-    // A reply that comes after its screen has gone changes nothing.
+    // A reply that comes after its screen has gone changes nothing: its failure shows no alert
+    // over the screen below.
     void replyAfterTheScreenIsGoneIsDropped()
     {
-        DevServer::Handler own = w.server.handler(P::kGetDormitoryList);
-        w.server.setHandler(P::kGetDormitoryList, [own](const DevRequest& r) {
-            DevReply reply = own(r);
-            reply.delayMs = 200;
+        w.server.setHandler(P::kGetDormitoryList, [](const DevRequest&) {
+            DevReply reply = DevReply::failure(500, QStringLiteral("宿舍列表暂不可用"));
+            reply.delayMs = 300;
             return reply;
         });
         ScreenDriver ui = w.showPushed(new SelectDormBuildingController);
+        QPointer<UIViewController> gone(w.nav->topViewController());
         QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetDormitoryList) == 1; }));
         QVERIFY(w.pop());
-        w.closeWindow();
-        // A second request of the same kind, sent later, answers after the first one.
-        bool answered = false;
-        WelcomeNewsHttpTool::getDormitoryList(
-            BedTestWorld::kNewStudentStdId, [&](const GetDormitoryListResult&) { answered = true; },
-            [&](qint64, const QString&) { answered = true; });
-        QVERIFY(TestSupport::waitFor([&] { return answered; }));
-        QVERIFY(TestSupport::settle());
+        QVERIFY(TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        }));
+        QTest::qWait(600);   // the reply has come
+        QVERIFY(!ui.hasText(QStringLiteral("宿舍列表暂不可用")));
+        QCOMPARE(w.nav->viewControllers().size(), 1);
     }
 
     // ---- the leaders

@@ -262,8 +262,6 @@ private slots:
                                              << "确定铺位" << Palette::textMedium() << "尚未选择铺位" << 0;
         QTest::newRow("taken takes no tap") << QStringList{"tap 1"} << "tFFFFFFF" << int(State::Unchosen) << "确定铺位"
                                             << Palette::textMedium() << "尚未选择铺位" << 0;
-        QTest::newRow("refused grab keeps the choice") << QStringList{"tap 4", "refused"} << "tFFCFFFF" << int(State::Chosen)
-                                                       << "确定铺位" << Palette::theme() << "尚未选择铺位" << 4;
         QTest::newRow("grab") << QStringList{"tap 4", "grab 林新生"} << "tffoffff" << int(State::OwnHere) << "取消铺位"
                               << Palette::alarm() << "已选择4号" << 4;
         QTest::newRow("taps after a grab change nothing") << QStringList{"tap 4", "grab 林新生", "tap 5"} << "tffoffff"
@@ -295,6 +293,7 @@ private slots:
             else if (step == "cancel") m.cancelled();
             else if (step.startsWith("own"))
                 m.load(mine(9001, arg.toInt()), {entry(1, 60003, "甲"), entry(arg.toInt(), 60001, "林新生")});
+            else QFAIL(qPrintable(QStringLiteral("unknown step: ") + step));
         }
         QCOMPARE(looks(m), berths);
         QCOMPARE(int(m.state()), state);

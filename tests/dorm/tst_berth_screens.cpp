@@ -431,29 +431,31 @@ private slots:
         QCOMPARE(w.nav->topViewController()->title(), QStringLiteral("甲"));
     }
 
-    // A reply that comes after its screen has gone changes nothing.
+    // A reply that comes after its screen has gone changes nothing: its failure shows no alert
+    // over the screen below.
     void replyAfterTheScreenIsGoneIsDropped()
     {
         w.logIn(BedTestWorld::kStaff, std::nullopt);
-        DevServer::Handler own = w.server.handler(P::kGetDormitoryRoomInfo);
-        w.server.setHandler(P::kGetDormitoryRoomInfo, [own](const DevRequest& r) {
-            DevReply reply = own(r);
-            reply.delayMs = 200;
+        w.server.setHandler(P::kGetDormitoryRoomInfo, [](const DevRequest&) {
+            DevReply reply = DevReply::failure(500, QStringLiteral("寝室信息暂不可用"));
+            reply.delayMs = 300;
             return reply;
         });
         auto* room = new LeaderBerthLayoutViewController;
         room->setUserId(BedTestWorld::kStaff);
         room->setAssignId(kRoom101);
         room->setType(1);
+        QPointer<UIViewController> gone(room);
         ScreenDriver ui = w.showPushed(room);
         QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetDormitoryRoomInfo) == 1; }));
         QVERIFY(w.pop());
-        w.closeWindow();
-        bool answered = false;
-        WelcomeNewsHttpTool::getDormitoryRoomInfo(BedTestWorld::kStaff, kRoom101, [&](const GetDormitoryRoomInfoResult&) { answered = true; },
-                                                  [&](qint64, const QString&) { answered = true; });
-        QVERIFY(TestSupport::waitFor([&] { return answered; }));
-        QVERIFY(TestSupport::settle());
+        QVERIFY(TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        }));
+        QTest::qWait(600);   // the reply has come
+        QVERIFY(!ui.hasText(QStringLiteral("寝室信息暂不可用")));
+        QCOMPARE(w.nav->viewControllers().size(), 1);
     }
 };
 

@@ -460,7 +460,8 @@ private slots:
         QCOMPARE(para->params.value("paraCd").toString(), QStringLiteral("SIGN_DORM_IS_FACE"));
         QCOMPARE(para->params.value("schoolId").toInt(), 1001);
         QCOMPARE(server.lastRequest(kDormQuestions)->params, QJsonObject({{"signDorId", 8001}}));
-        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(60s)"));
+        // The questions' arrival leaves the load's text; the next tick retitles it.
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("完成(60s)"));
         clock()->fire(3);
         QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(57s)"));
         ScreenDriver ui(window.get());
@@ -649,6 +650,39 @@ private slots:
         QVERIFY(ups.first().size.width() <= 600);
         QCOMPARE(1200 / ups.first().size.width(), 900 / ups.first().size.height());
         QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
+        QCOMPARE(world->entry(DormCheckWorld::kOpenEntry).signStatus, qint64(0));
+    }
+
+    // The camera closing brings the quiz back with a fresh set, but a wrong answer was the
+    // quiz's one answer: the right options tapped now send nothing and sign nothing.
+    void quizTakesNoAnswerAfterTheWrongOne()
+    {
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
+        });
+        auto* s = openQuiz();
+        QVERIFY(questionsShown(s, 3));
+        answerAll(s, false);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
+        QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("取消")));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kDormQuestions) == 2 && !s->pages().isEmpty(); }));
+        QCOMPARE(nav->topViewController(), s);
+        QVERIFY(!clock()->isActive());
+        QVERIFY(!s->countButton()->isEnabled());
+        ScreenDriver ui(window.get());
+        for (int i = 0; i < s->questionArray().size(); ++i) {
+            const DormCheckWorld::Question bankQ = *world->question(*s->questionArray().at(i).questionId);
+            for (const auto& o : bankQ.options) {
+                if (bankQ.right.contains(o.first)) ui.tapText(o.second);
+            }
+            ui.tap(s->countButton());
+            s->countButton()->click();
+        }
+        QVERIFY(TestSupport::settle());
+        ui.screenshot("dorm_quiz_closed");
+        QCOMPARE(server.requestCount(kDormAnswer), 1);
+        QCOMPARE(s->title(), QStringLiteral("第1题"));
         QCOMPARE(world->entry(DormCheckWorld::kOpenEntry).signStatus, qint64(0));
     }
 

@@ -608,23 +608,31 @@ private slots:
         QVERIFY(stats->enrollStatisticView()->headerLabel()->isVisible());
     }
 
+    // A reply after its screen has gone is dropped: its failure shows no alert over the screen
+    // below.
     void repliesAfterTheScreenAreDropped()
     {
+        w.server.setHandler(P::kGetStdArrTimeSum, [](const DevRequest&) {
+            DevReply reply = DevReply::failure(500, QStringLiteral("统计服务暂不可用"));
+            reply.delayMs = 300;
+            return reply;
+        });
         ScreenDriver ui;
         QVERIFY(openRange(ui));
+        UIViewController* below = w.nav->topViewController();
         QVERIFY(ui.tap(ui.findCell(QStringLiteral("管辖范围内全部统计"))));
         QVERIFY(w.settled());
         QPointer<EnrollStatisticController> stats = w.top<EnrollStatisticController>();
         QVERIFY(stats);
-        // Closed before its reply: the reply finds nothing to fill.
-        w.closeWindow();
-        QVERIFY(!stats);
         QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetStdArrTimeSum) == 1; }));
-        bool answered = false;
-        WelcomeNewsHttpTool::getStdArrTimeSum(BedTestWorld::kStaff, DemoAccounts::kSchoolId, std::nullopt,
-                                              [&](const GetStdArrTimeSumResult&) { answered = true; },
-                                              [&](qint64, const QString&) { answered = true; });
-        QVERIFY(TestSupport::waitFor([&] { return answered; }));   // the earlier reply came first
+        QVERIFY(w.pop());
+        QVERIFY(TestSupport::waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return stats.isNull();
+        }));
+        QTest::qWait(600);   // the reply has come
+        QVERIFY(!ui.hasText(QStringLiteral("统计服务暂不可用")));
+        QCOMPARE(w.nav->topViewController(), below);
     }
 
     // ---- the sample archive screen

@@ -23,6 +23,11 @@ constexpr qint64 kSchool = 1001;
 constexpr qint64 kPartRoom = 7001;
 constexpr qint64 kClosedRoom = 7022;
 constexpr qint64 kMechanicsStudent = 60013;   // academy 12
+// 5栋 101: five berths held by students of academy 11, one (60014) by a student of academy 12;
+// 5栋 102: held by students of academy 12 only.
+constexpr qint64 kMixedRoom = 7023;
+constexpr qint64 kOtherAcademyRoom = 7024;
+const QList<qint64> kMixedRoomAcademy11 = {60004, 60006, 60008, 60010, 60012};
 
 // The demo new student's stdId: its whole user information decides, as in the world.
 qint64 newStudentStdId()
@@ -142,6 +147,11 @@ private slots:
         QTest::newRow("route not published") << kRefusedStudent << 14 << QStringLiteral("迎新路线尚未发布，请稍后查看");
         QTest::newRow("bed choice not open") << kRefusedStudent << 15 << QStringLiteral("选床尚未开放，请留意学校通知");
         QTest::newRow("berth grab while bed choice is not open") << kRefusedStudent << 16 << QStringLiteral("选床尚未开放，请留意学校通知");
+        QTest::newRow("academy leader reads the room of another academy's student") << kAcademyLeader << 17 << outOfRange;
+        QTest::newRow("booking without pick-up at a point the school lacks") << kNewStudent << 18
+                                                                             << QStringLiteral("请选择学校的接站地点");
+        QTest::newRow("booking without pick-up with an unreadable arrival") << kNewStudent << 19
+                                                                            << QStringLiteral("提交的信息格式不正确");
     }
 
     void refusals()
@@ -184,6 +194,18 @@ private slots:
             case 14: W::isAllowShowLine(60002, ok, ko); break;
             case 15: W::isAllowDormBed(60002, ok, ko); break;
             case 16: W::grabDormitoryBed(kRefusedStudent, kPartRoom, 3, ok, ko); break;
+            case 17: W::getDormitoryRoomInfo(kMechanicsStudent, kMixedRoom, ignore(ok), ko); break;
+            case 18:
+            case 19: {
+                StdReserveInfo booking;
+                booking.stdId = me;
+                booking.isRecv = 0;
+                booking.excpRegTime = QStringLiteral("2026-09-02 09:00:00");
+                booking.arrAddressId = call == 18 ? 99 : 1;
+                booking.arrTime = call == 18 ? QStringLiteral("2026-09-01 10:00:00") : QStringLiteral("9月1日");
+                W::updateStdReserveInfo(booking, ok, ko);
+                break;
+            }
             }
         });
         QVERIFY(r.done);
@@ -297,6 +319,78 @@ private slots:
         QCOMPARE(stored->stdReserveInfo->arrAddressName, QStringLiteral("天河机场"));
         QCOMPARE(stored->stdReserveInfo->recvBeginTime, QStringLiteral("2026-08-31 07:00:00"));
         QCOMPARE(arrivalsOn(QStringLiteral("2026-09-02"), 3, 15), before + 1);
+    }
+
+    // A room's holders as each reader sees them: staff only the students of their own range,
+    // the whole-school staff and a new student choosing a bed every holder.
+    void roomHoldersByRange_data()
+    {
+        QTest::addColumn<qint64>("who");
+        QTest::addColumn<qint64>("userId");   // the request's "userId": the reader, or a student staff look at
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<QList<qint64>>("holders");
+        const QList<qint64> everyone = kMixedRoomAcademy11 + QList<qint64>{60014};
+        QTest::newRow("academy leader, a mixed room") << kAcademyLeader << kAcademyLeader << kMixedRoom << kMixedRoomAcademy11;
+        QTest::newRow("academy leader, a room of another academy") << kAcademyLeader << kAcademyLeader << kOtherAcademyRoom
+                                                                   << QList<qint64>{};
+        QTest::newRow("academy leader through a student of the range") << kAcademyLeader << qint64(60004) << kMixedRoom
+                                                                       << kMixedRoomAcademy11;
+        QTest::newRow("whole-school staff") << kStaff << kStaff << kMixedRoom << everyone;
+        QTest::newRow("a new student choosing a bed") << kNewStudent << kNewStudent << kMixedRoom << everyone;
+    }
+    void roomHoldersByRange()
+    {
+        QFETCH(qint64, who);
+        QFETCH(qint64, userId);
+        QFETCH(qint64, room);
+        QFETCH(QList<qint64>, holders);
+        as(who);
+        const auto beds = fetch<GetDormitoryRoomInfoResult>(
+            [userId, room](auto ok, auto ko) { W::getDormitoryRoomInfo(userId, room, ok, ko); });
+        QVERIFY(beds);
+        QList<qint64> seen;
+        for (const DormitoryBedInfo& b : beds->dormitoryRoomInfo.value_or(QList<DormitoryBedInfo>{})) seen << b.stdId;
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, holders);
+    }
+
+    // A booking saved with pick-up off keeps its arrival time and reception point (the form
+    // keeps and sends them while its switch is off); the pick-up window does not bind them, and
+    // the pick-up figures do not count it.
+    void bookingWithoutPickUpKeepsArrival()
+    {
+        const auto pickUps = [this] {
+            as(kStaff);
+            const auto sums = fetch<GetStdArrTimeSumResult>([](auto ok, auto ko) { W::getStdArrTimeSum(kStaff, kSchool, 11, ok, ko); });
+            qint64 n = 0;
+            for (const StdArrTime& day : sums->stdArrTimeSum.value_or(QList<StdArrTime>{})) n += day.stdCnt;
+            return n;
+        };
+        as(kNewStudent);
+        const auto booking = fetch<GetStdReserveInfoResult>([this](auto ok, auto ko) { W::getStdReserveInfo(stdId, ok, ko); });
+        QVERIFY(booking && booking->stdReserveInfo);
+        StdReserveInfo change = *booking->stdReserveInfo;
+        change.isRecv = 1;
+        change.arrAddressId = 1;
+        change.arrTime = QStringLiteral("2026-09-01 10:00:00");
+        change.excpRegTime = QStringLiteral("2026-09-02 09:00:00");
+        QVERIFY(run([&](auto ok, auto ko) { W::updateStdReserveInfo(change, ok, ko); }).ok);
+        const qint64 withPickUp = pickUps();
+
+        as(kNewStudent);
+        change.isRecv = 0;
+        change.arrAddressId = 2;
+        change.arrAddressName = QStringLiteral("随便写的名字");
+        change.arrTime = QStringLiteral("2026-09-03 11:20:00");   // after the pick-up window: no matter
+        QVERIFY(run([&](auto ok, auto ko) { W::updateStdReserveInfo(change, ok, ko); }).ok);
+        const auto stored = fetch<GetStdReserveInfoResult>([this](auto ok, auto ko) { W::getStdReserveInfo(stdId, ok, ko); });
+        QVERIFY(stored && stored->stdReserveInfo);
+        QCOMPARE(stored->stdReserveInfo->isRecv, std::optional<qint64>(0));
+        QCOMPARE(stored->stdReserveInfo->arrAddressId, std::optional<qint64>(2));
+        QCOMPARE(stored->stdReserveInfo->arrAddressName, QStringLiteral("汉口站"));
+        QCOMPARE(stored->stdReserveInfo->arrTime, QStringLiteral("2026-09-03 11:20:00"));
+        QCOMPARE(stored->stdReserveInfo->excpRegTime, QStringLiteral("2026-09-02 09:00:00"));
+        QCOMPARE(pickUps(), withPickUp - 1);
     }
 
     // The ranges: the academy leader's figures cover one academy, the whole-school staff's all;

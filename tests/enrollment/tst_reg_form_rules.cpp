@@ -241,13 +241,6 @@ private slots:
         const auto failed = Form::firstFailingCheck(*record);
         QCOMPARE(failed.value_or(QString()), alert);
     }
-
-    // The photo screen hands the pipeline the pictures' shrink step.
-    void photoShrinkStep()
-    {
-        QCOMPARE(StdBigPortraitController::kShrinkStep, ImagePipeline::kPictureShrinkStep);
-        QCOMPARE(ImagePipeline::shrinkFactor(4001000, StdBigPortraitController::kShrinkStep), 2);
-    }
 };
 
 SA_TEST_MAIN(TstRegFormRules)

@@ -450,7 +450,9 @@ private slots:
         QVERIFY(TestSupport::waitFor([form] { return !form->presentedViewController(); }));
         QCOMPARE(form->birthLabel()->text(), QStringLiteral("1999-03-07"));
 
-        // Domicile: opens on 湖南省 长沙市; 湖北省 and its city without a name.
+        // Domicile: opens on 湖南省 长沙市, as the wheel shows it (with the wheels' animations on,
+        // as on a phone); 湖北省 and its city without a name.
+        UIAnimation::setEnabled(true);
         QVERIFY(ui.tap(form->homeLabel()));
         KWZ_PickerViewController* dist = form->distPickerController();
         const auto provinces = *ProvinceInfoService::getInstance().provinceArray();
@@ -459,7 +461,18 @@ private slots:
                 if (provinces[i].provCode == code) return i;
             return -1;
         };
+        const auto shownAt = [dist](int column) {
+            WheelPickerView* w = dist->kwz_pickerView();
+            QWidget* v = w->viewForRow(w->selectedRowInComponent(column), column);
+            auto* label = qobject_cast<QLabel*>(v);
+            if (!label && v) label = v->findChild<QLabel*>();
+            return label ? label->text() : QString();
+        };
         QVERIFY(TestSupport::waitFor([dist, &rowOf] { return wheelRows(dist) == QList<int>({rowOf("43"), 0}); }));
+        QTest::qWait(800);   // the wheels' moves are over
+        QCOMPARE(shownAt(0), QStringLiteral("湖南省"));
+        QCOMPARE(shownAt(1), QStringLiteral("长沙市"));
+        UIAnimation::setEnabled(false);
         turnWheel(dist, rowOf("42"), 0);
         const int cities = dist->kwz_pickerView()->numberOfRowsInComponent(1);
         QCOMPARE(form->kwz_pickerViewTitleForRow(dist->kwz_pickerView(), cities - 1, 1), QString());
@@ -687,11 +700,19 @@ private slots:
         StdRegWholeInfo missing = form->stdWholeInfo();
         QVERIFY(!missing.fatherAddr && !missing.motherJob);
         ui.typeInto(form->momComField(), QStringLiteral("m"));
+        // The form stays where it was scrolled to when the edited address comes back.
+        UITableView* table = form->tableView();
+        table->setContentOffset(table->maxContentOffset());
+        const double scrolled = table->contentOffset().y();
+        QVERIFY(scrolled > 100);
         form->showEditAddrController(2);
         QVERIFY(TestSupport::waitFor([this] { return top<MultiTextEditViewController>() != nullptr; }));
         ui.typeInto(top<MultiTextEditViewController>()->editTextView(), QStringLiteral("f"));
         QVERIFY(ui.tapText(QStringLiteral("完成")));
         QVERIFY(TestSupport::waitFor([this, form] { return top<WriteStdInfoController>() == form; }));
+        QTest::qWait(50);
+        QCOMPARE(table->contentOffset().y(), scrolled);
+        ui.screenshot(QStringLiteral("reg_form_after_address"));
         QSignalSpy saved(form, &WriteStdInfoController::saveFinished);
         QVERIFY(ui.tapText(QStringLiteral("保存")));
         QVERIFY(saved.wait(5000));

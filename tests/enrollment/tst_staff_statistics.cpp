@@ -104,10 +104,26 @@ QStringList statsRows(UITableView* table)
     return rows;
 }
 
-QString statsRowOf(const RegStatisticsStep& step, const QString& name, const RegStdCounts& counts)
+// The row a member's screen shows for a unit, written out here (not with the screen's own text
+// functions, which a wrong caption or a swapped count would pass unseen).
+QString statsRowOf(int member, const QString& name, const RegStdCounts& c)
 {
-    return QStringList{name, RegStatisticsStep::totalText(counts), step.doneTextOf(counts), step.notDoneTextOf(counts)}
-        .join(' ');
+    struct Words {
+        const char* done;
+        qint64 doneCount;
+        const char* notDone;
+        qint64 notDoneCount;
+    };
+    const Words w = member == Information    ? Words{"已填信息", c.fillInfoCnt, "未填信息", c.notFillInfoCnt}
+                    : member == Registration ? Words{"已报到", c.finishRegCnt, "未报到", c.notFinishRegCnt}
+                                             : Words{"已选床位", c.dormCnt, "未选床位", c.notDormCnt};
+    return QStringLiteral("%1 新生总数:%2 %3:%4 %5:%6")
+        .arg(name)
+        .arg(c.stdCnt)
+        .arg(QString::fromUtf8(w.done))
+        .arg(w.doneCount)
+        .arg(QString::fromUtf8(w.notDone))
+        .arg(w.notDoneCount);
 }
 
 // Counts whose not-filled count is one short of the total: a screen that derived it would show
@@ -381,7 +397,7 @@ private slots:
         QCOMPARE(screen->writedNumLabel()->text(), QString::number(sum.*(step.done)));
         QCOMPARE(screen->restNumLabel()->text(), QString::number(sum.*(step.notDone)));
         QStringList expected;
-        for (const RegStdAcademySum& a : *academies->regStdAcademySum) expected << statsRowOf(step, a.academyName, a);
+        for (const RegStdAcademySum& a : *academies->regStdAcademySum) expected << statsRowOf(member, a.academyName, a);
         QCOMPARE(statsRows(screen->tableView()), expected);
         QCOMPARE(screen->tableView()->tableHeaderView()->height(), RegStatisticsController::kHeaderHeight);
         // Both asked once, with the session's user and school.
@@ -391,6 +407,13 @@ private slots:
             QCOMPARE(w.lastParams(path).value("schoolId").toInteger(), school);
         }
         QVERIFY(!screen->maskView()->isVisible());
+        // The header block is white around its captions (right of the range caption, and right
+        // of the academies' caption), the grey of the list only outside it.
+        QWidget* header = screen->tableView()->tableHeaderView();
+        QWidget* window = header->window();
+        const QImage shot = window->grab().toImage();
+        for (const QPoint& p : {QPoint(header->width() - 10, 60), QPoint(header->width() - 10, header->height() - 12)})
+            QCOMPARE(shot.pixelColor(header->mapTo(window, p)).name(), QStringLiteral("#ffffff"));
         ui.screenshot(QStringLiteral("staff_statistics_%1_%2").arg(member).arg(account));
     }
 
@@ -530,9 +553,8 @@ private slots:
         QCOMPARE(panel->viewController(), static_cast<UIViewController*>(screen));
         QCOMPARE(w.lastParams(P::kGetRegStdMajorSum).value("academyId").toInteger(), qint64(11));
         QCOMPARE(w.lastParams(P::kGetRegStdMajorSum).value("userId").toInteger(), staff);
-        const RegStatisticsStep step = RegStatisticsStep::registration();
         QCOMPARE(statsRows(panel->tableView()),
-                 (QStringList{statsRowOf(step, software.majorName, software), statsRowOf(step, computing.majorName, computing)}));
+                 (QStringList{statsRowOf(Registration, software.majorName, software), statsRowOf(Registration, computing.majorName, computing)}));
 
         // Each expansion asks again; a collapse asks nothing.
         QVERIFY(tapPanelRow(ui, panel, software.majorName, true));
@@ -540,7 +562,7 @@ private slots:
         QCOMPARE(w.lastParams(P::kGetRegStdClassSum).value("majorId").toInteger(), software.majorId);
         QStringList softwareRows;
         for (const RegStdClassSum& c : *softwareClasses->regStdClassSum)
-            softwareRows << QStringLiteral("  ") + statsRowOf(step, c.className, c);
+            softwareRows << QStringLiteral("  ") + statsRowOf(Registration, c.className, c);
         QCOMPARE(statsRows(panel->tableView()).mid(1, 2), softwareRows);
         UITableViewCell* sub = panel->tableView()->cellForSubRow(NSIndexPath::indexPathForRow(0, 0), 0);
         QVERIFY(sub);

@@ -178,8 +178,40 @@ private slots:
         QVERIFY(web);
         QCOMPARE(web->loadUrl(), home->bannerArray().at(index).bannerUrl.value());
         QVERIFY(tabs->isTabBarHidden());
+        // The page itself opens (in a process that runs as root, too) and names the screen.
+        const QStringList pageTitles{QStringLiteral("欢迎2018级新同学"), QStringLiteral("第三十届校运动会"),
+                                     QStringLiteral("图书馆读书周")};
+        QVERIFY2(TestSupport::waitFor([web, &pageTitles, index] { return web->title() == pageTitles.at(index); }, 30000),
+                 qPrintable(web->title()));
+        ui.screenshot("home_banner_page");
         nav->popViewControllerAnimated(false);
         QVERIFY(TestSupport::waitFor([tabs] { return !tabs->isTabBarHidden(); }));
+    }
+
+    // A banner naming anything but an http(s) page opens the page screen in its failed state:
+    // nothing is loaded.
+    void bannerOfAnotherSchemeLoadsNothing()
+    {
+        setUser(ShellTestServer::kStudent, true, 1);
+        const QString base = m_srv.server.baseUrl();
+        m_srv.server.setHandler(kBanner, [base](const DevRequest&) {
+            return DevReply::success(QJsonObject{
+                {"sysBannerList", QJsonArray{QJsonObject{{"bannerUrl", "file:///etc/hostname"},
+                                                         {"imgUrl", base + "static/banner/welcome-2018.jpg"}}}}});
+        });
+        auto* tabs = new MainTabBarViewController();
+        ScreenDriver ui = m_win.show(tabs, false);
+        auto* nav = qobject_cast<UINavigationController*>(tabs->viewControllers().at(0));
+        auto* home = qobject_cast<HomeViewController*>(nav->viewControllers().at(0));
+        QVERIFY(TestSupport::waitFor([home] { return home->bannerArray().size() == 1; }));
+        ui.tap(home->bannerView());
+        QVERIFY(TestSupport::waitFor([nav] { return nav->viewControllers().size() == 2; }));
+        auto* web = qobject_cast<CommonWebController*>(nav->topViewController());
+        QVERIFY(web);
+        QCOMPARE(web->title(), QStringLiteral("加载异常"));
+        ui.wait(500);
+        QCOMPARE(web->title(), QStringLiteral("加载异常"));
+        QVERIFY(web->webView()->url().isEmpty() || web->webView()->url() == QUrl(QStringLiteral("about:blank")));
     }
 
     void carouselLoopsAndSingleStandsStill()
@@ -252,6 +284,9 @@ private slots:
         QVERIFY(web);
         QCOMPARE(web->loadUrl(), MeViewController::productWebAddress() + "/aboutUs.html");
         QVERIFY(web->hidesBottomBarWhenPushed());
+        // The server's own page opens and names the screen.
+        QVERIFY2(TestSupport::waitFor([web] { return web->title() == QStringLiteral("关于我们"); }, 30000),
+                 qPrintable(web->title()));
     }
 
     void feedback_data()

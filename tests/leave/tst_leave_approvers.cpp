@@ -33,11 +33,13 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include "session/model/BaseUserInfoBO.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 
 class TstLeaveApprovers : public QObject {
@@ -305,7 +307,8 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 30; }));
         QCOMPARE(sentPage(LeavePaths::kAll), 2);
         QCOMPARE(server.lastRequest(LeavePaths::kAll)->params.value("pageSize").toInteger(), 15);
-        QVERIFY(ui.waitForTextGone(QStringLiteral("加载中"), 1000) || true);
+        // The load-more control ends with its page, so the next pull can ask again.
+        QVERIFY(TestSupport::waitFor([&] { return !all->isLoadingMore(); }));
         QVERIFY(loadMore(ui, all, LeavePaths::kAll));
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() > 30; }));
         QCOMPARE(sentPage(LeavePaths::kAll), 3);
@@ -358,6 +361,43 @@ private slots:
         QVERIFY(list->tableOf(Tab::All)->isVisible());
         QVERIFY(!list->tableOf(Tab::Dealt)->isVisible());
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 15; }));
+    }
+
+    // Opened from the home tab with the tab bar hidden, the lists keep it hidden when a request
+    // has been opened and closed again.
+    void theTabBarStaysHiddenAfterARequest()
+    {
+        window = std::make_unique<UIWindow>();
+        auto* tabs = new UITabBarController;
+        auto* home = new UIViewController;
+        home->tabBarItem()->setTitle(QStringLiteral("主页"));
+        auto* messages = new UIViewController;
+        messages->tabBarItem()->setTitle(QStringLiteral("消息"));
+        nav = new UINavigationController(home);
+        NavigationBarStyle::apply(nav);
+        tabs->setViewControllers({nav, messages});
+        window->setRootViewController(tabs);
+        window->show();
+        ScreenDriver ui(window.get());
+        auto* list = newList(kCounselor);
+        list->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(list, false);
+        QVERIFY(TestSupport::waitFor([list] { return !list->rowsOf(Tab::All).isEmpty(); }));
+        QVERIFY(tabs->isTabBarHidden());
+        for (int round = 0; round < 2; ++round) {
+            UITableView* all = list->tableOf(Tab::All);
+            QVERIFY(ui.tap(all->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))));
+            QVERIFY(settled());
+            QVERIFY(top<LeaderCheckStuAskLeaveDetailViewController>());
+            QVERIFY(tabs->isTabBarHidden());
+            QVERIFY(ui.tapText(QStringLiteral("返回")));
+            QVERIFY(settled());
+            QCOMPARE(top<LeaderCheckStuAskLeaveViewController>(), list);
+            QVERIFY(tabs->isTabBarHidden());
+            QVERIFY(!tabs->tabBar()->isVisible());
+            QCOMPARE(list->view()->mapTo(window.get(), QPoint(0, list->view()->height())).y(), window->height());
+        }
+        ui.screenshot(QStringLiteral("leave_approver_back_without_tab_bar"));
     }
 
     void aFailedOrEmptyLoadMoreAsksTheSamePageAgain()
@@ -501,9 +541,14 @@ private slots:
         QVERIFY(ui.hasText(detail->sexName()));
         QVERIFY(ui.hasText(detail->modelTrans()->leaveCd.value_or("?")));
         QVERIFY(ui.hasText(QStringLiteral("审批状态")));
-        QVERIFY(ui.hasText(LeaderCheckAskRequestCell::spanText(*detail->modelTrans())));
-        QVERIFY(LeaderCheckAskRequestCell::spanText(*detail->modelTrans()).contains(QStringLiteral("日上午")) ||
-                LeaderCheckAskRequestCell::spanText(*detail->modelTrans()).contains(QStringLiteral("日下午")));
+        // The request's span in the detail's own form, e.g. "2026年03月02日上午-2026年03月03日下午".
+        const QString span = LeaderCheckAskRequestCell::spanText(*detail->modelTrans());
+        const QString day = QStringLiteral("(\\d{4})年(\\d{2})月(\\d{2})日(上午|下午)");
+        const QRegularExpressionMatch parts = QRegularExpression(QStringLiteral("^%1-%1$").arg(day)).match(span);
+        QVERIFY2(parts.hasMatch(), qPrintable(span));
+        QVERIFY(detail->modelTrans()->beginTime.value_or(QString())
+                    .startsWith(QStringLiteral("%1-%2-%3").arg(parts.captured(1), parts.captured(2), parts.captured(3))));
+        QVERIFY(ui.hasText(span));
         UITableView* table = detail->myTableView();
         QCOMPARE(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 91.0);
         if (withNote) ui.screenshot(QStringLiteral("leave_approver_detail"));

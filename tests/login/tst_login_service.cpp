@@ -14,8 +14,11 @@
 #include "login/BindInfoService.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/LoginService.h"
+#include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/IMKit.h"
 #include "session/service/WholeUserInfoService.h"
+
+#include <QTcpServer>
 
 namespace {
 
@@ -220,6 +223,29 @@ private slots:
         QCOMPARE(server.requestCount(CommonPaths::kWholeUserInfo), 0);
         QCOMPARE(server.requestCount(CommonPaths::kLogin), 0);
         QCOMPARE(WholeUserInfoService::getInstance().curUserId(), qint64(20001));
+    }
+
+    // With the relay down, the log-in still opens the user's own message store: what the user
+    // sends is kept there, failed, to be sent again.
+    void theMessageStoreOpensAtLogInWithTheRelayDown()
+    {
+        IMClient& kit = IMKit::getInstance().client();
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 closed = probe.serverPort();
+        probe.close();
+        kit.setServerUrl(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(closed)));
+        auto l = login(QStringLiteral("C0001"));
+        kit.setServerUrl(relay.url());
+        QCOMPARE(l->successes, 1);
+        QCOMPARE(kit.currentUserId(), QStringLiteral("20002"));
+        QVERIFY(kit.messageStore().path().endsWith(QLatin1String("IMMessages_20002.sqlite")));
+        QVERIFY(kit.getConnectionStatus() != IMConnectionStatusConnected);
+        const IMMessage sent = kit.sendMessage(IMConversationTypePrivate, QStringLiteral("10001"),
+                                               IMTextMessage::messageWithContent(QStringLiteral("明天开班会")), {}, {}, {}, {});
+        QVERIFY(sent.messageId > 0);
+        QTRY_COMPARE(kit.getMessage(sent.messageId)->sentStatus, int(IMSentStatusFailed));
+        kit.disconnect();
     }
 };
 

@@ -9,13 +9,14 @@
 // seed is drawn and printed. Exit status: 0 passed, 1 a failure (printed with the seed and the
 // last actions), 2 a fault of the harness (bad arguments, the log-in did not work).
 #include "Monkey.h"
+#include "support/LoginDriver.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/start/ProcessStart.h"
 
 #include "app/AppDelegate.h"
 #include "devserver/ChatRelay.h"
-#include "devserver/ChatServiceRoutes.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
 #include "devserver/DemoNotices.h"
@@ -23,14 +24,9 @@
 #include "devserver/LoginFlows.h"
 #include "devserver/MapsRoutes.h"
 #include "foundation/store/AppConfig.h"
-#include "login/ui/LoginViewController.h"
 #include "login/ui/ViewController.h"
-#include "platform/im/IMKit.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/ui/UIAnimationUtil.h"
-#include "platform/ui/UILabel.h"
-#include "platform/ui/UITabBarController.h"
-#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 
 #include <QCommandLineParser>
@@ -88,13 +84,13 @@ struct World {
             return false;
         }
         relay.installRoutes(server);
-        ChatServiceRoutes::install(server, &relay);
+        DemoData::attachRelay(server, relay);   // as the program does: leave notices go out too
         MapsRoutes::install(server);
         AppConfig& config = AppConfig::instance();
         config.setBaseUrl(server.baseUrl());
         config.setLocationSource(QStringLiteral("fixed:30.50800,114.41640"));   // beside the first teaching building
         config.setSpeechEngine(QStringLiteral("none"));
-        IMKit::getInstance().client().setServerUrl(relay.url());
+        config.setChatRelayUrl(relay.url().toString());
         return true;
     }
 };
@@ -104,87 +100,19 @@ struct Harness {
     DemoAccounts::Account account;
     UIWindow* window = nullptr;
 
-    UIViewController* top() const { return window ? window->topViewController() : nullptr; }
-    bool onLoginScreen() const
-    {
-        UIViewController* t = top();
-        return t && t->inherits("LoginViewController");
-    }
-    bool onTabs() const
-    {
-        UIViewController* t = top();
-        return t && t->tabBarController() && !onLoginScreen();
-    }
-
-    // Through the login screen, as a user logs in: the school, the name and password, 登录, and
-    // 确定 when the server asks to bind this device.
-    bool logIn(QString* why)
-    {
-        // The screen may change under the harness (a session that ends shows a new login
-        // screen): each try starts from the login screen shown then.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (tryLogIn(why)) return true;
-            if (onTabs()) return true;
-        }
-        return false;
-    }
-
-    bool tryLogIn(QString* why)
-    {
-        ScreenDriver ui(window);
-        if (!TestSupport::waitFor([this] { return onLoginScreen() || onTabs(); }, 20000)) {
-            *why = QStringLiteral("no login screen appeared");
-            return false;
-        }
-        if (onTabs()) return true;
-        // What the walk left open over the login screen goes first.
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        QPointer<LoginViewController> login(qobject_cast<LoginViewController*>(top()));
-        if (!TestSupport::waitFor([login] { return login && !login->schoolArray().isEmpty(); }, 10000)) {
-            *why = QStringLiteral("the login screen shows no schools");
-            return false;
-        }
-        if (login->isTableViewShow() || login->schoolLabel()->text() != kSchool) {
-            if (!login->isTableViewShow()) ui.tap(login->schoolLabel()->parentWidget());
-            if (!TestSupport::waitFor([login] { return login && login->isTableViewShow(); }, 5000) || !ui.tapText(kSchool)
-                || !TestSupport::waitFor([login] { return login && !login->isTableViewShow(); }, 5000)) {
-                *why = QStringLiteral("the school could not be chosen");
-                return false;
-            }
-        }
-        // A log-in the walk started may still be on its way (its 登录 busy): it ends first.
-        if (!TestSupport::waitFor([&] { return onTabs() || !login || ui.findButton(QStringLiteral("登录")); }, 20000) || !login) {
-            *why = QStringLiteral("no 登录 button (texts shown: %1)").arg(ui.visibleTexts().join(QLatin1Char('|')));
-            return false;
-        }
-        if (onTabs()) return true;
-        login->userIdTextField()->clear();
-        login->passwordTextField()->clear();
-        ui.typeInto(login->userIdTextField(), account.loginName);
-        if (!login) return false;
-        ui.typeInto(login->passwordTextField(), DemoAccounts::password());
-        if (!login || !ui.tapText(QStringLiteral("登录"))) {
-            *why = QStringLiteral("no 登录 button");
-            return false;
-        }
-        const bool in = TestSupport::waitFor([&] {
-            if (ui.hasText(LoginViewController::kBindDeviceQuestion) || ui.hasText(LoginViewController::kChangeDeviceQuestion))
-                ui.tapText(QStringLiteral("确定"));
-            return onTabs();
-        }, 30000);
-        if (!in) *why = QStringLiteral("the tab bar did not come (texts shown: %1)").arg(ui.visibleTexts().join(QLatin1Char('|')));
-        return in;
-    }
+    bool onLoginScreen() const { return LoginDriver::onLoginScreen(window); }
+    bool logIn(QString* why) { return LoginDriver::logIn(window, kSchool, account.loginName, DemoAccounts::password(), why); }
 };
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The web engine's browser process runs without its sandbox here (as root, in containers).
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    // The app's own start: the web engine's sandbox as the app decides it, Qt's texts in Chinese.
+    ProcessStart::prepareWebEngine();
     QApplication app(argc, argv);
+    ProcessStart::loadQtTranslations();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A seeded random walk over the app's screens"));
     parser.addHelpOption();

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/start/ProcessStart.h"
 
 #include <QNetworkReply>
 #include "platform/store/UserDefaults.h"
@@ -109,7 +110,10 @@ int runSuiteMain(int argc, char** argv, const SuiteSource* table)
     args.push_back(nullptr);
     runningSuite() = name;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The app's own start: the web engine's sandbox as the app decides it, Qt's texts in Chinese.
+    ProcessStart::prepareWebEngine();
     QApplication app(count, args.data());
+    ProcessStart::loadQtTranslations();
     // One data folder per suite: CTest runs suites in parallel.
     QApplication::setApplicationName(QStringLiteral("sa-") + name);
     QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));

@@ -30,8 +30,6 @@ void SchoolNewsArticleListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setHidesBottomBarWhenPushed(true);
-    m_pageNum = 1;
-    m_pageSize = kPageSize;
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());
     m_myTableView->setGeometry(view()->rect());
     m_myTableView->setBackgroundColor(Palette::panelSeparator());
@@ -41,9 +39,32 @@ void SchoolNewsArticleListViewController::viewDidLoad()
     m_myTableView->registerClass<SchoolNewsTheSecondCell>(SchoolNewsTheSecondCell::kReuseIdentifier);
     m_myTableView->show();
 
+    QPointer<SchoolNewsArticleListViewController> self(this);
+    // Each page is asked for on the next turn of the main queue. The list pages on until the
+    // user stops: the total is never read.
+    m_pager = new ListPager<SchoolNewsArticleListDetail>(
+        [self](int page, ListPager<SchoolNewsArticleListDetail>::Ok ok, PagerCore::Fail fail) {
+            Dispatch::mainAsync([self, page, ok, fail] {
+                if (!self) return;
+                SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticlePageWithColumnsId(
+                    self->m_columnsId, page, kPageSize,
+                    [self, page, ok](const SchoolNewsArticleList& reply) {
+                        const QList<SchoolNewsArticleListDetail> rows = reply.rows.value_or(QList<SchoolNewsArticleListDetail>());
+                        if (self && page > 1) self->m_arrivingPage = rows;
+                        ok(rows);
+                    },
+                    fail);
+            });
+            return true;
+        },
+        PagerCore::Rules{int(kPageSize), 1, false},
+        [self](const PagerCore::Outcome& o) {
+            if (self) self->pageEnded(o);
+        },
+        this);
+
     getTheArticleListData();
 
-    QPointer<SchoolNewsArticleListViewController> self(this);
     m_myTableView->setRefreshHeader([self] {
         if (self) self->getDownPage();
     });
@@ -60,92 +81,66 @@ void SchoolNewsArticleListViewController::viewWillLayoutSubviews()
     if (m_myTableView) m_myTableView->setGeometry(view()->rect());
 }
 
+const QList<SchoolNewsArticleListDetail>& SchoolNewsArticleListViewController::arrayData() const
+{
+    static const QList<SchoolNewsArticleListDetail> none;
+    return m_pager ? m_pager->rows() : none;
+}
+
+qint64 SchoolNewsArticleListViewController::pageNum() const
+{
+    return m_pager ? qMax(1, m_pager->pageNo()) : 1;
+}
+
 void SchoolNewsArticleListViewController::getTheArticleListData()
 {
-    m_pageNum = 1;
-    m_pageSize = kPageSize;
-    const quint64 generation = ++m_generation;
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<SchoolNewsArticleListViewController> self(this);
-    Dispatch::mainAsync([self, hud, generation] {
-        if (!self) return;
-        SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticlePageWithColumnsId(
-            self->m_columnsId, 1, self->m_pageSize,
-            [self, hud, generation](const SchoolNewsArticleList& page) {
-                if (hud) hud->hideAnimated(true);
-                if (!self || generation != self->m_generation) return;
-                self->m_arrayData = page.rows.value_or(QList<SchoolNewsArticleListDetail>());
-                self->m_myTableView->reloadData();
-            },
-            [self, hud, generation](qint64, const QString& message) {
-                if (!hud) return;
-                if (!self || generation != self->m_generation) {
-                    hud->hideAnimated(true);
-                    return;
-                }
-                hud->showFailure(message);
-            });
-    });
+    if (!m_pager) return;
+    m_firstHuds.append(ProgressHUD::showHUDAddedTo(view(), true));
+    m_pager->firstLoad();
 }
 
 void SchoolNewsArticleListViewController::getDownPage()
 {
-    m_pageNum = 1;
-    m_pageSize = kPageSize;
-    const quint64 generation = ++m_generation;
-    QPointer<SchoolNewsArticleListViewController> self(this);
-    Dispatch::mainAsync([self, generation] {
-        if (!self) return;
-        // Also hides the first page's overlay when it is still shown.
-        auto finish = [self] {
-            ProgressHUD::hideHUDForView(self->view(), true);
-            self->m_myTableView->endRefreshing();
-        };
-        SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticlePageWithColumnsId(
-            self->m_columnsId, 1, self->m_pageSize,
-            [self, generation, finish](const SchoolNewsArticleList& page) {
-                if (!self || generation != self->m_generation) return;
-                self->m_arrayData = page.rows.value_or(QList<SchoolNewsArticleListDetail>());
-                self->m_myTableView->reloadData();
-                finish();
-            },
-            [self, generation, finish](qint64, const QString&) {
-                if (!self || generation != self->m_generation) return;
-                finish();
-            });
-    });
+    if (m_pager) m_pager->refresh();
 }
 
 void SchoolNewsArticleListViewController::getUPThePage()
 {
-    // The raised page number takes effect only when its page arrives: after a failure the next
-    // load-more asks for the same page.
-    const qint64 wanted = m_pageNum + 1;
-    const quint64 generation = m_generation;
-    QPointer<SchoolNewsArticleListViewController> self(this);
-    Dispatch::mainAsync([self, wanted, generation] {
-        if (!self) return;
-        SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticlePageWithColumnsId(
-            self->m_columnsId, wanted, self->m_pageSize,
-            [self, wanted, generation](const SchoolNewsArticleList& page) {
-                if (!self) return;
-                self->m_myTableView->endLoadingMore();
-                if (generation != self->m_generation) return;
-                self->m_pageNum = wanted;
-                self->m_arrayPerData = page.rows.value_or(QList<SchoolNewsArticleListDetail>());
-                if (self->m_arrayPerData.isEmpty()) return;
-                self->m_arrayData.append(self->m_arrayPerData);
-                self->m_myTableView->reloadData();
-            },
-            [self](qint64, const QString&) {
-                if (self) self->m_myTableView->endLoadingMore();
-            });
-    });
+    if (m_pager) m_pager->loadMore();
+}
+
+void SchoolNewsArticleListViewController::pageEnded(const PagerCore::Outcome& o)
+{
+    switch (o.load) {
+    case PagerCore::Load::First: {
+        QPointer<ProgressHUD> hud;
+        if (!m_firstHuds.isEmpty()) hud = m_firstHuds.takeFirst();
+        if (!hud) break;
+        if (o.end == PagerCore::End::Failed) hud->showFailure(o.message);
+        else hud->hideAnimated(true);
+        break;
+    }
+    case PagerCore::Load::Refresh:
+        // A refresh that shows its page also takes away a first page's overlay still shown.
+        if (o.end == PagerCore::End::Shown) {
+            for (const QPointer<ProgressHUD>& hud : std::as_const(m_firstHuds)) {
+                if (hud) hud->hideAnimated(true);
+            }
+        }
+        m_myTableView->endRefreshing();
+        break;
+    case PagerCore::Load::More:
+        m_myTableView->endLoadingMore();
+        if (o.end == PagerCore::End::Shown) m_arrayPerData = m_arrivingPage;
+        m_arrivingPage.clear();
+        break;
+    }
+    if (o.end == PagerCore::End::Shown && (o.load != PagerCore::Load::More || o.brought > 0)) m_myTableView->reloadData();
 }
 
 int SchoolNewsArticleListViewController::numberOfRowsInSection(UITableView*, int)
 {
-    return int(m_arrayData.size());
+    return int(arrayData().size());
 }
 
 UITableViewCell* SchoolNewsArticleListViewController::cellForRowAtIndexPath(UITableView* tableView,
@@ -153,7 +148,7 @@ UITableViewCell* SchoolNewsArticleListViewController::cellForRowAtIndexPath(UITa
 {
     auto* cell = tableView->dequeueReusableCell<SchoolNewsTheSecondCell>(SchoolNewsTheSecondCell::kReuseIdentifier,
                                                                          indexPath);
-    const SchoolNewsArticleListDetail& article = m_arrayData.at(indexPath.row);
+    const SchoolNewsArticleListDetail& article = arrayData().at(indexPath.row);
     cell->cellTitleText = article.articleTitle.value_or(QString());
     cell->cellTimeText = getTheWantTimeWith(article.crtTime);
     cell->getValueOutOfSchoolNewsarticleListCell();
@@ -178,12 +173,12 @@ double SchoolNewsArticleListViewController::heightForFooterInSection(UITableView
 void SchoolNewsArticleListViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= m_arrayData.size()) return;
+    if (indexPath.row < 0 || indexPath.row >= arrayData().size()) return;
     UINavigationController* nav = navigationController();
     if (!nav || nav->isInTransition()) return;
     setHidesBottomBarWhenPushed(true);
     auto* detail = new SchoolNewsDetailViewController();
-    detail->setArticleId(m_arrayData.at(indexPath.row).articleId);
+    detail->setArticleId(arrayData().at(indexPath.row).articleId);
     nav->pushViewController(detail, true);
 }
 

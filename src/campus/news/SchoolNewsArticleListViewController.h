@@ -1,11 +1,12 @@
 #pragma once
 // The articles of one news column, one page of the tab screen: the first page under the
-// overlay, a pull-down refresh of page 1 and a load-more of the following pages. Each load sets
-// its page numbers and starts its request on the next turn of the main queue. A failed refresh
-// or load-more shows nothing and keeps the rows; a failed load-more keeps its page number, so
-// the next one asks for the same page. A reply that a newer first page or refresh replaced is
-// dropped.
+// overlay, a pull-down refresh of page 1 and a load-more of the following pages, through the one
+// pager (a load-more waits for page 1; the page number moves only with a page shown, so a failed
+// load-more asks for the same page again; a reply that a newer request replaced is dropped).
+// Each page is asked for on the next turn of the main queue. A failed refresh or load-more shows
+// nothing and keeps the rows; a failed first page shows its toast.
 #include "campus/net/SchoolNewsModels.h"
+#include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
@@ -25,9 +26,10 @@ public:
 
     std::optional<qint64> columnsId() const { return m_columnsId; }
     void setColumnsId(std::optional<qint64> columnsId) { m_columnsId = columnsId; }
-    qint64 pageNum() const { return m_pageNum; }
-    qint64 pageSize() const { return m_pageSize; }
-    const QList<SchoolNewsArticleListDetail>& arrayData() const { return m_arrayData; }
+    // The last page shown (1 before the first).
+    qint64 pageNum() const;
+    qint64 pageSize() const { return kPageSize; }
+    const QList<SchoolNewsArticleListDetail>& arrayData() const;
     const QList<SchoolNewsArticleListDetail>& arrayPerData() const { return m_arrayPerData; }
     UITableView* myTableView() const { return m_myTableView; }
 
@@ -49,12 +51,12 @@ public:
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 private:
+    void pageEnded(const PagerCore::Outcome& outcome);
+
     std::optional<qint64> m_columnsId;
-    qint64 m_pageNum = 1;
-    qint64 m_pageSize = kPageSize;
-    QList<SchoolNewsArticleListDetail> m_arrayData;
-    QList<SchoolNewsArticleListDetail> m_arrayPerData;
+    ListPager<SchoolNewsArticleListDetail>* m_pager = nullptr;
+    QList<SchoolNewsArticleListDetail> m_arrayPerData;   // the rows of the last load-more shown
+    QList<SchoolNewsArticleListDetail> m_arrivingPage;
+    QList<QPointer<ProgressHUD>> m_firstHuds;             // the overlays of first pages on their way
     UITableView* m_myTableView = nullptr;
-    // Raised by every first page and refresh: older replies of the list are dropped.
-    quint64 m_generation = 0;
 };

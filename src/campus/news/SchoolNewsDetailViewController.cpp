@@ -89,19 +89,30 @@ void SchoolNewsDetailViewController::showNewsContents()
     web->setJavaScriptEnabled(false);
     QPointer<SchoolNewsDetailViewController> self(this);
     web->setNavigationHook([self](const WebView::NavigationRequest& request) {
-        if (!self) return false;
-        // The article itself: the HTML handed over, which has no address of its own.
-        const bool ownHtml = request.scheme == QLatin1String("data") || request.scheme == QLatin1String("about");
-        if (!self->m_firstLoadAsked && ownHtml) {
-            self->m_firstLoadAsked = true;
-            return true;
-        }
-        return request.scheme == QLatin1String("http") || request.scheme == QLatin1String("https");
+        return self && self->allowsNavigation(request);
     });
     connect(web, &WebView::loadStarted, this, &SchoolNewsDetailViewController::webViewDidStartLoad);
     connect(web, &WebView::loadFinished, this, &SchoolNewsDetailViewController::webViewDidFinishLoad);
     web->show();
     web->loadHtml(m_contentStr);
+}
+
+bool SchoolNewsDetailViewController::allowsNavigation(const WebView::NavigationRequest& request)
+{
+    using Type = WebView::NavigationType;
+    // The article itself: the HTML handed over, which has no address of its own.
+    const bool ownHtml = request.scheme == QLatin1String("data") || request.scheme == QLatin1String("about");
+    if (!m_firstLoadAsked && request.isMainFrame && ownHtml) {
+        m_firstLoadAsked = true;
+        return true;
+    }
+    // Nothing else loads unless a tap asked for it: no frames, no forms, no timed refresh; a
+    // link tapped leads to an http(s) page, and the server may redirect that load.
+    if (!request.isMainFrame || !WebView::isWebScheme(request.scheme)) {
+        return false;
+    }
+    return (request.type == Type::LinkClicked && request.userGesture)
+        || (request.type == Type::Redirect && request.redirectedLoad == WebView::LoadOrigin::Tap);
 }
 
 void SchoolNewsDetailViewController::webViewDidStartLoad()

@@ -1,15 +1,17 @@
 #pragma once
-// "新闻详情": one article's HTML in a web view. The article runs no scripts; only its first load
-// and http(s) links go through, in the same view (every other scheme is refused). The title
+// "新闻详情": one article's HTML in a web view. The article runs no scripts and never leaves
+// itself: only its first load and the http(s) links the user taps go through, in the same view
+// (with the server's redirects of such a link); frames, forms, timed refreshes and every other
+// scheme are refused. A failed load leaves the page empty, never the engine's error page. The title
 // follows the loads: "加载中……" while one runs, then "新闻详情", or "加载异常" on failure. The
 // back item always leaves the screen.
 #include "campus/net/SchoolNewsModels.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/web/WebView.h"
 
 #include <QPointer>
 
 class ProgressHUD;
-class WebView;
 
 namespace SchoolNewsDetailTexts {
 inline const QString kTitle = QStringLiteral("新闻详情");
@@ -31,6 +33,9 @@ public:
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+
+    // The article's navigation rule (above) for one request of its web view.
+    bool allowsNavigation(const WebView::NavigationRequest& request);
 
 private:
     void getDataTheWebContent();

@@ -123,9 +123,10 @@ void NotificationDetailController::deleteNotification()
     OtherHttpTool::deletehNotification(
         m_notification.noticeId, m_curUserId,
         [self, guard] {
+            // The lists drop the deleted notice even when this screen has already gone.
+            NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
             if (!self || !guard) return;
             guard->showSuccess(QStringLiteral("删除成功"), [self] {
-                NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
                 if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
             });
         },

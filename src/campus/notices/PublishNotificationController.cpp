@@ -183,6 +183,8 @@ void PublishNotificationController::publish()
     OtherHttpTool::publishNotification(
         m_schoolId, m_curUserId, m_titleTextView->toPlainText(), m_contentTextView->toPlainText(),
         [self, guard] {
+            // The lists learn of the change even when this screen has already gone.
+            NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
             if (self && guard) self->succeeded(guard, QStringLiteral("发布通知成功"), false);
         },
         [self, guard](qint64, const QString& message) {
@@ -200,6 +202,8 @@ void PublishNotificationController::modify()
         m_notification ? m_notification->noticeId : std::nullopt, m_curUserId, m_titleTextView->toPlainText(),
         m_contentTextView->toPlainText(),
         [self, guard] {
+            // The lists learn of the change even when this screen has already gone.
+            NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
             if (self && guard) self->succeeded(guard, QStringLiteral("修改通知成功"), true);
         },
         [self, guard](qint64, const QString& message) {
@@ -211,7 +215,6 @@ void PublishNotificationController::succeeded(ProgressHUD* hud, const QString& t
 {
     QPointer<PublishNotificationController> self(this);
     hud->showSuccess(text, [self, change] {
-        NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
         if (!self) return;
         if (change) {
             self->leaveAfterChange();

@@ -71,11 +71,7 @@ void ProgressTempSignAnswerController::viewDidLoad()
     m_face->onPhotoReady = [self](const QByteArray& data) {
         if (self) self->updateFaceThePeople(data);
     };
-}
-
-void ProgressTempSignAnswerController::viewWillAppear(bool animated)
-{
-    SignQuizPagerController::viewWillAppear(animated);
+    // The built-in questions are there from the start, once.
     questionsDidLoad();
 }
 
@@ -158,17 +154,19 @@ void SimulateSignAnswerController::viewDidLoad()
 
 void SimulateSignAnswerController::submitAnswers(const QJsonArray&)
 {
-    submissionEnded();
     QStringList answers;
     const QList<SignQuizPage*> made = pages();
     for (int i = 0; i < made.size(); ++i) {
         const std::optional<QString> answer = made.at(i) ? made.at(i)->quizAnswer() : std::nullopt;
         if (!answer) {
+            // Nothing was sent: the unanswered page can still be answered.
+            submissionDeclined();
             AlertUtil::alert(QStringLiteral("第%1题未回答").arg(i + 1), this);
             return;
         }
         answers << QStringLiteral("%1:%2").arg(made.at(i)->quizQuestionId().value_or(0)).arg(*answer);
     }
+    submissionEnded();
     AlertUtil::alert(QStringLiteral("完成答题:%1").arg(answers.join(QStringLiteral("; "))), this);
 }
 

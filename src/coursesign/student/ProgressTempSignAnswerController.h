@@ -19,7 +19,6 @@ public:
     static QList<StdQuestionTopicList> builtInQuestions();
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     const QList<StdQuestionTopicList>& questionArray() const { return m_questionArray; }
 
 protected:
@@ -29,6 +28,8 @@ protected:
     void submitAnswers(const QJsonArray& answerList) override;
     void leaveScreen() override { backToPlaceStep(); }
     void timeOutConfirmed() override { backToPlaceStep(); }
+    // The questions are set once, at load: the camera closing over the quiz keeps its page.
+    bool startsAnewOnAppearance() const override { return false; }
 
     void backToPlaceStep();
     void backToRoot();

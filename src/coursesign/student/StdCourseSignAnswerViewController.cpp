@@ -35,11 +35,11 @@ void StdCourseSignAnswerViewController::generateQuestion()
             if (!self) return;
             if (hud) hud->hideAnimated(true);
             self->setQuestions(topic.questionList.value_or(QList<StdQuestionTopicList>()));
+            self->questionsDidLoad();
             if (reappeared) {
                 // A fresh set is answered against a fresh countdown.
                 self->restartCountdown();
             }
-            self->questionsDidLoad();
         },
         [self, hud](qint64, const QString& message) {
             if (!self) return;

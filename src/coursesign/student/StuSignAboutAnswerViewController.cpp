@@ -33,14 +33,6 @@ void OlderSignAnswerController::viewDidLoad()
     updateCountButton();
 }
 
-void OlderSignAnswerController::viewWillAppear(bool animated)
-{
-    // The questions come once, at load, and the pages keep what was chosen on them when the
-    // camera closes over the screen: the pager's clearing of its pages on every appearance is
-    // left out here.
-    BaseViewController::viewWillAppear(animated);
-}
-
 QWidget* OlderSignAnswerController::countButtonView(UIButton* button)
 {
     auto* box = new QWidget;
@@ -84,7 +76,7 @@ void OlderSignAnswerController::questionsArrive(const QList<StdQuestionTopicList
     setQuestions(questions);
     m_questionsArrived = true;
     questionsDidLoad();
-    if (countButton() && !isSubmitting()) {
+    if (countButton() && !isSubmitting() && acceptsAnswers()) {
         countButton()->setEnabled(!questions.isEmpty());
     }
     updateCountButton();
@@ -102,9 +94,7 @@ void OlderSignAnswerController::countTime()
     }
     stopTimer();
     m_theRecTimeL->setText(QStringLiteral("(0s)"));
-    // The time-out takes effect whatever else is open.
-    closeOpenAlerts();
-    countdownDidEnd();
+    timeRanOut();
 }
 
 void OlderSignAnswerController::countdownDidEnd()
@@ -122,7 +112,7 @@ void OlderSignAnswerController::countdownDidEnd()
 
 void OlderSignAnswerController::nextQuestion()
 {
-    if (!m_questionsArrived || m_stepsDone || isSubmitting() || stepCount() == 0) {
+    if (!m_questionsArrived || m_stepsDone || isSubmitting() || !acceptsAnswers() || stepCount() == 0) {
         return;
     }
     ++m_clickJiXuNum;

@@ -39,7 +39,6 @@ public:
     explicit OlderSignAnswerController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     void nextQuestion() override;                          // "继续"
     void backButtonAboutSelfBarTheAnswerVC() override;
@@ -55,6 +54,9 @@ public:
 
 protected:
     QString titleForPage(int) const override { return QStringLiteral("回答问题"); }
+    // The questions come once, at load, and the pages keep what was chosen on them when the
+    // camera closes over the screen.
+    bool startsAnewOnAppearance() const override { return false; }
     QWidget* countButtonView(UIButton* countButton) override;
     void updateCountButton() override;
     SignQuizPage* makePageForQuestion(int index, QWidget* parent) override;

@@ -89,8 +89,9 @@ void TchHisStdDetailSummaryController::batchChange(qint64 signStatus)
     if (rows.isEmpty()) return;
     QJsonArray updList;
     for (int row : rows) {
-        if (row < 0 || row >= m_statisticArray.size()) continue;
-        updList.append(QJsonObject{{"stdPlanId", m_statisticArray.at(row).stdPlanId.value_or(0)}, {"signStatus", signStatus}});
+        // A record without its plan id names nothing the server could change: it is left out.
+        if (row < 0 || row >= m_statisticArray.size() || !m_statisticArray.at(row).stdPlanId) continue;
+        updList.append(QJsonObject{{"stdPlanId", *m_statisticArray.at(row).stdPlanId}, {"signStatus", signStatus}});
     }
     if (updList.isEmpty()) return;
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);

@@ -117,8 +117,11 @@ void TchLessonSignListController::batchChange(qint64 signStatus)
     if (selected.isEmpty()) return;
     QJsonArray updList;
     for (const TchLessonSignRow& row : selected) {
-        updList.append(QJsonObject{{"stdPlanId", row.stdPlanId.value_or(0)}, {"signStatus", signStatus}});
+        // A record without its plan id names nothing the server could change: it is left out.
+        if (!row.stdPlanId) continue;
+        updList.append(QJsonObject{{"stdPlanId", *row.stdPlanId}, {"signStatus", signStatus}});
     }
+    if (updList.isEmpty()) return;
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<TchLessonSignListController> self(this);
     SignInSearchByStudnetHttpTool::studentTodaySignServerTheTopicWithUserId(

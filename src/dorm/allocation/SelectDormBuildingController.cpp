@@ -153,7 +153,8 @@ void SelectDormBuildingController::gotoMine()
                 return;
             }
             overlay->hideAnimated(true);
-            if (!self->navigationController()) return;
+            // The reply of a second tap finds the berth already open: it opens nothing more.
+            if (!self->navigationController() || self->navigationController()->topViewController() != self) return;
             const MyDormitoryRoom& mine = *result.myDormitoryRoom;
             // The room of the own berth, whatever building it lies in; its free and taken
             // counts are not known here.

@@ -1,3 +1,4 @@
+#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryCheckDetailViewController.h"
 
 #include "dorm/check/DormitoryServiceTool.h"
@@ -101,7 +102,7 @@ void TeacherDormitoryCheckDetailViewController::viewDidLoad()
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     }));
     setTitle(QStringLiteral("签到详情"));
-    if (navigationController()) navigationController()->navigationBar()->setShadowHidden(true);
+    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     m_signStatus = DormSignState::kAll;
     getTheDataFromDormitorySeverWith([self] {
         if (self && self->m_tableView) self->m_tableView->reloadData();
@@ -135,8 +136,8 @@ void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith
             self->getTheDataArr(students);
             if (self->m_tableView) self->m_tableView->reloadData();
             if (then) then();
-            // After a change its success alert is up: the empty tab then speaks for itself.
-            if (self->m_arrayDataSource.isEmpty() && !self->presentedViewController()) AlertUtil::alert(kDetailEmpty, self);
+            // After a change its success alert may be up: this one waits for it.
+            if (self->m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, self);
         },
         [self, hud](qint64, const QString& message) {
             if (hud) hud->hideAnimated(true);

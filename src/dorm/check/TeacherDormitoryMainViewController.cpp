@@ -1,3 +1,4 @@
+#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryMainViewController.h"
 
 #include "dorm/check/DormitoryServiceTool.h"
@@ -45,8 +46,8 @@ void TeacherDormitoryMainViewController::viewDidLoad()
     setTitle(QStringLiteral("寝室签到"));
     if (navigationController()) {
         navigationController()->navigationBar()->setTranslucent(false);
-        navigationController()->navigationBar()->setShadowHidden(true);
     }
+    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryMainViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

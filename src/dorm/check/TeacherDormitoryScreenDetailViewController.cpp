@@ -1,3 +1,4 @@
+#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryScreenDetailViewController.h"
 
 #include "dorm/check/DormDateWheel.h"
@@ -40,7 +41,7 @@ void TeacherDormitoryScreenDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("寝室签到"));
-    if (navigationController()) navigationController()->navigationBar()->setShadowHidden(true);
+    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryScreenDetailViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

@@ -1,3 +1,4 @@
+#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 
 #include "foundation/store/CommonCacheService.h"
@@ -29,7 +30,7 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("选择签到范围"));
-    if (navigationController()) navigationController()->navigationBar()->setShadowHidden(true);
+    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryScreenTheSignRangeDetailViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

@@ -1,3 +1,4 @@
+#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryStartingCheckViewController.h"
 
 #include "dorm/check/DormDateWheel.h"
@@ -64,7 +65,7 @@ void TeacherDormitoryStartingCheckViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(isEdit() ? QStringLiteral("编辑签到") : QStringLiteral("发起签到"));
-    if (navigationController()) navigationController()->navigationBar()->setShadowHidden(true);
+    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryStartingCheckViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

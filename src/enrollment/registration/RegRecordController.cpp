@@ -108,7 +108,8 @@ void RegRecordController::gotoWriteStdInfoController()
     WelcomeNewsHttpTool::isAllowUpdRegInfo(
         *m_stdId,
         [self] {
-            if (!self || !self->navigationController()) return;
+            // The reply of a second tap finds the form already open: it opens nothing more.
+            if (!self || !self->navigationController() || self->navigationController()->topViewController() != self) return;
             auto* form = new WriteStdInfoController();
             // A copy: the form never writes into the record shown here.
             form->setStdWholeInfo(self->m_stdWholeInfo);

@@ -666,9 +666,10 @@ void WriteStdInfoController::showDistPicker()
         const DistRows rows = distRows(self->provinces(), self->m_stdWholeInfo.domicileDistId);
         wheel->reloadAllComponents();
         if (wheel->numberOfRowsInComponent(0) == 0) return;
-        wheel->selectRow(rows.province, 0, true);
+        // At once: the city column reads the province row, and an animated move sets it only at its end.
+        wheel->selectRow(rows.province, 0, false);
         wheel->reloadComponent(1);
-        if (wheel->numberOfRowsInComponent(1) > 0) wheel->selectRow(rows.city, 1, true);
+        if (wheel->numberOfRowsInComponent(1) > 0) wheel->selectRow(rows.city, 1, false);
     });
 }
 

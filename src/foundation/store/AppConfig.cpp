@@ -20,6 +20,7 @@ AppConfig::AppConfig()
 }
 
 QString AppConfig::defaultBaseUrl() { return QStringLiteral("http://127.0.0.1:8866/"); }
+QString AppConfig::defaultChatRelayUrl() { return QStringLiteral("ws://127.0.0.1:8867/"); }
 QString AppConfig::defaultLoginPublicKey() { return QString::fromLatin1(kDevLoginPublicKeyPem); }
 // Eight digits, then eight lower-case letters, as the stored settings expect.
 QString AppConfig::defaultSettingsKey() { return QStringLiteral("20161108qvstuaff"); }
@@ -40,11 +41,15 @@ bool isToken(const QString& s)
     return re.match(s).hasMatch();
 }
 
-bool isHttpUrl(const QString& url)
+bool hasScheme(const QString& url, QLatin1String plain, QLatin1String secure)
 {
     const QUrl parsed(url);
-    return parsed.isValid() && !parsed.host().isEmpty()
-        && (parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https"));
+    return parsed.isValid() && !parsed.host().isEmpty() && (parsed.scheme() == plain || parsed.scheme() == secure);
+}
+
+bool isHttpUrl(const QString& url)
+{
+    return hasScheme(url, QLatin1String("http"), QLatin1String("https"));
 }
 
 bool isEngineName(const QString& s)
@@ -60,6 +65,7 @@ void AppConfig::resetToDefaults()
     PictureUrl::setServerBaseUrl(QUrl(defaultBaseUrl()));
     QMutexLocker lock(&m_mutex);
     m_baseUrl = defaultBaseUrl();
+    m_chatRelayUrl = defaultChatRelayUrl();
     m_loginPublicKey = defaultLoginPublicKey();
     m_settingsKey = defaultSettingsKey();
     m_trustedOrigins.clear();
@@ -105,6 +111,7 @@ void AppConfig::loadFile(const QString& path)
     } kitSettings[] = {{"maps/apiKey", &AppConfig::setMapsApiKey},
                        {"maps/cloudTableId", &AppConfig::setMapsCloudTableId},
                        {"maps/serviceUrl", &AppConfig::setMapsServiceUrl},
+                       {"chat/relayUrl", &AppConfig::setChatRelayUrl},
                        {"chat/customerServiceId", &AppConfig::setCustomerServiceId},
                        {"location/source", &AppConfig::setLocationSource},
                        {"speech/engine", &AppConfig::setSpeechEngine},
@@ -129,6 +136,10 @@ void AppConfig::applyArguments(const QStringList& arguments)
     const qsizetype i = arguments.indexOf(QStringLiteral("--server"));
     if (i >= 0 && i + 1 < arguments.size()) {
         setBaseUrl(arguments.at(i + 1));
+    }
+    const qsizetype chat = arguments.indexOf(QStringLiteral("--chat"));
+    if (chat >= 0 && chat + 1 < arguments.size() && !setChatRelayUrl(arguments.at(chat + 1))) {
+        qWarning("--chat wants a ws:// or wss:// address; the relay stays %s", qPrintable(chatRelayUrl()));
     }
 }
 
@@ -156,6 +167,21 @@ void AppConfig::setBaseUrl(const QString& url)
         m_baseUrl = base;
     }
     PictureUrl::setServerBaseUrl(QUrl(base));
+}
+
+QString AppConfig::chatRelayUrl() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_chatRelayUrl;
+}
+
+bool AppConfig::setChatRelayUrl(const QString& url)
+{
+    const QString trimmed = url.trimmed();
+    if (!hasScheme(trimmed, QLatin1String("ws"), QLatin1String("wss"))) return false;
+    QMutexLocker lock(&m_mutex);
+    m_chatRelayUrl = trimmed;
+    return true;
 }
 
 QString AppConfig::loginPublicKey() const

@@ -1,7 +1,8 @@
 #pragma once
-// The installation's settings: where the server is, the server's public login key, the key
-// that enciphers the settings store, the web origins trusted with the session token, and the
-// maps, location and speech kits' settings, the customer service's chat account (config file only: no screen offers them).
+// The installation's settings: where the server and its chat relay are, the server's public
+// login key, the key that enciphers the settings store, the web origins trusted with the
+// session token, and the maps, location and speech kits' settings, the customer service's chat
+// account (config file only: no screen offers them).
 // They are read from a config file (INI) and the command line; defaults point at the local
 // development server.
 #include <QMutex>
@@ -16,13 +17,15 @@ public:
     AppConfig& operator=(const AppConfig&) = delete;
 
     static QString defaultBaseUrl();       // "http://127.0.0.1:8866/"
+    static QString defaultChatRelayUrl();  // "ws://127.0.0.1:8867/"
     static QString defaultLoginPublicKey(); // the development server's key
     static QString defaultSettingsKey();
     static QString defaultConfigPath();
 
     // Reads the config file (missing keys keep their values; a damaged file changes nothing).
     void loadFile(const QString& path);
-    // Applies "--config PATH" (read first) and "--server URL" from the arguments.
+    // Applies "--config PATH" (read first), "--server URL" and "--chat URL" from the arguments
+    // (a malformed URL is refused with a warning).
     void applyArguments(const QStringList& arguments);
     // The config file applyArguments() read (or would have read), for the kits' own sections.
     QString configPath() const;
@@ -30,6 +33,9 @@ public:
 
     QString baseUrl() const;               // always ends in "/"
     void setBaseUrl(const QString& url);
+    // [chat] relayUrl: the chat relay, ws:// or wss:// with a host; anything else is refused.
+    QString chatRelayUrl() const;
+    bool setChatRelayUrl(const QString& url);
     QString loginPublicKey() const;
     void setLoginPublicKey(const QString& pem);
     QString settingsKey() const;
@@ -70,6 +76,7 @@ private:
     AppConfig();
     mutable QMutex m_mutex;
     QString m_baseUrl;
+    QString m_chatRelayUrl;
     QString m_loginPublicKey;
     QString m_settingsKey;
     QStringList m_trustedOrigins;

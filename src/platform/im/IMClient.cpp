@@ -65,7 +65,7 @@ public:
     // Settings: written from any thread, read on the client's thread.
     mutable QMutex configMutex;
     QString appKey;
-    QUrl serverUrl = IMClient::defaultServerUrl();
+    QUrl serverUrl;            // none until the app sets it
     QString deviceToken;
     IMConnectionStatusDelegate* statusDelegate = nullptr;
     IMReceiveMessageDelegate* receiveDelegate = nullptr;
@@ -79,9 +79,9 @@ public:
 
     // Connection state (client thread only).
     std::unique_ptr<IMTransport> transport;
+    bool ownTransport = false;   // made here for serverUrl (not handed in)
     QString token;
     bool authenticated = false;
-    bool everConnected = false;   // a drop after this is followed by reconnection
     bool wantConnection = false;
     int reconnectDelayMs = 1000;
     QTimer* authTimer = nullptr;
@@ -167,12 +167,25 @@ public:
             }
             return;
         }
-        if (!transport) {
-            setTransport(std::make_unique<IMWebSocketTransport>(config(&Core::serverUrl)));
+        if (!transport || ownTransport) {
+            // The relay's address may have changed since the last connection.
+            const QUrl url = config(&Core::serverUrl);
+            const QString scheme = url.scheme();
+            if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss"))) {
+                reportStatus(IMConnectionStatusUnconnected);
+                if (callbacks.error) {
+                    callbacks.error(IMErrorInvalidParameter);
+                }
+                return;
+            }
+            const auto* current = dynamic_cast<IMWebSocketTransport*>(transport.get());
+            if (!current || current->url() != url) {
+                setTransport(std::make_unique<IMWebSocketTransport>(url));
+            }
+            ownTransport = true;
         }
         transport->close();
         authenticated = false;
-        everConnected = false;
         token = newToken;
         wantConnection = true;
         reconnectDelayMs = 1000;
@@ -216,19 +229,45 @@ public:
         transport->close();
         authenticated = false;
         failPendingSends(IMErrorNetworkUnavailable);
-        if (pendingConnect) {
+        if (reason == kBadAnswer) {
+            // Trying again would meet the same answer.
             wantConnection = false;
             reportStatus(IMConnectionStatusUnconnected);
-            finishConnectWithError(reason == QLatin1String("timeout") ? IMErrorTimeout : IMErrorNetworkUnavailable);
+            finishConnectWithError(IMErrorServerRejected);
             return;
         }
         if (!wantConnection) {
             return;
         }
+        // Unreachable or silent, before the first connection as after a drop: the relay is
+        // tried again, further and further apart. A connect call under way stays under way,
+        // so that the token's answer (accepted or refused) still reaches its caller.
         reportStatus(IMConnectionStatusNetworkUnavailable);
         reconnectTimer->start(reconnectDelayMs);
         reconnectDelayMs = qMin(reconnectDelayMs * 2, 32000);
     }
+
+    // Opens the user's store unless it is open already (from any thread: at log-in on the
+    // caller's, after an accepted token on the client's); the user becomes the current one.
+    bool openStoreFor(const QString& safeId)
+    {
+        bool opened = false;
+        {
+            QMutexLocker switching(&storeSwitchMutex);
+            if (store.isOpen() && config(&Core::userId) == safeId) {
+                return true;
+            }
+            opened = store.open(AppPaths::documentPath(QStringLiteral("IMMessages_%1.sqlite").arg(safeId)));
+            QMutexLocker lock(&configMutex);
+            userId = safeId;
+        }
+        // Lists and badges read the new user's store.
+        NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
+        return opened;
+    }
+    QMutex storeSwitchMutex;
+
+    static inline const QString kBadAnswer = QStringLiteral("bad answer");
 
     void onAuthenticated(const QString& id)
     {
@@ -236,19 +275,11 @@ public:
         const QString safeId = safeName(id);
         if (safeId.isEmpty()) {
             // The relay named a user we cannot keep a store for; treat it as a broken answer.
-            onChannelLost(QStringLiteral("bad answer"));
+            onChannelLost(kBadAnswer);
             return;
         }
-        const bool sameUser = store.isOpen() && config(&Core::userId) == safeId;
-        if (!sameUser) {
-            store.open(AppPaths::documentPath(QStringLiteral("IMMessages_%1.sqlite").arg(safeId)));
-        }
-        {
-            QMutexLocker lock(&configMutex);
-            userId = safeId;
-        }
+        openStoreFor(safeId);
         authenticated = true;
-        everConnected = true;
         reconnectDelayMs = 1000;
         reportStatus(IMConnectionStatusConnected);
         if (auto pending = std::exchange(pendingConnect, std::nullopt); pending && pending->success) {
@@ -586,11 +617,6 @@ public:
     }
 };
 
-QUrl IMClient::defaultServerUrl()
-{
-    return QUrl(QStringLiteral("ws://127.0.0.1:8867/"));
-}
-
 IMClient& IMClient::getInstance()
 {
     static IMClient* client = [] {
@@ -672,8 +698,10 @@ void IMClient::setTransport(std::unique_ptr<IMTransport> transport)
     }
     Core* core = m_core;
     IMTransport* raw = transport.release();
-    QMetaObject::invokeMethod(core, [core, raw] { core->setTransport(std::unique_ptr<IMTransport>(raw)); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(core, [core, raw] {
+        core->setTransport(std::unique_ptr<IMTransport>(raw));
+        core->ownTransport = false;
+    }, Qt::BlockingQueuedConnection);
 }
 
 void IMClient::setDeviceToken(const QString& deviceToken)
@@ -728,6 +756,12 @@ void IMClient::setTimeout(int msec)
 {
     QMutexLocker lock(&m_core->configMutex);
     m_core->timeoutMs = qMax(1, msec);
+}
+
+bool IMClient::openMessageStore(const QString& userId)
+{
+    const QString safeId = safeName(userId);
+    return !safeId.isEmpty() && m_core->openStoreFor(safeId);
 }
 
 void IMClient::connectWithToken(const QString& token, ConnectSuccess success, TokenIncorrect tokenIncorrect,

@@ -62,13 +62,12 @@ public:
         LocalNotificationNever,
     };
 
-    // Default address of the chat relay (the development server's relay).
-    static QUrl defaultServerUrl();
     // The shared client of the app.
     static IMClient& getInstance();
     static QString conversationTypeText(int conversationType);
 
-    // A client with its own thread; without a transport it speaks WebSocket to serverUrl().
+    // A client with its own thread; without a transport it speaks WebSocket to serverUrl(),
+    // which the app sets from its configuration (a client without one cannot connect).
     explicit IMClient(std::unique_ptr<IMTransport> transport = nullptr, QObject* parent = nullptr);
     ~IMClient() override;
     IMClient(const IMClient&) = delete;
@@ -99,7 +98,16 @@ public:
     // Milliseconds to wait for the relay's answer to a connect or a send (default 10000).
     void setTimeout(int msec);
 
-    // Connection. Exactly one of the three callbacks is called for each call.
+    // The user's message store, opened at log-in whatever the connection: what the user sends
+    // is kept (and failed) even while the relay cannot be reached, and what was kept shows.
+    // False for an id that cannot name a file, or a store file that cannot be opened. A
+    // connection that the relay accepts for another user switches to that user's store.
+    bool openMessageStore(const QString& userId);
+
+    // Connection. Exactly one of the three callbacks is called for each call. While the relay
+    // cannot be reached (or does not answer), the client keeps trying, further and further
+    // apart (up to 32 seconds), and the call ends only when the relay answers the token, the
+    // call is replaced by a newer one, or the client disconnects.
     void connectWithToken(const QString& token, ConnectSuccess success, TokenIncorrect tokenIncorrect,
                           ErrorBlock error);
     // Ends the connection (no reconnection); the status becomes IMConnectionStatusSignOut.

@@ -155,6 +155,10 @@ bool IMMessageStore::open(const QString& path, QString* error)
     // up to the last flush of the log and never a half-written one.
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
+    // A message still sending when its store was last closed will never be answered: it failed,
+    // and shows so, to be sent again.
+    static_assert(IMSentStatusFailed == 20 && IMSentStatusSending == 10 && IMMessageDirectionSend == 1);
+    exec("UPDATE im_message SET sent_status = 20 WHERE direction = 1 AND sent_status = 10");
     m_path = path;
     reloadUnreadCounts();
     return true;

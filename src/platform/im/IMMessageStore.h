@@ -25,7 +25,8 @@ public:
     IMMessageStore(const IMMessageStore&) = delete;
     IMMessageStore& operator=(const IMMessageStore&) = delete;
 
-    // Opens (creating when missing) the store file; closes a store that was open.
+    // Opens (creating when missing) the store file; closes a store that was open. Own messages
+    // left sending by an earlier run (never answered) become failed, so they can be sent again.
     bool open(const QString& path, QString* error = nullptr);
     void close();
     bool isOpen() const;

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/MediaDecoding.h"
+#include "platform/media/PictureFileDialog.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -160,9 +161,8 @@ void CameraViewController::chooseScene(bool cancelWhenNone)
     if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::homePath();
     }
-    auto* dialog = new QFileDialog(view(), QStringLiteral("选择拍摄的画面"), folder,
-                                   QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.webp)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = PictureFileDialog::create(view(), QStringLiteral("选择拍摄的画面"), folder,
+                                             QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.webp)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     QPointer<CameraViewController> self(this);
     auto chosen = std::make_shared<bool>(false);

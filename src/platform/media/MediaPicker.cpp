@@ -4,6 +4,7 @@
 #include "platform/media/CameraViewController.h"
 #include "platform/media/MediaDecoding.h"
 #include "platform/media/PhotoAlbumViewController.h"
+#include "platform/media/PictureFileDialog.h"
 #include "platform/store/AppPaths.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
@@ -110,8 +111,8 @@ void choose(QWidget* parent, MediaSource source, int maxCount, MediaPicker::Imag
         });
         return;
     }
-    auto* dialog = new QFileDialog(parent, source == MediaSource::Camera ? QStringLiteral("拍照") : QStringLiteral("相册"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = PictureFileDialog::create(parent, source == MediaSource::Camera ? QStringLiteral("拍照") : QStringLiteral("相册"),
+                                             QString(), QString());
     dialog->setFileMode(maxCount > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.heic)"));
     dialog->setDirectory(QDir::homePath());
@@ -322,12 +323,33 @@ void MediaPicker::presentCamera(UIViewController* presenter, const CameraOptions
         cameraProvider = g_cameraProvider;
     }
     if (cameraProvider) {
-        Dispatch::mainAsync([cameraProvider, done, cancelled] {
+        // The test camera behaves as the camera screen does towards its caller: a screen is
+        // presented over it (the caller disappears and, at the end, appears again), and it is
+        // closed before the caller hears of the shot or the cancel.
+        QPointer<UIViewController> shown;
+        if (presenter) {
+            auto* screen = new UIViewController;
+            screen->setTitle(QStringLiteral("相机"));
+            presenter->presentViewController(screen, true);
+            if (presenter->presentedViewController() != screen) {
+                cancelLater();
+                return;
+            }
+            shown = screen;
+        }
+        Dispatch::mainAsync([cameraProvider, done, cancelled, shown] {
             const std::optional<CameraShot> shot = cameraProvider();
-            if (shot && !shot->image.isNull()) {
-                done(shot->image, shot->orientation);
-            } else if (cancelled) {
-                cancelled();
+            auto answer = [shot, done, cancelled] {
+                if (shot && !shot->image.isNull()) {
+                    done(shot->image, shot->orientation);
+                } else if (cancelled) {
+                    cancelled();
+                }
+            };
+            if (shown && shown->presentingViewController()) {
+                shown->dismissViewControllerAnimated(true, answer);
+            } else {
+                answer();
             }
         });
         return;

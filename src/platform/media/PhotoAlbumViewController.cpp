@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/MediaDecoding.h"
+#include "platform/media/PictureFileDialog.h"
 #include "platform/store/AppPaths.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -159,9 +160,8 @@ void PhotoAlbumViewController::viewDidLoad()
     m_addButton->setTitleColor(kTheme);
     m_addButton->setTitleFont(UIFont::systemFontOfSize(16));
     m_addButton->addTarget(this, [this] {
-        auto* dialog = new QFileDialog(view(), QStringLiteral("添加照片"), QDir::homePath(),
-                                       QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto* dialog = PictureFileDialog::create(view(), QStringLiteral("添加照片"), QDir::homePath(),
+                                                 QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
         dialog->setFileMode(QFileDialog::ExistingFiles);
         QPointer<PhotoAlbumViewController> self(this);
         connect(dialog, &QFileDialog::filesSelected, this, [self](const QStringList& files) {

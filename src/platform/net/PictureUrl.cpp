@@ -51,7 +51,7 @@ void allowLocalFolder(const QString& folder)
         state().folders.append(canonical);
 }
 
-QUrl resolve(const QUrl& url)
+QUrl resolveRemote(const QUrl& url)
 {
     if (url.isEmpty() || !url.isValid())
         return {};
@@ -64,17 +64,22 @@ QUrl resolve(const QUrl& url)
         const QUrl resolved = base.resolved(url);
         return isHttp(resolved) ? resolved : QUrl();
     }
-    if (isHttp(url))
-        return url;
-    if (url.isLocalFile()) {
-        const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
-        if (file.isEmpty())
-            return {};
-        QMutexLocker lock(&state().mutex);
-        for (const QString& folder : std::as_const(state().folders))
-            if (file.startsWith(folder + QLatin1Char('/')))
-                return QUrl::fromLocalFile(file);
-    }
+    return isHttp(url) ? url : QUrl();
+}
+
+QUrl resolve(const QUrl& url)
+{
+    if (url.isEmpty() || !url.isValid())
+        return {};
+    if (!url.isLocalFile())
+        return resolveRemote(url);
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    if (file.isEmpty())
+        return {};
+    QMutexLocker lock(&state().mutex);
+    for (const QString& folder : std::as_const(state().folders))
+        if (file.startsWith(folder + QLatin1Char('/')))
+            return QUrl::fromLocalFile(file);
     return {};
 }
 

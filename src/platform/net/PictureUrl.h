@@ -22,4 +22,7 @@ void allowLocalFolder(const QString& folder);
 // The URL to fetch for `url`, or an empty URL when it must not be fetched.
 QUrl resolve(const QUrl& url);
 bool isFetchable(const QUrl& url);
+// Like resolve() without local files: the http(s) URL for `url` (a relative path against the
+// server's base URL), or an empty URL. Pages named by outside data load only from it.
+QUrl resolveRemote(const QUrl& url);
 } // namespace PictureUrl

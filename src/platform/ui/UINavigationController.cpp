@@ -181,8 +181,8 @@ QWidget* UINavigationBar::widgetFor(UIBarButtonItem* item)
     return b;
 }
 
-void UINavigationBar::showItem(UINavigationItem* item, const QString& backTitle, bool showBack,
-                               std::function<void()> backAction)
+void UINavigationBar::showItem(UINavigationItem* item, const QString& backTitle, bool backMayShorten,
+                               bool showBack, std::function<void()> backAction)
 {
     // Take back the custom views of the item shown before; they belong to their items.
     for (QWidget* w : std::as_const(m_leftWidgets) + m_rightWidgets) {
@@ -216,6 +216,8 @@ void UINavigationBar::showItem(UINavigationItem* item, const QString& backTitle,
         b->setTitleFont(UIFont::systemFontOfSize(16));
         b->setContentHorizontalAlignment(Qt::AlignLeft);
         b->addTarget(this, [backAction] { backAction(); });
+        if (backMayShorten && b->sizeHint().width() > backButtonRoom(item))
+            b->setTitle(QStringLiteral("返回"));
         b->resize(qMax(60, b->sizeHint().width()), kItemHeight);
         b->show();
         m_ownWidgets << b;
@@ -234,12 +236,21 @@ void UINavigationBar::showItem(UINavigationItem* item, const QString& backTitle,
         m_titleView = tv;
     }
     QPointer<UINavigationItem> guard(item);
-    m_itemConn = connect(item, &UINavigationItem::changed, this, [this, guard, backTitle, showBack, backAction] {
+    m_itemConn = connect(item, &UINavigationItem::changed, this, [this, guard, backTitle, backMayShorten, showBack, backAction] {
         if (guard && guard == m_item)
-            showItem(guard, backTitle, showBack && guard->leftBarButtonItems().isEmpty() && !guard->hidesBackButton(),
-                     backAction);
+            showItem(guard, backTitle, backMayShorten,
+                     showBack && guard->leftBarButtonItems().isEmpty() && !guard->hidesBackButton(), backAction);
     });
     relayout();
+}
+
+int UINavigationBar::backButtonRoom(const UINavigationItem* item) const
+{
+    // The title stays centred on the bar: the back button has the half left of it.
+    const int barWidth = width() > 0 ? width() : UIMetrics::kScreenWidth;
+    const int titleWidth = item->titleView() ? item->titleView()->width()
+                                             : QFontMetrics(m_titleFont).horizontalAdvance(item->title());
+    return (barWidth - titleWidth) / 2 - 8 - 6;
 }
 
 void UINavigationBar::relayout()
@@ -280,6 +291,8 @@ struct UINavigationController::Transition {
     QPointer<UIViewController> from, to;
     QList<QPointer<UIViewController>> removed;
     bool appearance = false;
+    bool forward = false;
+    bool sliding = false;   // the animation runs (the screens' own hooks have been called)
     bool done = false;
 };
 
@@ -393,20 +406,27 @@ void UINavigationController::refreshBar()
         return;
     UIViewController* top = topViewController();
     if (!top) {
-        m_bar->showItem(nullptr, {}, false, {});
+        m_bar->showItem(nullptr, {}, false, false, {});
         return;
     }
     const auto vcs = viewControllers();
     UINavigationItem* item = top->navigationItem();
+    // The back button names the screen below (its own back item, else its title), as the
+    // phone does; a title too long for the bar gives way to "返回".
     QString backTitle = QStringLiteral("返回");
+    bool mayShorten = false;
     if (vcs.size() > 1) {
         UIViewController* below = vcs[vcs.size() - 2];
-        if (UIBarButtonItem* back = below->navigationItem()->backBarButtonItem())
+        if (UIBarButtonItem* back = below->navigationItem()->backBarButtonItem()) {
             backTitle = back->title();
+        } else if (!below->navigationItem()->title().isEmpty()) {
+            backTitle = below->navigationItem()->title();
+            mayShorten = true;
+        }
     }
     const bool showBack = vcs.size() > 1 && !item->hidesBackButton() && item->leftBarButtonItems().isEmpty();
     QPointer<UINavigationController> self(this);
-    m_bar->showItem(item, backTitle, showBack, [self] {
+    m_bar->showItem(item, backTitle, mayShorten, showBack, [self] {
         if (self)
             self->popViewControllerAnimated(true);
     });
@@ -432,6 +452,7 @@ void UINavigationController::setViewControllers(const QList<UIViewController*>& 
         if (!vc)
             continue;
         vc->setParentVC(this);
+        vc->m_bottomBarHiddenWhenPushed = !m_stack.isEmpty() && (hidesBottomBar() || vc->hidesBottomBarWhenPushed());
         m_stack << vc;
     }
     transition(oldTop, topViewController(), true, animated && oldTop, removed);
@@ -441,12 +462,31 @@ void UINavigationController::pushViewController(UIViewController* vc, bool anima
 {
     if (!vc || m_stack.contains(QPointer<UIViewController>(vc)))
         return;
+    // One tap, one screen: while a push slides in, a second one (a double tap, or the second
+    // reply of a doubled request) is dropped, and so is the screen it brought.
+    if (m_transition && m_transition->forward && m_transition->sliding) {
+        if (!vc->parent())
+            vc->deleteLater();
+        return;
+    }
     if (m_transition)
         finishTransition();
     UIViewController* from = topViewController();
     vc->setParentVC(this);
+    // The bar stays as it was when this screen came: a screen that clears its own flag after
+    // pushing another one does not bring the tab bar back when it is returned to.
+    vc->m_bottomBarHiddenWhenPushed = hidesBottomBar() || vc->hidesBottomBarWhenPushed();
     m_stack << vc;
     transition(from, vc, true, animated, {});
+}
+
+bool UINavigationController::hidesBottomBar() const
+{
+    const auto vcs = viewControllers();
+    for (int i = 0; i < vcs.size(); ++i)
+        if (vcs[i]->hidesBottomBarWhenPushed() || (i > 0 && vcs[i]->m_bottomBarHiddenWhenPushed))
+            return true;
+    return false;
 }
 
 UIViewController* UINavigationController::popViewControllerAnimated(bool animated)
@@ -507,7 +547,9 @@ void UINavigationController::transition(UIViewController* from, UIViewController
     t->to = to;
     t->removed = removed;
     t->appearance = inView;
+    t->forward = forward;
     m_transition = t;
+    setTakesInput(false);
     // Loading the screen may hide a bar (a chat hides the tab bar as it loads): the frame is
     // taken afterwards.
     QWidget* tv = to ? to->view() : nullptr;
@@ -536,10 +578,21 @@ void UINavigationController::transition(UIViewController* from, UIViewController
         if (self && self->m_transition == t)
             self->finishTransition();
     };
+    t->sliding = true;
     if (forward)
         UIAnimation::slide(to->view(), QPoint(cr.width(), 0), QPoint(0, 0), kPushMs, finish);
     else
         UIAnimation::slide(from->view(), QPoint(0, 0), QPoint(cr.width(), 0), kPushMs, finish);
+}
+
+void UINavigationController::setTakesInput(bool takes)
+{
+    // Taps that land while screens slide belong to neither of them (as on the phone, where the
+    // window takes no touches during a transition).
+    if (m_content)
+        m_content->setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
+    if (m_bar)
+        m_bar->setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
 }
 
 void UINavigationController::finishTransition()
@@ -548,6 +601,7 @@ void UINavigationController::finishTransition()
     if (!t)
         return;
     m_transition = nullptr;
+    setTakesInput(true);
     if (t->to && t->to->isViewLoaded())
         t->to->view()->move(0, 0);
     if (t->from && t->from->isViewLoaded() && t->from != t->to) {

@@ -62,8 +62,9 @@ protected:
 
 private:
     friend class UINavigationController;
-    void showItem(UINavigationItem* item, const QString& backTitle, bool showBack,
+    void showItem(UINavigationItem* item, const QString& backTitle, bool backMayShorten, bool showBack,
                   std::function<void()> backAction);
+    int backButtonRoom(const UINavigationItem* item) const;
     void relayout();
     QWidget* widgetFor(UIBarButtonItem* item);
     QPointer<UINavigationItem> m_item;
@@ -103,6 +104,10 @@ public:
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
     bool isInTransition() const { return m_transition != nullptr; }
+    // Whether the tab bar is hidden under this stack: a screen in it hides it, by its flag now
+    // or by the state the bar was in when the screen was pushed (only the root's flag is read
+    // live alone, so a root screen may set it around a push and clear it again).
+    bool hidesBottomBar() const;
 
     void loadView() override;
     UIStatusBarStyle preferredStatusBarStyle() const override;
@@ -115,6 +120,7 @@ private:
     void transition(UIViewController* from, UIViewController* to, bool forward, bool animated,
                     QList<QPointer<UIViewController>> removed);
     void finishTransition();
+    void setTakesInput(bool takes);
     void layoutContent();
     void refreshBar();
     void notifyTabBar();

@@ -7,8 +7,9 @@
 //   navigationItem()->setRightBarButtonItem(new UIBarButtonItem(myButton));   // custom view
 //   navigationItem()->setTitleView(segmentedControl);
 // The navigation item owns its bar button items; a bar button item owns its custom view.
-// Without a left item, a screen that is not the root shows a back button ("<" picture and the
-// title of backBarButtonItem() of the screen below, else "返回") that pops it.
+// Without a left item, a screen that is not the root shows a back button that pops it: the "<"
+// picture and the title of backBarButtonItem() of the screen below, else that screen's title
+// ("返回" when it has none or when it would not fit beside the centred title).
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>

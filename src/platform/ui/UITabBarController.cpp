@@ -239,11 +239,8 @@ QList<UIViewController*> UITabBarController::childrenInView() const
 void UITabBarController::updateTabBarVisibility()
 {
     bool hide = false;
-    if (auto* nav = qobject_cast<UINavigationController*>(selectedViewController())) {
-        for (UIViewController* vc : nav->viewControllers())
-            if (vc->hidesBottomBarWhenPushed())
-                hide = true;
-    }
+    if (auto* nav = qobject_cast<UINavigationController*>(selectedViewController()))
+        hide = nav->hidesBottomBar();
     m_tabBarHidden = hide;
     layoutContent();
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/UIWindow.h"
 #include <QEvent>
 #include <QPalette>
+#include <QTimer>
 
 namespace {
 constexpr int kModalMs = 300;
@@ -191,17 +192,88 @@ UIViewController* UIViewController::presentingViewController() const
     return presentationContext()->m_presenting;
 }
 
+QList<UIViewController*> UIViewController::pendingPresentations() const
+{
+    QList<UIViewController*> out;
+    for (const Pending& p : m_pending)
+        if (p.vc)
+            out << p.vc.data();
+    return out;
+}
+
+bool UIViewController::isInViewHierarchy() const
+{
+    const UIViewController* vc = this;
+    while (UIViewController* parent = vc->m_parentVC) {
+        // A popped screen keeps its parent until its transition has ended; a covered one keeps
+        // it for good: only the top of the stack (or the selected tab) is in the view.
+        if (auto* nav = qobject_cast<UINavigationController*>(parent)) {
+            if (nav->topViewController() != vc)
+                return false;
+        } else if (auto* tabs = qobject_cast<UITabBarController*>(parent)) {
+            if (tabs->selectedViewController() != vc)
+                return false;
+        } else if (!parent->childrenInView().contains(const_cast<UIViewController*>(vc))) {
+            return false;
+        }
+        vc = parent;
+    }
+    if (vc->m_presenting)
+        return vc->m_presenting->presentedViewController() == vc && vc->m_presenting->isInViewHierarchy();
+    if (!vc->isViewLoaded())
+        return false;
+    // A screen's view can outlive its removal for a moment (deleted later): the context counts
+    // only while it is the window's root.
+    UIWindow* win = UIWindow::windowOf(vc->m_view);
+    return win && win->rootViewController() == vc;
+}
+
 void UIViewController::presentViewController(UIViewController* vc, bool animated,
                                              std::function<void()> completion)
 {
     if (!vc)
         return;
     UIViewController* ctx = presentationContext();
-    UIWindow* win = ctx->isViewLoaded() ? UIWindow::windowOf(ctx->view()) : nullptr;
-    if (ctx->m_presented || !win || vc->m_presenting || vc == ctx) {
-        qWarning("UIViewController: cannot present %s from %s (not in a window or already presenting)",
-                 vc->metaObject()->className(), metaObject()->className());
+    if (vc->m_presenting || vc == ctx || ctx->m_presented == vc) {
+        qWarning("UIViewController: %s is already presented", vc->metaObject()->className());
+        return;
+    }
+    // A reply that reaches a screen which has left shows nothing there.
+    if (!isInViewHierarchy()) {
         if (!vc->parent())
+            vc->deleteLater();
+        return;
+    }
+    if (ctx->m_presented || !ctx->m_pending.isEmpty()) {
+        vc->setParent(ctx);
+        ctx->m_pending.append({vc, this, animated, std::move(completion)});
+        if (!ctx->m_presented)   // what was up went without a dismissal: the line moves on
+            ctx->presentPending();
+        return;
+    }
+    presentNow(ctx, vc, animated, std::move(completion));
+}
+
+void UIViewController::presentPending()
+{
+    while (!m_presented && !m_pending.isEmpty()) {
+        Pending next = m_pending.takeFirst();
+        if (!next.vc)
+            continue;
+        if (!next.requester || !next.requester->isInViewHierarchy()) {
+            next.vc->deleteLater();
+            continue;
+        }
+        presentNow(this, next.vc, next.animated, std::move(next.completion));
+    }
+}
+
+void UIViewController::presentNow(UIViewController* ctx, UIViewController* vc, bool animated,
+                                  std::function<void()> completion)
+{
+    UIWindow* win = ctx->isViewLoaded() ? UIWindow::windowOf(ctx->view()) : nullptr;
+    if (!win) {
+        if (!vc->parent() || vc->parent() == ctx)
             vc->deleteLater();
         return;
     }
@@ -280,6 +352,13 @@ void UIViewController::finishDismiss(UIViewController* target, bool full, std::f
             guardPresenter->endAppearanceTransition();
         if (completion)
             completion();
+        // What waited for this one comes next, once the handler that ran above has had its
+        // say (it may have popped the screen that asked, or presented something of its own).
+        if (guardPresenter)
+            QTimer::singleShot(0, guardPresenter.data(), [guardPresenter] {
+                if (guardPresenter)
+                    guardPresenter->presentPending();
+            });
     };
     QWidget* v = target->isViewLoaded() ? target->view() : nullptr;
     const bool animated = target->m_lastAnimated;

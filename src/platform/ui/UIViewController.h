@@ -72,13 +72,20 @@ public:
     UINavigationController* navigationController() const;
     UITabBarController* tabBarController() const;
 
-    // Modal presentation. Does nothing (with a warning) when this screen is not in a window or
-    // its context already presents a screen.
+    // Modal presentation. A screen that has left the view (popped, dismissed, covered by a pushed
+    // screen, an unselected tab) shows nothing: the presented screen is dropped. While its
+    // context already presents a screen (an alert), the new one waits and is shown once that one
+    // has been dismissed, if this screen is still in the view then.
     void presentViewController(UIViewController* vc, bool animated,
                                std::function<void()> completion = {});
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentedViewController() const;
     UIViewController* presentingViewController() const;
+    // Presentations waiting for the one shown now (in the order asked).
+    QList<UIViewController*> pendingPresentations() const;
+    // True while this screen is where its containers show it: the top of its navigation stack,
+    // the selected tab, up to a context that is in a window or presented.
+    bool isInViewHierarchy() const;
     UIModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
     void setModalPresentationStyle(UIModalPresentationStyle style) { m_modalStyle = style; }
 
@@ -112,12 +119,22 @@ private:
     void setParentVC(UIViewController* parent);
     UIViewController* presentationContext() const;
     void finishDismiss(UIViewController* presented, bool fullScreen, std::function<void()> completion);
+    void presentNow(UIViewController* ctx, UIViewController* vc, bool animated, std::function<void()> completion);
+    void presentPending();
+    struct Pending {
+        QPointer<UIViewController> vc;
+        QPointer<UIViewController> requester;
+        bool animated = false;
+        std::function<void()> completion;
+    };
+    QList<Pending> m_pending;
 
     QPointer<QWidget> m_view;
     QString m_title;
     UINavigationItem* m_navigationItem = nullptr;
     UITabBarItem* m_tabBarItem = nullptr;
     bool m_hidesBottomBarWhenPushed = false;
+    bool m_bottomBarHiddenWhenPushed = false;   // kept by the navigation controller
     bool m_loading = false;
     QPointer<UIViewController> m_parentVC;
     QList<QPointer<UIViewController>> m_children;

@@ -1,6 +1,8 @@
 #include "platform/web/WebView.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -11,6 +13,14 @@
 #include <QWebEngineView>
 
 namespace {
+
+// How long after the user's press or key a link or form still counts as their tap.
+constexpr qint64 kTapWindowMs = 1000;
+
+qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
 
 // One profile for every web view of the app, kept in memory only: pages leave no cookies,
 // caches or storage on disk.
@@ -47,6 +57,12 @@ bool WebView::isLoadableScheme(const QString& scheme)
     return loadable.contains(scheme.toLower());
 }
 
+bool WebView::isWebScheme(const QString& scheme)
+{
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
+        || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
 class WebViewPage : public QWebEnginePage {
 public:
     WebViewPage(WebView* owner, QWebEngineProfile* profile)
@@ -74,6 +90,9 @@ WebView::WebView(QWidget* parent)
     // Links of schemes WebEngine does not load itself (the app's own ones among them) reach
     // the hook whether or not the user tapped them; the hook decides.
     m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    // A page that fails stays empty: the screens show their own failed state, never the
+    // engine's English error page.
+    m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     m_view->setPage(m_page);
     layout->addWidget(m_view);
 
@@ -83,14 +102,39 @@ WebView::WebView(QWidget* parent)
         if (!isLoadableScheme(info.url().scheme())) {
             return;
         }
+        // A load the hook refused never happened for the screens.
+        if (!m_refusedUrl.isEmpty() && info.url() == m_refusedUrl) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                return;
+            }
+            m_refusedUrl.clear();
+            if (!m_loading) {
+                return;
+            }
+            // The engine ends the load under way in the name of the move it was refused (a
+            // page that moves itself while it loads): that page is shown, so its load is done.
+            m_loading = false;
+            m_loadOrigin = LoadOrigin::None;
+            m_loadTarget.clear();
+            emit loadFinished(info.status() != QWebEngineLoadingInfo::LoadFailedStatus);
+            return;
+        }
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             m_loading = true;
             emit loadStarted();
             return;
         }
         m_loading = false;
+        m_loadOrigin = LoadOrigin::None;
+        m_loadTarget.clear();
         emit loadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
     });
+    // The user's presses and keys reach the widget the engine draws into (made by the view,
+    // and made again when the page's renderer changes): watched to tell taps from scripts.
+    m_view->installEventFilter(this);
+    for (QWidget* child : m_view->findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
     connect(m_page, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &WebView::urlChanged);
 }
@@ -114,21 +158,81 @@ void WebView::setNavigationHook(NavigationHook hook)
     m_hook = std::move(hook);
 }
 
+bool WebView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_view) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                child->installEventFilter(this);
+            }
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd:
+    case QEvent::KeyPress:
+        m_lastInputMs = monotonicMs();
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool WebView::allowNavigation(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (!m_hook) {
-        return true;
+    const bool userGesture = m_lastInputMs >= 0 && monotonicMs() - m_lastInputMs <= kTapWindowMs
+        && (type == NavigationType::LinkClicked || type == NavigationType::FormSubmitted);
+    bool allowed = true;
+    if (m_hook) {
+        NavigationRequest request;
+        request.url = url;
+        request.scheme = url.scheme().toLower();
+        request.host = url.host().toLower();
+        request.type = type;
+        request.isMainFrame = isMainFrame;
+        request.pageUrl = m_page ? m_page->url() : QUrl();
+        request.userGesture = userGesture;
+        // The server redirects a load whose page is not shown yet; a redirect from the page
+        // shown is the page's own.
+        if (type == NavigationType::Redirect && isMainFrame && m_loadOrigin != LoadOrigin::None
+            && request.pageUrl != m_loadTarget) {
+            request.redirectedLoad = m_loadOrigin;
+        }
+        // A copy: the hook may replace itself while it runs.
+        const NavigationHook hook = m_hook;
+        allowed = hook(request);
     }
-    NavigationRequest request;
-    request.url = url;
-    request.scheme = url.scheme().toLower();
-    request.host = url.host().toLower();
-    request.type = type;
-    request.isMainFrame = isMainFrame;
-    request.pageUrl = m_page ? m_page->url() : QUrl();
-    // A copy: the hook may replace itself while it runs.
-    const NavigationHook hook = m_hook;
-    return hook(request);
+    if (isMainFrame && isLoadableScheme(url.scheme())) {
+        if (allowed) {
+            noteMainFrameLoad(url, type, userGesture);
+        } else {
+            m_refusedUrl = url;
+        }
+    }
+    return allowed;
+}
+
+void WebView::noteMainFrameLoad(const QUrl& url, NavigationType type, bool userGesture)
+{
+    if (url == m_refusedUrl) {
+        m_refusedUrl.clear();
+    }
+    switch (type) {
+    case NavigationType::LinkClicked:
+    case NavigationType::FormSubmitted: m_loadOrigin = userGesture ? LoadOrigin::Tap : LoadOrigin::None; break;
+    case NavigationType::Typed:
+    case NavigationType::BackForward:
+    case NavigationType::Reload: m_loadOrigin = LoadOrigin::App; break;
+    case NavigationType::Redirect:
+        if (m_page && m_page->url() == m_loadTarget) {
+            m_loadOrigin = LoadOrigin::None;   // the page shown moves itself
+        }
+        break;
+    case NavigationType::Other: m_loadOrigin = LoadOrigin::None; break;
+    }
+    m_loadTarget = url;
 }
 
 void WebView::setJavaScriptEnabled(bool enabled)

@@ -154,49 +154,70 @@ void AgainSignListViewController::makeTheTabUp() { load(Road::More); }
 
 void AgainSignListViewController::load(Road road)
 {
-    if (!isViewLoaded() || m_closing) {
+    if (!m_pager && isViewLoaded()) {
+        QPointer<AgainSignListViewController> self(this);
+        // The total is never read: the list pages on until a page brings nothing.
+        m_pager = createPager(PagerCore::Rules{int(kPageSize), 1, false}, [self](const PagerCore::Outcome& o) {
+            if (self) self->pageEnded(o);
+        });
+    }
+    if (!isViewLoaded() || m_closing || !m_pager) {
         if (m_myTableView) {
             m_myTableView->endRefreshing();
             m_myTableView->endLoadingMore();
         }
         return;
     }
-    const qint64 pageNo = road == Road::More ? m_pageNum + 1 : 1;
-    const quint64 request = ++m_listRequest;
-    QPointer<ProgressHUD> hud;
-    if (road == Road::More || (road == Road::First && m_look.firstPageOverlay)) {
-        hud = ProgressHUD::showHUDAddedTo(view(), true);
-        if (road == Road::More && !m_look.loadMoreOverlayText.isEmpty()) hud->setLabelText(m_look.loadMoreOverlayText);
+    switch (road) {
+    case Road::First:
+        if (m_look.firstPageOverlay) m_firstHuds.append(ProgressHUD::showHUDAddedTo(view(), true));
+        else m_firstHuds.append(QPointer<ProgressHUD>());
+        m_pager->firstLoad();
+        return;
+    case Road::Refresh:
+        m_pager->refresh();
+        return;
+    case Road::More:
+        // The overlay only for a page that is really asked for: the pager refuses a load-more
+        // while page 1 is on its way.
+        if (m_pager->hasMore() && !m_pager->firstPageOnItsWay() && !m_pager->loadMoreOnItsWay()) {
+            m_moreHud = ProgressHUD::showHUDAddedTo(view(), true);
+            if (!m_look.loadMoreOverlayText.isEmpty()) m_moreHud->setLabelText(m_look.loadMoreOverlayText);
+        }
+        m_pager->loadMore();
+        return;
     }
-    QPointer<AgainSignListViewController> self(this);
-    const auto endControl = [self, road] {
-        if (!self || !self->m_myTableView) return;
-        if (road == Road::Refresh) self->m_myTableView->endRefreshing();
-        if (road == Road::More) self->m_myTableView->endLoadingMore();
-    };
-    requestPage(
-        pageNo, m_isEarly,
-        [self, hud, road, request, pageNo, endControl](const InstallPage& install) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            ++self->m_listReplies;
-            endControl();
-            if (request != self->m_listRequest) return;
-            self->m_pageNum = pageNo;
-            const int brought = install(road == Road::More);
-            self->updateEmptyState();
-            if (road != Road::More || brought > 0) self->m_myTableView->reloadData();
-        },
-        [self, hud, road, request, endControl](qint64, const QString& message) {
-            if (self) ++self->m_listReplies;
-            if (!self || request != self->m_listRequest) {
-                if (hud) hud->hideAnimated(true);
-                endControl();
-                return;
-            }
-            endControl();
-            self->pageFailed(road, hud, message);
-        });
+}
+
+void AgainSignListViewController::pageEnded(const PagerCore::Outcome& o)
+{
+    const Road road = o.load == PagerCore::Load::First     ? Road::First
+                      : o.load == PagerCore::Load::Refresh ? Road::Refresh
+                                                           : Road::More;
+    QPointer<ProgressHUD> hud;
+    if (road == Road::First && !m_firstHuds.isEmpty()) hud = m_firstHuds.takeFirst();
+    if (road == Road::More) {
+        hud = m_moreHud;
+        m_moreHud = nullptr;
+    }
+    if (m_myTableView) {
+        if (road == Road::Refresh) m_myTableView->endRefreshing();
+        if (road == Road::More) m_myTableView->endLoadingMore();
+    }
+    switch (o.end) {
+    case PagerCore::End::Shown:
+        if (hud) hud->hideAnimated(true);
+        updateEmptyState();
+        if (m_myTableView && (road != Road::More || o.brought > 0)) m_myTableView->reloadData();
+        return;
+    case PagerCore::End::Failed:
+        pageFailed(road, hud, o.message);
+        return;
+    case PagerCore::End::Dropped:
+    case PagerCore::End::NotSent:
+        if (hud) hud->hideAnimated(true);
+        return;
+    }
 }
 
 void AgainSignListViewController::pageFailed(Road road, ProgressHUD* hud, const QString& message)

@@ -24,6 +24,7 @@
 //   };
 #include "foundation/net/ServiceCall.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
 #include "sign/resign/AgainSignCells.h"
 
@@ -61,7 +62,8 @@ public:
     const Look& look() const { return m_look; }
     bool isEarly() const { return m_isEarly; }
     bool isClickeBtn() const { return m_isClickeBtn; }
-    qint64 pageNum() const { return m_pageNum; }
+    // The last page shown (1 before the first).
+    qint64 pageNum() const { return m_pager ? qMax(1, m_pager->pageNo()) : 1; }
     qint64 pageSize() const { return kPageSize; }
     qint64 orderType() const { return m_isEarly ? 1 : 2; }
     UIButton* chooseBtn() const { return m_chooseBtn; }
@@ -99,12 +101,10 @@ public:
 
 protected:
     using Failure = ServiceCall::Failure;
-    // Installs an arrived page (appended, or in place of the rows) and gives the rows it brought.
-    using InstallPage = std::function<int(bool append)>;
-    using PageArrived = std::function<void(InstallPage install)>;
 
-    // Kept by AgainSignList<Row>.
-    virtual void requestPage(qint64 pageNo, bool earliest, PageArrived arrived, Failure failed) = 0;
+    // Kept by AgainSignList<Row>: the pager of the rows, which asks for its pages by fetchRows.
+    virtual PagerCore* createPager(PagerCore::Rules rules, PagerCore::Ended ended) = 0;
+    void noteListReply() { ++m_listReplies; }
     virtual std::optional<qint64> reqIdAt(int row) const = 0;
     virtual void removeRowAt(int row) = 0;
     virtual void sendQuickAgree(int row, std::function<void()> done, Failure failed) = 0;
@@ -117,6 +117,7 @@ protected:
 private:
     enum class Road { First, Refresh, More };
     void load(Road road);
+    void pageEnded(const PagerCore::Outcome& outcome);
     void pageFailed(Road road, ProgressHUD* hud, const QString& message);
     void updateEmptyState();
     void setChooserOpen(bool open);
@@ -125,10 +126,14 @@ private:
     Look m_look;
     bool m_isEarly = true;
     bool m_isClickeBtn = false;
-    qint64 m_pageNum = 1;
     bool m_closing = false;
-    // Every list request takes the next number; only the newest one's reply is applied.
-    quint64 m_listRequest = 0;
+    // The paging: a load-more waits for page 1, the counter moves only with a page shown, and a
+    // reply to a replaced request is dropped.
+    PagerCore* m_pager = nullptr;
+    // The overlays of the first loads on their way (an entry without one where the look has
+    // none), and of the load-more.
+    QList<QPointer<ProgressHUD>> m_firstHuds;
+    QPointer<ProgressHUD> m_moreHud;
     int m_listReplies = 0;
     QWidget* m_btnBackView = nullptr;
     UIButton* m_chooseBtn = nullptr;
@@ -147,8 +152,12 @@ public:
 
     using AgainSignListViewController::AgainSignListViewController;
 
-    const Rows& arrayData() const { return m_arrayData; }
-    int rowCount() const override { return int(m_arrayData.size()); }
+    const Rows& arrayData() const
+    {
+        static const Rows none;
+        return m_rows ? m_rows->rows() : none;
+    }
+    int rowCount() const override { return int(arrayData().size()); }
 
 protected:
     // The kind's request of one page; `earliest` is the order in force.
@@ -158,45 +167,50 @@ protected:
     virtual UITableViewCell* cellForRow(UITableView* tableView, const NSIndexPath& indexPath, const Row& row) = 0;
     virtual UIViewController* detailFor(const Row& row) = 0;
 
-    void requestPage(qint64 pageNo, bool earliest, PageArrived arrived, Failure failed) override
+    PagerCore* createPager(PagerCore::Rules rules, PagerCore::Ended ended) override
     {
         QPointer<AgainSignListViewController> self(this);
-        fetchRows(
-            pageNo, earliest,
-            [self, arrived](const Rows& rows) {
-                // The base installs only while the screen lives.
-                arrived([self, rows](bool append) {
-                    auto* list = static_cast<AgainSignList<Row>*>(self.data());
-                    if (!list) return 0;
-                    if (append) list->m_arrayData.append(rows);
-                    else list->m_arrayData = rows;
-                    return int(rows.size());
-                });
+        m_rows = new ListPager<Row>(
+            [self](int page, typename ListPager<Row>::Ok ok, PagerCore::Fail fail) {
+                auto* list = static_cast<AgainSignList<Row>*>(self.data());
+                if (!list) return false;
+                list->fetchRows(
+                    page, list->isEarly(),
+                    [self, ok](const Rows& rows) {
+                        if (self) static_cast<AgainSignList<Row>*>(self.data())->noteListReply();
+                        ok(rows);
+                    },
+                    [self, fail](qint64 code, const QString& message) {
+                        if (self) static_cast<AgainSignList<Row>*>(self.data())->noteListReply();
+                        fail(code, message);
+                    });
+                return true;
             },
-            std::move(failed));
+            rules, std::move(ended), this);
+        return m_rows;
     }
     std::optional<qint64> reqIdAt(int row) const override
     {
-        return row >= 0 && row < m_arrayData.size() ? m_arrayData.at(row).reqId : std::nullopt;
+        return row >= 0 && row < rowCount() ? arrayData().at(row).reqId : std::nullopt;
     }
     void removeRowAt(int row) override
     {
-        if (row >= 0 && row < m_arrayData.size()) m_arrayData.removeAt(row);
+        if (m_rows) m_rows->removeAt(row);
     }
     void sendQuickAgree(int row, std::function<void()> done, Failure failed) override
     {
-        if (row < 0 || row >= m_arrayData.size()) return;
-        agreeRow(m_arrayData.at(row), [done](const QJsonValue&) { done(); }, std::move(failed));
+        if (row < 0 || row >= rowCount()) return;
+        agreeRow(arrayData().at(row), [done](const QJsonValue&) { done(); }, std::move(failed));
     }
     UITableViewCell* requestCell(UITableView* tableView, const NSIndexPath& indexPath) override
     {
-        return cellForRow(tableView, indexPath, m_arrayData.at(indexPath.row));
+        return cellForRow(tableView, indexPath, arrayData().at(indexPath.row));
     }
     UIViewController* detailForRow(int row) override
     {
-        return row >= 0 && row < m_arrayData.size() ? detailFor(m_arrayData.at(row)) : nullptr;
+        return row >= 0 && row < rowCount() ? detailFor(arrayData().at(row)) : nullptr;
     }
 
 private:
-    Rows m_arrayData;
+    ListPager<Row>* m_rows = nullptr;
 };

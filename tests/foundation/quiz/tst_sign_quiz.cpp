@@ -337,14 +337,15 @@ private slots:
     void buttonTextsThroughARun()
     {
         openQuiz(questionsJson(3));
-        // The timer ran from the load, before the questions; the first text is "完成(60s)".
+        // The timer ran from the load, before the questions; the first text is "完成(60s)", and
+        // the questions' arrival leaves it until the next tick.
         QCOMPARE(clock()->startCount(), 1);
         QCOMPARE(clock()->intervalMs(), 1000);
         QVERIFY(clock()->isActive());
-        QCOMPARE(buttonText(), QStringLiteral("下一题(60s)"));   // the questions moved it on
         QCOMPARE(quiz->title(), QStringLiteral("第1题"));
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText("问题101"));
+        QCOMPARE(buttonText(), QStringLiteral("完成(60s)"));
         clock()->fire();
         QCOMPARE(buttonText(), QStringLiteral("下一题(59s)"));
         QVERIFY(ui.tap(quiz->countButton()));
@@ -479,14 +480,15 @@ private slots:
         QVERIFY(!clock()->isActive());
         QCOMPARE(clock()->startCount(), 1);
         QCOMPARE(quiz->title(), QStringLiteral("第1题"));
+        QCOMPARE(buttonText(), QStringLiteral("完成(60s)"));   // the new set alone leaves the text
         quiz->restart();
         QVERIFY(clock()->isActive());
         QCOMPARE(quiz->countdown(), 60);
         QCOMPARE(buttonText(), QStringLiteral("下一题(60s)"));
     }
 
-    // A second submission, after the screen came back with new questions, carries only the new
-    // pages; a double tap during a submission sends once.
+    // A second submission, after the screen came back with new questions against a new limit,
+    // carries only the new pages; a double tap during a submission sends once.
     void secondSubmissionStartsAFreshList()
     {
         server.setHandler(kAnswerPath, [](const DevRequest&) {
@@ -508,6 +510,7 @@ private slots:
         QCOMPARE(lastAnswers().size(), 2);
 
         nextQuestions = questionsJson(1, 401);
+        quiz->restartOnAppear = true;
         nav->pushViewController(new UIViewController, false);
         nav->popViewControllerAnimated(false);
         QVERIFY(ui.waitForText("问题401"));
@@ -688,6 +691,97 @@ private slots:
         QCOMPARE(alertButtons(), QStringList({"照相", "取消"}));
         QCOMPARE(TestQuiz::left, 0);
         QCOMPARE(nav->topViewController(), quiz);
+    }
+
+    // One answer per limit: after a wrong answer, sent by hand or by the time-out, the camera
+    // closes over the quiz, which comes back with fresh questions; it takes no second answer
+    // (options, button and timer stay still) until a new limit runs.
+    void noSecondAnswerWithoutANewLimit_data()
+    {
+        QTest::addColumn<bool>("timeOut");
+        QTest::newRow("wrong answer") << false;
+        QTest::newRow("time-out") << true;
+    }
+    void noSecondAnswerWithoutANewLimit()
+    {
+        QFETCH(bool, timeOut);
+        MediaPicker::setCameraProvider([] { return CameraShot{OrientationSamples::seenPicture(QSize(60, 40)), UIImageOrientation::Up}; });
+        server.setHandler(kAnswerPath, [](const DevRequest&) { return DevReply::success(QJsonObject{{"isCorrect", 0}}); });
+        openQuiz(questionsJson(1));
+        ScreenDriver ui(window.get());
+        QVERIFY(tapText("问题101-选项A"));
+        if (timeOut) {
+            clock()->fire(61);
+            QVERIFY(quiz->hasTimedOut());
+            QVERIFY(!quiz->countButton()->isEnabled());
+            QVERIFY(answerAlert("倒计时结束，点击确定提交答案", "确定"));
+        } else {
+            QVERIFY(ui.tap(quiz->countButton()));
+        }
+        QVERIFY(answerAlert("选择", "照相"));
+        nextQuestions = questionsJson(1, 301);
+        QVERIFY(ui.waitForText("问题301"));   // the camera closed, the quiz came back
+        QVERIFY(TestSupport::waitFor([&] { return quiz->uploadsEnded == 1; }));
+        QVERIFY(!quiz->acceptsAnswers());
+        QVERIFY(!quiz->countButton()->isEnabled());
+        QVERIFY(!clock()->isActive());
+        ui.screenshot("quiz_closed_after_answer");
+        ui.tapText("问题301-选项B");
+        ui.tap(quiz->countButton());
+        quiz->countButton()->click();
+        settle();
+        QCOMPARE(server.requestCount(kAnswerPath), 1);
+        QCOMPARE(quiz->answerList(), QJsonArray({QJsonObject{{"questionId", 301}}}));   // no choice taken
+
+        // A new limit opens the quiz again.
+        quiz->restart();
+        QVERIFY(quiz->countButton()->isEnabled());
+        QVERIFY(tapText("问题301-选项B"));
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswerPath) == 2; }));
+        QCOMPARE(lastAnswers(), QJsonArray({QJsonObject{{"questionId", 301}, {"answer", "2"}}}));
+    }
+
+    // A second face photo while the first one's upload runs: neither the sheet nor the camera
+    // opens; once the upload has ended the photo can be offered again.
+    void noSecondPhotoWhileTheUploadRuns()
+    {
+        int opened = 0;
+        MediaPicker::setCameraProvider([&] {
+            ++opened;
+            return CameraShot{OrientationSamples::seenPicture(QSize(60, 40)), UIImageOrientation::Up};
+        });
+        server.setHandler(kAnswerPath, [](const DevRequest&) { return DevReply::success(QJsonObject{{"isCorrect", 0}}); });
+        auto gate = std::make_shared<DevReplyGate>();   // the first upload hangs until it opens
+        server.setHandler(kUploadPath, [gate](const DevRequest&) {
+            DevReply r = DevReply::success(QJsonObject{});
+            r.gate = gate;
+            return r;
+        });
+        openQuiz(questionsJson(1));
+        quiz->restartOnAppear = true;   // the quiz comes back from the camera under a new limit
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(answerAlert("选择", "照相"));
+        QVERIFY(TestSupport::waitFor([&] { return quiz->acceptsAnswers() && quiz->face->holdsPhoto(); }));
+        // Answered wrong again while the photo is on its way: no second photo is taken.
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswerPath) == 2 && !quiz->isSubmitting(); }));
+        settle();
+        QCOMPARE(alert(), nullptr);
+        quiz->face->openCamera();
+        settle();
+        QCOMPARE(quiz->presentedViewController(), nullptr);
+        QCOMPARE(opened, 1);
+        QCOMPARE(quiz->uploadsEnded, 0);
+        gate->open();
+        QVERIFY(TestSupport::waitFor([&] { return quiz->uploadsEnded == 1; }));
+        QCOMPARE(server.requestCount(kUploadPath), 1);
+        QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
+        quiz->face->offer();
+        QVERIFY(answerAlert("选择", "照相"));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kUploadPath) == 2; }));
+        QCOMPARE(opened, 2);
     }
 
     // The stored face photo never outlives its upload: closing the screen while the upload

@@ -9,10 +9,24 @@
 #include "platform/store/UserDefaults.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 class TstSettingsStore : public QObject {
     Q_OBJECT
+
+    // The start-up's reading of a config file with these contents, then of the arguments after it.
+    static void applyConfig(const QByteArray& contents, const QStringList& arguments = {})
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("c.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        f.close();
+        AppConfig::instance().applyArguments(QStringList{QStringLiteral("app"), QStringLiteral("--config"), path} + arguments);
+    }
+
 private slots:
     void init() { TestSupport::isolateAppData(); AppConfig::instance().resetToDefaults(); }
 
@@ -187,16 +201,50 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, id);
         QCOMPARE(AppConfig::instance().customerServiceId(), AppConfig::defaultCustomerServiceId());
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("c.conf"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
-        AppConfig::instance().loadFile(path);
+        applyConfig(file);
         QCOMPARE(AppConfig::instance().customerServiceId(), id);
         QVERIFY(!AppConfig::instance().setCustomerServiceId(QStringLiteral("a b")));
         QCOMPARE(AppConfig::instance().customerServiceId(), id);
+    }
+
+    // The chat relay: the development relay unless the file or "--chat" names another (the
+    // command line wins); only ws:// and wss:// addresses with a host count, anything else
+    // leaves the value before it and says so.
+    void chatRelaySetting_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("relay");
+        QTest::addColumn<bool>("warned");
+        const QByteArray chosen("[chat]\nrelayUrl=wss://chat.sa.example.edu.cn:9443/relay\n");
+        QTest::newRow("not set") << QByteArray() << QStringList() << "ws://127.0.0.1:8867/" << false;
+        QTest::newRow("file") << chosen << QStringList() << "wss://chat.sa.example.edu.cn:9443/relay" << false;
+        QTest::newRow("command line over the file")
+            << chosen << QStringList{"--chat", "ws://127.0.0.1:20467/"} << "ws://127.0.0.1:20467/" << false;
+        QTest::newRow("file: http") << QByteArray("[chat]\nrelayUrl=http://127.0.0.1:8867/\n") << QStringList()
+                                    << "ws://127.0.0.1:8867/" << true;
+        QTest::newRow("file: no host") << QByteArray("[chat]\nrelayUrl=ws:///relay\n") << QStringList()
+                                       << "ws://127.0.0.1:8867/" << true;
+        QTest::newRow("file: empty") << QByteArray("[chat]\nrelayUrl=\n") << QStringList() << "ws://127.0.0.1:8867/" << true;
+        QTest::newRow("command line: not an address")
+            << chosen << QStringList{"--chat", "20467"} << "wss://chat.sa.example.edu.cn:9443/relay" << true;
+        QTest::newRow("command line: file scheme")
+            << QByteArray() << QStringList{"--chat", "file:///tmp/relay"} << "ws://127.0.0.1:8867/" << true;
+    }
+    void chatRelaySetting()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, relay);
+        QFETCH(bool, warned);
+        QCOMPARE(AppConfig::instance().chatRelayUrl(), AppConfig::defaultChatRelayUrl());
+        if (warned) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("relayUrl|--chat")));
+        }
+        applyConfig(file, arguments);
+        QCOMPARE(AppConfig::instance().chatRelayUrl(), relay);
+        // The server's own setting is another one.
+        QCOMPARE(AppConfig::instance().baseUrl(), AppConfig::defaultBaseUrl());
     }
 };
 

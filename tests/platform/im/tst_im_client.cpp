@@ -159,7 +159,6 @@ private slots:
         QTest::newRow("accepted") << "token-10001" << true << "ok:10001";
         QTest::newRow("refused token") << "stale-token" << true << "token";
         QTest::newRow("empty token") << "" << true << "token";
-        QTest::newRow("relay unreachable") << "token-10001" << false << QString("error:%1").arg(IMErrorNetworkUnavailable);
     }
 
     void connectOutcomes()
@@ -180,15 +179,81 @@ private slots:
         QCOMPARE(client->getConnectionStatus() == IMConnectionStatusConnected, expected.startsWith(QLatin1String("ok")));
     }
 
-    void silentRelayTimesOut()
+    // A relay that cannot be reached, or does not answer, at log-in: the client says it is not
+    // connected and keeps trying; once the relay answers, the connect call ends with its answer
+    // (the token accepted, or refused so that the caller can fetch a new one), once.
+    void unreachableRelayIsTriedUntilItAnswers_data()
     {
-        transport->setResponder({});   // the relay never answers the auth frame
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("tokenStillGood");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unreachable, then up") << false << true << "ok:10001";
+        QTest::newRow("silent, then answering") << true << true << "ok:10001";
+        QTest::newRow("unreachable, then refusing the token") << false << false << "token";
+    }
+
+    void unreachableRelayIsTriedUntilItAnswers()
+    {
+        QFETCH(bool, silent);
+        QFETCH(bool, tokenStillGood);
+        QFETCH(QString, expected);
+        if (silent) {
+            transport->setResponder({});
+        } else {
+            transport->setReachable(false);
+        }
+        ClientOutcome outcome;
+        client->connectWithToken(QStringLiteral("token-10001"),
+                                 [&](const QString& id) { outcome.add(QStringLiteral("ok:") + id); },
+                                 [&] { outcome.add(QStringLiteral("token")); },
+                                 [&](int code) { outcome.add(QStringLiteral("error:%1").arg(code)); });
+        QVERIFY(TestSupport::waitFor([&] { return recorder.statusList().contains(IMConnectionStatusNetworkUnavailable); }, 4000));
+        QVERIFY(TestSupport::waitFor([&] { return transport->openCount() >= 2; }, 6000));   // tried again
+        QVERIFY(outcome.list().isEmpty());
+        QCOMPARE(client->getConnectionStatus() == IMConnectionStatusConnected, false);
+
+        transport->acceptTokens(tokenStillGood ? QHash<QString, QString>{{QStringLiteral("token-10001"), QStringLiteral("10001")}}
+                                               : QHash<QString, QString>{});
+        transport->setReachable(true);
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }, 8000));
+        QTest::qWait(100);   // nothing more may follow
+        QCOMPARE(outcome.list(), QStringList{expected});
+        QCOMPARE(client->getConnectionStatus() == IMConnectionStatusConnected, tokenStillGood);
+        // A refused token during a connect is the caller's to handle: no 31004 status event.
+        QVERIFY(!recorder.statusList().contains(IMConnectionStatusTokenIncorrect));
+    }
+
+    // Trying stops when the app disconnects (a log-out): the call ends, nothing is opened again.
+    void disconnectEndsTheTrying()
+    {
+        transport->setReachable(false);
         ClientOutcome outcome;
         client->connectWithToken(QStringLiteral("token-10001"), [&](const QString&) { outcome.add(QStringLiteral("ok")); },
                                  [&] { outcome.add(QStringLiteral("token")); },
                                  [&](int code) { outcome.add(QStringLiteral("error:%1").arg(code)); });
-        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }, 4000));
-        QCOMPARE(outcome.list(), QStringList{QStringLiteral("error:%1").arg(IMErrorTimeout)});
+        QVERIFY(TestSupport::waitFor([&] { return recorder.statusList().contains(IMConnectionStatusNetworkUnavailable); }));
+        client->disconnect();
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }));
+        QCOMPARE(outcome.list(), QStringList{QStringLiteral("error:%1").arg(IMErrorNotConnected)});
+        const int opens = transport->openCount();
+        transport->setReachable(true);
+        QTest::qWait(2500);
+        QCOMPARE(transport->openCount(), opens);
+        QCOMPARE(client->getConnectionStatus(), int(IMConnectionStatusSignOut));
+    }
+
+    // Without a relay address (and no transport of its own) the client cannot connect, and
+    // says so at once.
+    void noRelayAddressIsAnError()
+    {
+        IMClient bare;
+        ClientOutcome outcome;
+        bare.connectWithToken(QStringLiteral("token-10001"), [&](const QString&) { outcome.add(QStringLiteral("ok")); },
+                              [&] { outcome.add(QStringLiteral("token")); },
+                              [&](int code) { outcome.add(QStringLiteral("error:%1").arg(code)); });
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }));
+        QCOMPARE(outcome.list(), QStringList{QStringLiteral("error:%1").arg(IMErrorInvalidParameter)});
+        QCOMPARE(bare.getConnectionStatus(), int(IMConnectionStatusUnconnected));
     }
 
     void receivedMessagesReachDelegateThenNotification()
@@ -246,11 +311,11 @@ private slots:
     // refuses is not acknowledged, so the relay keeps it and its next delivery is stored.
     void aBurstIsAppliedOnceAndNothingRefusedIsAcknowledged()
     {
+        connectOk();   // opening the store is announced as well: the count starts after it
         std::atomic<int> countChanges = 0;
         QObject owner;
         NotificationCenter::defaultCenter().addObserver(&owner, kIMUnreadCountChangedNotification,
                                                         [&](const Notification&) { ++countChanges; });
-        connectOk();
         const QString path = AppPaths::documentPath(QStringLiteral("IMMessages_10001.sqlite"));
         QVERIFY(execRaw(path, "CREATE TRIGGER refuse_b7 BEFORE INSERT ON im_message WHEN NEW.message_uid = 'b7'"
                               " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -410,6 +475,41 @@ private slots:
                             [&](int code, qint64) { outcome.add(QStringLiteral("error:%1").arg(code)); });
         QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }));
         QCOMPARE(outcome.list(), QStringList{QStringLiteral("error:%1").arg(IMErrorNotConnected)});
+    }
+
+    // The store opens at log-in, before any connection: a message sent while the relay cannot
+    // be reached is kept, failed, in its listed conversation, also for the next start.
+    void aMessageSentWhileUnreachableIsKept()
+    {
+        QVERIFY(!client->openMessageStore(QStringLiteral("../10001")));
+        QVERIFY(client->openMessageStore(QStringLiteral("10001")));
+        QCOMPARE(client->currentUserId(), QStringLiteral("10001"));
+        transport->setReachable(false);
+        ClientOutcome connected;
+        client->connectWithToken(QStringLiteral("token-10001"), [&](const QString&) { connected.add(QStringLiteral("ok")); },
+                                 [&] { connected.add(QStringLiteral("token")); }, [&](int) { connected.add(QStringLiteral("error")); });
+        ClientOutcome outcome;
+        const IMMessage sent = client->sendMessage(
+            1, QStringLiteral("20001"), IMTextMessage::messageWithContent(QStringLiteral("在吗")), {}, {},
+            [&](qint64) { outcome.add(QStringLiteral("ok")); },
+            [&](int code, qint64 id) { outcome.add(QStringLiteral("error:%1:%2").arg(code).arg(id)); });
+        QVERIFY(sent.messageId > 0);
+        QCOMPARE(sent.senderUserId, QStringLiteral("10001"));
+        QVERIFY(TestSupport::waitFor([&] { return !outcome.list().isEmpty(); }));
+        QCOMPARE(outcome.list(), QStringList{QStringLiteral("error:%1:%2").arg(IMErrorNotConnected).arg(sent.messageId)});
+        QCOMPARE(client->getMessage(sent.messageId)->sentStatus, int(IMSentStatusFailed));
+        const QList<IMConversation> list = client->getConversationList({1});
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().targetId, QStringLiteral("20001"));
+
+        // The next start finds it where it was.
+        client.reset();
+        IMClient again(std::make_unique<IMLoopbackTransport>());
+        QVERIFY(again.openMessageStore(QStringLiteral("10001")));
+        const QList<IMMessage> kept = again.getLatestMessages(1, QStringLiteral("20001"), 10);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().sentStatus, int(IMSentStatusFailed));
+        QCOMPARE(kept.first().contentAs<IMTextMessage>()->content, QStringLiteral("在吗"));
     }
 
     void statusEvents_data()

@@ -344,6 +344,11 @@ private slots:
         sent.sentStatus = IMSentStatusSending;
         QVERIFY(store->insertMessage(sent));
         QVERIFY(store->updateSentStatus(sent.messageId, IMSentStatusSent, QStringLiteral("uid-2"), 42));
+        // One still sending when the store closes (the program ended before the relay answered).
+        IMMessage unanswered = received(1, QStringLiteral("20001"), text(QStringLiteral("z")));
+        unanswered.messageDirection = IMMessageDirectionSend;
+        unanswered.sentStatus = IMSentStatusSending;
+        QVERIFY(store->insertMessage(unanswered));
 
         store = std::make_unique<IMMessageStore>();
         QVERIFY(store->open(AppPaths::documentPath(QStringLiteral("store-test.sqlite"))));
@@ -352,6 +357,8 @@ private slots:
         QCOMPARE(back->sentStatus, int(IMSentStatusSent));
         QCOMPARE(back->messageUId, QStringLiteral("uid-2"));
         QCOMPARE(back->sentTime, 42);
+        // It can never be answered now: it shows failed, to be sent again.
+        QCOMPARE(store->message(unanswered.messageId)->sentStatus, int(IMSentStatusFailed));
         QCOMPARE(QFile::permissions(store->path()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     }
 

@@ -13,10 +13,15 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIPagedView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTemporaryDir>
@@ -148,6 +153,48 @@ private slots:
                                    [&] { cancelled = true; });
         QVERIFY(TestSupport::waitFor([&] { return cancelled; }));
         QVERIFY(!photo);
+    }
+
+    // The test camera, as the real one, presents a screen over its caller (which disappears
+    // and comes back) and closes it before answering, for a shot as for a cancel.
+    void cameraProviderPresentsAScreen_data()
+    {
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("shot") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void cameraProviderPresentsAScreen()
+    {
+        QFETCH(bool, takes);
+        struct Caller : UIViewController {
+            int appeared = 0, disappeared = 0;
+            void viewWillAppear(bool) override { ++appeared; }
+            void viewWillDisappear(bool) override { ++disappeared; }
+        };
+        UIWindow window;
+        auto* nav = new UINavigationController(new Caller);
+        auto* caller = static_cast<Caller*>(nav->topViewController());
+        window.setRootViewController(nav);
+        window.show();
+        QVERIFY(TestSupport::waitFor([&] { return caller->appeared == 1; }));
+        bool coveredWhileShooting = false;
+        MediaPicker::setCameraProvider([&]() -> std::optional<CameraShot> {
+            coveredWhileShooting = caller->presentedViewController() != nullptr && caller->disappeared == 1;
+            if (!takes) return std::nullopt;
+            return CameraShot{filled(Qt::red), UIImageOrientation::Up};
+        });
+        int answers = 0;
+        bool presentedAtAnswer = true;
+        const auto answered = [&] {
+            ++answers;
+            presentedAtAnswer = caller->presentedViewController() != nullptr;
+        };
+        MediaPicker::presentCamera(caller, {}, [&](const QImage&, UIImageOrientation) { answered(); }, answered);
+        QVERIFY(caller->presentedViewController());
+        QVERIFY(TestSupport::waitFor([&] { return answers == 1; }));
+        QVERIFY(coveredWhileShooting);
+        QVERIFY(!presentedAtAnswer);
+        QCOMPARE(caller->appeared, 2);
     }
 
     void settingsFileSetsTheCamera()
@@ -494,6 +541,54 @@ private slots:
         QVERIFY(ui.tapText("取消"));
         QVERIFY(TestSupport::waitFor([&] { return cancelled; }));
         QVERIFY(!done);
+    }
+
+    // 添加照片 opens the desktop's file chooser over the phone window: as large as the window,
+    // placed on it, and speaking Chinese like the rest of the app (Qt's own texts translated);
+    // so do a text field's context menu.
+    void fileChooserFitsThePhoneWindowAndSpeaksChinese()
+    {
+        UIWindow window;
+        auto* screen = new UIViewController;
+        window.setRootViewController(screen);
+        window.show();
+        QCOMPARE(window.size(), QSize(375, 667));
+        ScreenDriver ui(&window);
+        MediaPicker::pickAssets(screen, 3, [](const QList<PhotoAsset>&) {});
+        auto* nav = qobject_cast<UINavigationController*>(screen->presentedViewController());
+        QVERIFY(nav);
+        auto* albumScreen = qobject_cast<PhotoAlbumViewController*>(nav->topViewController());
+        QVERIFY(albumScreen);
+        QVERIFY(ui.tapText("添加照片"));
+        QFileDialog* dialog = nullptr;
+        QVERIFY(TestSupport::waitFor([&] {
+            dialog = albumScreen->view()->findChild<QFileDialog*>();
+            return dialog && dialog->isVisible();
+        }));
+        QVERIFY(TestSupport::settle());
+        // Its content takes the window's place (the desktop's frame, if any, goes around it).
+        QCOMPARE(dialog->geometry(), window.geometry());
+        QStringList texts;
+        for (auto* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible()) texts << label->text();
+        for (auto* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isVisible() && !button->text().isEmpty()) texts << button->text();
+        const QString all = texts.join(QLatin1Char('|'));
+        for (const char* english : {"Look in", "File name", "Files of type", "Cancel", "Open"})
+            QVERIFY2(!all.contains(QLatin1String(english)), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("文件名")), qPrintable(all));
+        ScreenDriver(dialog).screenshot("media_file_chooser");
+        dialog->reject();
+
+        UITextField field;
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList actions;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) actions << action->text();
+        const QString menuTexts = actions.join(QLatin1Char('|'));
+        for (const char* english : {"Undo", "Copy", "Paste", "Select All"})
+            QVERIFY2(!menuTexts.contains(QLatin1String(english)), qPrintable(menuTexts));
+        QVERIFY2(menuTexts.contains(QStringLiteral("复制")), qPrintable(menuTexts));
     }
 
     // The crop screen: starts at the centred square, a corner drag keeps it square inside the

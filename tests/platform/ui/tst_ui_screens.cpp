@@ -4,9 +4,13 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QSignalSpy>
 
@@ -82,12 +86,60 @@ private slots:
         QCOMPARE(g_log, QStringList({"B.load", "A.willDisappear", "B.willAppear"}));
         QTRY_COMPARE(g_log.size(), 5);
         QCOMPARE(g_log.mid(3), QStringList({"A.didDisappear", "B.didAppear"}));
-        // A second push during a running transition completes the first one first.
+        // A pop during a running push completes the push first.
         g_log.clear();
         nav->pushViewController(new LogScreen("C"), true);
-        nav->pushViewController(new LogScreen("D"), true);
+        nav->popViewControllerAnimated(true);
         QVERIFY(g_log.indexOf("C.didAppear") < g_log.indexOf("C.willDisappear"));
-        QTRY_VERIFY(g_log.contains("D.didAppear"));
+        QTRY_VERIFY(g_log.contains("C.deleted"));
+        QCOMPARE(nav->topViewController()->title(), QString("B"));
+    }
+
+    // One tap, one screen: a second tap while the first one's screen slides in reaches no
+    // screen, and a second push asked during the slide (the reply of a doubled request) is
+    // dropped with its screen.
+    void doubleTapPushesOneScreen_data()
+    {
+        QTest::addColumn<bool>("fromTaps");
+        QTest::newRow("two taps on the row") << true;
+        QTest::newRow("two replies during the slide") << false;
+    }
+    void doubleTapPushesOneScreen()
+    {
+        QFETCH(bool, fromTaps);
+        UIAnimation::setEnabled(true);
+        UIWindow window;
+        window.show();
+        auto* list = new LogScreen("列表");
+        auto* nav = new UINavigationController(list);
+        window.setRootViewController(nav);
+        QList<QPointer<LogScreen>> made;
+        auto open = [&] {
+            auto* detail = new LogScreen("详情");
+            made << detail;
+            nav->pushViewController(detail, true);
+        };
+        auto* row = new UIButton("第一行", list->view());
+        row->setGeometry(0, 0, 375, 60);
+        row->addTarget(row, open);
+        row->show();
+        ScreenDriver ui(&window);
+        if (fromTaps) {
+            const QPoint at = row->mapTo(&window, row->rect().center());
+            QVERIFY(ui.tapAt(at));
+            QVERIFY(nav->isInTransition());
+            QVERIFY(ui.tapAt(at));
+        } else {
+            open();
+            open();
+        }
+        QTRY_VERIFY(!nav->isInTransition());
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QTRY_COMPARE(made.count(nullptr), made.size() - 1);
+        QVERIFY(ui.hasText("详情"));
+        // Once the screen is in, taps reach screens again.
+        QVERIFY(ui.tapText("列表"));
+        QTRY_COMPARE(nav->viewControllers().size(), 1);
     }
 
     void popToRootSkipsMiddleScreens()
@@ -135,14 +187,85 @@ private slots:
         QCOMPARE(a->presentedViewController(), c);
         QCOMPARE(c->presentingViewController(), a->navigationController());
         QCOMPARE(window.topViewController(), c);
-        // A second presentation from the same context is refused.
-        a->presentViewController(new LogScreen("E"), false);
+        // A second presentation from the same context waits for the first one.
+        QPointer<LogScreen> e = new LogScreen("E");
+        e->setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
+        a->navigationController()->presentViewController(e, false);
         QCOMPARE(a->presentedViewController(), c);
         g_log.clear();
         c->dismissViewControllerAnimated(true);
         QCOMPARE(g_log.mid(0, 4), QStringList({"C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear"}));
         QCOMPARE(a->presentedViewController(), nullptr);
         QTRY_VERIFY(g_log.contains("C.deleted"));
+        QTRY_VERIFY(e && a->presentedViewController() == e.data());
+    }
+
+    // Alerts: one from a screen that has left shows nothing (and says nothing); a second one
+    // waits for the first and shows when it is closed, unless its screen has left meanwhile.
+    void alertsWaitAndLeaveWithTheirScreen_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("second waits") << "";
+        QTest::newRow("asking screen popped") << "pop";
+        QTest::newRow("asking screen covered") << "push";
+    }
+    void alertsWaitAndLeaveWithTheirScreen()
+    {
+        QFETCH(QString, leave);
+        QTest::failOnWarning(QRegularExpression("cannot present"));
+        UIWindow window;
+        window.show();
+        auto* root = new LogScreen("根");
+        auto* nav = new UINavigationController(root);
+        window.setRootViewController(nav);
+        auto* detail = new LogScreen("详情");
+        nav->pushViewController(detail, false);
+        ScreenDriver ui(&window);
+        auto alert = [](const QString& message, UIAlertControllerStyle style) {
+            auto* a = UIAlertController::alertControllerWithTitle("提示", message, style);
+            a->addAction(UIAlertAction::actionWithTitle(
+                style == UIAlertControllerStyle::ActionSheet ? "取消" : "确定",
+                style == UIAlertControllerStyle::ActionSheet ? UIAlertActionStyle::Cancel : UIAlertActionStyle::Default));
+            return a;
+        };
+        auto* sheet = alert("处理", UIAlertControllerStyle::ActionSheet);
+        detail->presentViewController(sheet, false);
+        QPointer<UIAlertController> failure = alert("加载失败", UIAlertControllerStyle::Alert);
+        detail->presentViewController(failure, false);
+        QCOMPARE(detail->presentedViewController(), sheet);
+        QVERIFY(!ui.hasText("加载失败"));
+        if (leave == "pop")
+            nav->popViewControllerAnimated(false);
+        else if (leave == "push")
+            nav->pushViewController(new LogScreen("下一页"), false);
+        QVERIFY(ui.tapText("取消"));
+        if (leave.isEmpty()) {
+            QTRY_VERIFY(ui.hasText("加载失败"));
+            QCOMPARE(nav->presentedViewController(), failure.data());
+            QVERIFY(ui.tapText("确定"));
+        } else {
+            QTRY_VERIFY(failure.isNull());
+        }
+        QTRY_COMPARE(nav->presentedViewController(), nullptr);
+        QVERIFY(!ui.hasText("加载失败"));
+
+        // A screen that has left asks in vain.
+        QPointer<UIViewController> gone = nav->topViewController();
+        if (nav->viewControllers().size() > 1) {
+            nav->popViewControllerAnimated(false);
+            QVERIFY(gone);   // deleted later
+            QPointer<UIAlertController> late = alert("过时的回复", UIAlertControllerStyle::Alert);
+            gone->presentViewController(late, false);
+            QCOMPARE(nav->presentedViewController(), nullptr);
+            QTRY_VERIFY(late.isNull());
+        }
+        // A screen covered by a pushed one too.
+        nav->pushViewController(new LogScreen("上层"), false);
+        QPointer<UIAlertController> hidden = alert("被盖住", UIAlertControllerStyle::Alert);
+        root->presentViewController(hidden, false);
+        QCOMPARE(nav->presentedViewController(), nullptr);
+        QTRY_VERIFY(hidden.isNull());
+        QVERIFY(!ui.hasText("被盖住"));
     }
 
     void presentOutsideWindowDoesNothing()
@@ -193,6 +316,168 @@ private slots:
         QCOMPARE(home->view()->height(), window.height() - UIMetrics::kTopBarHeight - UIMetrics::kTabBarHeight);
     }
 
+    // A screen opened with the tab bar hidden keeps it hidden when it is returned to, though
+    // it cleared its own flag around a push of its own; a root screen that does the same gets
+    // the bar back.
+    void tabBarStaysHiddenUnderPushedList_data()
+    {
+        QTest::addColumn<bool>("listIsRoot");
+        QTest::newRow("list opened from home") << false;
+        QTest::newRow("list is the tab's root") << true;
+    }
+    void tabBarStaysHiddenUnderPushedList()
+    {
+        QFETCH(bool, listIsRoot);
+        UIWindow window;
+        window.show();
+        auto* tabs = new UITabBarController;
+        auto* home = new LogScreen("主页");
+        auto* messages = new LogScreen("消息");
+        home->tabBarItem()->setTitle("主页");
+        messages->tabBarItem()->setTitle("消息");
+        auto* nav = new UINavigationController(home);
+        tabs->setViewControllers({nav, messages});
+        window.setRootViewController(tabs);
+        LogScreen* list = home;
+        if (!listIsRoot) {
+            list = new LogScreen("请假审批");
+            list->setHidesBottomBarWhenPushed(true);   // as the opener sets it
+            nav->pushViewController(list, false);
+            QVERIFY(tabs->isTabBarHidden());
+        }
+        // What the list does when a request is tapped.
+        auto* detail = new LogScreen("请假条详情");
+        list->setHidesBottomBarWhenPushed(true);
+        detail->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(detail, false);
+        list->setHidesBottomBarWhenPushed(false);
+        QVERIFY(tabs->isTabBarHidden());
+        nav->popViewControllerAnimated(false);
+        QCOMPARE(nav->topViewController(), list);
+
+        ScreenDriver ui(&window);
+        ui.screenshot(listIsRoot ? "tab_bar_root_list" : "tab_bar_pushed_list");
+        const QImage shot = window.grab().toImage();
+        const int barTop = window.height() - UIMetrics::kTabBarHeight;
+        if (listIsRoot) {
+            QVERIFY(!tabs->isTabBarHidden());
+            QVERIFY(tabs->tabBar()->isVisible());
+            QCOMPARE(list->view()->mapTo(&window, QPoint(0, list->view()->height())).y(), barTop);
+        } else {
+            QVERIFY(tabs->isTabBarHidden());
+            QVERIFY(!tabs->tabBar()->isVisible());
+            // The list runs to the bottom edge, white where the bar would be.
+            QCOMPARE(list->view()->mapTo(&window, QPoint(0, list->view()->height())).y(), window.height());
+            for (int x = 10; x < window.width(); x += 40)
+                QCOMPARE(shot.pixelColor(x, barTop + UIMetrics::kTabBarHeight / 2).name(), QString("#ffffff"));
+        }
+    }
+
+    // Without a back item of the screen below, the back button reads that screen's title, or
+    // "返回" when the title is missing or would run into the centred title of the bar.
+    void backButtonNamesScreenBelow_data()
+    {
+        QTest::addColumn<QString>("belowTitle");
+        QTest::addColumn<QString>("belowBackItem");
+        QTest::addColumn<QString>("topTitle");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("title of the screen below") << "历史记录" << "" << "详情" << "历史记录";
+        QTest::newRow("course name") << "高等数学" << "" << "签到详情" << "高等数学";
+        QTest::newRow("too long beside the title") << "二〇二六年秋季学期计算机学院班级列表" << "" << "签到详情" << "返回";
+        QTest::newRow("long top title leaves no room") << "班级列表" << "" << "二〇二六年秋季学期学生签到详情表" << "返回";
+        QTest::newRow("no title below") << "" << "" << "详情" << "返回";
+        QTest::newRow("own back item kept") << "历史记录" << "取消" << "详情" << "取消";
+        QTest::newRow("own long back item kept") << "列表" << "二〇二六年秋季学期计算机学院" << "详情" << "二〇二六年秋季学期计算机学院";
+    }
+    void backButtonNamesScreenBelow()
+    {
+        QFETCH(QString, belowTitle);
+        QFETCH(QString, belowBackItem);
+        QFETCH(QString, topTitle);
+        QFETCH(QString, expected);
+        UIWindow window;
+        window.show();
+        auto* below = new LogScreen(belowTitle);
+        if (!belowBackItem.isEmpty())
+            below->navigationItem()->setBackBarButtonItem(new UIBarButtonItem(belowBackItem));
+        auto* nav = new UINavigationController(below);
+        window.setRootViewController(nav);
+        nav->navigationBar()->setTitleTextAttributes(UIFont::boldSystemFontOfSize(19), Qt::white);
+        nav->navigationBar()->setBarTintColor(QColor("#00bb9c"));
+        nav->navigationBar()->setTintColor(Qt::white);
+        nav->pushViewController(new LogScreen(topTitle), false);
+        ScreenDriver ui(&window);
+        ui.screenshot("back_title_" + QString::number(QTest::currentDataTag()[0]));
+        auto* back = qobject_cast<QAbstractButton*>(nav->navigationBar()->backButton());
+        QVERIFY(back);
+        QCOMPARE(ui.findButton(expected), back);
+        // A default back button never reaches the title's text (a title wider than the bar
+        // is cut short beside the button instead).
+        const QFontMetrics fm(nav->navigationBar()->titleFont());
+        if (belowBackItem.isEmpty() && fm.horizontalAdvance(topTitle) < window.width() / 2) {
+            const int titleLeft = (window.width() - fm.horizontalAdvance(topTitle)) / 2;
+            const int backRight = back->mapTo(&window, QPoint(back->sizeHint().width(), 0)).x();
+            QVERIFY2(backRight < titleLeft, qPrintable(QString("%1 %2").arg(backRight).arg(titleLeft)));
+        }
+        QVERIFY(ui.tap(back));
+        QCOMPARE(nav->viewControllers().size(), 1);
+    }
+
+    // The bar's bottom line: a dark row under the green bar by default; gone from one bar when
+    // that bar hides it; gone from every bar, those on screen and those made later, once the
+    // shared appearance hides it.
+    void barHairline_data()
+    {
+        QTest::addColumn<QString>("hide");
+        QTest::newRow("shown by default") << "";
+        QTest::newRow("hidden on one bar") << "bar";
+        QTest::newRow("hidden app-wide") << "appearance";
+    }
+    void barHairline()
+    {
+        QFETCH(QString, hide);
+        UINavigationBar::setAppearanceShadowHidden(false);
+        const QColor green("#00bb9c");
+        UIWindow window;
+        window.show();
+        auto* tabs = new UITabBarController;
+        auto* first = new UINavigationController(new LogScreen("主页"));
+        auto* second = new UINavigationController(new LogScreen("我"));
+        for (auto* nav : {first, second}) {
+            nav->navigationBar()->setBarTintColor(green);
+            nav->navigationBar()->setTranslucent(false);
+        }
+        tabs->setViewControllers({first, second});
+        window.setRootViewController(tabs);
+        if (hide == "bar")
+            first->navigationBar()->setShadowHidden(true);
+        else if (hide == "appearance")
+            UINavigationBar::setAppearanceShadowHidden(true);
+        // A bar made afterwards (a screen presented with its own navigation controller).
+        auto* presented = new UINavigationController(new LogScreen("弹出"));
+        presented->navigationBar()->setBarTintColor(green);
+        presented->navigationBar()->setTranslucent(false);
+
+        auto lineUnder = [&](UINavigationController* nav) {
+            const QImage shot = nav->view()->grab().toImage();
+            const int y = UIMetrics::kTopBarHeight - 1;
+            for (int x = 0; x < shot.width(); x += 25)
+                if (shot.pixelColor(x, y) != shot.pixelColor(x, y - 2))
+                    return shot.pixelColor(x, y).name();
+            return QString();
+        };
+        const QString dark = "#008f77";
+        QCOMPARE(lineUnder(first), hide.isEmpty() ? dark : QString());
+        tabs->setSelectedIndex(1);
+        QCOMPARE(lineUnder(second), hide == "appearance" ? QString() : dark);
+        second->topViewController()->presentViewController(presented, false);
+        ScreenDriver(&window).screenshot("bar_hairline_" + (hide.isEmpty() ? QString("shown") : hide));
+        QCOMPARE(lineUnder(presented), hide == "appearance" ? QString() : dark);
+        // The bar's own colour right above the line.
+        QCOMPARE(presented->view()->grab().toImage().pixelColor(100, UIMetrics::kTopBarHeight - 3).name(), green.name());
+        UINavigationBar::setAppearanceShadowHidden(false);
+    }
+
     void navigationBarShowsItemsAndGoesBack()
     {
         UIWindow window;
@@ -213,7 +498,7 @@ private slots:
         QVERIFY(nav->navigationBar()->backButton());
         QVERIFY(ui.tapText("保存"));
         QCOMPARE(saves, 1);
-        QVERIFY(ui.tapText("返回"));
+        QVERIFY(ui.tapText("列表"));
         QCOMPARE(nav->viewControllers().size(), 1);
         QVERIFY(ui.hasText("列表"));
 
@@ -242,7 +527,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("expected");
         QTest::newRow("left item") << "left" << "取消" << QColor(Qt::white);
-        QTest::newRow("back button") << "back" << "返回" << QColor(Qt::white);
+        QTest::newRow("back button") << "back" << "根" << QColor(Qt::white);
         QTest::newRow("item with its own tint") << "own" << "完成" << QColor(255, 59, 48);
     }
     void barTintRecoloursExistingItems()

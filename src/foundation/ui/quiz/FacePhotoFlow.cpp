@@ -54,7 +54,7 @@ void FacePhotoFlow::leave()
 
 void FacePhotoFlow::offer()
 {
-    if (!m_screen) {
+    if (!m_screen || refusesSecondPhoto()) {
         return;
     }
     QPointer<FacePhotoFlow> self(this);
@@ -113,9 +113,17 @@ void FacePhotoFlow::askGiveUp(bool afterCamera)
     m_screen->presentViewController(alert, true);
 }
 
+bool FacePhotoFlow::refusesSecondPhoto() const
+{
+    // One photo at a time: while the first is stored and uploaded (under the screen's upload
+    // HUD), no sheet or camera opens for a second, whose upload could only be lost or cross
+    // the first's outcome. The first upload's outcome is what the user sees next.
+    return m_holdsPhoto->load();
+}
+
 void FacePhotoFlow::openCamera()
 {
-    if (!m_screen) {
+    if (!m_screen || refusesSecondPhoto()) {
         return;
     }
     const CameraAuthorizationStatus status = MediaPicker::cameraAuthorizationStatus();
@@ -130,8 +138,9 @@ void FacePhotoFlow::openCamera()
     MediaPicker::presentCamera(
         m_screen, options,
         [self, fileName](const QImage& photo, UIImageOrientation orientation) {
-            if (self) {
-                self->m_holdsPhoto->store(true);
+            if (!self || self->m_holdsPhoto->exchange(true)) {
+                // The flow went, or a photo is already on its way: this shot is not stored.
+                return;
             }
             FacePhotoStore::storeAndPrepareAsync(photo, orientation, fileName, [self, fileName](const QByteArray& data) {
                 if (!self || !self->m_holdsPhoto->load()) {

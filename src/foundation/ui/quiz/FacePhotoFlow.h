@@ -8,7 +8,10 @@
 //     leaves without a message; a cancelled camera asks "你是否放弃上传图片" ("确定" leaves,
 //     "取消" shows the sheet again);
 //   - a photo taken is turned upright, stored owner-only under the screen's file name and its
-//     upload bytes prepared (FacePhotoStore); the screen uploads them and calls uploadEnded().
+//     upload bytes prepared (FacePhotoStore); the screen uploads them under its progress HUD
+//     and calls uploadEnded();
+//   - one photo at a time: from a photo taken until uploadEnded(), offer() and openCamera()
+//     open nothing (the upload HUD is up; the upload's outcome shows next).
 //
 // The flow owns the stored photo's lifetime, whatever the screen does: the file is removed
 // when the upload ends (uploadEnded(), either outcome), when the flow is destroyed (its
@@ -53,6 +56,7 @@ public:
 
 private:
     void askGiveUp(bool afterCamera);
+    bool refusesSecondPhoto() const;
     void leave();
     void forgetPhoto();
 

@@ -66,7 +66,9 @@ void SignQuizPagerController::viewWillLayoutSubviews()
 void SignQuizPagerController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    clearPages();
+    if (startsAnewOnAppearance()) {
+        clearPages();
+    }
 }
 
 void SignQuizPagerController::viewWillDisappear(bool animated)
@@ -97,9 +99,11 @@ void SignQuizPagerController::questionsDidLoad()
     if (!m_pagedView) {
         return;
     }
+    // Back on the first page: a move there is a page change (title and button follow); the
+    // new set alone changes neither until the next tick.
     m_pagedView->scrollToPage(0, 0);
     m_pagedView->reloadData();
-    pageChanged(m_pagedView->currentPage());
+    applyQuizState();
 }
 
 int SignQuizPagerController::numberOfPagesInPagedView(UIPagedView*) { return qMax(0, numberOfQuestions()); }
@@ -150,10 +154,31 @@ void SignQuizPagerController::countTime()
         updateCountButton();
         return;
     }
+    timeRanOut();
+}
+
+void SignQuizPagerController::timeRanOut()
+{
     stopTimer();
+    if (m_state == QuizState::Open) {
+        m_state = QuizState::TimedOut;
+    }
+    applyQuizState();
     // The time-out takes effect whatever else is open.
     closeOpenAlerts();
     countdownDidEnd();
+}
+
+void SignQuizPagerController::applyQuizState()
+{
+    const bool open = m_state == QuizState::Open;
+    if (m_countButton) {
+        m_countButton->setEnabled(open && !m_submitting);
+    }
+    if (m_pagedView) {
+        // A closed quiz shows its pages but takes no choice on them.
+        m_pagedView->contentView()->setEnabled(open);
+    }
 }
 
 void SignQuizPagerController::closeOpenAlerts()
@@ -180,6 +205,9 @@ void SignQuizPagerController::countdownDidEnd()
 
 void SignQuizPagerController::nextQuestion()
 {
+    if (!acceptsAnswers()) {
+        return;
+    }
     const int count = m_pagedView ? m_pagedView->numberOfPages() : 0;
     if (count > 0 && currentIndex() < count - 1) {
         m_pagedView->scrollToPage(currentIndex() + 1, kPageScrollSeconds);
@@ -190,13 +218,12 @@ void SignQuizPagerController::nextQuestion()
 
 void SignQuizPagerController::submit()
 {
-    if (m_submitting) {
+    // After an outcome nothing more goes; after a time-out only the time-out's own submission.
+    if (m_submitting || m_state == QuizState::Answered) {
         return;
     }
     m_submitting = true;
-    if (m_countButton) {
-        m_countButton->setEnabled(false);
-    }
+    applyQuizState();
     const QJsonArray answers = answerList();
     stopTimer();
     submitAnswers(answers);
@@ -206,9 +233,14 @@ void SignQuizPagerController::submissionEnded()
 {
     closeOpenAlerts();
     m_submitting = false;
-    if (m_countButton) {
-        m_countButton->setEnabled(true);
-    }
+    m_state = QuizState::Answered;
+    applyQuizState();
+}
+
+void SignQuizPagerController::submissionDeclined()
+{
+    m_submitting = false;
+    applyQuizState();
 }
 
 QJsonArray SignQuizPagerController::answerList() const
@@ -247,6 +279,8 @@ void SignQuizPagerController::backButtonAboutSelfBarTheAnswerVC()
 void SignQuizPagerController::restartCountdown()
 {
     m_countdown = kCountdownSeconds;
+    m_state = QuizState::Open;
+    applyQuizState();
     updateCountButton();
     if (m_clock) {
         m_clock->start(kTickMs);

@@ -24,6 +24,16 @@
 // guard, an upload result, any other) is closed first, as its cancelling button would close it
 // but without running any button's action; then the time-out alert, or the screen's outcome,
 // shows.
+//
+// One answer per limit: once the count has run out, or an answer's outcome has come back
+// (submissionEnded()), the quiz takes no further answer until a new limit runs
+// (restartCountdown()). The pages no longer take a choice and the count button stays disabled,
+// whatever set of questions the screen shows meanwhile; the only submission left after a
+// time-out is the time-out's own, of the answers as they stood when the time ran out. A screen
+// that sent nothing (its own check of the answers refused them) calls submissionDeclined().
+//
+// The count button's text follows the ticks and the page changes only: questions arriving
+// leave it as it was until the next tick or page change.
 #include "foundation/ui/BaseViewController.h"
 #include "foundation/ui/quiz/SignQuizPage.h"
 #include "platform/ui/UIPagedView.h"
@@ -61,6 +71,10 @@ public:
     // The pages made so far, by question index (null where none was made yet).
     QList<SignQuizPage*> pages() const;
     bool isSubmitting() const { return m_submitting; }
+    // The quiz takes an answer: its limit runs (or has not run out) and no outcome came yet.
+    bool acceptsAnswers() const { return m_state == QuizState::Open; }
+    // The count ran out (and no new limit runs).
+    bool hasTimedOut() const { return m_state == QuizState::TimedOut; }
     // The answer list as a submission now would send it.
     QJsonArray answerList() const;
 
@@ -84,12 +98,21 @@ protected:
     void questionsDidLoad();
     // Builds the answer list and sends it once; the timer stops.
     void submit();
-    // The answer's outcome is known: the button is enabled again and any alert still open
-    // over the screen is closed, so that the outcome shown next is never dropped.
+    // The answer's outcome is known: any alert still open over the screen is closed, so that
+    // the outcome shown next is never dropped, and the quiz takes no further answer until a
+    // new limit runs.
     void submissionEnded();
+    // The screen sent nothing after all: the quiz goes on as before the tap.
+    void submissionDeclined();
+    // The count ran out: the timer stops, the quiz closes, open alerts close and
+    // countdownDidEnd() follows. For a screen that counts its own ticks.
+    void timeRanOut();
+    // Whether the pages are made anew at every appearance (by default); a screen whose questions
+    // come once keeps them, and what was chosen on them, across the camera and other screens.
+    virtual bool startsAnewOnAppearance() const { return true; }
     // Closes the alerts open over the screen without running any of their buttons' actions.
     void closeOpenAlerts();
-    // Count at 60 and the timer running again.
+    // A new limit: count at 60, the timer running again and the quiz taking answers.
     void restartCountdown();
     void stopTimer();
     virtual void updateCountButton();
@@ -100,13 +123,18 @@ protected:
     virtual QWidget* countButtonView(UIButton* countButton);
 
 private:
+    enum class QuizState { Open, TimedOut, Answered };
+
     void clearPages();
     void pageChanged(int index);
+    // The button and the pages as the state and a running submission allow.
+    void applyQuizState();
 
     QPointer<UIPagedView> m_pagedView;
     UIButton* m_countButton = nullptr;
     QuizClock* m_clock = nullptr;
     int m_countdown = kCountdownSeconds;
     bool m_submitting = false;
+    QuizState m_state = QuizState::Open;
     QList<SignQuizPage*> m_pages;
 };

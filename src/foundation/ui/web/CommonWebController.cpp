@@ -2,6 +2,7 @@
 
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/web/WebTokenBridge.h"
+#include "platform/net/PictureUrl.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -40,7 +41,40 @@ void CommonWebController::viewDidLoad()
             webViewDidFailLoad(m_webView);
         }
     });
-    m_webView->loadUrl(QUrl::fromUserInput(m_loadUrl));
+    const QUrl url = pageUrl(m_loadUrl);
+    if (url.isEmpty()) {
+        webViewDidFailLoad(m_webView);
+        return;
+    }
+    m_webView->loadUrl(url);
+}
+
+QUrl CommonWebController::pageUrl(const QString& loadUrl)
+{
+    return PictureUrl::resolveRemote(QUrl(loadUrl.trimmed()));
+}
+
+bool CommonWebController::allowsNavigation(const WebView::NavigationRequest& request)
+{
+    using Type = WebView::NavigationType;
+    if (!request.isMainFrame) {
+        // Frames inside the page: web pages and empty frames, nothing local.
+        return WebView::isWebScheme(request.scheme) || request.url == QUrl(QStringLiteral("about:blank"))
+            || request.url == QUrl(QStringLiteral("about:srcdoc"));
+    }
+    if (!WebView::isWebScheme(request.scheme)) {
+        return false;
+    }
+    switch (request.type) {
+    case Type::Typed:         // the app's own load
+    case Type::BackForward:   // the back item
+    case Type::Reload: return true;
+    case Type::LinkClicked:
+    case Type::FormSubmitted: return request.userGesture;
+    case Type::Redirect: return request.redirectedLoad != WebView::LoadOrigin::None;
+    case Type::Other: return false;
+    }
+    return false;
 }
 
 void CommonWebController::goBack()
@@ -84,7 +118,10 @@ void CommonWebController::webViewDidFailLoad(WebView* webView)
 
 bool CommonWebController::shouldStartLoad(WebView* webView, const WebView::NavigationRequest& request)
 {
-    return WebTokenBridge::shouldStartLoad(webView, request);
+    if (request.scheme == WebTokenBridge::kScheme) {
+        return WebTokenBridge::shouldStartLoad(webView, request);
+    }
+    return allowsNavigation(request);
 }
 
 void CommonWebController::setBackItemTitle(const QString& title)

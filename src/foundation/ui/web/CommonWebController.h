@@ -5,6 +5,12 @@
 // "加载异常" when the load failed. The back item reads "上一页" while the page history can go
 // back (and goes back in it), else "返回" (and closes the screen). Pages may ask for the
 // session token through "veradadi://getToken" (see WebTokenBridge).
+// The address comes from outside data (a banner, a school notice) or the server's site: only
+// http(s) is loaded, a relative path against the server's base URL; any other address shows
+// the failed state at once. A failed load leaves the page empty (never the engine's own error
+// page). The page leaves only for a tap: a link or a form the user tapped, the back item, and
+// the server's redirects of such a load or of the first; a timed refresh or a script's move is
+// refused. Frames load http(s) only.
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIViewController.h"
@@ -34,6 +40,12 @@ public:
     void webViewDidFinishLoad(WebView* webView);
     void webViewDidFailLoad(WebView* webView);
     bool shouldStartLoad(WebView* webView, const WebView::NavigationRequest& request);
+
+    // The address loaded for `loadUrl`: http(s) only, relative against the server's base URL;
+    // empty when it must not load.
+    static QUrl pageUrl(const QString& loadUrl);
+    // The page rule above, for one navigation other than the app's own scheme.
+    static bool allowsNavigation(const WebView::NavigationRequest& request);
 
 protected:
     void viewDidLoad() override;

@@ -1,0 +1,128 @@
+#pragma once
+// The paging of one list, for every paged screen: its rows, the number of the last page
+// received and whether a further page may exist.
+//
+//   first load / refresh   the first page; its rows replace the list and the counter becomes the
+//                          first page's number
+//   load more              the page after the counter; its rows are appended and the counter
+//                          raised to it
+// The one rule: a load-more waits for the first page (it is refused while a first page is on its
+// way, and a first page asked for while a load-more is on its way replaces it); the counter moves
+// only on a successful reply, so a failed load-more asks for the same page again; a reply to a
+// request that a newer one replaced is dropped, and so is a reply after the pager is gone.
+// Where the rules say so, a page shorter than the page size ends the paging until the next first
+// page. Every load ends in exactly one Outcome (a refused load-more too, unless another one is
+// still on its way), which is where the screen ends its controls and overlays.
+//
+//   auto* pager = new ListPager<MyRow>(
+//       [](int page, ListPager<MyRow>::Ok ok, PagerCore::Fail fail) { MyTool::list(page, 10, ok, fail); return true; },
+//       rules, [this](const PagerCore::Outcome& o) { ... reload, end controls ... }, this);
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class PagerCore : public QObject {
+    Q_OBJECT
+public:
+    enum class Load { First, Refresh, More };
+    enum class End {
+        Shown,     // the rows changed
+        Failed,    // the server refused or the network failed; nothing changed
+        Dropped,   // a newer request replaced this one; nothing changed
+        NotSent,   // nothing was asked (no further page, a first page on its way, no session value)
+    };
+    struct Outcome {
+        Load load = Load::First;
+        End end = End::Shown;
+        bool ok = false;       // the server answered with a page (Shown, or a dropped page)
+        int brought = 0;       // the rows of a shown page
+        qint64 code = 0;       // a failure's code and text (also of a dropped failure)
+        QString message;
+    };
+    struct Rules {
+        int pageSize = 10;
+        int firstPage = 1;
+        bool shortPageEnds = true;   // false: the paging never ends
+    };
+    using Fail = std::function<void(qint64 code, const QString& message)>;
+    using Ended = std::function<void(const Outcome&)>;
+
+    void firstLoad() { pageOne(Load::First); }
+    void refresh() { pageOne(Load::Refresh); }
+    void loadMore();
+
+    const Rules& rules() const { return m_rules; }
+    int pageSize() const { return m_rules.pageSize; }
+    // The last page received; firstPage - 1 before the first.
+    int pageNo() const { return m_pageNo; }
+    bool hasMore() const { return m_hasMore; }
+    bool firstPageOnItsWay() const { return m_pageOne != 0; }
+    bool loadMoreOnItsWay() const { return m_more != 0; }
+
+protected:
+    // Installs the rows of an arrived page (appended, or in place of the rows); gives their count.
+    using Store = std::function<int(bool append)>;
+    using Arrived = std::function<void(const Store& store)>;
+
+    PagerCore(Rules rules, Ended ended, QObject* parent);
+    // Asks for `page`; false when nothing could be sent.
+    virtual bool send(int page, Arrived arrived, Fail fail) = 0;
+
+private:
+    void pageOne(Load load);
+    void end(const Outcome& outcome);
+
+    Rules m_rules;
+    Ended m_ended;
+    int m_pageNo;
+    bool m_hasMore = true;
+    quint64 m_sent = 0;      // numbers every request
+    quint64 m_pageOne = 0;   // the first-page request on its way, 0 when none
+    quint64 m_more = 0;      // the load-more on its way, 0 when none
+};
+
+template <class Row>
+class ListPager : public PagerCore {
+public:
+    using Rows = QList<Row>;
+    using Ok = std::function<void(const Rows&)>;
+    using Fetch = std::function<bool(int page, Ok ok, Fail fail)>;
+
+    ListPager(Fetch fetch, Rules rules, Ended ended, QObject* parent = nullptr)
+        : PagerCore(rules, std::move(ended), parent), m_fetch(std::move(fetch))
+    {
+    }
+
+    const Rows& rows() const { return m_rows; }
+    // A row the screen removed itself (an agreed request, a deleted record).
+    void removeAt(int row)
+    {
+        if (row >= 0 && row < m_rows.size()) m_rows.removeAt(row);
+    }
+    void clear() { m_rows.clear(); }
+
+protected:
+    bool send(int page, Arrived arrived, Fail fail) override
+    {
+        if (!m_fetch) return false;
+        QPointer<ListPager> self(this);
+        return m_fetch(
+            page,
+            [self, arrived](const Rows& rows) {
+                if (!self) return;
+                arrived([self, rows](bool append) {
+                    if (!self) return 0;
+                    if (append) self->m_rows.append(rows);
+                    else self->m_rows = rows;
+                    return int(rows.size());
+                });
+            },
+            std::move(fail));
+    }
+
+private:
+    Fetch m_fetch;
+    Rows m_rows;
+};

@@ -1,0 +1,186 @@
+// The one pager of every paged list, driven by scripts of user actions and server replies
+// answered in any order, as replies arrive: the pages asked for, the rows shown, the counter,
+// the has-more flag and the outcome every load ends in.
+#include "support/TestSupport.h"
+#include "foundation/ui/ListPager.h"
+
+#include <QPointer>
+
+namespace {
+using Pager = ListPager<int>;
+
+struct Harness {
+    struct Pending {
+        int page;
+        Pager::Ok ok;
+        PagerCore::Fail fail;
+    };
+    QList<int> sent;
+    QList<Pending> pending;
+    bool sendable = true;
+    QStringList ends;   // one word per outcome: load letter + end letter
+    QPointer<Pager> pager;
+
+    explicit Harness(PagerCore::Rules rules = {})
+    {
+        pager = new Pager(
+            [this](int page, Pager::Ok ok, PagerCore::Fail fail) {
+                if (!sendable) return false;
+                sent << page;
+                pending.append({page, ok, fail});
+                return true;
+            },
+            rules,
+            [this](const PagerCore::Outcome& o) {
+                static const char* loads = "FRM";
+                static const char* endings = "sfdn";
+                ends << QStringLiteral("%1%2").arg(QChar(loads[int(o.load)])).arg(QChar(endings[int(o.end)]));
+            });
+    }
+    ~Harness() { delete pager; }
+
+    // F first load, R refresh, M load more; aN / bN answer the oldest / newest request with N
+    // rows; x / y fail the oldest / newest.
+    void run(const QString& script)
+    {
+        for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
+            const QChar c = step.at(0);
+            if (c == 'F') pager->firstLoad();
+            else if (c == 'R') pager->refresh();
+            else if (c == 'M') pager->loadMore();
+            else {
+                QVERIFY2(!pending.isEmpty(), qPrintable(step));
+                const Pending p = (c == 'a' || c == 'x') ? pending.takeFirst() : pending.takeLast();
+                if (c == 'a' || c == 'b') {
+                    QList<int> rows;
+                    for (int i = 0; i < step.mid(1).toInt(); ++i) rows << p.page * 100 + i;
+                    p.ok(rows);
+                } else {
+                    p.fail(5000, QStringLiteral("网络异常，请稍后重试"));
+                }
+            }
+        }
+    }
+    // The rows shown, as runs of "page x count".
+    QString shown() const
+    {
+        QStringList runs;
+        int page = -1, count = 0;
+        for (int r : pager->rows()) {
+            if (r / 100 != page && count) {
+                runs << QStringLiteral("%1x%2").arg(page).arg(count);
+                count = 0;
+            }
+            page = r / 100;
+            ++count;
+        }
+        if (count) runs << QStringLiteral("%1x%2").arg(page).arg(count);
+        return runs.join(' ');
+    }
+};
+
+QString pages(const QList<int>& list)
+{
+    QStringList out;
+    for (int p : list) out << QString::number(p);
+    return out.join(',');
+}
+} // namespace
+
+class TstListPager : public QObject {
+    Q_OBJECT
+private slots:
+    void sequences_data()
+    {
+        QTest::addColumn<bool>("shortPageEnds");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("sent");   // pages asked, in order
+        QTest::addColumn<QString>("shown");  // rows shown, by page
+        QTest::addColumn<int>("pageNo");
+        QTest::addColumn<bool>("hasMore");
+        QTest::addColumn<QString>("ends");   // the outcomes, in order
+
+        QTest::newRow("pages append in order")
+            << true << "F a10 M a10 M a5 M" << "1,2,3" << "1x10 2x10 3x5" << 3 << false << "Fs Ms Ms Mn";
+        QTest::newRow("a load-more waits for the first page")
+            << true << "F M a10 M a10" << "1,2" << "1x10 2x10" << 2 << true << "Mn Fs Ms";
+        QTest::newRow("a load-more waits for a pull-down")
+            << true << "F a10 R M a10 M b10" << "1,1,2" << "1x10 2x10" << 2 << true << "Fs Mn Rs Ms";
+        QTest::newRow("a failed load-more keeps the counter and asks the same page again")
+            << true << "F a10 M x M a10" << "1,2,2" << "1x10 2x10" << 2 << true << "Fs Mf Ms";
+        QTest::newRow("a pull-down replaces a load-more on its way: its reply is dropped")
+            << true << "F a10 M R b10 a10" << "1,2,1" << "1x10" << 1 << true << "Fs Md Rs";
+        QTest::newRow("the replaced load-more's failure is dropped too")
+            << true << "F a10 M R x b10 M" << "1,2,1,2" << "1x10" << 1 << true << "Fs Md Rs";
+        QTest::newRow("a first page that a newer one replaced is dropped, whatever the order")
+            << true << "F R a10 a4" << "1,1" << "1x4" << 1 << false << "Fd Rs";
+        QTest::newRow("an older first page after the newer one is dropped")
+            << true << "F R b4 a10" << "1,1" << "1x4" << 1 << false << "Rs Fd";
+        QTest::newRow("a replaced first page's failure is dropped; the newer one shows")
+            << true << "F a10 R F x a3" << "1,1,1" << "1x3" << 1 << false << "Fs Rd Fs";
+        QTest::newRow("a failed refresh leaves the list as it was")
+            << true << "F a10 M a10 R x M" << "1,2,1,3" << "1x10 2x10" << 2 << true << "Fs Ms Rf";
+        QTest::newRow("a refresh after page 3 starts again")
+            << true << "F a10 M a10 M a10 R a10" << "1,2,3,1" << "1x10" << 1 << true << "Fs Ms Ms Rs";
+        QTest::newRow("a short page ends the paging until the next first page")
+            << true << "F a3 M R a10 M" << "1,1,2" << "1x10" << 1 << true << "Fs Mn Rs";
+        QTest::newRow("a list that never ends keeps asking")
+            << false << "F a3 M a0 M" << "1,2,3" << "1x3" << 2 << true << "Fs Ms";
+    }
+    void sequences()
+    {
+        QFETCH(bool, shortPageEnds);
+        QFETCH(QString, script);
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        QFETCH(int, pageNo);
+        QFETCH(bool, hasMore);
+        QFETCH(QString, ends);
+        PagerCore::Rules rules;
+        rules.shortPageEnds = shortPageEnds;
+        Harness h(rules);
+        h.run(script);
+        QCOMPARE(pages(h.sent), sent);
+        QCOMPARE(h.shown(), shown);
+        QCOMPARE(h.pager->pageNo(), pageNo);
+        QCOMPARE(h.pager->hasMore(), hasMore);
+        QCOMPARE(h.ends.join(' '), ends);
+    }
+
+    // Lists whose pages are counted from 0 and hold 20 rows.
+    void otherFirstPageAndSize()
+    {
+        Harness h(PagerCore::Rules{20, 0, true});
+        QCOMPARE(h.pager->pageNo(), -1);
+        h.run("F a20 M a20 M x M a19 M");
+        QCOMPARE(pages(h.sent), QStringLiteral("0,1,2,2"));
+        QCOMPARE(h.pager->pageNo(), 2);
+        QVERIFY(!h.pager->hasMore());
+    }
+
+    // Without what a request needs nothing is sent, and every load still ends.
+    void nothingSent()
+    {
+        Harness h;
+        h.sendable = false;
+        h.run("F R M");
+        QVERIFY(h.sent.isEmpty());
+        QCOMPARE(h.ends.join(' '), QStringLiteral("Fn Rn Mn"));
+        QVERIFY(!h.pager->firstPageOnItsWay());
+    }
+
+    // A reply after the pager is gone is dropped.
+    void lateReplyDropped()
+    {
+        Harness h;
+        h.run("F");
+        const Harness::Pending p = h.pending.takeFirst();
+        delete h.pager;
+        p.ok({1, 2, 3});
+        p.fail(1, QString());
+        QVERIFY(h.ends.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstListPager)
+#include "tst_list_pager.moc"
