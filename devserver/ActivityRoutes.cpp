@@ -71,14 +71,33 @@ QString actCreatorName(qint64 userId)
 }
 } // namespace
 
-ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
+ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now), m_day(now.date()) {}
 
-std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server, const QDateTime& now)
+std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<ActivityWorld>(now);
+    auto world = std::make_shared<ActivityWorld>(server.clock().now());
     world->seed();
     world->routes(server, world);
+    server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
+}
+
+void ActivityWorld::tick(const QDateTime& now)
+{
+    QMutexLocker lock(&m_mutex);
+    m_now = now;
+    const qint64 days = m_day.advance(now.date());
+    if (days == 0) return;
+    for (Activity& a : m_activities) {
+        a.begin = a.begin.addDays(days);
+        a.end = a.end.addDays(days);
+        a.crtTime = a.crtTime.addDays(days);
+        for (Role& r : a.roles) {
+            r.enrollBegin = r.enrollBegin.addDays(days);
+            r.enrollEnd = r.enrollEnd.addDays(days);
+            for (QDateTime& t : r.signUps) t = t.addDays(days);
+        }
+    }
 }
 
 void ActivityWorld::seed()
@@ -124,8 +143,10 @@ void ActivityWorld::seed()
             enrollBegin = a.begin.addDays(-10);
             enrollEnd = a.begin.addDays(-2);
         } else if (i < 18) {
-            a.begin = m_now.addSecs(-3600 * (i - 13));
-            a.end = i == 17 ? m_now.addDays(2) : m_now.addSecs(3600 * 6);
+            // Begun late last night and under way all day (one of them for two days more), so
+            // that the demo finds them under way at any hour of any day it runs.
+            a.begin = QDateTime(today, QTime(0, 0)).addSecs(-3600 * (i - 13));
+            a.end = i == 17 ? a.begin.addDays(3) : QDateTime(today, QTime(23, 59, 59));
             enrollBegin = a.begin.addDays(-7);
             enrollEnd = a.begin.addDays(-1);
         } else if (i < 28) {
@@ -287,7 +308,7 @@ void ActivityWorld::routes(DevServer& server, const std::shared_ptr<ActivityWorl
             if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 100 || !termId) {
                 return actBad(QStringLiteral("分页参数错误"));
             }
-            const QDateTime now = QDateTime::currentDateTime();
+            const QDateTime now = w->m_now;
             const QList<qint64> ids = *termId == kTermId ? pick(r, now) : QList<qint64>();
             QMutexLocker lock(&w->m_mutex);
             QJsonArray rows;
@@ -351,7 +372,7 @@ struct ActStudent {
     const char* sex;
 };
 const ActStudent kActStudents[] = {{501, "2016010101", "李晓明", "男"},
-                                   {502, "2016010106", "周子涵", "女"},
+                                   {502, "2016010102", "张晓雨", "女"},
                                    {504, "2016010108", "吴俊杰", "男"},
                                    {505, "2016010109", "郑佳怡", "女"}};
 const ActStudent* actStudent(qint64 stdId)
@@ -490,7 +511,7 @@ void ActivityWorld::detailRoutes(DevServer& server, const std::shared_ptr<Activi
         const Activity* a = activityOf(r);
         if (!a) return actBad(QStringLiteral("活动不存在"));
         return DevReply::success(
-            QJsonObject{{"activityDetail", actDetail(*a, QDateTime::currentDateTime(), me.recordId, me.classId)}});
+            QJsonObject{{"activityDetail", actDetail(*a, w->m_now, me.recordId, me.classId)}});
     });
 
     server.setHandler(kActService + "getActivityDetailSch", [w, keep, staff, activityOf](const DevRequest& r) {
@@ -499,7 +520,7 @@ void ActivityWorld::detailRoutes(DevServer& server, const std::shared_ptr<Activi
         const Activity* a = activityOf(r);
         if (!a) return actBad(QStringLiteral("活动不存在"));
         return DevReply::success(
-            QJsonObject{{"activityDetail", actDetail(*a, QDateTime::currentDateTime(), std::nullopt, 0)}});
+            QJsonObject{{"activityDetail", actDetail(*a, w->m_now, std::nullopt, 0)}});
     });
 
     server.setHandler(kActService + "cancelAct", [w, keep, staff, activityOf](const DevRequest& r) {
@@ -529,7 +550,7 @@ void ActivityWorld::detailRoutes(DevServer& server, const std::shared_ptr<Activi
         for (Activity& a : w->m_activities) {
             for (Role& role : a.roles) {
                 if (role.actRoleId != *roleId) continue;
-                const QDateTime now = QDateTime::currentDateTime();
+                const QDateTime now = w->m_now;
                 const QString refusal = actEnrollRefusal(a, role, me.recordId, me.classId, now);
                 if (!refusal.isEmpty()) return actRefused(refusal);
                 role.signUps.insert(me.recordId, now);
@@ -547,7 +568,7 @@ void ActivityWorld::detailRoutes(DevServer& server, const std::shared_ptr<Activi
         QMutexLocker lock(&w->m_mutex);
         Activity* a = activityOf(r);
         if (!a) return actBad(QStringLiteral("活动不存在"));
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = w->m_now;
         for (Role& role : a->roles) {
             if (!role.signUps.contains(me.recordId)) continue;
             if (a->revoked) return actRefused(QStringLiteral("活动已撤销"));
@@ -711,7 +732,7 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
                 if (!roleId || role.actRoleId != *roleId) continue;
                 if (a.revoked) return actRefused(QStringLiteral("活动已撤销"));
                 if (role.needsEnroll && !role.signUps.contains(stdId)) return actRefused(QStringLiteral("您未报名该活动角色"));
-                if (!signWindowOpen(a, *signType, QDateTime::currentDateTime())) {
+                if (!signWindowOpen(a, *signType, w->m_now)) {
                     return DevReply::failure(kNotInWindow, QStringLiteral("不在活动签到时间范围内"));
                 }
                 return std::nullopt;

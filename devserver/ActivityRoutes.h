@@ -44,6 +44,7 @@
 //
 //   auto world = ActivityWorld::install(server);     // DemoData does this
 #include <QDateTime>
+#include "devserver/DevClock.h"
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -127,9 +128,9 @@ public:
         QSize size;
     };
 
-    // The world as of `now`, with its routes on the server.
-    static std::shared_ptr<ActivityWorld> install(DevServer& server,
-                                                  const QDateTime& now = QDateTime::currentDateTime());
+    // The world as of the server's clock, with its routes on the server; it follows the clock
+    // from then on.
+    static std::shared_ptr<ActivityWorld> install(DevServer& server);
     explicit ActivityWorld(const QDateTime& now);
 
     QList<Activity> activities() const;
@@ -145,6 +146,8 @@ public:
 
 private:
     void seed();
+    // The clock's time; on a new day every activity, sign-up and window moves by the days passed.
+    void tick(const QDateTime& now);
     void routes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
     QList<qint64> newestFirst(const std::function<bool(const Activity&)>& keep) const;
     void detailRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
@@ -152,6 +155,7 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
+    DevWorldDay m_day;
     QHash<qint64, Activity> m_activities;
     QHash<QString, QList<qint64>> m_served;   // "stdId/actRoleId/signType" -> question ids
     QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow

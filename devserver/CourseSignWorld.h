@@ -53,6 +53,7 @@
 #include <optional>
 
 #include "devserver/DemoAccounts.h"
+#include "devserver/DevClock.h"
 
 class DevServer;
 class UploadStore;
@@ -110,8 +111,9 @@ public:
         int bytes = 0;
     };
 
-    // The world as of `now` (its day is "today"), with its routes on the server.
-    static std::shared_ptr<CourseSignWorld> install(DevServer& server, const QDateTime& now = QDateTime::currentDateTime());
+    // The world as of the server's clock (its day is "today"), with its routes on the server; it
+    // follows the clock from then on.
+    static std::shared_ptr<CourseSignWorld> install(DevServer& server);
 
     explicit CourseSignWorld(const QDateTime& now);
     ~CourseSignWorld();
@@ -122,8 +124,6 @@ public:
     std::optional<Question> question(qint64 id) const;
     QList<Upload> uploads() const;
     int answersJudged() const;
-    // Moves the world's clock (tests open and close windows with it).
-    void setNow(const QDateTime& now);
     // The plans of one of the teacher's lessons, by student id; batch changes accepted so far.
     QList<qint64> lessonPlans(qint64 lessonId) const;
     int batchChanges() const;
@@ -161,6 +161,9 @@ private:
         qint64 tchId = 0;
     };
     void seed();
+    // The clock's time; on a new day every record moves by the days passed, so that "today"
+    // stays today.
+    void tick(const QDateTime& now);
     void seedTeaching();
     void seedReports(const QString& fixtureDir);
     void reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
@@ -174,6 +177,7 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
+    DevWorldDay m_day;
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, Lesson> m_lessons;
     int m_batchChanges = 0;

@@ -341,6 +341,7 @@ DevRequest DevServer::parseRequest(const QHttpServerRequest& request) const
 
 DevReply DevServer::dispatch(DevRequest& req)
 {
+    m_clock.tick();
     if (auto it = m_handlers.constFind(req.path); it != m_handlers.cend()) {
         // A copy: the handler may add routes (an upload serving its files back).
         const Handler handler = *it;

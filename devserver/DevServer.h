@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+#include "devserver/DevClock.h"
+
 class QHttpServer;
 class UploadStore;
 class QHttpServerRequest;
@@ -120,6 +122,9 @@ public:
     // so that no two uploads of the server ever share an address.
     UploadStore& uploads();
 
+    // The one clock of the server, which every world reads; tests set it here.
+    DevClock& clock() { return m_clock; }
+
     // Scripted replies; a scripted path wins over the built-in login and the fixtures.
     void setHandler(const QString& path, Handler handler);
     // The handler of `path`, so that a test can wrap it (to hold a reply back, say); empty if none.
@@ -186,4 +191,5 @@ private:
     mutable QMutex m_mutex;
     QList<DevRequest> m_requests;
     std::unique_ptr<UploadStore> m_uploads;
+    DevClock m_clock;
 };

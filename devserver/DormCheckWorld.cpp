@@ -1,6 +1,7 @@
 #include "devserver/DormCheckWorld.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/DormCheckParts.h"
 #include "devserver/UploadStore.h"
 
 #include <QDir>
@@ -12,73 +13,9 @@
 
 #include <algorithm>
 
-// Names unique in the library: the server's sources compile in batches.
-namespace {
-const QString kDormService = QStringLiteral("velmora-webapp/app/service/SignDormitoryService/");
-const QString kDormUpload = QStringLiteral("velmora-webapp/app/upload/image/signDormitoryUploadService");
-const QString kDormTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+using namespace dormparts;
 
-// Codes of the world's refusals (never 200, 401 or 403).
-constexpr qint64 kDormRefused = 5101;
-constexpr qint64 kDormNotInWindow = 5102;
-constexpr qint64 kDormBadRequest = 5103;
-
-DevReply dormNotYours() { return DevReply::failure(kDormRefused, QStringLiteral("无权操作他人的查寝签到")); }
-
-QString dormTime(const QDateTime& t) { return t.isValid() ? t.toString(kDormTimeFormat) : QString(); }
-
-// A moment of `day` no earlier than its start and no later than 23:59:59.
-QDateTime dormWithinDay(const QDate& day, const QDateTime& t)
-{
-    return std::clamp(t, QDateTime(day, QTime(0, 0, 0)), QDateTime(day, QTime(23, 59, 59)));
-}
-
-QString dormSignStatusName(qint64 code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("未签到");
-    case 1: return QStringLiteral("已签到");
-    case 2: return QStringLiteral("请假");
-    default: return QStringLiteral("未知");
-    }
-}
-
-QString dormCheckStatusName(qint64 code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("未开始");
-    case 1: return QStringLiteral("签到中");
-    default: return QStringLiteral("已结束");
-    }
-}
-
-QSet<qint64> dormOptionIds(const QString& answer)
-{
-    QSet<qint64> ids;
-    for (const QString& part : answer.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok) ids.insert(id);
-    }
-    return ids;
-}
-
-qint64 dormInt(const QJsonObject& params, const char* key)
-{
-    return qint64(params.value(QLatin1String(key)).toDouble(-1));
-}
-
-// The demo student's classmates of class 301 (as the leave world names them).
-struct DormClassmate {
-    qint64 userId;
-    qint64 stdId;
-    const char* name;
-};
-const DormClassmate kDormClassmates[] = {
-    {10011, 511, "王雨桐"}, {10012, 512, "张浩然"}, {10013, 513, "刘思琪"}, {10014, 514, "赵子轩"}};
-} // namespace
-
-DormCheckWorld::DormCheckWorld(const QDateTime& now) : m_now(now)
+DormCheckWorld::DormCheckWorld(const QDateTime& now) : m_now(now), m_day(now.date())
 {
     seed();
     loadClasses(QString());
@@ -87,13 +24,14 @@ DormCheckWorld::DormCheckWorld(const QDateTime& now) : m_now(now)
 
 DormCheckWorld::~DormCheckWorld() = default;
 
-std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server, const QDateTime& now)
+std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<DormCheckWorld>(now);
+    auto world = std::make_shared<DormCheckWorld>(server.clock().now());
     world->m_store = &server.uploads();
     if (!server.fixtureDir().isEmpty()) world->loadClasses(server.fixtureDir());
     world->routes(server, world);
     world->staffRoutes(server, world);
+    server.clock().follow<DormCheckWorld>(world, [](DormCheckWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
 }
 
@@ -193,10 +131,21 @@ void DormCheckWorld::seed()
     };
 }
 
-void DormCheckWorld::setNow(const QDateTime& now)
+void DormCheckWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
     m_now = now;
+    const qint64 days = m_day.advance(now.date());
+    if (days == 0) return;
+    for (Check& c : m_checks) {
+        c.signDate = c.signDate.addDays(days);
+        c.begin = c.begin.addDays(days);
+        c.end = c.end.addDays(days);
+        c.crtTime = c.crtTime.addDays(days);
+    }
+    for (Entry& e : m_entries) {
+        if (e.signTime.isValid()) e.signTime = e.signTime.addDays(days);
+    }
 }
 
 qint64 DormCheckWorld::dorStatus(const Check& check) const
@@ -247,6 +196,13 @@ QDateTime DormCheckWorld::now() const
 }
 
 bool DormCheckWorld::windowOpen(const Check& check) const { return dorStatus(check) == 1; }
+
+bool DormCheckWorld::maySetState(qint64 staffUserId, const Entry& entry) const
+{
+    if (m_checks.value(entry.rptSignDorId).staffUserId == staffUserId) return true;
+    const auto staff = DemoAccounts::find(staffUserId);
+    return staff && staff->role == DemoAccounts::Role::Counselor && staff->classId == entry.classId;
+}
 
 DormCheckWorld::Check DormCheckWorld::check(qint64 rptSignDorId) const
 {
@@ -394,6 +350,8 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
             return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
         }
+        // A student on leave has nothing to sign: an answer never turns "请假" into "已签到".
+        if (it->signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         const QJsonValue answers = r.params.value("answerList");
         if (!answers.isUndefined() && !answers.isArray()) {
             return DevReply::failure(kDormBadRequest, QStringLiteral("答案格式错误"));
@@ -426,6 +384,11 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
             QMutexLocker lock(&w->m_mutex);
             const auto it = w->m_entries.constFind(signDorId);
             if (it == w->m_entries.constEnd() || it->userId != r.userId) return dormNotYours();
+            // The face photo is part of the sign: only inside the check's window, and not on leave.
+            if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
+                return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
+            }
+            if (it->signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         }
         QString error;
         const QList<UploadStore::Stored> kept = w->m_store->keep(r, &error);
@@ -434,450 +397,5 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         const UploadStore::Stored& s = kept.first();
         w->m_uploads.append({r.userId, signDorId, s.partName, s.contentType, s.format, s.size, int(s.bytes.size())});
         return DevReply::success(QJsonObject{{"path", s.path}});
-    });
-}
-
-// ---- The staff side ----
-
-namespace {
-constexpr qint64 kDormNoSuchCheck = 5104;
-constexpr qint64 kDormEnded = 5105;
-const QString kDormDateFormat = QStringLiteral("yyyy-MM-dd");
-
-// A built-in part of the school tree, for a server without fixtures.
-struct DormBuiltInClass {
-    qint64 classId;
-    const char* className;
-    qint64 academyId;
-    const char* academyName;
-};
-const DormBuiltInClass kDormBuiltInClasses[] = {
-    {301, "软件1601", 11, "计算机科学与技术学院"}, {302, "软件1602", 11, "计算机科学与技术学院"},
-    {303, "计科1601", 11, "计算机科学与技术学院"}, {304, "计科1602", 11, "计算机科学与技术学院"},
-    {305, "网络1601", 11, "计算机科学与技术学院"}, {306, "网络1602", 11, "计算机科学与技术学院"},
-    {319, "机制1601", 12, "机械工程学院"},       {320, "机制1602", 12, "机械工程学院"},
-    {321, "车辆1601", 12, "机械工程学院"},       {322, "车辆1602", 12, "机械工程学院"},
-};
-
-const char* const kDormSurnames[] = {"孙", "周", "吴", "郑", "冯", "何", "高", "林"};
-const char* const kDormGivenNames[] = {"佳怡", "子豪", "雨萱", "博文"};
-
-// The class ids of a "classList": numbers or decimal texts; nullopt when one does not read.
-std::optional<QList<qint64>> dormClassIds(const QJsonValue& value)
-{
-    QList<qint64> ids;
-    for (const QJsonValue& v : value.toArray()) {
-        bool ok = v.isDouble();
-        const qint64 id = v.isDouble() ? qint64(v.toDouble()) : v.toString().trimmed().toLongLong(&ok);
-        if (!ok) return std::nullopt;
-        if (!ids.contains(id)) ids << id;
-    }
-    return ids;
-}
-
-QString dormStaffName(qint64 userId)
-{
-    if (userId == DemoAccounts::kTeacher) return QStringLiteral("王芳");
-    if (userId == DemoAccounts::kCounselor) return QStringLiteral("陈建国");
-    const auto a = DemoAccounts::find(userId);
-    return a ? a->loginName : QString();
-}
-} // namespace
-
-void DormCheckWorld::loadClasses(const QString& fixtureDir)
-{
-    QHash<qint64, OrgClass> classes;
-    QList<qint64> order;
-    if (!fixtureDir.isEmpty()) {
-        QFile f(QDir(fixtureDir).filePath(QStringLiteral("resClassService/getSchoolTree.json")));
-        if (f.open(QIODevice::ReadOnly)) {
-            const QJsonObject tree = QJsonDocument::fromJson(f.readAll()).object().value("schoolTree").toObject();
-            for (const QJsonValue& a : tree.value("academyList").toArray()) {
-                const QJsonObject academy = a.toObject();
-                for (const QJsonValue& g : academy.value("gradeList").toArray()) {
-                    for (const QJsonValue& m : g.toObject().value("majorList").toArray()) {
-                        for (const QJsonValue& c : m.toObject().value("classList").toArray()) {
-                            const QJsonObject cls = c.toObject();
-                            const qint64 id = cls.value("classId").toInteger();
-                            classes.insert(id, {id, cls.value("className").toString(), academy.value("academyId").toInteger(),
-                                                academy.value("academyName").toString()});
-                            order << id;
-                        }
-                    }
-                }
-            }
-        }
-    }
-    if (classes.isEmpty()) {
-        for (const DormBuiltInClass& c : kDormBuiltInClasses) {
-            classes.insert(c.classId, {c.classId, QString::fromUtf8(c.className), c.academyId, QString::fromUtf8(c.academyName)});
-            order << c.classId;
-        }
-    }
-    QMutexLocker lock(&m_mutex);
-    m_classes = classes;
-    m_classOrder = order;
-}
-
-QList<DormCheckWorld::Entry> DormCheckWorld::newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed)
-{
-    QList<Entry> list;
-    for (qint64 classId : classIds) {
-        if (classId == kClassId) {
-            list.append({m_nextEntry++, rpt, kStudentUserId, DemoAccounts::kStudentRecordId, QStringLiteral("李晓明"),
-                         kClassId, 0, {}});
-            for (const DormClassmate& c : kDormClassmates) {
-                list.append({m_nextEntry++, rpt, c.userId, c.stdId, QString::fromUtf8(c.name), kClassId, 0, {}});
-            }
-            continue;
-        }
-        for (int k = 0; k < 4; ++k) {
-            const qint64 userId = 40000 + classId * 10 + k;
-            const QString name = QString::fromUtf8(kDormSurnames[(classId + k) % 8]) + QString::fromUtf8(kDormGivenNames[k]);
-            list.append({m_nextEntry++, rpt, userId, 4000 + classId * 10 + k, name, classId, mixed ? (rpt + classId + k) % 3 : 0, {}});
-        }
-    }
-    return list;
-}
-
-void DormCheckWorld::seedStaffChecks()
-{
-    const QDate today = m_now.date();
-    struct Seed {
-        bool byCounselor;
-        int dayOffset;      // from today
-        QList<qint64> classes;
-    };
-    // 7021-7026: not yet open, open now (two academies), and ended ones.
-    const Seed seeds[kStaffCheckCount] = {
-        {false, 1, {302, 303}}, {false, 0, {303, 319}}, {true, 2, {304}},
-        {true, -3, {302}},      {false, -5, {304, 305}}, {false, 3, {306, 320}},
-    };
-    for (int i = 0; i < kStaffCheckCount; ++i) {
-        const Seed& sd = seeds[i];
-        Check c;
-        c.rptSignDorId = kStaffChecks + i;
-        c.staffUserId = sd.byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
-        c.staffId = sd.byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
-        c.staffName = dormStaffName(c.staffUserId);
-        c.orgName = QStringLiteral("计算机科学与技术学院");
-        c.classIds = sd.classes;
-        QStringList names;
-        for (qint64 id : sd.classes) names << m_classes.value(id).className;
-        c.classRangeName = names.join(QLatin1Char(','));
-        c.signDate = today.addDays(sd.dayOffset);
-        if (c.rptSignDorId == kStaffOpenCheck) {
-            c.begin = dormWithinDay(today, m_now.addSecs(-3600));
-            c.end = dormWithinDay(today, m_now.addSecs(2 * 3600));
-        } else {
-            c.begin = QDateTime(c.signDate, QTime(21, 0));
-            c.end = QDateTime(c.signDate, QTime(22, 30));
-        }
-        c.crtTime = QDateTime(today.addDays(qMin(sd.dayOffset, 0) - 1), QTime(9, 10 + i));
-        c.addressId = kOtherAddress;
-        QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, c.begin <= m_now);
-        for (Entry& e : entries) {
-            if (e.signStatus == 1) e.signTime = c.begin.addSecs(600);
-        }
-        if (c.rptSignDorId == kStaffOpenCheck) entries[0].signStatus = 5;   // a state the client does not know
-        addCheck(c, entries);
-    }
-}
-
-QList<qint64> DormCheckWorld::checkIds() const
-{
-    QMutexLocker lock(&m_mutex);
-    QList<qint64> ids = m_checks.keys();
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
-QList<DormCheckWorld::Entry> DormCheckWorld::entriesOf(qint64 rptSignDorId) const
-{
-    QMutexLocker lock(&m_mutex);
-    QList<Entry> list;
-    for (const Entry& e : m_entries) {
-        if (e.rptSignDorId == rptSignDorId) list << e;
-    }
-    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
-    return list;
-}
-
-QJsonObject DormCheckWorld::staffRow(const Check& c) const
-{
-    qint64 due = 0, done = 0, leave = 0, open = 0;
-    for (const Entry& e : m_entries) {
-        if (e.rptSignDorId != c.rptSignDorId) continue;
-        ++due;
-        if (e.signStatus == 1) ++done;
-        else if (e.signStatus == 2) ++leave;
-        else ++open;
-    }
-    QStringList classIds;
-    for (qint64 id : c.classIds) classIds << QString::number(id);
-    const qint64 state = dorStatus(c);
-    return QJsonObject{
-        {"rptSignDorId", c.rptSignDorId},
-        {"signDorDate", c.signDate.toString(kDormDateFormat)},
-        {"beginTime", dormTime(c.begin)},
-        {"endTime", dormTime(c.end)},
-        {"crtTime", dormTime(c.crtTime)},
-        {"staffId", c.staffId},
-        {"staffName", c.staffName},
-        {"orgName", c.orgName},
-        {"userOrg", c.orgName},
-        {"classRangId", classIds.join(QLatin1Char(','))},
-        {"classRangeName", c.classRangeName},
-        {"dorStatus", state},
-        {"dorStatusName", dormCheckStatusName(state)},
-        {"signRate", due ? 100.0 * done / due : 0.0},
-        {"shouldSignCnt", due},
-        {"signCnt", done},
-        {"unSignCnt", open},
-        {"leaveCnt", leave},
-    };
-}
-
-void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self)
-{
-    DormCheckWorld* w = self.get();
-    const auto keep = self;
-    // Staff of the demo school only, acting for themselves.
-    const auto refused = [](const DevRequest& r, const QJsonObject& params) -> std::optional<DevReply> {
-        if (r.userId == 0) return DevReply::sessionEnded();
-        const auto me = DemoAccounts::find(r.userId);
-        if (!me || me->isStudent()) return DevReply::failure(kDormRefused, QStringLiteral("仅教职工可以管理查寝"));
-        if (dormInt(params, "userId") != r.userId) return dormNotYours();
-        return std::nullopt;
-    };
-    // The window and range of a publish or update; an error text when they do not hold.
-    const auto readCheck = [w](const QJsonObject& p, Check& c) -> QString {
-        const QDateTime begin = QDateTime::fromString(p.value("beginTime").toString(), kDormTimeFormat);
-        const QDateTime end = QDateTime::fromString(p.value("endTime").toString(), kDormTimeFormat);
-        const QDate day = QDate::fromString(p.value("signDate").toString(), kDormDateFormat);
-        if (!begin.isValid() || !end.isValid() || !day.isValid()) return QStringLiteral("签到时间格式错误");
-        if (end <= begin) return QStringLiteral("结束时间须晚于开始时间");
-        const std::optional<QList<qint64>> ids = dormClassIds(p.value("classList"));
-        if (!ids || ids->isEmpty()) return QStringLiteral("请选择签到范围");
-        for (qint64 id : *ids) {
-            if (!w->m_classes.contains(id)) return QStringLiteral("签到范围中有不存在的班级");
-        }
-        c.begin = begin;
-        c.end = end;
-        c.signDate = day;
-        c.classIds = *ids;
-        c.classRangeName = p.value("rangName").toString();
-        return QString();
-    };
-
-    server.setHandler(kDormService + "getSignDormitoryList", [w, keep, refused](const DevRequest& r) {
-        const QJsonObject q = r.params.value("queryPara").toObject();
-        if (auto no = refused(r, q)) return *no;
-        const qint64 pageNo = qMax<qint64>(1, dormInt(r.params, "pageNo"));
-        const qint64 pageSize = std::clamp<qint64>(dormInt(r.params, "pageSize"), 1, 100);
-        const bool mine = q.value("myType").toString() == QLatin1String("1");
-        const bool earliestFirst = q.value("timeSortType").toString() == QLatin1String("1");
-        const std::optional<QList<qint64>> classes = q.contains("classList") ? dormClassIds(q.value("classList"))
-                                                                               : std::optional<QList<qint64>>();
-        const QDate crtFrom = QDate::fromString(q.value("crtTimeBegin").toString(), kDormDateFormat);
-        const QDate crtTo = QDate::fromString(q.value("crtTimeEnd").toString(), kDormDateFormat);
-        const QDateTime signFrom = QDateTime::fromString(q.value("signTimeBegin").toString(), QStringLiteral("yyyy-MM-dd HH:mm"));
-        QDateTime signTo = QDateTime::fromString(q.value("signTimeEnd").toString(), QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (signTo.isValid()) signTo = signTo.addSecs(59);
-        QMutexLocker lock(&w->m_mutex);
-        QList<Check> list;
-        for (const Check& c : std::as_const(w->m_checks)) {
-            if (mine && c.staffUserId != r.userId) continue;
-            if (classes && !classes->isEmpty()
-                && std::none_of(classes->begin(), classes->end(), [&](qint64 id) { return c.classIds.contains(id); })) {
-                continue;
-            }
-            if (crtFrom.isValid() && c.crtTime.date() < crtFrom) continue;
-            if (crtTo.isValid() && c.crtTime.date() > crtTo) continue;
-            if (signFrom.isValid() && c.begin < signFrom) continue;
-            if (signTo.isValid() && c.begin > signTo) continue;
-            list << c;
-        }
-        std::sort(list.begin(), list.end(), [earliestFirst](const Check& a, const Check& b) {
-            if (a.begin != b.begin) return earliestFirst ? a.begin < b.begin : b.begin < a.begin;
-            return a.rptSignDorId < b.rptSignDorId;
-        });
-        QJsonArray rows;
-        for (qint64 i = (pageNo - 1) * pageSize; i < qMin<qint64>(list.size(), pageNo * pageSize); ++i) {
-            rows.append(w->staffRow(list.at(i)));
-        }
-        return DevReply::success(QJsonObject{{"signDorPageList",
-                                              QJsonObject{{"pageNo", QString::number(pageNo)},
-                                                          {"pageSize", QString::number(pageSize)},
-                                                          {"total", QString::number(list.size())},
-                                                          {"rows", rows}}}});
-    });
-
-    server.setHandler(kDormService + "publishSignDormitory", [w, keep, refused, readCheck](const DevRequest& r) {
-        if (auto no = refused(r, r.params)) return *no;
-        QMutexLocker lock(&w->m_mutex);
-        Check c;
-        const QString error = readCheck(r.params, c);
-        if (!error.isEmpty()) return DevReply::failure(kDormBadRequest, error);
-        c.rptSignDorId = w->m_nextCheck++;
-        c.staffUserId = r.userId;
-        c.staffId = DemoAccounts::find(r.userId)->recordId;
-        c.staffName = dormStaffName(r.userId);
-        c.orgName = QStringLiteral("计算机科学与技术学院");
-        c.crtTime = w->m_now;
-        c.addressId = kOtherAddress;
-        w->addCheck(c, w->newEntries(c.rptSignDorId, c.classIds, false));
-        return DevReply::success();
-    });
-
-    // The caller's own check that has not ended, or the refusal.
-    const auto ownOpenCheck = [w](const DevRequest& r, Check*& out) -> std::optional<DevReply> {
-        const auto it = w->m_checks.find(dormInt(r.params, "rptSignDorId"));
-        if (it == w->m_checks.end()) return DevReply::failure(kDormNoSuchCheck, QStringLiteral("查寝活动不存在"));
-        if (it->staffUserId != r.userId) return DevReply::failure(kDormRefused, QStringLiteral("只能修改自己发起的查寝"));
-        if (w->dorStatus(*it) == 2) return DevReply::failure(kDormEnded, QStringLiteral("查寝已结束，不能修改"));
-        out = &*it;
-        return std::nullopt;
-    };
-
-    server.setHandler(kDormService + "updateSignDormitory", [w, keep, refused, readCheck, ownOpenCheck](const DevRequest& r) {
-        if (auto no = refused(r, r.params)) return *no;
-        QMutexLocker lock(&w->m_mutex);
-        Check* c = nullptr;
-        if (auto no = ownOpenCheck(r, c)) return *no;
-        Check changed = *c;
-        const QString error = readCheck(r.params, changed);
-        if (!error.isEmpty()) return DevReply::failure(kDormBadRequest, error);
-        // Entries of classes that stay are kept; new classes get theirs, removed ones lose them.
-        QList<qint64> added;
-        for (qint64 id : changed.classIds) {
-            if (!c->classIds.contains(id)) added << id;
-        }
-        for (auto it = w->m_entries.begin(); it != w->m_entries.end();) {
-            if (it->rptSignDorId == c->rptSignDorId && !changed.classIds.contains(it->classId)) it = w->m_entries.erase(it);
-            else ++it;
-        }
-        const QList<Entry> fresh = w->newEntries(c->rptSignDorId, added, false);
-        *c = changed;
-        for (const Entry& e : fresh) w->m_entries.insert(e.signDorId, e);
-        return DevReply::success();
-    });
-
-    server.setHandler(kDormService + "deleteSignDormitory", [w, keep, refused, ownOpenCheck](const DevRequest& r) {
-        if (auto no = refused(r, r.params)) return *no;
-        QMutexLocker lock(&w->m_mutex);
-        Check* c = nullptr;
-        if (auto no = ownOpenCheck(r, c)) return *no;
-        const qint64 rpt = c->rptSignDorId;
-        w->m_checks.remove(rpt);
-        for (auto it = w->m_entries.begin(); it != w->m_entries.end();) {
-            if (it->rptSignDorId == rpt) it = w->m_entries.erase(it);
-            else ++it;
-        }
-        return DevReply::success();
-    });
-
-    // Counts of the entries that `pick` keeps, by the key `keyOf` gives, in first-seen order.
-    struct Sum {
-        qint64 due = 0, done = 0, open = 0, leave = 0;
-    };
-    const auto tally = [](Sum& s, const Entry& e) {
-        ++s.due;
-        if (e.signStatus == 1) ++s.done;
-        else if (e.signStatus == 2) ++s.leave;
-        else ++s.open;
-    };
-
-    server.setHandler(kDormService + "getSignDormitoryAcademySum", [w, keep, refused, tally](const DevRequest& r) {
-        if (auto no = refused(r, r.params)) return *no;
-        QMutexLocker lock(&w->m_mutex);
-        const auto it = w->m_checks.constFind(dormInt(r.params, "rptSignDorId"));
-        if (it == w->m_checks.constEnd()) return DevReply::failure(kDormNoSuchCheck, QStringLiteral("查寝活动不存在"));
-        QList<qint64> academies;
-        QHash<qint64, Sum> sums;
-        for (qint64 classId : it->classIds) {
-            const qint64 a = w->m_classes.value(classId).academyId;
-            if (!academies.contains(a)) academies << a;
-        }
-        for (const Entry& e : std::as_const(w->m_entries)) {
-            if (e.rptSignDorId == it->rptSignDorId) tally(sums[w->m_classes.value(e.classId).academyId], e);
-        }
-        QJsonArray list;
-        for (qint64 a : academies) {
-            QString name;
-            for (const OrgClass& oc : std::as_const(w->m_classes)) {
-                if (oc.academyId == a) name = oc.academyName;
-            }
-            const Sum s = sums.value(a);
-            list.append(QJsonObject{{"orgId", a}, {"orgName", name}, {"shouldSignCnt", s.due}, {"signCnt", s.done},
-                                    {"unSignCnt", s.open}, {"leaveCnt", s.leave}});
-        }
-        return DevReply::success(QJsonObject{{"signDorAcademySum", list}});
-    });
-
-    server.setHandler(kDormService + "getSignDormitoryClassSum", [w, keep, refused, tally](const DevRequest& r) {
-        if (auto no = refused(r, r.params)) return *no;
-        const qint64 orgId = dormInt(r.params, "orgId");
-        QMutexLocker lock(&w->m_mutex);
-        const auto it = w->m_checks.constFind(dormInt(r.params, "rptSignDorId"));
-        if (it == w->m_checks.constEnd()) return DevReply::failure(kDormNoSuchCheck, QStringLiteral("查寝活动不存在"));
-        QHash<qint64, Sum> sums;
-        for (const Entry& e : std::as_const(w->m_entries)) {
-            if (e.rptSignDorId == it->rptSignDorId) tally(sums[e.classId], e);
-        }
-        QJsonArray list;
-        for (qint64 classId : it->classIds) {
-            const OrgClass oc = w->m_classes.value(classId);
-            if (oc.academyId != orgId) continue;
-            const Sum s = sums.value(classId);
-            list.append(QJsonObject{{"orgId", oc.academyId}, {"orgName", oc.academyName}, {"classId", classId},
-                                    {"className", oc.className}, {"shouldSignCnt", s.due}, {"signCnt", s.done},
-                                    {"unSignCnt", s.open}, {"leaveCnt", s.leave}});
-        }
-        return DevReply::success(QJsonObject{{"signDorClassSum", list}});
-    });
-
-    server.setHandler(kDormService + "getSignDormitoryStdList", [w, keep, refused](const DevRequest& r) {
-        if (auto no = refused(r, r.params)) return *no;
-        const qint64 rpt = dormInt(r.params, "rptSignDorId");
-        const qint64 classId = dormInt(r.params, "classId");
-        const qint64 status = r.params.contains("signStatus") ? dormInt(r.params, "signStatus") : -1;
-        QMutexLocker lock(&w->m_mutex);
-        if (!w->m_checks.contains(rpt)) return DevReply::failure(kDormNoSuchCheck, QStringLiteral("查寝活动不存在"));
-        QList<Entry> list;
-        for (const Entry& e : std::as_const(w->m_entries)) {
-            if (e.rptSignDorId == rpt && e.classId == classId && (status == -1 || e.signStatus == status)) list << e;
-        }
-        std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
-        QJsonArray out;
-        for (const Entry& e : list) {
-            QJsonObject o{{"stdId", e.stdId},
-                          {"stdName", e.stdName},
-                          {"sexId", e.stdId % 2 ? 1 : 2},
-                          {"sexName", e.stdId % 2 ? QStringLiteral("男") : QStringLiteral("女")},
-                          {"className", w->m_classes.value(e.classId).className},
-                          {"signDorId", e.signDorId},
-                          {"signStatus", e.signStatus},
-                          {"signStatusName", dormSignStatusName(e.signStatus)}};
-            if (e.signTime.isValid()) o["signDorTime"] = dormTime(e.signTime);
-            out.append(o);
-        }
-        return DevReply::success(QJsonObject{{"signDorStdList", out}});
-    });
-
-    server.setHandler(kDormService + "updateStdSignDormitory", [w, keep, refused](const DevRequest& r) {
-        if (auto no = refused(r, r.params)) return *no;
-        const qint64 status = dormInt(r.params, "signStatus");
-        if (status < 0 || status > 2) return DevReply::failure(kDormBadRequest, QStringLiteral("签到状态错误"));
-        QMutexLocker lock(&w->m_mutex);
-        const auto it = w->m_entries.find(dormInt(r.params, "signDorId"));
-        if (it == w->m_entries.end()) return DevReply::failure(kDormNoSuchCheck, QStringLiteral("签到记录不存在"));
-        it->signStatus = status;
-        if (status == 1) {
-            if (!it->signTime.isValid()) it->signTime = w->m_now;
-        } else {
-            it->signTime = QDateTime();
-        }
-        return DevReply::success();
     });
 }

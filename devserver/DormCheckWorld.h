@@ -30,7 +30,8 @@
 //   updateSignDormitory, deleteSignDormitory   only the caller's own checks that have not ended
 //   getSignDormitoryAcademySum, getSignDormitoryClassSum (by orgId), getSignDormitoryStdList
 //                               (signStatus -1: every state)
-//   updateStdSignDormitory      one entry of a check of the caller's school, to 0, 1 or 2
+//   updateStdSignDormitory      one entry, to 0, 1 or 2: only by the check's publisher or the
+//                               counselor of the entry's class
 // Six more checks (7021-7026) of other classes (never the demo student's, whose lists stay as
 // above) give the list a second page; classes 302-306 and 319-322 hold four students each.
 // Class and academy names come from the school tree fixture when the server has a fixture
@@ -39,6 +40,7 @@
 //   auto world = DormCheckWorld::install(server);          // DemoData does this
 //   world->entry(DormCheckWorld::kOpenEntry).signStatus    // tests read it back
 #include "devserver/DemoAccounts.h"
+#include "devserver/DevClock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -132,7 +134,8 @@ public:
         int bytes = 0;
     };
 
-    static std::shared_ptr<DormCheckWorld> install(DevServer& server, const QDateTime& now = QDateTime::currentDateTime());
+    // The world as of the server's clock, with its routes; it follows the clock from then on.
+    static std::shared_ptr<DormCheckWorld> install(DevServer& server);
 
     explicit DormCheckWorld(const QDateTime& now);
     ~DormCheckWorld();
@@ -145,8 +148,6 @@ public:
     QList<Upload> uploads() const;
     // The check's state by the world's clock: 0 before its window, 1 inside it, 2 after it.
     qint64 dorStatusOf(qint64 rptSignDorId) const;
-    // Moves the world's clock.
-    void setNow(const QDateTime& now);
     // The entries of one user, and a change of one entry's state (the re-sign world's decisions);
     // false when there is no such entry.
     QList<Entry> entriesOfUser(qint64 userId) const;
@@ -160,6 +161,8 @@ public:
 
 private:
     void seed();
+    // The clock's time; on a new day every check and sign moves by the days passed.
+    void tick(const QDateTime& now);
     void addCheck(const Check& check, const QList<Entry>& entries);
     void routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void staffRoutes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
@@ -171,9 +174,13 @@ private:
     QJsonObject studentView(const Entry& entry, bool history) const;
     qint64 dorStatus(const Check& check) const;
     bool windowOpen(const Check& check) const;
+    // Whether a staff user may change the entry's state: the check's publisher, or the counselor
+    // of the entry's class (the caller holds the lock).
+    bool maySetState(qint64 staffUserId, const Entry& entry) const;
 
     mutable QMutex m_mutex;
     QDateTime m_now;
+    DevWorldDay m_day;
     QHash<qint64, Check> m_checks;
     QHash<qint64, Entry> m_entries;
     QList<Question> m_bank;

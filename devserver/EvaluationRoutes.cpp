@@ -87,13 +87,27 @@ std::optional<double> evaMean(const QList<int>& levels)
 }
 } // namespace
 
-EvaluationWorld::EvaluationWorld(const QDateTime& now) : m_now(now) { seed(); }
+EvaluationWorld::EvaluationWorld(const QDateTime& now) : m_now(now), m_day(now.date()) { seed(); }
 
-std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server, const QDateTime& now)
+std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<EvaluationWorld>(now);
+    auto world = std::make_shared<EvaluationWorld>(server.clock().now());
     world->routes(server, world);
+    server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
+}
+
+void EvaluationWorld::tick(const QDateTime& now)
+{
+    QMutexLocker lock(&m_mutex);
+    m_now = now;
+    const qint64 days = m_day.advance(now.date());
+    if (days == 0) return;
+    for (Lesson& l : m_lessons) {
+        l.begin = l.begin.addDays(days);
+        l.end = l.end.addDays(days);
+        for (Evaluation& e : l.evaluations) e.time = e.time.addDays(days);
+    }
 }
 
 void EvaluationWorld::seed()

@@ -28,6 +28,7 @@
 //   auto world = EvaluationWorld::install(server);      // DemoData does this
 //   world->evaluationsOf(EvaluationWorld::kTodayOpenPlan)  // tests read it back
 #include <QDateTime>
+#include "devserver/DevClock.h"
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -81,9 +82,9 @@ public:
         qint64 stdId = 0;
     };
 
-    // The world as of `now` (its day is "today"), with its routes on the server.
-    static std::shared_ptr<EvaluationWorld> install(DevServer& server,
-                                                    const QDateTime& now = QDateTime::currentDateTime());
+    // The world as of the server's clock (its day is "today"), with its routes on the server;
+    // it follows the clock from then on.
+    static std::shared_ptr<EvaluationWorld> install(DevServer& server);
     explicit EvaluationWorld(const QDateTime& now);
 
     std::optional<Lesson> lesson(qint64 tchPlanId) const;
@@ -93,6 +94,8 @@ public:
 
 private:
     void seed();
+    // The clock's time; on a new day every lesson and evaluation moves by the days passed.
+    void tick(const QDateTime& now);
     void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
     bool mayRead(qint64 userId, const Lesson& lesson) const;
     bool evaluatedBy(const Lesson& lesson, qint64 stdId) const;
@@ -101,6 +104,7 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
+    DevWorldDay m_day;
     QHash<qint64, Lesson> m_lessons;
     QHash<qint64, StudentPlan> m_plans;
     QList<QPair<qint64, QString>> m_tags;

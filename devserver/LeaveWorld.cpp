@@ -161,47 +161,47 @@ void LeaveWorld::seedDemoRequests()
     };
 
     // Refused.
-    Request refusedOne = request(1, "2018-09-20 00:00:00", "2018-09-21 23:59:59", QStringLiteral("回家办理身份证"),
-                                 "2018-09-18 09:12:00");
+    Request refusedOne = request(1, "2026-09-20 00:00:00", "2026-09-21 23:59:59", QStringLiteral("回家办理身份证"),
+                                 "2026-09-18 09:12:00");
     refusedOne.leaveStatusId = 3;
-    refusedOne.steps = {counselor(3, "2018-09-18 15:40:00", QStringLiteral("开学初不宜请长假"))};
+    refusedOne.steps = {counselor(3, "2026-09-18 15:40:00", QStringLiteral("开学初不宜请长假"))};
     addRequest(refusedOne);
 
     // Agreed.
-    Request agreed = request(2, "2018-10-15 00:00:00", "2018-10-15 23:59:59", QStringLiteral("发烧，去校医院就诊"),
-                             "2018-10-15 07:30:00");
+    Request agreed = request(2, "2026-10-15 00:00:00", "2026-10-15 23:59:59", QStringLiteral("发烧，去校医院就诊"),
+                             "2026-10-15 07:30:00");
     agreed.leaveStatusId = 2;
-    agreed.steps = {counselor(2, "2018-10-15 08:05:00")};
+    agreed.steps = {counselor(2, "2026-10-15 08:05:00")};
     addRequest(agreed);
 
     // Two steps: the counselor agreed, the academy leader has yet to decide.
-    Request twoSteps = request(1, "2018-11-05 00:00:00", "2018-11-09 23:59:59",
-                               QStringLiteral("参加全国大学生程序设计竞赛区域赛，需提前出发"), "2018-10-30 10:20:00");
+    Request twoSteps = request(1, "2026-11-05 00:00:00", "2026-11-09 23:59:59",
+                               QStringLiteral("参加全国大学生程序设计竞赛区域赛，需提前出发"), "2026-10-30 10:20:00");
     Step leader;
     leader.roleId = L("ACADEMY_LEADER");
     leader.dealRoleName = kAcademyRole;
     leader.dealUserId = kAcademyLeaderUserId;
     leader.dealUserName = QStringLiteral("刘志强");
-    twoSteps.steps = {counselor(2, "2018-10-30 14:02:00"), leader};
+    twoSteps.steps = {counselor(2, "2026-10-30 14:02:00"), leader};
     addRequest(twoSteps);
 
     // Across noon: from an afternoon to the next morning.
-    Request noon = request(1, "2018-11-22 12:30:00", "2018-11-23 12:30:00", QStringLiteral("家中有事"),
-                           "2018-11-21 18:45:00");
+    Request noon = request(1, "2026-11-22 12:30:00", "2026-11-23 12:30:00", QStringLiteral("家中有事"),
+                           "2026-11-21 18:45:00");
     noon.steps = {counselor(1, nullptr)};
     addRequest(noon);
 
     // Three pictures of proof, waiting.
-    Request pictures = request(2, "2018-12-03 00:00:00", "2018-12-04 23:59:59",
+    Request pictures = request(2, "2026-12-03 00:00:00", "2026-12-04 23:59:59",
                                QStringLiteral("急性肠胃炎，医生建议休息两天，附病历、处方和收费单"),
-                               "2018-12-03 08:10:00");
+                               "2026-12-03 08:10:00");
     pictures.leaveImages = L("static/leave/medical_record.jpg,static/leave/prescription.jpg,static/leave/receipt.jpg");
     pictures.steps = {counselor(1, nullptr)};
     addRequest(pictures);
 
     // Pending, filed last.
-    Request pending = request(1, "2018-12-14 00:00:00", "2018-12-14 23:59:59", QStringLiteral("参加表姐婚礼"),
-                              "2018-12-10 21:03:00");
+    Request pending = request(1, "2026-12-14 00:00:00", "2026-12-14 23:59:59", QStringLiteral("参加表姐婚礼"),
+                              "2026-12-10 21:03:00");
     pending.steps = {counselor(1, nullptr)};
     addRequest(pending);
 }
@@ -298,7 +298,7 @@ DevReply LeaveWorld::save(const DevRequest& req)
     r.leaveTypeId = *type;
     r.beginTime = begin;
     r.endTime = end;
-    r.crtTime = QDateTime::currentDateTime();
+    r.crtTime = m_server.clock().now();
     r.leaveContent = content.toString();
     r.leaveImages = p.value(L("images")).toString();
     r.steps = {counselorStep(student)};
@@ -534,7 +534,8 @@ DevReply LeaveWorld::deal(const DevRequest& req)
             return refused(QStringLiteral("该请假申请已经处理过了"));
         }
         step->dealStatusId = *status;
-        step->dealTime = QDateTime::currentDateTime().addMSecs(-QDateTime::currentDateTime().time().msec());
+        const QDateTime now = m_server.clock().now();
+        step->dealTime = now.addMSecs(-now.time().msec());
         const Step decided = *step;
         const Student student = m_students.value(r.userId);
         if (*status == 3) {
@@ -576,7 +577,7 @@ void LeaveWorld::seedClassRequests()
                               QStringLiteral("牙疼，去口腔医院复诊")};
     for (const Student& s : classmates) addStudent(s);
     QMutexLocker lock(&m_mutex);
-    const QDateTime first = at("2018-09-10 00:00:00");
+    const QDateTime first = at("2026-09-10 00:00:00");
     int n = 0;
     for (int day = 0; day < 7; ++day) {
         for (const Student& s : classmates) {

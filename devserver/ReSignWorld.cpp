@@ -126,20 +126,44 @@ QJsonObject rsPage(const QJsonArray& all, qint64 pageNo, qint64 pageSize)
 } // namespace
 
 ReSignWorld::ReSignWorld(std::shared_ptr<DormCheckWorld> dorm, const QDateTime& now)
-    : m_dorm(std::move(dorm)), m_now(now)
+    : m_dorm(std::move(dorm)), m_now(now), m_day(now.date())
 {
-    m_started.start();
     seed();
 }
 
 ReSignWorld::~ReSignWorld() = default;
 
-std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared_ptr<DormCheckWorld> dorm,
-                                                  const QDateTime& now)
+std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared_ptr<DormCheckWorld> dorm)
 {
-    auto world = std::make_shared<ReSignWorld>(std::move(dorm), now);
+    auto world = std::make_shared<ReSignWorld>(std::move(dorm), server.clock().now());
     world->routes(server, world);
+    server.clock().follow<ReSignWorld>(world, [](ReSignWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
+}
+
+void ReSignWorld::tick(const QDateTime& now)
+{
+    QMutexLocker lock(&m_mutex);
+    m_now = now;
+    const qint64 days = m_day.advance(now.date());
+    if (days == 0) return;
+    const auto shift = [days](QDateTime& t) {
+        if (t.isValid()) t = t.addDays(days);
+    };
+    for (Lesson& l : m_lessons) {
+        shift(l.begin);
+        shift(l.end);
+        shift(l.firstSign);
+        shift(l.lastSign);
+    }
+    for (CourseRequest& r : m_course) {
+        shift(r.dealTime);
+        shift(r.crtTime);
+    }
+    for (DormRequest& r : m_dormReqs) {
+        shift(r.dealTime);
+        shift(r.crtTime);
+    }
 }
 
 void ReSignWorld::seed()

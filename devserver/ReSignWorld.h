@@ -42,6 +42,7 @@
 #include "devserver/DemoAccounts.h"
 
 #include <QDateTime>
+#include "devserver/DevClock.h"
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
@@ -128,8 +129,8 @@ public:
         QDateTime crtTime;
     };
 
-    static std::shared_ptr<ReSignWorld> install(DevServer& server, std::shared_ptr<DormCheckWorld> dorm,
-                                                const QDateTime& now = QDateTime::currentDateTime());
+    // The world as of the server's clock, with its routes; it follows the clock from then on.
+    static std::shared_ptr<ReSignWorld> install(DevServer& server, std::shared_ptr<DormCheckWorld> dorm);
 
     ReSignWorld(std::shared_ptr<DormCheckWorld> dorm, const QDateTime& now);
     ~ReSignWorld();
@@ -148,13 +149,15 @@ private:
     QJsonObject dormRow(const DormRequest& r, bool detail) const;
     bool coursePending(qint64 stdPlanId) const;
     bool dormPending(qint64 signDorId) const;
-    // The world's clock: its start moment moved on by the time it has run.
-    QDateTime moment() const { return m_now.addMSecs(m_started.elapsed()); }
+    // The server clock's time (the caller holds the lock).
+    QDateTime moment() const { return m_now; }
+    // The clock's time; on a new day every lesson and request moves by the days passed.
+    void tick(const QDateTime& now);
 
     mutable QMutex m_mutex;
     std::shared_ptr<DormCheckWorld> m_dorm;
     QDateTime m_now;
-    QElapsedTimer m_started;
+    DevWorldDay m_day;
     QHash<qint64, Lesson> m_lessons;
     QHash<qint64, CourseRequest> m_course;
     QHash<qint64, DormRequest> m_dormReqs;

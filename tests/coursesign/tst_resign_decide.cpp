@@ -219,8 +219,9 @@ private slots:
         UIAnimation::setEnabled(false);
         server.clearHandlers();
         server.clearRequests();
-        dorm = DormCheckWorld::install(server, rdWorldNow());
-        world = ReSignWorld::install(server, dorm, rdWorldNow());
+        server.clock().setNow(rdWorldNow());
+        dorm = DormCheckWorld::install(server);
+        world = ReSignWorld::install(server, dorm);
         AppClock::setOverride(rdWorldNow());
     }
     void cleanup()

@@ -164,8 +164,9 @@ private slots:
         server.clearHandlers();
         server.clearRequests();
         // Fresh worlds for every case.
-        dorm = DormCheckWorld::install(server, rsWorldNow());
-        world = ReSignWorld::install(server, dorm, rsWorldNow());
+        server.clock().setNow(rsWorldNow());
+        dorm = DormCheckWorld::install(server);
+        world = ReSignWorld::install(server, dorm);
         AppClock::setOverride(rsWorldNow());
         as(DemoAccounts::kStudent, DemoAccounts::kStudentRecordId);
     }
@@ -266,7 +267,8 @@ private slots:
         QVERIFY(ui.waitForTextGone(QStringLiteral("课程数据异常")));
 
         server.removeHandler(kRsList);
-        world = ReSignWorld::install(server, dorm, rsWorldNow());
+        server.clock().setNow(rsWorldNow());
+        world = ReSignWorld::install(server, dorm);
         server.setHandler(kRsDormList, [](const DevRequest&) { return DevReply::failure(5210, QStringLiteral("查寝数据异常")); });
         server.clearRequests();
         list->viewWillAppear(false);
@@ -415,7 +417,8 @@ private slots:
         QCOMPARE(server.requestCount(kRsSave), 0);
 
         server.removeHandler(kRsDormRequest);
-        world = ReSignWorld::install(server, dorm, rsWorldNow());
+        server.clock().setNow(rsWorldNow());
+        world = ReSignWorld::install(server, dorm);
         editor->editTextView()->clear();
         server.clearRequests();
         QVERIFY(ui.tapText(QStringLiteral("申请")));

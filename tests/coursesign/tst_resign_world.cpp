@@ -76,8 +76,9 @@ private slots:
     void init()
     {
         const QDateTime now(QDate(2026, 12, 14), QTime(20, 0));
-        dorm = DormCheckWorld::install(server, now);
-        world = ReSignWorld::install(server, dorm, now);
+        server.clock().setNow(now);
+        dorm = DormCheckWorld::install(server);
+        world = ReSignWorld::install(server, dorm);
     }
 
     // The teacher's pending page: the demo student's and the classmate's requests among the

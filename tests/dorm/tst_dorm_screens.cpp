@@ -209,8 +209,9 @@ private slots:
         server.clearRequests();
         server.removeHandler(kDormPositions);
         // Fresh worlds, their routes over the scripted ones ("SIGN_DORM_IS_FACE" from the course world).
-        CourseSignWorld::install(server, dormWorldNow());
-        world = DormCheckWorld::install(server, dormWorldNow());
+        server.clock().setNow(dormWorldNow());
+        CourseSignWorld::install(server);
+        world = DormCheckWorld::install(server);
         AppClock::setOverride(dormWorldNow().addSecs(60));
     }
     void cleanup()
@@ -902,7 +903,9 @@ private slots:
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kEndedCheck), qint64(2));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(1));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kLaterCheck), qint64(0));
-            world->setNow(dormWorldNow().addSecs(4 * 3600));
+            // Half past eleven: the open check has ended (before midnight, when the world's
+            // "today" would move on to the next day).
+            server.clock().setNow(dormWorldNow().addSecs(3 * 3600 + 1800));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(2));
         }
     }

@@ -134,7 +134,8 @@ private slots:
         UIAnimation::setEnabled(false);
         CommonCacheService::getInstance().clearCache();
         server.removeHandler(kStaffTree);
-        world = DormCheckWorld::install(server, staffWorldNow());
+        server.clock().setNow(staffWorldNow());
+        world = DormCheckWorld::install(server);
         server.clearRequests();
         AppClock::setOverride(staffWorldNow().addSecs(30));
     }
@@ -220,7 +221,8 @@ private slots:
         QCOMPARE(server.lastRequest(kStaffList)->params.value("pageNo").toInt(), 2);
         QCOMPARE(s->pageNoTrans(), 1);
         QCOMPARE(s->arrayData().size(), 10);
-        world = DormCheckWorld::install(server, staffWorldNow());
+        server.clock().setNow(staffWorldNow());
+        world = DormCheckWorld::install(server);
         s->loadMore();
         QVERIFY(listLoaded(s, 3));
         QCOMPARE(server.lastRequest(kStaffList)->params.value("pageNo").toInt(), 2);
@@ -429,7 +431,8 @@ private slots:
         QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("21:30"));
         QCOMPARE(s->strXuanFanwei(), QStringLiteral("软件1602,计科1601"));
 
-        world = DormCheckWorld::install(server, staffWorldNow());
+        server.clock().setNow(staffWorldNow());
+        world = DormCheckWorld::install(server);
         s->clickSend();
         QVERIFY(TestSupport::waitFor([&] { return reloads == 1; }));
         const QJsonObject sent = server.lastRequest(kStaffPublish)->params;
@@ -473,7 +476,8 @@ private slots:
         QCOMPARE(nav->topViewController(), s);
         QCOMPARE(reloads, 0);
 
-        world = DormCheckWorld::install(server, staffWorldNow());
+        server.clock().setNow(staffWorldNow());
+        world = DormCheckWorld::install(server);
         s->clickSend();
         QVERIFY(TestSupport::waitFor([&] { return reloads == 1; }));
         const QJsonObject sent = server.lastRequest(kStaffUpdate)->params;

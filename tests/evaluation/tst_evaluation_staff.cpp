@@ -183,7 +183,8 @@ private slots:
     {
         server.clearHandlers();
         server.clearRequests();
-        world = EvaluationWorld::install(server, kStaffNow);
+        server.clock().setNow(kStaffNow);
+        world = EvaluationWorld::install(server);
         loginAs(DemoAccounts::kSchoolLeader, DemoAccounts::kSchoolLeaderRecordId);
     }
 
@@ -481,7 +482,8 @@ private slots:
         // Other users get no rankings from the server.
         loginAs(DemoAccounts::kTeacher, DemoAccounts::kTeacherRecordId);
         server.clearHandlers();
-        world = EvaluationWorld::install(server, kStaffNow);
+        server.clock().setNow(kStaffNow);
+        world = EvaluationWorld::install(server);
         auto* teacher = new LeaderEvaluateTeachMainViewController;
         nav->pushViewController(teacher, false);
         QVERIFY(settled());

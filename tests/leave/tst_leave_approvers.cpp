@@ -747,7 +747,7 @@ private slots:
         // The student files five days.
         as(kStudent);
         bool filed = false;
-        tool.saveStuAskLeaveWithStdId(kStdId, LeaveWorld::kTermId, 1, "2018-12-17 00:00:00", "2018-12-21 23:59:59",
+        tool.saveStuAskLeaveWithStdId(kStdId, LeaveWorld::kTermId, 1, "2026-12-17 00:00:00", "2026-12-21 23:59:59",
                                       QStringLiteral("回老家参加爷爷的八十大寿"), std::nullopt, [&] { filed = true; },
                                       [](qint64, const QString& m) { QFAIL(qPrintable(m)); });
         QVERIFY(TestSupport::waitFor([&] { return filed; }));
@@ -839,7 +839,7 @@ private slots:
         as(kStudent);
         bool filed = false;
         SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
-            kStdId, LeaveWorld::kTermId, 1, "2018-12-17 00:00:00", "2018-12-17 23:59:59", QStringLiteral("去医院复查"),
+            kStdId, LeaveWorld::kTermId, 1, "2026-12-17 00:00:00", "2026-12-17 23:59:59", QStringLiteral("去医院复查"),
             std::nullopt, [&] { filed = true; }, [](qint64, const QString& m) { QFAIL(qPrintable(m)); });
         QVERIFY(TestSupport::waitFor([&] { return filed; }));
         const qint64 leaveId = world->requests().last().leaveId;

@@ -198,9 +198,9 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("拒绝")));
         QVERIFY(ui.hasText(QStringLiteral("申请")));
         // A request across noon: begins in the afternoon, and 12:30 ends it in the afternoon too.
-        QVERIFY(ui.hasText(QStringLiteral("2018年11月22日下午")));
-        QVERIFY(ui.hasText(QStringLiteral("2018年11月23日下午")));
-        QVERIFY(ui.hasText(QStringLiteral("2018年12月14日上午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年11月22日下午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年11月23日下午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年12月14日上午")));
         QCOMPARE(list->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 91.0);
         QCOMPARE(list->tableView()->separatorStyle(), UITableViewCellSeparatorStyle::None);
         // The list is keyed by the session's student record.
@@ -615,7 +615,7 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("审批状态")));
         QVERIFY(ui.hasText(QStringLiteral("等待学院领导刘志强审批")));
         QVERIFY(ui.hasText(QStringLiteral("10-30 14:02")));
-        QVERIFY(ui.hasText(QStringLiteral("2018/11/05上午-2018/11/09下午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026/11/05上午-2026/11/09下午")));
         QVERIFY(!detail->hasPictures());
         auto* timeline = qobject_cast<StudentTheWorkApproveTableViewCell*>(
             detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
@@ -755,7 +755,7 @@ private slots:
                                               "static/leave/receipt.jpg,static/leave/prescription.jpg");
         bool saved = false;
         SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
-            kStdId, LeaveWorld::kTermId, 1, QStringLiteral("2018-12-20 00:00:00"), QStringLiteral("2018-12-20 23:59:59"),
+            kStdId, LeaveWorld::kTermId, 1, QStringLiteral("2026-12-20 00:00:00"), QStringLiteral("2026-12-20 23:59:59"),
             QStringLiteral("四张照片"), images, [&] { saved = true; }, {});
         QVERIFY(TestSupport::waitFor([&] { return saved; }));
         auto* detail = new StuAskDetailThenTimeViewController;
@@ -797,7 +797,7 @@ private slots:
         const QString images = QUrl::fromLocalFile(secret).toString() + QStringLiteral(",static/leave/receipt.jpg");
         bool saved = false;
         SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
-            kStdId, LeaveWorld::kTermId, 1, QStringLiteral("2018-12-21 00:00:00"), QStringLiteral("2018-12-21 23:59:59"),
+            kStdId, LeaveWorld::kTermId, 1, QStringLiteral("2026-12-21 00:00:00"), QStringLiteral("2026-12-21 23:59:59"),
             QStringLiteral("本地文件"), images, [&] { saved = true; }, {});
         QVERIFY(TestSupport::waitFor([&] { return saved; }));
         auto* detail = new StuAskDetailThenTimeViewController;

@@ -1,0 +1,497 @@
+// The teacher's side of the course sign world: the demo teacher's two course ranges with their
+// lessons and students, the reads of today and of the term, and the batch change of states.
+#include "devserver/CourseSignWorld.h"
+
+#include "devserver/DevServer.h"
+#include "devserver/CourseSignParts.h"
+#include "devserver/UploadStore.h"
+
+#include <QJsonArray>
+#include <QMap>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+using namespace courseparts;
+
+// ---- the teacher's side --------------------------------------------------------------------
+
+namespace {
+struct TeachStudent {
+    qint64 stdId;
+    const char* name;
+    const char* code;
+    qint64 classId;
+    qint64 ownerUserId;   // 0: no account
+};
+const TeachStudent kTeachRoster[] = {
+    {501, "李晓明", "2016010101", 301, DemoAccounts::kStudent},
+    {502, "张晓雨", "2016010102", 301, 10002},
+    {511, "王磊", "2016010103", 301, 0},
+    {512, "赵敏", "2016010104", 301, 0},
+    {521, "陈晨", "2016010201", 302, 0},
+    {522, "刘洋", "2016010202", 302, 0},
+    {523, "孙悦", "2016010203", 302, 0},
+};
+
+QString teachClassName(qint64 classId) { return classId == 301 ? QStringLiteral("软件1601") : QStringLiteral("软件1602"); }
+QString teachRangeName() { return QStringLiteral("软件1601,软件1602"); }
+
+QString teachWeekName(const QDate& day)
+{
+    static const char* const names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    return day.isValid() ? QString::fromUtf8(names[day.dayOfWeek() - 1]) : QString();
+}
+
+// The six counts and the rate of a set of plans; a state outside 0-4 counts in none.
+QJsonObject teachCounts(const QList<QJsonObject>& plans, bool rateAsNumber = false)
+{
+    qint64 c[5] = {0, 0, 0, 0, 0};
+    for (const QJsonObject& p : plans) {
+        const qint64 code = p.value("signStatus").toInteger();
+        if (code >= 0 && code <= 4) ++c[code];
+    }
+    const qint64 due = qint64(plans.size());
+    const double rate = due ? 100.0 * double(c[1]) / double(due) : 0.0;
+    QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
+                  {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
+    if (rateAsNumber) o["signRate"] = std::round(rate * 10) / 10;
+    else o["signRate"] = QString::number(rate, 'f', 1);
+    return o;
+}
+
+QJsonObject teachMerge(QJsonObject into, const QJsonObject& more)
+{
+    for (auto it = more.constBegin(); it != more.constEnd(); ++it) into[it.key()] = it.value();
+    return into;
+}
+
+qint64 teachId(const DevRequest& r, const char* key) { return qint64(r.params.value(QLatin1String(key)).toDouble()); }
+
+DevReply teachRefused() { return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他教师的签到")); }
+} // namespace
+
+void CourseSignWorld::seedTeaching()
+{
+    const QDate today = m_now.date();
+    struct LessonSeed {
+        qint64 id;
+        int number;
+        qint64 courseId;
+        const char* course;
+        const QString* range;
+        int daysAgo;
+        QTime begin;
+        qint64 demoPlan;   // the demo student's plan in it
+    };
+    const LessonSeed lessons[] = {
+        {7101, 1, 301, "高等数学", &kMathRange, 14, QTime(8, 0), kPastPlans + 0},
+        {7102, 2, 301, "高等数学", &kMathRange, 7, QTime(8, 0), kPastPlans + 1},
+        {kMathTodayLesson, 3, 301, "高等数学", &kMathRange, 0, QTime(8, 0), kStartSignPlan},
+        {7201, 1, 302, "大学英语", &kEnglishRange, 14, QTime(10, 0), kEnglishEarlyPlan},
+        {7202, 2, 302, "大学英语", &kEnglishRange, 7, QTime(8, 0), kPastPlans + 2},
+        {kEnglishTodayLesson, 3, 302, "大学英语", &kEnglishRange, 0, QTime(10, 0), kEndSignPlan},
+    };
+
+    // The demo student left one English lesson early two weeks ago.
+    {
+        const QDate day = today.addDays(-14);
+        QJsonObject early = makePlan(kEnglishEarlyPlan, kStudentStdId, "大学英语", 302, 1, "第一教学楼 1-305", day,
+                                     QTime(10, 0), QTime(11, 40));
+        early["firstBeginTime"] = worldTime(day, QTime(9, 50));
+        early["firstEndTime"] = worldTime(day, QTime(10, 10));
+        early["lastBeginTime"] = worldTime(day, QTime(11, 30));
+        early["lastEndTime"] = worldTime(day, QTime(11, 50));
+        early["firstSignTime"] = worldTime(day, QTime(9, 56));
+        early["signStatus"] = 3;
+        early["signStatusName"] = worldStatusName(3);
+        m_plans.insert(kEnglishEarlyPlan, {kStudentUserId, early});
+    }
+
+    qint64 nextPlan = 9201;
+    int spread = 0;
+    for (const LessonSeed& ls : lessons) {
+        Lesson lesson;
+        lesson.id = ls.id;
+        lesson.number = ls.number;
+        lesson.courseId = ls.courseId;
+        lesson.courseName = QString::fromUtf8(ls.course);
+        lesson.classRange = *ls.range;
+        lesson.day = today.addDays(-ls.daysAgo);
+        lesson.begin = ls.begin;
+        lesson.end = ls.begin.addSecs(100 * 60);
+        lesson.tchId = kTeacherId;
+        m_lessons.insert(lesson.id, lesson);
+
+        for (const TeachStudent& st : kTeachRoster) {
+            qint64 planId = 0;
+            if (st.stdId == kStudentStdId) planId = ls.demoPlan;
+            else if (st.stdId == kOtherStudentStdId && ls.id == kMathTodayLesson) planId = kOtherStudentPlan;
+            if (planId) {
+                m_plans[planId].lessonId = lesson.id;
+                continue;
+            }
+            planId = nextPlan++;
+            const QString room = ls.courseId == 301 ? QStringLiteral("第一教学楼 1-203") : QStringLiteral("第一教学楼 1-305");
+            QJsonObject plan = makePlan(planId, st.stdId, lesson.courseName, lesson.courseId, 1, room, lesson.day,
+                                        lesson.begin, lesson.end);
+            plan["stdName"] = QString::fromUtf8(st.name);
+            plan["stdCd"] = QString::fromLatin1(st.code);
+            plan["classId"] = st.classId;
+            plan["className"] = teachClassName(st.classId);
+            // States spread over 0-4 in past lessons; today's start lesson is half signed and
+            // the later one not yet.
+            qint64 status = 0;
+            if (ls.daysAgo > 0) status = (spread++) % 5;
+            else if (ls.id == kMathTodayLesson) status = (spread++) % 2;
+            const QDateTime begin(lesson.day, lesson.begin);
+            const QDateTime end(lesson.day, lesson.end);
+            if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
+            if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
+            if ((status == 1 && st.stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
+            plan["signStatus"] = status;
+            plan["signStatusName"] = worldStatusName(status);
+            m_plans.insert(planId, {st.ownerUserId, plan, lesson.id});
+        }
+    }
+}
+
+QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep) const
+{
+    QList<QJsonObject> out;
+    for (const PlanEntry& p : m_plans) {
+        const auto lesson = m_lessons.constFind(p.lessonId);
+        if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << p.detail;
+    }
+    std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return std::make_tuple(a.value("classId").toInteger(), a.value("stdId").toInteger(), a.value("beginTime").toString())
+               < std::make_tuple(b.value("classId").toInteger(), b.value("stdId").toInteger(), b.value("beginTime").toString());
+    });
+    return out;
+}
+
+QList<qint64> CourseSignWorld::lessonPlans(qint64 lessonId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<qint64> out;
+    for (const QJsonObject& p : plansOf([lessonId](const PlanEntry&, const Lesson& l) { return l.id == lessonId; })) {
+        out << p.value("stdPlanId").toInteger();
+    }
+    return out;
+}
+
+int CourseSignWorld::batchChanges() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_batchChanges;
+}
+
+void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self)
+{
+    CourseSignWorld* w = self.get();
+    const auto keep = self;
+    const QString cur = kWorldService + QStringLiteral("rptCourseSignTchCurService/");
+    const QString his = kWorldService + QStringLiteral("rptCourseSignTchHisService/");
+
+    // A teacher read acts for the session's own staff record only; gives the teacher's id.
+    const auto teacher = [](const DevRequest& r) -> std::optional<qint64> {
+        const std::optional<DemoAccounts::Account> me = DemoAccounts::find(r.userId);
+        const qint64 asked = teachId(r, "tchId");
+        if (!me || me->isStudent() || me->recordId != asked) return std::nullopt;
+        return asked;
+    };
+    // Lesson fields a record of it carries.
+    const auto lessonFields = [](const Lesson& l) {
+        return QJsonObject{{"tchCourseNumId", l.id},
+                           {"tchCourseNumName", QStringLiteral("第%1次课").arg(l.number)},
+                           {"stdCourseNumName", QStringLiteral("第%1次课").arg(l.number)},
+                           {"classRangeId", l.classRange},
+                           {"classRangeName", teachRangeName()}};
+    };
+    // The teacher's lessons in time order, filtered.
+    const auto lessonsOf = [w](qint64 tchId, const std::function<bool(const Lesson&)>& pick) {
+        QList<Lesson> out;
+        for (const Lesson& l : std::as_const(w->m_lessons)) {
+            if (l.tchId == tchId && pick(l)) out << l;
+        }
+        std::sort(out.begin(), out.end(), [](const Lesson& a, const Lesson& b) {
+            return std::make_tuple(a.day, a.begin, a.id) < std::make_tuple(b.day, b.begin, b.id);
+        });
+        return out;
+    };
+    const auto inRange = [](const DevRequest& r, const Lesson& l) {
+        return qint64(r.params.value("termId").toDouble()) == kTermId && l.courseId == teachId(r, "courseId")
+               && l.classRange == r.params.value("classRangeId").toString();
+    };
+    // Per class (in class order) of a set of plans.
+    const auto byClass = [](const QList<QJsonObject>& plans) {
+        QMap<qint64, QList<QJsonObject>> classes;
+        for (const QJsonObject& p : plans) classes[p.value("classId").toInteger()] << p;
+        return classes;
+    };
+    const auto stateFilter = [](const DevRequest& r) {
+        const qint64 state = r.params.contains("signStatus") ? teachId(r, "signStatus") : 9;
+        return [state](const QJsonObject& p) { return state == 9 || p.value("signStatus").toInteger() == state; };
+    };
+
+    server.setHandler(cur + "getTchCourseSum", [w, keep, teacher, lessonsOf](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        const QDate today = w->m_now.date();
+        QJsonArray list;
+        for (const Lesson& l : lessonsOf(*tch, [today](const Lesson& l) { return l.day == today; })) {
+            const QList<QJsonObject> plans = w->plansOf([&l](const PlanEntry&, const Lesson& x) { return x.id == l.id; });
+            list.append(teachMerge(QJsonObject{{"tchId", l.tchId}, {"courseId", l.courseId}, {"courseName", l.courseName},
+                                               {"dayNumId", l.id}, {"weekName", teachWeekName(l.day)},
+                                               {"beginTime", worldTime(l.day, l.begin)}, {"endTime", worldTime(l.day, l.end)},
+                                               {"classRangeName", teachRangeName()}},
+                                   teachCounts(plans)));
+        }
+        return DevReply::success(QJsonObject{{"tchCourseSumList", list}});
+    });
+
+    server.setHandler(cur + "getTchCourseClassSum", [w, keep, teacher, byClass](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        const qint64 day = teachId(r, "dayNumId");
+        const QDate today = w->m_now.date();
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& l) {
+            return l.id == day && l.tchId == *tch && l.day == today;
+        });
+        QJsonArray list;
+        const auto classes = byClass(plans);
+        for (auto it = classes.constBegin(); it != classes.constEnd(); ++it) {
+            const QJsonObject& first = it.value().first();
+            list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"classId", it.key()}, {"className", first.value("className")},
+                                               {"academyName", first.value("academyName")},
+                                               {"majorName", first.value("majorName")},
+                                               {"courseName", first.value("courseName")},
+                                               {"courseId", first.value("courseId")}},
+                                   teachCounts(it.value())));
+        }
+        return DevReply::success(QJsonObject{{"tchCourseClassSumList", list}});
+    });
+
+    server.setHandler(cur + "getStdSignDetail", [w, keep, teacher, stateFilter](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        const qint64 day = teachId(r, "dayNumId");
+        const qint64 classId = teachId(r, "classId");
+        const QDate today = w->m_now.date();
+        const auto state = stateFilter(r);
+        QJsonArray list;
+        for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+                 return l.id == day && l.tchId == *tch && l.day == today
+                        && e.detail.value("classId").toInteger() == classId;
+             })) {
+            if (state(p)) list.append(p);
+        }
+        return DevReply::success(QJsonObject{{"stdSignDetailList", list}});
+    });
+
+    server.setHandler(his + "getTchCourseRangeSum", [w, keep, teacher, lessonsOf](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        QJsonArray list;
+        if (qint64(r.params.value("termId").toDouble()) == kTermId) {
+            QMap<QString, Lesson> ranges;
+            for (const Lesson& l : lessonsOf(*tch, [](const Lesson&) { return true; })) ranges.insert(l.classRange, l);
+            for (const Lesson& l : std::as_const(ranges)) {
+                const QString range = l.classRange;
+                const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& x) {
+                    return x.classRange == range && x.tchId == *tch;
+                });
+                list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"courseId", l.courseId}, {"courseName", l.courseName},
+                                                   {"courseType", 1}, {"courseTypeName", "必修课"}, {"courseCredit", "4.0"},
+                                                   {"classRangeId", range}, {"classRangeName", teachRangeName()}},
+                                       teachCounts(plans)));
+            }
+        }
+        return DevReply::success(QJsonObject{{"tchCourseRangeSumList", list}});
+    });
+
+    server.setHandler(his + "getTchCourseRangeTermNumSum", [w, keep, teacher, lessonsOf, inRange, lessonFields](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        QJsonArray list;
+        for (const Lesson& l : lessonsOf(*tch, [&](const Lesson& l) { return inRange(r, l); })) {
+            const QList<QJsonObject> plans = w->plansOf([&l](const PlanEntry&, const Lesson& x) { return x.id == l.id; });
+            QJsonObject row = teachMerge(lessonFields(l), teachCounts(plans));
+            row["tchId"] = *tch;
+            row["courseId"] = l.courseId;
+            row["courseName"] = l.courseName;
+            list.append(row);
+        }
+        return DevReply::success(QJsonObject{{"tchCourseRangeTermNumSumList", list}});
+    });
+
+    server.setHandler(his + "getSignDetailByTchCourseNum", [w, keep, teacher, inRange, lessonFields](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        const qint64 lessonId = teachId(r, "tchCourseNumId");
+        QJsonArray list;
+        const auto lesson = w->m_lessons.constFind(lessonId);
+        if (lesson != w->m_lessons.constEnd() && lesson->tchId == *tch && inRange(r, *lesson)) {
+            for (QJsonObject p : w->plansOf([lessonId](const PlanEntry&, const Lesson& l) { return l.id == lessonId; })) {
+                p = teachMerge(p, lessonFields(*lesson));
+                p["stdCourseNumId"] = QString::number(lesson->number);
+                list.append(p);
+            }
+        }
+        return DevReply::success(QJsonObject{{"signDetailByTchCourseNumList", list}});
+    });
+
+    server.setHandler(his + "getTchCourseRangeClassSum", [w, keep, teacher, inRange, byClass](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& l) {
+            return l.tchId == *tch && inRange(r, l);
+        });
+        QJsonArray list;
+        const auto classes = byClass(plans);
+        for (auto it = classes.constBegin(); it != classes.constEnd(); ++it) {
+            const QJsonObject& first = it.value().first();
+            list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"courseId", first.value("courseId")},
+                                               {"courseName", first.value("courseName")},
+                                               {"classRangeName", teachRangeName()},
+                                               {"academyName", first.value("academyName")},
+                                               {"majorName", first.value("majorName")}, {"classId", it.key()},
+                                               {"className", first.value("className")}},
+                                   teachCounts(it.value())));
+        }
+        return DevReply::success(QJsonObject{{"tchCourseRangeClassSumList", list}});
+    });
+
+    server.setHandler(his + "getTchCourseRangeClassStdSum", [w, keep, teacher, inRange, stateFilter](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        // Without a class id every class of the range.
+        const std::optional<qint64> classId =
+            r.params.contains("classId") ? std::optional<qint64>(teachId(r, "classId")) : std::nullopt;
+        const auto state = stateFilter(r);
+        QMap<std::pair<qint64, qint64>, QList<QJsonObject>> students;
+        for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+                 return l.tchId == *tch && inRange(r, l) && (!classId || e.detail.value("classId").toInteger() == *classId);
+             })) {
+            if (state(p)) students[{p.value("classId").toInteger(), p.value("stdId").toInteger()}] << p;
+        }
+        QJsonArray list;
+        for (const QList<QJsonObject>& plans : std::as_const(students)) {
+            const QJsonObject& first = plans.first();
+            QJsonObject row = teachCounts(plans, true);
+            for (const char* key : {"courseId", "courseName", "academyName", "majorName", "classId", "className", "stdId",
+                                    "stdCd", "stdName"}) {
+                row[QLatin1String(key)] = first.value(QLatin1String(key));
+            }
+            row["tchId"] = *tch;
+            row["classRangeName"] = teachRangeName();
+            list.append(row);
+        }
+        return DevReply::success(QJsonObject{{"tchCourseRangeClassStdSumList", list}});
+    });
+
+    server.setHandler(his + "getSignDetailByStdId", [w, keep, teacher, inRange, stateFilter, lessonFields](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QMutexLocker lock(&w->m_mutex);
+        const std::optional<qint64> tch = teacher(r);
+        if (!tch) return teachRefused();
+        const qint64 stdId = teachId(r, "stdId");
+        const auto state = stateFilter(r);
+        QList<std::pair<QJsonObject, Lesson>> lessons;
+        for (const PlanEntry& e : std::as_const(w->m_plans)) {
+            const auto l = w->m_lessons.constFind(e.lessonId);
+            if (l == w->m_lessons.constEnd() || l->tchId != *tch || !inRange(r, *l)) continue;
+            if (e.detail.value("stdId").toInteger() != stdId || !state(e.detail)) continue;
+            lessons.append({e.detail, *l});
+        }
+        std::sort(lessons.begin(), lessons.end(), [](const auto& a, const auto& b) {
+            return std::make_tuple(a.second.day, a.second.begin) < std::make_tuple(b.second.day, b.second.begin);
+        });
+        QJsonArray list;
+        for (const auto& [plan, lesson] : lessons) {
+            QJsonObject p = teachMerge(plan, lessonFields(lesson));
+            p["stdCourseNumId"] = lesson.number;
+            list.append(p);
+        }
+        return DevReply::success(QJsonObject{{"getSignDetailByStdList", list}});
+    });
+
+    // New states for plans of lessons the acting staff user teaches: checked whole first, so
+    // that a refused list changes nothing.
+    server.setHandler(kWorldService + "stdCourseSignService/updateSignStatusBatch", [w, keep](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        if (teachId(r, "userId") != r.userId) return DevReply::failure(kWorldRefused, QStringLiteral("无权以他人身份修改签到状态"));
+        const std::optional<DemoAccounts::Account> me = DemoAccounts::find(r.userId);
+        if (!me || me->isStudent()) return DevReply::failure(kWorldRefused, QStringLiteral("无权修改签到状态"));
+        const QJsonValue updValue = r.params.value("updList");
+        if (!updValue.isArray() || updValue.toArray().isEmpty()) {
+            return DevReply::failure(kWorldBadRequest, QStringLiteral("没有要修改的签到"));
+        }
+        QMutexLocker lock(&w->m_mutex);
+        QList<std::pair<qint64, qint64>> changes;
+        for (const QJsonValue& v : updValue.toArray()) {
+            const QJsonObject e = v.toObject();
+            const QJsonValue planValue = e.value("stdPlanId");
+            const QJsonValue stateValue = e.value("signStatus");
+            if (!planValue.isDouble() || !stateValue.isDouble()) {
+                return DevReply::failure(kWorldBadRequest, QStringLiteral("签到状态数据错误"));
+            }
+            const qint64 planId = planValue.toInteger();
+            const qint64 state = stateValue.toInteger();
+            if (state < 0 || state > 4 || double(state) != stateValue.toDouble()) {
+                return DevReply::failure(kWorldBadRequest, QStringLiteral("签到状态数据错误"));
+            }
+            const auto plan = w->m_plans.constFind(planId);
+            if (me->role == DemoAccounts::Role::Teacher) {
+                const auto lesson = plan == w->m_plans.constEnd() ? w->m_lessons.constEnd() : w->m_lessons.constFind(plan->lessonId);
+                if (lesson == w->m_lessons.constEnd() || lesson->tchId != me->recordId) {
+                    return DevReply::failure(kWorldRefused, QStringLiteral("无权修改其他教师课程的签到"));
+                }
+            } else {
+                // Counselors give leave to students of their classes; leaders set any state in
+                // their range; nobody else changes states.
+                const qint64 classId = plan == w->m_plans.constEnd() ? 0 : plan->detail.value("classId").toInteger();
+                const auto cls = w->m_reportClasses.constFind(classId);
+                bool inRange = false;
+                if (plan != w->m_plans.constEnd() && cls != w->m_reportClasses.constEnd()) {
+                    if (me->role == DemoAccounts::Role::Counselor) inRange = me->classId != 0 && classId == me->classId;
+                    else if (me->role == DemoAccounts::Role::AcademyLeader) inRange = me->academyId != 0 && cls->academyId == me->academyId;
+                    else if (me->role == DemoAccounts::Role::SchoolLeader) inRange = true;
+                }
+                if (!inRange) return DevReply::failure(kWorldRefused, QStringLiteral("无权修改该学生的签到"));
+                if (me->role == DemoAccounts::Role::Counselor && state != 4) {
+                    return DevReply::failure(kWorldRefused, QStringLiteral("辅导员只能将签到改为请假"));
+                }
+            }
+            changes.append({planId, state});
+        }
+        for (const auto& [planId, state] : changes) {
+            QJsonObject& d = w->m_plans[planId].detail;
+            d["signStatus"] = state;
+            d["signStatusName"] = worldStatusName(state);
+            d["updUserId"] = r.userId;
+            d["updUserName"] = r.userId == kTeacherUserId ? QStringLiteral("王芳") : me->loginName;
+        }
+        ++w->m_batchChanges;
+        return DevReply::success(QJsonObject{{"updCount", qint64(changes.size())}});
+    });
+}

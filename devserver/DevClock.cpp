@@ -1,0 +1,77 @@
+#include "devserver/DevClock.h"
+
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+QDateTime DevClock::now() const
+{
+    QMutexLocker lock(&m_mutex);
+    return QDateTime::currentDateTime().addMSecs(m_offsetMs);
+}
+
+void DevClock::setNow(const QDateTime& t)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_offsetMs = QDateTime::currentDateTime().msecsTo(t);
+    }
+    tick();
+}
+
+void DevClock::addFollower(std::function<void(const QDateTime&)> follower)
+{
+    QMutexLocker lock(&m_mutex);
+    m_followers.append(std::move(follower));
+}
+
+void DevClock::tick()
+{
+    QList<std::function<void(const QDateTime&)>> followers;
+    {
+        QMutexLocker lock(&m_mutex);
+        followers = m_followers;
+    }
+    // Outside the lock: a follower reads the clock and takes its world's own lock.
+    const QDateTime t = now();
+    for (const auto& f : followers) f(t);
+}
+
+namespace {
+QString clockShifted(const QString& text, qint64 days)
+{
+    static const QRegularExpression kDate(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})( \\d{2}:\\d{2}(:\\d{2})?)?$"));
+    const QRegularExpressionMatch m = kDate.match(text);
+    if (!m.hasMatch()) return text;
+    const QDate day = QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid()) return text;
+    return day.addDays(days).toString(QStringLiteral("yyyy-MM-dd")) + m.captured(2);
+}
+
+QJsonValue clockShiftedValue(const QJsonValue& v, qint64 days)
+{
+    if (v.isString()) return clockShifted(v.toString(), days);
+    if (v.isObject()) {
+        QJsonObject o = v.toObject();
+        DevClock::shiftDays(o, days);
+        return o;
+    }
+    if (v.isArray()) {
+        QJsonArray a = v.toArray();
+        DevClock::shiftDays(a, days);
+        return a;
+    }
+    return v;
+}
+} // namespace
+
+void DevClock::shiftDays(QJsonObject& record, qint64 days)
+{
+    if (days == 0) return;
+    for (auto it = record.begin(); it != record.end(); ++it) it.value() = clockShiftedValue(it.value(), days);
+}
+
+void DevClock::shiftDays(QJsonArray& list, qint64 days)
+{
+    if (days == 0) return;
+    for (qsizetype i = 0; i < list.size(); ++i) list[i] = clockShiftedValue(list.at(i), days);
+}

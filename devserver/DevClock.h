@@ -1,0 +1,68 @@
+#pragma once
+// The server's one clock. It moves with real time; a test sets it through `setNow` (the clock
+// then moves on from there), never per world. Every world reads "now" here and follows the
+// day: demo data placed "today" is placed relative to the day it is read, so a server that runs
+// across midnight keeps its demo right.
+//
+//   server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58)));
+//   server.clock().now()          // moves on from there
+//   server.clock().follow(self, [](World& w, const QDateTime& now) { ... });   // worlds do this
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <functional>
+#include <memory>
+
+class DevClock {
+public:
+    QDateTime now() const;
+    // The test hook: "now" is `t` from this moment and moves on with real time.
+    void setNow(const QDateTime& t);
+    // Every world that follows the clock is told of its time: before each request the server
+    // answers, and at once when a test sets the clock. The world is held weakly.
+    template <class World>
+    void follow(const std::shared_ptr<World>& world, std::function<void(World&, const QDateTime&)> onTick)
+    {
+        std::weak_ptr<World> weak = world;
+        addFollower([weak, onTick](const QDateTime& now) {
+            if (const auto w = weak.lock()) onTick(*w, now);
+        });
+        onTick(*world, now());
+    }
+    // Tells every follower the time (the server calls it before each request).
+    void tick();
+
+    // Shifts every date-time text of a record ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm" or
+    // "yyyy-MM-dd") by `days`, nested objects and arrays too: a world that follows the day moves
+    // its records with it.
+    static void shiftDays(QJsonObject& record, qint64 days);
+    static void shiftDays(QJsonArray& list, qint64 days);
+
+private:
+    void addFollower(std::function<void(const QDateTime&)> follower);
+
+    mutable QMutex m_mutex;
+    qint64 m_offsetMs = 0;
+    QList<std::function<void(const QDateTime&)>> m_followers;
+};
+
+// A world's day: the day its "today" data stands on. `advance` answers how many days the world
+// must move its records so that they stand on the clock's day, and takes that day.
+class DevWorldDay {
+public:
+    explicit DevWorldDay(const QDate& day = {}) : m_day(day) {}
+    QDate day() const { return m_day; }
+    qint64 advance(const QDate& today)
+    {
+        if (!m_day.isValid()) m_day = today;
+        const qint64 days = m_day.daysTo(today);
+        m_day = today;
+        return days;
+    }
+
+private:
+    QDate m_day;
+};
