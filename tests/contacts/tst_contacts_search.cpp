@@ -667,7 +667,8 @@ private slots:
         QVERIFY(ui.findField(QStringLiteral("请输入搜索昵称")));
         QPointer<UITextField> field(form->textField());
         QVERIFY(field);
-        // The form keeps the bar's own back button.
+        // The form keeps the bar's own back button (tapped once the form has slid in).
+        QVERIFY(TestSupport::waitFor([&] { return !form->navigationController()->isInTransition(); }));
         QVERIFY(ui.tap(form->navigationController()->navigationBar()->backButton()));
         QVERIFY(waitTop<SearchFriendViewController>());
         QVERIFY(TestSupport::waitFor([&] {

@@ -192,7 +192,8 @@ private slots:
     {
         UIAnimation::setEnabled(false);
         AppClock::setOverride(QDateTime(kLdrDay, QTime(9, 0)));
-        world = CourseSignWorld::install(server, AppClock::now());
+        server.clock().setNow(AppClock::now());
+        world = CourseSignWorld::install(server);
         server.removeHandler(kLdrTree);
         CommonCacheService::getInstance().clearCache();
         server.clearRequests();

@@ -178,7 +178,8 @@ private slots:
     {
         UIAnimation::setEnabled(false);
         AppClock::setOverride(QDateTime(kTeachDay, QTime(9, 0)));
-        world = CourseSignWorld::install(server, AppClock::now());   // every route fresh
+        server.clock().setNow(AppClock::now());
+        world = CourseSignWorld::install(server);   // every route fresh
         server.clearRequests();
     }
     void cleanup()

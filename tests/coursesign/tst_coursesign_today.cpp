@@ -154,7 +154,8 @@ private slots:
         CommonCacheService::getInstance().clearCache();
         AppClock::setOverride(QDateTime(kDay, QTime(8, 0)));
         ProfileRoutes::install(server);   // scripted replies of a case go in cleanup
-        world = CourseSignWorld::install(server, AppClock::now());
+        server.clock().setNow(AppClock::now());
+        world = CourseSignWorld::install(server);
         server.clearRequests();
     }
     void cleanup()
@@ -497,7 +498,8 @@ private slots:
     void walkSignThenHistory()
     {
         AppClock::setOverride(QDateTime(kDay, QTime(10, 0)));
-        world = CourseSignWorld::install(server, AppClock::now());
+        server.clock().setNow(AppClock::now());
+        world = CourseSignWorld::install(server);
         StdCourseSignMainController* s = openToday();
         QVERIFY(s);
         ScreenDriver ui(window.get());
