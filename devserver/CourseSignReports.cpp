@@ -1,6 +1,7 @@
 // The counselors' and leaders' course sign reports of the course-sign world: every count is
 // taken from the world's plans (one per student and lesson), so that the levels add up and a
 // batch change shows on every level.
+#include "devserver/CourseSignParts.h"
 #include "devserver/CourseSignWorld.h"
 
 #include "devserver/DevServer.h"
@@ -19,22 +20,10 @@
 // Names unique in the library: the server's sources compile in batches.
 namespace {
 const QString kReportService = QStringLiteral("velmora-webapp/app/service/");
-const QString kReportTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-constexpr qint64 kReportRefused = 5001;
-constexpr qint64 kReportBadRequest = 5003;
-
-QString reportTime(const QDate& day, const QTime& t) { return QDateTime(day, t).toString(kReportTimeFormat); }
-
-QString reportStatusName(qint64 code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("未签到");
-    case 1: return QStringLiteral("已签到");
-    case 2: return QStringLiteral("迟到");
-    case 3: return QStringLiteral("早退");
-    default: return QStringLiteral("请假");
-    }
-}
+// The world's own time format and state names: the reports count the same plans.
+const QString& kReportTimeFormat = courseparts::kWorldTimeFormat;
+QString reportTime(const QDate& day, const QTime& t) { return courseparts::worldTime(day, t); }
+using courseparts::worldStatusName;
 
 // Whom the session's user may see.
 struct ReportScope {
@@ -64,10 +53,10 @@ std::optional<ReportScope> reportScopeOf(qint64 userId)
     return ReportScope{me->role, me->classId, me->academyId};
 }
 
-DevReply reportRefused(const QString& what) { return DevReply::failure(kReportRefused, what); }
+DevReply reportRefused(const QString& what) { return DevReply::failure(courseparts::kWorldRefused, what); }
 DevReply reportMissing(const char* key)
 {
-    return DevReply::failure(kReportBadRequest, QStringLiteral("缺少参数%1").arg(QLatin1String(key)));
+    return DevReply::failure(courseparts::kWorldBadRequest, QStringLiteral("缺少参数%1").arg(QLatin1String(key)));
 }
 
 // The six counts and the rate (signed ÷ due × 100, two decimals; a number or a text).
@@ -202,7 +191,7 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
                     plan["lastBeginTime"] = reportTime(day, end.addSecs(-10 * 60));
                     plan["lastEndTime"] = reportTime(day, end.addSecs(10 * 60));
                     plan["signStatus"] = status;
-                    plan["signStatusName"] = reportStatusName(status);
+                    plan["signStatusName"] = worldStatusName(status);
                     m_plans.insert(planId, {0, plan, 0});
                     ++planId;
                 }
