@@ -845,6 +845,8 @@ private slots:
         demo.server.setHandler(kGroupPage, [](const DevRequest&) { return DevReply::failure(500, QStringLiteral("群组服务繁忙")); });
         ui.scrollUp(list->tableView(), 1500);
         QVERIFY(TestSupport::waitFor([&] { return demo.server.requestCount(kGroupPage) == 3; }));
+        // The server has the request; the list is done with it only once its failure has arrived.
+        QVERIFY(TestSupport::waitFor([&] { return !list->pager().isLoading(); }));
         QVERIFY(TestSupport::settle());
         QVERIFY(!ui.hasText(QStringLiteral("群组服务繁忙")));
         QCOMPARE(list->curPageNo(), 1);
