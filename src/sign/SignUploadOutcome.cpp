@@ -1,6 +1,7 @@
 #include "sign/SignUploadOutcome.h"
 
 #include "foundation/ui/AlertUtil.h"
+#include "platform/ui/UIViewController.h"
 
 #include <QPointer>
 
