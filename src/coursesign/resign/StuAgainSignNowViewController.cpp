@@ -19,6 +19,8 @@
 #include "session/service/WholeUserInfoService.h"
 #include "sign/resign/ReSignStates.h"
 
+#include <QPlainTextEdit>
+
 namespace {
 constexpr int kNowListHeaderHeight = 64;
 constexpr int kNowListLineX = 35;   // the time line, as the rows draw it

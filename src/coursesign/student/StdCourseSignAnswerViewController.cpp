@@ -6,6 +6,7 @@
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QPointer>

@@ -11,6 +11,7 @@
 // lesson in the reply's order whose start-of-class (tested first) or end-of-class window holds
 // the moment, both bounds inside; a missing or unreadable window time counts as closed.
 #include "sign/StdSignModels.h"
+#include "foundation/model/RecordModels.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UITableView.h"
 

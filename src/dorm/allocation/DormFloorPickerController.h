@@ -12,14 +12,14 @@
 // server exactly as they came. A reply for a screen that is gone, or for a request that a newer
 // one replaced, changes nothing.
 #include "dorm/allocation/BedAllocationRecords.h"
+#include "dorm/allocation/DormAllocationViews.h"
 #include "foundation/ui/BaseViewController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 
 #include <functional>
 
-class UIButton;
 class ProgressHUD;
-class DormTriangleView;
 
 class DormFloorPickerController : public BaseViewController, public UITableViewDataSource, public UITableViewDelegate {
     Q_OBJECT
