@@ -7,6 +7,7 @@
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -114,12 +115,8 @@ void TeacherDormitoryStartingCheckViewController::viewDidLoad()
         m_strXuanFanwei = QStringLiteral("点击选择范围");
     }
 
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<TeacherDormitoryPubStartSignTableViewCell>(TeacherDormitoryPubStartSignTableViewCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     m_tableView->installEventFilter(this);
     m_picker->setDataSource(this);
     m_picker->setDelegate(this);
@@ -133,7 +130,6 @@ void TeacherDormitoryStartingCheckViewController::viewWillLayoutSubviews()
     UIViewController::viewWillLayoutSubviews();
     if (!m_tableView) return;
     const int w = view()->width();
-    m_tableView->setGeometry(view()->rect());
     m_backView->setGeometry(0, view()->height() - kPubPanelHeight, w, kPubPanelHeight);
     m_shangBackView->setGeometry(0, 1, w, 40);
     m_sureButton->setGeometry(w - 70, 0, 60, 40);
