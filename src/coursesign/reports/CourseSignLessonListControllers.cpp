@@ -9,8 +9,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
+#include "sign/SignTexts.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -18,16 +18,6 @@
 CourseSignLessonListController::CourseSignLessonListController(QObject* parent) : BaseTableViewController(parent)
 {
     setHidesBottomBarWhenPushed(true);
-}
-
-QString CourseSignLessonListController::formatPeriod(const std::optional<QString>& beginTime,
-                                                     const std::optional<QString>& endTime)
-{
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QDateTime begin = QDateTime::fromString(beginTime.value_or(QString()), format);
-    const QDateTime end = QDateTime::fromString(endTime.value_or(QString()), format);
-    if (!begin.isValid() || !end.isValid()) return QString();
-    return QStringLiteral("%1-%2").arg(begin.toString(QStringLiteral("MM-dd HH:mm")), end.toString(QStringLiteral("HH:mm")));
 }
 
 void CourseSignLessonListController::viewDidLoad()
@@ -172,7 +162,7 @@ void fillLessonCell(Cell* cell, const CourseSignLessonListController::Lesson& ro
 {
     cell->locLabel->setText(QStringLiteral("上课地点：%1").arg(row.classroomName.value_or(QString())));
     cell->timeLabel->setText(
-        QStringLiteral("上课时间：%1").arg(CourseSignLessonListController::formatPeriod(row.beginTime, row.endTime)));
+        QStringLiteral("上课时间：%1").arg(SignTexts::shortPeriod(row.beginTime, row.endTime)));
     CourseSignColumnCell::setSignTime(cell->beginTimeLabel, row.firstSignTime, QStringLiteral("HH:mm"));
     CourseSignColumnCell::setSignTime(cell->endTimeLabel, row.lastSignTime, QStringLiteral("HH:mm"));
     // The server's state name, grey whatever the state.

@@ -62,10 +62,6 @@ public:
     UILabel* footerLabel() const { return m_footerLabel; }
     UIBarButtonItem* editItem() const { return m_editItem; }
 
-    // "上课时间：" of "MM-dd HH:mm" and "-HH:mm" (the end's date never shown); empty when a time
-    // does not read.
-    static QString formatPeriod(const std::optional<QString>& beginTime, const std::optional<QString>& endTime);
-
     void viewDidLoad() override;
     // "编辑"/"完成".
     void showToolBar();

@@ -10,6 +10,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "session/service/WholeUserInfoService.h"
+#include "sign/SignTexts.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -120,7 +121,7 @@ UITableViewCell* TchHisStdDetailSummaryController::cellForRowAtIndexPath(UITable
     cell->tchNameLabel->setText(QStringLiteral("授课教师：%1").arg(row.tchName.value_or(QString())));
     cell->locLabel->setText(QStringLiteral("上课地点：%1").arg(row.classroomName.value_or(QString())));
     cell->timeLabel->setText(
-        QStringLiteral("上课时间：%1").arg(TchSignText::period(row.beginTime, row.endTime, QStringLiteral("MM-dd HH:mm"))));
+        QStringLiteral("上课时间：%1").arg(SignTexts::period(row.beginTime, row.endTime, QStringLiteral("MM-dd HH:mm"))));
     CourseSignColumnCell::setSignTime(cell->beginTimeLabel, row.firstSignTime, QStringLiteral("HH:mm"));
     CourseSignColumnCell::setSignTime(cell->endTimeLabel, row.lastSignTime, QStringLiteral("HH:mm"));
     cell->statusLabel->setText(row.signStatusName.value_or(QString()));
