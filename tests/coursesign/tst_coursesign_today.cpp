@@ -447,6 +447,47 @@ private slots:
         QCOMPARE(cell.finalSignStatus()->attributedText().string(), QStringLiteral("请假\n【王芳修改】"));
     }
 
+    // The three lines of a lesson stand on the bubble 8, 8 and 5 points apart, measured from
+    // each font's own line: the end-time line's ink ends well above the bubble's bottom edge,
+    // not on it. Read from the drawn bubble.
+    void bubbleLinesStayOnTheBubble()
+    {
+        StdCourseSignMainController* s = openToday();
+        QVERIFY(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->courseArray().size() == 5; }));
+        StdTodayCourseCell cell;
+        cell.resize(375, 110);
+        cell.setLesson(s->courseArray().at(1));
+        cell.show();
+        cell.layoutSubviews();
+        QWidget* bubble = cell.endTimeLabel()->parentWidget();
+        QCOMPARE(bubble->geometry(), QRect(0, 20, int(375 * 0.95), 80));
+        const QImage shot = bubble->grab().toImage();
+        // Rows where white ink shows in a column range.
+        const auto inkRows = [&shot](const QRect& columns) {
+            QPair<int, int> rows{-1, -1};
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = columns.left(); x <= columns.right(); ++x)
+                    if (qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) > 200) {
+                        if (rows.first < 0) rows.first = y;
+                        rows.second = y;
+                        break;
+                    }
+            return rows;
+        };
+        const QRect endColumns(cell.endTimeLabel()->x(), 0, 60, 1);
+        // The course name, then the two time lines, each in the box of its font's line.
+        const int courseBox = QFontMetrics(cell.courseNameLabel()->font()).height();
+        const int timeBox = QFontMetrics(cell.endTimeLabel()->font()).height();
+        const int endBoxTop = 8 + courseBox + 8 + timeBox + 5;
+        QVERIFY(std::abs(cell.endTimeLabel()->y() + cell.endTimeLabel()->height() / 2 - (endBoxTop + timeBox / 2)) <= 1);
+        const QPair<int, int> endInk = inkRows(endColumns);
+        QVERIFY(endInk.second > 0);
+        QVERIFY2(bubble->height() - 1 - endInk.second >= 6,
+                 qPrintable(QStringLiteral("the end line's ink ends at %1 of a bubble %2 high").arg(endInk.second).arg(bubble->height())));
+        ScreenDriver(&cell).screenshot(QStringLiteral("coursesign_today_bubble"));
+    }
+
     // ---- history ----
 
     void historyDetailRows()
