@@ -4,7 +4,7 @@
 // sign button or the state), and a lower one with who published it and when, the publisher's
 // department, the sign window and the classes it covers, one row each. The two lists draw the
 // same card at their own sizes (DormCheckCardLook).
-#include "dorm/check/DormCheckTimes.h"
+#include "foundation/time/ServerTime.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
 
@@ -44,10 +44,10 @@ protected:
     {
         m_serialNumTextL->setText(check.rptSignDorId ? QString::number(*check.rptSignDorId) : QString());
         m_originatorPersonTextL->setText(check.staffName.value_or(QString()));
-        m_publishTimeTextL->setText(DormCheckTimes::shown(check.crtTime));
+        m_publishTimeTextL->setText(ServerTime::minute(check.crtTime));
         m_departmentTextL->setText(check.orgName.value_or(QString()));
-        m_beginTimeTextL->setText(DormCheckTimes::shown(check.beginTime));
-        m_endTimeTextL->setText(DormCheckTimes::shown(check.endTime));
+        m_beginTimeTextL->setText(ServerTime::minute(check.beginTime));
+        m_endTimeTextL->setText(ServerTime::minute(check.endTime));
         m_signRangeTextL->setText(check.classRangeName.value_or(QString()));
     }
     // A label in the card's 13-point font.
