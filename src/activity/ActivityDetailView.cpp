@@ -86,7 +86,9 @@ ActivityDetailView::ActivityDetailView(QWidget* parent) : QObject(nullptr)
     QWidget* content = m_scrollView->contentView();
 
     m_pictureView = new UIImageView(UIImage::imageNamed(ActivityResources::kPlaceHolder), content);
-    m_pictureView->setContentMode(UIViewContentMode::ScaleAspectFill);
+    // The poster's box is an upright 9:16 shape while posters are mostly wide: filling the box
+    // would leave a strip of the poster's middle. The whole poster is shown, fitted.
+    m_pictureView->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_pictureView->show();
     m_statuBtn = new UIButton(content);
     m_statuBtn->setTitleFont(Palette::font(kFontBadge));

@@ -24,6 +24,7 @@
 #include "devserver/ActivityRoutes.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
+#include "devserver/StaticPictures.h"
 #include "devserver/ProfileRoutes.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDefs.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -160,6 +162,41 @@ class TstActivityDetailScreens : public QObject {
         return cell && cell->stdSignUpBtn->isVisible() ? cell->stdSignUpBtn->currentTitle() : QString();
     }
 
+    // The wide poster in its upright box: all of it, fitted and centred (the box's own
+    // background above and below), not a strip cut from its middle.
+    static void posterShowsWhole(UIImageView* box)
+    {
+        // The posters are wider than the placeholder picture (80 by 60).
+        QVERIFY(TestSupport::waitFor([box] { return box->image().width() > 200 && box->image().width() > box->image().height(); }));
+        const QImage seen = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage poster = box->image().toImage().convertToFormat(QImage::Format_RGB32);
+        const QSize fitted = poster.size().scaled(seen.size(), Qt::KeepAspectRatio);
+        const QRect shown(QPoint((seen.width() - fitted.width()) / 2, (seen.height() - fitted.height()) / 2), fitted);
+        QVERIFY(shown.top() > 4);
+        const QImage expected = poster.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) < 60;
+        };
+        // Outside the poster: not the poster's colours.
+        const QRgb band = seen.pixel(seen.width() / 2, shown.top() / 2);
+        QVERIFY2(!near(band, expected.pixel(fitted.width() / 2, 0)), "the poster fills its box");
+        // Inside: the poster's own pixels at a grid of points.
+        int matched = 0, read = 0;
+        for (int fy = 1; fy < 8; ++fy)
+            for (int fx = 1; fx < 8; ++fx) {
+                const QPoint at(fitted.width() * fx / 8, fitted.height() * fy / 8);
+                ++read;
+                // Scaled twice, by the view and here: a point on an edge of the poster's drawing
+                // may be a pixel off.
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx)
+                        found = near(seen.pixel(shown.topLeft() + at + QPoint(dx, dy)), expected.pixel(at));
+                matched += found ? 1 : 0;
+            }
+        QVERIFY2(matched * 10 >= read * 9, qPrintable(QStringLiteral("%1 of %2 points match").arg(matched).arg(read)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -178,6 +215,7 @@ private slots:
         server.clearRequests();
         ProfileRoutes::install(server);
         world = ActivityWorld::install(server);   // a fresh world for every case
+        StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));   // the posters
         loginAs(DemoAccounts::kStudent);
     }
 
@@ -211,6 +249,9 @@ private slots:
         QCOMPARE(server.lastRequest(ActivityPaths::kDetailStd)->params.value("stdId").toInteger(),
                  DemoAccounts::kStudentRecordId);
         ui.screenshot(QStringLiteral("activity_detail_student"));
+        posterShowsWhole(body->pictureView());
+        if (QTest::currentTestFailed()) return;
+        ui.screenshot(QStringLiteral("activity_detail_poster"));
 
         // The link: "活动报名" with both roles open for sign-up.
         QVERIFY(ui.tapText(QStringLiteral("点此查看活动参加详情 >")));

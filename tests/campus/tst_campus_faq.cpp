@@ -144,6 +144,48 @@ private slots:
         QVERIFY2(longRow > shortRow, qPrintable(QStringLiteral("%1 vs %2").arg(longRow).arg(shortRow)));
     }
 
+    // "10." is wider than a one-digit number: it must still stand clear of its question, whole,
+    // and the questions of all rows start on one line.
+    void numbersStandClearOfTheirQuestions()
+    {
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() >= 10; }));
+        UITableView* table = list->questionTableView();
+        const NSIndexPath tenth = NSIndexPath::indexPathForRow(9, 0);
+        table->scrollToRowAtIndexPath(tenth, UITableViewScrollPosition::Bottom, false);
+        auto* cell = qobject_cast<FaqCell*>(table->cellForRowAtIndexPath(tenth));
+        QVERIFY(cell);
+        auto* first = qobject_cast<FaqCell*>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(8, 0)));
+        QVERIFY(first);
+        QCOMPARE(cell->numLabel()->text(), QStringLiteral("10."));
+        QCOMPARE(first->titleLabel()->x(), cell->titleLabel()->x());
+        const QFontMetrics fm(cell->numLabel()->font());
+        QVERIFY(fm.horizontalAdvance(cell->numLabel()->text()) <= cell->numLabel()->width());
+        ui.screenshot(QStringLiteral("campus_faq_list_tenth"));
+        // Read the first line's pixels: the ink of "10." ends at least 3 points before the
+        // question's ink starts.
+        QWidget* content = cell->numLabel()->parentWidget();
+        const QImage shot = content->grab().toImage();
+        const QRect num = cell->numLabel()->geometry();
+        const int split = cell->titleLabel()->x();
+        const QRgb background = shot.pixel(2, num.top() + num.height() / 2);
+        const auto inkAt = [&](int x) {
+            for (int y = num.top(); y < num.top() + num.height(); ++y)
+                if (qAbs(qGray(shot.pixel(x, y)) - qGray(background)) > 60) return true;
+            return false;
+        };
+        int lastNumberInk = -1;
+        for (int x = num.left(); x < split; ++x)
+            if (inkAt(x)) lastNumberInk = x;
+        int firstTitleInk = -1;
+        for (int x = split; x < shot.width() && firstTitleInk < 0; ++x)
+            if (inkAt(x)) firstTitleInk = x;
+        QVERIFY(lastNumberInk >= 0 && firstTitleInk >= 0);
+        QVERIFY2(firstTitleInk - lastNumberInk - 1 >= 3,
+                 qPrintable(QStringLiteral("number ink ends at %1, question ink starts at %2").arg(lastNumberInk).arg(firstTitleInk)));
+    }
+
     void badOrEmptyReplies_data()
     {
         QTest::addColumn<QString>("data");

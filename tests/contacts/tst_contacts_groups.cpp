@@ -4,6 +4,7 @@
 // group's conversation, a group removed elsewhere while its screen is open, and the join request
 // of a group the student does not belong to.
 #include "ContactsDemoSession.h"
+#include "support/LabelLook.h"
 
 #include "app/ControllerJumpService.h"
 #include "chat/ConversationViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 
+#include <QScopeGuard>
 namespace {
 const QString kService = QStringLiteral("velmora-webapp/app/service/");
 const QString kCardPath = kService + QStringLiteral("imGroupService/updateGroupUserDesc");
@@ -199,6 +201,13 @@ private slots:
         QFETCH(QString, second);
         QFETCH(bool, editsProfile);
         QFETCH(QStringList, tags);
+        // An introduction of several lines, as owners write them (put back afterwards).
+        const GroupInfoPtr own = demo.svc().curUserGroupDict()->value(groupId);
+        QVERIFY(own);
+        const std::optional<QString> shortDesc = own->groupDesc;
+        const auto restore = qScopeGuard([own, shortDesc] { own->groupDesc = shortDesc; });
+        if (groupId == kOwnGroup)
+            own->groupDesc = QStringLiteral("每周三晚上七点在图书馆三楼讨论室集合，一起刷算法题、准备程序设计竞赛，零基础的同学也欢迎来旁听。");
         ScreenDriver ui;
         JoinedGroupInfoController* info = openGroup(ui, groupId, false);
         QVERIFY(info);
@@ -225,6 +234,14 @@ private slots:
         QCOMPARE(info->secBtn()->currentTitle(), second);
         // Both buttons whole inside the table's footer.
         QVERIFY(info->secBtn()->parentWidget()->rect().contains(info->secBtn()->geometry()));
+        // The introduction shows whole, every glyph inside its label.
+        auto* intro = qobject_cast<TextHeadWithTextContentCell*>(cellAt(info, 1, 2));
+        QVERIFY(intro);
+        const QString desc = info->groupInfoBO().groupDesc.value_or(QString());
+        QVERIFY(!desc.isEmpty());
+        const QString introFault = LabelLook::wrappedFault(intro->contentLabel, desc, intro);
+        QVERIFY2(introFault.isEmpty(), qPrintable(introFault));
+        QCOMPARE(intro->contentLabel->shownLines().join(QString()), desc);
         ui.screenshot(QStringLiteral("group_info_%1").arg(QTest::currentDataTag()));
 
         // The members row opens the member list, the profile row the profile editor.

@@ -370,6 +370,38 @@ private slots:
         QCOMPARE(server.requestCount(kStudentRecord), records + 1);   // a pull reloads the lessons only
     }
 
+    // Two loads under way, the older one answering last: the screen keeps the newer lessons.
+    void olderReplyDropped()
+    {
+        StdCourseSignMainController* s = openToday();
+        QVERIFY(s);
+        auto gate = std::make_shared<DevReplyGate>();
+        int asked = 0;
+        const QJsonArray older{todayLesson(8001, "高等数学", todayAt("07:50:00"), todayAt("08:10:00"), "", "")};
+        const QJsonArray newer{todayLesson(8002, "大学英语", todayAt("09:40:00"), todayAt("10:00:00"), "", "")};
+        server.setHandler(kTodayLessons, [&, older, newer](const DevRequest&) {
+            DevReply reply = DevReply::success(QJsonObject{{"stdSignDetailList", ++asked == 1 ? older : newer}});
+            if (asked == 1) reply.gate = gate;
+            return reply;
+        });
+        // Coming back to the screen twice: the first load is held, the second answers.
+        nav->pushViewController(new UIViewController, false);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] { return asked == 1; }));
+        nav->pushViewController(new UIViewController, false);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] {
+            return s->courseArray().size() == 1 && s->courseArray().first().courseName == QStringLiteral("大学英语");
+        }));
+        const int before = server.requestCount(kTodayLessons);
+        gate->open();
+        QTest::qWait(400);   // the held reply is on its way back
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(server.requestCount(kTodayLessons), before);
+        QCOMPARE(s->courseArray().size(), 1);
+        QCOMPARE(s->courseArray().first().courseName, std::optional<QString>(QStringLiteral("大学英语")));
+    }
+
     // ---- rows ----
 
     void finalStateText_data()
@@ -414,6 +446,47 @@ private slots:
         cell.setLesson(changed);
         // The class's counselor gave leave for it.
         QCOMPARE(cell.finalSignStatus()->attributedText().string(), QStringLiteral("请假\n【陈建国修改】"));
+    }
+
+    // The three lines of a lesson stand on the bubble 8, 8 and 5 points apart, measured from
+    // each font's own line: the end-time line's ink ends well above the bubble's bottom edge,
+    // not on it. Read from the drawn bubble.
+    void bubbleLinesStayOnTheBubble()
+    {
+        StdCourseSignMainController* s = openToday();
+        QVERIFY(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->courseArray().size() == 5; }));
+        StdTodayCourseCell cell;
+        cell.resize(375, 110);
+        cell.setLesson(s->courseArray().at(1));
+        cell.show();
+        cell.layoutSubviews();
+        QWidget* bubble = cell.endTimeLabel()->parentWidget();
+        QCOMPARE(bubble->geometry(), QRect(0, 20, int(375 * 0.95), 80));
+        const QImage shot = bubble->grab().toImage();
+        // Rows where white ink shows in a column range.
+        const auto inkRows = [&shot](const QRect& columns) {
+            QPair<int, int> rows{-1, -1};
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = columns.left(); x <= columns.right(); ++x)
+                    if (qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) > 200) {
+                        if (rows.first < 0) rows.first = y;
+                        rows.second = y;
+                        break;
+                    }
+            return rows;
+        };
+        const QRect endColumns(cell.endTimeLabel()->x(), 0, 60, 1);
+        // The course name, then the two time lines, each in the box of its font's line.
+        const int courseBox = QFontMetrics(cell.courseNameLabel()->font()).height();
+        const int timeBox = QFontMetrics(cell.endTimeLabel()->font()).height();
+        const int endBoxTop = 8 + courseBox + 8 + timeBox + 5;
+        QVERIFY(std::abs(cell.endTimeLabel()->y() + cell.endTimeLabel()->height() / 2 - (endBoxTop + timeBox / 2)) <= 1);
+        const QPair<int, int> endInk = inkRows(endColumns);
+        QVERIFY(endInk.second > 0);
+        QVERIFY2(bubble->height() - 1 - endInk.second >= 6,
+                 qPrintable(QStringLiteral("the end line's ink ends at %1 of a bubble %2 high").arg(endInk.second).arg(bubble->height())));
+        ScreenDriver(&cell).screenshot(QStringLiteral("coursesign_today_bubble"));
     }
 
     // ---- history ----

@@ -55,6 +55,20 @@ struct RegScreensKit : IMKitBridge {
 WholeUserInfoService& regSession() { return WholeUserInfoService::getInstance(); }
 
 // What a turned wheel reports: the row stands in the middle and the delegate hears of it.
+// The rightmost column of a widget's row, in its window, where text ink (darker than the form's
+// light greys) shows: across the widget's height and a little beyond its right edge.
+int inkRight(QWidget* w)
+{
+    QWidget* window = w->window();
+    const QImage shot = window->grab().toImage();
+    const QRect r(w->mapTo(window, QPoint()), w->size());
+    int right = -1;
+    for (int y = qMax(0, r.top()); y <= qMin(shot.height() - 1, r.bottom()); ++y)
+        for (int x = qMax(0, r.left()); x <= qMin(shot.width() - 1, r.right() + 8); ++x)
+            if (qGray(shot.pixel(x, y)) < 170) right = qMax(right, x);
+    return right;
+}
+
 void turnWheel(KWZ_PickerViewController* picker, int row, int component)
 {
     picker->kwz_pickerView()->selectRow(row, component, false);
@@ -395,6 +409,13 @@ private slots:
         QCOMPARE(form->nameField()->text(), QStringLiteral("李子涵"));
         QCOMPARE(form->wcField()->tintColor(), QColor(0x00, 0xbb, 0x9c));
         ui.screenshot(QStringLiteral("reg_form"));
+        // A typed value ends on the same edge as the picked values above it: read the ink.
+        QVERIFY(!form->telField()->text().isEmpty());
+        QVERIFY(!form->politicalLabel()->text().isEmpty());
+        const int fieldEnd = inkRight(form->telField());
+        const int labelEnd = inkRight(form->politicalLabel());
+        QVERIFY2(fieldEnd > 0 && std::abs(fieldEnd - labelEnd) <= 1,
+                 qPrintable(QStringLiteral("the field's value ends at %1, the label's at %2").arg(fieldEnd).arg(labelEnd)));
         ui.typeInto(form->wcField(), QStringLiteral("wx_new"));
         QVERIFY(form->wcField()->hasFocus());
         QVERIFY(!form->stdWholeInfo().weChat);   // stored only when editing ends
@@ -700,11 +721,19 @@ private slots:
         StdRegWholeInfo missing = form->stdWholeInfo();
         QVERIFY(!missing.fatherAddr && !missing.motherJob);
         ui.typeInto(form->momComField(), QStringLiteral("m"));
+        // The form stays where it was scrolled to when the edited address comes back.
+        UITableView* table = form->tableView();
+        table->setContentOffset(table->maxContentOffset());
+        const double scrolled = table->contentOffset().y();
+        QVERIFY(scrolled > 100);
         form->showEditAddrController(2);
         QVERIFY(TestSupport::waitFor([this] { return top<MultiTextEditViewController>() != nullptr; }));
         ui.typeInto(top<MultiTextEditViewController>()->editTextView(), QStringLiteral("f"));
         QVERIFY(ui.tapText(QStringLiteral("完成")));
         QVERIFY(TestSupport::waitFor([this, form] { return top<WriteStdInfoController>() == form; }));
+        QTest::qWait(50);
+        QCOMPARE(table->contentOffset().y(), scrolled);
+        ui.screenshot(QStringLiteral("reg_form_after_address"));
         QSignalSpy saved(form, &WriteStdInfoController::saveFinished);
         QVERIFY(ui.tapText(QStringLiteral("保存")));
         QVERIFY(saved.wait(5000));

@@ -646,6 +646,10 @@ private slots:
         // The term's eleven lessons: the course sign world's plans of the demo student.
         QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 11; }));
         const EvaluateDTO past = history->evaluateListArray().last();
+        // The new page lands below the rows in view (a reload keeps the scroll position): the
+        // user drags once more to reach the oldest lesson.
+        ui.scrollUp(history->tableView(), 1500);
+        QVERIFY(settled());
         QVERIFY(TestSupport::waitFor([&] { return lessonCell(ui, past.courseName.value()) != nullptr; }));
         // The last row on screen is the oldest lesson.
         StdEuvlueTeachTableViewCell* lastCell = nullptr;

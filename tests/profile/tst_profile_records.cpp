@@ -272,16 +272,17 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("李晓明")));
         QVERIFY(ui.hasText(QStringLiteral("学生详情")));
         ui.screenshot("profile_student_record");
-        // Each section's title plate shows whole: nothing of it outside its row, and its title
-        // centred on all of it.
+        // Each section's title plate starts 5 points above its row: the row shows the rest of
+        // it, from the row's top, with the title centred on the whole plate.
         int plates = 0;
         for (UITableViewCell* c : screen->tableView()->visibleCells()) {
             auto* record = qobject_cast<RecordDetailCell*>(c);
             if (!record || !record->isVisible()) continue;
             UIImageView* plate = record->bannerView();
-            QVERIFY(record->rect().contains(QRect(plate->mapTo(record, QPoint()), plate->size())));
-            QCOMPARE(plate->visibleRegion().boundingRect(), plate->rect());
+            QCOMPARE(plate->mapTo(record, QPoint()), QPoint(0, -5));
+            QCOMPARE(plate->visibleRegion().boundingRect(), plate->rect().adjusted(0, 5, 0, 0));
             QCOMPARE(plate->height(), int(std::lround(0.093 * record->width())));
+            QCOMPARE(record->titleLabel()->geometry(), plate->rect());
             ++plates;
         }
         QVERIFY(plates >= 2);
@@ -370,6 +371,17 @@ private slots:
         QCOMPARE(courseHeight, double(94 + RecordDetailCell::lineHeight() + 10));
         QCOMPARE(screen->tableView()->rectForHeaderInSection(1).height(), 22.5);
         ui.screenshot("profile_staff_courses");
+        // Read the row: the first course line's ink starts clear of the plate above it.
+        const QImage row = courses->grab().toImage();
+        const int plateBottom = courses->bannerView()->mapTo(courses, QPoint(0, courses->bannerView()->height() - 1)).y();
+        const QRect first = courses->lineLefts().first()->geometry();
+        int inkTop = -1;
+        for (int y = plateBottom + 1; y <= first.bottom() && inkTop < 0; ++y)
+            for (int x = first.left(); x < first.left() + 80 && inkTop < 0; ++x)
+                if (qGray(row.pixel(x, y)) < 128) inkTop = y;
+        QVERIFY(inkTop > 0);
+        QVERIFY2(inkTop - plateBottom - 1 >= 3, qPrintable(QStringLiteral("the plate ends at %1, the course's ink starts at %2")
+                                                                .arg(plateBottom).arg(inkTop)));
         screen->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2), UITableViewScrollPosition::Top, false);
         QVERIFY(TestSupport::waitFor([screen] { return screen->sectionCell(2) != nullptr; }));
         UILabel* text = screen->sectionCell(2)->textLabelView();

@@ -19,6 +19,7 @@ public:
     int heightForWidth(int width) const override;
 
 private:
+    int numberWidth() const;
     int titleWidth(int cellWidth) const;
     UILabel* m_numLabel = nullptr;
     UILabel* m_titleLabel = nullptr;

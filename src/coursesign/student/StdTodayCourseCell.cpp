@@ -1,7 +1,7 @@
 #include "coursesign/student/StdTodayCourseCell.h"
 
 #include "coursesign/student/CourseSignResources.h"
-#include "coursesign/student/CourseSignTimeText.h"
+#include "sign/SignTexts.h"
 #include "sign/StdSignModels.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
@@ -9,6 +9,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
+#include <QFontMetrics>
 #include <QUrl>
 #include <algorithm>
 
@@ -86,8 +87,8 @@ void StdTodayCourseCell::setLesson(const StdSignDetailDTO& lesson)
 {
     m_courseNameLabel->setText(lesson.courseName.value_or(QString()));
     m_tchNameLabel->setText(lesson.tchName.value_or(QString()));
-    m_beginTimeLabel->setText(QStringLiteral("上课时间 %1").arg(CourseSignTimeText::clock(lesson.beginTime)));
-    m_endTimeLabel->setText(QStringLiteral("下课时间 %1").arg(CourseSignTimeText::clock(lesson.endTime)));
+    m_beginTimeLabel->setText(QStringLiteral("上课时间 %1").arg(SignTexts::clock(lesson.beginTime)));
+    m_endTimeLabel->setText(QStringLiteral("下课时间 %1").arg(SignTexts::clock(lesson.endTime)));
     m_firstSignStatus->setText(lesson.firstDealStatusName.value_or(QString()));
     m_lastSignStatus->setText(lesson.lastDealStatusName.value_or(QString()));
     loadStateIcon(m_firstSignFlag, lesson.firstDealStatusUrl);
@@ -114,22 +115,32 @@ void StdTodayCourseCell::layoutSubviews()
         const QSize s = l->sizeHint();
         l->resize(std::min(s.width(), std::max(0, maxWidth)), s.height());
     };
+    // Each line stands in a box of its font's own line height and the lines are spaced from
+    // those boxes; a label is centred on its box, since Chinese glyphs come from a fallback font
+    // whose taller line would otherwise push every following line down and the last one onto
+    // the bubble's edge.
+    const auto lineBox = [](const UILabel* l) { return QFontMetrics(l->font()).height(); };
+    const auto centreOn = [](UILabel* l, int x, int boxTop, int box) { l->move(x, boxTop + (box - l->height()) / 2); };
     fit(m_courseNameLabel, int(bubbleWidth * 0.7));
-    m_courseNameLabel->move(left, 8);
-    const int courseCentre = m_courseNameLabel->y() + m_courseNameLabel->height() / 2;
+    const int courseTop = 8;
+    const int courseBox = lineBox(m_courseNameLabel);
+    centreOn(m_courseNameLabel, left, courseTop, courseBox);
+    const int courseCentre = courseTop + courseBox / 2;
     fit(m_tchNameLabel, bubbleWidth - m_courseNameLabel->geometry().right() - 90);
     m_tchNameLabel->move(m_courseNameLabel->geometry().right() + 1 + 2, courseCentre - m_tchNameLabel->height() / 2);
 
     auto lineAt = [&](UILabel* time, UIImageView* flag, UILabel* state, int top) {
         fit(time, bubbleWidth);
-        time->move(left, top);
-        const int centre = top + time->height() / 2;
+        const int box = lineBox(time);
+        centreOn(time, left, top, box);
+        const int centre = top + box / 2;
         flag->setGeometry(time->geometry().right() + 1 + 8, centre - 5, 10, 10);
         fit(state, bubbleWidth - flag->geometry().right() - 90);
         state->move(flag->geometry().right() + 1 + 5, centre - state->height() / 2);
+        return top + box;
     };
-    lineAt(m_beginTimeLabel, m_firstSignFlag, m_firstSignStatus, m_courseNameLabel->geometry().bottom() + 1 + 8);
-    lineAt(m_endTimeLabel, m_lastSignFlag, m_lastSignStatus, m_beginTimeLabel->geometry().bottom() + 1 + 5);
+    const int beginBottom = lineAt(m_beginTimeLabel, m_firstSignFlag, m_firstSignStatus, courseTop + courseBox + 8);
+    lineAt(m_endTimeLabel, m_lastSignFlag, m_lastSignStatus, beginBottom + 5);
 
     const QSize finalSize = m_finalSignStatus->sizeHint();
     const int finalWidth = std::min(70, finalSize.width());

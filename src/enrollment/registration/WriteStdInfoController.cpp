@@ -31,6 +31,7 @@ constexpr int kFormMargin = 18;
 constexpr int kTitleMaxWidth = 60;
 constexpr int kDistMaxWidth = 220;
 constexpr int kPortraitSide = 54;
+constexpr int kFieldTrailingRoom = 4;   // what a line edit keeps after right-aligned text
 
 qint64 readInt(const QString& text) { return LeadingInteger::read(text).value; }
 
@@ -245,6 +246,9 @@ UITextField* WriteStdInfoController::makeField(QWidget* parent, const std::optio
     field->setTextColor(Palette::textMedium());
     field->setTintColor(Palette::theme());
     field->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A line edit keeps a margin and the caret's room after right-aligned text: given back, so
+    // the value ends on the same edge as the picked values above and below it.
+    field->setTextMargins(0, 0, -kFieldTrailingRoom, 0);
     field->setPlaceholder(kFormNil);
     field->setText(value.value_or(QString()));
     QPointer<WriteStdInfoController> self(this);

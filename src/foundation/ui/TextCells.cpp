@@ -71,9 +71,12 @@ void TextHeadWithTextContentCell::layoutSubviews()
     headLabel->setGeometry(18, centredY(this, hh), 60, hh);
     const int x = 18 + 60 + 18;
     const int w = qMax(0, width() - 36 - x);
-    // Never taller than the row: a row kept at the standard height shows the content's first
-    // whole lines (the label ends them with "…"), not its middle cut at both edges.
-    const int ch = qMin(m_contentHeight >= 0 ? m_contentHeight : contentLabel->sizeThatFits(w).height(), height());
+    // The row's height is measured in a smaller font than the label's, so the measured height
+    // may be short of the label's own lines: the label takes what its lines need. Never taller
+    // than the row: a row kept at the standard height shows the content's first whole lines
+    // (the label ends them with "…"), not its middle cut at both edges.
+    const int needed = contentLabel->sizeThatFits(w).height();
+    const int ch = qMin(qMax(m_contentHeight, needed), height());
     contentLabel->setGeometry(x, centredY(this, ch), w, ch);
 }
 

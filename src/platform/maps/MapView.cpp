@@ -24,11 +24,12 @@ const QColor kRoadEdge(0xd9, 0xd3, 0xc7);
 const QColor kFootpath(0xc9, 0xbf, 0xae);
 const QColor kPlaceDot(0x8d, 0x99, 0xa6);
 const QColor kPlaceText(0x5f, 0x63, 0x68);
-constexpr int kFitMargin = 40;   // points kept free around annotations that are shown together
+constexpr int kFitMargin = 12;   // points kept free around the views of annotations shown together
 constexpr double kOverlayInset = 6;   // the scale box's distance from the map's edges
 constexpr int kPlaceFontPx = 11;
-// The box a place's name is written in, under its dot at `pt`.
-QRectF placeLabelBox(const QPointF& pt) { return QRectF(pt.x() - 60, pt.y() + 4, 120, 16); }
+constexpr double kPlaceDotRadius = 3;
+constexpr double kPlaceGap = 2;     // between a place's dot and name and anything else drawn
+constexpr double kPlaceInset = 2;   // between a place's name and the map's edges
 } // namespace
 
 MapView::MapView(QWidget* parent) : QWidget(parent), m_userLocation(std::make_shared<MapUserLocation>())
@@ -289,6 +290,7 @@ void MapView::createView(Entry& entry)
             if (!guard) return;
             guard->m_dropOffset = v.toDouble();
             layoutView(guard);
+            update();   // the place names give way to the pin where it is now
         });
         drop->start(QAbstractAnimation::DeleteWhenStopped);
     }
@@ -336,8 +338,13 @@ void MapView::annotationMoved(const MapAnnotationPtr& annotation)
 
 void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, bool animated)
 {
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    int counted = 0;
+    // Each annotation as its map point and the box its view covers around that point (an
+    // annotation without a view is its point alone).
+    struct Item {
+        MapPoint at;
+        QRectF body;
+    };
+    QList<Item> items;
     // The user's own dot, while shown, stays in view with the markers: never left on an edge.
     QList<MapAnnotationPtr> fitted = annotations;
     if (m_showsUserLocation && m_userLocation->isUpdating() && !fitted.contains(m_userLocation))
@@ -345,31 +352,45 @@ void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, bool a
     for (const auto& a : std::as_const(fitted)) {
         if (!a || !a->coordinate().isValid()) continue;
         if (a == m_userLocation && !m_userLocation->isUpdating()) continue;
-        const MapPoint p = MapGeometry::mapPointForCoordinate(a->coordinate());
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-        ++counted;
+        QRectF body;
+        if (const MapAnnotationView* view = viewForAnnotation(a)) {
+            const QSizeF size = view->size();
+            body = QRectF(QPointF(view->centerOffset()) - QPointF(size.width() / 2, size.height() / 2), size);
+        }
+        items.append({MapGeometry::mapPointForCoordinate(a->coordinate()), body});
     }
-    if (counted == 0) return;
-    const MapPoint centre{(minX + maxX) / 2, (minY + maxY) / 2};
-    // Pins stand above their point: keep room for the tallest view above and the callout.
-    const double availW = std::max(40.0, width() - 2.0 * kFitMargin);
-    const double availH = std::max(40.0, height() - 2.0 * kFitMargin - 40.0);
-    double zoom = kMaxZoomLevel - 1;
-    const double spanX = maxX - minX, spanY = maxY - minY;
-    if (spanX > 0 || spanY > 0) {
-        const double sx = spanX > 0 ? availW / spanX : INFINITY;
-        const double sy = spanY > 0 ? availH / spanY : INFINITY;
-        const double s = std::min(sx, sy);   // points per map point
-        zoom = std::min(zoom, std::log2(s * MapGeometry::kMapWorldSize / 256.0));
+    if (items.isEmpty()) return;
+    // The boxes of all the views together, in map points, at a scale of s points per map point.
+    const auto extent = [&items](double s) {
+        double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+        for (const Item& i : std::as_const(items)) {
+            l = std::min(l, i.at.x + i.body.left() / s);
+            r = std::max(r, i.at.x + i.body.right() / s);
+            t = std::min(t, i.at.y + i.body.top() / s);
+            b = std::max(b, i.at.y + i.body.bottom() / s);
+        }
+        return QRectF(QPointF(l, t), QPointF(r, b));
+    };
+    const QSizeF room(std::max(1.0, width() - 2.0 * kFitMargin), std::max(1.0, height() - 2.0 * kFitMargin));
+    const auto fits = [&](double zoom) {
+        const double s = 256.0 * std::pow(2.0, zoom) / MapGeometry::kMapWorldSize;
+        const QRectF e = extent(s);
+        return e.width() * s <= room.width() + 1e-6 && e.height() * s <= room.height() + 1e-6;
+    };
+    // The closest zoom at which everything fits: what does not fit at one zoom fits at every
+    // zoom further out, down to the views' own size.
+    const double closest = kMaxZoomLevel - 1;
+    double zoom = closest;
+    if (!fits(closest)) {
+        double in = closest, out = kMinZoomLevel;
+        for (int step = 0; step < 40; ++step) {
+            const double mid = (in + out) / 2;
+            (fits(mid) ? out : in) = mid;
+        }
+        zoom = out;
     }
-    // The pins' bodies sit above their points: move the centre up by half the room left for them.
-    MapPoint shifted = centre;
-    const double sAtZoom = 256.0 * std::pow(2.0, std::clamp(zoom, kMinZoomLevel, kMaxZoomLevel)) / MapGeometry::kMapWorldSize;
-    shifted.y -= 20.0 / sAtZoom;
-    setCenter(MapGeometry::coordinateForMapPoint(shifted), zoom, animated);
+    const QRectF e = extent(256.0 * std::pow(2.0, zoom) / MapGeometry::kMapWorldSize);
+    setCenter(MapGeometry::coordinateForMapPoint({e.center().x(), e.center().y()}), zoom, animated);
 }
 
 void MapView::selectAnnotation(const MapAnnotationPtr& annotation, bool animated)
@@ -543,36 +564,80 @@ void MapView::drawBaseData(QPainter& p)
         p.drawPath(pathOf(path));
     }
     if (m_zoom < 14) return;
-    QFont f = font();
-    f.setPixelSize(kPlaceFontPx);
-    p.setFont(f);
-    for (const auto& place : data.places()) {
-        const QPointF pt = pointForCoordinate(place.location);
-        if (!rect().adjusted(-80, -20, 80, 20).contains(pt.toPoint())) continue;
+    p.setFont(placeFont());
+    const QList<MapBaseData::Place> places = data.places();
+    for (const PlaceLabel& label : currentPlaceLabels()) {
         p.setPen(Qt::NoPen);
         p.setBrush(kPlaceDot);
-        p.drawEllipse(pt, 3, 3);
+        p.drawEllipse(label.dot, kPlaceDotRadius, kPlaceDotRadius);
         p.setPen(kPlaceText);
-        p.drawText(placeLabelBox(pt), Qt::AlignHCenter | Qt::AlignTop, place.name);
+        p.drawText(label.text, Qt::AlignCenter, places.at(label.index).name);
     }
+}
+
+QFont MapView::placeFont() const
+{
+    QFont f = font();
+    f.setPixelSize(kPlaceFontPx);
+    return f;
+}
+
+QRectF MapView::PlaceLabel::mark() const
+{
+    return text.united(QRectF(dot - QPointF(kPlaceDotRadius, kPlaceDotRadius), QSizeF(2 * kPlaceDotRadius, 2 * kPlaceDotRadius)));
+}
+
+QList<MapView::PlaceLabel> MapView::placeLabels(const QList<QPair<QPointF, QString>>& places, const QRectF& bounds,
+                                                const QList<QRectF>& taken, const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    QList<PlaceLabel> shown;
+    QList<QRectF> blocked = taken;
+    for (int i = 0; i < places.size(); ++i) {
+        const QPointF dot = places.at(i).first;
+        const QString& name = places.at(i).second;
+        const QRectF dotBox(dot - QPointF(kPlaceDotRadius, kPlaceDotRadius), QSizeF(2 * kPlaceDotRadius, 2 * kPlaceDotRadius));
+        if (!bounds.contains(dotBox)) continue;
+        // Chinese names are drawn in a fallback font whose line may be taller than this font's.
+        const QRectF ink = fm.boundingRect(name);
+        const QSizeF size(std::ceil(fm.horizontalAdvance(name)) + 2, std::ceil(std::max(fm.height(), ink.height())));
+        if (size.width() > bounds.width()) continue;
+        QRectF text(QPointF(dot.x() - size.width() / 2, dot.y() + kPlaceDotRadius + 1), size);
+        text.moveLeft(std::clamp(text.left(), bounds.left(), bounds.right() - size.width()));
+        if (text.bottom() > bounds.bottom()) text.moveBottom(dot.y() - kPlaceDotRadius - 1);
+        if (text.top() < bounds.top()) continue;
+        const PlaceLabel label{i, dot, text};
+        const QRectF mark = label.mark();
+        const bool clear = std::none_of(blocked.cbegin(), blocked.cend(), [&mark](const QRectF& r) {
+            return r.intersects(mark.adjusted(-kPlaceGap, -kPlaceGap, kPlaceGap, kPlaceGap));
+        });
+        if (!clear) continue;
+        shown.append(label);
+        blocked.append(mark);
+    }
+    return shown;
+}
+
+QList<MapView::PlaceLabel> MapView::currentPlaceLabels() const
+{
+    MapBaseData& data = MapBaseData::shared();
+    if (!data.isLoaded() || m_zoom < 14) return {};
+    QList<QPair<QPointF, QString>> places;
+    for (const auto& place : data.places()) places.append({pointForCoordinate(place.location), place.name});
+    // Names give way to every marker and to the user's dot, even while they drop in.
+    QList<QRectF> taken;
+    for (const Entry& e : m_entries)
+        if (e.view && e.view->isVisible()) taken << QRectF(e.view->geometry());
+    if (m_userLocationView && m_userLocationView->isVisible() && m_userLocationView->annotation())
+        taken << QRectF(m_userLocationView->geometry());
+    return placeLabels(places, QRectF(rect()).adjusted(kPlaceInset, kPlaceInset, -kPlaceInset, -kPlaceInset), taken,
+                       placeFont());
 }
 
 QList<QRectF> MapView::placeLabelRects() const
 {
     QList<QRectF> rects;
-    MapBaseData& data = MapBaseData::shared();
-    if (!data.isLoaded() || m_zoom < 14) return rects;
-    QFont f = font();
-    f.setPixelSize(kPlaceFontPx);
-    const QFontMetricsF fm(f);
-    for (const auto& place : data.places()) {
-        const QPointF pt = pointForCoordinate(place.location);
-        const QRectF box = placeLabelBox(pt);
-        const double w = std::min(box.width(), fm.horizontalAdvance(place.name));
-        // The dot and the name under it.
-        const QRectF label = QRectF(pt.x() - w / 2, pt.y() - 3, w, box.bottom() - (pt.y() - 3));
-        if (label.intersects(QRectF(rect()))) rects << label;
-    }
+    for (const PlaceLabel& label : currentPlaceLabels()) rects << label.mark();
     return rects;
 }
 

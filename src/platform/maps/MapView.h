@@ -75,8 +75,24 @@ public:
     // and the markers.
     QRectF scaleRect() const;
     QRectF compassRect() const;
-    // Where each place name of the base map is written (drawn from zoom level 14 on).
+    // Where each place of the base map is drawn now, its dot and its name (from zoom level 14
+    // on): only the places that survived placeLabels() below.
     QList<QRectF> placeLabelRects() const;
+
+    // A place of the base map as drawn: its dot and the box its name is written in.
+    struct PlaceLabel {
+        int index = -1;   // in the list given to placeLabels()
+        QPointF dot;
+        QRectF text;
+        QRectF mark() const;   // the dot and the name together
+    };
+    // Which places are drawn and where their names go. Places rank in the order given (the
+    // maps service lists the more important first). A name sits under its dot, moved inward at
+    // the side edges and above its dot at the bottom edge; it never leaves `bounds`. A place
+    // whose dot or name would touch one of `taken` (the markers and the user's dot) or a
+    // higher-ranked place is left out, dot and name, and so is one that cannot stay inside.
+    static QList<PlaceLabel> placeLabels(const QList<QPair<QPointF, QString>>& places, const QRectF& bounds,
+                                         const QList<QRectF>& taken, const QFont& font);
 
     // The user's position (from PositionSource).
     bool showsUserLocation() const { return m_showsUserLocation; }
@@ -89,7 +105,9 @@ public:
     void removeAnnotation(const MapAnnotationPtr& annotation);
     void removeAnnotations(const QList<MapAnnotationPtr>& annotations);
     QList<MapAnnotationPtr> annotations() const;
-    // Centres and zooms so that every annotation of the list is inside the view.
+    // Centres and zooms so that every annotation of the list is inside the view: the markers'
+    // whole bodies (and the user's dot while it is shown) as large as the map allows, with a
+    // margin all round.
     void showAnnotations(const QList<MapAnnotationPtr>& annotations, bool animated);
     void selectAnnotation(const MapAnnotationPtr& annotation, bool animated);
     void deselectAnnotation(const MapAnnotationPtr& annotation, bool animated);
@@ -142,6 +160,8 @@ private:
     void viewDropped(MapAnnotationView* view);
     void updateCallout();
     void drawBaseData(class QPainter& p);
+    QList<PlaceLabel> currentPlaceLabels() const;
+    QFont placeFont() const;
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
     void drawCompass(QPainter& p);

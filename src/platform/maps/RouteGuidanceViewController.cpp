@@ -169,8 +169,11 @@ void RouteGuidanceViewController::setRoute(const MapRoute& route)
 void RouteGuidanceViewController::fitRoute(bool animated)
 {
     if (!m_map || m_route.isEmpty()) return;
+    // The end is its pin, whose body stands above the point: the whole pin stays in view.
     QList<MapAnnotationPtr> points;
-    for (const MapCoordinate& c : m_route.line) points.append(std::make_shared<MapPointAnnotation>(c));
+    for (qsizetype i = 0; i + 1 < m_route.line.size(); ++i)
+        points.append(std::make_shared<MapPointAnnotation>(m_route.line.at(i)));
+    points.append(m_endPin ? m_endPin : std::make_shared<MapPointAnnotation>(m_route.line.last()));
     m_map->showAnnotations(points, animated);
 }
 

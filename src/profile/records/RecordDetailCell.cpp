@@ -18,6 +18,7 @@ constexpr int kPhotoSide = 88;
 constexpr int kSide = 18;
 constexpr int kValueLeft = 120;
 constexpr int kGap = 10;
+constexpr int kPlateTop = -5;   // the title plate starts above the row
 
 UILabel* recordLabel(QWidget* parent, const QString& text, const QColor& color)
 {
@@ -115,6 +116,8 @@ QString RecordDetailCell::valueFor(const QString& label) const
     return QString();
 }
 
+double RecordDetailCell::plateBottom(int width) const { return kPlateTop + 0.093 * width; }
+
 double RecordDetailCell::firstRowTop() const
 {
     return m_photo ? kPhotoTop + kPhotoSide + kSide : kPhotoTop;
@@ -124,7 +127,7 @@ void RecordDetailCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
     const int w = width();
-    const QRect plate(0, 0, int(std::lround(0.533 * w)), int(std::lround(0.093 * w)));
+    const QRect plate(0, kPlateTop, int(std::lround(0.533 * w)), int(std::lround(0.093 * w)));
     m_banner->setGeometry(plate);
     m_title->setGeometry(0, 0, plate.width(), plate.height());
     const double lineThickness = m_separator == Separator::OnePoint ? 1.0 : std::max(1.0, 0.003 * w);

@@ -63,10 +63,10 @@ public:
     static void dressRecordTable(QWidget* screen, UITableView* table);
 
 private:
-    // The title plate reaches 5 points above the row on the phone, over the band between the
-    // sections; a row here draws nothing outside itself, so the plate starts at the row's top
-    // and shows whole.
-    double plateBottom(int width) const { return 0.093 * width; }
+    // The title plate starts 5 points above the row, over the band between the sections; a
+    // row here draws nothing outside itself, so those 5 points are cut and everything the row
+    // shows (the plate's title, the lines under it) stands where it stands on the phone.
+    double plateBottom(int width) const;
     double firstRowTop() const;
 
     UIImageView* m_banner = nullptr;

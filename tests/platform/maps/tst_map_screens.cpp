@@ -247,6 +247,147 @@ private slots:
         QVERIFY(map.zoomLevel() >= 17);
     }
 
+    // "Show them all" on a map as wide and low as the arrival route's: the markers' whole
+    // bodies (and the user's dot) inside the map with a margin, and as large as the map allows
+    // (they reach the margin on one axis), whether the spread is tall or wide.
+    void showAllFillsTheMapWithAMargin_data()
+    {
+        QTest::addColumn<QList<MapCoordinate>>("points");
+        QTest::addColumn<bool>("withUser");
+        // The six stops of the arrival route: spread north to south.
+        const QList<MapCoordinate> route{{30.50412, 114.41588}, {30.50662, 114.41538}, {30.50812, 114.41648},
+                                         {30.50732, 114.41508}, {30.50502, 114.41458}, {30.50982, 114.41418}};
+        QTest::newRow("tall spread") << route << false;
+        QTest::newRow("tall spread and the user") << route << true;
+        QTest::newRow("wide spread") << QList<MapCoordinate>{{30.50812, 114.41148}, {30.50822, 114.41648}, {30.50802, 114.42148}}
+                                     << false;
+    }
+    void showAllFillsTheMapWithAMargin()
+    {
+        QFETCH(QList<MapCoordinate>, points);
+        QFETCH(bool, withUser);
+        MapRecorder recorder;
+        MapView map;
+        map.resize(375, 240);
+        map.setDelegate(&recorder);
+        map.show();
+        if (withUser) {
+            PositionSource::shared().configure(QStringLiteral("scripted"));
+            map.setShowsUserLocation(true);
+            PositionScript here;
+            here.fix({30.50300, 114.41700}, 10);   // south-east of every stop
+            here.start();
+            QTRY_COMPARE(recorder.updates.size(), 1);
+        }
+        QList<MapAnnotationPtr> pins;
+        for (const MapCoordinate& c : points) pins << std::make_shared<MapPointAnnotation>(c, QStringLiteral("p"));
+        map.addAnnotations(pins);
+        map.showAnnotations(pins, false);
+        QList<MapAnnotationView*> views;
+        for (const auto& a : pins) views << map.viewForAnnotation(a);
+        if (withUser) views << map.viewForAnnotation(map.userLocation());
+        QRect all;
+        const QRect inner = map.rect().adjusted(10, 10, -10, -10);
+        for (MapAnnotationView* v : views) {
+            QVERIFY(v && v->isVisible());
+            QVERIFY2(inner.contains(v->geometry()), qPrintable(QStringLiteral("a view at %1,%2 %3x%4").arg(v->x()).arg(v->y())
+                                                                   .arg(v->width()).arg(v->height())));
+            all = all.united(v->geometry());
+        }
+        QVERIFY2(all.height() >= map.height() - 2 * 12 - 3 || all.width() >= map.width() - 2 * 12 - 3,
+                 qPrintable(QStringLiteral("the markers use %1x%2 of %3x%4").arg(all.width()).arg(all.height())
+                                .arg(map.width()).arg(map.height())));
+        // Centred: the margins left on the filled axis are equal within a point.
+        if (all.height() >= map.height() - 2 * 12 - 3)
+            QVERIFY(std::abs(all.top() - (map.height() - 1 - all.bottom())) <= 2);
+        else
+            QVERIFY(std::abs(all.left() - (map.width() - 1 - all.right())) <= 2);
+    }
+
+    // The place names of the base map give way: none on a marker or the user's dot, none on
+    // another, none beyond the map's edges; the names that do not fit are left out, not the map
+    // left bare.
+    void placeNamesGiveWay()
+    {
+        MapBaseData::shared().ensureLoaded();
+        QTRY_VERIFY(MapBaseData::shared().isLoaded());
+        MapRecorder recorder;
+        MapView map;
+        map.resize(375, 240);
+        map.setDelegate(&recorder);
+        map.show();
+        PositionSource::shared().configure(QStringLiteral("scripted"));
+        map.setShowsUserLocation(true);
+        PositionScript here;
+        here.fix({30.50662, 114.41560}, 10);   // beside a place
+        here.start();
+        QTRY_COMPARE(recorder.updates.size(), 1);
+        QList<MapAnnotationPtr> pins;
+        for (const MapCoordinate& c : {MapCoordinate{30.50412, 114.41588}, MapCoordinate{30.50662, 114.41538},
+                                       MapCoordinate{30.50812, 114.41648}, MapCoordinate{30.50732, 114.41508},
+                                       MapCoordinate{30.50502, 114.41458}, MapCoordinate{30.50982, 114.41418}})
+            pins << std::make_shared<MapPointAnnotation>(c, QStringLiteral("p"));
+        map.addAnnotations(pins);
+        for (const double zoom : {-1.0, 16.0, 17.0}) {   // -1: the zoom of "show them all"
+            if (zoom < 0) map.showAnnotations(pins, false);
+            else map.setCenter(MapCoordinate{30.50700, 114.41540}, zoom, false);
+            QList<QRect> taken;
+            for (const auto& a : map.annotations())
+                if (map.viewForAnnotation(a) && map.viewForAnnotation(a)->isVisible()) taken << map.viewForAnnotation(a)->geometry();
+            const QList<QRectF> names = map.placeLabelRects();
+            if (zoom < 0) QVERIFY2(!names.isEmpty(), "no place named at all");
+            for (int i = 0; i < names.size(); ++i) {
+                QVERIFY2(QRectF(map.rect()).contains(names.at(i)), "a name runs off the map");
+                for (const QRect& t : taken) QVERIFY2(!names.at(i).intersects(QRectF(t)), "a name under a marker or the dot");
+                for (int j = i + 1; j < names.size(); ++j) QVERIFY2(!names.at(i).intersects(names.at(j)), "two names on each other");
+            }
+            if (zoom < 0) ScreenDriver(&map).screenshot(QStringLiteral("map_show_all_names"));
+        }
+    }
+
+    // The rule for one pair and one edge at a time: the earlier place keeps its name, a name
+    // at a side edge moves inward, at the bottom edge it goes above its dot, and a place that
+    // cannot be named inside the map is left out.
+    void placeLabelRules_data()
+    {
+        QTest::addColumn<QList<QPointF>>("dots");
+        QTest::addColumn<QList<QRectF>>("taken");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("apart") << QList<QPointF>{{60, 40}, {200, 40}} << QList<QRectF>{} << QList<int>{0, 1};
+        QTest::newRow("the lower-ranked of a pair gives way") << QList<QPointF>{{100, 40}, {110, 44}} << QList<QRectF>{}
+                                                              << QList<int>{0};
+        QTest::newRow("order decides, not position") << QList<QPointF>{{110, 44}, {100, 40}} << QList<QRectF>{} << QList<int>{0};
+        QTest::newRow("under a marker") << QList<QPointF>{{100, 40}, {200, 40}} << QList<QRectF>{QRectF(90, 30, 22, 34)}
+                                        << QList<int>{1};
+        QTest::newRow("right edge") << QList<QPointF>{{296, 40}} << QList<QRectF>{} << QList<int>{0};
+        QTest::newRow("bottom edge") << QList<QPointF>{{150, 193}} << QList<QRectF>{} << QList<int>{0};
+        QTest::newRow("dot off the map") << QList<QPointF>{{-10, 40}, {150, 203}} << QList<QRectF>{} << QList<int>{};
+    }
+    void placeLabelRules()
+    {
+        QFETCH(QList<QPointF>, dots);
+        QFETCH(QList<QRectF>, taken);
+        QFETCH(QList<int>, shown);
+        const QRectF bounds(0, 0, 300, 200);
+        QFont font;
+        font.setPixelSize(11);
+        QList<QPair<QPointF, QString>> places;
+        for (const QPointF& d : dots) places.append({d, QStringLiteral("学生活动中心")});
+        const QList<MapView::PlaceLabel> labels = MapView::placeLabels(places, bounds, taken, font);
+        QList<int> got;
+        for (const auto& l : labels) {
+            got << l.index;
+            QVERIFY(bounds.contains(l.text));
+            QVERIFY(l.text.width() >= QFontMetricsF(font).horizontalAdvance(QStringLiteral("学生活动中心")));
+            QCOMPARE(l.dot, dots.at(l.index));
+            // The name stays beside its own dot: under it, or above it at the bottom edge.
+            QVERIFY(l.text.top() > l.dot.y() || l.text.bottom() < l.dot.y());
+            QVERIFY(l.text.left() <= l.dot.x() && l.text.right() >= l.dot.x());
+        }
+        QCOMPARE(got, shown);
+        if (QByteArray(QTest::currentDataTag()) == "bottom edge") QVERIFY(labels.first().text.bottom() < dots.first().y());
+    }
+
     // The map's own overlays stay clear: the user's dot inside the map with room around it
     // after the markers are shown (here all north of the user), the scale box and the compass
     // off every place name and marker and inside the edges.
