@@ -38,12 +38,12 @@ is_port_free() {
   [ -z "$(ss -ltnH "sport = :$1" 2>/dev/null)" ]
 }
 
-# free_port [EXCEPT]: prints a TCP port above 20000 on which nothing listens (never EXCEPT).
+# free_port [EXCEPT [EXCEPT2]]: prints a TCP port above 20000 on which nothing listens (never an EXCEPT).
 free_port() {
   local port tries
   for tries in $(seq 1 200); do
     port=$((20000 + RANDOM % 40000))
-    if [ "$port" != "${1:-}" ] && is_port_free "$port"; then
+    if [ "$port" != "${1:-}" ] && [ "$port" != "${2:-}" ] && is_port_free "$port"; then
       echo "$port"
       return 0
     fi

@@ -1,4 +1,5 @@
 #include "ConversationListViewController.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "chat/ActNotificationConversationController.h"
 #include "chat/ChatResources.h"
@@ -112,8 +113,7 @@ void ConversationListViewController::viewDidLoad()
     // White below the top 40 points, the prompt picture at the centre of the screen's view.
     m_emptyView = new QWidget;
     m_emptyView->setObjectName(QStringLiteral("ConversationListEmptyView"));
-    m_emptyView->setAttribute(Qt::WA_StyledBackground, true);
-    m_emptyView->setStyleSheet(QStringLiteral("background-color: white;"));
+    ViewUtil::setBackgroundColor(m_emptyView, Qt::white);
     auto* prompt = new UIImageView(m_emptyView);
     prompt->setObjectName(kNoMessagePrompt);
     prompt->setImage(UIImage::imageNamed(kNoMessagePrompt, QSize(150, 120)));

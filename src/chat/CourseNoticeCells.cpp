@@ -2,6 +2,7 @@
 
 #include "chat/NoticeTimeText.h"
 #include "chat/message/CustomMessages.h"
+#include "sign/SignTexts.h"
 #include "foundation/ui/Palette.h"
 
 namespace {
@@ -21,7 +22,7 @@ CourseSignResultNotificationCell::CourseSignResultNotificationCell(const QString
 
 QString CourseSignResultNotificationCell::getPeriodString(const std::optional<QString>& begin, const std::optional<QString>& end)
 {
-    return NoticeTimeText::lessonPeriod(begin, end);
+    return SignTexts::shortPeriod(begin, end);
 }
 
 void CourseSignResultNotificationCell::fillTexts(const IMMessageModel& model)

@@ -3,6 +3,7 @@
 #include "chat/NoticeTimeText.h"
 #include "chat/message/CustomMessages.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
 
 namespace {
@@ -75,8 +76,8 @@ void DormCommonMsgCell::fillTexts(const IMMessageModel& model)
         showTag(m_tagLabel, QStringLiteral("已取消"), Palette::stateEnded());
         return;
     }
-    const QDateTime begin = NoticeTimeText::parse(check.beginTime);
-    const QDateTime end = NoticeTimeText::parse(check.endTime);
+    const QDateTime begin = ServerTime::read(check.beginTime);
+    const QDateTime end = ServerTime::read(check.endTime);
     if (!begin.isValid() || !end.isValid()) {
         return;   // no time, no tag
     }

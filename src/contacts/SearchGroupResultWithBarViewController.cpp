@@ -13,6 +13,18 @@
 SearchGroupResultWithBarViewController::SearchGroupResultWithBarViewController(QObject* parent)
     : SearchWithBarController(parent)
 {
+    // Only the first page is ever asked for.
+    m_pager = new ListPager<BaseGroupInfo>(
+        [this](int page, ListPager<BaseGroupInfo>::Ok ok, PagerCore::Fail fail) {
+            GroupQueryParam param;
+            param.groupId = m_searchGroupId;
+            IMHttpTool::searchGroupWithPara(
+                param, page, m_pager->pageSize(),
+                [ok](const SearchGroupResult& result) { ok(result.groupPage.rows.value_or(QList<BaseGroupInfo>())); },
+                fail);
+            return true;
+        },
+        SearchPager::kGroupNumber.rules, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
 }
 
 void SearchGroupResultWithBarViewController::viewDidLoad()
@@ -24,49 +36,41 @@ void SearchGroupResultWithBarViewController::viewDidLoad()
 
 void SearchGroupResultWithBarViewController::search(const QString& typed)
 {
-    const GroupQueryParam param = SearchQueries::groupNumberQuery(typed);
-    m_searchGroupId = param.groupId.value_or(0);
+    m_searchGroupId = SearchQueries::groupNumberQuery(typed).groupId.value_or(0);
     // A new search starts afresh: the old rows go at once.
-    if (m_searchResult) m_searchResult->clear();
+    m_pager->restart();
+    m_pager->clear();
     tableView()->reloadData();
-    const quint64 ticket = m_pager.beginSearch();
     ProgressHUD::hideHUDForView(view(), false);
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<SearchGroupResultWithBarViewController> self(this);
-    IMHttpTool::searchGroupWithPara(
-        param, 1, m_pager.rule().pageSize,
-        [self, hud, ticket](const SearchGroupResult& result) {
-            if (!self) return;
-            const QList<BaseGroupInfo> rows = result.groupPage.rows.value_or(QList<BaseGroupInfo>());
-            if (!self->m_pager.firstPageArrived(ticket, rows.size())) return;
-            if (rows.isEmpty()) {
-                if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
-                return;
-            }
-            if (hud) hud->hideAnimated(true);
-            self->m_searchResult = rows;
-            self->tableView()->reloadData();
-        },
-        [self, hud, ticket](qint64, const QString& message) {
-            if (!self || !self->m_pager.searchFailed(ticket)) return;
-            self->tableView()->reloadData();
-            if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self);
-        });
+    m_searchHud = ProgressHUD::showHUDAddedTo(view(), true);
+    m_pager->firstLoad();
+}
+
+void SearchGroupResultWithBarViewController::pageEnded(const PagerCore::Outcome& o)
+{
+    QPointer<ProgressHUD> hud = m_searchHud;
+    if (o.end == PagerCore::End::Failed) {
+        tableView()->reloadData();
+        if (hud) hud->hideAnimated(true);
+        AlertUtil::alert(o.message, this);
+    } else if (o.end == PagerCore::End::Shown && o.brought == 0) {
+        if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
+    } else if (o.end == PagerCore::End::Shown) {
+        if (hud) hud->hideAnimated(true);
+        tableView()->reloadData();
+    }
 }
 
 int SearchGroupResultWithBarViewController::numberOfRowsInSection(UITableView*, int)
 {
-    return m_searchResult ? int(m_searchResult->size()) : 0;
+    return int(searchResult().size());
 }
 
 UITableViewCell* SearchGroupResultWithBarViewController::cellForRowAtIndexPath(UITableView* tableView,
                                                                                const NSIndexPath& indexPath)
 {
     auto* cell = tableView->dequeueReusableCell<SearchGroupCell>(SearchGroupCell::kReuseId, indexPath);
-    if (m_searchResult && indexPath.row >= 0 && indexPath.row < m_searchResult->size()) {
-        cell->bind(m_searchResult->at(indexPath.row));
-    }
+    if (indexPath.row >= 0 && indexPath.row < searchResult().size()) cell->bind(searchResult().at(indexPath.row));
     return cell;
 }
 
@@ -79,13 +83,13 @@ void SearchGroupResultWithBarViewController::didSelectRowAtIndexPath(UITableView
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
     UINavigationController* nav = navigationController();
-    if (!nav || !m_searchResult || indexPath.row < 0 || indexPath.row >= m_searchResult->size()) return;
+    if (!nav || indexPath.row < 0 || indexPath.row >= searchResult().size()) return;
     nav->setNavigationBarHidden(false, true);
     QPointer<SearchGroupResultWithBarViewController> self(this);
     auto* back = new UIBarButtonItem(QStringLiteral("返回"), [self] {
         if (self) self->backToSearch();
     });
-    const BaseGroupInfo group = m_searchResult->at(indexPath.row);
+    const BaseGroupInfo group = searchResult().at(indexPath.row);
     ScreenRouter::current().jumpFrom(this, group, back, nullptr);
     if (nav->topViewController() == this) {
         // Nothing opened (no router): the search stays as it was.

@@ -3,24 +3,23 @@
 // one typed (its leading digits; none gives 0), 10 to a page, and shows the first page in group
 // rows; a drag loads nothing more. A tap opens the group's screen through the router, with
 // "返回" back to this search. A failed search shows the server's message in the alert "提示" and
-// leaves the list empty; a search without rows shows "未搜索到任何结果".
+// leaves the list empty; a search without rows shows "未搜索到任何结果". A reply to a search that
+// a newer one replaced is dropped (the shared pager).
 #include "contacts/SearchPaging.h"
 #include "contacts/SearchWithBarController.h"
 #include "session/model/BaseGroupInfo.h"
 
 #include <QList>
-#include <optional>
+#include <QPointer>
+
+class ProgressHUD;
 
 class SearchGroupResultWithBarViewController : public SearchWithBarController {
     Q_OBJECT
 public:
     explicit SearchGroupResultWithBarViewController(QObject* parent = nullptr);
 
-    // Nothing until the first search that finds something.
-    const std::optional<QList<BaseGroupInfo>>& searchResult() const { return m_searchResult; }
-    const SearchPager& pager() const { return m_pager; }
-    qint64 curPageNo() const { return m_pager.curPageNo(); }
-    bool hasMore() const { return m_pager.hasMore(); }
+    const QList<BaseGroupInfo>& searchResult() const { return m_pager->rows(); }
     qint64 searchGroupId() const { return m_searchGroupId; }
 
     void viewDidLoad() override;
@@ -35,7 +34,9 @@ protected:
     void search(const QString& typed) override;
 
 private:
-    std::optional<QList<BaseGroupInfo>> m_searchResult;
-    SearchPager m_pager{SearchPager::kGroupNumber};
+    void pageEnded(const PagerCore::Outcome& o);
+
+    ListPager<BaseGroupInfo>* m_pager = nullptr;
+    QPointer<ProgressHUD> m_searchHud;   // the overlay of the search on its way
     qint64 m_searchGroupId = 0;
 };

@@ -6,16 +6,20 @@
 
 #include <QPointer>
 
-namespace {
-QList<BaseUserInfoBO> rowsOf(const SearchPersonResult& result)
-{
-    return result.userPage.rows.value_or(QList<BaseUserInfoBO>());
-}
-} // namespace
-
 SearchPersonResultWithBarController::SearchPersonResultWithBarController(QObject* parent)
     : SearchWithBarController(parent)
 {
+    m_pager = new ListPager<BaseUserInfoBO>(
+        [this](int page, ListPager<BaseUserInfoBO>::Ok ok, PagerCore::Fail fail) {
+            PersonQueryParam param;
+            param.userId = m_searchUserId;   // the number searched, not what the bar holds now
+            IMHttpTool::searchPersonWithPara(
+                param, page, m_pager->pageSize(),
+                [ok](const SearchPersonResult& result) { ok(result.userPage.rows.value_or(QList<BaseUserInfoBO>())); },
+                fail);
+            return true;
+        },
+        SearchPager::kPersonNumber.rules, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
 }
 
 void SearchPersonResultWithBarController::viewDidLoad()
@@ -27,77 +31,53 @@ void SearchPersonResultWithBarController::viewDidLoad()
 
 void SearchPersonResultWithBarController::search(const QString& typed)
 {
-    const PersonQueryParam param = SearchQueries::personNumberQuery(typed);
-    m_searchUserId = param.userId.value_or(0);
+    m_searchUserId = SearchQueries::personNumberQuery(typed).userId.value_or(0);
     // A new search starts afresh: no rows, no page, no further pages.
-    m_searchResult.clear();
+    m_pager->restart();
+    m_pager->clear();
     tableView()->reloadData();
-    const quint64 ticket = m_pager.beginSearch();
     ProgressHUD::hideHUDForView(view(), false);
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<SearchPersonResultWithBarController> self(this);
-    IMHttpTool::searchPersonWithPara(
-        param, 1, m_pager.rule().pageSize,
-        [self, hud, ticket](const SearchPersonResult& result) {
-            if (!self) return;
-            const QList<BaseUserInfoBO> rows = rowsOf(result);
-            if (!self->m_pager.firstPageArrived(ticket, rows.size())) return;
-            if (rows.isEmpty()) {
-                if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
-                return;
-            }
-            if (hud) hud->hideAnimated(true);
-            self->m_searchResult = rows;
-            self->tableView()->reloadData();
-        },
-        [self, hud, ticket](qint64, const QString& message) {
-            if (!self || !self->m_pager.searchFailed(ticket)) return;
-            if (hud) hud->showFailure(message);
-            self->tableView()->reloadData();
-        });
+    m_searchHud = ProgressHUD::showHUDAddedTo(view(), true);
+    m_pager->firstLoad();
+}
+
+void SearchPersonResultWithBarController::pageEnded(const PagerCore::Outcome& o)
+{
+    if (o.end == PagerCore::End::Dropped || o.end == PagerCore::End::NotSent) return;
+    if (o.load == PagerCore::Load::More) {
+        // A failed page is silent: the next drag asks for it again.
+        if (o.end != PagerCore::End::Shown) return;
+        ProgressHUD::hideHUDForView(view(), true);
+        tableView()->reloadData();
+        return;
+    }
+    QPointer<ProgressHUD> hud = m_searchHud;
+    if (o.end == PagerCore::End::Failed) {
+        if (hud) hud->showFailure(o.message);
+        tableView()->reloadData();
+    } else if (o.brought == 0) {
+        if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
+    } else {
+        if (hud) hud->hideAnimated(true);
+        tableView()->reloadData();
+    }
 }
 
 void SearchPersonResultWithBarController::scrollViewDidEndDragging(UIScrollView* scrollView, bool)
 {
-    if (scrollView != tableView()) return;
-    if (m_pager.shouldLoadMore(scrollView->contentOffset().y(), scrollView->height(), scrollView->contentSize().height())) {
-        loadMore();
-    }
-}
-
-void SearchPersonResultWithBarController::loadMore()
-{
-    PersonQueryParam param;
-    param.userId = m_searchUserId;   // the number searched, not what the bar holds now
-    const qint64 pageNo = m_pager.nextPageNo();
-    const quint64 ticket = m_pager.beginMore();
-    QPointer<SearchPersonResultWithBarController> self(this);
-    IMHttpTool::searchPersonWithPara(
-        param, pageNo, m_pager.rule().pageSize,
-        [self, ticket](const SearchPersonResult& result) {
-            if (!self) return;
-            const QList<BaseUserInfoBO> rows = rowsOf(result);
-            if (!self->m_pager.moreArrived(ticket, rows.size())) return;
-            ProgressHUD::hideHUDForView(self->view(), true);
-            self->m_searchResult.append(rows);
-            self->tableView()->reloadData();
-        },
-        [self, ticket](qint64, const QString&) {
-            // Silent: the next drag asks for the same page again.
-            if (self) self->m_pager.moreFailed(ticket);
-        });
+    if (scrollView == tableView() && SearchPager::kPersonNumber.dragShowsEnd(scrollView)) m_pager->loadMore();
 }
 
 int SearchPersonResultWithBarController::numberOfRowsInSection(UITableView*, int)
 {
-    return int(m_searchResult.size());
+    return int(searchResult().size());
 }
 
 UITableViewCell* SearchPersonResultWithBarController::cellForRowAtIndexPath(UITableView* tableView,
                                                                             const NSIndexPath& indexPath)
 {
     auto* cell = tableView->dequeueReusableCell<SearchPersonCell>(SearchPersonCell::kReuseId, indexPath);
-    if (indexPath.row >= 0 && indexPath.row < m_searchResult.size()) cell->bind(m_searchResult.at(indexPath.row));
+    if (indexPath.row >= 0 && indexPath.row < searchResult().size()) cell->bind(searchResult().at(indexPath.row));
     return cell;
 }
 
@@ -109,9 +89,9 @@ double SearchPersonResultWithBarController::heightForRowAtIndexPath(UITableView*
 void SearchPersonResultWithBarController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= m_searchResult.size()) return;
+    if (indexPath.row < 0 || indexPath.row >= searchResult().size()) return;
     QPointer<SearchPersonResultWithBarController> self(this);
-    SearchPersonRow::open(this, m_searchResult.at(indexPath.row), [self] {
+    SearchPersonRow::open(this, searchResult().at(indexPath.row), [self] {
         if (self) self->backToSearch();
     });
 }

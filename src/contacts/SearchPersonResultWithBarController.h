@@ -4,22 +4,26 @@
 // rows and loads the next page of the same number when a drag ends past the end of the list
 // (while the last page was full). A tap opens the person: the own profile, the friend screen or
 // the stranger screen, with "返回" back to this search. A failed search shows the server's
-// message and leaves the list empty; a search without rows shows "未搜索到任何结果".
+// message and leaves the list empty; a search without rows shows "未搜索到任何结果". The paging is
+// the shared pager's: a new search restarts it, a reply to a replaced search is dropped.
 #include "contacts/SearchPaging.h"
 #include "contacts/SearchWithBarController.h"
 #include "session/model/BaseUserInfoBO.h"
 
 #include <QList>
+#include <QPointer>
+
+class ProgressHUD;
 
 class SearchPersonResultWithBarController : public SearchWithBarController {
     Q_OBJECT
 public:
     explicit SearchPersonResultWithBarController(QObject* parent = nullptr);
 
-    const QList<BaseUserInfoBO>& searchResult() const { return m_searchResult; }
-    const SearchPager& pager() const { return m_pager; }
-    qint64 curPageNo() const { return m_pager.curPageNo(); }
-    bool hasMore() const { return m_pager.hasMore(); }
+    const QList<BaseUserInfoBO>& searchResult() const { return m_pager->rows(); }
+    const PagerCore& pager() const { return *m_pager; }
+    qint64 curPageNo() const { return m_pager->pageNo(); }
+    bool hasMore() const { return m_pager->hasMore(); }
     qint64 searchUserId() const { return m_searchUserId; }
 
     void viewDidLoad() override;
@@ -35,9 +39,9 @@ protected:
     void search(const QString& typed) override;
 
 private:
-    void loadMore();
+    void pageEnded(const PagerCore::Outcome& o);
 
-    QList<BaseUserInfoBO> m_searchResult;
-    SearchPager m_pager{SearchPager::kPersonNumber};
+    ListPager<BaseUserInfoBO>* m_pager = nullptr;
+    QPointer<ProgressHUD> m_searchHud;   // the overlay of the search on its way
     qint64 m_searchUserId = 0;
 };

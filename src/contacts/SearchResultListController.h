@@ -1,9 +1,10 @@
 #pragma once
 // Base of the "查找结果" lists that a search form opens: the opener fetched the first page, gives
 // it with its query and pushes the list; a drag that ends with the end of the list in view loads
-// the next page while the last page was full (one request at a time; a failed page is silent and
-// asked for again on the next drag). The lists differ only in their rows, their cell, the call
-// that fetches a page and what a tap opens:
+// the next page while the last page was full (the shared pager: one request at a time, the page
+// counter moving only on success; a failed page is silent and asked for again on the next drag).
+// The lists differ only in their rows, their cell, the call that fetches a page and what a tap
+// opens:
 //
 //   class PeopleFound : public SearchResultListController {
 //       void registerCells(UITableView* tv) override { tv->registerClass<PersonCell>(PersonCell::kReuseId); }
@@ -18,11 +19,12 @@
 class SearchResultListController : public BaseTableViewController {
     Q_OBJECT
 public:
-    explicit SearchResultListController(SearchPager::Rule rule, QObject* parent = nullptr);
+    explicit SearchResultListController(SearchPager paging, QObject* parent = nullptr);
+    ~SearchResultListController() override;
 
-    const SearchPager& pager() const { return m_pager; }
-    qint64 curPageNo() const { return m_pager.curPageNo(); }
-    bool hasMore() const { return m_pager.hasMore(); }
+    const PagerCore& pager() const;
+    qint64 curPageNo() const { return pager().pageNo(); }
+    bool hasMore() const { return pager().hasMore(); }
 
     void viewDidLoad() override;
     double heightForHeaderInSection(UITableView* tableView, int section) override;
@@ -34,9 +36,11 @@ protected:
     // Asks for one further page; the reply hands its row count to acceptPage (and appends the rows
     // when it answers true), a failure calls pageFailed.
     virtual void requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket) = 0;
-    bool acceptPage(quint64 ticket, qint64 rows) { return m_pager.moreArrived(ticket, rows); }
-    void pageFailed(quint64 ticket) { m_pager.moreFailed(ticket); }
+    bool acceptPage(quint64 ticket, qint64 rows);
+    void pageFailed(quint64 ticket);
 
 private:
-    SearchPager m_pager;
+    class Paging;
+    SearchPager m_paging;
+    Paging* m_pager = nullptr;
 };

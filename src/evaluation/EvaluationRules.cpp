@@ -1,5 +1,6 @@
 #include "evaluation/EvaluationRules.h"
 
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/DateUtil.h"
 
 #include <QDateTime>
@@ -8,17 +9,6 @@
 #include <cmath>
 
 namespace EvaluationRules {
-
-namespace {
-const QString kWireTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-// A wire time read in the device's time zone; invalid when the text is not in that form.
-QDateTime readWireTime(const std::optional<QString>& text)
-{
-    if (!text) return {};
-    return QDateTime::fromString(*text, kWireTime);
-}
-} // namespace
 
 QString scoreText(const std::optional<double>& level)
 {
@@ -35,19 +25,13 @@ QString countText(const std::optional<qint64>& count)
 
 QString lessonTimeText(const std::optional<QString>& begin, const std::optional<QString>& end, bool withDate)
 {
-    const QDateTime from = readWireTime(begin);
-    const QDateTime to = readWireTime(end);
+    const QDateTime from = ServerTime::read(begin);
+    const QDateTime to = ServerTime::read(end);
     if (!from.isValid() || !to.isValid()) return {};
     const QString hours = from.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') + to.toString(QStringLiteral("HH:mm"));
     const QString weekday = DateUtil::weekdayName(from.date());
     if (!withDate) return weekday + QLatin1Char(' ') + hours;
     return from.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + weekday + QLatin1Char(' ') + hours;
-}
-
-QString evaluationTimeText(const std::optional<QString>& time)
-{
-    const QDateTime at = readWireTime(time);
-    return at.isValid() ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
 }
 
 int filledStars(const std::optional<double>& level)

@@ -1,6 +1,6 @@
 #pragma once
 // The rules of teaching evaluation that do not depend on a screen: how many stars a level
-// fills, the texts of a level, a count and a lesson's or an evaluation's time, the average and spread of a lesson's evaluations, the geometry of the form's tag
+// fills, the texts of a level, a count and a lesson's time, the average and spread of a lesson's evaluations, the geometry of the form's tag
 // grid, the wire texts of the chosen tags and the order in which the form checks a submit.
 #include "evaluation/EvaluationModels.h"
 
@@ -25,9 +25,6 @@ QString countText(const std::optional<qint64>& count);
 // of begin and end, preceded by the begin date "yyyy-MM-dd" when `withDate`. The end's date
 // is not shown. Empty when either text does not read.
 QString lessonTimeText(const std::optional<QString>& begin, const std::optional<QString>& end, bool withDate);
-// An evaluation's time "yyyy-MM-dd HH:mm:ss" written "yyyy-MM-dd HH:mm"; empty when it does
-// not read in that form.
-QString evaluationTimeText(const std::optional<QString>& time);
 
 // The header of a lesson's evaluations.
 struct Spread {

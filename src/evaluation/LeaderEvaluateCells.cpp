@@ -2,6 +2,7 @@
 #include "evaluation/EvaluationResources.h"
 #include "evaluation/EvaluationRules.h"
 #include "evaluation/EvaluationScreens.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -180,7 +181,7 @@ LeaderEvaluateUseToTeachInfoDetailTableViewCell::LeaderEvaluateUseToTeachInfoDet
 void LeaderEvaluateUseToTeachInfoDetailTableViewCell::setEvaluateTimeStr(const QString& value)
 {
     m_evaluateTimeStr = value;
-    m_timeTextL->setText(EvaluationRules::evaluationTimeText(m_evaluateTimeStr));
+    m_timeTextL->setText(ServerTime::minute(m_evaluateTimeStr));
 }
 
 void LeaderEvaluateUseToTeachInfoDetailTableViewCell::setNumEvaluate(const std::optional<double>& level)
@@ -199,7 +200,7 @@ void LeaderEvaluateUseToTeachInfoDetailTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     m_backView->setGeometry(0, kLeaderGap, w, std::max(0, contentView()->height() - kLeaderGap));
     EvaluationScreens::placeStars(m_stars, kLeaderSide, 12, kLeaderStar, 4);
-    m_timeTextL->setText(EvaluationRules::evaluationTimeText(m_evaluateTimeStr));
+    m_timeTextL->setText(ServerTime::minute(m_evaluateTimeStr));
     m_timeTextL->setGeometry(w / 2, 9, w / 2 - kLeaderSide, kLeaderLine);
     m_strEvaluateTextL->setGeometry(kLeaderSide, 36, w - 2 * kLeaderSide, kLeaderLine);
     m_personL->setGeometry(kLeaderSide, 60, w - 2 * kLeaderSide, 18);

@@ -11,6 +11,16 @@
 LeaderEvaluateTeachInfoDetailViewController::LeaderEvaluateTeachInfoDetailViewController(QObject* parent)
     : UIViewController(parent)
 {
+    // The footer never reaches an end: past the last page it brings no rows.
+    m_pager = new ListPager<EvaluateDetail>(
+        [this](int page, ListPager<EvaluateDetail>::Ok ok, PagerCore::Fail fail) {
+            EvluateTeachServiceTool::getStdEvaluateDetailFromServiceWithStaffId(
+                m_staffId, m_termId, m_courseId, page, kPageSize,
+                [ok](const LeaderCheckStdEvaluateList& reply) { ok(reply.rows.value_or(QList<EvaluateDetail>())); },
+                fail);
+            return true;
+        },
+        PagerCore::Rules{kPageSize, 1, false}, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
 }
 
 void LeaderEvaluateTeachInfoDetailViewController::viewDidLoad()
@@ -43,82 +53,59 @@ void LeaderEvaluateTeachInfoDetailViewController::viewWillLayoutSubviews()
 
 void LeaderEvaluateTeachInfoDetailViewController::getTheDataFromService()
 {
-    requestPage(Load::First, 1);
+    m_firstHud = ProgressHUD::showHUDAddedTo(view(), true);
+    m_pager->firstLoad();
 }
 
 void LeaderEvaluateTeachInfoDetailViewController::getDownPageShowData()
 {
-    requestPage(Load::Refresh, 1);
+    m_pager->refresh();
 }
 
 void LeaderEvaluateTeachInfoDetailViewController::getUPThePageShowData()
 {
-    if (!m_firstArrived) {
-        // Nothing to follow yet: the first page is still on its way (or never came).
-        m_myTableView->endLoadingMore();
-        return;
-    }
-    requestPage(Load::More, m_pageNo + 1);
+    // Nothing to follow while the first page is on its way (or never came): the footer just ends.
+    if (m_pager->canLoadMore()) m_moreHud = ProgressHUD::showHUDAddedTo(view(), true);
+    m_pager->loadMore();
 }
 
-void LeaderEvaluateTeachInfoDetailViewController::requestPage(Load kind, int page)
+void LeaderEvaluateTeachInfoDetailViewController::pageEnded(const PagerCore::Outcome& o)
 {
-    if (kind != Load::More) {
-        ++m_generation;
-        if (m_myTableView->isLoadingMore()) m_myTableView->endLoadingMore();
+    const bool shown = o.end == PagerCore::End::Shown;
+    switch (o.load) {
+    case PagerCore::Load::First: {
+        QPointer<ProgressHUD> hud = m_firstHud;
+        if (hud) hud->hideAnimated(true);
+        if (shown) m_myTableView->reloadData();
+        if (o.end != PagerCore::End::Failed) break;
+        QPointer<LeaderEvaluateTeachInfoDetailViewController> self(this);
+        AlertUtil::alert(o.message, this, [self] { EvaluationScreens::popIfTop(self); });
+        break;
     }
-    const quint64 generation = m_generation;
-    QPointer<ProgressHUD> hud;
-    if (kind != Load::Refresh) hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<LeaderEvaluateTeachInfoDetailViewController> self(this);
-    EvluateTeachServiceTool::getStdEvaluateDetailFromServiceWithStaffId(
-        m_staffId, m_termId, m_courseId, page, kPageSize,
-        [self, hud, kind, page, generation](const LeaderCheckStdEvaluateList& reply) {
-            if (hud) hud->hideAnimated(true);
-            if (!self || generation != self->m_generation) return;
-            const QList<EvaluateDetail> rows = reply.rows.value_or(QList<EvaluateDetail>());
-            UITableView* table = self->m_myTableView;
-            self->m_pageNo = page;
-            if (kind == Load::More) {
-                self->m_arrayData.append(rows);
-                if (!rows.isEmpty()) table->reloadData();
-                table->endLoadingMore();
-                return;
-            }
-            self->m_firstArrived = true;
-            self->m_arrayData = rows;
-            table->reloadData();
-            if (kind == Load::Refresh) table->endRefreshing();
-        },
-        [self, hud, kind, generation](qint64, const QString& message) {
-            if (!self || generation != self->m_generation) {
-                if (hud) hud->hideAnimated(true);
-                return;
-            }
-            switch (kind) {
-            case Load::First:
-                if (hud) hud->hideAnimated(true);
-                AlertUtil::alert(message, self, [self] { EvaluationScreens::popIfTop(self); });
-                break;
-            case Load::Refresh:
-                // Quietly: the rows shown stay and the pull can be made again.
-                self->m_myTableView->endRefreshing();
-                break;
-            case Load::More:
-                self->m_myTableView->endLoadingMore();
-                if (hud) {
-                    hud->showFailure(message);
-                } else {
-                    ProgressHUD::showHUDAddedTo(self->view(), false)->showFailure(message);
-                }
-                break;
-            }
-        });
+    case PagerCore::Load::Refresh:
+        // A failure is quiet: the rows shown stay and the pull can be made again.
+        if (shown) m_myTableView->reloadData();
+        m_myTableView->endRefreshing();
+        break;
+    case PagerCore::Load::More: {
+        QPointer<ProgressHUD> hud = m_moreHud;
+        m_moreHud.clear();
+        if (shown && o.brought > 0) m_myTableView->reloadData();
+        m_myTableView->endLoadingMore();
+        if (o.end == PagerCore::End::Failed) {
+            if (!hud) hud = ProgressHUD::showHUDAddedTo(view(), false);
+            hud->showFailure(o.message);
+        } else if (hud) {
+            hud->hideAnimated(true);
+        }
+        break;
+    }
+    }
 }
 
 int LeaderEvaluateTeachInfoDetailViewController::numberOfRowsInSection(UITableView*, int)
 {
-    return int(m_arrayData.size());
+    return int(arrayData().size());
 }
 
 UITableViewCell* LeaderEvaluateTeachInfoDetailViewController::cellForRowAtIndexPath(UITableView* tableView,
@@ -126,7 +113,7 @@ UITableViewCell* LeaderEvaluateTeachInfoDetailViewController::cellForRowAtIndexP
 {
     auto* cell = tableView->dequeueReusableCell<LeaderEvaluateUseToTeachInfoDetailTableViewCell>(
         LeaderEvaluateUseToTeachInfoDetailTableViewCell::kIdentifier, indexPath);
-    const EvaluateDetail& row = m_arrayData.at(indexPath.row);
+    const EvaluateDetail& row = arrayData().at(indexPath.row);
     cell->setEvaluateTimeStr(row.evaluateTime.value_or(QString()));
     cell->strEvaluateTextL()->setText(row.evaluateTagNames.value_or(QString()));
     cell->setNumEvaluate(row.evaluateLevel);

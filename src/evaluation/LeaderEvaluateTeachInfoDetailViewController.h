@@ -7,7 +7,12 @@
 // toast). The footer never reaches an end: past the last page it brings no rows.
 // A plain screen: no session-end alert, no page views.
 #include "evaluation/EvaluationModels.h"
+#include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
+
+#include <QPointer>
+
+class ProgressHUD;
 #include "platform/ui/UIViewController.h"
 
 class LeaderEvaluateTeachInfoDetailViewController : public UIViewController,
@@ -26,9 +31,9 @@ public:
     void setStaffId(qint64 value) { m_staffId = value; }
     qint64 termId() const { return m_termId; }
     void setTermId(qint64 value) { m_termId = value; }
-    const QList<EvaluateDetail>& arrayData() const { return m_arrayData; }
+    const QList<EvaluateDetail>& arrayData() const { return m_pager->rows(); }
     // The last page that arrived (0 before the first).
-    int pageNo() const { return m_pageNo; }
+    int pageNo() const { return m_pager->pageNo(); }
     int pageSize() const { return kPageSize; }
     UITableView* myTableView() const { return m_myTableView; }
 
@@ -44,14 +49,13 @@ public:
     void getUPThePageShowData();
 
 private:
-    enum class Load { First, Refresh, More };
-    void requestPage(Load kind, int page);
+    void pageEnded(const PagerCore::Outcome& o);
     qint64 m_courseId = 0;
     qint64 m_staffId = 0;
     qint64 m_termId = 0;
-    QList<EvaluateDetail> m_arrayData;
-    int m_pageNo = 0;
-    bool m_firstArrived = false;
-    quint64 m_generation = 0;   // a load of page 1 replaces every load before it
+    ListPager<EvaluateDetail>* m_pager = nullptr;
+    // The overlays of the first page and of the load-more on their way.
+    QPointer<ProgressHUD> m_firstHud;
+    QPointer<ProgressHUD> m_moreHud;
     UITableView* m_myTableView = nullptr;
 };

@@ -11,6 +11,15 @@
 StdEvaluateTeachHistoryTableViewController::StdEvaluateTeachHistoryTableViewController(QObject* parent)
     : UIViewController(parent)
 {
+    // The list never ends: past the last page a load-more brings no rows.
+    m_pager = new ListPager<EvaluateDTO>(
+        [](int page, ListPager<EvaluateDTO>::Ok ok, PagerCore::Fail fail) {
+            EvluateTeachServiceTool::stdGetEvaluateListForStdWithStdId(
+                EvaluationScreens::sessionStdId(), EvaluationScreens::sessionTermId(), page, kPageSize,
+                [ok](const EvaluatePageHisList& reply) { ok(reply.rows.value_or(QList<EvaluateDTO>())); }, fail);
+            return true;
+        },
+        PagerCore::Rules{kPageSize, 1, false}, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
 }
 
 void StdEvaluateTeachHistoryTableViewController::viewDidLoad()
@@ -44,14 +53,14 @@ void StdEvaluateTeachHistoryTableViewController::viewWillLayoutSubviews()
 
 void StdEvaluateTeachHistoryTableViewController::loadFirstPage()
 {
-    requestPage(Load::First, 1);
+    m_pager->firstLoad();
 }
 
 void StdEvaluateTeachHistoryTableViewController::refresh()
 {
     QPointer<StdEvaluateTeachHistoryTableViewController> self(this);
     Dispatch::mainAsync([self] {
-        if (self) self->requestPage(Load::Refresh, 1);
+        if (self) self->m_pager->refresh();
     });
 }
 
@@ -59,61 +68,39 @@ void StdEvaluateTeachHistoryTableViewController::loadMore()
 {
     QPointer<StdEvaluateTeachHistoryTableViewController> self(this);
     Dispatch::mainAsync([self] {
-        if (self) self->requestPage(Load::More, self->m_pageNo + 1);
+        if (self) self->m_pager->loadMore();
     });
 }
 
-void StdEvaluateTeachHistoryTableViewController::requestPage(Load kind, int page)
+void StdEvaluateTeachHistoryTableViewController::pageEnded(const PagerCore::Outcome& o)
 {
-    if (kind != Load::More) {
-        // Page 1 replaces the list: a load-more still on its way would add to the old one.
-        ++m_generation;
-        if (m_tableView && m_tableView->isLoadingMore()) m_tableView->endLoadingMore();
+    // A failure shows nothing and the list stays; every control ends so that it can be used again.
+    if (!m_tableView) return;
+    if (o.load == PagerCore::Load::More) {
+        if (o.end == PagerCore::End::Shown && o.brought > 0) m_tableView->reloadData();
+        m_tableView->endLoadingMore();
+        return;
     }
-    const quint64 generation = m_generation;
-    QPointer<StdEvaluateTeachHistoryTableViewController> self(this);
-    EvluateTeachServiceTool::stdGetEvaluateListForStdWithStdId(
-        EvaluationScreens::sessionStdId(), EvaluationScreens::sessionTermId(), page, kPageSize,
-        [self, kind, page, generation](const EvaluatePageHisList& reply) {
-            if (!self || generation != self->m_generation) return;
-            const QList<EvaluateDTO> rows = reply.rows.value_or(QList<EvaluateDTO>());
-            UITableView* table = self->m_tableView;
-            self->m_pageNo = page;
-            if (kind == Load::More) {
-                self->m_evaluateListArray.append(rows);
-                if (!rows.isEmpty()) table->reloadData();
-                table->endLoadingMore();
-                return;
-            }
-            self->m_evaluateListArray = rows;
-            if (kind == Load::First && rows.isEmpty()) {
-                AlertUtil::alert(QStringLiteral("暂未数据可查看"), self);
-            } else {
-                table->reloadData();
-            }
-            table->endRefreshing();
-        },
-        [self, kind, generation](qint64, const QString&) {
-            // Nothing is shown and the list stays; the control ends so that it can be used again.
-            if (!self || generation != self->m_generation) return;
-            if (kind == Load::More) {
-                self->m_tableView->endLoadingMore();
-            } else {
-                self->m_tableView->endRefreshing();
-            }
-        });
+    if (o.end == PagerCore::End::Shown) {
+        if (o.load == PagerCore::Load::First && o.brought == 0) {
+            AlertUtil::alert(QStringLiteral("暂未数据可查看"), this);
+        } else {
+            m_tableView->reloadData();
+        }
+    }
+    m_tableView->endRefreshing();
 }
 
 int StdEvaluateTeachHistoryTableViewController::numberOfRowsInSection(UITableView*, int)
 {
-    return int(m_evaluateListArray.size());
+    return int(evaluateListArray().size());
 }
 
 UITableViewCell* StdEvaluateTeachHistoryTableViewController::cellForRowAtIndexPath(UITableView* tableView,
                                                                                   const NSIndexPath& indexPath)
 {
     auto* cell = tableView->dequeueReusableCell<StdEuvlueTeachTableViewCell>(EvaluationScreens::kLessonCell, indexPath);
-    EvaluationScreens::showLesson(cell, m_evaluateListArray.at(indexPath.row));
+    EvaluationScreens::showLesson(cell, evaluateListArray().at(indexPath.row));
     ButtonWithObj* button = cell->evaluateBtn();
     button->removeAllTargets();
     button->setExtra(100 * indexPath.section + indexPath.row + 100);
@@ -124,9 +111,9 @@ UITableViewCell* StdEvaluateTeachHistoryTableViewController::cellForRowAtIndexPa
 
 void StdEvaluateTeachHistoryTableViewController::openDetail(int index)
 {
-    if (index < 0 || index >= m_evaluateListArray.size() || !navigationController()) return;
+    if (index < 0 || index >= evaluateListArray().size() || !navigationController()) return;
     auto* detail = new StdEvaluateHisDetailViewController;
-    detail->setTchPlanId(m_evaluateListArray.at(index).tchPlanId.value_or(0));
+    detail->setTchPlanId(evaluateListArray().at(index).tchPlanId.value_or(0));
     setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(detail, true);
 }

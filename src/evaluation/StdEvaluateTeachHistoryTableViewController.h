@@ -4,6 +4,7 @@
 // is no last page: the list never stops asking). Every row's "查看评价" opens the lesson's
 // evaluations from the history service. A plain screen: no session-end alert, no page views.
 #include "evaluation/EvaluationModels.h"
+#include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
@@ -16,10 +17,10 @@ public:
 
     explicit StdEvaluateTeachHistoryTableViewController(QObject* parent = nullptr);
 
-    const QList<EvaluateDTO>& evaluateListArray() const { return m_evaluateListArray; }
+    const QList<EvaluateDTO>& evaluateListArray() const { return m_pager->rows(); }
     // The last page a reply has brought (0 before the first); the next load-more asks for the
     // one after it, so a failed page is asked for again.
-    int pageNo() const { return m_pageNo; }
+    int pageNo() const { return m_pager->pageNo(); }
     UITableView* tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
@@ -36,11 +37,8 @@ public:
     void loadMore();
 
 private:
-    enum class Load { First, Refresh, More };
-    void requestPage(Load kind, int page);
+    void pageEnded(const PagerCore::Outcome& o);
     void openDetail(int index);
-    QList<EvaluateDTO> m_evaluateListArray;
-    int m_pageNo = 0;
-    quint64 m_generation = 0;   // a refresh replaces every load before it
+    ListPager<EvaluateDTO>* m_pager = nullptr;
     UITableView* m_tableView = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
+#include "sign/SignPictures.h"
 
 #include <QFontMetrics>
 
@@ -65,7 +66,7 @@ MultiChoiceQuestionCell::MultiChoiceQuestionCell(UITableViewCellStyle style, con
 StuSignAboutAnswerVCCell::StuSignAboutAnswerVCCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier)
 {
-    SignQuestionPictures::ensureLoaded();
+    SignPictures::ensureLoaded();
     setBackgroundColor(Palette::panelSeparator());
     backView = new QWidget(contentView());
     backView->setAutoFillBackground(true);

@@ -1,24 +1,11 @@
 #include "sign/SignQuestionMarks.h"
 
 #include "platform/ui/UIImage.h"
-
-static void initSignQuestionResources()
-{
-    Q_INIT_RESOURCE(sign);
-}
-
-void SignQuestionPictures::ensureLoaded()
-{
-    static const bool done = [] {
-        initSignQuestionResources();
-        return true;
-    }();
-    Q_UNUSED(done);
-}
+#include "sign/SignPictures.h"
 
 CheckBoxWithObj::CheckBoxWithObj(QWidget* parent) : ButtonWithObj(parent)
 {
-    SignQuestionPictures::ensureLoaded();
+    SignPictures::ensureLoaded();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     changeStatus(false);
 }
@@ -31,7 +18,7 @@ void CheckBoxWithObj::changeStatus(bool selected)
 
 RatioWithObj::RatioWithObj(QWidget* parent) : ImageViewWithObj(parent)
 {
-    SignQuestionPictures::ensureLoaded();
+    SignPictures::ensureLoaded();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     changeStatus(false);
 }

@@ -24,8 +24,3 @@ public:
 private:
     bool m_isSelected = false;
 };
-
-namespace SignQuestionPictures {
-// The four mark pictures (our own drawings), found by UIImage::imageNamed once loaded.
-void ensureLoaded();
-} // namespace SignQuestionPictures

@@ -218,7 +218,10 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return list->minePager()->rows().size() > 10; }));
         QCOMPARE(pagesAsked(ActivityPaths::kStdSelf), QList<qint64>({1, 2}));
 
-        // A row of the own tab opens the detail with "签到".
+        // A row of the own tab opens the detail with "签到". The new page lands below the rows
+        // in view (a reload keeps the scroll position): the user drags once more to reach it.
+        ui.scrollUp(list->myTableView(), 1500);
+        QVERIFY(settled());
         QVERIFY(ui.tap(rowCell(ui, list->minePager()->rows().last())));
         QVERIFY(settled());
         auto* detail = top<StuActivityDetailViewController>();

@@ -13,7 +13,6 @@
 #include "contacts/SearchFriendViewController.h"
 #include "contacts/SearchGroupResultController.h"
 #include "contacts/SearchGroupResultWithBarViewController.h"
-#include "contacts/SearchPaging.h"
 #include "contacts/SearchPersonByTypeController.h"
 #include "contacts/SearchPersonHomeController.h"
 #include "contacts/SearchPersonResultController.h"
@@ -257,99 +256,6 @@ private slots:
 
     // A further page may exist after 10 rows (groups, people by condition) or 8 (people by
     // number); the condition lists reach the end at ">=", the number search only past it.
-    void pagerThresholds_data()
-    {
-        QTest::addColumn<int>("rule");   // 0 group condition, 1 person condition, 2 person number
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<bool>("more");
-        QTest::newRow("groups 10") << 0 << 10 << true;
-        QTest::newRow("groups 9") << 0 << 9 << false;
-        QTest::newRow("people 10") << 1 << 10 << true;
-        QTest::newRow("people 9") << 1 << 9 << false;
-        QTest::newRow("people by number 8") << 2 << 8 << true;
-        QTest::newRow("people by number 7") << 2 << 7 << false;
-        QTest::newRow("people by number 0") << 2 << 0 << false;
-    }
-    void pagerThresholds()
-    {
-        QFETCH(int, rule);
-        QFETCH(int, rows);
-        QFETCH(bool, more);
-        const SearchPager::Rule rules[] = {SearchPager::kGroupCondition, SearchPager::kPersonCondition,
-                                           SearchPager::kPersonNumber};
-        SearchPager first(rules[rule]);
-        const quint64 ticket = first.beginSearch();
-        QVERIFY(first.firstPageArrived(ticket, rows));
-        QCOMPARE(first.hasMore(), more);
-        QCOMPARE(first.curPageNo(), rows > 0 ? 1 : 0);
-        // A further page counts even when empty.
-        SearchPager list(rules[rule]);
-        list.startWithFirstPage();
-        const quint64 page = list.beginMore();
-        QVERIFY(list.moreArrived(page, rows));
-        QCOMPARE(list.curPageNo(), 2);
-        QCOMPARE(list.hasMore(), more);
-    }
-
-    void pagerEndOfList_data()
-    {
-        QTest::addColumn<bool>("strict");
-        QTest::addColumn<double>("offset");
-        QTest::addColumn<bool>("atEnd");
-        // A list 500 high over content 800 high: the end is in view from offset 300.
-        QTest::newRow("condition, before the end") << false << 299.0 << false;
-        QTest::newRow("condition, at the end") << false << 300.0 << true;
-        QTest::newRow("condition, past the end") << false << 340.0 << true;
-        QTest::newRow("number, at the end") << true << 300.0 << false;
-        QTest::newRow("number, past the end") << true << 300.5 << true;
-    }
-    void pagerEndOfList()
-    {
-        QFETCH(bool, strict);
-        QFETCH(double, offset);
-        QFETCH(bool, atEnd);
-        SearchPager pager(strict ? SearchPager::kPersonNumber : SearchPager::kPersonCondition);
-        pager.startWithFirstPage();
-        QCOMPARE(pager.atEnd(offset, 500, 800), atEnd);
-        QCOMPARE(pager.shouldLoadMore(offset, 500, 800), atEnd);
-    }
-
-    // One page request at a time; a new search and a failure start afresh; stale replies drop.
-    void pagerRequests()
-    {
-        SearchPager pager(SearchPager::kPersonNumber);
-        QVERIFY(!pager.shouldLoadMore(0, 500, 0));   // nothing searched yet
-        quint64 search = pager.beginSearch();
-        QVERIFY(!pager.shouldLoadMore(0, 500, 0));   // the first page is out
-        QVERIFY(pager.firstPageArrived(search, 8));
-        QVERIFY(pager.shouldLoadMore(100, 500, 544));
-        const quint64 more = pager.beginMore();
-        QCOMPARE(pager.nextPageNo(), 2);
-        QVERIFY(!pager.shouldLoadMore(100, 500, 544));   // a second drag asks nothing
-        QVERIFY(pager.moreFailed(more));                 // silent; the same page again
-        QCOMPARE(pager.curPageNo(), 1);
-        QVERIFY(pager.hasMore());
-        const quint64 again = pager.beginMore();
-        QCOMPARE(pager.nextPageNo(), 2);
-        // A new search while that page is out: its reply no longer counts.
-        search = pager.beginSearch();
-        QCOMPARE(pager.curPageNo(), 0);
-        QVERIFY(!pager.hasMore());
-        QVERIFY(!pager.moreArrived(again, 8));
-        QCOMPARE(pager.curPageNo(), 0);
-        // A failed search stays without pages, whatever the search before had.
-        QVERIFY(pager.searchFailed(search));
-        QCOMPARE(pager.curPageNo(), 0);
-        QVERIFY(!pager.hasMore());
-        QVERIFY(!pager.shouldLoadMore(1000, 500, 0));
-        // A reply to a search that a newer one replaced is dropped.
-        const quint64 older = pager.beginSearch();
-        const quint64 newer = pager.beginSearch();
-        QVERIFY(!pager.firstPageArrived(older, 8));
-        QVERIFY(pager.firstPageArrived(newer, 3));
-        QVERIFY(!pager.hasMore());
-    }
-
     // The user's own row opens the own profile; friends the friend screen; anyone else the stranger's.
     void personRoute_data()
     {
@@ -846,7 +752,7 @@ private slots:
         ui.scrollUp(list->tableView(), 1500);
         QVERIFY(TestSupport::waitFor([&] { return demo.server.requestCount(kGroupPage) == 3; }));
         // The server has the request; the list is done with it only once its failure has arrived.
-        QVERIFY(TestSupport::waitFor([&] { return !list->pager().isLoading(); }));
+        QVERIFY(TestSupport::waitFor([&] { return !list->pager().loadMoreOnItsWay(); }));
         QVERIFY(TestSupport::settle());
         QVERIFY(!ui.hasText(QStringLiteral("群组服务繁忙")));
         QCOMPARE(list->curPageNo(), 1);
@@ -879,7 +785,7 @@ private slots:
         QVERIFY(nav()->isNavigationBarHidden());
         QCOMPARE(search->searchBar()->placeholder(), QStringLiteral("请输入搜索群号"));
         QVERIFY(search->searchBar()->isFirstResponder());
-        QVERIFY(!search->searchResult());
+        QVERIFY(search->searchResult().isEmpty());
 
         searchFor(ui, search->searchBar(), QStringLiteral("3005"));
         QVERIFY(ui.waitForText(QStringLiteral("摄影爱好者协会")));
@@ -894,7 +800,7 @@ private slots:
         tapBack(groupScreen);
         QVERIFY(waitTop<SearchGroupResultWithBarViewController>() == search);
         QVERIFY(nav()->isNavigationBarHidden());
-        QCOMPARE(search->searchResult()->size(), 1);
+        QCOMPARE(search->searchResult().size(), 1);
 
         // Nothing found: the old rows go, the toast says so.
         searchFor(ui, search->searchBar(), QStringLiteral("99999"));
@@ -903,7 +809,7 @@ private slots:
 
         // A failure: the alert "提示" with the message, the list empty.
         searchFor(ui, search->searchBar(), QStringLiteral("3005"));
-        QVERIFY(TestSupport::waitFor([&] { return search->searchResult() && search->searchResult()->size() == 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return search->searchResult().size() == 1; }));
         demo.server.setHandler(kGroupPage, [](const DevRequest&) { return DevReply::failure(500, QStringLiteral("群号不存在")); });
         searchFor(ui, search->searchBar(), QStringLiteral("12ab"));
         QVERIFY(ui.waitForText(QStringLiteral("群号不存在")));

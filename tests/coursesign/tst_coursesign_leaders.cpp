@@ -10,7 +10,7 @@
 #include "coursesign/reports/AcademyCourseSignTodayStatisticController.h"
 #include "coursesign/reports/CourseSignFilterController.h"
 #include "coursesign/reports/CourseSignLessonListControllers.h"
-#include "coursesign/reports/CourseSignStatisticsCells.h"
+#include "coursesign/reports/CourseSignStatisticsNibCells.h"
 #include "coursesign/reports/CourseSignSummaryCells.h"
 #include "coursesign/reports/LeaderCourseSignDrillControllers.h"
 #include "coursesign/reports/LeaderCourseSignReportControllers.h"

@@ -441,6 +441,40 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) == loads + 3; }));
     }
 
+    // Two loads under way, the older answering last: the newer lessons stay. The load's overlay
+    // takes the touches, so the second pull is handed to the table's end-of-drag hook as a pull
+    // that landed just before the overlay would.
+    void olderTodayOlderReplyDropped()
+    {
+        scriptLessons(olderLessons());
+        StudentSignMainViewController* s = openToday(QStringLiteral("07:55:00"));
+        QVERIFY(s);
+        QVERIFY(overlayGone(s));
+        auto gate = std::make_shared<DevReplyGate>();
+        int asked = 0;
+        const QJsonArray all = olderLessons();
+        server.setHandler(kOlderTodayLessons, [&asked, all, gate](const DevRequest&) {
+            ++asked;
+            DevReply reply = DevReply::success(QJsonObject{{"stdSignDetailList", asked == 1 ? all : QJsonArray{all.first()}}});
+            if (asked == 1) reply.gate = gate;
+            return reply;
+        });
+        UITableView* table = s->mytableView();
+        const auto pullNow = [&] {
+            AppClock::advance(6000);
+            table->setContentOffset(QPointF(0, -80));
+            s->scrollViewDidEndDragging(table, false);
+        };
+        pullNow();
+        QVERIFY(TestSupport::waitFor([&] { return asked == 1; }));
+        pullNow();
+        QVERIFY(TestSupport::waitFor([&] { return asked == 2 && s->arrTodayAllKe().size() == 1; }));
+        gate->open();
+        QTest::qWait(400);   // the held reply is on its way back
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(s->arrTodayAllKe().size(), 1);
+    }
+
     // An empty day after a full one: the label shows, the evaluation keeps what it had.
     void olderTodayEmptyAfterFull()
     {

@@ -574,7 +574,7 @@ private slots:
     void openRowsKept()
     {
         QFETCH(bool, history);
-        TchSummaryTreeController* s = nullptr;
+        CourseSignReportTreeController* s = nullptr;
         QString path;
         int count = 0;
         if (history) {

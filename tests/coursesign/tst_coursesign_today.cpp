@@ -370,6 +370,38 @@ private slots:
         QCOMPARE(server.requestCount(kStudentRecord), records + 1);   // a pull reloads the lessons only
     }
 
+    // Two loads under way, the older one answering last: the screen keeps the newer lessons.
+    void olderReplyDropped()
+    {
+        StdCourseSignMainController* s = openToday();
+        QVERIFY(s);
+        auto gate = std::make_shared<DevReplyGate>();
+        int asked = 0;
+        const QJsonArray older{todayLesson(8001, "高等数学", todayAt("07:50:00"), todayAt("08:10:00"), "", "")};
+        const QJsonArray newer{todayLesson(8002, "大学英语", todayAt("09:40:00"), todayAt("10:00:00"), "", "")};
+        server.setHandler(kTodayLessons, [&, older, newer](const DevRequest&) {
+            DevReply reply = DevReply::success(QJsonObject{{"stdSignDetailList", ++asked == 1 ? older : newer}});
+            if (asked == 1) reply.gate = gate;
+            return reply;
+        });
+        // Coming back to the screen twice: the first load is held, the second answers.
+        nav->pushViewController(new UIViewController, false);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] { return asked == 1; }));
+        nav->pushViewController(new UIViewController, false);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] {
+            return s->courseArray().size() == 1 && s->courseArray().first().courseName == QStringLiteral("大学英语");
+        }));
+        const int before = server.requestCount(kTodayLessons);
+        gate->open();
+        QTest::qWait(400);   // the held reply is on its way back
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(server.requestCount(kTodayLessons), before);
+        QCOMPARE(s->courseArray().size(), 1);
+        QCOMPARE(s->courseArray().first().courseName, std::optional<QString>(QStringLiteral("大学英语")));
+    }
+
     // ---- rows ----
 
     void finalStateText_data()

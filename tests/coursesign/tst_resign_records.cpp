@@ -3,7 +3,7 @@
 // "fristSignTime" included), and what the lists and pages hold.
 #include "support/TestSupport.h"
 #include "coursesign/resign/CourseReSignRecords.h"
-#include "dorm/check/CounselorSignDorReqDetail.h"
+#include "sign/resign/CounselorSignDorReqDetail.h"
 #include "dorm/check/DormitoryReSignRecords.h"
 
 #include <QTest>

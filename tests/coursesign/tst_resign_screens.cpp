@@ -2,8 +2,9 @@
 // library with its dormitory check and re-sign worlds (scripted replies where a case needs one):
 // the list's order, badges, empty state and failures, its reload on return from the editor and
 // the history; the editor's limit, paste, emoji, composition, one request per tap and failure;
-// the history's tabs, badges, a late reply after a switch and a failed load; and the whole road
-// from the list to both requests found as "处理中" in the history.
+// the history's tabs, badges, a late reply after a switch and a failed load; the whole road
+// from the list to both requests found as "处理中" in the history; and the outcome of the
+// teacher's and the counselor's decisions found there.
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
 #include "support/TestSupport.h"
@@ -14,11 +15,13 @@
 #include "coursesign/resign/StuAgainSignNowTableViewCell.h"
 #include "coursesign/resign/StuAgainSignNowViewController.h"
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
+#include "coursesign/resign/TeacherCourseAgainSignDetailPageViewController.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/ReSignWorld.h"
 #include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "dorm/check/CounselorDorAgainSignDetailPageViewController.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "foundation/time/AppClock.h"
@@ -596,6 +599,71 @@ private slots:
             toCounselor += r.dealStatus == 1 && r.dealUserId == DemoAccounts::kCounselor && !ReSignWorld::isStaffSeed(r.reqId);
         QCOMPARE(toTeacher, 3);
         QCOMPARE(toCounselor, 3);
+    }
+
+    // The student asks for both re-signs; the lesson's teacher agrees and the class's counselor
+    // refuses, each on the request's detail page (where their notice leads); back as the student,
+    // "补签记录" shows each outcome on the request's own row.
+    void decisionsReachTheStudent()
+    {
+        ScreenDriver ui;
+        StuAgainSignNowViewController* list = openList(ui);
+        QVERIFY(list);
+        StuAgainSignTextEditerViewController* editor = openEditor(ui, list, 1);
+        QVERIFY(editor);
+        type(editor, QStringLiteral("课前手机没电"));
+        QVERIFY(ui.tapText(QStringLiteral("申请")));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
+        editor = openEditor(ui, list, 1);
+        QVERIFY(editor);
+        QCOMPARE(editor->VCKind(), QStringLiteral("cq"));
+        type(editor, QStringLiteral("宿管记录有误"));
+        QVERIFY(ui.tapText(QStringLiteral("申请")));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 1; }));
+        qint64 courseReq = 0, dormReq = 0;
+        for (const auto& r : world->courseRequests())
+            if (r.reqReason == QStringLiteral("课前手机没电")) courseReq = r.reqId;
+        for (const auto& r : world->dormRequests())
+            if (r.reqReason == QStringLiteral("宿管记录有误")) dormReq = r.reqId;
+        QVERIFY(courseReq > 0 && dormReq > 0);
+
+        const auto decide = [&](AgainSignDetailPageViewController* page, qint64 reqId, bool agree) {
+            page->setPageState(QStringLiteral("Now"));
+            page->setReqId(reqId);
+            ScreenDriver staff = show(page);
+            if (!TestSupport::waitFor([&] { return page->hasModelData(); }) || !overlaysGone(page)) return false;
+            if (!staff.tap(agree ? page->agreeButton() : page->refuseButton())) return false;
+            return staff.waitForText(agree ? QStringLiteral("处理成功,已经同意") : QStringLiteral("处理成功,已经拒绝"));
+        };
+        as(DemoAccounts::kTeacher, std::nullopt);
+        QVERIFY(decide(new TeacherCourseAgainSignDetailPageViewController, courseReq, true));
+        as(DemoAccounts::kCounselor, std::nullopt);
+        auto* dormPage = new CounselorDorAgainSignDetailPageViewController;
+        dormPage->setUserId(DemoAccounts::kCounselor);   // as the counselor's list gives it
+        QVERIFY(decide(dormPage, dormReq, false));
+
+        as(DemoAccounts::kStudent, DemoAccounts::kStudentRecordId);
+        auto* his = new StuAgainSignHistoryViewController;
+        ui = show(his);
+        QVERIFY(TestSupport::waitFor([&] { return his->rowCount() > 0; }));
+        QVERIFY(overlaysGone(his));
+        auto* course = historyCell<StuAgainSignTheCourseTableViewCell>(his, 0);
+        QVERIFY(course);
+        QCOMPARE(rsText(course->shenQingYuanTextL()), QStringLiteral("课前手机没电"));
+        QCOMPARE(rsText(course->theChuLiState()), QStringLiteral("已同意"));
+        QCOMPARE(course->theChuLiState()->textColor(), Palette::theme());
+        ui.screenshot("resign_history_course_decided");
+        QVERIFY(ui.tap(his->dormitorySignBtn()));
+        QVERIFY(TestSupport::waitFor([&] {
+            auto* c = qobject_cast<StuAgainSignThenDormitoryTableViewCell*>(
+                his->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+            return !his->isCourseTab() && c && rsText(c->shenQingTextL()) == QStringLiteral("宿管记录有误");
+        }));
+        auto* dormRow = historyCell<StuAgainSignThenDormitoryTableViewCell>(his, 0);
+        QCOMPARE(rsText(dormRow->theChuLiState()), QStringLiteral("已拒绝"));
+        QCOMPARE(dormRow->theChuLiState()->textColor(), Palette::alarm());
+        QVERIFY(rsText(dormRow->theChuliPersonL()).startsWith(QStringLiteral("处理人:")));
+        ui.screenshot("resign_history_dormitory_decided");
     }
 };
 

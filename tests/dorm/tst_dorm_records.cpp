@@ -2,7 +2,7 @@
 // and the two state codes' texts and colours.
 #include "support/TestSupport.h"
 #include "dorm/check/DormitoryCheckRecords.h"
-#include "dorm/check/CounselorSignDorReqDetail.h"
+#include "sign/resign/CounselorSignDorReqDetail.h"
 
 #include <QTest>
 

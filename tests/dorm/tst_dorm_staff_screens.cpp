@@ -248,6 +248,23 @@ private slots:
         QVERIFY(!alertOver(s));
     }
 
+    // Another query (here the time order) whose page 1 fails keeps the old rows in view but
+    // pages nothing on: a load-more would add the new query's page 2 to the old query's rows.
+    void newQueryFailedPagesNothing()
+    {
+        TeacherDormitoryMainViewController* s = openList();
+        QVERIFY(listLoaded(s, 1));
+        QCOMPARE(s->arrayData().size(), 10);
+        server.setHandler(kStaffList, [](const DevRequest&) { return DevReply::failure(5999, QStringLiteral("服务繁忙")); });
+        s->timeButton()->click();
+        QVERIFY(listLoaded(s, 2));
+        QCOMPARE(s->arrayData().size(), 10);
+        QCOMPARE(s->pageNoTrans(), 0);
+        s->loadMore();
+        // Nothing reaches the server (a second is plenty for the loopback).
+        QVERIFY(!TestSupport::waitFor([&] { return server.requestCount(kStaffList) > 2; }, 1000));
+    }
+
     // In the own mode an ended check greys both buttons, which do nothing; a revoke of an
     // open one is sent at once, reloads page 1 and then says so.
     void mineButtonsAndRevoke()

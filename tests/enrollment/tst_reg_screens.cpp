@@ -721,11 +721,19 @@ private slots:
         StdRegWholeInfo missing = form->stdWholeInfo();
         QVERIFY(!missing.fatherAddr && !missing.motherJob);
         ui.typeInto(form->momComField(), QStringLiteral("m"));
+        // The form stays where it was scrolled to when the edited address comes back.
+        UITableView* table = form->tableView();
+        table->setContentOffset(table->maxContentOffset());
+        const double scrolled = table->contentOffset().y();
+        QVERIFY(scrolled > 100);
         form->showEditAddrController(2);
         QVERIFY(TestSupport::waitFor([this] { return top<MultiTextEditViewController>() != nullptr; }));
         ui.typeInto(top<MultiTextEditViewController>()->editTextView(), QStringLiteral("f"));
         QVERIFY(ui.tapText(QStringLiteral("完成")));
         QVERIFY(TestSupport::waitFor([this, form] { return top<WriteStdInfoController>() == form; }));
+        QTest::qWait(50);
+        QCOMPARE(table->contentOffset().y(), scrolled);
+        ui.screenshot(QStringLiteral("reg_form_after_address"));
         QSignalSpy saved(form, &WriteStdInfoController::saveFinished);
         QVERIFY(ui.tapText(QStringLiteral("保存")));
         QVERIFY(saved.wait(5000));

@@ -407,6 +407,13 @@ private slots:
             QCOMPARE(w.lastParams(path).value("schoolId").toInteger(), school);
         }
         QVERIFY(!screen->maskView()->isVisible());
+        // The header block is white around its captions (right of the range caption, and right
+        // of the academies' caption), the grey of the list only outside it.
+        QWidget* header = screen->tableView()->tableHeaderView();
+        QWidget* window = header->window();
+        const QImage shot = window->grab().toImage();
+        for (const QPoint& p : {QPoint(header->width() - 10, 60), QPoint(header->width() - 10, header->height() - 12)})
+            QCOMPARE(shot.pixelColor(header->mapTo(window, p)).name(), QStringLiteral("#ffffff"));
         ui.screenshot(QStringLiteral("staff_statistics_%1_%2").arg(member).arg(account));
     }
 

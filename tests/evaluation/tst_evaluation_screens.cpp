@@ -645,6 +645,10 @@ private slots:
         QVERIFY(reachEnd(ui, history->tableView()));
         QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 15; }));
         const EvaluateDTO past = history->evaluateListArray().last();
+        // The new page lands below the rows in view (a reload keeps the scroll position): the
+        // user drags once more to reach the oldest lesson.
+        ui.scrollUp(history->tableView(), 1500);
+        QVERIFY(settled());
         QVERIFY(TestSupport::waitFor([&] { return lessonCell(ui, past.courseName.value()) != nullptr; }));
         // The last row on screen is the oldest lesson.
         StdEuvlueTeachTableViewCell* lastCell = nullptr;

@@ -263,23 +263,6 @@ private slots:
         QCOMPARE(EvaluationRules::countText(std::nullopt), QString());
     }
 
-    void evaluationTime_data()
-    {
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("seconds dropped") << "2017-03-05 08:30:00" << "2017-03-05 08:30";
-        QTest::newRow("no seconds") << "2017-03-05 08:30" << "";
-        QTest::newRow("date only") << "2017-03-05" << "";
-        QTest::newRow("not a time") << "昨天" << "";
-    }
-
-    void evaluationTime()
-    {
-        QFETCH(QString, time);
-        QFETCH(QString, shown);
-        QCOMPARE(EvaluationRules::evaluationTimeText(time), shown);
-    }
-
     // ---- the teacher, through menu code 27
 
     void teacherRoad()

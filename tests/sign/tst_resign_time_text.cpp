@@ -63,7 +63,6 @@ private slots:
     {
         QCOMPARE(ReSignTimeText::listLine(std::nullopt, std::nullopt), QString());
         QCOMPARE(ReSignTimeText::moment(std::nullopt), QString());
-        QVERIFY(!ReSignTimeText::read(std::nullopt).isValid());
         QCOMPARE(ReSignTimeText::dayHalf(QDateTime()), QString());
     }
 };

@@ -20,10 +20,14 @@ void useOwnDataFolders()
 {
     // The same suite of another checkout or build tree can run at the same moment on this
     // machine (a second worktree, CI beside a developer): the program's own path keeps their
-    // folders apart. Called once per process, after the application name is set.
+    // folders apart. Called after the application name is set, and again by every
+    // isolateAppData(): the mark goes on once, or each call would move the folders (leaving the
+    // last ones uncleared) and the name would grow until the system refuses it.
     const QByteArray where = QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
                                                       QCryptographicHash::Sha1).toHex().left(8);
-    QCoreApplication::setApplicationName(QCoreApplication::applicationName() + u'-' + QString::fromLatin1(where));
+    const QString mark = u'-' + QString::fromLatin1(where);
+    if (!QCoreApplication::applicationName().endsWith(mark))
+        QCoreApplication::setApplicationName(QCoreApplication::applicationName() + mark);
     QStandardPaths::setTestModeEnabled(true);
 }
 

@@ -4,8 +4,8 @@
 // signs and school notices. Every key is optional except where a plain member says otherwise
 // (trial-sign results and the two leave notices). Times are texts "yyyy-MM-dd HH:mm:ss".
 // Sign state codes: 0 not signed, 1 signed, 2 late, 3 left early, 4 on leave.
-#include "coursesign/resign/TchCourseSignReqDetailDTO.h"
-#include "dorm/check/CounselorSignDorReqDetail.h"
+#include "sign/resign/TchCourseSignReqDetailDTO.h"
+#include "sign/resign/CounselorSignDorReqDetail.h"
 #include "foundation/model/JsonModel.h"
 #include "leave/LeaveModels.h"
 

@@ -2,18 +2,8 @@
 
 #include "coursesign/reports/CourseSignLessonListControllers.h"
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
-#include "platform/ui/UINavigationController.h"
 
 using Tutor = SignInSearchByTutorPersonTool;
-
-namespace {
-void counselorPush(UIViewController* from, UIViewController* next, const QString& title)
-{
-    next->setTitle(title);
-    if (from->navigationController()) from->navigationController()->pushViewController(next, true);
-    else delete next;
-}
-} // namespace
 
 // ---- the term's classes ----
 
@@ -31,15 +21,10 @@ void CounselorHisCourseSignController::viewDidLoad()
 
 bool CounselorHisCourseSignController::request(Loaded loaded, Failed failed)
 {
-    QPointer<CounselorHisCourseSignController> self(this);
     return Tutor::tutorHistoryClassSignGetClassSumWithuserId(
         curUserId, curTermId, 9,
-        [self, loaded](const CounselorHisClassList& list) {
-            if (!self) return;
-            self->m_classStatisticArray = list.classSumList.value_or(QList<CounselorHisClassDetail>());
-            loaded(rowsOf(self->m_classStatisticArray, [](const CounselorHisClassDetail& r) { return r.className; }));
-        },
-        failed);
+        keep(m_classStatisticArray, &CounselorHisClassList::classSumList,
+             &CounselorHisClassDetail::className, loaded), failed);
 }
 
 void CounselorHisCourseSignController::openEntry(int entry)
@@ -50,7 +35,7 @@ void CounselorHisCourseSignController::openEntry(int entry)
     next->curUserId = curUserId;
     next->curTermId = curTermId;
     next->classId = row.classId;
-    counselorPush(this, next, row.className.value_or(QString()));
+    pushNext(next, row.className.value_or(QString()));
 }
 
 // ---- the term's students of a class ----
@@ -64,15 +49,10 @@ CounselorHisCourseSignClassController::CounselorHisCourseSignClassController(QOb
 
 bool CounselorHisCourseSignClassController::request(Loaded loaded, Failed failed)
 {
-    QPointer<CounselorHisCourseSignClassController> self(this);
     return Tutor::tutorHistoryClassSignGetStdSumWithUserId(
         curUserId, curTermId, classId, 9,
-        [self, loaded](const CounselorHisClassStuList& list) {
-            if (!self) return;
-            self->m_stdStatisticArray = list.stdSumList.value_or(QList<CounselorHisClassStuDetail>());
-            loaded(rowsOf(self->m_stdStatisticArray, [](const CounselorHisClassStuDetail& r) { return r.stdName; }));
-        },
-        failed);
+        keep(m_stdStatisticArray, &CounselorHisClassStuList::stdSumList,
+             &CounselorHisClassStuDetail::stdName, loaded), failed);
 }
 
 void CounselorHisCourseSignClassController::openEntry(int entry)
@@ -83,7 +63,7 @@ void CounselorHisCourseSignClassController::openEntry(int entry)
     next->curTermId = curTermId;
     next->stdId = row.stdId;
     next->curUserId = curUserId;
-    counselorPush(this, next, row.stdName.value_or(QString()));
+    pushNext(next, row.stdName.value_or(QString()));
 }
 
 // ---- a student's courses over the term ----
@@ -98,15 +78,10 @@ CounselorHisCourseSignStdController::CounselorHisCourseSignStdController(QObject
 
 bool CounselorHisCourseSignStdController::request(Loaded loaded, Failed failed)
 {
-    QPointer<CounselorHisCourseSignStdController> self(this);
     return Tutor::tutorHistoryClassSignGetStdCourseSumWithStdId(
         stdId, curTermId, 9,
-        [self, loaded](const CounselorHisStuAllCourseList& list) {
-            if (!self) return;
-            self->m_classStatistcArray = list.stdCourseSumList.value_or(QList<CounselorHisCourseDetail>());
-            loaded(rowsOf(self->m_classStatistcArray, [](const CounselorHisCourseDetail& r) { return r.courseName; }));
-        },
-        failed);
+        keep(m_classStatistcArray, &CounselorHisStuAllCourseList::stdCourseSumList,
+             &CounselorHisCourseDetail::courseName, loaded), failed);
 }
 
 void CounselorHisCourseSignStdController::openEntry(int entry)
@@ -120,7 +95,7 @@ void CounselorHisCourseSignStdController::openEntry(int entry)
     next->courseId = row.courseId;
     next->stdId = row.stdId;
     next->curUserId = curUserId;
-    counselorPush(this, next, row.courseName.value_or(QString()));
+    pushNext(next, row.courseName.value_or(QString()));
 }
 
 #include "moc_CounselorCourseSignReportControllers.cpp"

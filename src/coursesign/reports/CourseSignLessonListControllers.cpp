@@ -9,8 +9,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
+#include "sign/SignTexts.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -18,16 +18,6 @@
 CourseSignLessonListController::CourseSignLessonListController(QObject* parent) : BaseTableViewController(parent)
 {
     setHidesBottomBarWhenPushed(true);
-}
-
-QString CourseSignLessonListController::formatPeriod(const std::optional<QString>& beginTime,
-                                                     const std::optional<QString>& endTime)
-{
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QDateTime begin = QDateTime::fromString(beginTime.value_or(QString()), format);
-    const QDateTime end = QDateTime::fromString(endTime.value_or(QString()), format);
-    if (!begin.isValid() || !end.isValid()) return QString();
-    return QStringLiteral("%1-%2").arg(begin.toString(QStringLiteral("MM-dd HH:mm")), end.toString(QStringLiteral("HH:mm")));
 }
 
 void CourseSignLessonListController::viewDidLoad()
@@ -108,7 +98,7 @@ void CourseSignLessonListController::initViews()
         },
         [self, hud](qint64, const QString& message) {
             if (!self) return;
-            if (!self->m_loadedOnce) {
+            if (!self->m_loadedOnce || self->m_leaveOnFailedReload) {
                 // Nothing to show: the toast, then back.
                 if (hud) hud->showFailure(message, [self] { if (self) self->leave(); });
                 else self->leave();
@@ -166,13 +156,17 @@ void CourseSignLessonListController::batchChange(qint64 signStatus)
 
 int CourseSignLessonListController::numberOfRowsInSection(UITableView*, int) { return int(m_lessonStatisticArray.size()); }
 
+QString CourseSignLessonListController::periodText(const Lesson& row) const
+{
+    return SignTexts::shortPeriod(row.beginTime, row.endTime);
+}
+
 namespace {
 template <class Cell>
-void fillLessonCell(Cell* cell, const CourseSignLessonListController::Lesson& row)
+void fillLessonCell(Cell* cell, const CourseSignLessonListController::Lesson& row, const QString& period)
 {
     cell->locLabel->setText(QStringLiteral("上课地点：%1").arg(row.classroomName.value_or(QString())));
-    cell->timeLabel->setText(
-        QStringLiteral("上课时间：%1").arg(CourseSignLessonListController::formatPeriod(row.beginTime, row.endTime)));
+    cell->timeLabel->setText(QStringLiteral("上课时间：%1").arg(period));
     CourseSignColumnCell::setSignTime(cell->beginTimeLabel, row.firstSignTime, QStringLiteral("HH:mm"));
     CourseSignColumnCell::setSignTime(cell->endTimeLabel, row.lastSignTime, QStringLiteral("HH:mm"));
     // The server's state name, grey whatever the state.
@@ -187,7 +181,7 @@ UITableViewCell* CourseSignLessonListController::cellForRowAtIndexPath(UITableVi
     const bool inRange = indexPath.row >= 0 && indexPath.row < m_lessonStatisticArray.size();
     if (m_compactRows) {
         auto* cell = tableView->dequeueReusableCell<CourseSignLessonDetailCell>(QStringLiteral("Cell"), indexPath);
-        if (inRange) fillLessonCell(cell, m_lessonStatisticArray.at(indexPath.row));
+        if (inRange) fillLessonCell(cell, m_lessonStatisticArray.at(indexPath.row), periodText(m_lessonStatisticArray.at(indexPath.row)));
         cell->layoutSubviews();
         return cell;
     }
@@ -196,7 +190,7 @@ UITableViewCell* CourseSignLessonListController::cellForRowAtIndexPath(UITableVi
         const Lesson& row = m_lessonStatisticArray.at(indexPath.row);
         cell->lessonNameLabel->setText(row.courseName.value_or(QString()));
         cell->tchNameLabel->setText(QStringLiteral("授课教师：%1").arg(row.tchName.value_or(QString())));
-        fillLessonCell(cell, row);
+        fillLessonCell(cell, row, periodText(row));
     }
     cell->layoutSubviews();
     return cell;

@@ -1,5 +1,6 @@
 #pragma once
-// One student's lessons with the batch change of their sign states, and its four screens:
+// One student's lessons with the batch change of their sign states, and its four report screens
+// (the teacher's one-student list, TchHisStdDetailSummaryController, is a fifth):
 // - AllCourseTodayStatisticController: a leader's view of the student's lessons today;
 // - CourseHisStatisticController: a leader's view of the student's lessons of one course over a
 //   period ("yyyy-MM-dd" dates handed down);
@@ -15,7 +16,8 @@
 // reloads with no toast, edit mode kept and nothing picked; failure shows the toast and keeps
 // the picks. Rows load when the screen is built and after a change, never on reappearing. A
 // failed first load shows the toast and goes back; a failed reload after a change only shows
-// the toast: the change is saved, and the screen keeps its rows (nothing picked, editing).
+// the toast: the change is saved, and the screen keeps its rows (nothing picked, editing);
+// where m_leaveOnFailedReload is set, that reload's failure goes back too.
 #include "coursesign/teacher/SignStateToolBar.h"
 #include "foundation/ui/BaseTableViewController.h"
 
@@ -62,10 +64,6 @@ public:
     UILabel* footerLabel() const { return m_footerLabel; }
     UIBarButtonItem* editItem() const { return m_editItem; }
 
-    // "上课时间：" of "MM-dd HH:mm" and "-HH:mm" (the end's date never shown); empty when a time
-    // does not read.
-    static QString formatPeriod(const std::optional<QString>& beginTime, const std::optional<QString>& endTime);
-
     void viewDidLoad() override;
     // "编辑"/"完成".
     void showToolBar();
@@ -83,6 +81,7 @@ protected:
     // Set by the screens when they are made.
     QList<SignStateToolBar::Button> m_buttons = SignStateToolBar::leaderButtons();
     bool m_compactRows = false;   // CourseSignLessonDetailCell (96) instead of CourseSignStdLessonDetailCell (146)
+    bool m_leaveOnFailedReload = false;
 
     // The table header line, or empty text for none (asked when the view loads).
     virtual QString headerText() const { return QString(); }
@@ -90,6 +89,8 @@ protected:
     virtual QString footerText() const { return QString(); }
     // Sends the row request; false when a value is missing and nothing was sent.
     virtual bool loadLessons(Loaded loaded, Failed failed) = 0;
+    // The row's "上课时间：" text: "MM-dd HH:mm-HH:mm", empty when a time does not read.
+    virtual QString periodText(const Lesson& row) const;
 
 private:
     void initViews();

@@ -7,12 +7,8 @@
 //
 //   bool request(Loaded loaded, Failed failed) override
 //   {
-//       QPointer<MyScreen> self(this);
-//       return Tool::leadHisSignGetStdSumWithUserId(curUserId, ..., [self, loaded](const HistoryStdSumList& l) {
-//           if (!self) return;
-//           self->m_rows = l.stdSumList.value_or(QList<HistoryStdSum>());
-//           loaded(rowsOf(self->m_rows, [](const HistoryStdSum& r) { return r.stdName; }));
-//       }, failed);
+//       return Tool::leadHisSignGetStdSumWithUserId(curUserId, ...,
+//           keep(m_records, &HistoryStdSumList::stdSumList, &HistoryStdSum::stdName, loaded), failed);
 //   }
 //
 // The list loads on every appearance under the overlay; a failure shows the toast and keeps
@@ -44,7 +40,7 @@ public:
         QList<Row> out;
         out.reserve(records.size());
         for (const R& r : records) {
-            out << Row{std::optional<QString>(name(r)).value_or(QString()), CourseSignFigures::rateText(r.signRate),
+            out << Row{std::optional<QString>(std::invoke(name, r)).value_or(QString()), CourseSignFigures::rateText(r.signRate),
                        r.shouldSignCnt, r.signCnt, r.leaveCnt, r.lateCnt, r.earlyCnt, r.unSignCnt};
         }
         return out;
@@ -89,6 +85,20 @@ protected:
     virtual bool request(Loaded loaded, Failed failed) = 0;
     // The sub-row of the `entry`-th row was tapped (entry is within the screen's records).
     virtual void openEntry(int entry) = 0;
+    // The reply callback of a request whose records (the list's `records`) this screen keeps in
+    // `store` and shows, each row named by `name` (a member of the record or a function of it);
+    // a reply after the screen is gone is dropped.
+    template <class List, class R, class Name>
+    std::function<void(const List&)> keep(QList<R>& store, std::optional<QList<R>> List::*records, Name name, Loaded loaded)
+    {
+        QPointer<CourseSignReportTreeController> self(this);
+        QList<R>* target = &store;
+        return [self, target, records, name, loaded](const List& list) {
+            if (!self) return;
+            *target = (list.*records).value_or(QList<R>());
+            loaded(rowsOf(*target, name));
+        };
+    }
     // Titles `next` and pushes it on this screen's stack (animated); frees it when the screen
     // is on no stack.
     void pushNext(UIViewController* next, const QString& title);

@@ -14,15 +14,9 @@ AllAcademyCourseSignTodayStatisticController::AllAcademyCourseSignTodayStatistic
 
 bool AllAcademyCourseSignTodayStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllAcademyCourseSignTodayStatisticController> self(this);
     return DrillLead::leadTodaySignGetAcademySumWithUserId(
         curUserId, schoolId, 9,
-        [self, loaded](const AcademySumList& list) {
-            if (!self) return;
-            self->m_academyStatisticArray = list.academySumList.value_or(QList<AcademySum>());
-            loaded(rowsOf(self->m_academyStatisticArray, [](const AcademySum& r) { return r.academyName; }));
-        },
-        failed);
+        keep(m_academyStatisticArray, &AcademySumList::academySumList, &AcademySum::academyName, loaded), failed);
 }
 
 void AllAcademyCourseSignTodayStatisticController::openEntry(int entry)
@@ -44,16 +38,10 @@ AllGradeCourseSignTodayStatisticController::AllGradeCourseSignTodayStatisticCont
 
 bool AllGradeCourseSignTodayStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllGradeCourseSignTodayStatisticController> self(this);
     return DrillLead::leadTodaySignGetGradeSumWithUserId(
         curUserId, academyId, 9,
-        [self, loaded](const GradeSumList& list) {
-            if (!self) return;
-            self->m_gradeStatisticArray = list.gradeSumList.value_or(QList<GradeSum>());
-            loaded(rowsOf(self->m_gradeStatisticArray,
-                          [](const GradeSum& r) { return QStringLiteral("%1级").arg(idText(r.grade)); }));
-        },
-        failed);
+        keep(m_gradeStatisticArray, &GradeSumList::gradeSumList,
+             [](const GradeSum& r) { return QStringLiteral("%1级").arg(idText(r.grade)); }, loaded), failed);
 }
 
 void AllGradeCourseSignTodayStatisticController::openEntry(int entry)
@@ -81,15 +69,9 @@ QString AllMajorCourseSignTodayStatisticController::headerText() const
 
 bool AllMajorCourseSignTodayStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllMajorCourseSignTodayStatisticController> self(this);
     return DrillLead::leadTodaySignGetMajorSumWithUserId(
         curUserId, academyId, gradeId, 9,
-        [self, loaded](const MajorSumList& list) {
-            if (!self) return;
-            self->m_majorStatisticArray = list.majorSumList.value_or(QList<MajorSum>());
-            loaded(rowsOf(self->m_majorStatisticArray, [](const MajorSum& r) { return r.majorName; }));
-        },
-        failed);
+        keep(m_majorStatisticArray, &MajorSumList::majorSumList, &MajorSum::majorName, loaded), failed);
 }
 
 void AllMajorCourseSignTodayStatisticController::openEntry(int entry)
@@ -112,15 +94,9 @@ AllClassCourseSignTodayStatisticController::AllClassCourseSignTodayStatisticCont
 
 bool AllClassCourseSignTodayStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllClassCourseSignTodayStatisticController> self(this);
     return DrillLead::leadTodaySignGetClassSumWithUserId(
         curUserId, majorId, gradeId, 9,
-        [self, loaded](const ClassSumListDTO& list) {
-            if (!self) return;
-            self->m_clazzStatisticArray = list.classSumList.value_or(QList<ClassSum>());
-            loaded(rowsOf(self->m_clazzStatisticArray, [](const ClassSum& r) { return r.className; }));
-        },
-        failed);
+        keep(m_clazzStatisticArray, &ClassSumListDTO::classSumList, &ClassSum::className, loaded), failed);
 }
 
 void AllClassCourseSignTodayStatisticController::openEntry(int entry)
@@ -142,15 +118,10 @@ AllAcademyCourseSignHisStatisticController::AllAcademyCourseSignHisStatisticCont
 
 bool AllAcademyCourseSignHisStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllAcademyCourseSignHisStatisticController> self(this);
     return DrillLead::leadHisSignGetAcademySumWithUserId(
         curUserId, curTermId, beginTime, endTime,
-        [self, loaded](const HistoryAcademySumList& list) {
-            if (!self) return;
-            self->m_academyStatisticArray = list.academySumList.value_or(QList<HistoryAcademySum>());
-            loaded(rowsOf(self->m_academyStatisticArray, [](const HistoryAcademySum& r) { return r.academyName; }));
-        },
-        failed);
+        keep(m_academyStatisticArray, &HistoryAcademySumList::academySumList,
+             &HistoryAcademySum::academyName, loaded), failed);
 }
 
 void AllAcademyCourseSignHisStatisticController::openEntry(int entry)
@@ -175,16 +146,10 @@ AllGradeCourseSignHisStatisticController::AllGradeCourseSignHisStatisticControll
 
 bool AllGradeCourseSignHisStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllGradeCourseSignHisStatisticController> self(this);
     return DrillLead::leadHisSignGetGradeSumWithUserId(
         curUserId, curTermId, academyId, 9, beginTime, endTime,
-        [self, loaded](const HistoryGradeSumList& list) {
-            if (!self) return;
-            self->m_gradeStatisticArray = list.gradeSumList.value_or(QList<HistoryGradeSum>());
-            loaded(rowsOf(self->m_gradeStatisticArray,
-                          [](const HistoryGradeSum& r) { return QStringLiteral("%1级").arg(idText(r.grade)); }));
-        },
-        failed);
+        keep(m_gradeStatisticArray, &HistoryGradeSumList::gradeSumList,
+             [](const HistoryGradeSum& r) { return QStringLiteral("%1级").arg(idText(r.grade)); }, loaded), failed);
 }
 
 void AllGradeCourseSignHisStatisticController::openEntry(int entry)

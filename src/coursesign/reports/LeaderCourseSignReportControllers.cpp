@@ -2,20 +2,8 @@
 
 #include "coursesign/reports/CourseSignLessonListControllers.h"
 #include "coursesign/reports/SignInSearchByLeadServiceTool.h"
-#include "platform/ui/UINavigationController.h"
 
 using Lead = SignInSearchByLeadServiceTool;
-
-namespace {
-// Pushes `next` on the screen's stack (animated).
-void leaderPush(UIViewController* from, UIViewController* next, const QString& title)
-{
-    next->setTitle(title);
-    if (from->navigationController()) from->navigationController()->pushViewController(next, true);
-    else delete next;
-}
-QString leaderNumber(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
-} // namespace
 
 // ---- majors of a grade ----
 
@@ -26,20 +14,14 @@ AllMajorCourseSignHisStatisticController::AllMajorCourseSignHisStatisticControll
 
 QString AllMajorCourseSignHisStatisticController::headerText() const
 {
-    return QStringLiteral("%1年级").arg(leaderNumber(gradeId));
+    return QStringLiteral("%1年级").arg(idText(gradeId));
 }
 
 bool AllMajorCourseSignHisStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllMajorCourseSignHisStatisticController> self(this);
     return Lead::leadHisSignGetMajorSumWithUserId(
         curUserId, curTermId, academyId, 9, beginTime, endTime, gradeId,
-        [self, loaded](const HistoryMajorSumList& list) {
-            if (!self) return;
-            self->m_majorStatisticArray = list.majorSumList.value_or(QList<HistoryMajorSum>());
-            loaded(rowsOf(self->m_majorStatisticArray, [](const HistoryMajorSum& r) { return r.majorName; }));
-        },
-        failed);
+        keep(m_majorStatisticArray, &HistoryMajorSumList::majorSumList, &HistoryMajorSum::majorName, loaded), failed);
 }
 
 void AllMajorCourseSignHisStatisticController::openEntry(int entry)
@@ -54,7 +36,7 @@ void AllMajorCourseSignHisStatisticController::openEntry(int entry)
     next->majorId = row.majorId;
     // The row's own grade, not this screen's.
     next->gradeId = row.grade;
-    leaderPush(this, next, QStringLiteral("%1%2").arg(leaderNumber(row.grade), row.majorName.value_or(QString())));
+    pushNext(next, QStringLiteral("%1%2").arg(idText(row.grade), row.majorName.value_or(QString())));
 }
 
 // ---- classes of a major ----
@@ -66,15 +48,9 @@ AllClassCourseSignHisStatisticController::AllClassCourseSignHisStatisticControll
 
 bool AllClassCourseSignHisStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllClassCourseSignHisStatisticController> self(this);
     return Lead::leadHisSignGetClassSumWithUserId(
         curUserId, curTermId, majorId, 9, beginTime, endTime, gradeId,
-        [self, loaded](const HistoryClassSumList& list) {
-            if (!self) return;
-            self->m_clazzStatisticArray = list.classSumList.value_or(QList<HistoryClassSum>());
-            loaded(rowsOf(self->m_clazzStatisticArray, [](const HistoryClassSum& r) { return r.className; }));
-        },
-        failed);
+        keep(m_clazzStatisticArray, &HistoryClassSumList::classSumList, &HistoryClassSum::className, loaded), failed);
 }
 
 void AllClassCourseSignHisStatisticController::openEntry(int entry)
@@ -87,7 +63,7 @@ void AllClassCourseSignHisStatisticController::openEntry(int entry)
     next->beginTime = beginTime;
     next->endTime = endTime;
     next->classId = row.classId;
-    leaderPush(this, next, row.className.value_or(QString()));
+    pushNext(next, row.className.value_or(QString()));
 }
 
 // ---- students of a class ----
@@ -100,15 +76,9 @@ AllStdCourseSignHisStatisticController::AllStdCourseSignHisStatisticController(Q
 
 bool AllStdCourseSignHisStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllStdCourseSignHisStatisticController> self(this);
     return Lead::leadHisSignGetStdSumWithUserId(
         curUserId, curTermId, classId, 9, beginTime, endTime,
-        [self, loaded](const HistoryStdSumList& list) {
-            if (!self) return;
-            self->m_stdStatisticArray = list.stdSumList.value_or(QList<HistoryStdSum>());
-            loaded(rowsOf(self->m_stdStatisticArray, [](const HistoryStdSum& r) { return r.stdName; }));
-        },
-        failed);
+        keep(m_stdStatisticArray, &HistoryStdSumList::stdSumList, &HistoryStdSum::stdName, loaded), failed);
 }
 
 void AllStdCourseSignHisStatisticController::openEntry(int entry)
@@ -121,7 +91,7 @@ void AllStdCourseSignHisStatisticController::openEntry(int entry)
     next->curTermId = curTermId;
     next->beginTime = beginTime;
     next->endTime = endTime;
-    leaderPush(this, next, row.stdName.value_or(QString()));
+    pushNext(next, row.stdName.value_or(QString()));
 }
 
 // ---- a student's courses ----
@@ -132,15 +102,10 @@ AllCourseHisStatisticController::AllCourseHisStatisticController(QObject* parent
 
 bool AllCourseHisStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllCourseHisStatisticController> self(this);
     return Lead::leadHisSignGetStdCourseSumWithStdId(
         stdId, curTermId, 9, beginTime, endTime,
-        [self, loaded](const HistoryStdCourseSumList& list) {
-            if (!self) return;
-            self->m_courseStatisticArray = list.stdCourseSumList.value_or(QList<HistoryStdCourseSum>());
-            loaded(rowsOf(self->m_courseStatisticArray, [](const HistoryStdCourseSum& r) { return r.courseName; }));
-        },
-        failed);
+        keep(m_courseStatisticArray, &HistoryStdCourseSumList::stdCourseSumList,
+             &HistoryStdCourseSum::courseName, loaded), failed);
 }
 
 void AllCourseHisStatisticController::openEntry(int entry)
@@ -154,7 +119,7 @@ void AllCourseHisStatisticController::openEntry(int entry)
     next->curTermId = curTermId;
     next->beginTime = beginTime;
     next->endTime = endTime;
-    leaderPush(this, next, row.courseName.value_or(QString()));
+    pushNext(next, row.courseName.value_or(QString()));
 }
 
 // ---- today's students of a class ----
@@ -167,15 +132,9 @@ AllStdCourseSignTodayStatisticController::AllStdCourseSignTodayStatisticControll
 
 bool AllStdCourseSignTodayStatisticController::request(Loaded loaded, Failed failed)
 {
-    QPointer<AllStdCourseSignTodayStatisticController> self(this);
     return Lead::leadTodaySignGetStdSumWithUserId(
         curUserId, classId, 9,
-        [self, loaded](const StdSumList& list) {
-            if (!self) return;
-            self->m_stdStatisticArray = list.stdSumList.value_or(QList<StdSum>());
-            loaded(rowsOf(self->m_stdStatisticArray, [](const StdSum& r) { return r.stdName; }));
-        },
-        failed);
+        keep(m_stdStatisticArray, &StdSumList::stdSumList, &StdSum::stdName, loaded), failed);
 }
 
 void AllStdCourseSignTodayStatisticController::openEntry(int entry)
@@ -185,7 +144,7 @@ void AllStdCourseSignTodayStatisticController::openEntry(int entry)
     auto* next = new AllCourseTodayStatisticController;
     next->stdId = row.stdId;
     next->curUserId = curUserId;
-    leaderPush(this, next, row.stdName.value_or(QString()));
+    pushNext(next, row.stdName.value_or(QString()));
 }
 
 #include "moc_LeaderCourseSignReportControllers.cpp"

@@ -8,7 +8,7 @@
 // A number field also takes a text: its number, or 0 when it holds none. Times are texts
 // "yyyy-MM-dd HH:mm:ss". Sign state codes: 0 not signed, 1 signed, 2 late, 3 left early,
 // 4 on leave; handling codes 1 pending, 2 agreed, 3 refused.
-#include "coursesign/resign/TchCourseSignReqDetailDTO.h"
+#include "sign/resign/TchCourseSignReqDetailDTO.h"
 #include "foundation/model/JsonModel.h"
 
 // One of the student's lessons open for a re-sign request.

@@ -5,7 +5,7 @@
 // none) and, handled, the state after handling (the state before when the server names none)
 // and the handling. Loads by reqId; decides with dealStatus 3 or 2 and the user id as dealUserId.
 // Its cells are registered under their class names followed by "Ke".
-#include "coursesign/resign/TchCourseSignReqDetailDTO.h"
+#include "sign/resign/TchCourseSignReqDetailDTO.h"
 #include "sign/resign/AgainSignDetailPageViewController.h"
 
 class TeacherCourseAgainSignDetailPageViewController : public AgainSignDetailPage<TchCourseSignReqDetailDTO> {

@@ -1,6 +1,6 @@
 #include "coursesign/student/StdCourseSignHisDetailController.h"
 
-#include "coursesign/student/CourseSignTimeText.h"
+#include "sign/SignTexts.h"
 #include "coursesign/student/StdHisCourseCells.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "platform/ui/ProgressHUD.h"
@@ -13,12 +13,12 @@ StdCourseSignHisDetailController::StdCourseSignHisDetailController(QObject* pare
 QString StdCourseSignHisDetailController::formatPeriod(const std::optional<QString>& beginTime,
                                                        const std::optional<QString>& endTime)
 {
-    return CourseSignTimeText::lessonLine(beginTime, endTime);
+    return SignTexts::lessonLine(beginTime, endTime);
 }
 
 QString StdCourseSignHisDetailController::formatTime(const std::optional<QString>& time)
 {
-    return CourseSignTimeText::clock(time);
+    return SignTexts::clock(time);
 }
 
 void StdCourseSignHisDetailController::viewDidLoad()

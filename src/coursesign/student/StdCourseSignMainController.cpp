@@ -1,7 +1,7 @@
 #include "coursesign/student/StdCourseSignMainController.h"
 
 #include "coursesign/student/CourseSignResources.h"
-#include "coursesign/student/CourseSignTimeText.h"
+#include "foundation/time/ServerTime.h"
 #include "coursesign/student/LocationViewController.h"
 #include "coursesign/student/StdCourseSignHisSummaryController.h"
 #include "coursesign/student/StdTodayCourseCell.h"
@@ -71,7 +71,7 @@ void StdCourseSignMainController::viewDidLoad()
     m_weekdayLabel = new UILabel(DateUtil::weekdayName(AppClock::today()), m_header);
     m_weekdayLabel->setFont(Palette::font(19));
     m_weekdayLabel->setTextColor(Qt::white);
-    m_dateLabel = new UILabel(AppClock::today().toString(CourseSignTimeText::kDayFormat), m_header);
+    m_dateLabel = new UILabel(AppClock::today().toString(QStringLiteral("yyyy年MM月dd日")), m_header);
     m_dateLabel->setFont(Palette::font(Palette::kFontDetail));
     m_dateLabel->setTextColor(Qt::white);
     m_recordButton = new UIButton(m_header);
@@ -214,12 +214,12 @@ std::optional<StdSignDetailDTO> StdCourseSignMainController::checkValidCourse()
 {
     const QDateTime now = AppClock::now();
     auto holds = [&now](const std::optional<QString>& begin, const std::optional<QString>& end) {
-        const QDateTime b = CourseSignTimeText::read(begin);
-        const QDateTime e = CourseSignTimeText::read(end);
+        const QDateTime b = ServerTime::read(begin);
+        const QDateTime e = ServerTime::read(end);
         return b.isValid() && e.isValid() && b <= now && now <= e;
     };
     auto endText = [](const std::optional<QString>& end) {
-        return CourseSignTimeText::read(end).toString(QStringLiteral("yyyy年MM月dd日 HH:mm"));
+        return ServerTime::read(end).toString(QStringLiteral("yyyy年MM月dd日 HH:mm"));
     };
     for (const StdSignDetailDTO& lesson : std::as_const(m_courseArray)) {
         const QString course = lesson.courseName.value_or(QString());

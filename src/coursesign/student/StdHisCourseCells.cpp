@@ -1,6 +1,6 @@
 #include "coursesign/student/StdHisCourseCells.h"
 
-#include "coursesign/student/CourseSignTimeText.h"
+#include "sign/SignTexts.h"
 #include "sign/StdSignModels.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
@@ -116,10 +116,7 @@ StdHisCourseDetailCell::StdHisCourseDetailCell(UITableViewCellStyle style, const
 
 QColor StdHisCourseDetailCell::statusColor(const std::optional<qint64>& signStatus)
 {
-    const qint64 code = signStatus.value_or(0);
-    if (code == 1) return Palette::theme();
-    if (code == 0) return Palette::alarm();
-    return Palette::textLight();
+    return SignTexts::courseState(signStatus).colour;
 }
 
 void StdHisCourseDetailCell::setLesson(const StdTeamCourseTimesDetailDTO& lesson)
@@ -127,18 +124,9 @@ void StdHisCourseDetailCell::setLesson(const StdTeamCourseTimesDetailDTO& lesson
     sectionLabel->setText(lesson.stdCourseNumName.value_or(QString()));
     signStatusLabel->setText(lesson.signStatusName.value_or(QString()));
     signStatusLabel->setTextColor(statusColor(lesson.signStatus));
-    courseTimeLabel->setText(CourseSignTimeText::lessonLine(lesson.beginTime, lesson.endTime));
-    auto signTime = [](UILabel* l, const std::optional<QString>& time) {
-        if (time) {
-            l->setText(CourseSignTimeText::clock(time));
-            l->setTextColor(Palette::textLight());
-        } else {
-            l->setText(QStringLiteral("未签到"));
-            l->setTextColor(Palette::alarm());
-        }
-    };
-    signTime(beginTimeLabel, lesson.firstSignTime);
-    signTime(endTimeLabel, lesson.lastSignTime);
+    courseTimeLabel->setText(SignTexts::lessonLine(lesson.beginTime, lesson.endTime));
+    SignTexts::showIn(beginTimeLabel, SignTexts::signTime(lesson.firstSignTime));
+    SignTexts::showIn(endTimeLabel, SignTexts::signTime(lesson.lastSignTime));
     layoutSubviews();
 }
 

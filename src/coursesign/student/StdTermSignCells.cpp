@@ -1,8 +1,9 @@
 #include "coursesign/student/StdTermSignCells.h"
 
-#include "coursesign/student/CourseSignTimeText.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
+#include "sign/SignTexts.h"
 
 namespace {
 UILabel* termLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString())
@@ -29,18 +30,6 @@ QWidget* panelView(QWidget* parent, const QColor& colour)
 
 QString termCount(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
 
-// A sign time as "HH:mm" in grey, or "未签到" in red when it was not made.
-void signTimeInto(UILabel* l, const std::optional<QString>& time)
-{
-    if (time) {
-        l->setText(CourseSignTimeText::clock(time));
-        l->setTextColor(Palette::textLight());
-    } else {
-        l->setText(QStringLiteral("未签到"));
-        l->setTextColor(Palette::alarm());
-    }
-}
-
 // Stacks labels from `top` at `left`, `gap` apart, each its natural height.
 int stack(const QList<UILabel*>& labels, int left, int top, int width, int gap)
 {
@@ -58,17 +47,6 @@ void besideOf(UILabel* l, UILabel* left, int gap, int right)
     l->setGeometry(x, left->y(), std::max(0, right - x), left->height());
 }
 } // namespace
-
-SignStateLook signStateLookFor(const std::optional<qint64>& code)
-{
-    switch (code.value_or(0)) {
-    case 0: return {QStringLiteral("未签到"), Palette::alarm()};
-    case 1: return {QStringLiteral("已签到"), Palette::theme()};
-    case 2: return {QStringLiteral("迟到"), Palette::textLight()};
-    case 3: return {QStringLiteral("早退"), Palette::textLight()};
-    default: return {QStringLiteral("请假"), Palette::textLight()};
-    }
-}
 
 // ---- a course of the term ----
 
@@ -140,12 +118,10 @@ void ClassTableViewCell::layoutSubviews()
     if (!backView) return;
     if (myModel) {
         kejLabel->setText(myModel->stdCourseNumName.value_or(QString()));
-        const SignStateLook look = signStateLookFor(myModel->signStatus);
-        kejStateLabel->setText(look.text);
-        kejStateLabel->setTextColor(look.color);
-        keshiLabel->setText(CourseSignTimeText::lessonLine(myModel->beginTime, myModel->endTime));
-        signTimeInto(shangLabel, myModel->firstSignTime);
-        signTimeInto(xiaLabel, myModel->lastSignTime);
+        SignTexts::showIn(kejStateLabel, SignTexts::courseState(myModel->signStatus));
+        keshiLabel->setText(SignTexts::lessonLine(myModel->beginTime, myModel->endTime));
+        SignTexts::showIn(shangLabel, SignTexts::signTime(myModel->firstSignTime));
+        SignTexts::showIn(xiaLabel, SignTexts::signTime(myModel->lastSignTime));
     }
     const int w = contentView()->width();
     backView->setGeometry(0, 0, w, contentView()->height());
@@ -186,12 +162,12 @@ void SignMyTableViewCell::getValueOutOfSignMyTableViewCell()
 
 QString SignMyTableViewCell::getTheBeginAndEndTime() const
 {
-    return QStringLiteral("%1-%2").arg(CourseSignTimeText::clock(beginTimeText), CourseSignTimeText::clock(endTimeText));
+    return SignTexts::period(beginTimeText, endTimeText);
 }
 
 QString SignMyTableViewCell::getNoonTextString() const
 {
-    const QDateTime begin = CourseSignTimeText::read(beginTimeText);
+    const QDateTime begin = ServerTime::read(beginTimeText);
     if (!begin.isValid()) return QString();
     return begin.time().hour() < 12 ? QStringLiteral("上午") : QStringLiteral("下午");
 }
@@ -199,18 +175,12 @@ QString SignMyTableViewCell::getNoonTextString() const
 QString SignMyTableViewCell::getTheSign_stateTextTheCellCourse() const
 {
     const qint64 code = signState.value_or(0);
-    switch (code) {
-    case 0: break;
-    case 1: return QStringLiteral("已签到");
-    case 2: return QStringLiteral("迟到");
-    case 3: return QStringLiteral("早退");
-    case 4: return QStringLiteral("请假");
-    default: return QString();
-    }
-    const QDateTime fb = CourseSignTimeText::read(firstBeginTimeText);
-    const QDateTime fe = CourseSignTimeText::read(firstEndText);
-    const QDateTime lb = CourseSignTimeText::read(lastBeginTimeText);
-    const QDateTime le = CourseSignTimeText::read(lastEndText);
+    if (code >= 1 && code <= 4) return SignTexts::courseState(code).text;
+    if (code != 0) return QString();
+    const QDateTime fb = ServerTime::read(firstBeginTimeText);
+    const QDateTime fe = ServerTime::read(firstEndText);
+    const QDateTime lb = ServerTime::read(lastBeginTimeText);
+    const QDateTime le = ServerTime::read(lastEndText);
     const QDateTime& t = dateOutOf;
     // Windows that cannot be read judge nothing: the given text stands.
     if (!t.isValid() || !fb.isValid() || !fe.isValid() || !lb.isValid() || !le.isValid()) return signStateText;
@@ -262,10 +232,8 @@ TheStuTheCourseHisDetailHisTVCCell::TheStuTheCourseHisDetailHisTVCCell(UITableVi
 
 QString TheStuTheCourseHisDetailHisTVCCell::getTheBeginAndEndTime() const
 {
-    const QDateTime begin = CourseSignTimeText::read(firstTime);
-    return QStringLiteral("%1 %2-%3")
-        .arg(begin.isValid() ? begin.toString(CourseSignTimeText::kDayFormat) : QString(),
-             CourseSignTimeText::clock(firstTime), CourseSignTimeText::clock(endTime));
+    return QStringLiteral("%1 %2").arg(ServerTime::text(firstTime, QStringLiteral("yyyy年MM月dd日")),
+                                       SignTexts::period(firstTime, endTime));
 }
 
 void TheStuTheCourseHisDetailHisTVCCell::setValueOutOfTheCell()
@@ -274,13 +242,11 @@ void TheStuTheCourseHisDetailHisTVCCell::setValueOutOfTheCell()
     QPalette pal = contentView()->palette();
     pal.setColor(QPalette::Window, Palette::panelSeparator());
     contentView()->setPalette(pal);
-    signTimeInto(classBeginTimeState, shangSignTime);
-    signTimeInto(classEndTimeState, xiaSignTime);
+    SignTexts::showIn(classBeginTimeState, SignTexts::signTime(shangSignTime));
+    SignTexts::showIn(classEndTimeState, SignTexts::signTime(xiaSignTime));
     bool ok = false;
     const qint64 code = theClassState ? theClassState->trimmed().toLongLong(&ok) : 0;
-    const SignStateLook look = signStateLookFor(ok ? std::optional<qint64>(code) : std::nullopt);
-    classState->setText(look.text);
-    classState->setTextColor(look.color);
+    SignTexts::showIn(classState, SignTexts::courseState(ok ? std::optional<qint64>(code) : std::nullopt));
     teacherText->setText(teacherName.value_or(QString()));
     shangKeAddText->setText(QStringLiteral("%1 %2").arg(addressName.value_or(QString()), classRoom.value_or(QString())));
     classTimeText->setText(getTheBeginAndEndTime());

@@ -15,14 +15,6 @@
 
 class UILabel;
 
-// A sign state code's text and colour: 0 or none "未签到" red, 1 "已签到" green, 2 "迟到",
-// 3 "早退", 4 and any other "请假" grey.
-struct SignStateLook {
-    QString text;
-    QColor color;
-};
-SignStateLook signStateLookFor(const std::optional<qint64>& code);
-
 class DetailTableViewCell : public UITableViewCell {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "coursesign/student/StdTodayCourseCell.h"
 
 #include "coursesign/student/CourseSignResources.h"
-#include "coursesign/student/CourseSignTimeText.h"
+#include "sign/SignTexts.h"
 #include "sign/StdSignModels.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
@@ -87,8 +87,8 @@ void StdTodayCourseCell::setLesson(const StdSignDetailDTO& lesson)
 {
     m_courseNameLabel->setText(lesson.courseName.value_or(QString()));
     m_tchNameLabel->setText(lesson.tchName.value_or(QString()));
-    m_beginTimeLabel->setText(QStringLiteral("上课时间 %1").arg(CourseSignTimeText::clock(lesson.beginTime)));
-    m_endTimeLabel->setText(QStringLiteral("下课时间 %1").arg(CourseSignTimeText::clock(lesson.endTime)));
+    m_beginTimeLabel->setText(QStringLiteral("上课时间 %1").arg(SignTexts::clock(lesson.beginTime)));
+    m_endTimeLabel->setText(QStringLiteral("下课时间 %1").arg(SignTexts::clock(lesson.endTime)));
     m_firstSignStatus->setText(lesson.firstDealStatusName.value_or(QString()));
     m_lastSignStatus->setText(lesson.lastDealStatusName.value_or(QString()));
     loadStateIcon(m_firstSignFlag, lesson.firstDealStatusUrl);

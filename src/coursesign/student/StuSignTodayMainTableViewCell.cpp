@@ -1,7 +1,7 @@
 #include "coursesign/student/StuSignTodayMainTableViewCell.h"
 
 #include "coursesign/student/CourseSignResources.h"
-#include "coursesign/student/CourseSignTimeText.h"
+#include "sign/SignTexts.h"
 #include "sign/StdSignModels.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
@@ -92,8 +92,8 @@ void StuSignTodayMainTableViewCell::setLesson(const StdSignDetailDTO& lesson)
 {
     courseL->setText(lesson.courseName.value_or(QString()));
     teacherL->setText(lesson.tchName.value_or(QString()));
-    shangTextL->setText(CourseSignTimeText::clock(lesson.beginTime));
-    xiaTextL->setText(CourseSignTimeText::clock(lesson.endTime));
+    shangTextL->setText(SignTexts::clock(lesson.beginTime));
+    xiaTextL->setText(SignTexts::clock(lesson.endTime));
     shangStateL->setText(lesson.firstDealStatusName.value_or(QString()));
     xiaStateL->setText(lesson.lastDealStatusName.value_or(QString()));
     loadOlderRowIcon(shangImgv, lesson.firstDealStatusUrl);

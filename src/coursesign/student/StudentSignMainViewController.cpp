@@ -1,7 +1,7 @@
 #include "coursesign/student/StudentSignMainViewController.h"
 
 #include "coursesign/student/CourseSignResources.h"
-#include "coursesign/student/CourseSignTimeText.h"
+#include "foundation/time/ServerTime.h"
 #include "coursesign/student/DetailTeamTvc.h"
 #include "coursesign/student/LocationViewController.h"
 #include "coursesign/student/StuSignTodayMainTableViewCell.h"
@@ -234,7 +234,7 @@ QList<StdSignDetailDTO> StudentSignMainViewController::getTheAscendingWithAnArra
     const int n = int(lessons.size());
     QList<QDateTime> begins;
     begins.reserve(n);
-    for (const StdSignDetailDTO& lesson : std::as_const(lessons)) begins << CourseSignTimeText::read(lesson.beginTime);
+    for (const StdSignDetailDTO& lesson : std::as_const(lessons)) begins << ServerTime::read(lesson.beginTime);
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
             if (begins.at(j) <= begins.at(i)) {
@@ -250,8 +250,8 @@ void StudentSignMainViewController::getTheSignTypeAndstdPlanId(const QDateTime& 
 {
     if (m_arrTodayAllKe.isEmpty()) return;
     auto inside = [&t](const std::optional<QString>& begin, const std::optional<QString>& end) {
-        const QDateTime b = CourseSignTimeText::read(begin);
-        const QDateTime e = CourseSignTimeText::read(end);
+        const QDateTime b = ServerTime::read(begin);
+        const QDateTime e = ServerTime::read(end);
         return b.isValid() && e.isValid() && b < t && t < e;
     };
     const StdSignDetailDTO* windowLesson = nullptr;
@@ -260,12 +260,12 @@ void StudentSignMainViewController::getTheSignTypeAndstdPlanId(const QDateTime& 
     for (const StdSignDetailDTO& lesson : std::as_const(m_arrTodayAllKe)) {
         if (inside(lesson.firstBeginTime, lesson.firstEndTime)) {
             type = QStringLiteral("1");
-            m_theCurSignEnd = CourseSignTimeText::read(lesson.firstEndTime).toString(kSignEndFormat);
+            m_theCurSignEnd = ServerTime::read(lesson.firstEndTime).toString(kSignEndFormat);
             m_timeReplaceNow = QString::number(userId) + lesson.firstBeginTime.value_or(QString());
             windowLesson = &lesson;
         } else if (inside(lesson.lastBeginTime, lesson.lastEndTime)) {
             type = QStringLiteral("2");
-            m_theCurSignEnd = CourseSignTimeText::read(lesson.lastEndTime).toString(kSignEndFormat);
+            m_theCurSignEnd = ServerTime::read(lesson.lastEndTime).toString(kSignEndFormat);
             m_timeReplaceNow = QString::number(userId) + lesson.lastBeginTime.value_or(QString());
             windowLesson = &lesson;
         }

@@ -1,11 +1,12 @@
 #pragma once
 // The classes of one course range over the term, each with its sign rate; a class opens in
 // place to its six counts, whose tap opens the class's students (TchHisStdSummaryController).
-// Loads on every appearance and keeps the open classes.
-#include "coursesign/teacher/TchSummaryTreeController.h"
+// The reports' expandable list (CourseSignReportTreeController): loads on every appearance and
+// keeps the open classes.
+#include "coursesign/reports/CourseSignReportTreeController.h"
 #include "sign/TchSignModels.h"
 
-class TchHisClassSummaryController : public TchSummaryTreeController {
+class TchHisClassSummaryController : public CourseSignReportTreeController {
     Q_OBJECT
 public:
     explicit TchHisClassSummaryController(QObject* parent = nullptr);
@@ -18,13 +19,8 @@ public:
 
     const QList<TchCourseRangeClassDetail>& statisticArray() const { return m_statisticArray; }
 
-    UITableViewCell* cellForRowAtIndexPath(UIExpandableTableView* tableView, const NSIndexPath& indexPath) override;
-
 protected:
-    int entryCount() const override { return int(m_statisticArray.size()); }
-    double rowHeight() const override { return 60; }
-    void fillCounts(CourseSignWithoutTitleStatisticCell* cell, int entry) const override;
-    void load(const QPointer<ProgressHUD>& hud) override;
+    bool request(Loaded loaded, Failed failed) override;
     void openEntry(int entry) override;
 
 private:

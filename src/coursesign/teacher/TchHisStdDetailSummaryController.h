@@ -1,16 +1,14 @@
 #pragma once
 // One student's lessons of one course range over the term, every state listed, with the batch
-// change of their states: "编辑"/"完成" ticks lessons (held as row numbers in tick order) and
-// slides up the tool bar of four equal buttons. Loads (all states) when the view loads and
-// after each successful change; a failed load, also the reload after a change, shows the toast
-// and goes back to the student list.
+// change of their states: the reports' lesson list (CourseSignLessonListController) with four
+// equal buttons ("签到", "迟到", "早退", "未签到") and the teacher as the acting user. Loads
+// (all states) when the view loads and after each successful change; a failed load, also the
+// reload after a change, shows the toast and goes back to the student list. A lesson's time
+// shows each end that reads ("MM-dd HH:mm" and "HH:mm").
+#include "coursesign/reports/CourseSignLessonListControllers.h"
 #include "sign/TchSignModels.h"
-#include "foundation/ui/BaseTableViewController.h"
 
-class SignStateToolBar;
-class UIBarButtonItem;
-
-class TchHisStdDetailSummaryController : public BaseTableViewController {
+class TchHisStdDetailSummaryController : public CourseSignLessonListController {
     Q_OBJECT
 public:
     explicit TchHisStdDetailSummaryController(QObject* parent = nullptr);
@@ -22,29 +20,16 @@ public:
     qint64 stdId = 0;
     QString classRangeId;
 
-    qint64 curUserId() const { return m_curUserId; }
+    // The records as the server sent them (the rows show them as lessons).
     const QList<TchGetSignStdDetail>& statisticArray() const { return m_statisticArray; }
-    // The ticked rows' numbers, in tick order.
-    QList<int> selectArrayIndex() const;
-    bool isEditing() const;
-    SignStateToolBar* toolView() const { return m_toolView; }
 
+    // Reads the logged-in user (curUserId, the acting user of a change), then builds the list.
     void viewDidLoad() override;
-    void showToolBar();
-    void batchChange(qint64 signStatus);
 
-    int numberOfRowsInSection(UITableView* tableView, int section) override;
-    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    double heightForRowAtIndexPath(UITableView*, const NSIndexPath&) override { return 146; }
-    double heightForHeaderInSection(UITableView*, int) override { return 0.0001; }
-    double heightForFooterInSection(UITableView*, int) override { return 0.0001; }
-    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+protected:
+    bool loadLessons(Loaded loaded, Failed failed) override;
+    QString periodText(const Lesson& row) const override;
 
 private:
-    void initViews();
-
-    qint64 m_curUserId = 0;
     QList<TchGetSignStdDetail> m_statisticArray;
-    SignStateToolBar* m_toolView = nullptr;
-    UIBarButtonItem* m_editItem = nullptr;
 };

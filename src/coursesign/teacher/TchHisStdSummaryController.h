@@ -1,14 +1,15 @@
 #pragma once
 // The students of one class in one course range over the term, each with its sign rate; a
 // student opens in place to the six counts, whose tap opens the student's lessons
-// (TchHisStdDetailSummaryController). Loads on every appearance (all states) and keeps the
-// open students.
-#include "coursesign/teacher/TchSummaryTreeController.h"
+// (TchHisStdDetailSummaryController). The reports' expandable list
+// (CourseSignReportTreeController): loads on every appearance (all states) and keeps the open
+// students.
+#include "coursesign/reports/CourseSignReportTreeController.h"
 #include "sign/TchSignModels.h"
 
 #include <optional>
 
-class TchHisStdSummaryController : public TchSummaryTreeController {
+class TchHisStdSummaryController : public CourseSignReportTreeController {
     Q_OBJECT
 public:
     explicit TchHisStdSummaryController(QObject* parent = nullptr);
@@ -22,14 +23,8 @@ public:
 
     const QList<TchSignInSumByStdSearch>& statisticArray() const { return m_statisticArray; }
 
-    void viewDidLoad() override;
-    UITableViewCell* cellForRowAtIndexPath(UIExpandableTableView* tableView, const NSIndexPath& indexPath) override;
-
 protected:
-    int entryCount() const override { return int(m_statisticArray.size()); }
-    double rowHeight() const override { return 42; }
-    void fillCounts(CourseSignWithoutTitleStatisticCell* cell, int entry) const override;
-    void load(const QPointer<ProgressHUD>& hud) override;
+    bool request(Loaded loaded, Failed failed) override;
     void openEntry(int entry) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
 #include "session/service/WholeUserInfoService.h"
+#include "sign/SignTexts.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -169,7 +170,7 @@ UITableViewCell* TchLessonSignListController::cellForSubRowAtIndexPath(UIExpanda
     cell->stdNameLabel->setText(row.stdName.value_or(QString()));
     cell->statusLabel->setText(row.signStatusName.value_or(QString()));
     cell->locLabel->setText(QStringLiteral("授课地点：%1").arg(row.classroomName.value_or(QString())));
-    cell->timeLabel->setText(QStringLiteral("授课时间：%1").arg(TchSignText::period(row.beginTime, row.endTime)));
+    cell->timeLabel->setText(QStringLiteral("授课时间：%1").arg(SignTexts::period(row.beginTime, row.endTime)));
     const QString signFormat = QStringLiteral("MM月dd日 HH时mm分");
     CourseSignColumnCell::setSignTime(cell->beginTimeLabel, row.firstSignTime, signFormat);
     CourseSignColumnCell::setSignTime(cell->endTimeLabel, row.lastSignTime, signFormat);

@@ -6,17 +6,6 @@
 #include <QDateTime>
 #include <algorithm>
 
-namespace TchSignText {
-QString period(const std::optional<QString>& begin, const std::optional<QString>& end, const QString& beginFormat)
-{
-    const QString server = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QDateTime b = begin ? QDateTime::fromString(*begin, server) : QDateTime();
-    const QDateTime e = end ? QDateTime::fromString(*end, server) : QDateTime();
-    return QStringLiteral("%1-%2").arg(b.isValid() ? b.toString(beginFormat) : QString(),
-                                       e.isValid() ? e.toString(QStringLiteral("HH:mm")) : QString());
-}
-} // namespace TchSignText
-
 namespace {
 // The title and detail lines above a row's counts: 18 from the left, 8 from the top, 5 apart,
 // ending 18 points before the right edge; then the three count lines.

@@ -7,16 +7,8 @@
 //   the expandable table that never enters editing;
 // - TchCourseSignStdDetailCell: one student of a lesson (name, place, time, the two sign times,
 //   the state's name), the rows ticked in editing.
-// And the time texts of those screens.
 #include "coursesign/reports/CourseSignStdLessonDetailCell.h"
 #include "coursesign/reports/CourseSignSummaryCells.h"
-
-namespace TchSignText {
-// "HH:mm-HH:mm" of a lesson's begin and end ("yyyy-MM-dd HH:mm:ss"); `beginFormat` writes the
-// begin ("HH:mm", or "MM-dd HH:mm" on a student's lessons). An unreadable part is empty text.
-QString period(const std::optional<QString>& begin, const std::optional<QString>& end,
-               const QString& beginFormat = QStringLiteral("HH:mm"));
-} // namespace TchSignText
 
 class TchTodayCourseSummaryCell : public UITableViewCell {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "session/service/WholeUserInfoService.h"
+#include "sign/SignTexts.h"
 
 TchTodaySummaryController::TchTodaySummaryController(QObject* parent) : BaseViewController(parent) {}
 
@@ -79,7 +80,7 @@ UITableViewCell* TchTodaySummaryController::cellForRowAtIndexPath(UITableView* t
     const TchCourseSumDetail& row = m_statisticArray.at(indexPath.row);
     cell->courseNameLabel->setText(row.courseName.value_or(QString()));
     cell->timeLabel->setText(QStringLiteral("授课时间：%1 %2")
-                                 .arg(row.weekName.value_or(QString()), TchSignText::period(row.beginTime, row.endTime)));
+                                 .arg(row.weekName.value_or(QString()), SignTexts::period(row.beginTime, row.endTime)));
     cell->classLabel->setText(QStringLiteral("授课范围：%1").arg(row.classRangeName.value_or(QString())));
     cell->counts().set(row.shouldSignCnt, row.signCnt, row.leaveCnt, row.lateCnt, row.earlyCnt, row.unSignCnt);
     cell->layoutSubviews();

@@ -3,12 +3,11 @@
 #include "coursesign/reports/CourseSignSummaryCells.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
+#include "sign/SignTexts.h"
 
 #include <algorithm>
 
 namespace {
-const QString kNibServerTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 QWidget* nibPanel(QWidget* parent)
 {
     auto* panel = new QWidget(parent);
@@ -51,22 +50,7 @@ void layoutNib(QWidget* cell, QWidget* panel, const QList<QList<UILabel*>>& line
         y += h + 8;
     }
 }
-
-QString nibClock(const QString& text)
-{
-    const QDateTime t = QDateTime::fromString(text, kNibServerTime);
-    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
-}
 } // namespace
-
-QString TeacherNibText::getNowTime(const QDate& date)
-{
-    if (!date.isValid()) return QString();
-    // Qt counts Monday 1 .. Sunday 7; the names run from Sunday.
-    static const char* const names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
-    const int day = date.dayOfWeek();
-    return day >= 1 && day <= 7 ? QString::fromUtf8(names[day - 1]) : QString();
-}
 
 // ---- a course range ----
 
@@ -210,8 +194,7 @@ QString TeacherClassSignVCCell::getTheBeginAndEndTime() const
 {
     const QString none = QStringLiteral("Kong");
     if (firstTime == none && endTime == none) return QString();
-    const QDateTime begin = QDateTime::fromString(firstTime, kNibServerTime);
-    return QStringLiteral("%1 %2-%3").arg(TeacherNibText::getNowTime(begin.date()), nibClock(firstTime), nibClock(endTime));
+    return SignTexts::weekdayLine(firstTime, endTime);
 }
 
 void TeacherClassSignVCCell::getValueOutOfTeacherClassSignVCCell()
@@ -268,39 +251,22 @@ void TeacherHisCheckAnStuVCCell::drawLabelAll()
 
 QString TeacherHisCheckAnStuVCCell::getTheBeginAndEndTime() const
 {
-    const QDateTime begin = QDateTime::fromString(firstTime, kNibServerTime);
-    return QStringLiteral("%1 %2 %3-%4")
-        .arg(begin.isValid() ? begin.toString(QStringLiteral("yyyy年MM月dd日")) : QString(),
-             TeacherNibText::getNowTime(begin.date()), nibClock(firstTime), nibClock(endTime));
+    return SignTexts::lessonLine(firstTime, endTime);
 }
 
 QString TeacherHisCheckAnStuVCCell::signStateTheStartOrEndTime(UILabel* label)
 {
     const bool start = label == shangKeStateText;
-    const std::optional<QString>& time = start ? shangSignTime : xiaSignTime;
-    UILabel* target = start ? shangKeStateText : xiaKeStateText;
-    if (time) {
-        target->setTextColor(Palette::textLight());
-        return nibClock(*time);
-    }
-    target->setTextColor(Palette::alarm());
-    return QStringLiteral("未签到");
+    const SignTexts::Look look = SignTexts::signTime(start ? shangSignTime : xiaSignTime);
+    (start ? shangKeStateText : xiaKeStateText)->setTextColor(look.colour);
+    return look.text;
 }
 
 QString TeacherHisCheckAnStuVCCell::getCurriculumStatisticsWith(const QString& state)
 {
-    const int code = state.trimmed().toInt();
-    QString text;
-    QColor colour = Palette::textLight();
-    switch (code) {
-    case 0: text = QStringLiteral("未签到"); colour = Palette::alarm(); break;
-    case 1: text = QStringLiteral("已签到"); colour = Palette::theme(); break;
-    case 2: text = QStringLiteral("迟到"); break;
-    case 3: text = QStringLiteral("早退"); break;
-    default: text = QStringLiteral("请假"); break;
-    }
-    shouKeStateText->setTextColor(colour);
-    return text;
+    const SignTexts::Look look = SignTexts::courseState(state.trimmed().toInt());
+    shouKeStateText->setTextColor(look.colour);
+    return look.text;
 }
 
 void TeacherHisCheckAnStuVCCell::getValueOutOfTeacherHisCheckAnStuVCCell()

@@ -13,11 +13,6 @@
 
 class UILabel;
 
-namespace TeacherNibText {
-// The weekday of a date by the current calendar: "星期日" .. "星期六"; empty for an invalid one.
-QString getNowTime(const QDate& date);
-} // namespace TeacherNibText
-
 // A course range: name, type, classes and the counts (total, present, on leave, late, not signed).
 class TeacherHisTeamCourseListTVCCell : public UITableViewCell {
     Q_OBJECT

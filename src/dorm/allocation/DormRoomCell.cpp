@@ -1,4 +1,5 @@
 #include "dorm/allocation/DormRoomCell.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
@@ -62,8 +63,7 @@ DormFloorCell::DormFloorCell(UITableViewCellStyle style, const QString& reuseIde
     floorLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textDark());
     floorLabel->setTextAlignment(Qt::AlignCenter);
     line = new QWidget(contentView());
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background-color: rgba(155, 155, 155, 102);"));
+    ViewUtil::setBackgroundColor(line, QColor(155, 155, 155, 102));
 }
 
 void DormFloorCell::layoutSubviews()

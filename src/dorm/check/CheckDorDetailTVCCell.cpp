@@ -1,6 +1,6 @@
 #include "dorm/check/CheckDorDetailTVCCell.h"
 
-#include "dorm/check/DormCheckTimes.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
@@ -50,10 +50,10 @@ void CheckDorDetailTVCCell::setRecord(const StdSignDormitoryHisDetail& record)
 {
     m_serialNumTextL->setText(record.rptSignDorId ? QString::number(*record.rptSignDorId) : QString());
     m_originatorPersonTextL->setText(record.staffName.value_or(QString()));
-    m_publishTimeTextL->setText(DormCheckTimes::shown(record.crtTime));
+    m_publishTimeTextL->setText(ServerTime::minute(record.crtTime));
     m_departmentTextL->setText(record.orgName.value_or(QString()));
-    m_beginTextL->setText(DormCheckTimes::shown(record.beginTime));
-    m_endTimeTextL->setText(DormCheckTimes::shown(record.endTime));
+    m_beginTextL->setText(ServerTime::minute(record.beginTime));
+    m_endTimeTextL->setText(ServerTime::minute(record.endTime));
     m_signRangeTextL->setText(record.classRangeName.value_or(QString()));
     setStateStr(record.signStatus);
 }

@@ -1,7 +1,7 @@
 #include "dorm/check/CheckDorDetailTableViewController.h"
 
 #include "dorm/check/CheckDorDetailTVCCell.h"
-#include "dorm/check/DormCheckTimes.h"
+#include "foundation/time/ServerTime.h"
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
@@ -15,7 +15,7 @@ CheckDorDetailTableViewController::CheckDorDetailTableViewController(QObject* pa
 
 QString CheckDorDetailTableViewController::getTheCellOnStringWithStringTime(const std::optional<QString>& time)
 {
-    return DormCheckTimes::shown(time);
+    return ServerTime::minute(time);
 }
 
 void CheckDorDetailTableViewController::viewDidLoad()

@@ -1,6 +1,6 @@
 #include "dorm/check/CheckDorStuMainCell.h"
 
-#include "dorm/check/DormCheckTimes.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/ViewsWithObj.h"
@@ -57,10 +57,10 @@ void CheckDorStuMainCell::setCheck(const StdSignDormitoryDetail& check, int row)
 {
     m_serialNumTextL->setText(check.rptSignDorId ? QString::number(*check.rptSignDorId) : QString());
     m_originatorPersonTextL->setText(check.staffName.value_or(QString()));
-    m_publishTimeTextL->setText(DormCheckTimes::shown(check.crtTime));
+    m_publishTimeTextL->setText(ServerTime::minute(check.crtTime));
     m_departmentTextL->setText(check.orgName.value_or(QString()));
-    m_beginTimeTextL->setText(DormCheckTimes::shown(check.beginTime));
-    m_endTimeTextL->setText(DormCheckTimes::shown(check.endTime));
+    m_beginTimeTextL->setText(ServerTime::minute(check.beginTime));
+    m_endTimeTextL->setText(ServerTime::minute(check.endTime));
     m_signRangeTextL->setText(check.classRangeName.value_or(QString()));
     m_signButton->setExtra(kTagBase + row);
 }

@@ -4,7 +4,7 @@
 // "无", stdId as the number), the check (its window, place, reason or "无"), the sign state when
 // asked and, handled, the state now and the handling. Loads by userId and reqId; decides with
 // erqStatus 3 or 2 and the request's signDorId. Its cells are registered under their class names.
-#include "dorm/check/CounselorSignDorReqDetail.h"
+#include "sign/resign/CounselorSignDorReqDetail.h"
 #include "sign/resign/AgainSignDetailPageViewController.h"
 
 class CounselorDorAgainSignDetailPageViewController : public AgainSignDetailPage<CounselorSignDorReqDetail> {

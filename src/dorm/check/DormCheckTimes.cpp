@@ -1,29 +1,13 @@
 #include "dorm/check/DormCheckTimes.h"
 
+#include "foundation/time/ServerTime.h"
+
 namespace DormCheckTimes {
-
-QDateTime parse(const std::optional<QString>& text)
-{
-    if (!text) {
-        return {};
-    }
-    QDateTime t = QDateTime::fromString(*text, kServerFormat);
-    if (t.isValid()) {
-        t.setTimeSpec(Qt::LocalTime);
-    }
-    return t;
-}
-
-QString shown(const std::optional<QString>& text)
-{
-    const QDateTime t = parse(text);
-    return t.isValid() ? t.toString(kShownFormat) : QString();
-}
 
 bool windowOpen(const std::optional<QString>& beginTime, const std::optional<QString>& endTime, const QDateTime& now)
 {
-    const QDateTime begin = parse(beginTime);
-    const QDateTime end = parse(endTime);
+    const QDateTime begin = ServerTime::read(beginTime);
+    const QDateTime end = ServerTime::read(endTime);
     if (!begin.isValid() || !end.isValid() || !now.isValid()) {
         return false;
     }

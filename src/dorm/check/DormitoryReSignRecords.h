@@ -8,7 +8,7 @@
 // sent for a text as its decimal text. Times are texts "yyyy-MM-dd HH:mm:ss". Sign states of a
 // check: 0 not signed, 1 signed, 2 on leave; handling: 1 pending, 2 agreed, 3 refused (other
 // values read as expired).
-#include "dorm/check/CounselorSignDorReqDetail.h"
+#include "sign/resign/CounselorSignDorReqDetail.h"
 #include "foundation/model/JsonModel.h"
 
 // One of the student's sign entries open for a re-sign request.

@@ -31,6 +31,16 @@ TeacherDormitoryMainViewController::TeacherDormitoryMainViewController(QObject* 
 {
     m_arrayChooseAllOrMine = {kTchListAll, kTchListMine};
     m_queryParaTrans = baseQuery();
+    // The list never ends: past the last page a load-more brings no rows.
+    m_pager = new ListPager<TeacherSignDorRowsDetail>(
+        [this](int page, ListPager<TeacherSignDorRowsDetail>::Ok ok, PagerCore::Fail fail) {
+            DormitoryServiceTool::shareSeverManager().leaderCkeackDormoryGetSignDormitoryListWithPageNo(
+                page, kPageSize, m_queryParaTrans,
+                [ok](const TeacherSignDorList& reply) { ok(reply.rows.value_or(QList<TeacherSignDorRowsDetail>())); },
+                fail);
+            return true;
+        },
+        PagerCore::Rules{int(kPageSize), 1, false}, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
 }
 
 QJsonObject TeacherDormitoryMainViewController::baseQuery() const
@@ -149,7 +159,7 @@ void TeacherDormitoryMainViewController::chooseMode(int row)
     m_timeOrder = false;
     m_queryParaTrans = baseQuery();
     setDropDownShown(false);
-    loadFirstPage();
+    loadNewQuery();
     if (m_chooseTable) m_chooseTable->reloadData();
 }
 
@@ -159,7 +169,7 @@ void TeacherDormitoryMainViewController::clickTimeButtonInOrder()
     if (m_timeOrder) m_queryParaTrans.insert("timeSortType", QStringLiteral("1"));
     else m_queryParaTrans.remove("timeSortType");
     updateStripButtons();
-    loadFirstPage();
+    loadNewQuery();
 }
 
 void TeacherDormitoryMainViewController::clickScreenButton()
@@ -179,7 +189,7 @@ void TeacherDormitoryMainViewController::clickScreenButton()
 void TeacherDormitoryMainViewController::applyFilter(const QJsonObject& query)
 {
     m_queryParaTrans = query;
-    loadFirstPage();
+    loadNewQuery();
 }
 
 void TeacherDormitoryMainViewController::clickPublishButton()
@@ -214,75 +224,49 @@ void TeacherDormitoryMainViewController::openEditor(const TeacherSignDorRowsDeta
     navigationController()->pushViewController(edit, true);
 }
 
+void TeacherDormitoryMainViewController::loadNewQuery()
+{
+    // The rows of the old query stay in view until the new page 1, but are no longer paged on.
+    m_pager->restart();
+    loadFirstPage();
+}
+
 void TeacherDormitoryMainViewController::loadFirstPage()
 {
     if (!isViewLoaded()) return;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryMainViewController> self(this);
-    const quint64 request = ++m_listRequest;
-    DormitoryServiceTool::shareSeverManager().leaderCkeackDormoryGetSignDormitoryListWithPageNo(
-        1, kPageSize, m_queryParaTrans,
-        [self, hud, request](const TeacherSignDorList& page) {
-            if (hud) hud->hideAnimated(true);
-            if (!self || request != self->m_listRequest) return;
-            self->m_pageNoTrans = 1;
-            self->m_arrayData = page.rows.value_or(QList<TeacherSignDorRowsDetail>());
-            if (self->m_arrayData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到数据"), self);
-            if (self->m_tableView) self->m_tableView->reloadData();
-        },
-        [self, hud, request](qint64, const QString& message) {
-            if (!self || request != self->m_listRequest) {
-                if (hud) hud->hideAnimated(true);
-                return;
-            }
-            if (hud) hud->showFailure(message);
-        });
+    m_firstHuds.append(ProgressHUD::showHUDAddedTo(view(), true));
+    m_pager->firstLoad();
 }
 
 void TeacherDormitoryMainViewController::refreshFirstPage()
 {
-    QPointer<TeacherDormitoryMainViewController> self(this);
-    const quint64 request = ++m_listRequest;
-    DormitoryServiceTool::shareSeverManager().leaderCkeackDormoryGetSignDormitoryListWithPageNo(
-        1, kPageSize, m_queryParaTrans,
-        [self, request](const TeacherSignDorList& page) {
-            if (!self || !self->m_tableView) return;
-            self->m_tableView->endRefreshing();
-            if (request != self->m_listRequest) return;
-            self->m_pageNoTrans = 1;
-            self->m_arrayData = page.rows.value_or(QList<TeacherSignDorRowsDetail>());
-            self->m_tableView->reloadData();
-        },
-        [self](qint64, const QString&) {
-            if (self && self->m_tableView) self->m_tableView->endRefreshing();
-        });
+    m_pager->refresh();
 }
 
 void TeacherDormitoryMainViewController::loadMore()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryMainViewController> self(this);
-    const quint64 request = ++m_listRequest;
-    // The page number moves only when the page arrives: a failed page is asked for again.
-    const qint64 pageNo = m_pageNoTrans + 1;
-    DormitoryServiceTool::shareSeverManager().leaderCkeackDormoryGetSignDormitoryListWithPageNo(
-        pageNo, kPageSize, m_queryParaTrans,
-        [self, hud, request, pageNo](const TeacherSignDorList& page) {
-            if (hud) hud->hideAnimated(true);
-            if (!self || !self->m_tableView) return;
-            self->m_tableView->endLoadingMore();
-            if (request != self->m_listRequest) return;
-            self->m_pageNoTrans = pageNo;
-            const QList<TeacherSignDorRowsDetail> rows = page.rows.value_or(QList<TeacherSignDorRowsDetail>());
-            if (!rows.isEmpty()) {
-                self->m_arrayData.append(rows);
-                self->m_tableView->reloadData();
-            }
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-            if (self && self->m_tableView) self->m_tableView->endLoadingMore();
-        });
+    if (m_pager->canLoadMore()) m_moreHud = ProgressHUD::showHUDAddedTo(view(), true);
+    m_pager->loadMore();
+}
+
+void TeacherDormitoryMainViewController::pageEnded(const PagerCore::Outcome& o)
+{
+    QPointer<ProgressHUD> hud;
+    if (o.load == PagerCore::Load::First && !m_firstHuds.isEmpty()) hud = m_firstHuds.takeFirst();
+    if (o.load == PagerCore::Load::More) {
+        hud = m_moreHud;
+        m_moreHud.clear();
+    }
+    if (hud) {
+        if (o.end == PagerCore::End::Failed) hud->showFailure(o.message);
+        else hud->hideAnimated(true);
+    }
+    if (!m_tableView) return;
+    if (o.load == PagerCore::Load::Refresh) m_tableView->endRefreshing();
+    if (o.load == PagerCore::Load::More) m_tableView->endLoadingMore();
+    if (o.end != PagerCore::End::Shown) return;
+    if (o.load == PagerCore::Load::First && o.brought == 0) AlertUtil::alert(QStringLiteral("没有获取到数据"), this);
+    if (o.load != PagerCore::Load::More || o.brought > 0) m_tableView->reloadData();
 }
 
 void TeacherDormitoryMainViewController::choseTerm(UIButton* sender)
@@ -291,8 +275,8 @@ void TeacherDormitoryMainViewController::choseTerm(UIButton* sender)
     QWidget* w = sender;
     while (w && !qobject_cast<UITableViewCell*>(w)) w = w->parentWidget();
     const auto ip = m_tableView->indexPathForCell(qobject_cast<UITableViewCell*>(w));
-    if (!ip || ip->row < 0 || ip->row >= m_arrayData.size()) return;
-    const TeacherSignDorRowsDetail row = m_arrayData.at(ip->row);
+    if (!ip || ip->row < 0 || ip->row >= arrayData().size()) return;
+    const TeacherSignDorRowsDetail row = arrayData().at(ip->row);
     m_rptSignDorIdDele = row.rptSignDorId.value_or(0);
     const int tag = sender->property("tag").toInt();
     if (tag == TeacherDormitoryMinePageTableViewCell::kRevokeTag) revoke(m_rptSignDorIdDele);
@@ -317,7 +301,7 @@ void TeacherDormitoryMainViewController::revoke(qint64 rptSignDorId)
 int TeacherDormitoryMainViewController::numberOfRowsInSection(UITableView* tableView, int)
 {
     if (tableView == m_chooseTable) return int(m_arrayChooseAllOrMine.size());
-    return int(m_arrayData.size());
+    return int(arrayData().size());
 }
 
 UITableViewCell* TeacherDormitoryMainViewController::cellForRowAtIndexPath(UITableView* tableView,
@@ -330,7 +314,7 @@ UITableViewCell* TeacherDormitoryMainViewController::cellForRowAtIndexPath(UITab
         cell->titleTextLabel()->setTextColor((indexPath.row == 1) == m_mine ? Palette::theme() : Palette::textDark());
         return cell;
     }
-    const TeacherSignDorRowsDetail row = m_arrayData.value(indexPath.row);
+    const TeacherSignDorRowsDetail row = arrayData().value(indexPath.row);
     if (!m_mine) {
         auto* cell = tableView->dequeueReusableCell<TeacherDormitoryMainTableViewCell>(
             TeacherDormitoryMainTableViewCell::kIdentifier, indexPath);
@@ -359,10 +343,10 @@ void TeacherDormitoryMainViewController::didSelectRowAtIndexPath(UITableView* ta
         chooseMode(indexPath.row);
         return;
     }
-    if (indexPath.row < 0 || indexPath.row >= m_arrayData.size() || !navigationController()) return;
+    if (indexPath.row < 0 || indexPath.row >= arrayData().size() || !navigationController()) return;
     setDropDownShown(false);
     auto* results = new TeacherDormitoryClassListViewController;
-    results->rptSignDorId = m_arrayData.at(indexPath.row).rptSignDorId.value_or(0);
+    results->rptSignDorId = arrayData().at(indexPath.row).rptSignDorId.value_or(0);
     results->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(results, true);
 }

@@ -12,20 +12,24 @@
 // Page 1 loads under the overlay on every appearance, after a mode choice, a time-order tap, a
 // filter, the publish screen's reload action and a revoke; an empty page 1 says "没有获取到数据".
 // Pull-to-refresh replaces the rows quietly; load-more appends the next page and moves the page
-// number only when that page arrives, so a failed page is asked again. A reply to a list request
-// that a newer one replaced is dropped. A plain screen (it observes nothing).
+// number only when that page arrives, so a failed page is asked again (the shared pager's rules:
+// a load-more waits for page 1, a reply to a replaced request is dropped). Another query (mode,
+// time order, filter) pages nothing until its page 1 has arrived. A plain screen (it observes
+// nothing).
 //
 //   auto* s = new TeacherDormitoryMainViewController;
 //   s->setUserId(userId);  s->setSchoolId(schoolId);  s->setTermId(termId);   // kept, not read
 //   nav->pushViewController(s, true);
 #include "dorm/check/DormitoryCheckRecords.h"
 #include "dorm/check/TeacherDormitoryMainCells.h"
+#include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
 #include <QJsonObject>
 #include <QPointer>
 
+class ProgressHUD;
 class UIButton;
 
 class TeacherDormitoryMainViewController : public UIViewController,
@@ -47,8 +51,8 @@ public:
 
     // What the screen holds now.
     const QJsonObject& queryParaTrans() const { return m_queryParaTrans; }
-    qint64 pageNoTrans() const { return m_pageNoTrans; }
-    const QList<TeacherSignDorRowsDetail>& arrayData() const { return m_arrayData; }
+    qint64 pageNoTrans() const { return m_pager->pageNo(); }
+    const QList<TeacherSignDorRowsDetail>& arrayData() const { return m_pager->rows(); }
     bool isMineMode() const { return m_mine; }
     bool isTimeOrderOn() const { return m_timeOrder; }
     bool isDropDownShown() const;
@@ -89,6 +93,9 @@ public:
     void loadMore();
 
 private:
+    void pageEnded(const PagerCore::Outcome& o);
+    // The query changed: page 1 of the new one under the overlay.
+    void loadNewQuery();
     void revoke(qint64 rptSignDorId);
     void openEditor(const TeacherSignDorRowsDetail& row);
     void setDropDownShown(bool shown);
@@ -99,14 +106,14 @@ private:
     qint64 m_schoolId = 0;
     qint64 m_termId = 0;
     QJsonObject m_queryParaTrans;
-    qint64 m_pageNoTrans = 1;
-    QList<TeacherSignDorRowsDetail> m_arrayData;
+    ListPager<TeacherSignDorRowsDetail>* m_pager = nullptr;
+    // The overlays of the loads under way, oldest first: every first page and load-more ends one.
+    QList<QPointer<ProgressHUD>> m_firstHuds;
+    QPointer<ProgressHUD> m_moreHud;
     QStringList m_arrayChooseAllOrMine;
     bool m_mine = false;
     bool m_timeOrder = false;
     qint64 m_rptSignDorIdDele = 0;
-    // Every list request takes the next number; only the newest one's reply is applied.
-    quint64 m_listRequest = 0;
     QWidget* m_strip = nullptr;
     UIButton* m_allButton = nullptr;
     UIButton* m_timeButton = nullptr;

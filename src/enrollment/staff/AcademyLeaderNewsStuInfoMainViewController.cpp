@@ -1,4 +1,5 @@
 #include "enrollment/staff/AcademyLeaderNewsStuInfoMainViewController.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
 #include "enrollment/staff/OrgCountCells.h"
@@ -152,8 +153,7 @@ QWidget* AcademyLeaderNewsStuInfoMainViewController::makeHeader()
 {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("archiveHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#archiveHeader { background-color: white; }"));
+    ViewUtil::setBackgroundColor(header, Qt::white);
     const int w = std::max(1, view()->width());
     header->resize(w, kHeaderHeight);
 

@@ -1,4 +1,5 @@
 #include "enrollment/staff/AcademyStatisticsPanel.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/OrgCountCells.h"
@@ -15,8 +16,7 @@
 AcademyStatisticsPanel::AcademyStatisticsPanel(Member member, QWidget* parent)
     : QWidget(parent), m_member(std::move(member))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("AcademyStatisticsPanel { background-color: %1; }").arg(Palette::background().name()));
+    ViewUtil::setBackgroundColor(this, Palette::background());
     m_tableView = new UIExpandableTableView(UITableViewStyle::Plain, this);
     m_tableView->setBackgroundColor(Palette::background());
     m_tableView->registerClass<LeaderNewsStuInfoOrangeSecondDetailCell>(LeaderNewsStuInfoOrangeSecondDetailCell::kReuseIdentifier);

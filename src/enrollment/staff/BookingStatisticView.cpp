@@ -1,4 +1,5 @@
 #include "enrollment/staff/BookingStatisticView.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
@@ -130,8 +131,7 @@ BookingChartCell::BookingChartCell(UITableViewCellStyle style, const QString& re
     dateLabel = cardLabel(whiteBkg);
     sumInfoLabel = cardLabel(whiteBkg);
     spliter = new QWidget(whiteBkg);
-    spliter->setAttribute(Qt::WA_StyledBackground);
-    spliter->setStyleSheet(QStringLiteral("background-color: %1;").arg(Palette::theme().name()));
+    ViewUtil::setBackgroundColor(spliter, Palette::theme());
     spliter->show();
     scrollBkgView = new UIScrollView(whiteBkg);
     scrollBkgView->setBackgroundColor(Palette::panel());
@@ -258,8 +258,7 @@ int StationStatisticChartCell::spliterTop(int sumBottom, int legendBottom) const
 
 BookingStatisticView::BookingStatisticView(QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("BookingStatisticView { background-color: %1; }").arg(Palette::background().name()));
+    ViewUtil::setBackgroundColor(this, Palette::background());
 }
 
 BookingStatisticView::~BookingStatisticView() = default;

@@ -1,4 +1,5 @@
 #include "enrollment/staff/EnrollStatisticController.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/staff/BookingStatisticView.h"
 #include "foundation/ui/Palette.h"
@@ -18,15 +19,11 @@ void EnrollStatisticController::viewDidLoad()
     BaseViewController::viewDidLoad();
     if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
     setTitle(QStringLiteral("信息统计"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     m_tabBar = new QWidget(view());
     m_tabBar->setObjectName(QStringLiteral("tabBarBkgView"));
-    m_tabBar->setAttribute(Qt::WA_StyledBackground);
-    m_tabBar->setStyleSheet(QStringLiteral("#tabBarBkgView { background-color: white; }"));
+    ViewUtil::setBackgroundColor(m_tabBar, Qt::white);
     m_tabBar->show();
 
     const auto makeTab = [this](const QString& title, const QColor& colour) {
@@ -43,8 +40,7 @@ void EnrollStatisticController::viewDidLoad()
     m_enrollBtn->addTarget(this, [this] { showEnrollView(); });
 
     m_tabLine = new QWidget(m_tabBar);
-    m_tabLine->setAttribute(Qt::WA_StyledBackground);
-    m_tabLine->setStyleSheet(QStringLiteral("background-color: %1;").arg(Palette::theme().name()));
+    ViewUtil::setBackgroundColor(m_tabLine, Palette::theme());
     m_tabLine->show();
 
     m_stationView = new StationStatisticView(view());

@@ -1,4 +1,5 @@
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "foundation/ui/Palette.h"
 #include <QPainter>
@@ -31,8 +32,7 @@ LeaderNewsStuInfoOrangeDetailCell::LeaderNewsStuInfoOrangeDetailCell(UITableView
     : UITableViewCell(style, id, parent)
 {
     backView = new QWidget(contentView());
-    backView->setAttribute(Qt::WA_StyledBackground);
-    backView->setStyleSheet(QStringLiteral("background-color: white;"));
+    ViewUtil::setBackgroundColor(backView, Qt::white);
     backView->show();
     iconImgv = new UIImageView(orangeMarker(), backView);
     iconImgv->setContentMode(UIViewContentMode::Center);

@@ -1,4 +1,5 @@
 #include "enrollment/staff/RegStatisticsController.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/AcademyStatisticsPanel.h"
@@ -95,8 +96,7 @@ class RegStatisticsHeader : public QWidget {
 public:
     RegStatisticsHeader(const RegStatisticsController::Member& member, QWidget* parent = nullptr) : QWidget(parent)
     {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("RegStatisticsHeader { background-color: white; }"));
+        ViewUtil::setBackgroundColor(this, Qt::white);
         searchBar = new UISearchBar(this);
         searchBar->setPlaceholder(QStringLiteral("搜索"));
         searchBar->setBarTintColor(Palette::groupedBackground());
@@ -190,8 +190,7 @@ void RegStatisticsController::viewDidLoad()
     m_tableView->show();
 
     m_maskView = new QWidget(view());
-    m_maskView->setAttribute(Qt::WA_StyledBackground);
-    m_maskView->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, %1);").arg(Palette::shade().alpha()));
+    ViewUtil::setBackgroundColor(m_maskView, QColor(0, 0, 0, Palette::shade().alpha()));
     m_maskView->hide();
     QPointer<RegStatisticsController> self(this);
     UITapGestureRecognizer::addTo(m_maskView, [self](QWidget*) {

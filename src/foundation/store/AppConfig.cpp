@@ -118,7 +118,11 @@ void AppConfig::loadFile(const QString& path)
                        {"school/name", &AppConfig::setSchoolName}};
     for (const auto& setting : kitSettings) {
         const QString key = QString::fromLatin1(setting.name);
-        if (s.contains(key) && !(this->*setting.set)(s.value(key).toString())) {
+        // An unquoted comma makes the INI reader split the value into a list ("fixed:LAT,LON"):
+        // the text as written is the value.
+        const QVariant value = s.value(key);
+        const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
+        if (s.contains(key) && !(this->*setting.set)(text)) {
             qWarning("config: [%s] is malformed; the default is used", setting.name);
         }
     }
@@ -140,6 +144,13 @@ void AppConfig::applyArguments(const QStringList& arguments)
     const qsizetype chat = arguments.indexOf(QStringLiteral("--chat"));
     if (chat >= 0 && chat + 1 < arguments.size() && !setChatRelayUrl(arguments.at(chat + 1))) {
         qWarning("--chat wants a ws:// or wss:// address; the relay stays %s", qPrintable(chatRelayUrl()));
+    }
+    // The position source as [location] source takes it: a devserver started on other ports
+    // names its feed here ("devserver:127.0.0.1:PORT").
+    const qsizetype location = arguments.indexOf(QStringLiteral("--location"));
+    if (location >= 0 && location + 1 < arguments.size() && !setLocationSource(arguments.at(location + 1))) {
+        qWarning("--location wants a position source such as devserver:127.0.0.1:8868; it stays %s",
+                 qPrintable(locationSource()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "FeaturePendingViewController.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
@@ -17,7 +18,7 @@ void FeaturePendingViewController::viewDidLoad()
     if (title().isEmpty()) {
         setTitle(m_defaultTitle);
     }
-    view()->setStyleSheet(QStringLiteral("background:%1;").arg(Palette::background().name()));
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     m_label = new UILabel(kPendingText, view());
     m_label->setTextAlignment(Qt::AlignCenter);
     m_label->setFont(UIFont::systemFontOfSize(15));

@@ -10,13 +10,38 @@ void PagerCore::end(const Outcome& outcome)
     if (m_ended) m_ended(outcome);
 }
 
+void PagerCore::dropLoadMore()
+{
+    if (m_more == 0) return;
+    m_more = 0;
+    end({Load::More, End::Dropped});
+}
+
+void PagerCore::restart()
+{
+    m_pageOne = 0;   // its reply ends as Dropped when it comes
+    dropLoadMore();
+    m_pageNo = m_rules.firstPage - 1;
+    m_hasMore = false;
+}
+
+void PagerCore::firstPageGiven()
+{
+    restart();
+    m_pageNo = m_rules.firstPage;
+    m_hasMore = true;
+}
+
+bool PagerCore::dragShowsEnd(double offsetY, double frameHeight, double contentHeight, bool strict)
+{
+    const double bottom = offsetY + frameHeight;
+    return strict ? bottom > contentHeight : bottom >= contentHeight;
+}
+
 void PagerCore::pageOne(Load load)
 {
-    if (m_more != 0) {
-        // The first page replaces the rows: the load-more on its way would add to the old ones.
-        m_more = 0;
-        end({Load::More, End::Dropped});
-    }
+    // The first page replaces the rows: the load-more on its way would add to the old ones.
+    dropLoadMore();
     const quint64 number = ++m_sent;
     m_pageOne = number;
     QPointer<PagerCore> self(this);

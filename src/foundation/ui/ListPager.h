@@ -6,12 +6,15 @@
 //                          first page's number
 //   load more              the page after the counter; its rows are appended and the counter
 //                          raised to it
-// The one rule: a load-more waits for the first page (it is refused while a first page is on its
-// way, and a first page asked for while a load-more is on its way replaces it); the counter moves
+// The one rule: a load-more waits for the first page (it is refused until a first page has
+// arrived and while one is on its way, and a first page asked for while a load-more is on its
+// way replaces it); the counter moves
 // only on a successful reply, so a failed load-more asks for the same page again; a reply to a
 // request that a newer one replaced is dropped, and so is a reply after the pager is gone.
 // Where the rules say so, a page shorter than the page size ends the paging until the next first
-// page. Every load ends in exactly one Outcome (a refused load-more too, unless another one is
+// page. A list that now answers another query (a new search, another filter) restarts: what is on
+// its way is dropped and nothing is paged until the new first page arrives. A list whose first
+// page its opener fetched starts from it (firstPageGiven). Every load ends in exactly one Outcome (a refused load-more too, unless another one is
 // still on its way), which is where the screen ends its controls and overlays.
 //
 //   auto* pager = new ListPager<MyRow>(
@@ -52,14 +55,29 @@ public:
     void firstLoad() { pageOne(Load::First); }
     void refresh() { pageOne(Load::Refresh); }
     void loadMore();
+    // The list answers another query: the requests on their way are dropped (a load-more's
+    // control ends now), the counter goes back before the first page and no load-more is sent
+    // until a first page arrives. The rows stay until then (ListPager::clear empties them).
+    void restart();
+    // The first page came with the list (its opener fetched it): the counter stands on it and a
+    // load-more asks for the next one whatever the first page's size.
+    void firstPageGiven();
+
+    // Whether a drag that ended at `offsetY` (the list `frameHeight` high, its content
+    // `contentHeight` high) shows the end of the list: its bottom at or past the content's end,
+    // or only past it where `strict` (an overscroll).
+    static bool dragShowsEnd(double offsetY, double frameHeight, double contentHeight, bool strict = false);
 
     const Rules& rules() const { return m_rules; }
     int pageSize() const { return m_rules.pageSize; }
     // The last page received; firstPage - 1 before the first.
     int pageNo() const { return m_pageNo; }
+    // Off until a first page has arrived.
     bool hasMore() const { return m_hasMore; }
     bool firstPageOnItsWay() const { return m_pageOne != 0; }
     bool loadMoreOnItsWay() const { return m_more != 0; }
+    // Whether loadMore would ask for a page now (a screen shows its overlay only then).
+    bool canLoadMore() const { return m_hasMore && m_pageOne == 0 && m_more == 0; }
 
 protected:
     // Installs the rows of an arrived page (appended, or in place of the rows); gives their count.
@@ -72,12 +90,13 @@ protected:
 
 private:
     void pageOne(Load load);
+    void dropLoadMore();
     void end(const Outcome& outcome);
 
     Rules m_rules;
     Ended m_ended;
     int m_pageNo;
-    bool m_hasMore = true;
+    bool m_hasMore = false;
     quint64 m_sent = 0;      // numbers every request
     quint64 m_pageOne = 0;   // the first-page request on its way, 0 when none
     quint64 m_more = 0;      // the load-more on its way, 0 when none

@@ -28,9 +28,14 @@ UIBarButtonItem* ViewUtil::getBackItemWithTitle(const QString& title, QObject* t
 QWidget* ViewUtil::panel(QWidget* parent, const QColor& color)
 {
     auto* view = new QWidget(parent);
+    setBackgroundColor(view, color);
+    return view;
+}
+
+void ViewUtil::setBackgroundColor(QWidget* view, const QColor& color)
+{
     view->setAutoFillBackground(true);
     setPanelColor(view, color);
-    return view;
 }
 
 void ViewUtil::setPanelColor(QWidget* panel, const QColor& color)

@@ -19,6 +19,11 @@ public:
     // its fill changed later.
     static QWidget* panel(QWidget* parent, const QColor& color);
     static void setPanelColor(QWidget* panel, const QColor& color);
+    // Fills any widget (a plain QWidget or a subclass of it) with `color`. A style-sheet
+    // background is painted only with WA_StyledBackground and only where its selector matches
+    // the widget's class as Qt knows it (a subclass without Q_OBJECT is a plain "QWidget"), and
+    // it passes on to every child: screens set their backgrounds here instead.
+    static void setBackgroundColor(QWidget* view, const QColor& color);
     // The picture at `address` over `placeholder`; an empty address shows the placeholder alone
     // and asks the loader nothing.
     static void setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder);

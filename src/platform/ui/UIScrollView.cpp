@@ -557,9 +557,12 @@ void UIScrollView::updateRefreshViews()
         }
     }
     if (m_footerLabel) {
+        // Waiting at the end of the list the control says nothing: it only fires when the end
+        // comes into view, so a prompt to pull would stand under every last row and in every
+        // empty list.
         m_footerLabel->setText(m_noMoreData    ? QStringLiteral("已经全部加载完毕")
                                : m_loadingMore ? QStringLiteral("正在加载更多的数据...")
-                                               : QStringLiteral("上拉加载更多"));
+                                               : QString());
         m_footerLabel->setGeometry(0, int(m_contentSize.height() + m_inset.bottom - m_offset.y()), width(),
                                    int(kFooterHeight));
         m_footerLabel->setVisible(footerHeight() > 0);

@@ -22,6 +22,8 @@
 // setRefreshHeaderShowsArrowAndTime(true) also an arrow (down, up once the pull passes the
 // threshold, gone while refreshing) and the time the last refresh ended ("最后更新：今天 08:30",
 // "最后更新：无记录" before the first), read from the clock set with setRefreshClock.
+// The load-more footer has no text while it waits; it says "正在加载更多的数据..." while loading
+// and "已经全部加载完毕" after endLoadingMoreWithNoMoreData().
 //
 // Zooming (a picture viewer): the delegate names the view to zoom (a child of contentView());
 // pinch, or Ctrl and the wheel, zoom it between the limits around the finger or pointer.

@@ -1,6 +1,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITableViewPixels.h"
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,18 +11,6 @@
 namespace {
 constexpr int kEditInset = 38;
 constexpr int kMaxMeasurePasses = 4;
-
-// Rows sit on whole pixels. Each edge is rounded on its own, and a row's bottom is the same
-// number as the next row's top, so rows meet edge to edge whatever fractions the heights carry
-// (grouped tables hide headers with 0.00001-point heights): no row covers the separator that
-// the row above draws on its last pixel line, and no gap opens between them.
-int pixelEdge(double y) { return int(std::floor(y + 0.5)); }
-
-QRect pixelRect(int x, double top, int width, double bottom)
-{
-    const int t = pixelEdge(top);
-    return QRect(x, t, width, qMax(0, pixelEdge(bottom) - t));
-}
 
 class EditControl : public QWidget {
 public:
@@ -63,6 +52,8 @@ private:
 };
 
 } // namespace
+
+using namespace UITableViewPixels;
 
 double UITableViewDelegate::heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath&)
 {
@@ -120,7 +111,7 @@ void UITableView::setTableHeaderView(QWidget* view)
     m_tableHeader = view;
     if (view) {
         view->setParent(this);
-        view->show();
+        adoptTableEndView(view);
     }
     m_needsRebuild = true;
     layoutContent();
@@ -133,10 +124,19 @@ void UITableView::setTableFooterView(QWidget* view)
     m_tableFooter = view;
     if (view) {
         view->setParent(this);
-        view->show();
+        adoptTableEndView(view);
     }
     m_needsRebuild = true;
     layoutContent();
+}
+
+void UITableView::adoptTableEndView(QWidget* view)
+{
+    // A view that was never given a size (the empty footer that hides the separators below the
+    // last row) takes the height it asks for, none for a bare widget, not Qt's default size.
+    if (!view->testAttribute(Qt::WA_Resized))
+        view->resize(qMax(1, width()), naturalHeight(view));
+    view->show();
 }
 
 void UITableView::setSeparatorStyle(UITableViewCellSeparatorStyle s)
@@ -185,39 +185,6 @@ int UITableView::numberOfRowsInSection(int section) const
 
 // ---- data -----------------------------------------------------------------------------------
 
-double UITableView::resolvedHeaderHeight(int section, const QString& title)
-{
-    UITableViewDelegate* d = tableDelegate();
-    const double h = d ? d->heightForHeaderInSection(this, section) : UITableViewAutomaticDimension;
-    if (h >= 0)
-        return h;
-    if (!title.isEmpty())
-        return m_style == UITableViewStyle::Grouped ? 38 : 28;
-    if (m_style == UITableViewStyle::Plain && d) {
-        if (QWidget* v = m_headerViews.value(section)) {
-            return v->height() > 0 ? v->height() : v->sizeHint().height();
-        }
-        if (QWidget* v = d->viewForHeaderInSection(this, section)) {
-            v->setParent(this);
-            v->hide();
-            m_headerViews.insert(section, v);
-            return v->height() > 0 ? v->height() : qMax(0, v->sizeHint().height());
-        }
-    }
-    return m_sectionHeaderHeight;
-}
-
-double UITableView::resolvedFooterHeight(int section, const QString& title)
-{
-    UITableViewDelegate* d = tableDelegate();
-    const double h = d ? d->heightForFooterInSection(this, section) : UITableViewAutomaticDimension;
-    if (h >= 0)
-        return h;
-    if (!title.isEmpty())
-        return m_style == UITableViewStyle::Grouped ? 38 : 28;
-    return m_sectionFooterHeight;
-}
-
 double UITableView::contentTopOfSections() const
 {
     return m_tableHeader ? m_tableHeader->height() : 0;
@@ -227,6 +194,16 @@ void UITableView::rebuild()
 {
     m_needsRebuild = false;
     clearSectionViews();
+    // A row's last height (measured, or carried over from an earlier build) stands in for the
+    // estimate: rows above the view keep their places, so a reload or a resize leaves the same
+    // rows under the same offset. Rows are measured again when they come into view.
+    const std::vector<Section> before = std::move(m_sections);
+    const auto knownHeight = [&before](int s, int r) -> std::optional<double> {
+        if (s >= int(before.size()) || r >= before[size_t(s)].rows())
+            return std::nullopt;
+        const Section& old = before[size_t(s)];
+        return old.rowTop[size_t(r) + 1] - old.rowTop[size_t(r)];
+    };
     m_sections.clear();
     UITableViewDataSource* ds = dataSource();
     UITableViewDelegate* d = tableDelegate();
@@ -235,8 +212,8 @@ void UITableView::rebuild()
     for (int s = 0; s < n; ++s) {
         Section& sec = m_sections[s];
         const int rows = qMax(0, ds->numberOfRowsInSection(this, s));
-        sec.headerHeight = resolvedHeaderHeight(s, ds->titleForHeaderInSection(this, s));
-        sec.footerHeight = resolvedFooterHeight(s, ds->titleForFooterInSection(this, s));
+        sec.headerHeight = resolvedSectionViewHeight(s, ds->titleForHeaderInSection(this, s), true);
+        sec.footerHeight = resolvedSectionViewHeight(s, ds->titleForFooterInSection(this, s), false);
         sec.rowTop.resize(size_t(rows) + 1);
         sec.rowTop[0] = 0;
         for (int r = 0; r < rows; ++r) {
@@ -249,7 +226,7 @@ void UITableView::rebuild()
                     sec.measured.assign(size_t(rows), 1);
                 }
                 sec.measured[size_t(r)] = 0;
-                h = m_estimatedRowHeight;
+                h = knownHeight(s, r).value_or(m_estimatedRowHeight);
             }
             sec.rowTop[size_t(r) + 1] = sec.rowTop[size_t(r)] + h;
         }
@@ -396,21 +373,6 @@ void UITableView::recycleAll()
     m_editControls.clear();
 }
 
-void UITableView::clearSectionViews()
-{
-    // Hidden at once: a view waiting for its deletion must not show at its old place.
-    for (QWidget* w : std::as_const(m_headerViews)) {
-        w->hide();
-        w->deleteLater();
-    }
-    for (QWidget* w : std::as_const(m_footerViews)) {
-        w->hide();
-        w->deleteLater();
-    }
-    m_headerViews.clear();
-    m_footerViews.clear();
-}
-
 int UITableView::liveCellCount() const { return int(m_cells.size()) + m_reuse.parkedCount(); }
 
 void UITableView::configureCell(UITableViewCell* cell, const NSIndexPath& ip)
@@ -419,26 +381,6 @@ void UITableView::configureCell(UITableViewCell* cell, const NSIndexPath& ip)
     const bool fullWidth = lastInSection && m_style == UITableViewStyle::Grouped;
     cell->setSeparator(m_separatorStyle != UITableViewCellSeparatorStyle::None, m_separatorColor,
                        fullWidth ? 0 : m_sepLeft, fullWidth ? 0 : m_sepRight);
-}
-
-QWidget* UITableView::makeTitleView(const QString& title, bool header) const
-{
-    auto* w = new QWidget;
-    if (m_style == UITableViewStyle::Plain) {
-        w->setAutoFillBackground(true);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, QColor(0xf7, 0xf7, 0xf7));
-        w->setPalette(pal);
-    }
-    auto* l = new UILabel(title, w);
-    l->setObjectName(QStringLiteral("titleLabel"));
-    l->setFont(UIFont::systemFontOfSize(m_style == UITableViewStyle::Plain ? 15 : 13));
-    l->setTextColor(QColor(0x6d, 0x6d, 0x72));
-    l->setNumberOfLines(0);
-    l->setTextAlignment(Qt::AlignLeft | (header ? Qt::AlignBottom : Qt::AlignTop));
-    l->setContentsMargins(15, header ? 0 : 6, 15, header ? 6 : 0);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return w;
 }
 
 void UITableView::resizeEvent(QResizeEvent* e)
@@ -500,7 +442,12 @@ void UITableView::layoutContent()
                 cell->setSelected(m_selection.contains(ip));
                 configureCell(cell, ip);
                 const double h = sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)];
-                cell->resize(w, int(qMax(1.0, h)));
+                const QSize size(w, int(qMax(1.0, h)));
+                // A reused cell of the same size gets no resize: it lays out its new content here.
+                if (cell->size() == size)
+                    cell->layoutSubviews();
+                else
+                    cell->resize(size);
                 if (d)
                     d->willDisplayCell(this, cell, ip);
             }
@@ -567,88 +514,7 @@ void UITableView::layoutContent()
             ++it;
         }
     }
-    // Section headers and footers in view.
-    const double top = offY, bottom = offY + height();
-    QSet<int> headersWanted, footersWanted;
-    for (int s = 0; s < int(m_sections.size()); ++s) {
-        const Section& sec = m_sections[size_t(s)];
-        if (sec.bottom() <= top)
-            continue;
-        if (sec.top >= bottom)
-            break;
-        if (sec.headerHeight >= 1) {
-            double hy = sec.top;
-            if (m_style == UITableViewStyle::Plain) {
-                // Plain tables keep the current section's header at the top while it scrolls.
-                const double pinned = offY + contentInset().top;
-                hy = qMax(sec.top, qMin(pinned, sec.bottom() - sec.footerHeight - sec.headerHeight));
-            }
-            if (hy < bottom && hy + sec.headerHeight > top) {
-                headersWanted.insert(s);
-                QWidget* v = m_headerViews.value(s);
-                if (!v) {
-                    v = d ? d->viewForHeaderInSection(this, s) : nullptr;
-                    if (!v && ds) {
-                        const QString t = ds->titleForHeaderInSection(this, s);
-                        if (!t.isEmpty())
-                            v = makeTitleView(t, true);
-                    }
-                    if (v) {
-                        v->setParent(this);
-                        m_headerViews.insert(s, v);
-                    }
-                }
-                if (v) {
-                    v->setGeometry(pixelRect(int(-offX), hy - offY, w, hy + sec.headerHeight - offY));
-                    if (auto* l = v->findChild<UILabel*>(QStringLiteral("titleLabel")))
-                        l->setGeometry(v->rect());
-                    v->show();
-                    v->raise();
-                }
-            }
-        }
-        if (sec.footerHeight >= 1) {
-            const double fy = sec.bottom() - sec.footerHeight;
-            if (fy < bottom && sec.bottom() > top) {
-                footersWanted.insert(s);
-                QWidget* v = m_footerViews.value(s);
-                if (!v) {
-                    v = d ? d->viewForFooterInSection(this, s) : nullptr;
-                    if (!v && ds) {
-                        const QString t = ds->titleForFooterInSection(this, s);
-                        if (!t.isEmpty())
-                            v = makeTitleView(t, false);
-                    }
-                    if (v) {
-                        v->setParent(this);
-                        m_footerViews.insert(s, v);
-                    }
-                }
-                if (v) {
-                    v->setGeometry(pixelRect(int(-offX), fy - offY, w, sec.bottom() - offY));
-                    if (auto* l = v->findChild<UILabel*>(QStringLiteral("titleLabel")))
-                        l->setGeometry(v->rect());
-                    v->show();
-                }
-            }
-        }
-    }
-    for (auto it = m_headerViews.begin(); it != m_headerViews.end();) {
-        if (!headersWanted.contains(it.key()) && it.value()->isVisible()) {
-            it.value()->deleteLater();
-            it = m_headerViews.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_footerViews.begin(); it != m_footerViews.end();) {
-        if (!footersWanted.contains(it.key())) {
-            it.value()->deleteLater();
-            it = m_footerViews.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    placeSectionViews();
     // Table header and footer.
     if (m_tableHeader)
         m_tableHeader->setGeometry(int(-offX), int(-offY), w, m_tableHeader->height());
@@ -703,14 +569,6 @@ QRectF UITableView::rectForRowAtIndexPath(const NSIndexPath& ip) const
         return {};
     const double y = sec.rowsTop() + sec.rowTop[size_t(ip.row)];
     return QRectF(0, y, width(), sec.rowTop[size_t(ip.row) + 1] - sec.rowTop[size_t(ip.row)]);
-}
-
-QRectF UITableView::rectForHeaderInSection(int section) const
-{
-    if (section < 0 || section >= int(m_sections.size()))
-        return {};
-    const Section& sec = m_sections[size_t(section)];
-    return QRectF(0, sec.top, width(), sec.headerHeight);
 }
 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrollPosition pos, bool animated)

@@ -20,8 +20,11 @@
 //   };
 // Heights: heightForRowAtIndexPath (default rowHeight(), 44); UITableViewAutomaticDimension
 // measures the cell (UITableViewCell::heightForWidth), estimatedRowHeight() standing in for rows
-// not yet seen. Header/footer heights of UITableViewAutomaticDimension (the default) use the
-// style's standard height, the title's, or the view's size hint.
+// not yet seen; rows measured once keep their height through reloads and resizes until they are
+// measured again in view, so a reload keeps the scroll position (clamped to the new content).
+// Header/footer heights of UITableViewAutomaticDimension (the default) use the style's standard
+// height, the title's, or (plain style) the view's own: the height it was given, else its size
+// hint. Section header and footer views stand above the rows.
 // Header and footer views returned by the delegate belong to the table, which deletes them when
 // they scroll away or on reload: return a new view each time.
 // Editing: setEditing(true) with allowsMultipleSelectionDuringEditing shows a check circle per
@@ -166,7 +169,9 @@ public:
     void setSectionHeaderHeight(double h) { m_sectionHeaderHeight = h; }
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(double h) { m_sectionFooterHeight = h; }
-    void setTableHeaderView(QWidget* view);   // owned; its height is kept
+    // Owned; the height a view was given is kept, and a view never sized gets the height it asks
+    // for (a bare QWidget: none).
+    void setTableHeaderView(QWidget* view);
     QWidget* tableHeaderView() const { return m_tableHeader; }
     void setTableFooterView(QWidget* view);
     QWidget* tableFooterView() const { return m_tableFooter; }
@@ -275,8 +280,13 @@ private:
     void recycleAll();
     void clearSectionViews();
     QWidget* makeTitleView(const QString& title, bool header) const;
-    double resolvedHeaderHeight(int section, const QString& title);
-    double resolvedFooterHeight(int section, const QString& title);
+    // Sections' headers and footers (header true: the header).
+    static int naturalHeight(const QWidget* view);
+    void adoptTableEndView(QWidget* view);
+    QWidget* sectionViewFromDelegate(int section, bool header);
+    double resolvedSectionViewHeight(int section, const QString& title, bool header);
+    void placeSectionView(int section, bool header, double top, double height);
+    void placeSectionViews();
     void configureCell(UITableViewCell* cell, const NSIndexPath& ip);
     void placeEditControls();
     void refreshSectionIndex();

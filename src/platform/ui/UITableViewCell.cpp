@@ -45,6 +45,7 @@ UITableViewCell::UITableViewCell(UITableViewCellStyle style, const QString& reus
     resize(UIMetrics::kScreenWidth, 44);
     m_contentView = new QWidget(this);
     m_contentView->setGeometry(rect());
+    m_contentView->installEventFilter(this);
     m_separator = new QWidget(this);
     m_separator->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_separator->setAutoFillBackground(true);
@@ -278,6 +279,22 @@ void UITableViewCell::paintEvent(QPaintEvent*)
         return;
     }
     p.fillRect(rect(), showSel && !(multiEditing && !m_highlighted) ? m_selectedBackground : m_background);
+}
+
+bool UITableViewCell::event(QEvent* e)
+{
+    // A child whose text (and so its size hint) changed asks its parent for a layout: a reused
+    // cell that gets a new text keeps its size, and only this pass places its labels anew.
+    if (e->type() == QEvent::LayoutRequest && !layout())
+        layoutSubviews();
+    return QWidget::event(e);
+}
+
+bool UITableViewCell::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_contentView && e->type() == QEvent::LayoutRequest && !m_contentView->layout() && !layout())
+        layoutSubviews();
+    return QWidget::eventFilter(watched, e);
 }
 
 void UITableViewCell::resizeEvent(QResizeEvent*)

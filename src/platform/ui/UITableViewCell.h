@@ -72,7 +72,8 @@ public:
     virtual void setHighlighted(bool highlighted, bool animated = false);
     // Called before the table hands the cell out again from its reuse pool.
     virtual void prepareForReuse() {}
-    // Place children here; called on every size change.
+    // Place children here; called on every size change, when a label of the cell (or of its
+    // contentView) changes its text, and by the table each time it hands the cell out for a row.
     virtual void layoutSubviews();
     // Height the cell needs at `width` (used by tables with automatic row heights): the
     // contentView layout's height-for-width, else the built-in labels, at least 44.
@@ -86,6 +87,8 @@ public:
     void cancelTouch() override;
 
 protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;

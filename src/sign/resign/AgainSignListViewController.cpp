@@ -10,7 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "sign/SignQuestionMarks.h"
+#include "sign/SignPictures.h"
 
 namespace {
 const QString kAsEarliest = QStringLiteral("时间最早");
@@ -33,7 +33,7 @@ AgainSignListViewController::AgainSignListViewController(const Look& look, QObje
 void AgainSignListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    SignQuestionPictures::ensureLoaded();
+    SignPictures::ensureLoaded();
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
     view()->setAutoFillBackground(true);
     ViewUtil::setPanelColor(view(), Palette::panel());

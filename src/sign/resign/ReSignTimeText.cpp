@@ -1,5 +1,7 @@
 #include "sign/resign/ReSignTimeText.h"
 
+#include "foundation/time/ServerTime.h"
+
 #include <QStringList>
 
 namespace {
@@ -19,13 +21,6 @@ QString reSignJoined(const QStringList& parts)
 
 namespace ReSignTimeText {
 
-QDateTime read(const std::optional<QString>& text)
-{
-    if (!text || text->isEmpty()) return {};
-    QDateTime t = QDateTime::fromString(*text, kServerFormat);
-    return t.isValid() ? t : QDateTime();
-}
-
 QString dayHalf(const QDateTime& moment, const QLocale& locale)
 {
     if (!moment.isValid()) return {};
@@ -37,16 +32,16 @@ QString dayHalf(const QDateTime& moment, const QLocale& locale)
 
 QString listLine(const std::optional<QString>& begin, const std::optional<QString>& end, const QLocale& locale)
 {
-    const QDateTime b = read(begin);
-    const QDateTime e = read(end);
+    const QDateTime b = ServerTime::read(begin);
+    const QDateTime e = ServerTime::read(end);
     if (!b.isValid() || !e.isValid()) return {};
     return reSignJoined({dayHalf(b, locale), b.toString(kReSignClock) + QLatin1Char('-') + e.toString(kReSignClock)});
 }
 
 QString historyLine(const std::optional<QString>& begin, const std::optional<QString>& end, const QLocale& locale)
 {
-    const QDateTime b = read(begin);
-    const QDateTime e = read(end);
+    const QDateTime b = ServerTime::read(begin);
+    const QDateTime e = ServerTime::read(end);
     if (!b.isValid() || !e.isValid()) return {};
     return reSignJoined({b.toString(kReSignDay), dayHalf(b, locale),
                          b.toString(kReSignClock) + QLatin1Char('-') + e.toString(kReSignClock)});
@@ -54,15 +49,15 @@ QString historyLine(const std::optional<QString>& begin, const std::optional<QSt
 
 QString rowLine(const std::optional<QString>& begin, const std::optional<QString>& end)
 {
-    const QDateTime b = read(begin);
-    const QDateTime e = read(end);
+    const QDateTime b = ServerTime::read(begin);
+    const QDateTime e = ServerTime::read(end);
     if (!b.isValid() || !e.isValid()) return {};
     return reSignJoined({b.toString(kReSignDay), b.toString(kReSignClock) + QLatin1Char('-') + e.toString(kReSignClock)});
 }
 
 QString moment(const std::optional<QString>& time, const QLocale& locale)
 {
-    const QDateTime t = read(time);
+    const QDateTime t = ServerTime::read(time);
     if (!t.isValid()) return {};
     return reSignJoined({t.toString(kReSignDay), dayHalf(t, locale), t.toString(kReSignClock)});
 }

@@ -11,17 +11,14 @@
 // The day-half marker comes from the device locale's AM/PM text: "AM" or "上午" gives "上午",
 // "PM" or "下午" gives "下午", any other text gives nothing (the marker and its space drop out).
 // A text that is missing, empty or not in the server's format gives "" for the whole shape,
-// never a made-up time or a placeholder; the end shows only its clock, never its date.
+// never a made-up time or a placeholder (the texts read as foundation/time/ServerTime.h reads
+// them); the end shows only its clock, never its date.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <optional>
 
 namespace ReSignTimeText {
-inline const QString kServerFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-// The moment of a server text in the device's zone; invalid when missing or unreadable.
-QDateTime read(const std::optional<QString>& text);
 // "上午", "下午" or "" for the moment, by the locale's AM/PM text.
 QString dayHalf(const QDateTime& moment, const QLocale& locale = QLocale());
 

@@ -246,6 +246,37 @@ private slots:
         // The server's own setting is another one.
         QCOMPARE(AppConfig::instance().baseUrl(), AppConfig::defaultBaseUrl());
     }
+
+    // The position source: "devserver" unless the file or "--location" names another (the
+    // command line wins); a value the source grammar refuses leaves the one before and says so.
+    void locationSetting_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("warned");
+        const QByteArray fixed("[location]\nsource=fixed:28.2,112.9\n");
+        QTest::newRow("not set") << QByteArray() << QStringList() << "devserver" << false;
+        QTest::newRow("file") << fixed << QStringList() << "fixed:28.2,112.9" << false;
+        QTest::newRow("command line over the file")
+            << fixed << QStringList{"--location", "devserver:127.0.0.1:20468"} << "devserver:127.0.0.1:20468" << false;
+        QTest::newRow("command line: no port")
+            << fixed << QStringList{"--location", "devserver:127.0.0.1"} << "fixed:28.2,112.9" << true;
+        QTest::newRow("command line: tests only")
+            << QByteArray() << QStringList{"--location", "scripted"} << "devserver" << true;
+    }
+    void locationSetting()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, source);
+        QFETCH(bool, warned);
+        if (warned) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("--location")));
+        }
+        applyConfig(file, arguments);
+        QCOMPARE(AppConfig::instance().locationSource(), source);
+    }
 };
 
 SA_TEST_MAIN(TstSettingsStore)

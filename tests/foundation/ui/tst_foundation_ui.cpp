@@ -17,9 +17,11 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
 #include <QAnimationDriver>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 #include <QSignalSpy>
 #include <cmath>
@@ -39,6 +41,20 @@ public:
 
 private:
     qint64 m_now = 0;
+};
+
+// A list of place names in text cells, as the campus search shows them.
+class PlaceList : public QObject, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    QStringList names;
+    int numberOfRowsInSection(UITableView*, int) override { return int(names.size()); }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        auto* cell = tv->dequeueReusableCell<TextContentCell>(QStringLiteral("place"), ip);
+        cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+        cell->contentLabel->setText(names.value(ip.row));
+        return cell;
+    }
 };
 } // namespace
 
@@ -417,6 +433,58 @@ private slots:
         info.setContent(text);
         QCOMPARE(info.suggestHeight, measured + 10);
         QCOMPARE(info.contentLabel->numberOfLines(), 0);
+    }
+
+    // A reused text cell lays out its label for its new text, whether the table hands it out
+    // again on a reload or the screen changes the text of a cell in view.
+    void reusedTextCellFitsItsNewText_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("reload hands the cells out again") << true;
+        QTest::newRow("text changed in view") << false;
+    }
+    void reusedTextCellFitsItsNewText()
+    {
+        QFETCH(bool, reload);
+        UIWindow window;
+        PlaceList list;
+        list.names = {QStringLiteral("实验楼"), QStringLiteral("学生公寓"), QStringLiteral("图书馆")};
+        auto* table = new UITableView(UITableViewStyle::Plain, &window);
+        table->setGeometry(0, 64, 375, 603);
+        table->setDataSource(&list);
+        table->setDelegate(&list);
+        table->registerClass<TextContentCell>(QStringLiteral("place"));
+        window.show();
+        table->reloadData();
+        const QList<UITableViewCell*> before = table->visibleCells();
+        QCOMPARE(before.size(), 3);
+        const QStringList found{QStringLiteral("实验楼北区电子信息实验中心"), QStringLiteral("学生公寓十二号楼东门"),
+                                QStringLiteral("学生公寓十二号楼西门")};
+        if (reload) {
+            list.names = found;
+            table->reloadData();
+            const QList<UITableViewCell*> after = table->visibleCells();   // the same widgets, reused
+            QCOMPARE(QSet<UITableViewCell*>(after.begin(), after.end()), QSet<UITableViewCell*>(before.begin(), before.end()));
+        } else {
+            for (int r = 0; r < 3; ++r)
+                static_cast<TextContentCell*>(before[r])->contentLabel->setText(found[r]);
+        }
+        QCoreApplication::processEvents();
+        const QImage shot = window.grab().toImage();
+        for (int r = 0; r < 3; ++r) {
+            UILabel* label = static_cast<TextContentCell*>(table->visibleCells()[r])->contentLabel;
+            QCOMPARE(label->text(), found[r]);
+            QVERIFY2(label->width() >= label->sizeThatFits(0).width(),
+                     qPrintable(QString("%1: %2 < %3").arg(found[r]).arg(label->width()).arg(label->sizeThatFits(0).width())));
+            // The last character is drawn: the label's right end holds ink.
+            const QRect inWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+            bool ink = false;
+            for (int x = inWindow.right() - 14; x <= inWindow.right() && !ink; ++x)
+                for (int y = inWindow.top(); y <= inWindow.bottom() && !ink; ++y)
+                    ink = shot.pixelColor(x, y).lightness() < 128;
+            QVERIFY2(ink, qPrintable(found[r]));
+        }
+        ScreenDriver(&window).screenshot(reload ? "text_cells_reused_on_reload" : "text_cells_new_text_in_view");
     }
 
     void textCellHeights()

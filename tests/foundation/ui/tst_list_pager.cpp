@@ -39,8 +39,9 @@ struct Harness {
     }
     ~Harness() { delete pager; }
 
-    // F first load, R refresh, M load more; aN / bN answer the oldest / newest request with N
-    // rows; x / y fail the oldest / newest.
+    // F first load, R refresh, M load more, S restart (another query), G a first page given by
+    // the opener; aN / bN answer the oldest / newest request with N rows; x / y fail the oldest /
+    // newest.
     void run(const QString& script)
     {
         for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
@@ -48,6 +49,8 @@ struct Harness {
             if (c == 'F') pager->firstLoad();
             else if (c == 'R') pager->refresh();
             else if (c == 'M') pager->loadMore();
+            else if (c == 'S') pager->restart();
+            else if (c == 'G') pager->firstPageGiven();
             else {
                 QVERIFY2(!pending.isEmpty(), qPrintable(step));
                 const Pending p = (c == 'a' || c == 'x') ? pending.takeFirst() : pending.takeLast();
@@ -122,10 +125,22 @@ private slots:
             << true << "F a10 M a10 R x M" << "1,2,1,3" << "1x10 2x10" << 2 << true << "Fs Ms Rf";
         QTest::newRow("a refresh after page 3 starts again")
             << true << "F a10 M a10 M a10 R a10" << "1,2,3,1" << "1x10" << 1 << true << "Fs Ms Ms Rs";
+        QTest::newRow("a page one row short of full ends the paging")
+            << true << "F a10 M a9 M" << "1,2" << "1x10 2x9" << 2 << false << "Fs Ms Mn";
         QTest::newRow("a short page ends the paging until the next first page")
             << true << "F a3 M R a10 M" << "1,1,2" << "1x10" << 1 << true << "Fs Mn Rs";
         QTest::newRow("a list that never ends keeps asking")
             << false << "F a3 M a0 M" << "1,2,3" << "1x3" << 2 << true << "Fs Ms";
+        QTest::newRow("no load-more before a first page has arrived")
+            << false << "M F x M" << "1" << "" << 0 << false << "Mn Ff Mn";
+        QTest::newRow("another query restarts: its old page is dropped, nothing paged until its first page")
+            << true << "F a10 M S M F b10 a10 M a10" << "1,2,1,2" << "1x10 2x10" << 2 << true << "Fs Md Mn Fs Ms";
+        QTest::newRow("a first page of another query that failed pages nothing of the old one")
+            << true << "F a10 S F x M" << "1,1" << "1x10" << 0 << false << "Fs Ff Mn";
+        QTest::newRow("a first page of the old query after a restart is dropped")
+            << true << "F S F a10 b3" << "1,1" << "1x3" << 1 << false << "Fd Fs";
+        QTest::newRow("a first page given by the opener pages on whatever its size")
+            << true << "G M a3 M" << "2" << "2x3" << 2 << false << "Ms Mn";
     }
     void sequences()
     {
@@ -167,6 +182,30 @@ private slots:
         QVERIFY(h.sent.isEmpty());
         QCOMPARE(h.ends.join(' '), QStringLiteral("Fn Rn Mn"));
         QVERIFY(!h.pager->firstPageOnItsWay());
+    }
+
+    // The end of a list is in view when the bottom of the frame reaches the content's end; a
+    // strict list asks for the next page only past it (an overscroll). A list shorter than its
+    // frame is at its end.
+    void dragShowsEnd_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("content");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("above the end") << 99.0 << 600.0 << false << false;
+        QTest::newRow("at the end") << 100.0 << 600.0 << false << true;
+        QTest::newRow("at the end, strict") << 100.0 << 600.0 << true << false;
+        QTest::newRow("past the end, strict") << 100.5 << 600.0 << true << true;
+        QTest::newRow("shorter than the frame, strict") << 0.0 << 300.0 << true << true;
+    }
+    void dragShowsEnd()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, content);
+        QFETCH(bool, strict);
+        QFETCH(bool, atEnd);
+        QCOMPARE(PagerCore::dragShowsEnd(offset, 500, content, strict), atEnd);
     }
 
     // A reply after the pager is gone is dropped.

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTest>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 class RowCell : public UITableViewCell {
@@ -107,6 +108,63 @@ public:
         titles.clear();
         tv->reloadData();
         return index;
+    }
+};
+
+
+// A plain table whose sections end in a footer view that gives no height of its own (it asks
+// for one through its size hint), filled with one colour.
+class FooterSource : public QObject, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    QList<int> sections{3, 2};
+    QColor footerColour = QColor(0x00, 0xbb, 0x9c);
+    int numberOfSectionsInTableView(UITableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(UITableView*, int s) override { return sections[s]; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        // Each section its own kind of row: a row of the next section is a new widget.
+        auto* cell = tv->dequeueReusableCell<UITableViewCell>(QString("row%1").arg(ip.section), ip);
+        cell->textLabel()->setText(QString("行%1-%2").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    QWidget* viewForFooterInSection(UITableView*, int) override
+    {
+        auto* footer = new QWidget;
+        footer->setAutoFillBackground(true);
+        QPalette pal = footer->palette();
+        pal.setColor(QPalette::Window, footerColour);
+        footer->setPalette(pal);
+        auto* box = new QVBoxLayout(footer);
+        box->setContentsMargins(15, 10, 15, 10);
+        auto* button = new UIButton(QStringLiteral("查找"));
+        button->setFixedHeight(40);
+        box->addWidget(button);
+        return footer;
+    }
+};
+
+// A row whose label is as wide as its text, placed in layoutSubviews only.
+class FitCell : public UITableViewCell {
+public:
+    FitCell(UITableViewCellStyle s, const QString& id) : UITableViewCell(s, id) { name = new UILabel(this); }
+    void layoutSubviews() override
+    {
+        UITableViewCell::layoutSubviews();
+        if (name)
+            name->setGeometry(15, 0, name->sizeThatFits(0).width(), height());
+    }
+    UILabel* name = nullptr;
+};
+
+class FitSource : public QObject, public UITableViewDataSource {
+public:
+    QStringList names;
+    int numberOfRowsInSection(UITableView*, int) override { return int(names.size()); }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        auto* cell = tv->dequeueReusableCell<FitCell>("fit", ip);
+        cell->name->setText(names.value(ip.row));
+        return cell;
     }
 };
 
@@ -330,6 +388,187 @@ private slots:
         f.table->endLoadingMoreWithNoMoreData();
         f.ui.scrollUp(f.table, 150);
         QCOMPARE(loads, 2);
+    }
+
+    // A table end view that nobody sized (a bare widget, with or without a parent) takes the
+    // height it asks for, none for a bare widget: the list ends at its last row.
+    void unsizedTableEndViewsTakeNoRoom_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<bool>("parented");
+        QTest::newRow("footer") << true << false;
+        QTest::newRow("footer made with a parent") << true << true;
+        QTest::newRow("header") << false << false;
+    }
+    void unsizedTableEndViewsTakeNoRoom()
+    {
+        QFETCH(bool, footer);
+        QFETCH(bool, parented);
+        Fixture f;
+        f.source.sections = {20};
+        auto* bare = parented ? new QWidget(&f.window) : new QWidget;
+        if (footer)
+            f.table->setTableFooterView(bare);
+        else
+            f.table->setTableHeaderView(bare);
+        f.table->reloadData();
+        QCOMPARE(f.table->contentSize().height(), 20 * 44.0);
+        QCOMPARE(f.table->rectForRowAtIndexPath({0, 0}).top(), 0.0);
+        // Scrolled as far as it goes, the last row's bottom edge is the table's bottom edge.
+        QCOMPARE(f.table->maxContentOffset().y(), 20 * 44.0 - 603);
+        f.table->setContentOffset(f.table->maxContentOffset());
+        QCOMPARE(f.table->cellForRowAtIndexPath({0, 19})->geometry().bottom() + 1, f.table->height());
+        // A view given its size keeps it.
+        auto* sized = new QWidget;
+        sized->resize(375, 120);
+        f.table->setTableFooterView(sized);
+        QCOMPARE(f.table->contentSize().height(), 20 * 44.0 + 120 + (footer ? 0 : bare->height()));
+    }
+
+    // A section footer view without a height of its own is as high as it asks to be, drawn under
+    // its section's rows and above them in the stacking order, as a header is.
+    void sectionFooterViewsAreSizedDrawnAndRaised()
+    {
+        UIWindow window;
+        FooterSource source;
+        auto* table = new UITableView(UITableViewStyle::Plain, &window);
+        table->setGeometry(0, 64, 375, 603);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        window.show();
+        table->reloadData();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* footer = table->footerViewForSection(0);
+        QVERIFY(footer);
+        QCOMPARE(footer->height(), 60);   // 10 + 40 + 10
+        QCOMPARE(table->rectForRowAtIndexPath({1, 0}).top(), 3 * 44 + 60.0);
+        QCOMPARE(footer->geometry().top(), 3 * 44);
+        const QImage shot = window.grab().toImage();
+        const QPoint inFooter = table->mapTo(&window, QPoint(5, 3 * 44 + 5));
+        QCOMPARE(shot.pixelColor(inFooter), source.footerColour);
+        const QPoint belowRow = table->mapTo(&window, QPoint(5, 3 * 44 - 5));
+        QCOMPARE(shot.pixelColor(belowRow), QColor(Qt::white));
+        ScreenDriver(&window).screenshot("table_section_footer_view");
+        // Rows made after the footer came into view stay under it.
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+        table = new UITableView(UITableViewStyle::Plain, &window);
+        table->setGeometry(0, 64, 375, 100);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        table->show();
+        table->setContentOffset(QPointF(0, 100));
+        footer = table->footerViewForSection(0);
+        QVERIFY(footer && footer->isVisible());
+        table->setContentOffset(QPointF(0, 150));
+        QVERIFY(table->cellForRowAtIndexPath({1, 1}));
+        const QObjectList order = table->children();
+        for (UITableViewCell* cell : table->visibleCells())
+            QVERIFY(order.indexOf(cell) < order.indexOf(footer));
+    }
+
+    // A reload keeps the scroll position, clamped to the new content: rows measured before keep
+    // their places, so the same rows stay under the same offset.
+    void reloadKeepsTheScrollPosition_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("fixed heights") << false << 200;
+        QTest::newRow("automatic heights") << true << 200;
+        QTest::newRow("automatic heights, resized in between") << true << -1;
+        QTest::newRow("content shrinks under the offset") << false << 30;
+    }
+    void reloadKeepsTheScrollPosition()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(int, rowsAfter);
+        Fixture f;
+        f.source.automatic = automatic;
+        f.source.sections = {200};
+        f.table->reloadData();
+        // Scroll as a finger does, so that the rows passed on the way are measured.
+        for (int i = 0; i < 20; ++i)
+            f.ui.scrollUp(f.table, 200);
+        QTest::qWait(50);
+        const double offset = f.table->contentOffset().y();
+        QVERIFY(offset > 1500);
+        const NSIndexPath first = f.table->indexPathsForVisibleRows().first();
+        const double firstTop = f.table->rectForRowAtIndexPath(first).top();
+        if (rowsAfter < 0) {
+            f.table->resize(375, 500);
+            f.table->resize(375, 603);
+        } else {
+            f.source.sections = {rowsAfter};
+        }
+        f.table->reloadData();
+        if (rowsAfter == 30) {
+            QCOMPARE(f.table->contentOffset().y(), 30 * 44.0 - 603);
+            QCOMPARE(f.table->indexPathsForVisibleRows().last(), NSIndexPath::indexPathForRow(29, 0));
+            return;
+        }
+        QCOMPARE(f.table->contentOffset().y(), offset);
+        QCOMPARE(f.table->indexPathsForVisibleRows().first(), first);
+        QCOMPARE(f.table->rectForRowAtIndexPath(first).top(), firstTop);
+    }
+
+    // The load-more control says nothing of its own while it waits at the end of a list or under
+    // an empty one; it speaks only while loading and when all is loaded.
+    void loadMoreFooterHasNoIdleText()
+    {
+        Fixture f;
+        f.source.sections = {20};
+        f.table->reloadData();
+        int loads = 0;
+        f.table->setLoadMoreFooter([&] { ++loads; });
+        const auto footerText = [&] {
+            QStringList shown;
+            for (QLabel* l : f.table->findChildren<QLabel*>())
+                if (l->isVisibleTo(f.table) && !qobject_cast<UILabel*>(l) && !l->text().isEmpty())
+                    shown << l->text();
+            return shown;
+        };
+        f.table->setContentOffset(QPointF(0, 20 * 44 + 44 - 603 - 100));
+        QCOMPARE(footerText(), QStringList());
+        f.ui.scrollUp(f.table, 150);
+        QCOMPARE(loads, 1);
+        QCOMPARE(footerText(), QStringList{QStringLiteral("正在加载更多的数据...")});
+        f.table->endLoadingMore();
+        QCOMPARE(footerText(), QStringList());
+        f.source.sections = {0};
+        f.table->reloadData();
+        QCOMPARE(footerText(), QStringList());
+        f.table->endLoadingMoreWithNoMoreData();
+        f.source.sections = {20};
+        f.table->reloadData();
+        f.table->setContentOffset(f.table->maxContentOffset());
+        QCOMPARE(footerText(), QStringList{QStringLiteral("已经全部加载完毕")});
+    }
+
+    // A cell handed out again for a new text, or given a new text while in view, lays itself out
+    // although its size stays the same.
+    void reusedCellLaysOutItsNewText()
+    {
+        UIWindow window;
+        FitSource source;
+        source.names = {"短", "短二"};
+        auto* table = new UITableView(UITableViewStyle::Plain, &window);
+        table->setGeometry(0, 64, 375, 603);
+        table->setDataSource(&source);
+        window.show();
+        table->reloadData();
+        const QList<UITableViewCell*> before = table->visibleCells();
+        source.names = {"一个长得多的名字", "另一个长得多的名字"};
+        table->reloadData();
+        const QList<UITableViewCell*> after = table->visibleCells();
+        QCOMPARE(QSet<UITableViewCell*>(after.begin(), after.end()), QSet<UITableViewCell*>(before.begin(), before.end()));
+        for (UITableViewCell* c : after) {
+            UILabel* l = static_cast<FitCell*>(c)->name;
+            QCOMPARE(l->width(), l->sizeThatFits(0).width());
+        }
+        UILabel* first = static_cast<FitCell*>(before[0])->name;
+        first->setText("再长一些的名字，放在第一行");
+        QCoreApplication::processEvents();
+        QCOMPARE(first->width(), first->sizeThatFits(0).width());
     }
 
     void tapSelectsAndReuseKeepsSelectionRight()

@@ -1,6 +1,7 @@
 #pragma once
 // Ten row layouts of the counselors' and leaders' sign statistics whose views were laid out in
-// interface files. No screen uses them yet; each is built in code with its named labels and
+// interface files ("nib" cells). No screen uses them (the statistics screens show
+// CourseSignStatisticCell, in CourseSignSummaryCells.h); each is built in code with its named labels and
 // views, colours them when laid out (or drawn) and fills them from the texts an owner sets:
 //
 //   CounselorAnStuTheClassRecCell cell;
@@ -9,8 +10,9 @@
 //   cell.theCurState = "2";                       // "迟到"
 //   cell.getValueOutOfCounselorAnStuTheClassRecCell();
 //
-// State codes: 0 "未签到" (red), 1 "已签到" (green), 2 "迟到", 3 "早退", any other "请假" (grey);
-// a code that is not a number reads 0.
+// State codes as the sign kit words them (SignTexts::courseState): 0 "未签到" (red),
+// 1 "已签到" (green), 2 "迟到", 3 "早退", any other "请假" (grey); a code that is not a number
+// reads 0.
 #include "platform/ui/UITableViewCell.h"
 
 #include <QDateTime>
@@ -20,19 +22,11 @@ class UILabel;
 class UIImageView;
 class UIProgressView;
 
-namespace CourseSignStatisticsText {
-// The state text of a code text and its colour.
-QString stateText(const QString& code);
-QColor stateColor(const QString& code);
-// "HH:mm" of a "yyyy-MM-dd HH:mm:ss" text; empty when the text has another form.
-QString clockOf(const QString& dateTime);
-} // namespace CourseSignStatisticsText
-
 // The base of the ten: the grey content ground and the white back view of "background".
-class CourseSignStatisticsCell : public UITableViewCell {
+class CourseSignNibCell : public UITableViewCell {
     Q_OBJECT
 public:
-    explicit CourseSignStatisticsCell(QWidget* parent = nullptr);
+    explicit CourseSignNibCell(QWidget* parent = nullptr);
     void setSelected(bool selected, bool animated = false) override { UITableViewCell::setSelected(selected, animated); }
 
 protected:
@@ -48,7 +42,7 @@ protected:
 };
 
 // A student's lesson of one course in the history: place, time, start and end signs, state.
-class CounselorHisStuTheCoursetVCCell : public CourseSignStatisticsCell {
+class CounselorHisStuTheCoursetVCCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit CounselorHisStuTheCoursetVCCell(QWidget* parent = nullptr);
@@ -66,7 +60,7 @@ public:
 };
 
 // A student's lesson today: course, teacher, time, place, start and end signs, state.
-class CounselorAnStuTheClassRecCell : public CourseSignStatisticsCell {
+class CounselorAnStuTheClassRecCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit CounselorAnStuTheClassRecCell(QWidget* parent = nullptr);
@@ -86,7 +80,7 @@ public:
 
 // The count rows: a name (person or class, or none) over the due, signed, leave, late and
 // not-signed counts with two bar separators.
-class CourseSignCountRowCell : public CourseSignStatisticsCell {
+class CourseSignCountRowCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit CourseSignCountRowCell(bool named, const char* nameOutlet, QWidget* parent = nullptr);
@@ -129,7 +123,7 @@ public:
     void getValueOutOfHomeCourseStateShowTableViewCell();
 };
 
-class CounselorHistoryClassStuCell : public CourseSignStatisticsCell {
+class CounselorHistoryClassStuCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit CounselorHistoryClassStuCell(QWidget* parent = nullptr);
@@ -142,7 +136,7 @@ public:
     void getValueOutOfCounselorHistoryClassStuCell();
 };
 
-class CounselorHistoryClassStateCell : public CourseSignStatisticsCell {
+class CounselorHistoryClassStateCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit CounselorHistoryClassStateCell(QWidget* parent = nullptr);
@@ -159,7 +153,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-class CounselorHistoryClassListCell : public CourseSignStatisticsCell {
+class CounselorHistoryClassListCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit CounselorHistoryClassListCell(QWidget* parent = nullptr);
@@ -173,7 +167,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-class CounselorAnStuTheClassStateCell : public CourseSignStatisticsCell {
+class CounselorAnStuTheClassStateCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit CounselorAnStuTheClassStateCell(QWidget* parent = nullptr);
@@ -185,7 +179,7 @@ public:
     void getValueTheCellWithOutOfCounselorAnStuTheClassStateCell();
 };
 
-class SchoolLeaderProgressTableViewCell : public CourseSignStatisticsCell {
+class SchoolLeaderProgressTableViewCell : public CourseSignNibCell {
     Q_OBJECT
 public:
     explicit SchoolLeaderProgressTableViewCell(QWidget* parent = nullptr);

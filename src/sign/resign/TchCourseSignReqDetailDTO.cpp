@@ -1,4 +1,4 @@
-#include "coursesign/resign/TchCourseSignReqDetailDTO.h"
+#include "sign/resign/TchCourseSignReqDetailDTO.h"
 #include "foundation/model/JsonNumberOrZero.h"
 
 // Numbers read a text without digits as 0, as every course re-sign record does.

@@ -1,15 +1,16 @@
-#include "coursesign/reports/CourseSignStatisticsCells.h"
+#include "coursesign/reports/CourseSignStatisticsNibCells.h"
 
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressView.h"
+#include "sign/SignTexts.h"
 
 #include <QPainter>
 
 namespace {
-const QString kStatsDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 void statsColour(std::initializer_list<UILabel*> labels, const QColor& colour)
 {
     for (UILabel* l : labels) {
@@ -27,46 +28,22 @@ void statsGround(QWidget* w, const QColor& colour)
 }
 } // namespace
 
-namespace CourseSignStatisticsText {
-
-QString stateText(const QString& code)
+namespace {
+// A code text's state; a code that is not a number reads 0.
+SignTexts::Look stateOf(const QString& code)
 {
-    switch (code.trimmed().toInt()) {   // not a number: 0
-    case 0: return QStringLiteral("未签到");
-    case 1: return QStringLiteral("已签到");
-    case 2: return QStringLiteral("迟到");
-    case 3: return QStringLiteral("早退");
-    default: return QStringLiteral("请假");
-    }
+    return SignTexts::courseState(code.trimmed().toInt());
 }
-
-QColor stateColor(const QString& code)
-{
-    switch (code.trimmed().toInt()) {
-    case 0: return Palette::alarm();
-    case 1: return Palette::theme();
-    default: return Palette::textLight();
-    }
-}
-
-QString clockOf(const QString& dateTime)
-{
-    const QDateTime t = QDateTime::fromString(dateTime, kStatsDateTime);
-    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
-}
-
-} // namespace CourseSignStatisticsText
-
-using namespace CourseSignStatisticsText;
+} // namespace
 
 // ---- the base ----
 
-CourseSignStatisticsCell::CourseSignStatisticsCell(QWidget* parent) : UITableViewCell(UITableViewCellStyle::Default, QString(), parent)
+CourseSignNibCell::CourseSignNibCell(QWidget* parent) : UITableViewCell(UITableViewCellStyle::Default, QString(), parent)
 {
     resize(375, 88);
 }
 
-UILabel* CourseSignStatisticsCell::addLabel(const char* name)
+UILabel* CourseSignNibCell::addLabel(const char* name)
 {
     auto* l = new UILabel(contentView());
     l->setObjectName(QString::fromLatin1(name));
@@ -74,7 +51,7 @@ UILabel* CourseSignStatisticsCell::addLabel(const char* name)
     return l;
 }
 
-QWidget* CourseSignStatisticsCell::addView(const char* name)
+QWidget* CourseSignNibCell::addView(const char* name)
 {
     auto* v = new QWidget(contentView());
     v->setObjectName(QString::fromLatin1(name));
@@ -82,20 +59,20 @@ QWidget* CourseSignStatisticsCell::addView(const char* name)
     return v;
 }
 
-UIImageView* CourseSignStatisticsCell::addImage(const char* name)
+UIImageView* CourseSignNibCell::addImage(const char* name)
 {
     auto* v = new UIImageView(contentView());
     v->setObjectName(QString::fromLatin1(name));
     return v;
 }
 
-void CourseSignStatisticsCell::paintBackground(QWidget* back)
+void CourseSignNibCell::paintBackground(QWidget* back)
 {
     statsGround(contentView(), Palette::panelSeparator());
     statsGround(back, Qt::white);
 }
 
-void CourseSignStatisticsCell::stack(QWidget* back, const QList<QWidget*>& views)
+void CourseSignNibCell::stack(QWidget* back, const QList<QWidget*>& views)
 {
     if (back) back->setGeometry(contentView()->rect().adjusted(0, 0, 0, -6));
     int x = 12, y = 6;
@@ -113,21 +90,15 @@ void CourseSignStatisticsCell::stack(QWidget* back, const QList<QWidget*>& views
     }
 }
 
-void CourseSignStatisticsCell::showSignTime(UILabel* label, const QString& signTime)
+void CourseSignNibCell::showSignTime(UILabel* label, const QString& signTime)
 {
-    if (!label) return;
-    if (!signTime.isEmpty()) {
-        label->setTextColor(Palette::textLight());
-        label->setText(clockOf(signTime));
-    } else {
-        label->setTextColor(Palette::alarm());
-        label->setText(QStringLiteral("未签到"));
-    }
+    // An empty time is a sign not made.
+    if (label) SignTexts::showIn(label, SignTexts::signTime(signTime.isEmpty() ? std::nullopt : std::optional<QString>(signTime)));
 }
 
 // ---- a lesson of one course (history) ----
 
-CounselorHisStuTheCoursetVCCell::CounselorHisStuTheCoursetVCCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+CounselorHisStuTheCoursetVCCell::CounselorHisStuTheCoursetVCCell(QWidget* parent) : CourseSignNibCell(parent)
 {
     backView = addView("backView");
     shangKeAddress = addLabel("shangKeAddress");
@@ -147,7 +118,7 @@ CounselorHisStuTheCoursetVCCell::CounselorHisStuTheCoursetVCCell(QWidget* parent
 
 void CounselorHisStuTheCoursetVCCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     stack(backView, {shangKeAddress, shangKeAddText, classTime, classTimeText, classBeginTime, classBeginTimeState,
                      classEndTime, classEndTimeState, classState});
     statsColour({shangKeAddress, shangKeAddText, classTime, classTimeText, classBeginTime, classEndTime}, Palette::textLight());
@@ -155,8 +126,8 @@ void CounselorHisStuTheCoursetVCCell::layoutSubviews()
 
 QString CounselorHisStuTheCoursetVCCell::getCurriculumStatisticsWith(const QString& code)
 {
-    if (classState) classState->setTextColor(stateColor(code));
-    return stateText(code);
+    if (classState) classState->setTextColor(stateOf(code).colour);
+    return stateOf(code).text;
 }
 
 void CounselorHisStuTheCoursetVCCell::signStateTheStartOrEndTime(UILabel* label, const QString& signTime)
@@ -166,12 +137,8 @@ void CounselorHisStuTheCoursetVCCell::signStateTheStartOrEndTime(UILabel* label,
 
 QString CounselorHisStuTheCoursetVCCell::getTheBeginAndEndTime() const
 {
-    const QDateTime begin = QDateTime::fromString(firstTime, kStatsDateTime);
-    const QDateTime end = QDateTime::fromString(endTime, kStatsDateTime);
-    return QStringLiteral("%1 %2-%3")
-        .arg(begin.isValid() ? begin.toString(QStringLiteral("yyyy年MM月dd日")) : QString(),
-             begin.isValid() ? begin.toString(QStringLiteral("HH:mm")) : QString(),
-             end.isValid() ? end.toString(QStringLiteral("HH:mm")) : QString());
+    return QStringLiteral("%1 %2").arg(ServerTime::text(firstTime, QStringLiteral("yyyy年MM月dd日")),
+                                       SignTexts::period(firstTime, endTime));
 }
 
 QString CounselorHisStuTheCoursetVCCell::getNowTime(const QDate& date) const { return DateUtil::weekdayName(date); }
@@ -189,7 +156,7 @@ void CounselorHisStuTheCoursetVCCell::getValueOutOfCounselorHisStuTheCoursetVCCe
 
 // ---- a lesson of today ----
 
-CounselorAnStuTheClassRecCell::CounselorAnStuTheClassRecCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+CounselorAnStuTheClassRecCell::CounselorAnStuTheClassRecCell(QWidget* parent) : CourseSignNibCell(parent)
 {
     backView = addView("backView");
     kejLabel = addLabel("kejLabel");
@@ -213,7 +180,7 @@ CounselorAnStuTheClassRecCell::CounselorAnStuTheClassRecCell(QWidget* parent) : 
 
 void CounselorAnStuTheClassRecCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     stack(backView, {kejLabel, theCellState, keteacher, keteacherText, keshiLabel, keshiText, keAddress, keAdressText,
                      shangLabel, shangTitleL, xiaLabel, xiaTitleL});
     statsColour({kejLabel}, Palette::textDark());
@@ -223,8 +190,8 @@ void CounselorAnStuTheClassRecCell::layoutSubviews()
 
 QString CounselorAnStuTheClassRecCell::getCurriculumStatisticsWith(const QString& code)
 {
-    if (theCellState) theCellState->setTextColor(stateColor(code));
-    return stateText(code);
+    if (theCellState) theCellState->setTextColor(stateOf(code).colour);
+    return stateOf(code).text;
 }
 
 void CounselorAnStuTheClassRecCell::signStateTheStartOrEndTime(UILabel* label, const QString& signTime)
@@ -234,7 +201,7 @@ void CounselorAnStuTheClassRecCell::signStateTheStartOrEndTime(UILabel* label, c
 
 QString CounselorAnStuTheClassRecCell::getTheBeginAndEndTime() const
 {
-    return QStringLiteral("%1-%2").arg(clockOf(firstTime), clockOf(endTime));
+    return SignTexts::period(firstTime, endTime);
 }
 
 QString CounselorAnStuTheClassRecCell::getNowTime(const QDate& date) const { return DateUtil::weekdayName(date); }
@@ -255,7 +222,7 @@ void CounselorAnStuTheClassRecCell::getValueOutOfCounselorAnStuTheClassRecCell()
 // ---- the count rows ----
 
 CourseSignCountRowCell::CourseSignCountRowCell(bool named, const char* nameOutlet, QWidget* parent)
-    : CourseSignStatisticsCell(parent)
+    : CourseSignNibCell(parent)
 {
     backView = addView("backView");
     if (named) m_name = addLabel(nameOutlet);
@@ -272,7 +239,7 @@ CourseSignCountRowCell::CourseSignCountRowCell(bool named, const char* nameOutle
 
 void CourseSignCountRowCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     stack(backView, {m_name, totalPerson, nowPerson, shuLine, qingJiaPerson, latePerson, shuErLine, notSignPerson});
     drawLabelAll();
 }
@@ -325,7 +292,7 @@ void HomeCourseStateShowTableViewCell::getValueOutOfHomeCourseStateShowTableView
 
 // ---- history rows ----
 
-CounselorHistoryClassStuCell::CounselorHistoryClassStuCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+CounselorHistoryClassStuCell::CounselorHistoryClassStuCell(QWidget* parent) : CourseSignNibCell(parent)
 {
     signStuText = addLabel("signStuText");
     theStatePerson = addLabel("theStatePerson");
@@ -335,7 +302,7 @@ CounselorHistoryClassStuCell::CounselorHistoryClassStuCell(QWidget* parent) : Co
 
 void CounselorHistoryClassStuCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     stack(backView, {signStuText, theStatePerson, jiantou_tuimgv});
     setTeamLabelFormat();
 }
@@ -356,7 +323,7 @@ void CounselorHistoryClassStuCell::getValueOutOfCounselorHistoryClassStuCell()
     if (theStatePerson) theStatePerson->setText(perBaiFenText);
 }
 
-CounselorHistoryClassStateCell::CounselorHistoryClassStateCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+CounselorHistoryClassStateCell::CounselorHistoryClassStateCell(QWidget* parent) : CourseSignNibCell(parent)
 {
     signStateText = addLabel("signStateText");
     theStatePerson = addLabel("theStatePerson");
@@ -366,7 +333,7 @@ CounselorHistoryClassStateCell::CounselorHistoryClassStateCell(QWidget* parent) 
 
 void CounselorHistoryClassStateCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     stack(cellBackView, {signStateText, theStatePerson, jiantou_tuimgv});
 }
 
@@ -387,11 +354,11 @@ void CounselorHistoryClassStateCell::drawRect()
 
 void CounselorHistoryClassStateCell::paintEvent(QPaintEvent* e)
 {
-    CourseSignStatisticsCell::paintEvent(e);
+    CourseSignNibCell::paintEvent(e);
     drawRect();
 }
 
-CounselorHistoryClassListCell::CounselorHistoryClassListCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+CounselorHistoryClassListCell::CounselorHistoryClassListCell(QWidget* parent) : CourseSignNibCell(parent)
 {
     backView = addView("backView");
     classNameL = addLabel("classNameL");
@@ -401,7 +368,7 @@ CounselorHistoryClassListCell::CounselorHistoryClassListCell(QWidget* parent) : 
 
 void CounselorHistoryClassListCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     stack(backView, {classNameL, theSignPerStu, theDetailImgv});
 }
 
@@ -414,13 +381,13 @@ void CounselorHistoryClassListCell::drawRect()
 
 void CounselorHistoryClassListCell::paintEvent(QPaintEvent* e)
 {
-    CourseSignStatisticsCell::paintEvent(e);
+    CourseSignNibCell::paintEvent(e);
     drawRect();
 }
 
 // ---- a state row ----
 
-CounselorAnStuTheClassStateCell::CounselorAnStuTheClassStateCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+CounselorAnStuTheClassStateCell::CounselorAnStuTheClassStateCell(QWidget* parent) : CourseSignNibCell(parent)
 {
     backView = addView("backView");
     stateLabel = addLabel("stateLabel");
@@ -429,7 +396,7 @@ CounselorAnStuTheClassStateCell::CounselorAnStuTheClassStateCell(QWidget* parent
 
 void CounselorAnStuTheClassStateCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     stack(backView, {imgvStateTu, stateLabel});
 }
 
@@ -449,7 +416,7 @@ void CounselorAnStuTheClassStateCell::getValueTheCellWithOutOfCounselorAnStuTheC
 
 // ---- the school's progress row ----
 
-SchoolLeaderProgressTableViewCell::SchoolLeaderProgressTableViewCell(QWidget* parent) : CourseSignStatisticsCell(parent)
+SchoolLeaderProgressTableViewCell::SchoolLeaderProgressTableViewCell(QWidget* parent) : CourseSignNibCell(parent)
 {
     backView = addView("backView");
     signStateText = addLabel("signStateText");
@@ -460,7 +427,7 @@ SchoolLeaderProgressTableViewCell::SchoolLeaderProgressTableViewCell(QWidget* pa
 
 void SchoolLeaderProgressTableViewCell::layoutSubviews()
 {
-    CourseSignStatisticsCell::layoutSubviews();
+    CourseSignNibCell::layoutSubviews();
     if (backView) backView->setGeometry(contentView()->rect());
     const int h = contentView()->height();
     if (signStateText) signStateText->setGeometry(18, 0, 60, h);
@@ -480,7 +447,7 @@ void SchoolLeaderProgressTableViewCell::drawRect()
 
 void SchoolLeaderProgressTableViewCell::paintEvent(QPaintEvent* e)
 {
-    CourseSignStatisticsCell::paintEvent(e);
+    CourseSignNibCell::paintEvent(e);
     drawRect();
 }
 
@@ -489,4 +456,4 @@ void SchoolLeaderProgressTableViewCell::setTheProgressValue()
     if (progressView) progressView->setProgress(float(numPerTrans), true);
 }
 
-#include "moc_CourseSignStatisticsCells.cpp"
+#include "moc_CourseSignStatisticsNibCells.cpp"

@@ -1,4 +1,4 @@
-#include "dorm/check/CounselorSignDorReqDetail.h"
+#include "sign/resign/CounselorSignDorReqDetail.h"
 
 SA_MODEL_DEFINE(CounselorSignDorReqDetail,
     SA_FIELD(reqId),

@@ -1,0 +1,27 @@
+#include "foundation/time/ServerTime.h"
+
+namespace ServerTime {
+
+QDateTime read(const std::optional<QString>& text)
+{
+    if (!text || text->isEmpty()) return {};
+    return QDateTime::fromString(*text, kFormat);   // local time
+}
+
+QString text(const std::optional<QString>& text, const QString& format)
+{
+    const QDateTime t = read(text);
+    return t.isValid() ? t.toString(format) : QString();
+}
+
+QString minute(const std::optional<QString>& time)
+{
+    return text(time, QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString clock(const std::optional<QString>& time)
+{
+    return text(time, QStringLiteral("HH:mm"));
+}
+
+} // namespace ServerTime

@@ -1,0 +1,23 @@
+#pragma once
+// The server's time texts ("yyyy-MM-dd HH:mm:ss", in the device's time zone), read and written
+// in one place. A text that is missing, empty or not in that form reads as an invalid moment
+// and writes as empty text, never as a made-up time.
+//
+//   ServerTime::read(row.beginTime)                       // a QDateTime, invalid when unreadable
+//   ServerTime::text(row.beginTime, "MM-dd HH:mm")        // "03-02 08:00", or ""
+//   ServerTime::minute(row.crtTime)                       // "2026-03-02 08:00", or ""
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace ServerTime {
+inline const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QDateTime read(const std::optional<QString>& text);
+// The moment written in `format`; "" when the text does not read.
+QString text(const std::optional<QString>& text, const QString& format);
+// "yyyy-MM-dd HH:mm": the seconds dropped.
+QString minute(const std::optional<QString>& text);
+// "HH:mm".
+QString clock(const std::optional<QString>& text);
+} // namespace ServerTime
