@@ -130,6 +130,16 @@ QString UINavigationBar::titleText() const
     return m_item ? m_item->title() : QString();
 }
 
+QString UINavigationBar::shownTitleText() const
+{
+    return m_titleLabel->isVisible() ? m_titleLabel->text() : QString();
+}
+
+QRect UINavigationBar::shownTitleRect() const
+{
+    return m_titleLabel->isVisible() ? m_titleLabel->geometry() : QRect();
+}
+
 void UINavigationBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -281,8 +291,19 @@ void UINavigationBar::relayout()
         pal.setColor(QPalette::WindowText, titleColor());
         m_titleLabel->setPalette(pal);
         const QString t = m_item ? m_item->title() : QString();
-        m_titleLabel->setText(QFontMetrics(m_titleFont).elidedText(t, Qt::ElideRight, titleRect.width()));
-        m_titleLabel->setGeometry(titleRect);
+        const QFontMetrics fm(m_titleFont);
+        QRect rect = titleRect;
+        const int wanted = fm.horizontalAdvance(t);
+        if (wanted > titleRect.width()) {
+            // Too wide for the room centred on the bar: the title takes the whole room between
+            // the items, as near the centre as it fits, and is cut short only beyond that.
+            const int room = qMax(0, right - x);
+            const int w = qMin(wanted, room);
+            const int left = qBound(x, width() / 2 - w / 2, x + room - w);
+            rect = QRect(left, top, w, kItemHeight);
+        }
+        m_titleLabel->setText(fm.elidedText(t, Qt::ElideRight, rect.width()));
+        m_titleLabel->setGeometry(rect);
         m_titleLabel->show();
     }
 }

@@ -50,6 +50,9 @@ public:
 
     // What is shown now (for tests and drivers).
     QString titleText() const;
+    // The title as drawn (cut short when it does not fit) and where; empty under a title view.
+    QString shownTitleText() const;
+    QRect shownTitleRect() const;
     QWidget* backButton() const { return m_backButton; }
     QList<QWidget*> leftWidgets() const { return m_leftWidgets; }
     QList<QWidget*> rightWidgets() const { return m_rightWidgets; }

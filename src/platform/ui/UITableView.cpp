@@ -17,12 +17,14 @@ public:
     EditControl(UITableView* table, QWidget* parent) : QWidget(parent), m_table(table) {}
     QColor tint;
     bool checked = false;
+    bool overCell = false;   // drawn over a full-width cell, which shows through around the circle
     std::function<void()> onTap;
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), Qt::white);
+        if (!overCell)
+            p.fillRect(rect(), Qt::white);
         const QRectF c(QPointF(width() / 2.0 - 11, height() / 2.0 - 11), QSizeF(22, 22));
         if (checked) {
             p.setPen(Qt::NoPen);
@@ -499,6 +501,7 @@ void UITableView::layoutContent()
                 m_editControls.insert(ip, ctl);
             }
             ctl->checked = m_selection.contains(ip);
+            ctl->overCell = !inset;
             ctl->setGeometry(0, rowRect.y(), kEditInset, rowRect.height());
             ctl->show();
             if (!inset)

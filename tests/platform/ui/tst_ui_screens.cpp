@@ -423,6 +423,36 @@ private slots:
         QCOMPARE(nav->viewControllers().size(), 1);
     }
 
+    // A title too wide for the room centred on the bar uses the whole room beside the back
+    // button before it is cut short, and never runs under the button or off the bar.
+    void longTitleUsesTheRoomBesideTheBackButton_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("fits centred") << "签到记录" << true;
+        QTest::newRow("fits beside the button") << "2025-2026学年第二学期" << true;
+        QTest::newRow("wider than the room") << "2025-2026学年第二学期计算机科学与技术学院签到记录" << false;
+    }
+    void longTitleUsesTheRoomBesideTheBackButton()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, whole);
+        UIWindow window;
+        window.show();
+        auto* nav = new UINavigationController(new LogScreen(QStringLiteral("历史记录")));
+        window.setRootViewController(nav);
+        nav->navigationBar()->setTitleTextAttributes(UIFont::boldSystemFontOfSize(19), Qt::white);
+        nav->pushViewController(new LogScreen(title), false);
+        UINavigationBar* bar = nav->navigationBar();
+        ScreenDriver(&window).screenshot(QStringLiteral("bar_long_title_") + QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(bar->shownTitleText() == title, whole);
+        const QRect shown = bar->shownTitleRect();
+        const int backRight = bar->backButton()->geometry().right();
+        QVERIFY2(shown.left() > backRight, qPrintable(QString("%1 %2").arg(shown.left()).arg(backRight)));
+        QVERIFY(shown.right() < bar->width());
+        QVERIFY(QFontMetrics(bar->titleFont()).horizontalAdvance(bar->shownTitleText()) <= shown.width());
+    }
+
     // The bar's bottom line: a dark row under the green bar by default; gone from one bar when
     // that bar hides it; gone from every bar, those on screen and those made later, once the
     // shared appearance hides it.

@@ -15,6 +15,8 @@ class RowCell : public UITableViewCell {
 public:
     RowCell(UITableViewCellStyle s, const QString& id) : UITableViewCell(s, id) { ++created; }
     static int created;
+    bool fullWidth = false;   // keeps its width while editing: the circle stands over it
+    bool movesAsideWhileEditing() const override { return !fullWidth; }
     // What the table told the cell of editing: "on"/"off", with "animated" when it was.
     QStringList editingCalls;
     void setEditing(bool editing, bool animated) override
@@ -36,6 +38,7 @@ public:
     QList<NSIndexPath> selected, deselected, deleted;
     bool editable = false;
     QSet<int> outOfEditing;   // rows kept out of editing with multiple selection
+    bool fullWidthCells = false;
 
     bool canSelectRowWhileEditing(UITableView*, const NSIndexPath& ip) override { return !outOfEditing.contains(ip.row); }
     int numberOfSectionsInTableView(UITableView*) override { return int(sections.size()); }
@@ -44,6 +47,7 @@ public:
     {
         ++cellRequests;
         auto* cell = tv->dequeueReusableCell<RowCell>("row", ip);
+        cell->fullWidth = fullWidthCells;
         cell->textLabel()->setText(QString("行%1-%2").arg(ip.section).arg(ip.row));
         if (automatic && !fixedRows.contains(ip.row)) {
             cell->textLabel()->setNumberOfLines(0);
@@ -669,6 +673,33 @@ private slots:
             QVERIFY(!c->isEditing());
             QCOMPARE(static_cast<RowCell*>(c)->editingCalls.last(), QStringLiteral("off"));
         }
+    }
+
+    // A cell that keeps its full width while editing has the circle drawn over it: the circle's
+    // column shows the cell beneath (a ticked row's tint), not a white notch.
+    void circleOverAFullWidthCellShowsTheCell()
+    {
+        Fixture f;
+        f.source.sections = {10};
+        f.source.fullWidthCells = true;
+        f.table->setAllowsMultipleSelectionDuringEditing(true);
+        f.table->setTintColor(QColor("#00bb9c"));
+        f.table->reloadData();
+        for (UITableViewCell* c : f.table->visibleCells())
+            c->setMultipleSelectionBackgroundColor(QColor(0x00, 0xbb, 0x9c, 51));
+        f.table->setEditing(true, false);
+        UITableViewCell* row1 = f.table->cellForRowAtIndexPath({0, 1});
+        QCOMPARE(row1->x(), 0);
+        QVERIFY(f.ui.tapText("行0-1"));
+        QCOMPARE(f.table->indexPathsForSelectedRows(), QList<NSIndexPath>{NSIndexPath::indexPathForRow(1, 0)});
+        const QImage shot = f.window.grab().toImage();
+        const int midY = int(f.table->rectForRowAtIndexPath({0, 1}).center().y());
+        const QColor inRow = shot.pixelColor(row1->mapTo(&f.window, QPoint(row1->width() - 5, 5)));
+        const QColor besideCircle = shot.pixelColor(f.table->mapTo(&f.window, QPoint(2, midY)));
+        QVERIFY2(inRow.green() > inRow.red() + 20, qPrintable(inRow.name()));
+        QCOMPARE(besideCircle.name(), inRow.name());
+        const QPoint circle = f.table->mapTo(&f.window, QPoint(13, midY - 5));
+        QCOMPARE(shot.pixelColor(circle).name(), QStringLiteral("#00bb9c"));
     }
 
     void swipeDeletesRow()
