@@ -372,7 +372,7 @@ struct ActStudent {
     const char* sex;
 };
 const ActStudent kActStudents[] = {{501, "2016010101", "李晓明", "男"},
-                                   {502, "2016010102", "张晓雨", "女"},
+                                   {502, "2016010102", "张伟", "男"},
                                    {504, "2016010108", "吴俊杰", "男"},
                                    {505, "2016010109", "郑佳怡", "女"}};
 const ActStudent* actStudent(qint64 stdId)

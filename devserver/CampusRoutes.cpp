@@ -1,7 +1,6 @@
 #include "devserver/CampusRoutes.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
-#include "foundation/time/AppClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +187,7 @@ bool install(DevServer& server)
         n.row = QJsonObject{{QStringLiteral("noticeId"), world->nextId++},
                             {QStringLiteral("noticeTitle"), r.params.value(QStringLiteral("noticeTitle"))},
                             {QStringLiteral("noticeContent"), r.params.value(QStringLiteral("noticeContent"))},
-                            {QStringLiteral("crtTime"), AppClock::now().toString(kTimeFormat)},
+                            {QStringLiteral("crtTime"), srv->clock().now().toString(kTimeFormat)},
                             {QStringLiteral("staffId"), idOf(staff.value(QStringLiteral("staffId")))},
                             {QStringLiteral("staffCd"), staff.value(QStringLiteral("staffCd"))},
                             {QStringLiteral("staffName"), staff.value(QStringLiteral("staffName"))},

@@ -2,9 +2,12 @@
 #include "devserver/CampusRoutes.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
-#include "foundation/time/AppClock.h"
+#include "devserver/DemoSchool.h"
 
 #include <QJsonArray>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace CampusRoutes {
 
@@ -24,67 +27,83 @@ std::optional<qint64> timetableNumberParam(const QJsonObject& o, const char* key
     return v.toInteger();
 }
 
+// The demo student's regular week (weekday 1 Monday .. 7 Sunday, lesson pair 1 .. 5, course):
+// the courses of the school's timetable. A day on which the school has the student's own
+// lessons (today, yesterday, the weeks before) shows those instead, at their own times.
 struct WeeklyLesson {
-    qint64 weekId;          // 1 Monday .. 7 Sunday
-    qint64 dayNumId;        // 1 .. 5
-    const char* course;
-    const char* teacher;
-    const char* classroom;
-    qint64 addressId;       // 0: none; 99 is no place of the school
+    qint64 weekId;
+    int pair;
     qint64 courseId;
 };
-// One week of the demo student's lessons. The places are those of the school's place list,
-// except 体育 (no place) and the lab (a place the list does not have).
 const WeeklyLesson kDemoWeek[] = {
-    {1, 1, "高等数学", "李明", "101", 1, 7001},
-    {1, 3, "大学英语", "王芳", "305", 3, 7002},
-    {2, 2, "数据结构", "赵强", "204", 2, 7003},
-    {3, 1, "高等数学", "李明", "101", 1, 7001},
-    {3, 4, "体育", "孙健", "东区操场", 0, 7004},
-    {4, 2, "数据结构实验", "赵强", "实验中心302", 99, 7005},
-    {5, 3, "思想道德修养", "周敏", "201", 4, 7006},
-    {6, 5, "创新创业讲座", "陈晨", "报告厅", 2, 7007},
+    {1, 1, 301}, {1, 2, 302}, {2, 1, 304}, {2, 3, 303}, {3, 2, 305},
+    {3, 3, 306}, {4, 1, 301}, {4, 3, 304}, {5, 1, 306}, {5, 2, 302},
 };
-const QTime kPairBegins[] = {QTime(8, 0), QTime(10, 0), QTime(14, 0), QTime(16, 0), QTime(19, 0)};
 constexpr int kPairMinutes = 100;
 
-QDate termFirstMonday()
+QDate termFirstMonday(const QDate& today)
 {
-    const QDate today = AppClock::today();
     return today.addDays(1 - today.dayOfWeek()).addDays(-7 * kWeeksBeforeNow);
 }
 
+struct DayLesson {
+    qint64 courseId;
+    QTime begin;
+    QTime end;
+};
+
+// The student's lessons of one day of the term.
+QList<DayLesson> lessonsOfDay(const QDate& day, const QList<DemoSchool::Lesson>& known)
+{
+    QList<DayLesson> out;
+    for (const DemoSchool::Lesson& l : known) {
+        if (l.day == day) out.append({l.courseId, l.begin, l.end});
+    }
+    if (!out.isEmpty()) {
+        std::sort(out.begin(), out.end(), [](const DayLesson& a, const DayLesson& b) { return a.begin < b.begin; });
+        return out;
+    }
+    for (const WeeklyLesson& w : kDemoWeek) {
+        if (w.weekId != day.dayOfWeek()) continue;
+        const QTime begin = DemoSchool::pairBegin(w.pair);
+        out.append({w.courseId, begin, begin.addSecs(kPairMinutes * 60)});
+    }
+    return out;
+}
+
 // The whole term of the demo student, in week order.
-QJsonArray termLessons(qint64 userId, qint64 termId, qint64 schoolId)
+QJsonArray termLessons(const QDateTime& now, qint64 userId, qint64 termId, qint64 schoolId)
 {
     QJsonArray list;
-    const QDate monday = termFirstMonday();
+    const QDate monday = termFirstMonday(now.date());
+    const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(now);
     qint64 lessonId = 1;
     for (qint64 week = 1; week <= kTermWeeks; ++week) {
         if (kWeeksWithoutLessons.contains(week)) continue;
-        for (const WeeklyLesson& l : kDemoWeek) {
-            const QDate day = monday.addDays(7 * (week - 1) + (l.weekId - 1));
-            const QDateTime begin(day, kPairBegins[l.dayNumId - 1]);
-            QJsonObject o{
-                {QStringLiteral("beginTime"), begin.toString(kLessonTimeFormat)},
-                {QStringLiteral("endTime"), begin.addSecs(kPairMinutes * 60).toString(kLessonTimeFormat)},
-                {QStringLiteral("classroomName"), QString::fromUtf8(l.classroom)},
-                {QStringLiteral("courseCredit"), 3},
-                {QStringLiteral("courseId"), l.courseId},
-                {QStringLiteral("courseName"), QString::fromUtf8(l.course)},
-                {QStringLiteral("courseType"), 1},
-                {QStringLiteral("classId"), DemoAccounts::kClassId},
-                {QStringLiteral("dayNumId"), l.dayNumId},
-                {QStringLiteral("schoolId"), schoolId},
-                {QStringLiteral("stdCourseNumId"), lessonId++},
-                {QStringLiteral("stdId"), userId},
-                {QStringLiteral("tchName"), QString::fromUtf8(l.teacher)},
-                {QStringLiteral("termId"), termId},
-                {QStringLiteral("weekId"), l.weekId},
-                {QStringLiteral("weekNumId"), week},
-            };
-            if (l.addressId != 0) o.insert(QStringLiteral("addressId"), l.addressId);
-            list.append(o);
+        for (qint64 weekday = 1; weekday <= 7; ++weekday) {
+            const QDate day = monday.addDays(7 * (week - 1) + (weekday - 1));
+            for (const DayLesson& l : lessonsOfDay(day, known)) {
+                const DemoSchool::Course* c = DemoSchool::course(l.courseId);
+                list.append(QJsonObject{
+                    {QStringLiteral("beginTime"), QDateTime(day, l.begin).toString(kLessonTimeFormat)},
+                    {QStringLiteral("endTime"), QDateTime(day, l.end).toString(kLessonTimeFormat)},
+                    {QStringLiteral("classroomName"), c->room},
+                    {QStringLiteral("addressId"), c->addressId},
+                    {QStringLiteral("courseCredit"), c->credit},
+                    {QStringLiteral("courseId"), c->id},
+                    {QStringLiteral("courseName"), c->name},
+                    {QStringLiteral("courseType"), 1},
+                    {QStringLiteral("classId"), DemoAccounts::kClassId},
+                    {QStringLiteral("dayNumId"), DemoSchool::pairOf(l.begin)},
+                    {QStringLiteral("schoolId"), schoolId},
+                    {QStringLiteral("stdCourseNumId"), lessonId++},
+                    {QStringLiteral("stdId"), userId},
+                    {QStringLiteral("tchName"), c->teacher},
+                    {QStringLiteral("termId"), termId},
+                    {QStringLiteral("weekId"), weekday},
+                    {QStringLiteral("weekNumId"), week},
+                });
+            }
         }
     }
     return list;
@@ -112,10 +131,10 @@ QString articleTitle(const NewsColumn& c, int index)
 
 qint64 articleIdOf(const NewsColumn& c, int index) { return c.columnsId * 1000 + index + 1; }
 
-QString crtTimeOf(int index)
+QString crtTimeOf(const QDateTime& now, int index)
 {
-    // Newest first: one article a day back from now.
-    return QDateTime(AppClock::today().addDays(-index), QTime(9, 30)).toString(kLessonTimeFormat);
+    // Newest first: one article a day back from now, never after the clock.
+    return std::min(QDateTime(now.date().addDays(-index), QTime(9, 30)), now).toString(kLessonTimeFormat);
 }
 
 QString articleHtml(const QString& base, const QString& title, const QString& time)
@@ -161,7 +180,8 @@ void installTimetableAndNews(DevServer& server)
         if (!stdId || *stdId != r.userId) return DevReply::failure(500, QStringLiteral("只能查看本人的课表"));
         const auto user = srv->user(r.userId);
         const bool student = user && user->userType == 1;
-        const QJsonArray lessons = student ? termLessons(r.userId, termId.value_or(0), user->schoolId) : QJsonArray();
+        const QJsonArray lessons =
+            student ? termLessons(srv->clock().now(), r.userId, termId.value_or(0), user->schoolId) : QJsonArray();
         return DevReply::success(QJsonObject{{QStringLiteral("stdCourseList"), lessons}});
     });
     server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseWeek"), [srv](const DevRequest& r) {
@@ -175,16 +195,19 @@ void installTimetableAndNews(DevServer& server)
         QJsonArray rows;
         if (student && *week >= 1 && *week <= kTermWeeks) {
             const bool empty = kWeeksWithoutLessons.contains(*week);
+            const QDateTime now = srv->clock().now();
+            const QDate monday = termFirstMonday(now.date()).addDays(7 * (*week - 1));
+            const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(now);
             for (qint64 pair = 1; pair <= 5; ++pair) {
                 QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
                 for (qint64 day = 1; day <= 7; ++day) {
-                    QString text;
-                    for (const WeeklyLesson& l : kDemoWeek) {
-                        if (!empty && l.weekId == day && l.dayNumId == pair) {
-                            text = QString::fromUtf8(l.course) + QLatin1Char(' ') + QString::fromUtf8(l.classroom);
-                        }
+                    QStringList texts;
+                    for (const DayLesson& l : empty ? QList<DayLesson>() : lessonsOfDay(monday.addDays(day - 1), known)) {
+                        if (DemoSchool::pairOf(l.begin) != pair) continue;
+                        const DemoSchool::Course* c = DemoSchool::course(l.courseId);
+                        texts << c->name + QLatin1Char(' ') + c->room;
                     }
-                    row.insert(QStringLiteral("week%1").arg(day), text);
+                    row.insert(QStringLiteral("week%1").arg(day), texts.join(QStringLiteral("、")));
                 }
                 rows.append(row);
             }
@@ -223,7 +246,7 @@ void installTimetableAndNews(DevServer& server)
             rows.append(QJsonObject{{QStringLiteral("articleId"), articleIdOf(*column, int(i))},
                                     {QStringLiteral("articleTitle"), articleTitle(*column, int(i))},
                                     {QStringLiteral("columnsId"), column->columnsId},
-                                    {QStringLiteral("crtTime"), crtTimeOf(int(i))}});
+                                    {QStringLiteral("crtTime"), crtTimeOf(srv->clock().now(), int(i))}});
         }
         return DevReply::success(QJsonObject{
             {QStringLiteral("newsArticlePage"),
@@ -241,7 +264,7 @@ void installTimetableAndNews(DevServer& server)
         }
         return DevReply::success(QJsonObject{
             {QStringLiteral("articleContent"),
-             articleHtml(srv->baseUrl(), articleTitle(*column, index), crtTimeOf(index))}});
+             articleHtml(srv->baseUrl(), articleTitle(*column, index), crtTimeOf(srv->clock().now(), index))}});
     });
 }
 

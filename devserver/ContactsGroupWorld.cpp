@@ -1,4 +1,5 @@
 #include "ContactsGroupWorld.h"
+#include "devserver/DemoSchool.h"
 
 #include <QJsonArray>
 
@@ -19,7 +20,7 @@ QJsonObject person(qint64 userId, const QString& nickName, const QString& userNa
                      {"userSchoolId", 1001},
                      {"userSchoolName", kSchoolName},
                      {"status", 1}};
-    if (portrait) user.insert("userPortrait", QStringLiteral("static/portrait/%1.png").arg(userId));
+    if (portrait) user.insert("userPortrait", DemoSchool::portraitOf(userId));
     return user;
 }
 

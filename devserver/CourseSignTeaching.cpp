@@ -4,6 +4,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/CourseSignParts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/UploadStore.h"
 
 #include <QJsonArray>
@@ -20,24 +21,10 @@ using namespace courseparts;
 // ---- the teacher's side --------------------------------------------------------------------
 
 namespace {
-struct TeachStudent {
-    qint64 stdId;
-    const char* name;
-    const char* code;
-    qint64 classId;
-    qint64 ownerUserId;   // 0: no account
-};
-const TeachStudent kTeachRoster[] = {
-    {501, "李晓明", "2016010101", 301, DemoAccounts::kStudent},
-    {502, "张晓雨", "2016010102", 301, 10002},
-    {511, "王磊", "2016010103", 301, 0},
-    {512, "赵敏", "2016010104", 301, 0},
-    {521, "陈晨", "2016010201", 302, 0},
-    {522, "刘洋", "2016010202", 302, 0},
-    {523, "孙悦", "2016010203", 302, 0},
-};
+// The students of the teacher's two classes (the school's people): the demo student, the
+// classmates with accounts and students without one.
+const qint64 kTeachRoster[] = {501, 502, 511, 512, 521, 522, 523};
 
-QString teachClassName(qint64 classId) { return classId == 301 ? QStringLiteral("软件1601") : QStringLiteral("软件1602"); }
 QString teachRangeName() { return QStringLiteral("软件1601,软件1602"); }
 
 QString teachWeekName(const QDate& day)
@@ -77,35 +64,34 @@ DevReply teachRefused() { return DevReply::failure(kWorldRefused, QStringLiteral
 void CourseSignWorld::seedTeaching()
 {
     const QDate today = m_now.date();
+    QHash<qint64, DemoSchool::Lesson> timetable;
+    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(m_now)) timetable.insert(l.planId, l);
+    // Each lesson of the teacher's two ranges is one the demo student sits in: its day and time
+    // are those of the student's plan.
     struct LessonSeed {
         qint64 id;
         int number;
-        qint64 courseId;
-        const char* course;
         const QString* range;
-        int daysAgo;
-        QTime begin;
         qint64 demoPlan;   // the demo student's plan in it
     };
     const LessonSeed lessons[] = {
-        {7101, 1, 301, "高等数学", &kMathRange, 14, QTime(8, 0), kPastPlans + 0},
-        {7102, 2, 301, "高等数学", &kMathRange, 7, QTime(8, 0), kPastPlans + 1},
-        {kMathTodayLesson, 3, 301, "高等数学", &kMathRange, 0, QTime(8, 0), kStartSignPlan},
-        {7201, 1, 302, "大学英语", &kEnglishRange, 14, QTime(10, 0), kEnglishEarlyPlan},
-        {7202, 2, 302, "大学英语", &kEnglishRange, 7, QTime(8, 0), kPastPlans + 2},
-        {kEnglishTodayLesson, 3, 302, "大学英语", &kEnglishRange, 0, QTime(10, 0), kEndSignPlan},
+        {7101, 1, &kMathRange, kPastPlans + 0},
+        {7102, 2, &kMathRange, kPastPlans + 1},
+        {kMathTodayLesson, 3, &kMathRange, kStartSignPlan},
+        {7201, 1, &kEnglishRange, kEnglishEarlyPlan},
+        {7202, 2, &kEnglishRange, kPastPlans + 2},
+        {kEnglishTodayLesson, 3, &kEnglishRange, kEndSignPlan},
     };
 
     // The demo student left one English lesson early two weeks ago.
     {
-        const QDate day = today.addDays(-14);
-        QJsonObject early = makePlan(kEnglishEarlyPlan, kStudentStdId, "大学英语", 302, 1, "第一教学楼 1-305", day,
-                                     QTime(10, 0), QTime(11, 40));
-        early["firstBeginTime"] = worldTime(day, QTime(9, 50));
-        early["firstEndTime"] = worldTime(day, QTime(10, 10));
-        early["lastBeginTime"] = worldTime(day, QTime(11, 30));
-        early["lastEndTime"] = worldTime(day, QTime(11, 50));
-        early["firstSignTime"] = worldTime(day, QTime(9, 56));
+        const DemoSchool::Lesson& l = timetable[kEnglishEarlyPlan];
+        QJsonObject early = makeStudentPlan(l);
+        early["firstBeginTime"] = worldTime(l.beginAt().addSecs(-10 * 60));
+        early["firstEndTime"] = worldTime(l.beginAt().addSecs(10 * 60));
+        early["lastBeginTime"] = worldTime(l.endAt().addSecs(-10 * 60));
+        early["lastEndTime"] = worldTime(l.endAt().addSecs(10 * 60));
+        early["firstSignTime"] = worldTime(l.beginAt().addSecs(-4 * 60));
         early["signStatus"] = 3;
         early["signStatusName"] = worldStatusName(3);
         m_plans.insert(kEnglishEarlyPlan, {kStudentUserId, early});
@@ -114,47 +100,45 @@ void CourseSignWorld::seedTeaching()
     qint64 nextPlan = 9201;
     int spread = 0;
     for (const LessonSeed& ls : lessons) {
+        const DemoSchool::Lesson& at = timetable[ls.demoPlan];
+        const DemoSchool::Course* course = DemoSchool::course(at.courseId);
         Lesson lesson;
         lesson.id = ls.id;
         lesson.number = ls.number;
-        lesson.courseId = ls.courseId;
-        lesson.courseName = QString::fromUtf8(ls.course);
+        lesson.courseId = course->id;
+        lesson.courseName = course->name;
         lesson.classRange = *ls.range;
-        lesson.day = today.addDays(-ls.daysAgo);
-        lesson.begin = ls.begin;
-        lesson.end = ls.begin.addSecs(100 * 60);
-        lesson.tchId = kTeacherId;
+        lesson.day = at.day;
+        lesson.begin = at.begin;
+        lesson.end = at.end;
+        lesson.tchId = course->staffId;
         m_lessons.insert(lesson.id, lesson);
+        const int daysAgo = int(lesson.day.daysTo(today));
 
-        for (const TeachStudent& st : kTeachRoster) {
+        for (qint64 stdId : kTeachRoster) {
+            const std::optional<DemoSchool::Student> st = DemoSchool::studentOfRecord(stdId);
             qint64 planId = 0;
-            if (st.stdId == kStudentStdId) planId = ls.demoPlan;
-            else if (st.stdId == kOtherStudentStdId && ls.id == kMathTodayLesson) planId = kOtherStudentPlan;
+            if (stdId == kStudentStdId) planId = ls.demoPlan;
+            else if (stdId == kOtherStudentStdId && ls.id == kMathTodayLesson) planId = kOtherStudentPlan;
             if (planId) {
                 m_plans[planId].lessonId = lesson.id;
                 continue;
             }
             planId = nextPlan++;
-            const QString room = ls.courseId == 301 ? QStringLiteral("第一教学楼 1-203") : QStringLiteral("第一教学楼 1-305");
-            QJsonObject plan = makePlan(planId, st.stdId, lesson.courseName, lesson.courseId, 1, room, lesson.day,
-                                        lesson.begin, lesson.end);
-            plan["stdName"] = QString::fromUtf8(st.name);
-            plan["stdCd"] = QString::fromLatin1(st.code);
-            plan["classId"] = st.classId;
-            plan["className"] = teachClassName(st.classId);
+            QJsonObject plan = makeSchoolPlan(planId, stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
             // States spread over 0-4 in past lessons; today's start lesson is half signed and
             // the later one not yet.
             qint64 status = 0;
-            if (ls.daysAgo > 0) status = (spread++) % 5;
+            if (daysAgo > 0) status = (spread++) % 5;
             else if (ls.id == kMathTodayLesson) status = (spread++) % 2;
             const QDateTime begin(lesson.day, lesson.begin);
             const QDateTime end(lesson.day, lesson.end);
             if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
             if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
-            if ((status == 1 && st.stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
+            if ((status == 1 && stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
             plan["signStatus"] = status;
             plan["signStatusName"] = worldStatusName(status);
-            m_plans.insert(planId, {st.ownerUserId, plan, lesson.id});
+            m_plans.insert(planId, {st->userId, plan, lesson.id});
         }
     }
 }
@@ -187,6 +171,51 @@ int CourseSignWorld::batchChanges() const
 {
     QMutexLocker lock(&m_mutex);
     return m_batchChanges;
+}
+
+bool CourseSignWorld::markSigned(qint64 stdPlanId, qint64 deciderUserId)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_plans.find(stdPlanId);
+    if (it == m_plans.end()) return false;
+    QJsonObject& d = it->detail;
+    // An end signed already keeps its time; an end never signed reads signed as of the decision.
+    for (const char* end : {"first", "last"}) {
+        const QString prefix = QString::fromLatin1(end);
+        if (!d.contains(prefix + "SignTime")) d[prefix + "SignTime"] = nowText();
+        d[prefix + "DealStatusId"] = 1;
+        d[prefix + "DealStatusName"] = worldStatusName(1);
+        d[prefix + "DealStatusUrl"] = worldDealIcon(1);
+    }
+    d["signStatus"] = 1;
+    d["signStatusName"] = worldStatusName(1);
+    d["updUserId"] = deciderUserId;
+    d["updUserName"] = DemoSchool::nameOfUser(deciderUserId);
+    return true;
+}
+
+QList<QJsonObject> CourseSignWorld::plansOfUser(qint64 userId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<QJsonObject> out;
+    for (const PlanEntry& p : std::as_const(m_plans)) {
+        if (p.ownerUserId == userId && userId != 0) out << p.detail;
+    }
+    std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return std::make_pair(a.value("beginTime").toString(), a.value("stdPlanId").toInteger())
+               < std::make_pair(b.value("beginTime").toString(), b.value("stdPlanId").toInteger());
+    });
+    return out;
+}
+
+QList<QJsonObject> CourseSignWorld::teacherLessonPlans(qint64 tchId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<QJsonObject> out = plansOf([tchId](const PlanEntry&, const Lesson& l) { return l.tchId == tchId; });
+    std::stable_sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("beginTime").toString() < b.value("beginTime").toString();
+    });
+    return out;
 }
 
 void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self)
@@ -489,7 +518,8 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             d["signStatus"] = state;
             d["signStatusName"] = worldStatusName(state);
             d["updUserId"] = r.userId;
-            d["updUserName"] = r.userId == kTeacherUserId ? QStringLiteral("王芳") : me->loginName;
+            const QString name = DemoSchool::nameOfUser(r.userId);
+            d["updUserName"] = name.isEmpty() ? me->loginName : name;
         }
         ++w->m_batchChanges;
         return DevReply::success(QJsonObject{{"updCount", qint64(changes.size())}});

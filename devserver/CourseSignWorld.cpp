@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/CourseSignParts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/UploadStore.h"
 
 #include <QJsonArray>
@@ -48,16 +49,39 @@ QJsonObject CourseSignWorld::makePlan(qint64 planId, qint64 stdId, const QString
     };
 }
 
+QJsonObject CourseSignWorld::makeSchoolPlan(qint64 planId, qint64 stdId, qint64 courseId, const QDate& day,
+                                            const QTime& begin, const QTime& end) const
+{
+    const DemoSchool::Course* c = DemoSchool::course(courseId);
+    QJsonObject plan = makePlan(planId, stdId, c->name, c->id, c->addressId, c->room, day, begin, end);
+    plan["tchId"] = c->staffId;
+    plan["tchName"] = c->teacher;
+    plan["courseCredit"] = c->credit;
+    if (const auto s = DemoSchool::studentOfRecord(stdId)) {
+        plan["stdName"] = s->name;
+        plan["stdCd"] = s->code;
+        plan["classId"] = s->classId;
+        plan["className"] = DemoSchool::className(s->classId);
+    }
+    return plan;
+}
+
+QJsonObject CourseSignWorld::makeStudentPlan(const DemoSchool::Lesson& l) const
+{
+    return makeSchoolPlan(l.planId, kStudentStdId, l.courseId, l.day, l.begin, l.end);
+}
+
 void CourseSignWorld::seed()
 {
     const QDate today = m_now.date();
     const QDate yesterday = today.addDays(-1);
     const QTime dayStart(0, 0, 0);
     const QTime dayEnd(23, 59, 59);
+    QHash<qint64, DemoSchool::Lesson> lessons;
+    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(m_now)) lessons.insert(l.planId, l);
 
     // Start-of-class window open all day; the end-of-class window comes tomorrow.
-    QJsonObject math = makePlan(kStartSignPlan, kStudentStdId, "高等数学", 301, 1, "第一教学楼 1-203", today, QTime(8, 0),
-                                QTime(9, 40));
+    QJsonObject math = makeStudentPlan(lessons.value(kStartSignPlan));
     math["firstBeginTime"] = worldTime(today, dayStart);
     math["firstEndTime"] = worldTime(today, dayEnd);
     math["lastBeginTime"] = worldTime(today.addDays(1), dayStart);
@@ -65,8 +89,7 @@ void CourseSignWorld::seed()
     m_plans.insert(kStartSignPlan, {kStudentUserId, math});
 
     // The start sign made this morning; the end-of-class window open all day.
-    QJsonObject english = makePlan(kEndSignPlan, kStudentStdId, "大学英语", 302, 1, "第一教学楼 1-305", today, QTime(10, 0),
-                                   QTime(11, 40));
+    QJsonObject english = makeStudentPlan(lessons.value(kEndSignPlan));
     english["firstBeginTime"] = worldTime(yesterday, dayStart);
     english["firstEndTime"] = worldTime(yesterday, dayEnd);
     // Signed this morning, and never after the moment the world starts.
@@ -79,8 +102,7 @@ void CourseSignWorld::seed()
     m_plans.insert(kEndSignPlan, {kStudentUserId, english});
 
     // Yesterday's lesson: both windows closed, never signed.
-    QJsonObject algebra = makePlan(kClosedPlan, kStudentStdId, "线性代数", 303, 2, "第二教学楼 2-101", yesterday,
-                                   QTime(14, 0), QTime(15, 40));
+    QJsonObject algebra = makeStudentPlan(lessons.value(kClosedPlan));
     algebra["firstBeginTime"] = worldTime(yesterday, QTime(13, 50));
     algebra["firstEndTime"] = worldTime(yesterday, QTime(14, 10));
     algebra["lastBeginTime"] = worldTime(yesterday, QTime(15, 30));
@@ -88,11 +110,11 @@ void CourseSignWorld::seed()
     m_plans.insert(kClosedPlan, {kStudentUserId, algebra});
 
     // Around the moment the server starts: a lesson later today (windows still to come), one
-    // earlier today signed at both ends, and one whose state the demo teacher changed.
+    // earlier today signed at both ends, and one the class's counselor gave leave for.
     {
-        const QDateTime laterBegin = worldWithinDay(today, m_now.addSecs(2 * 3600));
-        QJsonObject later = makePlan(kLaterPlan, kStudentStdId, "数据结构", 304, 2, "第二教学楼 2-204", today,
-                                     laterBegin.time(), worldWithinDay(today, laterBegin.addSecs(100 * 60)).time());
+        const DemoSchool::Lesson& laterLesson = lessons[kLaterPlan];
+        const QDateTime laterBegin = laterLesson.beginAt();
+        QJsonObject later = makeStudentPlan(laterLesson);
         later["firstBeginTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(-10 * 60)));
         later["firstEndTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(10 * 60)));
         later["lastBeginTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(90 * 60)));
@@ -107,9 +129,9 @@ void CourseSignWorld::seed()
         }
         m_plans.insert(kLaterPlan, {kStudentUserId, later});
 
-        const QDateTime earlierBegin = worldWithinDay(today, m_now.addSecs(-3 * 3600));
-        QJsonObject earlier = makePlan(kSignedPlan, kStudentStdId, "大学物理", 305, 1, "第一教学楼 1-108", today,
-                                       earlierBegin.time(), worldWithinDay(today, earlierBegin.addSecs(100 * 60)).time());
+        const DemoSchool::Lesson& earlierLesson = lessons[kSignedPlan];
+        const QDateTime earlierBegin = earlierLesson.beginAt();
+        QJsonObject earlier = makeStudentPlan(earlierLesson);
         earlier["firstBeginTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(-10 * 60)));
         earlier["firstEndTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(10 * 60)));
         earlier["lastBeginTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(90 * 60)));
@@ -127,56 +149,50 @@ void CourseSignWorld::seed()
         earlier["signStatusName"] = "已签到";
         m_plans.insert(kSignedPlan, {kStudentUserId, earlier});
 
-        // Changed to "on leave" by the demo teacher; its windows lie before the server's start.
-        const QDateTime changedBegin = worldWithinDay(today, m_now.addSecs(-5 * 3600));
-        QJsonObject changed = makePlan(kChangedPlan, kStudentStdId, "程序设计基础", 306, 2, "第二教学楼 2-301", today,
-                                       changedBegin.time(), worldWithinDay(today, changedBegin.addSecs(100 * 60)).time());
+        // Changed to "on leave" by the class's counselor; its windows lie before the server's start.
+        const DemoSchool::Lesson& changedLesson = lessons[kChangedPlan];
+        const QDateTime changedBegin = changedLesson.beginAt();
+        QJsonObject changed = makeStudentPlan(changedLesson);
         changed["firstBeginTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(-10 * 60)));
         changed["firstEndTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(10 * 60)));
         changed["lastBeginTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(90 * 60)));
         changed["lastEndTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(110 * 60)));
         changed["signStatus"] = 4;
         changed["signStatusName"] = "请假";
-        changed["updUserId"] = kTeacherUserId;
-        changed["updUserName"] = "王芳";
+        changed["updUserId"] = kChangedByUserId;
+        changed["updUserName"] = DemoSchool::nameOfUser(kChangedByUserId);
         m_plans.insert(kChangedPlan, {kStudentUserId, changed});
     }
 
     // Earlier lessons of the term, for the history.
     const struct {
         qint64 plan;
-        const char* course;
-        qint64 courseId;
-        int daysAgo;
         qint64 status;
-    } past[] = {{kPastPlans + 0, "高等数学", 301, 14, 1}, {kPastPlans + 1, "高等数学", 301, 7, 2},
-                {kPastPlans + 2, "大学英语", 302, 7, 4}, {kPastPlans + 3, "大学物理", 305, 7, 0}};
+    } past[] = {{kPastPlans + 0, 1}, {kPastPlans + 1, 2}, {kPastPlans + 2, 4}, {kPastPlans + 3, 0}};
     for (const auto& p : past) {
-        const QDate day = today.addDays(-p.daysAgo);
-        QJsonObject lesson = makePlan(p.plan, kStudentStdId, QString::fromUtf8(p.course), p.courseId, 1,
-                                      "第一教学楼 1-203", day, QTime(8, 0), QTime(9, 40));
-        lesson["firstBeginTime"] = worldTime(day, QTime(7, 50));
-        lesson["firstEndTime"] = worldTime(day, QTime(8, 10));
-        lesson["lastBeginTime"] = worldTime(day, QTime(9, 30));
-        lesson["lastEndTime"] = worldTime(day, QTime(9, 50));
-        if (p.status == 1 || p.status == 2) lesson["firstSignTime"] = worldTime(day, QTime(p.status == 1 ? 7 : 8, p.status == 1 ? 55 : 8));
-        if (p.status == 1 || p.status == 2) lesson["lastSignTime"] = worldTime(day, QTime(9, 35));
+        const DemoSchool::Lesson& l = lessons[p.plan];
+        QJsonObject lesson = makeStudentPlan(l);
+        lesson["firstBeginTime"] = worldTime(l.beginAt().addSecs(-10 * 60));
+        lesson["firstEndTime"] = worldTime(l.beginAt().addSecs(10 * 60));
+        lesson["lastBeginTime"] = worldTime(l.endAt().addSecs(-10 * 60));
+        lesson["lastEndTime"] = worldTime(l.endAt().addSecs(10 * 60));
+        if (p.status == 1) lesson["firstSignTime"] = worldTime(l.beginAt().addSecs(-5 * 60));
+        if (p.status == 2) lesson["firstSignTime"] = worldTime(l.beginAt().addSecs(8 * 60));
+        if (p.status == 1 || p.status == 2) lesson["lastSignTime"] = worldTime(l.endAt().addSecs(-5 * 60));
         lesson["signStatus"] = p.status;
         lesson["signStatusName"] = worldStatusName(p.status);
         m_plans.insert(p.plan, {kStudentUserId, lesson});
     }
 
-    QJsonObject other = makePlan(kOtherStudentPlan, 502, "高等数学", 301, 1, "第一教学楼 1-203", today, QTime(8, 0),
-                                 QTime(9, 40));
-    other["stdCd"] = "2016010102";
-    other["stdName"] = "张晓雨";
+    QJsonObject other = makeSchoolPlan(kOtherStudentPlan, kOtherStudentStdId, 301, today, QTime(8, 0), QTime(9, 40));
     other["firstBeginTime"] = worldTime(today, dayStart);
     other["firstEndTime"] = worldTime(today, dayEnd);
     m_plans.insert(kOtherStudentPlan, {10002, other});
 
     m_bank = {
-        {101, 1, "本节课的任课教师是？", {{1011, "王芳"}, {1012, "张伟"}, {1013, "李娜"}, {1014, "刘洋"}}, {1011}},
-        {102, 1, "本节课在哪栋教学楼上课？", {{1021, "第一教学楼"}, {1022, "第二教学楼"}, {1023, "实验楼A座"}}, {1021}},
+        // Questions true of every lesson: the student's lessons have teachers and rooms of their own.
+        {101, 1, "上课签到需要打开手机的哪项功能？", {{1011, "定位"}, {1012, "蓝牙"}, {1013, "闹钟"}, {1014, "录音"}}, {1011}},
+        {102, 1, "签到成功后可以在哪里查看记录？", {{1021, "签到历史"}, {1022, "通讯录"}, {1023, "校园新闻"}}, {1021}},
         {103, 1, "上课签到应在什么时间完成？", {{1031, "签到时间窗口内"}, {1032, "任意时间"}, {1033, "下课后一天内"}}, {1031}},
         {104, 1, "签到时所选的位置应在？", {{1041, "上课地点附近"}, {1042, "宿舍"}, {1043, "任意地点"}}, {1041}},
         {105, 2, "以下哪些行为符合课堂纪律？", {{1051, "按时到课"}, {1052, "认真听讲"}, {1053, "代人签到"}, {1054, "上课玩手机"}},

@@ -53,6 +53,7 @@
 #include <optional>
 
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevClock.h"
 
 class DevServer;
@@ -68,18 +69,20 @@ public:
     static constexpr qint64 kTeacherId = DemoAccounts::kTeacherRecordId;   // the plans' "tchId"
     static constexpr qint64 kClassId = DemoAccounts::kClassId;
     static constexpr qint64 kAcademyId = DemoAccounts::kAcademyId;
-    // Today's plans of the demo student: the start-of-class window open all day; the
-    // end-of-class window open all day (start sign made); both windows closed (yesterday).
-    static constexpr qint64 kStartSignPlan = 9001;
-    static constexpr qint64 kEndSignPlan = 9002;
-    static constexpr qint64 kClosedPlan = 9003;
+    // Today's plans of the demo student (their courses and times are the school's timetable,
+    // devserver/DemoSchool.h): the start-of-class window open all day; the end-of-class window
+    // open all day (start sign made); both windows closed (yesterday).
+    static constexpr qint64 kStartSignPlan = DemoSchool::kStartSignPlan;
+    static constexpr qint64 kEndSignPlan = DemoSchool::kEndSignPlan;
+    static constexpr qint64 kClosedPlan = DemoSchool::kClosedPlan;
     // Placed around the moment the world starts: a lesson later today, one earlier today signed
-    // at both ends, and one the demo teacher changed to "请假" (its windows closed).
-    static constexpr qint64 kLaterPlan = 9004;
-    static constexpr qint64 kSignedPlan = 9005;
-    static constexpr qint64 kChangedPlan = 9006;
+    // at both ends, and one the class's counselor changed to "请假" (its windows closed).
+    static constexpr qint64 kLaterPlan = DemoSchool::kLaterPlan;
+    static constexpr qint64 kSignedPlan = DemoSchool::kSignedPlan;
+    static constexpr qint64 kChangedPlan = DemoSchool::kChangedPlan;
+    static constexpr qint64 kChangedByUserId = DemoAccounts::kCounselor;
     // Four lessons of earlier weeks (9011-9014), for the history.
-    static constexpr qint64 kPastPlans = 9011;
+    static constexpr qint64 kPastPlans = DemoSchool::kPastPlans;
     // A plan of another student (10002).
     static constexpr qint64 kOtherStudentPlan = 9101;
     static constexpr qint64 kOtherStudentStdId = 502;
@@ -91,7 +94,7 @@ public:
     static constexpr qint64 kEnglishTodayLesson = 7203;
     static constexpr qint64 kMathPastLesson = 7102;
     static constexpr qint64 kSecondClassId = 302;
-    static constexpr qint64 kEnglishEarlyPlan = 9015;   // the demo student's, two weeks ago
+    static constexpr qint64 kEnglishEarlyPlan = DemoSchool::kEnglishEarlyPlan;   // the demo student's, two weeks ago
     inline static const QString kMathRange = QStringLiteral("R301");
     inline static const QString kEnglishRange = QStringLiteral("R302");
 
@@ -127,6 +130,13 @@ public:
     // The plans of one of the teacher's lessons, by student id; batch changes accepted so far.
     QList<qint64> lessonPlans(qint64 lessonId) const;
     int batchChanges() const;
+    // A re-sign agreed by `deciderUserId`: the plan reads signed at both ends, as of the clock,
+    // in every list and report. False when there is no such plan.
+    bool markSigned(qint64 stdPlanId, qint64 deciderUserId);
+    // The plans of one student's account, in time order (the re-sign world reads them).
+    QList<QJsonObject> plansOfUser(qint64 userId) const;
+    // The plans of one of a teacher's lessons, with the lesson's own teacher (staff id) and time.
+    QList<QJsonObject> teacherLessonPlans(qint64 tchId) const;
 
     // A class of the school tree as the reports place it.
     struct ReportClass {
@@ -170,6 +180,11 @@ private:
     void routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep) const;
+    // A plan of a lesson of the school's timetable: its course, teacher and room, the student's
+    // name and class from the school's people.
+    QJsonObject makeSchoolPlan(qint64 planId, qint64 stdId, qint64 courseId, const QDate& day, const QTime& begin,
+                               const QTime& end) const;
+    QJsonObject makeStudentPlan(const DemoSchool::Lesson& lesson) const;
     QJsonObject makePlan(qint64 planId, qint64 stdId, const QString& courseName, qint64 courseId, qint64 addressId,
                          const QString& classroom, const QDate& day, const QTime& begin, const QTime& end) const;
     bool windowOpen(const QJsonObject& plan, qint64 signType) const;

@@ -24,8 +24,8 @@ bool seed(DevServer& server, QString* error, int largeIntake)
     DemoAccounts::addTo(server);
     CommonRoutes::install(server);
     LeaveWorld::install(server);
-    CourseSignWorld::install(server);
-    ReSignWorld::install(server, DormCheckWorld::install(server));
+    // The re-sign world reads the course sign world's plans (one timetable) and decides on them.
+    ReSignWorld::install(server, CourseSignWorld::install(server), DormCheckWorld::install(server));
     EvaluationWorld::install(server);
     ActivityWorld::install(server);
     QString fault;

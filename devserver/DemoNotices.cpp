@@ -1,4 +1,5 @@
 #include "DemoNotices.h"
+#include "devserver/DemoSchool.h"
 #include "ContactsGroupWorld.h"
 #include "LeaveWorld.h"
 
@@ -35,16 +36,16 @@ QString fromNow(int minutes)
 // plans (the student's start-of-class and end-of-class lessons of today).
 constexpr qint64 kDemoActivity = 4001;
 constexpr qint64 kStartSignCourse = 301;
-constexpr qint64 kStartSignPlan = 9001;
+constexpr qint64 kStartSignPlan = DemoSchool::kStartSignPlan;
 constexpr qint64 kEndSignCourse = 302;
-constexpr qint64 kEndSignPlan = 9002;
+constexpr qint64 kEndSignPlan = DemoSchool::kEndSignPlan;
 
 QJsonObject teacher()
 {
     return {{"userId", 20001}, {"userNickName", QStringLiteral("王老师")}, {"userName", QStringLiteral("王芳")},
             {"userSex", 2}, {"userSchoolName", QStringLiteral("江城理工大学")},
             {"userSign", QStringLiteral("有问题随时找我")},
-            {"userPortrait", QStringLiteral("static/portrait/20001.jpg")}};
+            {"userPortrait", DemoSchool::portraitOf(20001)}};
 }
 
 QJsonObject classmate(const QString& sign = QStringLiteral("篮球是生活的一部分"))
@@ -52,7 +53,7 @@ QJsonObject classmate(const QString& sign = QStringLiteral("篮球是生活的�
     return {{"userId", 10002}, {"userNickName", QStringLiteral("阿伟")}, {"userName", QStringLiteral("张伟")},
             {"userSex", 1}, {"userSchoolId", 1001}, {"userSchoolName", QStringLiteral("江城理工大学")},
             {"userSign", sign}, {"userTel", QStringLiteral("13607091122")},
-            {"userPortrait", QStringLiteral("static/portrait/10002.jpg")}};
+            {"userPortrait", DemoSchool::portraitOf(10002)}};
 }
 
 QJsonObject newcomer()
@@ -213,17 +214,18 @@ const QList<QPair<QString, Body>>& table()
          }},
         {"QV:DormSignReqMsg",
          [](qint64) {
-             return QJsonObject{{"dormDetail", QJsonObject{{"reqId", 701}, {"reqReason", QStringLiteral("手机没电")},
+             return QJsonObject{{"dormDetail", QJsonObject{{"reqId", 7202}, {"reqReason", QStringLiteral("签到记录有误")},
                                                            {"dealStatusName", QStringLiteral("已同意")},
-                                                           {"dealUserName", QStringLiteral("王老师")},
+                                                           {"dealUserName", QStringLiteral("陈建国")},
                                                            {"beginTime", at("21:30:00")}, {"endTime", at("22:30:00")}}}};
          }},
         {"QV:CourseSignReqMsg",
          [](qint64) {
-             return QJsonObject{{"reqId", 702}, {"courseName", QStringLiteral("数据结构")}, {"dealStatusId", 2},
+             // The demo student's agreed and refused course re-sign requests of the re-sign world.
+             return QJsonObject{{"reqId", 7102}, {"courseName", QStringLiteral("高等数学")}, {"dealStatusId", 2},
                                 {"dealStatusName", QStringLiteral("已同意")}, {"dealUserName", QStringLiteral("王老师")},
                                 {"beginTime", at("08:00:00")}, {"endTime", at("09:40:00")},
-                                {"reqReason", QStringLiteral("定位失败")}};
+                                {"reqReason", QStringLiteral("定位失败，课堂上已点名")}};
          }},
         {"QV:DormSignResultMsg",
          [](qint64) {
@@ -312,9 +314,9 @@ const QList<QPair<QString, Body>>& variants()
         {"QV:CourseSignResultMsg/end-failed", [](qint64) { return courseResult(false, 2, true, QStringLiteral("答题错误")); }},
         {"QV:CourseSignReqMsg/refused",
          [](qint64) {
-             return QJsonObject{{"reqId", 704}, {"courseName", QStringLiteral("高等数学")}, {"dealStatusId", 3},
+             return QJsonObject{{"reqId", 7103}, {"courseName", QStringLiteral("大学英语")}, {"dealStatusId", 3},
                                 {"dealStatusName", QStringLiteral("已拒绝")}, {"dealUserName", QStringLiteral("王老师")},
-                                {"beginTime", at("08:00:00")}, {"endTime", at("09:40:00")}};
+                                {"beginTime", at("10:00:00")}, {"endTime", at("11:40:00")}};
          }},
         {"QV:ActivityAddMsg/no-points", [](qint64) { return withoutPoints(activityNotice(QString())); }},
         {"QV:ActivityUpdateMsg/no-points", [](qint64) { return withoutPoints(activityNotice(QString())); }},

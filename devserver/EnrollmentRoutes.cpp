@@ -299,9 +299,11 @@ DevReply academySum(Call& c)
     return DevReply::success(QJsonObject{{"regStdAcademySum", list}});
 }
 
-// The counts of each unit of `units` under `parentId`, keyed "<key>Id"/"<key>Name".
+// The counts of each unit of `units` under `parentId`, keyed "<key>Id"/"<key>Name"; a unit
+// without students is left out unless `keepEmpty` (a class of the tree is shown, with zeros,
+// even before it has students).
 QJsonArray unitSums(const QList<OrgUnit>& units, qint64 parentId, const QList<const EnrollStudent*>& all,
-                    qint64 EnrollStudent::*member, const QString& key)
+                    qint64 EnrollStudent::*member, const QString& key, bool keepEmpty = false)
 {
     QJsonArray list;
     for (const OrgUnit& u : units) {
@@ -310,7 +312,7 @@ QJsonArray unitSums(const QList<OrgUnit>& units, qint64 parentId, const QList<co
         for (const EnrollStudent* s : all) {
             if (s->*member == u.id) of << s;
         }
-        if (of.isEmpty()) continue;
+        if (of.isEmpty() && !keepEmpty) continue;
         QJsonObject row = EnrollWorld::counts(of);
         row.insert(key + QStringLiteral("Id"), u.id);
         row.insert(key + QStringLiteral("Name"), u.name);
@@ -340,7 +342,7 @@ DevReply classSum(Call& c)
     }
     if (!c.w.inRange(c.me, academyId)) return refusedWith(kOutOfRange);
     return DevReply::success(QJsonObject{
-        {"regStdClassSum", unitSums(c.w.classes, majorId, c.w.studentsInRange(c.me), &EnrollStudent::classId, "class")}});
+        {"regStdClassSum", unitSums(c.w.classes, majorId, c.w.studentsInRange(c.me), &EnrollStudent::classId, "class", true)}});
 }
 
 DevReply classList(Call& c)
@@ -440,7 +442,8 @@ DevReply dormitoryRoomList(Call& c)
     if (!b || !b->floorList.contains(floor)) return refusedWith(QStringLiteral("该楼层不存在"));
     QJsonArray list;
     for (const DormRoom* r : c.w.roomsOfFloor(b->addressId, floor)) {
-        if (!r->open) continue;
+        // A room without a plan the app can draw offers no berth.
+        if (!r->open || capacityOf(r->type) == 0) continue;
         QJsonObject row = c.w.roomCounts(*r);
         row.insert("dormitoryId", r->dormitoryId);
         list.append(row);

@@ -31,11 +31,13 @@ QJsonObject readFixture(const QString& path, bool* ok, QString* fault = nullptr)
 
 qint64 capacityOf(qint64 type)
 {
+    // The berths of the room plans the app draws (eight bunks, six bunks with a washroom, six
+    // single beds); a room of another type has no plan, so no berth is offered in it.
     switch (type) {
     case 1: return 8;
     case 2:
     case 3: return 6;
-    default: return 4;
+    default: return 0;
     }
 }
 

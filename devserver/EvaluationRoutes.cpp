@@ -1,6 +1,7 @@
 #include "devserver/EvaluationRoutes.h"
 
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QJsonArray>
@@ -41,34 +42,12 @@ std::optional<qint64> evaWhole(const QJsonValue& v)
     return qint64(d);
 }
 
-struct EvaCourse {
-    qint64 id;
-    const char* cd;
-    const char* name;
-    qint64 staffId;
-    const char* staffName;
-    const char* room;
-};
-
-const QList<EvaCourse>& evaCourses()
-{
-    static const QList<EvaCourse> courses = {
-        {301, "MATH1001", "高等数学", 601, "王芳", "第一教学楼 1-203"},
-        {302, "ENGL1001", "大学英语", 611, "张伟", "第一教学楼 1-305"},
-        {303, "MATH1002", "线性代数", 601, "王芳", "第二教学楼 2-101"},
-        {304, "COMP1001", "程序设计基础", 612, "李娜", "实验楼A座 A-402"},
-        {305, "PHYS1001", "大学物理", 613, "刘洋", "第二教学楼 2-206"},
-        {306, "COMP2001", "数据结构", 612, "李娜", "实验楼A座 A-305"},
-    };
-    return courses;
-}
-
 // The classes that attend a course's lessons, as the server joins them.
 QString evaClassRange(qint64 courseId)
 {
     switch (courseId) {
-    case 301: return QStringLiteral("软件1601,软件1602");
-    case 302: return QStringLiteral("软件1601,网络1601");
+    case 301:
+    case 302: return QStringLiteral("软件1601,软件1602");
     default: return QStringLiteral("软件1601");
     }
 }
@@ -116,23 +95,22 @@ void EvaluationWorld::seed()
     m_tags = {{1, "易懂"}, {2, "严谨"}, {3, "互动多"}, {4, "有趣"}, {5, "条理清"},
               {6, "板书好"}, {7, "守时"}, {8, "耐心"}, {9, "节奏快"}, {10, "偏难"}};
     const QDate today = m_now.date();
-    const auto addLesson = [this](qint64 tchPlanId, qint64 courseId, const QDate& day, const QTime& begin) {
-        const auto course = std::find_if(evaCourses().begin(), evaCourses().end(),
-                                         [courseId](const EvaCourse& c) { return c.id == courseId; });
+    const auto addLesson = [this](qint64 tchPlanId, qint64 courseId, const QDate& day, const QTime& begin, const QTime& end) {
+        const DemoSchool::Course* course = DemoSchool::course(courseId);
         Lesson l;
         l.tchPlanId = tchPlanId;
         l.courseId = course->id;
-        l.courseCd = QString::fromUtf8(course->cd);
-        l.courseName = QString::fromUtf8(course->name);
+        l.courseCd = course->code;
+        l.courseName = course->name;
         l.staffId = course->staffId;
-        l.staffName = QString::fromUtf8(course->staffName);
-        l.classroomName = QString::fromUtf8(course->room);
+        l.staffName = course->teacher;
+        l.classroomName = course->room;
         l.begin = QDateTime(day, begin);
-        l.end = l.begin.addSecs(100 * 60);   // 22:30 ends at 00:10 of the next day
+        l.end = QDateTime(end < begin ? day.addDays(1) : day, end);   // 22:30 ends at 00:10 of the next day
         // Classmates' evaluations: three to seven of varied levels and tags, none on the
-        // lesson that nobody rated.
+        // lesson that nobody rated nor on a lesson not yet begun; never dated after the clock.
         static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-        const bool unrated = tchPlanId == kUnratedLesson || tchPlanId == kLateLesson;
+        const bool unrated = tchPlanId == kUnratedLesson || tchPlanId == kLateLesson || l.begin > m_now;
         const int others = unrated ? 0 : 3 + int(tchPlanId % 5);
         for (int j = 0; j < others; ++j) {
             Evaluation e;
@@ -141,7 +119,7 @@ void EvaluationWorld::seed()
             e.tagIds = {qint64(j % 10) + 1};
             if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
             if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
-            e.time = l.end.addSecs(600 + 300 * j);
+            e.time = std::min(l.end.addSecs(600 + 300 * j), m_now);
             l.evaluations << e;
         }
         m_lessons.insert(tchPlanId, l);
@@ -150,23 +128,27 @@ void EvaluationWorld::seed()
         m_plans.insert(stdPlanId, {stdPlanId, tchPlanId, kStudentUserId, kStudentStdId});
         if (evaluated) {
             Lesson& l = m_lessons[tchPlanId];
-            l.evaluations << Evaluation{kStudentStdId, 4, {1, 5}, l.end.addSecs(300)};
+            l.evaluations << Evaluation{kStudentStdId, 4, {1, 5}, std::min(l.end.addSecs(300), m_now)};
         }
     };
 
-    // Today: the two lessons of the course sign-in world and one already evaluated.
-    addLesson(7001, 301, today, QTime(8, 0));
-    addLesson(7002, 302, today, QTime(10, 0));
-    addLesson(7004, 304, today, QTime(14, 0));
-    addPlan(kTodayOpenPlan, 7001, false);
-    addPlan(kTodaySignedPlan, 7002, false);
-    addPlan(kTodayDonePlan, 7004, true);
-    // The term before today: twelve lessons, every third one evaluated by the student.
-    static const qint64 kRotation[] = {303, 305, 306, 301, 302, 304};
-    for (int i = 0; i < 12; ++i) {
-        const qint64 tch = 7201 + i;
-        addLesson(tch, kRotation[i % 6], today.addDays(-(i + 1)), i % 2 ? QTime(14, 0) : QTime(8, 0));
-        addPlan(9201 + i, tch, i % 3 == 0 && tch != kUnratedLesson);
+    // The demo student's lessons are the school's timetable (the course sign world's plans, by
+    // the same ids): today's five, one evaluated already; the term's earlier ones, every other
+    // one evaluated.
+    static const QList<std::pair<qint64, qint64>> kTchPlanOf = {
+        {DemoSchool::kStartSignPlan, 7001}, {DemoSchool::kEndSignPlan, 7002}, {DemoSchool::kSignedPlan, 7004},
+        {DemoSchool::kLaterPlan, 7006},     {DemoSchool::kChangedPlan, 7007}, {DemoSchool::kClosedPlan, 7201},
+        {DemoSchool::kPastPlans + 2, 7202}, {DemoSchool::kPastPlans + 1, 7203}, {DemoSchool::kPastPlans + 3, kUnratedLesson},
+        {DemoSchool::kEnglishEarlyPlan, 7205}, {DemoSchool::kPastPlans + 0, 7206},
+    };
+    const QList<DemoSchool::Lesson> timetable = DemoSchool::studentLessons(m_now);
+    int past = 0;
+    for (const auto& [stdPlanId, tchPlanId] : kTchPlanOf) {
+        const auto l = std::find_if(timetable.begin(), timetable.end(),
+                                    [id = stdPlanId](const DemoSchool::Lesson& x) { return x.planId == id; });
+        addLesson(tchPlanId, l->courseId, l->day, l->begin, l->end);
+        const bool isToday = l->day == today;
+        addPlan(stdPlanId, tchPlanId, isToday ? stdPlanId == kTodayDonePlan : (past++ % 2 == 0 && tchPlanId != kUnratedLesson));
     }
     // A classmate's record of today's first lesson: never the demo student's to evaluate.
     m_plans.insert(9101, {9101, 7001, 10002, 502});
@@ -174,10 +156,10 @@ void EvaluationWorld::seed()
     // The demo teacher's own lessons besides: this afternoon's (a fractional level), tonight's
     // late one that ends after midnight (nobody evaluated it yet) and last Sunday's evening one
     // with many evaluations, so that 高等数学 has more than two pages of them.
-    addLesson(7005, 301, today, QTime(14, 0));
-    addLesson(7003, 303, today, QTime(22, 30));
+    addLesson(7005, 301, today, QTime(14, 0), QTime(15, 40));
+    addLesson(7003, 303, today, QTime(22, 30), QTime(0, 10));
     const int back = today.dayOfWeek() % 7;   // Sunday is day 7
-    addLesson(7301, 301, today.addDays(back == 0 ? -7 : -back), QTime(19, 0));
+    addLesson(7301, 301, today.addDays(back == 0 ? -7 : -back), QTime(19, 0), QTime(20, 40));
     Lesson& sunday = m_lessons[7301];
     sunday.evaluations.clear();
     for (int j = 0; j < 9; ++j) {

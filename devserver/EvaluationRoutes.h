@@ -1,10 +1,12 @@
 #pragma once
 // The development server's teaching evaluation, a small world kept in memory for the run:
 // term 31 of school 1001, its lessons (one meeting of a course with its teacher), the demo
-// student's own records of them, everybody's evaluations and the school's ten tags.
+// student's own records of them, everybody's evaluations and the school's ten tags. The demo
+// student's lessons are the school's timetable (devserver/DemoSchool.h): the course sign
+// world's plans, by the same stdPlanIds, with the same course, teacher, time and room.
 //   evaluateCurService/getEvaluateListForStd    the session student's lessons of today
 //   evaluateHisService/getEvaluateListForStd    the student's lessons of the term, by page
-//                                               under "evaluatePage" (15 lessons, 2 pages)
+//                                               under "evaluatePage" (11 lessons, 2 pages)
 //   evaluate{Cur,His}Service/getCourseEvaluateSum     a lesson's levels with their counts
 //   evaluate{Cur,His}Service/getCourseEvaluateDetail  a lesson's evaluations, anonymous
 //   resEvaTagService/getEvaTagList              the school's tags
@@ -29,6 +31,7 @@
 //   world->evaluationsOf(EvaluationWorld::kTodayOpenPlan)  // tests read it back
 #include <QDateTime>
 #include "devserver/DevClock.h"
+#include "devserver/DemoSchool.h"
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -41,15 +44,14 @@ class DevServer;
 class EvaluationWorld {
 public:
     static constexpr qint64 kSchoolId = 1001;
-    static constexpr qint64 kTermId = 31;
+    static constexpr qint64 kTermId = DemoSchool::kTermId;
     static constexpr qint64 kStudentUserId = 10001;
     static constexpr qint64 kStudentStdId = 501;
-    // The demo student's records of today's lessons: the two of the course sign-in world (so
-    // that its answer screen's form saves against them) and one already evaluated.
-    static constexpr qint64 kTodayOpenPlan = 9001;      // 高等数学, not evaluated
-    static constexpr qint64 kTodaySignedPlan = 9002;    // 大学英语, not evaluated
-    static constexpr qint64 kTodayDonePlan = 9004;      // 程序设计基础, evaluated
-    // A past lesson that nobody evaluated (its tchPlanId).
+    // The demo student's records of today's lessons (the course sign world's five), among them:
+    static constexpr qint64 kTodayOpenPlan = DemoSchool::kStartSignPlan;   // 高等数学, not evaluated
+    static constexpr qint64 kTodaySignedPlan = DemoSchool::kEndSignPlan;   // 大学英语, not evaluated
+    static constexpr qint64 kTodayDonePlan = DemoSchool::kSignedPlan;      // 大学物理, evaluated
+    // A past lesson that nobody evaluated (its tchPlanId; the course sign world's plan 9014).
     static constexpr qint64 kUnratedLesson = 7208;
     // The demo teacher's (王芳, staff 601): tonight's lesson, 22:30 to 00:10 of the next day,
     // not evaluated yet; last Sunday's evening lesson of 高等数学.

@@ -1,4 +1,5 @@
 #include "devserver/LeaveWorld.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/ChatRelay.h"
 
 #include <QJsonArray>
@@ -560,17 +561,14 @@ DevReply LeaveWorld::deal(const DevRequest& req)
 
 void LeaveWorld::seedClassRequests()
 {
-    // Four classmates of the demo student, each with a record file of their own.
-    const QList<Student> classmates{
-        {10011, 511, L("2016010102"), QStringLiteral("王雨桐"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
-         QStringLiteral("陈建国")},
-        {10012, 512, L("2016010103"), QStringLiteral("张浩然"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
-         QStringLiteral("陈建国")},
-        {10013, 513, L("2016010104"), QStringLiteral("刘思琪"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
-         QStringLiteral("陈建国")},
-        {10014, 514, L("2016010105"), QStringLiteral("赵子轩"), 1601, QStringLiteral("软件1601"), kCounselorUserId,
-         QStringLiteral("陈建国")},
-    };
+    // Four classmates of the demo student, each with a record file of their own; their names and
+    // numbers are the school's.
+    QList<Student> classmates;
+    for (qint64 userId : {10011, 10012, 10013, 10014}) {
+        const std::optional<DemoSchool::Student> s = DemoSchool::studentOfUser(userId);
+        classmates.append({s->userId, s->stdId, s->code, s->name, 1601, QStringLiteral("软件1601"), kCounselorUserId,
+                           DemoSchool::nameOfUser(kCounselorUserId)});
+    }
     const QStringList reasons{QStringLiteral("回家探望生病的奶奶"), QStringLiteral("参加驾照科目二考试"),
                               QStringLiteral("感冒发烧，需要在宿舍休息"), QStringLiteral("参加省大学生数学建模竞赛"),
                               QStringLiteral("陪同父母体检"), QStringLiteral("参加实习单位面试"),

@@ -1,10 +1,13 @@
 #include "devserver/ReSignWorld.h"
 
+#include "devserver/CourseSignWorld.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 
 #include <QJsonArray>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <algorithm>
 
@@ -64,48 +67,6 @@ QString rsDealName(qint64 code)
     }
 }
 
-// The people the world names (the demo accounts, and the classmate the other worlds name).
-struct RsPerson {
-    qint64 userId;
-    qint64 recordId;
-    const char* name;
-    const char* code;
-    const char* tel;
-};
-const RsPerson kRsPeople[] = {
-    {DemoAccounts::kStudent, DemoAccounts::kStudentRecordId, "李晓明", "2016010101", "13800001001"},
-    {ReSignWorld::kClassmateUserId, 511, "王雨桐", "2016010111", "13800001011"},
-    {DemoAccounts::kTeacher, DemoAccounts::kTeacherRecordId, "王芳", "T0001", "13900002001"},
-    {DemoAccounts::kCounselor, DemoAccounts::kCounselorRecordId, "陈建国", "C0001", "13900002002"},
-};
-
-// The other students of the teacher's lessons whose requests wait for the teacher: a friend of
-// the demo student with an account, and students of the course-sign world without one (their
-// portraits go by student record).
-struct RsApplicant {
-    qint64 userId;        // 0: no account
-    qint64 stdId;
-    const char* name;
-    const char* code;
-    const char* tel;      // "": none
-    const char* className;
-};
-const RsApplicant kRsApplicants[] = {
-    {10002, 502, "张晓雨", "2016010102", "13800001002", "软件1601"},
-    {0, 512, "赵敏", "2016010104", "", "软件1601"},
-    {0, 521, "陈晨", "2016010201", "13800002101", "软件1602"},
-    {0, 522, "刘洋", "2016010202", "13800002102", "软件1602"},
-    {0, 523, "孙悦", "2016010203", "13800002103", "软件1602"},
-};
-
-const RsPerson* rsPerson(qint64 userId)
-{
-    for (const RsPerson& p : kRsPeople) {
-        if (p.userId == userId) return &p;
-    }
-    return nullptr;
-}
-
 // Who decides the requests of a student of `classId`: the class's counselor.
 qint64 rsCounselorOf(qint64 classId)
 {
@@ -125,17 +86,19 @@ QJsonObject rsPage(const QJsonArray& all, qint64 pageNo, qint64 pageSize)
 }
 } // namespace
 
-ReSignWorld::ReSignWorld(std::shared_ptr<DormCheckWorld> dorm, const QDateTime& now)
-    : m_dorm(std::move(dorm)), m_now(now), m_day(now.date())
+ReSignWorld::ReSignWorld(std::shared_ptr<CourseSignWorld> courses, std::shared_ptr<DormCheckWorld> dorm,
+                         const QDateTime& now)
+    : m_courses(std::move(courses)), m_dorm(std::move(dorm)), m_now(now), m_day(now.date())
 {
     seed();
 }
 
 ReSignWorld::~ReSignWorld() = default;
 
-std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared_ptr<DormCheckWorld> dorm)
+std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared_ptr<CourseSignWorld> courses,
+                                                  std::shared_ptr<DormCheckWorld> dorm)
 {
-    auto world = std::make_shared<ReSignWorld>(std::move(dorm), server.clock().now());
+    auto world = std::make_shared<ReSignWorld>(std::move(courses), std::move(dorm), server.clock().now());
     world->routes(server, world);
     server.clock().follow<ReSignWorld>(world, [](ReSignWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
@@ -150,12 +113,6 @@ void ReSignWorld::tick(const QDateTime& now)
     const auto shift = [days](QDateTime& t) {
         if (t.isValid()) t = t.addDays(days);
     };
-    for (Lesson& l : m_lessons) {
-        shift(l.begin);
-        shift(l.end);
-        shift(l.firstSign);
-        shift(l.lastSign);
-    }
     for (CourseRequest& r : m_course) {
         shift(r.dealTime);
         shift(r.crtTime);
@@ -166,44 +123,46 @@ void ReSignWorld::tick(const QDateTime& now)
     }
 }
 
+ReSignWorld::Lesson ReSignWorld::lessonOf(qint64 stdPlanId) const
+{
+    const QJsonObject p = m_courses->plan(stdPlanId);
+    Lesson l;
+    if (p.isEmpty()) return l;
+    const auto time = [&p](const char* key) { return QDateTime::fromString(p.value(QLatin1String(key)).toString(), kRsTimeFormat); };
+    l.stdPlanId = stdPlanId;
+    l.stdId = p.value("stdId").toInteger();
+    const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(l.stdId);
+    l.userId = who ? who->userId : 0;
+    l.stdName = p.value("stdName").toString();
+    l.stdCd = p.value("stdCd").toString();
+    const DemoSchool::Course* course = DemoSchool::course(p.value("courseId").toInteger());
+    l.courseCd = course ? course->code : QString();
+    l.courseName = p.value("courseName").toString();
+    l.classroomName = p.value("classroomName").toString();
+    l.className = p.value("className").toString();
+    l.tel = who ? who->tel : QString();
+    l.photo = DemoSchool::portraitOfStudent(l.stdId);
+    l.staffId = p.value("tchId").toInteger();
+    l.staffName = p.value("tchName").toString();
+    const std::optional<DemoSchool::Staff> teacher = DemoSchool::staffOfRecord(l.staffId);
+    l.staffCd = teacher ? teacher->code : QString();
+    l.teacherUserId = teacher ? teacher->userId : 0;
+    l.begin = time("beginTime");
+    l.end = time("endTime");
+    l.signStatus = p.value("signStatus").toInteger();
+    l.firstSign = time("firstSignTime");
+    l.lastSign = time("lastSignTime");
+    return l;
+}
+
 void ReSignWorld::seed()
 {
-    const QDate today = m_now.date();
-    const auto lessonOf = [&](qint64 plan, qint64 userId, const char* courseCd, const char* course, const char* room,
-                              const QDate& day, const QTime& begin, const QTime& end, qint64 state) {
-        const RsPerson* who = rsPerson(userId);
-        Lesson l;
-        l.stdPlanId = plan;
-        l.userId = userId;
-        l.stdId = who->recordId;
-        l.stdName = QString::fromUtf8(who->name);
-        l.stdCd = QString::fromLatin1(who->code);
-        l.courseCd = QString::fromLatin1(courseCd);
-        l.courseName = QString::fromUtf8(course);
-        l.classroomName = QString::fromUtf8(room);
-        l.className = QStringLiteral("软件1601");
-        l.tel = QString::fromLatin1(who->tel);
-        l.photo = QStringLiteral("static/portrait/%1.png").arg(userId);
-        l.begin = QDateTime(day, begin);
-        l.end = QDateTime(day, end);
-        l.signStatus = state;
-        if (state == 1 || state == 2) l.firstSign = l.begin.addSecs(state == 2 ? 12 * 60 : -3 * 60);
-        if (state == 1) l.lastSign = l.end.addSecs(2 * 60);
-        m_lessons.insert(plan, l);
-    };
-    const qint64 me = DemoAccounts::kStudent;
-    lessonOf(kMorningPlan, me, "CS301", "操作系统", "第一教学楼101", today, QTime(8, 0), QTime(9, 40), 0);
-    lessonOf(kAfternoonPlan, me, "CS302", "计算机网络", "第一教学楼203", today, QTime(14, 0), QTime(15, 40), 2);
-    lessonOf(kPastPlans, me, "MA101", "高等数学", "第二教学楼105", today.addDays(-1), QTime(8, 0), QTime(9, 40), 0);
-    lessonOf(kPastPlans + 1, me, "EN101", "大学英语", "第二教学楼301", today.addDays(-2), QTime(10, 0), QTime(11, 40), 1);
-    lessonOf(kPastPlans + 2, me, "CS201", "数据结构", "第一教学楼305", today.addDays(-3), QTime(14, 0), QTime(15, 40), 2);
-    lessonOf(kPastPlans + 3, me, "PH101", "大学物理", "第三教学楼110", today.addDays(-8), QTime(16, 0), QTime(17, 40), 0);
-    lessonOf(kClassmatePlan, kClassmateUserId, "CS301", "操作系统", "第一教学楼101", today, QTime(8, 0), QTime(9, 40), 0);
-
-    // The demo student's course requests in each handling state, and the classmate's.
-    const qint64 teacher = DemoAccounts::kTeacher;
+    // The demo student's course requests in each handling state, on lessons of the term, and the
+    // classmate's on today's English lesson; each made an hour after its lesson, never after the
+    // clock.
     const auto course = [&](qint64 reqId, qint64 plan, const char* reason, qint64 deal, qint64 before,
                             std::optional<qint64> after) {
+        const Lesson l = lessonOf(plan);
         CourseRequest r;
         r.reqId = reqId;
         r.stdPlanId = plan;
@@ -211,22 +170,30 @@ void ReSignWorld::seed()
         r.dealStatus = deal;
         r.signBefore = before;
         r.signAfter = after;
-        r.dealUserId = teacher;
-        r.crtTime = m_lessons.value(plan).end.addSecs(3600);
+        r.dealUserId = l.teacherUserId;
+        r.crtTime = std::min(l.end.addSecs(3600), m_now);
         if (deal == 2 || deal == 3) {
-            r.dealUserName = QStringLiteral("王芳");
-            r.dealTime = r.crtTime.addSecs(5 * 3600);
+            r.dealUserName = l.staffName;
+            r.dealTime = std::min(r.crtTime.addSecs(5 * 3600), m_now);
         }
         m_course.insert(reqId, r);
     };
-    course(kFirstCourseReq, kPastPlans, "手机没电未能签到，已到课", 1, 0, std::nullopt);
-    course(kFirstCourseReq + 1, kPastPlans + 1, "定位失败，课堂上已点名", 2, 0, 1);
-    course(kFirstCourseReq + 2, kPastPlans + 2, "", 3, 2, std::nullopt);
-    course(kFirstCourseReq + 3, kPastPlans + 3, "签到时网络异常", 4, 0, std::nullopt);
-    course(kFirstCourseReq + 4, kClassmatePlan, "答题超时", 1, 0, std::nullopt);
+    course(kFirstCourseReq, kPendingPlan, "手机没电未能签到，已到课", 1, lessonOf(kPendingPlan).signStatus, std::nullopt);
+    // Agreed: the lesson reads signed; refused: it keeps its state (left early).
+    course(kFirstCourseReq + 1, DemoSchool::kPastPlans + 0, "定位失败，课堂上已点名", 2, 0, 1);
+    course(kFirstCourseReq + 2, DemoSchool::kEnglishEarlyPlan, "", 3, lessonOf(DemoSchool::kEnglishEarlyPlan).signStatus,
+           std::nullopt);
+    course(kFirstCourseReq + 3, DemoSchool::kPastPlans + 1, "签到时网络异常", 4, lessonOf(DemoSchool::kPastPlans + 1).signStatus,
+           std::nullopt);
+    for (const QJsonObject& p : m_courses->plansOfUser(kClassmateUserId)) {
+        const qint64 id = p.value("stdPlanId").toInteger();
+        if (m_courses->lessonPlans(CourseSignWorld::kEnglishTodayLesson).contains(id)) m_classmatePlan = id;
+    }
+    if (m_classmatePlan) course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan).signStatus, std::nullopt);
 
     // The dormitory requests: the demo student's earlier entries (signed, not signed, on leave,
     // unknown state), and the classmate's entry of the check that ended today.
+    const qint64 me = DemoAccounts::kStudent;
     const qint64 counselor = rsCounselorOf(DemoAccounts::kClassId);
     const auto dormReq = [&](qint64 reqId, qint64 signDorId, qint64 userId, const char* reason, qint64 deal,
                              qint64 before) {
@@ -239,10 +206,10 @@ void ReSignWorld::seed()
         r.signBefore = before;
         r.dealUserId = counselor;
         const DormCheckWorld::Check c = m_dorm->check(m_dorm->entry(signDorId).rptSignDorId);
-        r.crtTime = c.end.addSecs(1800);
+        r.crtTime = std::min(c.end.addSecs(1800), m_now);
         if (deal == 2 || deal == 3) {
-            r.dealUserName = QStringLiteral("陈建国");
-            r.dealTime = r.crtTime.addSecs(10 * 3600);
+            r.dealUserName = DemoSchool::nameOfUser(counselor);
+            r.dealTime = std::min(r.crtTime.addSecs(10 * 3600), m_now);
         }
         m_dormReqs.insert(reqId, r);
     };
@@ -262,94 +229,56 @@ void ReSignWorld::seed()
 // handled ones in every state.
 void ReSignWorld::seedStaffSide()
 {
-    const QDate today = m_now.date();
-    static const char* const kCourses[][3] = {
-        {"MA101", "高等数学", "第二教学楼105"}, {"EN101", "大学英语", "第二教学楼301"},
-        {"CS201", "数据结构", "第一教学楼305"}, {"PH101", "大学物理", "第三教学楼110"},
-    };
     static const char* const kReasons[] = {"手机没电未能签到，已到课", "定位一直失败", "", "答题时网络中断",
                                            "课堂上已点名，系统未记录", "签到时手机故障"};
-    qint64 plan = kStaffPlans;
     qint64 reqId = kStaffCourseReqs;
-    const auto addLesson = [&](qint64 userId, qint64 stdId, const QString& name, const QString& code,
-                               const QString& tel, const QString& className, const QString& photo, int daysAgo,
-                               int slot, qint64 state) {
-        const char* const* c = kCourses[(slot + daysAgo) % 4];
-        Lesson l;
-        l.stdPlanId = plan++;
-        l.userId = userId;
-        l.stdId = stdId;
-        l.stdName = name;
-        l.stdCd = code;
-        l.courseCd = QString::fromLatin1(c[0]);
-        l.courseName = QString::fromUtf8(c[1]);
-        l.classroomName = QString::fromUtf8(c[2]);
-        l.className = className;
-        l.tel = tel;
-        l.photo = photo;
-        const QDate day = today.addDays(-daysAgo);
-        l.begin = QDateTime(day, QTime(8 + 2 * slot, 0));
-        l.end = l.begin.addSecs(100 * 60);
-        l.signStatus = state;
-        if (state == 2) l.firstSign = l.begin.addSecs(9 * 60);
-        m_lessons.insert(l.stdPlanId, l);
-        return l.stdPlanId;
-    };
-    const auto addRequest = [&](qint64 lessonPlan, const char* reason, qint64 deal, qint64 before,
-                                std::optional<qint64> after, int minutesAfterEnd) {
+    const auto addRequest = [&](const Lesson& l, const char* reason, qint64 deal, std::optional<qint64> after,
+                                int minutesAfterEnd) {
         CourseRequest r;
         r.reqId = reqId++;
-        r.stdPlanId = lessonPlan;
+        r.stdPlanId = l.stdPlanId;
         r.reqReason = QString::fromUtf8(reason);
         r.dealStatus = deal;
-        r.signBefore = before;
+        r.signBefore = deal == 2 ? 0 : l.signStatus;
         r.signAfter = after;
-        r.dealUserId = DemoAccounts::kTeacher;
-        r.crtTime = m_lessons.value(lessonPlan).end.addSecs(60 * minutesAfterEnd);
+        r.dealUserId = l.teacherUserId;
+        r.crtTime = std::min(l.end.addSecs(60 * minutesAfterEnd), m_now);
         if (deal == 2 || deal == 3) {
-            r.dealUserName = QStringLiteral("王芳");
-            r.dealTime = r.crtTime.addSecs(3 * 3600);
+            r.dealUserName = l.staffName;
+            r.dealTime = std::min(r.crtTime.addSecs(3 * 3600), m_now);
         }
         m_course.insert(r.reqId, r);
     };
-    // Twelve pending: two lessons of each of six students, on different days.
-    struct Who {
-        qint64 userId, stdId;
-        QString name, code, tel, className, photo;
-    };
-    QList<Who> who;
-    for (const RsApplicant& a : kRsApplicants) {
-        who.append({a.userId, a.stdId, QString::fromUtf8(a.name), QString::fromLatin1(a.code), QString::fromLatin1(a.tel),
-                    QString::fromUtf8(a.className),
-                    a.userId ? QStringLiteral("static/portrait/%1.png").arg(a.userId)
-                             : QStringLiteral("static/portrait/std%1.png").arg(a.stdId)});
+    // The students' plans of the demo teacher's lessons that have begun, in time order; a plan
+    // takes one request at most.
+    QList<Lesson> plans;
+    for (const QJsonObject& p : m_courses->teacherLessonPlans(DemoAccounts::kTeacherRecordId)) {
+        const Lesson l = lessonOf(p.value("stdPlanId").toInteger());
+        if (l.stdId != DemoAccounts::kStudentRecordId && l.begin <= m_now && l.stdPlanId != m_classmatePlan) plans << l;
     }
-    const RsPerson* mate = rsPerson(kClassmateUserId);
-    who.append({mate->userId, mate->recordId, QString::fromUtf8(mate->name), QString::fromLatin1(mate->code),
-                QString::fromLatin1(mate->tel), QStringLiteral("软件1601"),
-                QStringLiteral("static/portrait/%1.png").arg(mate->userId)});
+    QSet<qint64> used;
+    const auto take = [&](qint64 stdId, const QSet<qint64>& states) -> std::optional<Lesson> {
+        for (const Lesson& l : std::as_const(plans)) {
+            if ((stdId == 0 || l.stdId == stdId) && states.contains(l.signStatus) && !used.contains(l.stdPlanId)) {
+                used.insert(l.stdPlanId);
+                return l;
+            }
+        }
+        return std::nullopt;
+    };
+    // Twelve pending: two lessons not signed (or late, or left early) of each of six students.
     int k = 0;
-    for (const Who& w : who) {
-        for (int i = 0; i < 2; ++i, ++k) {
-            const int daysAgo = 1 + (k % 6);
-            const qint64 state = k % 3 == 0 ? 2 : 0;
-            addRequest(addLesson(w.userId, w.stdId, w.name, w.code, w.tel, w.className, w.photo, daysAgo, i, state),
-                       kReasons[k % 6], 1, state, std::nullopt, 20 + 7 * k);
+    for (qint64 stdId : {502, 511, 512, 521, 522, 523}) {
+        for (int i = 0; i < 2; ++i) {
+            if (const auto l = take(stdId, {0, 2, 3})) addRequest(*l, kReasons[k % 6], 1, std::nullopt, 20 + 7 * k);
+            ++k;
         }
     }
-    // Handled ones in every state.
-    const Who& zhao = who.at(1);
-    const Who& chen = who.at(2);
-    const Who& liu = who.at(3);
-    const Who& sun = who.at(4);
-    addRequest(addLesson(zhao.userId, zhao.stdId, zhao.name, zhao.code, zhao.tel, zhao.className, zhao.photo, 9, 0, 0),
-               "定位失败，已到课", 2, 0, 1, 30);
-    addRequest(addLesson(chen.userId, chen.stdId, chen.name, chen.code, chen.tel, chen.className, chen.photo, 10, 1, 2),
-               "", 3, 2, std::nullopt, 45);
-    addRequest(addLesson(liu.userId, liu.stdId, liu.name, liu.code, liu.tel, liu.className, liu.photo, 12, 2, 0),
-               "忘记签到", 4, 0, std::nullopt, 60);
-    addRequest(addLesson(sun.userId, sun.stdId, sun.name, sun.code, sun.tel, sun.className, sun.photo, 11, 0, 0),
-               "手机没电", 2, 0, 1, 15);
+    // Handled ones in every state: agreed on lessons that read signed, refused, expired.
+    if (const auto l = take(0, {1})) addRequest(*l, "定位失败，已到课", 2, 1, 30);
+    if (const auto l = take(0, {2})) addRequest(*l, "", 3, std::nullopt, 45);
+    if (const auto l = take(0, {0})) addRequest(*l, "忘记签到", 4, std::nullopt, 60);
+    if (const auto l = take(0, {1})) addRequest(*l, "手机没电", 2, 1, 15);
 
     // The counselor's: the classmates' entries of the checks that have ended.
     const qint64 counselor = rsCounselorOf(DemoAccounts::kClassId);
@@ -367,13 +296,13 @@ void ReSignWorld::seedStaffSide()
             r.userId = userId;
             r.reqReason = QString::fromUtf8(kDormReasons[j % 5]);
             r.dealUserId = counselor;
-            r.crtTime = c.end.addSecs(600 + 60 * j);
+            r.crtTime = std::min(c.end.addSecs(600 + 60 * j), m_now);
             if (e.signStatus == 1) {
                 // Signed now because the counselor agreed.
                 r.dealStatus = 2;
                 r.signBefore = 0;
-                r.dealUserName = QStringLiteral("陈建国");
-                r.dealTime = r.crtTime.addSecs(2 * 3600);
+                r.dealUserName = DemoSchool::nameOfUser(counselor);
+                r.dealTime = std::min(r.crtTime.addSecs(2 * 3600), m_now);
             } else {
                 r.dealStatus = 1;
                 r.signBefore = e.signStatus;
@@ -387,7 +316,13 @@ void ReSignWorld::seedStaffSide()
 ReSignWorld::Lesson ReSignWorld::lesson(qint64 stdPlanId) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_lessons.value(stdPlanId);
+    return lessonOf(stdPlanId);
+}
+
+qint64 ReSignWorld::classmatePlan() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_classmatePlan;
 }
 
 std::optional<ReSignWorld::CourseRequest> ReSignWorld::courseRequest(qint64 reqId) const
@@ -418,6 +353,13 @@ QList<ReSignWorld::DormRequest> ReSignWorld::dormRequests() const
     return m_dormReqs.values();
 }
 
+bool ReSignWorld::offered(const Lesson& l) const
+{
+    // Today's lessons that have begun, read neither signed nor on leave, with no pending request.
+    return l.stdPlanId != 0 && l.begin.date() == m_now.date() && l.begin <= m_now && l.signStatus != 1
+           && l.signStatus != 4 && !coursePending(l.stdPlanId);
+}
+
 bool ReSignWorld::coursePending(qint64 stdPlanId) const
 {
     for (const CourseRequest& r : m_course) {
@@ -436,10 +378,10 @@ bool ReSignWorld::dormPending(qint64 signDorId) const
 
 QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
 {
-    const Lesson l = m_lessons.value(r.stdPlanId);
+    const Lesson l = lessonOf(r.stdPlanId);
     QJsonObject o{
         {"beginTime", rsTime(l.begin)},
-        {"classCd", QStringLiteral("RJ1601")},
+        {"classCd", l.className == QStringLiteral("软件1602") ? QStringLiteral("RJ1602") : QStringLiteral("RJ1601")},
         {"className", l.className},
         {"courseCd", l.courseCd},
         {"courseName", l.courseName},
@@ -450,9 +392,9 @@ QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
         {"reqReason", r.reqReason},
         {"signStatusBeforeId", r.signBefore},
         {"signStatusBeforeName", rsCourseStateName(r.signBefore)},
-        {"staffId", DemoAccounts::kTeacherRecordId},
-        {"staffCd", QStringLiteral("T0001")},
-        {"staffName", QStringLiteral("王芳")},
+        {"staffId", l.staffId},
+        {"staffCd", l.staffCd},
+        {"staffName", l.staffName},
         {"stdName", l.stdName},
         {"stdCd", l.stdCd},
         {"stdPlanId", l.stdPlanId},
@@ -498,15 +440,16 @@ QJsonObject ReSignWorld::dormRow(const DormRequest& r, bool detail) const
         {"dealStatusName", rsDealName(r.dealStatus)},
         {"dealUserId", r.dealUserId},
         {"stdName", e.stdName},
-        {"className", QStringLiteral("软件1601")},
+        {"className", DemoSchool::className(e.classId)},
     };
     if (!r.dealUserName.isEmpty()) o["dealUserName"] = r.dealUserName;
     if (detail) {
-        const RsPerson* who = rsPerson(e.userId);
+        const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(e.stdId);
         if (r.dealTime.isValid()) o["dealTime"] = rsTime(r.dealTime);
         o["stdId"] = e.stdId;
-        o["tel"] = who ? QString::fromLatin1(who->tel) : QString();
-        o["photoUrl"] = QStringLiteral("static/portrait/%1.png").arg(e.userId);
+        o["tel"] = who ? who->tel : QString();
+        // The applicant's own portrait: the entry's student, by the school's one table.
+        o["photoUrl"] = DemoSchool::portraitOfStudent(e.stdId);
         o["addressName"] = c.addressId == DormCheckWorld::kOpenCheckAddress ? QStringLiteral("学生公寓5栋") : QStringLiteral("学生公寓1栋");
     } else {
         o["dealStatus"] = r.dealStatus;
@@ -533,8 +476,9 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         if (!me || rsInt(r.params, "stdId") != me->recordId) return rsNotYours();
         QMutexLocker lock(&w->m_mutex);
         QList<Lesson> offered;
-        for (const Lesson& l : std::as_const(w->m_lessons)) {
-            if (l.userId == r.userId && l.begin.date() == w->m_now.date() && !w->coursePending(l.stdPlanId)) offered.append(l);
+        for (const QJsonObject& p : w->m_courses->plansOfUser(r.userId)) {
+            const Lesson l = w->lessonOf(p.value("stdPlanId").toInteger());
+            if (w->offered(l)) offered.append(l);
         }
         std::sort(offered.begin(), offered.end(), [](const Lesson& a, const Lesson& b) { return a.begin < b.begin; });
         QJsonArray list;
@@ -546,8 +490,8 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
                                     {"endTime", rsTime(l.end)},
                                     {"signStatusId", l.signStatus},
                                     {"signStatusName", rsCourseStateName(l.signStatus)},
-                                    {"staffCd", QStringLiteral("T0001")},
-                                    {"staffName", QStringLiteral("王芳")},
+                                    {"staffCd", l.staffCd},
+                                    {"staffName", l.staffName},
                                     {"stdPlanId", l.stdPlanId}});
         }
         return DevReply::success(QJsonObject{{"courseSignReqList", list}});
@@ -560,15 +504,15 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         if (!reason.isString()) return rsBad(QStringLiteral("补签理由格式错误"));
         const qint64 plan = rsInt(r.params, "stdPlanId");
         QMutexLocker lock(&w->m_mutex);
-        const auto it = w->m_lessons.constFind(plan);
-        if (it == w->m_lessons.constEnd() || it->userId != r.userId) return rsNotYours();
-        if (it->begin.date() != w->m_now.date() || w->coursePending(plan)) return rsNotOpen();
+        const Lesson l = w->lessonOf(plan);
+        if (l.stdPlanId == 0 || l.userId != r.userId) return rsNotYours();
+        if (!w->offered(l)) return rsNotOpen();
         CourseRequest req;
         req.reqId = w->m_nextCourseReq++;
         req.stdPlanId = plan;
         req.reqReason = reason.toString();
-        req.signBefore = it->signStatus;
-        req.dealUserId = DemoAccounts::kTeacher;   // the lesson's teacher
+        req.signBefore = l.signStatus;
+        req.dealUserId = l.teacherUserId;   // the lesson's teacher
         req.crtTime = w->moment();
         w->m_course.insert(req.reqId, req);
         return DevReply::success(QJsonObject{{"reqId", req.reqId}});
@@ -582,7 +526,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         QMutexLocker lock(&w->m_mutex);
         QList<CourseRequest> mine;
         for (const CourseRequest& q : std::as_const(w->m_course)) {
-            if (w->m_lessons.value(q.stdPlanId).userId == r.userId) mine.append(q);
+            if (w->lessonOf(q.stdPlanId).userId == r.userId) mine.append(q);
         }
         std::sort(mine.begin(), mine.end(), [](const CourseRequest& a, const CourseRequest& b) {
             return a.crtTime != b.crtTime ? b.crtTime < a.crtTime : b.reqId < a.reqId;
@@ -624,7 +568,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         QMutexLocker lock(&w->m_mutex);
         const auto it = w->m_course.constFind(rsInt(r.params, "reqId"));
         if (it == w->m_course.constEnd()) return rsBad(QStringLiteral("补签申请不存在"));
-        if (it->dealUserId != r.userId && w->m_lessons.value(it->stdPlanId).userId != r.userId) return rsNotYours();
+        if (it->dealUserId != r.userId && w->lessonOf(it->stdPlanId).userId != r.userId) return rsNotYours();
         return DevReply::success(QJsonObject{{"courseSignReqDetail", w->courseRow(*it, true)}});
     });
 
@@ -637,13 +581,14 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         const auto it = w->m_course.find(rsInt(r.params, "reqId"));
         if (it == w->m_course.end() || it->dealUserId != r.userId) return rsNotYours();
         if (it->dealStatus != 1) return DevReply::failure(kRsNotOpen, QStringLiteral("该申请已处理"));
-        it->dealStatus = decision;
-        it->dealUserName = QString::fromUtf8(rsPerson(r.userId) ? rsPerson(r.userId)->name : "");
-        it->dealTime = w->moment();
-        if (decision == 2) {
-            it->signAfter = 1;
-            w->m_lessons[it->stdPlanId].signStatus = 1;
+        // An agreement signs the lesson in the course sign world: its lists, history and reports.
+        if (decision == 2 && !w->m_courses->markSigned(it->stdPlanId, r.userId)) {
+            return rsBad(QStringLiteral("补签的课程不存在"));
         }
+        it->dealStatus = decision;
+        it->dealUserName = DemoSchool::nameOfUser(r.userId);
+        it->dealTime = w->moment();
+        if (decision == 2) it->signAfter = 1;
         return DevReply::success(QJsonObject{{"reqId", it->reqId}, {"dealStatus", decision}});
     });
 
@@ -769,7 +714,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         if (it->signDorId != rsInt(r.params, "signDorId")) return rsBad(QStringLiteral("签到记录与申请不符"));
         if (it->dealStatus != 1) return DevReply::failure(kRsNotOpen, QStringLiteral("该申请已处理"));
         it->dealStatus = decision;
-        it->dealUserName = QString::fromUtf8(rsPerson(r.userId) ? rsPerson(r.userId)->name : "");
+        it->dealUserName = DemoSchool::nameOfUser(r.userId);
         it->dealTime = w->moment();
         if (decision == 2) w->m_dorm->setSignStatus(it->signDorId, 1);
         return DevReply::success(QJsonObject{{"reqId", it->reqId}, {"dealStatus", decision}});

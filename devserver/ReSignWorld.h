@@ -3,11 +3,13 @@
 // to re-sign a lesson (service "signCourseReqService") or a dormitory check sign (service
 // "signDormitorySupplementService"), and the teachers' and counselors' decisions on them.
 //
-// Course: the demo student's lessons of today (a fixture of the world: plan, course, teacher
-// T0001 with staff record 601, times, sign state) are offered unless a request for them is
-// pending; a request goes to the lesson's teacher. Dormitory: the demo student's sign entries of
-// the dormitory check world whose check ended today and whose state is not 1 are offered unless a
-// request for them is pending; a request goes to the counselor of the student's class (C0001).
+// Course: the lessons are the course sign world's plans (the school's one timetable): the demo
+// student's lessons of today that have begun and read neither signed nor on leave are offered
+// unless a request for them is pending; a request goes to the lesson's teacher, and a teacher's
+// agreement signs the plan in the course sign world (its lists, history and reports). Dormitory:
+// the demo student's sign entries of the dormitory check world whose check ended today and whose
+// state is not 1 are offered unless a request for them is pending; a request goes to the
+// counselor of the student's class (C0001).
 //   signCourseReqService/getCourseSignReqList         the session student's offered lessons
 //   signCourseReqService/saveCourseSignReq            a pending request (handling 1), reason as sent
 //   signCourseReqService/getCourseSignReqStdHisList   the session student's requests, newest first
@@ -29,17 +31,18 @@
 // lessons and entries; a decision is taken only by the addressed user, only while pending.
 // Anything else is refused with a code and a message and changes nothing.
 //
-// Seeds: the demo student's two lessons of today and one dormitory entry (the check that ended
-// today) are offered; the history holds a request in each handling state (pending, agreed,
-// refused, expired) in both kinds; a classmate's requests wait for the same teacher and
-// counselor. For the staff's lists: 14 pending course requests to T0001 from seven students of
-// 软件1601 and 软件1602 (some without accounts, one without a phone or a reason) and handled ones
-// in every state; at least 12 pending dormitory requests to C0001 from the classmates, and
-// agreed ones. Portraits are served under static/portrait/.
+// Seeds: the history holds a request of the demo student in each handling state (pending,
+// agreed, refused, expired) in both kinds, on lessons of the term; a classmate's requests wait for
+// the same teacher and counselor. For the staff's lists: 12 pending course requests to T0001 from
+// six students of 软件1601 and 软件1602 (two lessons each of the teacher's; some without
+// accounts, one without a phone or a reason) and handled ones in every state (an agreed one on a
+// lesson that reads signed); at least 12 pending dormitory requests to C0001 from the classmates,
+// and agreed ones. Names, phones and portraits are the school's (devserver/DemoSchool.h).
 //
-//   auto dorm = DormCheckWorld::install(server);
-//   auto world = ReSignWorld::install(server, dorm);     // DemoData does this
+//   auto world = ReSignWorld::install(server, CourseSignWorld::install(server),
+//                                     DormCheckWorld::install(server));     // DemoData does this
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 
 #include <QDateTime>
 #include "devserver/DevClock.h"
@@ -51,19 +54,17 @@
 #include <memory>
 #include <optional>
 
+class CourseSignWorld;
 class DevServer;
 class DormCheckWorld;
 
 class ReSignWorld {
 public:
-    static constexpr qint64 kTermId = 31;
-    // The demo student's lessons of today, offered for a re-sign.
-    static constexpr qint64 kMorningPlan = 9201;     // 操作系统, not signed
-    static constexpr qint64 kAfternoonPlan = 9202;   // 计算机网络, late
-    // Earlier lessons of the term, whose requests fill the history (9211-9214).
-    static constexpr qint64 kPastPlans = 9211;
-    // A classmate's (10011) lesson of today, with a pending request to the same teacher.
-    static constexpr qint64 kClassmatePlan = 9221;
+    static constexpr qint64 kTermId = DemoSchool::kTermId;
+    // The demo student's requests seeded in the history: on yesterday's lesson (pending), on
+    // earlier weeks' lessons (agreed, refused, expired).
+    static constexpr qint64 kPendingPlan = DemoSchool::kClosedPlan;
+    // A classmate (王雨桐, 10011) with a pending request on today's English lesson.
     static constexpr qint64 kClassmateUserId = 10011;
     // Seeded requests: the demo student's course requests 7101-7104 (pending, agreed, refused,
     // expired), the classmate's 7105; dormitory requests 7201-7204 in the same states, the
@@ -71,12 +72,11 @@ public:
     static constexpr qint64 kFirstCourseReq = 7101;
     static constexpr qint64 kFirstDormReq = 7201;
     // The teacher's and counselor's own seeds: twelve pending course requests of six students
-    // (7111-7122, lessons 9231-9242) and four handled ones (7123-7126: agreed, refused, expired,
-    // agreed); pending dormitory requests of the classmates' unsigned entries of ended checks and
+    // (7111-7122, on their plans of the teacher's lessons) and four handled ones (7123-7126:
+    // agreed, refused, expired, agreed); pending dormitory requests of the classmates' unsigned entries of ended checks and
     // agreed ones of their signed entries (from 7211).
     static constexpr qint64 kStaffCourseReqs = 7111;
     static constexpr int kStaffPendingCourse = 12;
-    static constexpr qint64 kStaffPlans = 9231;
     static constexpr qint64 kStaffDormReqs = 7211;
     // Whether a request is one of the staff's own seeds (requests made while the world runs
     // take ids from 7151 and 7251 on).
@@ -86,9 +86,10 @@ public:
                || (reqId >= kStaffDormReqs && reqId < 7251);
     }
 
+    // A lesson as the re-sign lists show it, read from the course sign world's plan.
     struct Lesson {
         qint64 stdPlanId = 0;
-        qint64 userId = 0;         // the student whose lesson it is
+        qint64 userId = 0;         // the student whose lesson it is (0: no account)
         qint64 stdId = 0;
         QString stdName;
         QString stdCd;
@@ -98,6 +99,10 @@ public:
         QString className;
         QString tel;               // empty: none
         QString photo;             // the portrait's path on this server
+        qint64 staffId = 0;        // the lesson's teacher
+        QString staffName;
+        QString staffCd;
+        qint64 teacherUserId = 0;  // who decides its requests (0: the teacher has no account)
         QDateTime begin;
         QDateTime end;
         qint64 signStatus = 0;     // 0 not signed, 1 signed, 2 late, 3 left early, 4 on leave
@@ -130,12 +135,15 @@ public:
     };
 
     // The world as of the server's clock, with its routes; it follows the clock from then on.
-    static std::shared_ptr<ReSignWorld> install(DevServer& server, std::shared_ptr<DormCheckWorld> dorm);
+    static std::shared_ptr<ReSignWorld> install(DevServer& server, std::shared_ptr<CourseSignWorld> courses,
+                                                std::shared_ptr<DormCheckWorld> dorm);
 
-    ReSignWorld(std::shared_ptr<DormCheckWorld> dorm, const QDateTime& now);
+    ReSignWorld(std::shared_ptr<CourseSignWorld> courses, std::shared_ptr<DormCheckWorld> dorm, const QDateTime& now);
     ~ReSignWorld();
 
     Lesson lesson(qint64 stdPlanId) const;
+    // The classmate's plan with the pending request 7105.
+    qint64 classmatePlan() const;
     std::optional<CourseRequest> courseRequest(qint64 reqId) const;
     std::optional<DormRequest> dormRequest(qint64 reqId) const;
     QList<CourseRequest> courseRequests() const;
@@ -148,17 +156,23 @@ private:
     QJsonObject courseRow(const CourseRequest& r, bool detail) const;
     QJsonObject dormRow(const DormRequest& r, bool detail) const;
     bool coursePending(qint64 stdPlanId) const;
+    // The course sign world's plan as a lesson of the lists (the caller holds the lock).
+    Lesson lessonOf(qint64 stdPlanId) const;
+    // Whether the student may ask to re-sign the lesson now.
+    bool offered(const Lesson& l) const;
     bool dormPending(qint64 signDorId) const;
     // The server clock's time (the caller holds the lock).
     QDateTime moment() const { return m_now; }
-    // The clock's time; on a new day every lesson and request moves by the days passed.
+    // The clock's time; on a new day every request moves by the days passed (the lessons move
+    // with the course sign world).
     void tick(const QDateTime& now);
 
     mutable QMutex m_mutex;
+    std::shared_ptr<CourseSignWorld> m_courses;
     std::shared_ptr<DormCheckWorld> m_dorm;
     QDateTime m_now;
     DevWorldDay m_day;
-    QHash<qint64, Lesson> m_lessons;
+    qint64 m_classmatePlan = 0;
     QHash<qint64, CourseRequest> m_course;
     QHash<qint64, DormRequest> m_dormReqs;
     qint64 m_nextCourseReq = 7151;

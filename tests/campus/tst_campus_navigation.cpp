@@ -199,7 +199,7 @@ private slots:
         auto* screen = new SchoolBuildingsController;
         ui = show(screen);
         QVERIFY(TestSupport::waitFor([&] { return !navRows(screen->tableView()).isEmpty(); }));
-        QCOMPARE(screen->locationArray().size(), 10);   // the demo school's places
+        QCOMPARE(screen->locationArray().size(), 11);   // the demo school's places
         QCOMPARE(MapServices::sharedServices(MapServices::Navigation).apiKey(), AppConfig::instance().mapsApiKey());
         QCOMPARE(MapServices::sharedServices(MapServices::Map).apiKey(), AppConfig::instance().mapsApiKey());
         QCOMPARE(screen->schoolId(), DemoAccounts::kSchoolId);

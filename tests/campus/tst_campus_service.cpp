@@ -406,7 +406,9 @@ private slots:
 
     void worldStampsAPublishedNoticeFromTheSession()
     {
-        AppClock::setOverride(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)));
+        // Stamped by the server's clock, not the app's.
+        AppClock::setOverride(QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+        worldServer.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)));
         useWorldAs(DemoAccounts::kCounselor);
         Outcome saved;
         OtherHttpTool::publishNotification(1001, DemoAccounts::kCounselor, QStringLiteral("班会通知"),
@@ -427,7 +429,9 @@ private slots:
         QCOMPARE(n.staffCd, std::optional<QString>(QStringLiteral("C0001")));
         QCOMPARE(n.staffName, std::optional<QString>(QStringLiteral("陈建国")));
         QVERIFY(!n.orgName.value_or(QString()).isEmpty());
-        QCOMPARE(n.crtTime, std::optional<QString>(QStringLiteral("2026-12-14 09:30:05")));
+        const QDateTime stamped = QDateTime::fromString(n.crtTime.value_or(QString()), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime published(QDate(2026, 12, 14), QTime(9, 30, 5));
+        QVERIFY2(published <= stamped && stamped.secsTo(published) >= -2, qPrintable(n.crtTime.value_or(QString())));
         QVERIFY(n.noticeId);
 
         // Deleted again: the school's list no longer holds it.

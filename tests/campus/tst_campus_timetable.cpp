@@ -480,7 +480,15 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->weekCount(), 18);
         QCOMPARE(screen->curWeekNo(), 5LL);
-        QVERIFY(!screen->courseCell(0, 0)->text().isEmpty());
+        // The current week has lessons, today's among them: the course sign world's lessons of
+        // today, named with their rooms.
+        QStringList shown;
+        for (int day = 0; day < 7; ++day) {
+            for (int pair = 0; pair < 5; ++pair) {
+                if (LabelWithObj* cell = screen->courseCell(day, pair)) shown << cell->text();
+            }
+        }
+        QVERIFY2(shown.join(QString()).contains(QStringLiteral("高等数学 第一教学楼 1-203")), qPrintable(shown.join(QLatin1Char('|'))));
         // A staff member has no lessons.
         window.reset();
         as(DemoAccounts::kTeacher);

@@ -434,7 +434,8 @@ private slots:
         StdSignDetailDTO changed = s->courseArray().at(0);
         QVERIFY(changed.updUserName.has_value());   // the world's changed lesson begins first
         cell.setLesson(changed);
-        QCOMPARE(cell.finalSignStatus()->attributedText().string(), QStringLiteral("请假\n【王芳修改】"));
+        // The class's counselor gave leave for it.
+        QCOMPARE(cell.finalSignStatus()->attributedText().string(), QStringLiteral("请假\n【陈建国修改】"));
     }
 
     // The three lines of a lesson stand on the bubble 8, 8 and 5 points apart, measured from

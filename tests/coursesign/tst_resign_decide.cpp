@@ -14,6 +14,7 @@
 #include "coursesign/resign/TeacherCourseAgainSignDetailPageViewController.h"
 #include "coursesign/resign/TeacherCourseAgainSignNowViewController.h"
 #include "coursesign/resign/TeacherCourseAgainSignThenViewController.h"
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
@@ -103,6 +104,7 @@ class TstResignDecide : public QObject, public ScreenStack {
 
     DevServer server;
     std::shared_ptr<DormCheckWorld> dorm;
+    std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
 
     static bool overlaysGone(UIViewController* s)
@@ -198,7 +200,8 @@ private slots:
         server.clearRequests();
         server.clock().setNow(rdWorldNow());
         dorm = DormCheckWorld::install(server);
-        world = ReSignWorld::install(server, dorm);
+        courses = CourseSignWorld::install(server);
+        world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(rdWorldNow());
     }
     void cleanup()
@@ -622,7 +625,7 @@ private slots:
                  course ? QStringLiteral("AgainSignApplicationPersonTableViewCellKe") : QStringLiteral("AgainSignApplicationPersonTableViewCell"));
         QCOMPARE(rdText(person->personNameL()), QStringLiteral("李晓明"));
         QCOMPARE(rdText(person->classNameL()), QStringLiteral("软件1601"));
-        QCOMPARE(rdText(person->phoneNumTextL()), QStringLiteral("13800001001"));
+        QCOMPARE(rdText(person->phoneNumTextL()), QStringLiteral("13871234567"));
         QCOMPARE(rdText(person->stuNumTextL()), course ? QStringLiteral("2016010101") : QStringLiteral("501"));
         QCOMPARE(person->personNameL()->textColor(), Palette::textDark());
         QCOMPARE(person->phoneNumTextL()->textColor(), Palette::textLight());

@@ -16,6 +16,7 @@
 #include "coursesign/resign/StuAgainSignNowViewController.h"
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
 #include "coursesign/resign/TeacherCourseAgainSignDetailPageViewController.h"
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
@@ -61,6 +62,7 @@ class TstResignScreens : public QObject, public ScreenStack {
 
     DevServer server;
     std::shared_ptr<DormCheckWorld> dorm;
+    std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
 
     StuAgainSignNowTableViewCell* listCell(StuAgainSignNowViewController* s, int row)
@@ -146,7 +148,8 @@ private slots:
         // Fresh worlds for every case.
         server.clock().setNow(rsWorldNow());
         dorm = DormCheckWorld::install(server);
-        world = ReSignWorld::install(server, dorm);
+        courses = CourseSignWorld::install(server);
+        world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(rsWorldNow());
         as(DemoAccounts::kStudent, DemoAccounts::kStudentRecordId);
     }
@@ -178,8 +181,10 @@ private slots:
             QString time, person;
         };
         const QList<Row> rows{
-            {"操作系统", "未签到", Palette::alarm(), "上午 08:00-09:40", "王芳"},
-            {"计算机网络", "迟到", Palette::textLight(), "下午 14:00-15:40", "王芳"},
+            // The course sign world's lessons of today that have begun and are not signed: the
+            // later one has not begun, the earlier ones are signed or on leave.
+            {"高等数学", "未签到", Palette::alarm(), "上午 08:00-09:40", "王芳"},
+            {"大学英语", "未签到", Palette::alarm(), "上午 10:00-11:40", "王芳"},
             {"寝室签到", "未签到", Palette::alarm(), "下午 18:00-19:00", "王芳发布"},
         };
         for (int i = 0; i < rows.size(); ++i) {
@@ -248,7 +253,8 @@ private slots:
 
         server.removeHandler(kRsList);
         server.clock().setNow(rsWorldNow());
-        world = ReSignWorld::install(server, dorm);
+        courses = CourseSignWorld::install(server);
+        world = ReSignWorld::install(server, courses, dorm);
         server.setHandler(kRsDormList, [](const DevRequest&) { return DevReply::failure(5210, QStringLiteral("查寝数据异常")); });
         server.clearRequests();
         list->viewWillAppear(false);
@@ -295,7 +301,7 @@ private slots:
     {
         auto* editor = new StuAgainSignTextEditerViewController;
         editor->setVCKind(QStringLiteral("ke"));
-        editor->setStdPlanId(ReSignWorld::kMorningPlan);
+        editor->setStdPlanId(CourseSignWorld::kStartSignPlan);
         ScreenDriver ui = show(editor);
         QVERIFY(top<StuAgainSignTextEditerViewController>());
         QCOMPARE(editor->inputMaxLength(), 50);
@@ -351,7 +357,7 @@ private slots:
         StuAgainSignTextEditerViewController* editor = openEditor(ui, list, 0);
         QVERIFY(editor);
         QCOMPARE(editor->VCKind(), QStringLiteral("ke"));
-        QCOMPARE(editor->stdPlanId(), ReSignWorld::kMorningPlan);
+        QCOMPARE(editor->stdPlanId(), CourseSignWorld::kStartSignPlan);
         QCOMPARE(editor->title(), QStringLiteral("补签理由"));
         const DevServer::Handler save = server.handler(kRsSave);
         server.setHandler(kRsSave, [save](const DevRequest& r) {
@@ -368,10 +374,10 @@ private slots:
         QVERIFY(top<StuAgainSignNowViewController>() == list);
         QCOMPARE(server.requestCount(kRsSave), 1);
         QCOMPARE(server.lastRequest(kRsSave)->params,
-                 QJsonObject({{"stdPlanId", ReSignWorld::kMorningPlan}, {"reqReason", QStringLiteral("手机没电")}}));
+                 QJsonObject({{"stdPlanId", CourseSignWorld::kStartSignPlan}, {"reqReason", QStringLiteral("手机没电")}}));
         // Back on the list: loaded again, the lesson asked for is no longer offered.
         QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
-        QCOMPARE(rsText(listCell(list, 0)->courseLabel()), QStringLiteral("计算机网络"));
+        QCOMPARE(rsText(listCell(list, 0)->courseLabel()), QStringLiteral("大学英语"));
     }
 
     // Any failure: "申请发送失败" (never the server's text), the text kept, "申请" usable again;
@@ -398,7 +404,8 @@ private slots:
 
         server.removeHandler(kRsDormRequest);
         server.clock().setNow(rsWorldNow());
-        world = ReSignWorld::install(server, dorm);
+        courses = CourseSignWorld::install(server);
+        world = ReSignWorld::install(server, courses, dorm);
         editor->editTextView()->clear();
         server.clearRequests();
         QVERIFY(ui.tapText(QStringLiteral("申请")));
@@ -424,12 +431,14 @@ private slots:
             QColor handlingColor;
             QString reason;
         };
-        // Newest first: pending (high maths), agreed (English), refused (data structures), expired.
+        // Newest first, on lessons of the course sign world: pending (yesterday's linear algebra),
+        // expired (maths a week ago, late), refused (English two weeks ago, left early), agreed
+        // (maths two weeks ago, now signed).
         const QList<Row> course{
-            {"高等数学", "未签到", "处理中", Palette::textDark(), "手机没电未能签到，已到课"},
-            {"大学英语", "已签到", "已同意", Palette::theme(), "定位失败，课堂上已点名"},
-            {"数据结构", "迟到", "已拒绝", Palette::alarm(), "无"},
-            {"大学物理", "未签到", "已过期", Palette::textDark(), "签到时网络异常"},
+            {"线性代数", "未签到", "处理中", Palette::textDark(), "手机没电未能签到，已到课"},
+            {"高等数学", "迟到", "已过期", Palette::textDark(), "签到时网络异常"},
+            {"大学英语", "早退", "已拒绝", Palette::alarm(), "无"},
+            {"高等数学", "已签到", "已同意", Palette::theme(), "定位失败，课堂上已点名"},
         };
         for (int i = 0; i < course.size(); ++i) {
             auto* cell = historyCell<StuAgainSignTheCourseTableViewCell>(his, i);
@@ -442,7 +451,7 @@ private slots:
             QCOMPARE(rsText(cell->teacherPersonL()), QStringLiteral("王芳发布"));
         }
         QCOMPARE(rsText(historyCell<StuAgainSignTheCourseTableViewCell>(his, 0)->timeLabel()),
-                 QStringLiteral("2026/12 13 上午 08:00-09:40"));
+                 QStringLiteral("2026/12 13 下午 14:00-15:40"));
         QCOMPARE(rsText(historyCell<StuAgainSignTheCourseTableViewCell>(his, 0)->shenQingStateTextL()), QStringLiteral("未签到"));
         ui.screenshot("resign_history_course");
 
@@ -559,7 +568,7 @@ private slots:
         QVERIFY(his);
         QVERIFY(TestSupport::waitFor([&] { return his->rowCount() == 5; }));
         auto* newest = historyCell<StuAgainSignTheCourseTableViewCell>(his, 0);
-        QCOMPARE(rsText(newest->courseNameL()), QStringLiteral("计算机网络"));
+        QCOMPARE(rsText(newest->courseNameL()), QStringLiteral("大学英语"));
         QCOMPARE(rsText(newest->theChuLiState()), QStringLiteral("处理中"));
         QCOMPARE(rsText(newest->shenQingYuanTextL()), QStringLiteral("迟到是因为电梯故障"));
         QVERIFY(ui.tap(his->dormitorySignBtn()));

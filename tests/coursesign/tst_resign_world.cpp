@@ -4,6 +4,7 @@
 // the dormitory entry; a student's reads and requests only for themself.
 #include "support/TestSupport.h"
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
@@ -61,6 +62,7 @@ class TstResignWorld : public QObject {
     Q_OBJECT
     DevServer server;
     std::shared_ptr<DormCheckWorld> dorm;
+    std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
 
     void as(qint64 userId) { NSUserDefaultUtil::storeOSKToken(server.openSession(userId)); }
@@ -78,7 +80,8 @@ private slots:
         const QDateTime now(QDate(2026, 12, 14), QTime(20, 0));
         server.clock().setNow(now);
         dorm = DormCheckWorld::install(server);
-        world = ReSignWorld::install(server, dorm);
+        courses = CourseSignWorld::install(server);
+        world = ReSignWorld::install(server, courses, dorm);
     }
 
     // The teacher's pending page: the demo student's and the classmate's requests among the
@@ -95,7 +98,7 @@ private slots:
         QVERIFY(latest.ok && earliest.ok && handled.ok);
         QCOMPARE(studentReqIds(latest.value), QList<qint64>({7105, 7101}));
         QCOMPARE(studentReqIds(earliest.value), QList<qint64>({7101, 7105}));
-        QCOMPARE(studentReqIds(handled.value), QList<qint64>({7104, 7103, 7102}));
+        QCOMPARE(studentReqIds(handled.value), QList<qint64>({7102, 7103, 7104}));   // the oldest lesson first
         // Two pages of pending requests: the two above and the twelve of the staff's seeds.
         QCOMPARE(latest.value.toObject().value("total").toInt(), 2 + ReSignWorld::kStaffPendingCourse);
         QList<qint64> reversed = reqIds(earliest.value);
@@ -116,9 +119,9 @@ private slots:
         Course::teacherGetCourseSignReqDetailReqId(7102, into<TchCourseSignReqDetailDTO>(d), failed(d));
         QVERIFY(wait(d) && d.ok);
         const QJsonObject o = d.value.toObject();
-        QCOMPARE(o.value("tel").toString(), QStringLiteral("13800001001"));
+        QCOMPARE(o.value("tel").toString(), QStringLiteral("13871234567"));
         QCOMPARE(o.value("photoUrl").toString(), QStringLiteral("static/portrait/10001.png"));
-        QCOMPARE(o.value("classroomName").toString(), QStringLiteral("第二教学楼301"));
+        QCOMPARE(o.value("classroomName").toString(), QStringLiteral("第一教学楼 1-203"));
         QVERIFY(o.contains("fristSignTime") && o.contains("lastSignTime"));
         QCOMPARE(o.value("signStatusAfterId").toInt(), 1);
     }
@@ -142,7 +145,13 @@ private slots:
         QVERIFY(wait(agreed) && agreed.ok);
         QCOMPARE(world->courseRequest(7101)->dealStatus, 2);
         QCOMPARE(*world->courseRequest(7101)->signAfter, 1);
-        QCOMPARE(world->lesson(ReSignWorld::kPastPlans).signStatus, 1);
+        // The lesson reads signed in the course sign world: its history, and the teacher's and
+        // the leaders' lists, which read the same plan.
+        QCOMPARE(world->lesson(ReSignWorld::kPendingPlan).signStatus, 1);
+        const QJsonObject plan = courses->plan(ReSignWorld::kPendingPlan);
+        QCOMPARE(plan.value("signStatus").toInt(), 1);
+        QCOMPARE(plan.value("updUserId").toInteger(), DemoAccounts::kTeacher);
+        QVERIFY(plan.contains("firstSignTime") && plan.contains("lastSignTime"));
         Got again;
         Course::teacherDealCourseSignReqReqId(7101, DemoAccounts::kTeacher, 3, json(again), failed(again));
         QVERIFY(wait(again));
@@ -189,7 +198,7 @@ private slots:
         as(DemoAccounts::kStudent);
         Got foreignList, foreignPlan, twice1, twice2;
         Course::studentGetCourseSignReqListStdId(511, into<StdCourseReSignList>(foreignList), failed(foreignList));
-        Course::studentSaveCourseSignReqStdPlanId(ReSignWorld::kClassmatePlan, QStringLiteral("x"), json(foreignPlan),
+        Course::studentSaveCourseSignReqStdPlanId(world->classmatePlan(), QStringLiteral("x"), json(foreignPlan),
                                                   failed(foreignPlan));
         QVERIFY(wait(foreignList) && wait(foreignPlan));
         QVERIFY(!foreignList.ok && !foreignPlan.ok);

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(list->hidesBottomBarWhenPushed());
         // 1栋: one room closed; 5栋: room 101 full.
         QCOMPARE(shownRows(list->tableView()),
-                 (QStringList{QStringLiteral("学生公寓1栋 服务端未返回 21房间可选"),
+                 (QStringList{QStringLiteral("学生公寓1栋 服务端未返回 20房间可选"),
                               QStringLiteral("学生公寓5栋 服务端未返回 11房间可选"),
                               QStringLiteral("学生公寓8栋 服务端未返回 6房间可选")}));
         QVERIFY(ui.hasText(QStringLiteral("您可以选择以下宿舍楼")));
@@ -190,7 +190,8 @@ private slots:
         QVERIFY(!rooms->isFloorTableViewShowing());
         QCOMPARE(w.lastParams(P::kGetDormitoryRoomList).value("floor"), QJsonValue(3));
         QVERIFY(ui.waitForText(QStringLiteral("301室")));
-        QVERIFY(ui.hasText(QStringLiteral("303室")));
+        // 303 is of a kind the app has no plan for: it offers no berth, so it is not listed.
+        QVERIFY(!ui.hasText(QStringLiteral("303室")));
 
         // A failed floor: the toast, then the picker closes; floor, title and rooms stay.
         auto restore = w.refuse(P::kGetDormitoryRoomList, QStringLiteral("楼层暂不可选"));
@@ -402,7 +403,7 @@ private slots:
         QCOMPARE(buildings->title(), QStringLiteral("选择宿舍楼"));
         QVERIFY(ui.hasText(QStringLiteral("您可以查看以下宿舍楼")));
         QCOMPARE(shownRows(buildings->myTableView()),
-                 (QStringList{QStringLiteral("学生公寓1栋 总铺位:162 已选:4 未选:158 []"),
+                 (QStringList{QStringLiteral("学生公寓1栋 总铺位:158 已选:4 未选:154 []"),
                               QStringLiteral("学生公寓5栋 总铺位:72 已选:8 未选:64 []"),
                               QStringLiteral("学生公寓8栋 总铺位:42 已选:1 未选:41 []")}));
         QCOMPARE(buildings->myTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 70.0);

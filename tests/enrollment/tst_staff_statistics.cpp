@@ -25,6 +25,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <algorithm>
 
@@ -606,7 +607,8 @@ private slots:
         QCOMPARE(screen->academyPanel(), panel);   // still open on return
     }
 
-    // A major without classes opens to nothing; a failed request keeps what the row had.
+    // 金融学 opens to its class; a major whose classes come back empty opens to nothing; a
+    // failed request keeps what the row had.
     void panelFailuresAndEmptyMajors()
     {
         ScreenDriver ui;
@@ -618,7 +620,18 @@ private slots:
         const int finance = int(panel->fatherArrayData().size()) - 1;
         QCOMPARE(panel->fatherArrayData().at(finance).majorName, QStringLiteral("金融学"));
         QVERIFY(panel->tableView()->isExpanded(NSIndexPath::indexPathForRow(finance, 0)));
-        QCOMPARE(panel->tableView()->numberOfSubRowsShown(NSIndexPath::indexPathForRow(finance, 0)), 0);
+        QCOMPARE(panel->tableView()->numberOfSubRowsShown(NSIndexPath::indexPathForRow(finance, 0)), 1);
+        QVERIFY(ui.waitForText(QStringLiteral("金融2601")));
+        QVERIFY(tapPanelRow(ui, panel, QStringLiteral("金融学")));   // closed
+        {
+            DevServer::Handler own = w.server.handler(P::kGetRegStdClassSum);
+            w.server.setHandler(P::kGetRegStdClassSum,
+                                [](const DevRequest&) { return DevReply::success(QJsonObject{{"regStdClassSum", QJsonArray()}}); });
+            QVERIFY(tapPanelRow(ui, panel, QStringLiteral("金融学"), true));
+            QVERIFY(panel->tableView()->isExpanded(NSIndexPath::indexPathForRow(finance, 0)));
+            QCOMPARE(panel->tableView()->numberOfSubRowsShown(NSIndexPath::indexPathForRow(finance, 0)), 0);
+            w.server.setHandler(P::kGetRegStdClassSum, own);
+        }
         QVERIFY(!ui.hasText(QStringLiteral("获取统计信息失败，服务端返回数据格式错误")));
 
         // The first major: loaded once, collapsed, then its next load fails.

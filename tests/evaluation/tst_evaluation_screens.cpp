@@ -164,7 +164,7 @@ private slots:
     {
         auto* centre = new StdEvaluateTeachTableViewController;
         ScreenDriver ui = show(centre);
-        QVERIFY(ui.waitForText(QStringLiteral("程序设计基础")));
+        QVERIFY(ui.waitForText(QStringLiteral("大学物理")));
         QCOMPARE(centre->title(), QStringLiteral("评教中心"));
         QVERIFY(ui.hasText(QStringLiteral("历史")));
         QVERIFY(ui.hasText(QStringLiteral("王芳")));
@@ -172,14 +172,14 @@ private slots:
 
         // Not evaluated: "评价" in the theme colour; evaluated: "查看评价" in grey.
         StdEuvlueTeachTableViewCell* open = lessonCell(ui, QStringLiteral("大学英语"));
-        StdEuvlueTeachTableViewCell* done = lessonCell(ui, QStringLiteral("程序设计基础"));
+        StdEuvlueTeachTableViewCell* done = lessonCell(ui, QStringLiteral("大学物理"));
         QVERIFY(open && done);
         QCOMPARE(open->evaluateBtn()->currentTitle(), QStringLiteral("评价"));
         QCOMPARE(open->evaluateBtn()->titleColorForState(), Palette::theme());
         QCOMPARE(done->evaluateBtn()->currentTitle(), QStringLiteral("查看评价"));
         QCOMPARE(done->evaluateBtn()->titleColorForState(), Palette::textLight());
 
-        // The third row's button acts on the third lesson.
+        // The evaluated row's button acts on its own lesson.
         QVERIFY(ui.tap(done->evaluateBtn()));
         QVERIFY(settled());
         auto* detail = top<StdEvaluateDetailViewController>();
@@ -643,7 +643,8 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 10; }));
         ui.screenshot(QStringLiteral("evaluation_road_history"));
         QVERIFY(reachEnd(ui, history->tableView()));
-        QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 15; }));
+        // The term's eleven lessons: the course sign world's plans of the demo student.
+        QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 11; }));
         const EvaluateDTO past = history->evaluateListArray().last();
         // The new page lands below the rows in view (a reload keeps the scroll position): the
         // user drags once more to reach the oldest lesson.
@@ -652,7 +653,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return lessonCell(ui, past.courseName.value()) != nullptr; }));
         // The last row on screen is the oldest lesson.
         StdEuvlueTeachTableViewCell* lastCell = nullptr;
-        for (int i = 14; i >= 0 && !lastCell; --i) {
+        for (int i = 10; i >= 0 && !lastCell; --i) {
             lastCell = qobject_cast<StdEuvlueTeachTableViewCell*>(
                 history->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)));
             if (lastCell && lastCell->isVisible()) {

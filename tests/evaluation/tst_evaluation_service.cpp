@@ -4,6 +4,7 @@
 // save whatever its data), failures passed through unchanged; and the devserver's evaluation
 // world acting for the session's student only.
 #include "support/TestSupport.h"
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/EvaluationRoutes.h"
@@ -273,12 +274,12 @@ private slots:
         Outcome today = run(calls()[0]);
         QCOMPARE(today.successes, 1);
         const QJsonArray lessons = today.model.value("evaluateList").toArray();
-        QCOMPARE(lessons.size(), 3);
+        QCOMPARE(lessons.size(), 5);   // the course sign world's five lessons of today
         int evaluated = 0;
         for (const QJsonValue& v : lessons) evaluated += v.toObject().value("isEvaluate").toInt() == 1;
         QCOMPARE(evaluated, 1);
 
-        // The term in pages of ten: fifteen lessons, and pages past the end are empty.
+        // The term in pages of ten: eleven lessons, and pages past the end are empty.
         QList<int> sizes;
         for (int page = 1; page <= 3; ++page) {
             Outcome o;
@@ -287,7 +288,7 @@ private slots:
             QCOMPARE(o.successes, 1);
             sizes << int(o.model.value("rows").toArray().size());
         }
-        QCOMPARE(sizes, QList<int>({10, 5, 0}));
+        QCOMPARE(sizes, QList<int>({10, 1, 0}));
 
         // Evaluations come without who gave them.
         Outcome detail;
@@ -320,7 +321,7 @@ private slots:
         QTest::newRow("level 6") << qint64(EvaluationWorld::kTodaySignedPlan) << qint64(6) << "1" << false;
         QTest::newRow("unknown tag") << qint64(EvaluationWorld::kTodaySignedPlan) << qint64(3) << "1,99" << false;
         QTest::newRow("no tag") << qint64(EvaluationWorld::kTodaySignedPlan) << qint64(3) << "" << false;
-        QTest::newRow("a past lesson") << qint64(9202) << qint64(3) << "1" << false;
+        QTest::newRow("a past lesson") << qint64(CourseSignWorld::kClosedPlan) << qint64(3) << "1" << false;
         QTest::newRow("already evaluated") << qint64(EvaluationWorld::kTodayDonePlan) << qint64(3) << "1" << false;
         QTest::newRow("own lesson of today") << qint64(EvaluationWorld::kTodaySignedPlan) << qint64(5) << "3,1" << true;
         QTest::newRow("only once") << qint64(EvaluationWorld::kTodaySignedPlan) << qint64(5) << "3,1" << false;

@@ -273,37 +273,43 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->termId(), EvaluationWorld::kTermId);
         QCOMPARE(list->title(), QStringLiteral("我的课程"));
-        QVERIFY(TestSupport::waitFor([&] { return list->arrayData().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->arrayData().size() == 4; }));
         QVERIFY(overlayGone(list));
         QVERIFY(ui.hasText(QStringLiteral("历史")) && ui.hasText(QStringLiteral("返回")));
         // The session's staff record is sent, whatever else is known.
         QCOMPARE(staffParam(*server.lastRequest(EvaluatePaths::kTchToday), "staffId"), DemoAccounts::kTeacherRecordId);
 
-        // Morning: four evaluations of a whole 4; afternoon: 3.7; tonight's lesson ends after
-        // midnight and nobody has evaluated it yet.
+        // At noon: 高等数学 of the morning, four evaluations of a whole 4; 大学英语, 3.6 (the demo
+        // student's lessons of the timetable); 高等数学 of the afternoon and 线性代数 tonight (ends
+        // after midnight) have not begun, so nobody has evaluated them.
         ui.screenshot(QStringLiteral("evaluation_teacher_today"));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
+        QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 10:00-11:40")));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 22:30-00:10")));
-        QCOMPARE(list->myTableView()->visibleCells().size(), 3);
+        QCOMPARE(list->myTableView()->visibleCells().size(), 4);
         const auto row = [list](int i) {
             return qobject_cast<TeacherEvaluateTeachTodayTableViewCell*>(
                 list->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)));
         };
         const auto* morning = row(0);
-        const auto* afternoon = row(1);
-        const auto* night = row(2);
-        QVERIFY(morning && afternoon && night);
+        const auto* english = row(1);
+        const auto* afternoon = row(2);
+        const auto* night = row(3);
+        QVERIFY(morning && english && afternoon && night);
         QCOMPARE(morning->curCourseTextL()->text(), QStringLiteral("高等数学"));
         QCOMPARE(morning->curClassTextL()->text(), QStringLiteral("软件1601,软件1602"));
         QCOMPARE(morning->scoreNumTextL()->text(), QStringLiteral("4"));
         QCOMPARE(morning->perNumTextL()->text(), QStringLiteral("4人已经评价"));
         QCOMPARE(morning->shownFilledStars(), 4);
-        QCOMPARE(afternoon->scoreNumTextL()->text(), QStringLiteral("3.7"));
-        QCOMPARE(afternoon->shownFilledStars(), 3);
+        QCOMPARE(english->curCourseTextL()->text(), QStringLiteral("大学英语"));
+        QCOMPARE(english->scoreNumTextL()->text(), QStringLiteral("3.6"));
+        QCOMPARE(english->shownFilledStars(), 3);
+        for (const auto* notYet : {afternoon, night}) {
+            QCOMPARE(notYet->scoreNumTextL()->text(), QString());
+            QCOMPARE(notYet->perNumTextL()->text(), QStringLiteral("0人已经评价"));
+            QCOMPARE(notYet->shownFilledStars(), 0);
+        }
         QCOMPARE(night->curCourseTextL()->text(), QStringLiteral("线性代数"));
-        QCOMPARE(night->scoreNumTextL()->text(), QString());
-        QCOMPARE(night->perNumTextL()->text(), QStringLiteral("0人已经评价"));
-        QCOMPARE(night->shownFilledStars(), 0);
 
         // 历史: the term's courses, with the term the router handed in.
         ui.tapText(QStringLiteral("历史"));
@@ -311,7 +317,7 @@ private slots:
         auto* history = top<TeacherEvaluateHisTeachViewController>();
         QVERIFY(history);
         QCOMPARE(history->title(), QStringLiteral("评教历史"));
-        QVERIFY(TestSupport::waitFor([&] { return history->arrayData().size() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return history->arrayData().size() == 3; }));
         const DevRequest asked = *server.lastRequest(EvaluatePaths::kTchHistory);
         QCOMPARE(staffParam(asked, "termId"), EvaluationWorld::kTermId);
         QCOMPARE(staffParam(asked, "staffId"), DemoAccounts::kTeacherRecordId);
@@ -493,7 +499,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 1; }));
         QVERIFY(overlayGone(search));
         QVERIFY(!search->mySearchBar()->isFirstResponder());
-        QVERIFY(ui.waitForText(QStringLiteral("高等数学、线性代数")));
+        QVERIFY(ui.waitForText(QStringLiteral("高等数学、大学英语、线性代数")));
         QVERIFY(ui.hasText(QStringLiteral("计算机科学与技术学院")));
         ui.screenshot(QStringLiteral("evaluation_leader_search_result"));
 
@@ -504,7 +510,7 @@ private slots:
         QVERIFY(courses);
         QCOMPARE(courses->staffId(), DemoAccounts::kTeacherRecordId);
         QCOMPARE(courses->academyName(), QStringLiteral("计算机科学与技术学院"));
-        QVERIFY(TestSupport::waitFor([&] { return courses->arrayData().size() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return courses->arrayData().size() == 3; }));
         QVERIFY(overlayGone(courses));
         auto* maths = cellOf<LeaderEvaluateSeacherCourseListTableViewCell>(ui, QStringLiteral("高等数学"));
         QVERIFY(maths);
@@ -513,7 +519,7 @@ private slots:
         QCOMPARE(maths->personNameTextL()->text(), QStringLiteral("王芳"));
         ui.screenshot(QStringLiteral("evaluation_leader_courses"));
 
-        // Its evaluations, page by page: 28 of them, so a fourth page brings nothing.
+        // Its evaluations, page by page: 24 of them, so a fourth page brings nothing.
         QVERIFY(ui.tap(maths->showButton()));
         QVERIFY(settled());
         auto* detail = top<LeaderEvaluateTeachInfoDetailViewController>();
@@ -535,9 +541,9 @@ private slots:
         QVERIFY(nextPage(ui, detail));
         QCOMPARE(detail->arrayData().size(), 20);
         QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 28);
+        QCOMPARE(detail->arrayData().size(), 24);
         QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 28);
+        QCOMPARE(detail->arrayData().size(), 24);
         QCOMPARE(pagesAsked(), QList<qint64>({1, 2, 3, 4}));
 
         // A pull starts again from page 1.
@@ -567,7 +573,7 @@ private slots:
 
         // Empty keywords are sent as they are, with the session's term and user.
         QTest::keyClick(search->mySearchBar()->textField(), Qt::Key_Return);
-        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 3; }));
         const DevRequest sent = *server.lastRequest(EvaluatePaths::kSearch);
         QCOMPARE(sent.params.value("keywords").toString(), QString());
         QVERIFY(sent.params.contains("keywords"));
@@ -586,7 +592,7 @@ private slots:
         QTest::keyClick(search->mySearchBar()->textField(), Qt::Key_Return);
         QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 1; }));
         QVERIFY(overlayGone(search));
-        ui.tapText(QStringLiteral("张伟"));
+        ui.tapText(QStringLiteral("王芳"));
         QVERIFY(settled());
         auto* courses = top<LeaderEvaluateSeacherCourseListViewController>();
         QVERIFY(courses);
@@ -622,7 +628,7 @@ private slots:
         courses->setTermId(77);
         courses->setAcademyName(QStringLiteral("某学院"));
         ScreenDriver ui = showPushed(courses);
-        QVERIFY(TestSupport::waitFor([&] { return courses->arrayData().size() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return courses->arrayData().size() == 3; }));
         QVERIFY(overlayGone(courses));
         QCOMPARE(staffParam(*server.lastRequest(EvaluatePaths::kSchCourses), "termId"), EvaluationWorld::kTermId);
         auto* row = cellOf<LeaderEvaluateSeacherCourseListTableViewCell>(ui, QStringLiteral("线性代数"));
@@ -710,7 +716,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return courses.has_value(); }));
         QStringList names;
         for (const auto& c : courses->evaluateSumList.value_or(QList<TchEvaluateSum>())) names << c.courseName.value_or(QString());
-        QCOMPARE(names, QStringList({QStringLiteral("高等数学"), QStringLiteral("线性代数")}));
+        QCOMPARE(names, QStringList({QStringLiteral("高等数学"), QStringLiteral("大学英语"), QStringLiteral("线性代数")}));
 
         // Other teachers' evaluations, the search and the course lists are for leaders only.
         QString refused;
