@@ -24,7 +24,7 @@ SearchGroupResultWithBarViewController::SearchGroupResultWithBarViewController(Q
                 fail);
             return true;
         },
-        SearchPager::kGroupNumber.rules, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
+        SearchPager::kGroupNumber.rules, [this](const PagerCore::Outcome& o) { firstPageEnded(o); }, this);
 }
 
 void SearchGroupResultWithBarViewController::viewDidLoad()
@@ -37,28 +37,14 @@ void SearchGroupResultWithBarViewController::viewDidLoad()
 void SearchGroupResultWithBarViewController::search(const QString& typed)
 {
     m_searchGroupId = SearchQueries::groupNumberQuery(typed).groupId.value_or(0);
-    // A new search starts afresh: the old rows go at once.
-    m_pager->restart();
-    m_pager->clear();
-    tableView()->reloadData();
-    ProgressHUD::hideHUDForView(view(), false);
-    m_searchHud = ProgressHUD::showHUDAddedTo(view(), true);
-    m_pager->firstLoad();
+    startSearch(*m_pager, [this] { m_pager->clear(); });
 }
 
-void SearchGroupResultWithBarViewController::pageEnded(const PagerCore::Outcome& o)
+void SearchGroupResultWithBarViewController::searchFailed(ProgressHUD* overlay, const QString& message)
 {
-    QPointer<ProgressHUD> hud = m_searchHud;
-    if (o.end == PagerCore::End::Failed) {
-        tableView()->reloadData();
-        if (hud) hud->hideAnimated(true);
-        AlertUtil::alert(o.message, this);
-    } else if (o.end == PagerCore::End::Shown && o.brought == 0) {
-        if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
-    } else if (o.end == PagerCore::End::Shown) {
-        if (hud) hud->hideAnimated(true);
-        tableView()->reloadData();
-    }
+    tableView()->reloadData();
+    if (overlay) overlay->hideAnimated(true);
+    AlertUtil::alert(message, this);
 }
 
 int SearchGroupResultWithBarViewController::numberOfRowsInSection(UITableView*, int)

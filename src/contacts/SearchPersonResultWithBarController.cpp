@@ -33,12 +33,7 @@ void SearchPersonResultWithBarController::search(const QString& typed)
 {
     m_searchUserId = SearchQueries::personNumberQuery(typed).userId.value_or(0);
     // A new search starts afresh: no rows, no page, no further pages.
-    m_pager->restart();
-    m_pager->clear();
-    tableView()->reloadData();
-    ProgressHUD::hideHUDForView(view(), false);
-    m_searchHud = ProgressHUD::showHUDAddedTo(view(), true);
-    m_pager->firstLoad();
+    startSearch(*m_pager, [this] { m_pager->clear(); });
 }
 
 void SearchPersonResultWithBarController::pageEnded(const PagerCore::Outcome& o)
@@ -51,16 +46,13 @@ void SearchPersonResultWithBarController::pageEnded(const PagerCore::Outcome& o)
         tableView()->reloadData();
         return;
     }
-    QPointer<ProgressHUD> hud = m_searchHud;
-    if (o.end == PagerCore::End::Failed) {
-        if (hud) hud->showFailure(o.message);
-        tableView()->reloadData();
-    } else if (o.brought == 0) {
-        if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
-    } else {
-        if (hud) hud->hideAnimated(true);
-        tableView()->reloadData();
-    }
+    firstPageEnded(o);
+}
+
+void SearchPersonResultWithBarController::searchFailed(ProgressHUD* overlay, const QString& message)
+{
+    if (overlay) overlay->showFailure(message);
+    tableView()->reloadData();
 }
 
 void SearchPersonResultWithBarController::scrollViewDidEndDragging(UIScrollView* scrollView, bool)

@@ -37,11 +37,11 @@ public:
 protected:
     QString placeholder() const override { return QStringLiteral("请输入搜索好友ID"); }
     void search(const QString& typed) override;
+    void searchFailed(ProgressHUD* overlay, const QString& message) override;
 
 private:
     void pageEnded(const PagerCore::Outcome& o);
 
     ListPager<BaseUserInfoBO>* m_pager = nullptr;
-    QPointer<ProgressHUD> m_searchHud;   // the overlay of the search on its way
     qint64 m_searchUserId = 0;
 };

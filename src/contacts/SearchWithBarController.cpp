@@ -1,6 +1,8 @@
 #include "contacts/SearchWithBarController.h"
 #include "contacts/ContactsResources.h"
+#include "contacts/SearchQueries.h"
 #include "foundation/ui/Palette.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 
 #include <QPalette>
@@ -91,6 +93,29 @@ void SearchWithBarController::backToSearch()
     nav->setNavigationBarHidden(true, true);
     // Back to this screen: what it opened goes, never the screen itself.
     if (nav->topViewController() != this && nav->viewControllers().contains(this)) nav->popToViewController(this, true);
+}
+
+void SearchWithBarController::startSearch(PagerCore& pager, const std::function<void()>& clearRows)
+{
+    pager.restart();
+    clearRows();
+    m_tableView->reloadData();
+    ProgressHUD::hideHUDForView(view(), false);
+    m_searchHud = ProgressHUD::showHUDAddedTo(view(), true);
+    pager.firstLoad();
+}
+
+void SearchWithBarController::firstPageEnded(const PagerCore::Outcome& o)
+{
+    QPointer<ProgressHUD> hud = m_searchHud;
+    if (o.end == PagerCore::End::Failed) {
+        searchFailed(hud, o.message);
+    } else if (o.end == PagerCore::End::Shown && o.brought == 0) {
+        if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
+    } else if (o.end == PagerCore::End::Shown) {
+        if (hud) hud->hideAnimated(true);
+        m_tableView->reloadData();
+    }
 }
 
 #include "moc_SearchWithBarController.cpp"
