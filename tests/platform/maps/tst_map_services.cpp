@@ -114,7 +114,7 @@ private slots:
         QTest::newRow("page size 2") << kServiceTeaching << 150 << 2 << "" << key << table << QStringList{"第一教学楼", "<第一教学楼北侧广场>"}
                                      << int(MapError::None);
         QTest::newRow("keywords") << MapCoordinate{30.5050, 114.4160} << 200 << 0 << "宿舍" << key << table
-                                  << QStringList{"学生公寓5栋", "学生公寓1栋"} << int(MapError::None);
+                                  << QStringList{"学生公寓5栋", "学生公寓8栋", "学生公寓1栋"} << int(MapError::None);
         QTest::newRow("radius 0 finds the place at the centre only") << kServiceTeaching << 0 << 0 << "" << key << table
                                                                      << QStringList{"第一教学楼"} << int(MapError::None);
         QTest::newRow("a negative radius counts as 0") << kServiceTeaching << -50 << 0 << "" << key << table
