@@ -2,8 +2,8 @@
 
 #include "activity/ActivityDetailView.h"
 #include "activity/ActivityFromServiceHttpTool.h"
-#include "activity/ActivityRows.h"
 #include "activity/TchActivitySignUpTableViewController.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -106,7 +106,7 @@ void ActivityDetailViewController::revoke()
         QStringLiteral("默认"),
         [self, hud] {
             if (!self) return;
-            const auto close = [self] { ActivityRows::closeScreen(self); };
+            const auto close = [self] { ViewUtil::closeScreen(self); };
             if (hud) {
                 hud->showSuccess(QStringLiteral("活动撤销成功"), close);
             } else {

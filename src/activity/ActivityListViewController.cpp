@@ -4,6 +4,7 @@
 #include "activity/ActivityFromServiceHttpTool.h"
 #include "activity/ActivityPager.h"
 #include "activity/ActivityRows.h"
+#include "activity/ActivitySession.h"
 #include "activity/StuActivityDetailViewController.h"
 #include "activity/StuActivityRecDetailViewContoller.h"
 #include "activity/TchActivityListTableViewCell.h"
@@ -33,8 +34,8 @@ using PageCall = void (*)(qint64, qint64, qint64, qint64, Tool::Success<SchActiv
 ActivityPager::Fetch fetchWith(PageCall call, bool student)
 {
     return [call, student](int page, ActivityPager::Ok ok, ActivityPager::Fail fail) {
-        const auto who = student ? ActivityRows::sessionStdId() : ActivityRows::sessionUserId();
-        const auto termId = ActivityRows::sessionTermId();
+        const auto who = student ? ActivitySession::stdId() : ActivitySession::userId();
+        const auto termId = ActivitySession::termId();
         if (!who || !termId) return false;
         call(*who, *termId, page, ActivityPager::kPageSize,
              [ok](const SchActivityAllPageList& reply) { ok(reply.rows.value_or(QList<RowsDetail>())); },

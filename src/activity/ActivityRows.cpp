@@ -4,31 +4,8 @@
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UINavigationController.h"
-#include "session/service/WholeUserInfoService.h"
 
 namespace ActivityRows {
-
-std::optional<qint64> sessionStdId()
-{
-    const auto& student = WholeUserInfoService::getInstance().studentInfo();
-    if (!student || !student->stdId) return std::nullopt;
-    return *student->stdId;
-}
-
-std::optional<qint64> sessionUserId()
-{
-    const qint64 userId = WholeUserInfoService::getInstance().curUserId();
-    if (userId == 0) return std::nullopt;
-    return userId;
-}
-
-std::optional<qint64> sessionTermId()
-{
-    const auto& term = WholeUserInfoService::getInstance().curTerm();
-    if (!term) return std::nullopt;
-    return term->termId;
-}
 
 QString timeText(const RowsDetail& row)
 {
@@ -56,20 +33,6 @@ void fill(TchActivityListTableViewCell* cell, const RowsDetail& row, bool withSt
     cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     cell->layoutSubviews();
-}
-
-void closeScreen(UIViewController* screen)
-{
-    UINavigationController* nav = screen ? screen->navigationController() : nullptr;
-    if (!nav) return;
-    const QList<UIViewController*> stack = nav->viewControllers();
-    const qsizetype at = stack.indexOf(screen);
-    if (at <= 0) return;
-    if (at == stack.size() - 1) {
-        nav->popViewControllerAnimated(true);
-    } else {
-        nav->popToViewController(stack.at(at - 1), true);
-    }
 }
 
 } // namespace ActivityRows

@@ -1,7 +1,6 @@
 #pragma once
-// What the activity screens share: the session values they send (read anew for every request;
-// none when the session lacks them), the filling of an activity row, and the closing of a screen
-// after a failed load or a finished action.
+// The activity row as the lists show it: its cell's reuse id, its time, place and state texts,
+// and the filling of the cell.
 #include "activity/ActivityModels.h"
 
 #include <QColor>
@@ -9,14 +8,9 @@
 #include <optional>
 
 class TchActivityListTableViewCell;
-class UIViewController;
 
 namespace ActivityRows {
 inline const QString kCellId = QStringLiteral("ActivityListCell");
-
-std::optional<qint64> sessionStdId();
-std::optional<qint64> sessionUserId();
-std::optional<qint64> sessionTermId();
 
 // "时间：" and the period, "地点：" and the place; a missing value reads as empty text.
 QString timeText(const RowsDetail& row);
@@ -25,7 +19,4 @@ QString placeText(const RowsDetail& row);
 QColor stateColor(const std::optional<QString>& state);
 // Fills the row; the history leaves the state empty.
 void fill(TchActivityListTableViewCell* cell, const RowsDetail& row, bool withState);
-// Pops `screen` off its navigation stack (animated), also when another screen was pushed over it
-// meanwhile; nothing when it is gone, the root, or in no navigation.
-void closeScreen(UIViewController* screen);
 } // namespace ActivityRows

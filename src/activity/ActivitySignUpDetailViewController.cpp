@@ -2,7 +2,7 @@
 
 #include "activity/ActivityFromServiceHttpTool.h"
 #include "activity/ActivityResources.h"
-#include "activity/ActivityRows.h"
+#include "activity/ActivitySession.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
@@ -55,7 +55,7 @@ void ActivitySignUpDetailViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(send);
     setTitle(QStringLiteral("报名详情"));
 
-    const auto stdId = ActivityRows::sessionStdId();
+    const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
     QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
     SignInSearchByStudnetHttpTool::getStdWholeInfoWithStdId(
@@ -170,7 +170,7 @@ void ActivitySignUpDetailViewController::rightBarButtonItemPressed()
 {
     // Before the record has arrived there is no field and nothing to send.
     if (!m_introduceTextView) return;
-    const auto stdId = ActivityRows::sessionStdId();
+    const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
     QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
     QPointer<ActivitySignUpDetailViewController> self(this);
@@ -178,7 +178,7 @@ void ActivitySignUpDetailViewController::rightBarButtonItemPressed()
         m_activitRoleyId, *stdId, m_introduceTextView->toPlainText(),
         [self, hud] {
             if (!self) return;
-            const auto close = [self] { ActivityRows::closeScreen(self); };
+            const auto close = [self] { ViewUtil::closeScreen(self); };
             if (hud) {
                 hud->showSuccess(QStringLiteral("报名成功"), close);
             } else {

@@ -1,9 +1,10 @@
 #include "activity/ActivitySignUpTableViewController.h"
 
 #include "activity/ActivityFromServiceHttpTool.h"
-#include "activity/ActivityRows.h"
+#include "activity/ActivitySession.h"
 #include "activity/ActivitySignUpDetailViewController.h"
 #include "activity/StuActivitySignUpTableViewCell.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
@@ -50,7 +51,7 @@ QList<ActivityRole> ActivitySignUpTableViewController::roles() const
 
 void ActivitySignUpTableViewController::refreshViews(bool withOverlay)
 {
-    const auto stdId = ActivityRows::sessionStdId();
+    const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
     QPointer<ProgressHUD> hud;
     if (withOverlay) {
@@ -68,7 +69,7 @@ void ActivitySignUpTableViewController::refreshViews(bool withOverlay)
         },
         [self, hud, withOverlay](qint64, const QString& message) {
             if (!self || !withOverlay) return;
-            const auto close = [self] { ActivityRows::closeScreen(self); };
+            const auto close = [self] { ViewUtil::closeScreen(self); };
             if (hud) {
                 hud->showFailure(message, close);
             } else {
@@ -150,7 +151,7 @@ void ActivitySignUpTableViewController::enroll(ButtonWithObj* sender)
 
 void ActivitySignUpTableViewController::cancelEnroll(ButtonWithObj*)
 {
-    const auto stdId = ActivityRows::sessionStdId();
+    const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
     QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
     m_hud = hud;

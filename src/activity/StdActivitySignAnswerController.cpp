@@ -2,7 +2,7 @@
 
 #include "activity/ActivityFromServiceHttpTool.h"
 #include "activity/ActivityModels.h"
-#include "activity/ActivityRows.h"
+#include "activity/ActivitySession.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
@@ -29,7 +29,7 @@ void StdActivitySignAnswerController::generateQuestion()
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<StdActivitySignAnswerController> self(this);
     ActivityFromServiceHttpTool::getRandomQuestionWithStdId(
-        ActivityRows::sessionStdId().value_or(0), actRoleId, signType,
+        ActivitySession::stdId().value_or(0), actRoleId, signType,
         [self, hud](const StdQuestionTopic& topic) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
@@ -57,7 +57,7 @@ void StdActivitySignAnswerController::submitAnswers(const QJsonArray& answerList
         AlertUtil::alert(QStringLiteral("答题失败"), self, leave);
     };
     ActivityFromServiceHttpTool::answerQuestionWithStdId(
-        ActivityRows::sessionStdId().value_or(0), actRoleId, signType, answerList,
+        ActivitySession::stdId().value_or(0), actRoleId, signType, answerList,
         [self, hud, leave, failed](const QJsonValue& reply) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
@@ -87,7 +87,7 @@ void StdActivitySignAnswerController::sendFacePhoto(const QByteArray& jpeg, std:
 {
     QPointer<StdActivitySignAnswerController> self(this);
     ActivityFromServiceHttpTool::stdActivitySignUploadUserId(
-        ActivityRows::sessionUserId().value_or(0), ActivityRows::sessionStdId().value_or(0), actRoleId, signType, jpeg,
+        ActivitySession::userId().value_or(0), ActivitySession::stdId().value_or(0), actRoleId, signType, jpeg,
         [ended](const QJsonValue&) { ended(true); },
         [self, ended](qint64, const QString& message) {
             if (self) self->m_uploadFailure = message;

@@ -2,10 +2,11 @@
 
 #include "activity/ActivityDetailView.h"
 #include "activity/ActivityFromServiceHttpTool.h"
-#include "activity/ActivityRows.h"
+#include "activity/ActivitySession.h"
 #include "activity/ActivitySignUpTableViewController.h"
 #include "activity/ActivitySignWindow.h"
 #include "activity/StuActivityLocationMapViewController.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
@@ -57,7 +58,7 @@ void StuActivityDetailViewController::viewWillAppear(bool animated)
 
 void StuActivityDetailViewController::loadDetail()
 {
-    const auto stdId = ActivityRows::sessionStdId();
+    const auto stdId = ActivitySession::stdId();
     if (!stdId) return;   // no student record in the session: nothing to ask for
     // Each load has its own overlay: overlapping loads each hide theirs, the last answer shows.
     QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
@@ -72,7 +73,7 @@ void StuActivityDetailViewController::loadDetail()
         },
         [self, hud](qint64, const QString& message) {
             if (!self) return;
-            const auto close = [self] { ActivityRows::closeScreen(self); };
+            const auto close = [self] { ViewUtil::closeScreen(self); };
             if (hud) {
                 hud->showFailure(message, close);
             } else {

@@ -3,6 +3,7 @@
 #include "activity/ActivityFromServiceHttpTool.h"
 #include "activity/ActivityPager.h"
 #include "activity/ActivityRows.h"
+#include "activity/ActivitySession.h"
 #include "activity/StuActivityDetailViewController.h"
 #include "activity/TchActivityListTableViewCell.h"
 #include "foundation/ui/AlertUtil.h"
@@ -56,8 +57,8 @@ void StuActivityRecDetailViewContoller::viewDidLoad()
         });
     };
     const auto fetch = [](int page, ActivityPager::Ok ok, ActivityPager::Fail fail) {
-        const auto stdId = ActivityRows::sessionStdId();
-        const auto termId = ActivityRows::sessionTermId();
+        const auto stdId = ActivitySession::stdId();
+        const auto termId = ActivitySession::termId();
         if (!stdId || !termId) return false;
         ActivityFromServiceHttpTool::getActivityForStdHistoryWithStdId(
             *stdId, *termId, page, ActivityPager::kPageSize,

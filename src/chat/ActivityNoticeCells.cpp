@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kActivityTagWidth = 54;
 constexpr int kActivityTagHeight = 14;
-constexpr int kActivityStateWidth = 80;
 
 // The payload of the six change notices, whatever their class.
 const ActivityModifiedInfo* changeOf(const IMMessageModel& model)
@@ -40,12 +39,9 @@ QString activityNumber(const std::optional<qint64>& value)
 // ---- change notices -----------------------------------------------------------------------
 
 ActivityCommonMsgCell::ActivityCommonMsgCell(const QString& reuseIdentifier, QWidget* parent)
-    : NoticeCardCell(reuseIdentifier, parent)
+    : NoticeLinesCardCell(reuseIdentifier, parent)
 {
     m_tagLabel = addTag(10);
-    m_titleLabel = addLabel(15, Palette::textDark());
-    m_secLineLabel = addLabel(13, Palette::textDark());
-    m_thirdLineLabel = addLabel(13, Palette::textLight());
     setCardTappable(true);
 }
 
@@ -87,23 +83,16 @@ void ActivityCommonMsgCell::layoutCard(const QSize& card)
     m_tagLabel->setGeometry(tagLeft, 7, kActivityTagWidth, kActivityTagHeight);
     const int titleHeight = lineHeight(m_titleLabel);
     const int titleTop = qMax(2, 7 + kActivityTagHeight / 2 - titleHeight / 2);
-    const int titleBottom = placeLine(m_titleLabel, kTextLeft, titleTop, tagLeft - 5 - kTextLeft);
-    const int width = card.width() - 2 * kTextLeft;
-    const int secBottom = placeLine(m_secLineLabel, kTextLeft, titleBottom + 5, width);
-    placeLine(m_thirdLineLabel, kTextLeft, secBottom + 5, width);
+    placeLines(titleTop, tagLeft - 5 - kTextLeft, card.width() - 2 * kTextLeft);
 }
 
 // ---- sign results -------------------------------------------------------------------------
 
 ActivitySignFaceResultMsgCell::ActivitySignFaceResultMsgCell(const QString& reuseIdentifier, QWidget* parent)
-    : NoticeCardCell(reuseIdentifier, parent)
+    : NoticeSignResultCardCell(reuseIdentifier, parent)
 {
-    m_stateLabel = addLabel(15, Palette::textDark(), Qt::AlignRight | Qt::AlignVCenter);
-    m_titleLabel = addLabel(15, Palette::textDark());
     m_tagLabel = addTag(10);
     m_tagLabel->setTextColor(Palette::textLight());
-    m_secLineLabel = addLabel(13, Palette::textDark());
-    m_thirdLineLabel = addLabel(13, Palette::textLight());
 }
 
 QString ActivitySignFaceResultMsgCell::getSignPeriodDesc(const std::optional<QString>& begin, const std::optional<QString>& end)
@@ -135,14 +124,9 @@ void ActivitySignFaceResultMsgCell::fillTexts(const IMMessageModel& model)
 
 void ActivitySignFaceResultMsgCell::layoutCard(const QSize& card)
 {
-    const int stateHeight = lineHeight(m_stateLabel);
-    const int stateLeft = card.width() - kTextLeft - kActivityStateWidth;
-    m_stateLabel->setGeometry(stateLeft, (card.height() - stateHeight) / 2, kActivityStateWidth, stateHeight);
-    const int textRight = stateLeft - 15;
-    const int titleBottom = placeLine(m_titleLabel, kTextLeft, 5, textWidth(m_titleLabel, textRight - kTextLeft));
+    const int textRight = placeState(card);
+    placeLines(5, textWidth(m_titleLabel, textRight - kTextLeft), textRight - kTextLeft);
     m_tagLabel->setGeometry(m_titleLabel->geometry().right() + 1 + 5, m_titleLabel->y(), 40, lineHeight(m_tagLabel));
-    const int secBottom = placeLine(m_secLineLabel, kTextLeft, titleBottom + 5, textRight - kTextLeft);
-    placeLine(m_thirdLineLabel, kTextLeft, secBottom + 5, textRight - kTextLeft);
 }
 
 #include "moc_ActivityNoticeCells.cpp"

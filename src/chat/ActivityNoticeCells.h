@@ -7,7 +7,7 @@
 //  - ActivitySignFaceResultMsgCell: the result of the user's activity sign; no tap.
 #include "chat/NoticeCardCell.h"
 
-class ActivityCommonMsgCell : public NoticeCardCell {
+class ActivityCommonMsgCell : public NoticeLinesCardCell {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("act_notification_cell");
@@ -15,9 +15,6 @@ public:
     explicit ActivityCommonMsgCell(const QString& reuseIdentifier = kReuseIdentifier, QWidget* parent = nullptr);
     ActivityCommonMsgCell(UITableViewCellStyle, const QString& reuseIdentifier) : ActivityCommonMsgCell(reuseIdentifier) {}
 
-    UILabel* titleLabel() const { return m_titleLabel; }
-    UILabel* secLineLabel() const { return m_secLineLabel; }
-    UILabel* thirdLineLabel() const { return m_thirdLineLabel; }
     NoticeTagLabel* tagLabel() const { return m_tagLabel; }
 
 protected:
@@ -25,13 +22,10 @@ protected:
     void layoutCard(const QSize& cardSize) override;
 
 private:
-    UILabel* m_titleLabel = nullptr;
-    UILabel* m_secLineLabel = nullptr;
-    UILabel* m_thirdLineLabel = nullptr;
     NoticeTagLabel* m_tagLabel = nullptr;
 };
 
-class ActivitySignFaceResultMsgCell : public NoticeCardCell {
+class ActivitySignFaceResultMsgCell : public NoticeSignResultCardCell {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("ActivitySignFaceResultMsgCell_face");
@@ -45,20 +39,12 @@ public:
     // The sign window: "MM-dd HH:mm-HH:mm" on one day, both ends "MM-dd HH:mm" otherwise.
     static QString getSignPeriodDesc(const std::optional<QString>& begin, const std::optional<QString>& end);
 
-    UILabel* titleLabel() const { return m_titleLabel; }
-    UILabel* secLineLabel() const { return m_secLineLabel; }
-    UILabel* thirdLineLabel() const { return m_thirdLineLabel; }
     NoticeTagLabel* tagLabel() const { return m_tagLabel; }
-    UILabel* stateLabel() const { return m_stateLabel; }
 
 protected:
     void fillTexts(const IMMessageModel& model) override;
     void layoutCard(const QSize& cardSize) override;
 
 private:
-    UILabel* m_titleLabel = nullptr;
-    UILabel* m_secLineLabel = nullptr;
-    UILabel* m_thirdLineLabel = nullptr;
     NoticeTagLabel* m_tagLabel = nullptr;
-    UILabel* m_stateLabel = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QString>
 
 class IMClient;
+class IMConversationViewController;
 
 namespace ChatBackTitle {
 // The conversation types whose unread messages the back title counts: 1, 2, 7, 8, 3.
@@ -20,4 +21,15 @@ QString forUnreadCount(int unread);
 // The title for the unread count in the kit's store now (the app's client unless given).
 QString current();
 QString current(const IMClient& client);
+
+// The bar every chat screen sets up when its view loads: the bar shown, the tab bar hidden for
+// it, received photos saved, the mark for new messages below, "返回" as the back item of the
+// screens pushed from it, the back item with the unread title now, and white bar buttons.
+void prepareBar(IMConversationViewController* screen);
+// Puts the back item with `title` on the screen; its tap calls the screen's
+// leftBarButtonItemPressed().
+void setBackItem(IMConversationViewController* screen, const QString& title);
+// The title for the unread count now, set on the GUI thread while the screen exists: what every
+// chat screen does when the kit reports a change of the count.
+void refresh(IMConversationViewController* screen);
 } // namespace ChatBackTitle

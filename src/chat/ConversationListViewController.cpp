@@ -10,6 +10,7 @@
 #include "chat/GroupNotificationConversationController.h"
 #include "chat/LeaveNotificationConversationController.h"
 #include "chat/SchoolNoticeConversationController.h"
+#include "chat/SystemAccount.h"
 #include "chat/TestSignResultConversationController.h"
 #include "chat/message/CustomMessages.h"
 #include "foundation/ui/Palette.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr int kEmptyViewTop = 40;
-constexpr qint64 kFirstSystemAccount = 1;
-constexpr qint64 kLastSystemAccount = 9999;
 const QString kNoMessagePrompt = QStringLiteral("NoMessagePrompt");
 
 enum class NoticeScreen { Group, Friend, Activity, Dorm, Course, Leave, TestSign, SchoolNotice, Chat };
@@ -83,10 +82,7 @@ NoticeScreen noticeScreenOf(const IMMessageContentPtr& content)
 
 bool isSystemAccount(const IMConversationModel& model)
 {
-    bool ok = false;
-    const qint64 id = model.targetId.toLongLong(&ok);
-    return model.conversationType == IMConversationTypePrivate && ok && id >= kFirstSystemAccount &&
-           id <= kLastSystemAccount;
+    return SystemAccount::isSystemConversation(model.conversationType, model.targetId);
 }
 
 } // namespace

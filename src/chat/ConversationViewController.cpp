@@ -5,11 +5,10 @@
 #include "chat/ChatResources.h"
 #include "chat/ChatNoticeCell.h"
 #include "chat/IMLocationInfoController.h"
+#include "chat/SystemAccount.h"
 #include "chat/message/CustomMessages.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/ScreenRouter.h"
-#include "foundation/ui/ViewUtil.h"
-#include "platform/dispatch/Dispatch.h"
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/im/ui/IMMessageCells.h"
 #include "platform/media/MediaPicker.h"
@@ -38,8 +37,7 @@ ConversationViewController::ConversationViewController(int conversationType, con
 
 bool ConversationViewController::isSystemAccountConversation(int conversationType, const QString& targetId)
 {
-    // An id that is not a number reads as 0, a system account's.
-    return conversationType == IMConversationTypePrivate && targetId.toLongLong() <= kMaxSystemAccountId;
+    return SystemAccount::isReadOnlyConversation(conversationType, targetId);
 }
 
 void ConversationViewController::viewDidLoad()
@@ -48,20 +46,8 @@ void ConversationViewController::viewDidLoad()
     hideTabBar();
     // Once, here: the received-message dispatch closes the chat that is the current screen.
     AppSessionValues::getInstance().setCurViewController(this);
-    const QString backTitle = ChatBackTitle::current();
-    if (UINavigationController* nav = navigationController()) {
-        nav->setNavigationBarHidden(false, true);
-    }
-    setHidesBottomBarWhenPushed(true);
     setDisplayUserNameInCell(true);
-    setEnableSaveNewPhotoToLocalSystem(true);
-    setEnableNewComingMessageIcon(true);
-    // What screens pushed from here show as their back item.
-    navigationItem()->setBackBarButtonItem(new UIBarButtonItem(QStringLiteral("返回"), {}, navigationItem()));
-    setBackTitle(backTitle);
-    if (UINavigationController* nav = navigationController()) {
-        nav->navigationBar()->setTintColor(Qt::white);
-    }
+    ChatBackTitle::prepareBar(this);
     if (conversationType() == IMConversationTypeGroup) {
         auto* button = new UIButton;
         button->setObjectName(ChatResources::kGroupIcon);
@@ -104,25 +90,9 @@ void ConversationViewController::showTabBar()
     }
 }
 
-void ConversationViewController::setBackTitle(const QString& title)
-{
-    QPointer<ConversationViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(title, this, [self] {
-        if (self) {
-            self->leftBarButtonItemPressed();
-        }
-    }));
-}
-
 void ConversationViewController::notifyUpdateUnreadMessageCount()
 {
-    const QString title = ChatBackTitle::current(client());
-    QPointer<ConversationViewController> self(this);
-    Dispatch::mainAsync([self, title] {
-        if (self) {
-            self->setBackTitle(title);
-        }
-    });
+    ChatBackTitle::refresh(this);
 }
 
 void ConversationViewController::leftBarButtonItemPressed()

@@ -34,13 +34,12 @@ class ConversationViewController : public IMConversationViewController,
 public:
     static constexpr int kBindEmailHeight = 96;
     static constexpr int kUnknownMessageHeight = 66;
-    static constexpr qint64 kMaxSystemAccountId = 9999;
 
     explicit ConversationViewController(QObject* parent = nullptr);
     ConversationViewController(int conversationType, const QString& targetId, QObject* parent = nullptr);
 
-    // A private conversation whose target id, read as an integer, is 9999 or less (or is not a
-    // number) belongs to a system account and is read-only.
+    // A private conversation with anyone but a person (a system account, or an id that names no
+    // one) is read-only (SystemAccount).
     static bool isSystemAccountConversation(int conversationType, const QString& targetId);
 
     void hideTabBar();
@@ -77,8 +76,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void setBackTitle(const QString& title);
-
     QPointer<UIButton> m_groupButton;
     QPointer<ShowBigPictureView> m_bigPicture;
 };

@@ -11,12 +11,9 @@ constexpr int kStatusOverhang = 10;   // the status reaches 10 points beyond the
 } // namespace
 
 CourseSignResultNotificationCell::CourseSignResultNotificationCell(const QString& reuseIdentifier, QWidget* parent)
-    : NoticeCardCell(reuseIdentifier, parent)
+    : NoticeLinesCardCell(reuseIdentifier, parent)
 {
     m_statusLabel = addLabel(15, Palette::theme(), Qt::AlignCenter);
-    m_titleLabel = addLabel(15, Palette::textDark());
-    m_secLineLabel = addLabel(13, Palette::textDark());
-    m_thirdLineLabel = addLabel(13, Palette::textLight());
     setCardTappable(true);
 }
 
@@ -77,9 +74,7 @@ void CourseSignResultNotificationCell::layoutCard(const QSize& card)
     const int statusLeft = card.width() + kStatusOverhang - kStatusWidth;
     m_statusLabel->setGeometry(statusLeft, (card.height() - statusHeight) / 2, kStatusWidth, statusHeight);
     const int width = statusLeft - 1 - kTextLeft;
-    const int titleBottom = placeLine(m_titleLabel, kTextLeft, 5, width);
-    const int secBottom = placeLine(m_secLineLabel, kTextLeft, titleBottom + 5, width);
-    placeLine(m_thirdLineLabel, kTextLeft, secBottom + 5, width);
+    placeLines(5, width, width);
 }
 
 TchReqAgainSignMessageCell::TchReqAgainSignMessageCell(const QString& reuseIdentifier, QWidget* parent)

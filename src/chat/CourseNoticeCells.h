@@ -7,7 +7,7 @@
 //  - TchReqAgainSignMessageCell: a course re-sign request handled (90 points).
 #include "chat/NoticeCardCell.h"
 
-class CourseSignResultNotificationCell : public NoticeCardCell {
+class CourseSignResultNotificationCell : public NoticeLinesCardCell {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("course_sign_notification_cell");
@@ -21,9 +21,6 @@ public:
     // The lesson's time: "MM-dd HH:mm-HH:mm", whatever day the end falls on.
     static QString getPeriodString(const std::optional<QString>& begin, const std::optional<QString>& end);
 
-    UILabel* titleLabel() const { return m_titleLabel; }
-    UILabel* secLineLabel() const { return m_secLineLabel; }
-    UILabel* thirdLineLabel() const { return m_thirdLineLabel; }
     UILabel* statusLabel() const { return m_statusLabel; }
 
 protected:
@@ -31,9 +28,6 @@ protected:
     void layoutCard(const QSize& cardSize) override;
 
 private:
-    UILabel* m_titleLabel = nullptr;
-    UILabel* m_secLineLabel = nullptr;
-    UILabel* m_thirdLineLabel = nullptr;
     UILabel* m_statusLabel = nullptr;
 };
 

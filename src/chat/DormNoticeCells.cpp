@@ -11,7 +11,6 @@ namespace {
 constexpr int kDormTitleMaxWidth = 240;
 constexpr int kDormTagWidth = 40;
 constexpr int kDormTagHeight = 14;
-constexpr int kDormStateWidth = 80;
 
 // The payload of the four check notices, whatever their class.
 const DormDetail* checkOf(const IMMessageModel& model)
@@ -33,12 +32,10 @@ const DormDetail* checkOf(const IMMessageModel& model)
 
 // ---- check notices ------------------------------------------------------------------------
 
-DormCommonMsgCell::DormCommonMsgCell(const QString& reuseIdentifier, QWidget* parent) : NoticeCardCell(reuseIdentifier, parent)
+DormCommonMsgCell::DormCommonMsgCell(const QString& reuseIdentifier, QWidget* parent)
+    : NoticeLinesCardCell(reuseIdentifier, parent)
 {
-    m_titleLabel = addLabel(15, Palette::textDark());
     m_tagLabel = addTag(10);
-    m_secLineLabel = addLabel(13, Palette::textDark());
-    m_thirdLineLabel = addLabel(13, Palette::textLight());
     setCardTappable(true);
 }
 
@@ -93,12 +90,9 @@ void DormCommonMsgCell::fillTexts(const IMMessageModel& model)
 void DormCommonMsgCell::layoutCard(const QSize& card)
 {
     const int titleWidth = textWidth(m_titleLabel, qMin(kDormTitleMaxWidth, card.width() - 2 * kTextLeft - 5 - kDormTagWidth));
-    const int titleBottom = placeLine(m_titleLabel, kTextLeft, 5, titleWidth);
-    const int titleMid = (m_titleLabel->y() + titleBottom) / 2;
+    placeLines(5, titleWidth, card.width() - 2 * kTextLeft);
+    const int titleMid = (m_titleLabel->y() + m_titleLabel->geometry().bottom() + 1) / 2;
     m_tagLabel->setGeometry(kTextLeft + titleWidth + 5, titleMid - kDormTagHeight / 2, kDormTagWidth, kDormTagHeight);
-    const int width = card.width() - 2 * kTextLeft;
-    const int secBottom = placeLine(m_secLineLabel, kTextLeft, titleBottom + 5, width);
-    placeLine(m_thirdLineLabel, kTextLeft, secBottom + 5, width);
 }
 
 // ---- re-sign results ----------------------------------------------------------------------
@@ -121,13 +115,9 @@ void CounselorReqAgainSignMessageCell::fillTexts(const IMMessageModel& model)
 // ---- sign results -------------------------------------------------------------------------
 
 DormSignFaceResultMsgCell::DormSignFaceResultMsgCell(const QString& reuseIdentifier, QWidget* parent)
-    : NoticeCardCell(reuseIdentifier, parent)
+    : NoticeSignResultCardCell(reuseIdentifier, parent)
 {
-    m_stateLabel = addLabel(15, Palette::textDark(), Qt::AlignRight | Qt::AlignVCenter);
-    m_titleLabel = addLabel(15, Palette::textDark());
     m_tagLabel = addLabel(10, Palette::textLight(), Qt::AlignRight | Qt::AlignVCenter);
-    m_secLineLabel = addLabel(13, Palette::textDark());
-    m_thirdLineLabel = addLabel(13, Palette::textLight());
 }
 
 QString DormSignFaceResultMsgCell::getSignPeriodDesc(const std::optional<QString>& begin, const std::optional<QString>& end)
@@ -158,17 +148,13 @@ void DormSignFaceResultMsgCell::fillTexts(const IMMessageModel& model)
 
 void DormSignFaceResultMsgCell::layoutCard(const QSize& card)
 {
-    const int stateHeight = lineHeight(m_stateLabel);
-    const int stateLeft = card.width() - kTextLeft - kDormStateWidth;
-    m_stateLabel->setGeometry(stateLeft, (card.height() - stateHeight) / 2, kDormStateWidth, stateHeight);
-    const int textRight = stateLeft - 15;
+    const int textRight = placeState(card);
     const int tagWidth = textWidth(m_tagLabel, 120);
     const int titleWidth = textWidth(m_titleLabel, qMax(0, textRight - kTextLeft - 5 - tagWidth));
-    const int titleBottom = placeLine(m_titleLabel, kTextLeft, 5, titleWidth);
+    placeLines(5, titleWidth, textRight - kTextLeft);
+    const int titleBottom = m_titleLabel->geometry().bottom() + 1;
     const int tagHeight = lineHeight(m_tagLabel);
     m_tagLabel->setGeometry(kTextLeft + titleWidth + 5, (m_titleLabel->y() + titleBottom - tagHeight) / 2, tagWidth, tagHeight);
-    const int secBottom = placeLine(m_secLineLabel, kTextLeft, titleBottom + 5, textRight - kTextLeft);
-    placeLine(m_thirdLineLabel, kTextLeft, secBottom + 5, textRight - kTextLeft);
 }
 
 #include "moc_DormNoticeCells.cpp"

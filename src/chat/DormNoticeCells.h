@@ -9,7 +9,7 @@
 // "Now" is read once per fill from AppClock.
 #include "chat/NoticeCardCell.h"
 
-class DormCommonMsgCell : public NoticeCardCell {
+class DormCommonMsgCell : public NoticeLinesCardCell {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("dorm_notification_cell");
@@ -20,9 +20,6 @@ public:
     // The check's window: "yyyy-MM-dd HH:mm-HH:mm" on one day, both ends long otherwise.
     static QString getSignPeriodDesc(const std::optional<QString>& begin, const std::optional<QString>& end);
 
-    UILabel* titleLabel() const { return m_titleLabel; }
-    UILabel* secLineLabel() const { return m_secLineLabel; }
-    UILabel* thirdLineLabel() const { return m_thirdLineLabel; }
     NoticeTagLabel* tagLabel() const { return m_tagLabel; }
 
 protected:
@@ -30,9 +27,6 @@ protected:
     void layoutCard(const QSize& cardSize) override;
 
 private:
-    UILabel* m_titleLabel = nullptr;
-    UILabel* m_secLineLabel = nullptr;
-    UILabel* m_thirdLineLabel = nullptr;
     NoticeTagLabel* m_tagLabel = nullptr;
 };
 
@@ -51,7 +45,7 @@ protected:
     void fillTexts(const IMMessageModel& model) override;
 };
 
-class DormSignFaceResultMsgCell : public NoticeCardCell {
+class DormSignFaceResultMsgCell : public NoticeSignResultCardCell {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("CounselorReqAgainSignMessageCell_face");
@@ -62,20 +56,12 @@ public:
     // The check's window: "MM-dd HH:mm-HH:mm" on one day, both ends "MM-dd HH:mm" otherwise.
     static QString getSignPeriodDesc(const std::optional<QString>& begin, const std::optional<QString>& end);
 
-    UILabel* titleLabel() const { return m_titleLabel; }
-    UILabel* secLineLabel() const { return m_secLineLabel; }
-    UILabel* thirdLineLabel() const { return m_thirdLineLabel; }
     UILabel* tagLabel() const { return m_tagLabel; }
-    UILabel* stateLabel() const { return m_stateLabel; }
 
 protected:
     void fillTexts(const IMMessageModel& model) override;
     void layoutCard(const QSize& cardSize) override;
 
 private:
-    UILabel* m_titleLabel = nullptr;
-    UILabel* m_secLineLabel = nullptr;
-    UILabel* m_thirdLineLabel = nullptr;
     UILabel* m_tagLabel = nullptr;
-    UILabel* m_stateLabel = nullptr;
 };

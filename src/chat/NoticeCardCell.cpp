@@ -163,6 +163,36 @@ void NoticeCardCell::tapTextMessage()
 
 // ---- re-sign card -------------------------------------------------------------------------
 
+NoticeLinesCardCell::NoticeLinesCardCell(const QString& reuseIdentifier, QWidget* parent)
+    : NoticeCardCell(reuseIdentifier, parent)
+{
+    m_titleLabel = addLabel(15, Palette::textDark());
+    m_secLineLabel = addLabel(13, Palette::textDark());
+    m_thirdLineLabel = addLabel(13, Palette::textLight());
+}
+
+void NoticeLinesCardCell::placeLines(int titleTop, int titleWidth, int width)
+{
+    const int titleBottom = placeLine(m_titleLabel, kTextLeft, titleTop, titleWidth);
+    const int secBottom = placeLine(m_secLineLabel, kTextLeft, titleBottom + 5, width);
+    placeLine(m_thirdLineLabel, kTextLeft, secBottom + 5, width);
+}
+
+NoticeSignResultCardCell::NoticeSignResultCardCell(const QString& reuseIdentifier, QWidget* parent)
+    : NoticeLinesCardCell(reuseIdentifier, parent)
+{
+    m_stateLabel = addLabel(15, Palette::textDark(), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+int NoticeSignResultCardCell::placeState(const QSize& card)
+{
+    constexpr int kStateWidth = 80;
+    const int stateHeight = lineHeight(m_stateLabel);
+    const int stateLeft = card.width() - kTextLeft - kStateWidth;
+    m_stateLabel->setGeometry(stateLeft, (card.height() - stateHeight) / 2, kStateWidth, stateHeight);
+    return stateLeft - 15;
+}
+
 NoticeReSignCardCell::NoticeReSignCardCell(const QString& reuseIdentifier, QWidget* parent)
     : NoticeCardCell(reuseIdentifier, parent)
 {

@@ -73,6 +73,42 @@ private:
     bool m_tappable = false;
 };
 
+// The three lines most cards show one under the other, 5 points apart: the title (15 points,
+// dark), the second line (13, dark) and the third (13, light).
+class NoticeLinesCardCell : public NoticeCardCell {
+    Q_OBJECT
+public:
+    explicit NoticeLinesCardCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
+
+    UILabel* titleLabel() const { return m_titleLabel; }
+    UILabel* secLineLabel() const { return m_secLineLabel; }
+    UILabel* thirdLineLabel() const { return m_thirdLineLabel; }
+
+protected:
+    // The title at (kTextLeft, titleTop), `titleWidth` wide; the two lines below it, `width` wide.
+    void placeLines(int titleTop, int titleWidth, int width);
+
+    UILabel* m_titleLabel = nullptr;
+    UILabel* m_secLineLabel = nullptr;
+    UILabel* m_thirdLineLabel = nullptr;
+};
+
+// The card of the result of the user's own sign (dormitory and activity alike): the three lines,
+// and the result ("签到成功", "签到失败") in 15 points, 80 wide, centred at the right; the lines
+// end 15 points before it.
+class NoticeSignResultCardCell : public NoticeLinesCardCell {
+    Q_OBJECT
+public:
+    explicit NoticeSignResultCardCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
+    UILabel* stateLabel() const { return m_stateLabel; }
+
+protected:
+    // Places the result; returns where the lines must end.
+    int placeState(const QSize& cardSize);
+
+    UILabel* m_stateLabel = nullptr;
+};
+
 // The card of a handled re-sign request (dormitory and course alike): the title with the state
 // badge after it ("已同意" green, any other state red), "签到时间:  <上午|下午> HH:mm-HH:mm" and
 // "处理人:   <name>". 90 points high.

@@ -1,14 +1,11 @@
 #include "chat/NoticeConversationController.h"
 
 #include "chat/ChatBackTitle.h"
-#include "foundation/ui/ViewUtil.h"
-#include "platform/dispatch/Dispatch.h"
 #include "platform/im/ui/IMMessageCells.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBarController.h"
 
-#include <QPointer>
 
 NoticeConversationController::NoticeConversationController(QObject* parent)
     : IMConversationViewController(IMConversationTypePrivate, QString(), parent)
@@ -24,20 +21,8 @@ void NoticeConversationController::viewDidLoad()
             tabs->updateTabBarVisibility();
         }
     }
-    const QString backTitle = ChatBackTitle::current(client());
-    if (UINavigationController* nav = navigationController()) {
-        nav->setNavigationBarHidden(false, true);
-    }
-    setHidesBottomBarWhenPushed(true);
-    setEnableSaveNewPhotoToLocalSystem(true);
-    setEnableNewComingMessageIcon(true);
     setDisplayUserNameInCell(false);
-    // What the screens pushed from here show as their back item.
-    navigationItem()->setBackBarButtonItem(new UIBarButtonItem(QStringLiteral("返回"), {}, navigationItem()));
-    setBackTitle(backTitle);
-    if (UINavigationController* nav = navigationController()) {
-        nav->navigationBar()->setTintColor(Qt::white);
-    }
+    ChatBackTitle::prepareBar(this);
     navigationItem()->setRightBarButtonItem(nullptr);
     registerClassForCellWithReuseIdentifier<IMUnknownMessageCell>(IMUnknownMessageCellIdentifier);
     registerNoticeCells();
@@ -53,27 +38,9 @@ void NoticeConversationController::viewWillAppear(bool animated)
     conversationMessageCollectionView()->setGeometry(view()->rect());
 }
 
-void NoticeConversationController::setBackTitle(const QString& title)
-{
-    QPointer<NoticeConversationController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(title, this, [self] {
-        if (self) {
-            self->leftBarButtonItemPressed();
-        }
-    }));
-}
-
 void NoticeConversationController::notifyUpdateUnreadMessageCount()
 {
-    // The count is read where the kit reports; the item changes on the GUI thread, on a screen
-    // that still exists.
-    const QString title = ChatBackTitle::current(client());
-    QPointer<NoticeConversationController> self(this);
-    Dispatch::mainAsync([self, title] {
-        if (self) {
-            self->setBackTitle(title);
-        }
-    });
+    ChatBackTitle::refresh(this);
 }
 
 void NoticeConversationController::leftBarButtonItemPressed()

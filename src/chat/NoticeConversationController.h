@@ -57,7 +57,4 @@ protected:
     IMMessageBaseCell* noticeCell(const QString& identifier, const NSIndexPath& indexPath);
     // Pushes a screen that a card opens (made by the router); nothing for nullptr.
     void pushFromNotice(UIViewController* screen);
-
-private:
-    void setBackTitle(const QString& title);
 };

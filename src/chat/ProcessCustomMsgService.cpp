@@ -1,6 +1,7 @@
 #include "chat/ProcessCustomMsgService.h"
 
 #include "chat/ConversationViewController.h"
+#include "chat/SystemAccount.h"
 #include "chat/message/CustomMessages.h"
 #include "foundation/store/AppSessionValues.h"
 #include "login/BindInfoService.h"
@@ -51,9 +52,7 @@ ProcessCustomMsgService& ProcessCustomMsgService::getInstance()
 
 bool ProcessCustomMsgService::isFromSystemAccount(const IMMessage& message)
 {
-    bool ok = false;
-    const qint64 sender = message.senderUserId.toLongLong(&ok);
-    return ok && sender >= 1 && sender <= kMaxSystemAccountId;
+    return SystemAccount::isSystem(message.senderUserId);
 }
 
 void ProcessCustomMsgService::processMsg(const IMMessage& message)

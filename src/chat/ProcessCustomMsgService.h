@@ -16,7 +16,6 @@
 class ProcessCustomMsgService {
 public:
     static inline const QString kCustomMessageNotification = QStringLiteral("custom_message");
-    static constexpr qint64 kMaxSystemAccountId = 9999;
 
     static ProcessCustomMsgService& getInstance();
     ProcessCustomMsgService(const ProcessCustomMsgService&) = delete;

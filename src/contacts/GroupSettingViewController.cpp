@@ -1,5 +1,6 @@
 #include "contacts/GroupSettingViewController.h"
 #include "contacts/ContactsResources.h"
+#include "contacts/GroupSurveyCells.h"
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/store/EnumResService.h"
 #include "foundation/ui/AlertUtil.h"
@@ -63,12 +64,8 @@ BaseGroupInfo GroupSettingViewController::workingCopy(const BaseGroupInfo& group
 QList<EnumInfoBO> GroupSettingViewController::tagsOf(const std::optional<QString>& groupTagsId)
 {
     QList<EnumInfoBO> tags;
-    for (const QString& piece : groupTagsId.value_or(QString()).split(QLatin1Char(','))) {
-        const QString key = piece.trimmed();
-        if (key.isEmpty()) continue;
-        if (const auto entry = EnumResService::getInstance().getGroupTagByKey(EnumResService::integerValue(key))) {
-            tags << *entry;
-        }
+    for (const qint64 key : GroupTagSurveyCell::tagKeys(groupTagsId)) {
+        if (const auto entry = EnumResService::getInstance().getGroupTagByKey(key)) tags << *entry;
     }
     return tags;
 }

@@ -2,35 +2,26 @@
 // The people found by a condition search ("查找结果"), pages of 10 while the last page brought
 // more than 9 (the paging lives in SearchResultListController). A tap opens the person: the own
 // profile, the friend screen or the stranger screen, with "返回" back to the list.
-#include "contacts/SearchResultListController.h"
+#include "contacts/SearchCells.h"
+#include "contacts/SearchFoundList.h"
 #include "session/model/BaseUserInfoBO.h"
 #include "session/service/IMHttpModels.h"
 
-#include <QList>
-
-class SearchPersonResultController : public SearchResultListController {
+class SearchPersonResultController : public SearchFoundList<BaseUserInfoBO, SearchPersonCell> {
     Q_OBJECT
 public:
     explicit SearchPersonResultController(QObject* parent = nullptr);
 
     const PersonQueryParam& param() const { return m_param; }
     void setParam(const PersonQueryParam& param) { m_param = param; }
-    const QList<BaseUserInfoBO>& searchResult() const { return m_searchResult; }
-    void setSearchResult(const QList<BaseUserInfoBO>& rows) { m_searchResult = rows; }
-
-    int numberOfRowsInSection(UITableView* tableView, int section) override;
-    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 protected:
-    void registerCells(UITableView* tableView) override;
     void requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket) override;
+    void openRow(const BaseUserInfoBO& user) override;
 
 private:
     // The action of the "返回" item on the screen a row opened: back to this list.
     void backToSearch();
 
     PersonQueryParam m_param;
-    QList<BaseUserInfoBO> m_searchResult;
 };

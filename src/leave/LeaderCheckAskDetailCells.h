@@ -4,8 +4,7 @@
 // reason and number, and report the height their reason needs. Over the pictures lie three
 // transparent buttons; button k tells the delegate about picture k.
 #include "leave/LeaveModels.h"
-#include "platform/ui/UICollectionView.h"
-#include "platform/ui/UITableViewCell.h"
+#include "leave/LeaveRequestCard.h"
 
 #include <QStringList>
 #include <array>
@@ -39,15 +38,15 @@ private:
     UILabel* m_classNameTextL;
 };
 
-// What both request cards share: the four caption and value pairs on a white card.
-class LeaderCheckAskRequestCell : public UITableViewCell {
+// What both request cards share: the request card in the approver's measures (dates as
+// "yyyy年MM月dd日").
+class LeaderCheckAskRequestCell : public LeaveRequestCardCell {
     Q_OBJECT
 public:
     static constexpr int kLineHeight = 18;
-    static constexpr double kReasonFontSize = 13;
+    static const LeaveRequestCardLook& look();
 
     LeaderCheckAskRequestCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent);
-    virtual void setModelOnCell(const StudentAskLeaveApplicationDetail& model);
     const std::optional<StudentAskLeaveApplicationDetail>& modelOnCell() const { return m_model; }
 
     UILabel* askLeaKindTextL() const { return m_kindText; }
@@ -56,31 +55,9 @@ public:
     UILabel* askLeaveNumTextL() const { return m_numText; }
 
     // The reason's value label is W − 90 wide on a screen W wide.
-    static int reasonWidth(int screenWidth) { return screenWidth - 90; }
-    // Height of the reason in the 13-point font at `width`; a missing or empty reason counts
-    // as one blank, so it still takes a line.
-    static double reasonTextHeight(const std::optional<QString>& reason, int width);
+    static int reasonWidth(int screenWidth) { return screenWidth - look().valueInset; }
     // "<begin>-<end>" in "yyyy年MM月dd日" with the half day.
     static QString spanText(const StudentAskLeaveApplicationDetail& model);
-
-    void layoutSubviews() override;
-
-protected:
-    // Lays the labels out; returns where the reason's pair ends below the number, in card
-    // coordinates.
-    int layoutLabels();
-    QWidget* m_card;
-
-private:
-    std::optional<StudentAskLeaveApplicationDetail> m_model;
-    UILabel* m_kindL;
-    UILabel* m_kindText;
-    UILabel* m_timeL;
-    UILabel* m_timeText;
-    UILabel* m_contentL;
-    UILabel* m_contentText;
-    UILabel* m_numL;
-    UILabel* m_numText;
 };
 
 class LeaderCheckAskDetailTableViewCell : public LeaderCheckAskRequestCell {
@@ -92,13 +69,11 @@ public:
     static double heighForRow(const StudentAskLeaveApplicationDetail& request, int screenWidth);
 };
 
-class LeaderCheckAskDetailAndCollectionViewTableViewCell : public LeaderCheckAskRequestCell,
-                                                           public UICollectionViewDataSource,
-                                                           public UICollectionViewDelegate {
+class LeaderCheckAskDetailAndCollectionViewTableViewCell : public LeaderCheckAskRequestCell {
     Q_OBJECT
 public:
-    static constexpr int kPlaces = 3;
-    static constexpr double kItemHeight = 114;
+    static constexpr int kPlaces = LeavePictureStrip::kPlaces;
+    static constexpr double kItemHeight = LeavePictureStrip::kItemHeight;
 
     explicit LeaderCheckAskDetailAndCollectionViewTableViewCell(
         UITableViewCellStyle style = UITableViewCellStyle::Default, const QString& reuseIdentifier = QString(),
@@ -107,8 +82,7 @@ public:
     // Reason height (at W − 90) − caption height + 230.
     static double heighForRow(const StudentAskLeaveApplicationDetail& request, int screenWidth);
     // (W / 3 − 10) by 114.
-    static QSizeF itemSize(int screenWidth);
-    void loadCollectionView();
+    static QSizeF itemSize(int screenWidth) { return LeavePictureStrip::itemSize(screenWidth); }
 
     QStringList imagsComp;   // every path of the request, in order
     CellClickedButtonDelegate* delegate = nullptr;
@@ -119,14 +93,11 @@ public:
     void clickTheSecondButton(UIButton* sender) { clickButton(sender, 2); }
     void clickedTheThirdButton(UIButton* sender) { clickButton(sender, 3); }
 
-    int numberOfItemsInSection(UICollectionView* cv, int section) override;
-    UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* cv, const NSIndexPath& ip) override;
-    QSizeF sizeForItemAtIndexPath(UICollectionView* cv, const NSIndexPath& ip) override;
     void layoutSubviews() override;
 
 private:
     void clickButton(UIButton* sender, int k);
     int screenWidth() const;
-    UICollectionView* m_collection;
+    LeavePictureStrip* m_collection;
     std::array<UIButton*, kPlaces> m_buttons{};
 };

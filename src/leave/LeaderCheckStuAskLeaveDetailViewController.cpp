@@ -1,6 +1,7 @@
 #include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
@@ -38,25 +39,13 @@ void LeaderCheckStuAskLeaveDetailViewController::viewDidLoad()
         navigationItem()->setRightBarButtonItem(
             new UIBarButtonItem(QStringLiteral("处理"), [this] { showDecisionSheet(); }));
     }
-    m_myTableView = new UITableView(UITableViewStyle::Plain, view());
-    m_myTableView->setBackgroundColor(Palette::panelSeparator());
-    m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_myTableView->registerClass<StuAskDetailTableViewCell>(kApproverStudentCell);
     m_myTableView->registerClass<LeaderCheckAskDetailTableViewCell>(kApproverRequestCell);
     m_myTableView->registerClass<LeaderCheckAskDetailAndCollectionViewTableViewCell>(kApproverPicturesCell);
     m_myTableView->registerClass<StudentTheWorkApproveTableViewCell>(kApproverTimelineCell);
-    m_myTableView->setDataSource(this);
-    m_myTableView->setDelegate(this);
-    m_myTableView->setGeometry(view()->rect());
-    m_myTableView->show();
     loadRequest();
     loadRecord();
-}
-
-void LeaderCheckStuAskLeaveDetailViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_myTableView) m_myTableView->setGeometry(view()->rect());
 }
 
 int LeaderCheckStuAskLeaveDetailViewController::screenWidth() const

@@ -40,7 +40,6 @@ public:
     bool hasPictures() const;
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
     int numberOfSectionsInTableView(UITableView*) override { return 3; }
     int numberOfRowsInSection(UITableView*, int) override { return 1; }

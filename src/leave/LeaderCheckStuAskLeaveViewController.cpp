@@ -1,6 +1,7 @@
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckAskLeaveTableViewCell.h"
 #include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
@@ -56,13 +57,9 @@ void LeaderCheckStuAskLeaveViewController::viewDidLoad()
 
     m_mainView = new QWidget(view());
     for (int i = 0; i < 3; ++i) {
-        auto* table = new UITableView(UITableViewStyle::Plain, m_mainView);
-        table->setBackgroundColor(Palette::panelSeparator());
-        table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+        auto* table = ScreenTable::make(m_mainView, UITableViewStyle::Plain, this, this);
         table->registerClass<LeaderCheckAskLeaveTableViewCell>(kApproverRowCell);
         table->setRowHeight(LeaderCheckAskLeaveTableViewCell::kRowHeight);
-        table->setDataSource(this);
-        table->setDelegate(this);
         table->setVisible(i == All);
         m_tables[i] = table;
     }

@@ -1,7 +1,7 @@
 #include "leave/StuAskDetailThenTimeViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
-#include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
 #include "leave/LeaveDisplay.h"
@@ -28,23 +28,11 @@ void StuAskDetailThenTimeViewController::viewDidLoad()
     NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("请假条详情"));
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
-    m_myTableView = new UITableView(UITableViewStyle::Plain, view());
-    m_myTableView->setBackgroundColor(Palette::panelSeparator());
-    m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_myTableView->registerClass<StuCheckAskLeavePageDetailTableViewCell>(kWithPictures);
     m_myTableView->registerClass<StuCheckAskLeavePageDetailSecondTableViewCell>(kWithoutPictures);
     m_myTableView->registerClass<StudentTheWorkApproveTableViewCell>(kTimeline);
-    m_myTableView->setDataSource(this);
-    m_myTableView->setDelegate(this);
-    m_myTableView->setGeometry(view()->rect());
-    m_myTableView->show();
     loadDetail();
-}
-
-void StuAskDetailThenTimeViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_myTableView) m_myTableView->setGeometry(view()->rect());
 }
 
 int StuAskDetailThenTimeViewController::screenWidth() const

@@ -26,7 +26,6 @@ public:
     bool hasPictures() const;
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
     int numberOfRowsInSection(UITableView* tableView, int section) override { return 2; }
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;

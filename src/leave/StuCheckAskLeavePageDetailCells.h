@@ -3,8 +3,7 @@
 // pictures (three to a line, a tap tells the delegate the picture's path) and without.
 // Both show type, time span, reason and number, and report the height their reason needs.
 #include "leave/LeaveModels.h"
-#include "platform/ui/UICollectionView.h"
-#include "platform/ui/UITableViewCell.h"
+#include "leave/LeaveRequestCard.h"
 
 #include <QStringList>
 
@@ -16,16 +15,15 @@ public:
     virtual void choseShowImgvWithImg(const QString& path) = 0;
 };
 
-// What both variants share: the four caption and value pairs on a white card.
-class StuCheckAskLeaveRequestCell : public UITableViewCell {
+// What both variants share: the request card in the student's measures (dates as "yyyy/MM/dd").
+class StuCheckAskLeaveRequestCell : public LeaveRequestCardCell {
     Q_OBJECT
 public:
     static constexpr int kCaptionHeight = 20;
-    static constexpr double kReasonFontSize = 13;
+    static const LeaveRequestCardLook& look();
 
     StuCheckAskLeaveRequestCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent);
-    std::optional<StudentAskLeaveApplicationDetail> modelOnCell;
-    virtual void setModelOnCell(const StudentAskLeaveApplicationDetail& model);
+    const std::optional<StudentAskLeaveApplicationDetail>& modelOnCell() const { return m_model; }
 
     UILabel* askLeaveKindTextL() const { return m_kindText; }
     UILabel* askLeaveTimeTextL() const { return m_timeText; }
@@ -33,26 +31,7 @@ public:
     UILabel* askLeaveNumTextL() const { return m_numText; }
 
     // The width of the reason's value label on a screen `screenWidth` wide.
-    static int reasonWidth(int screenWidth);
-    // Height of `reason` in the 13-point font at `width` (an absent reason counts as empty).
-    static double reasonTextHeight(const std::optional<QString>& reason, int width);
-
-    void layoutSubviews() override;
-
-protected:
-    // Where the reason's value ends, in content coordinates.
-    int layoutLabels();
-    QWidget* m_card;
-
-private:
-    UILabel* m_kindL;
-    UILabel* m_kindText;
-    UILabel* m_timeL;
-    UILabel* m_timeText;
-    UILabel* m_contentL;
-    UILabel* m_contentText;
-    UILabel* m_numL;
-    UILabel* m_numText;
+    static int reasonWidth(int screenWidth) { return screenWidth - look().valueInset; }
 };
 
 class StuCheckAskLeavePageDetailSecondTableViewCell : public StuCheckAskLeaveRequestCell {
@@ -66,13 +45,11 @@ public:
     static double heightFor(const StudentAskLeaveApplicationDetail& request, int screenWidth);
 };
 
-class StuCheckAskLeavePageDetailTableViewCell : public StuCheckAskLeaveRequestCell,
-                                                public UICollectionViewDataSource,
-                                                public UICollectionViewDelegate {
+class StuCheckAskLeavePageDetailTableViewCell : public StuCheckAskLeaveRequestCell {
     Q_OBJECT
 public:
-    static constexpr int kMaxPictures = 3;
-    static constexpr double kItemHeight = 114;
+    static constexpr int kMaxPictures = LeavePictureStrip::kPlaces;
+    static constexpr double kItemHeight = LeavePictureStrip::kItemHeight;
 
     explicit StuCheckAskLeavePageDetailTableViewCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
                                                      const QString& reuseIdentifier = QString(),
@@ -81,21 +58,15 @@ public:
     // Reason height − caption height + 221.
     double heighForRow(int screenWidth) const;
     static double heightFor(const StudentAskLeaveApplicationDetail& request, int screenWidth);
-    void loadCollectionView();
 
     // The paths shown: at most three.
     QStringList imagsComp;
     CellShowImgvDelegate* delegate = nullptr;
     UICollectionView* askLeaveCollectionView() const { return m_collection; }
-    // (screen width / 3 − 3 − 7) by 114.
-    static QSizeF itemSize(int screenWidth);
-
-    int numberOfItemsInSection(UICollectionView* cv, int section) override;
-    UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* cv, const NSIndexPath& ip) override;
-    QSizeF sizeForItemAtIndexPath(UICollectionView* cv, const NSIndexPath& ip) override;
-    void didSelectItemAtIndexPath(UICollectionView* cv, const NSIndexPath& ip) override;
+    // (screen width / 3 − 10) by 114.
+    static QSizeF itemSize(int screenWidth) { return LeavePictureStrip::itemSize(screenWidth); }
     void layoutSubviews() override;
 
 private:
-    UICollectionView* m_collection;
+    LeavePictureStrip* m_collection;
 };

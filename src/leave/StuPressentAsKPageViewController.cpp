@@ -4,6 +4,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "leave/LeaveDisplay.h"
@@ -162,14 +163,10 @@ void StuPressentAsKPageViewController::buildScrollContent()
     m_scrollView->show();
     QWidget* content = m_scrollView->contentView();
 
-    m_tableView = new UITableView(UITableViewStyle::Plain, content);
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
+    m_tableView = ScreenTable::make(content, UITableViewStyle::Plain, this, this);
     m_tableView->setBounces(false);
     m_tableView->setScrollEnabled(false);
     m_tableView->registerClass<StuPressentAskLeavePageTableViewCell>(kFormCell);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
 
     m_reasonBox = ViewUtil::panel(content, Qt::white);
     m_textView = new QPlainTextEdit(m_reasonBox);

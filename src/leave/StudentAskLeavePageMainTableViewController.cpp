@@ -1,5 +1,6 @@
 #include "leave/StudentAskLeavePageMainTableViewController.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/LeaveResources.h"
@@ -51,20 +52,8 @@ void StudentAskLeavePageMainTableViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<StudentAskLeavePageMainTableViewCell>(kMenuCell);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setGeometry(view()->rect());
-    m_tableView->show();
-}
-
-void StudentAskLeavePageMainTableViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_tableView) m_tableView->setGeometry(view()->rect());
 }
 
 UITableViewCell* StudentAskLeavePageMainTableViewController::cellForRowAtIndexPath(UITableView* tableView,

@@ -41,7 +41,6 @@ public:
     UITableView* tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
     int numberOfRowsInSection(UITableView* tableView, int section) override { return 2; }
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
     double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override { return 44; }

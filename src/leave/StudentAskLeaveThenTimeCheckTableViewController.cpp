@@ -1,7 +1,7 @@
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
-#include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
@@ -30,22 +30,10 @@ void StudentAskLeaveThenTimeCheckTableViewController::viewDidLoad()
     }));
     NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("请假条"));
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<StudentThenAskPageCheckTableViewCell>(kListCell);
     m_tableView->setRowHeight(StudentThenAskPageCheckTableViewCell::kRowHeight);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setGeometry(view()->rect());
-    m_tableView->show();
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("申请"), [this] { openForm(); }));
-}
-
-void StudentAskLeaveThenTimeCheckTableViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_tableView) m_tableView->setGeometry(view()->rect());
 }
 
 void StudentAskLeaveThenTimeCheckTableViewController::viewWillAppear(bool animated)

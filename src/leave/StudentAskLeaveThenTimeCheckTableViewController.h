@@ -27,7 +27,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillLayoutSubviews() override;
 
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;

@@ -8,6 +8,7 @@
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
+#include "support/SignFixtures.h"
 #include "support/TestSupport.h"
 
 #include "activity/ActivityFromServiceHttpTool.h"
@@ -66,22 +67,11 @@ const QString kPara = QStringLiteral("velmora-webapp/app/service/sysParaService/
 const MapCoordinate kSignPlace{30.50592, 114.41288};
 const MapCoordinate kStanding{30.50592, 114.41248};
 
-MapCoordinate eastOf(const MapCoordinate& from, double meters)
-{
-    MapPoint p = MapGeometry::mapPointForCoordinate(from);
-    p.x += meters / MapGeometry::metersPerMapPointAtLatitude(from.latitude);
-    return MapGeometry::coordinateForMapPoint(p);
-}
+using SignFixtures::eastOf;
 
 MapCloudPOI poi(const QString& name, const MapCoordinate& at, const QString& address = QStringLiteral("学生活动中心"))
 {
-    MapCloudPOI p;
-    p.uid = name.isEmpty() ? address : name;
-    p.name = name;
-    p.city = QStringLiteral("武汉市");
-    p.address = address;
-    p.location = at;
-    return p;
+    return SignFixtures::cloudPoi(name, at, address);
 }
 
 QJsonObject place(qint64 id, const MapCoordinate& at, double radius)
@@ -107,16 +97,9 @@ QJsonObject questions(int count, bool withIds = true)
     return QJsonObject{{"questionList", list}};
 }
 
-// A photo with a noisy middle: large enough as JPEG to be shrunk by the face rule.
 QImage bigPhoto(const QSize& size)
 {
-    QImage image = OrientationSamples::seenPicture(size);
-    QRandomGenerator gen(7);
-    for (int y = 40; y < size.height() - 40; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 40; x < size.width() - 40; ++x) line[x] = 0xFF000000u | (gen.generate() & 0xFFFFFFu);
-    }
-    return image;
+    return SignFixtures::noisyPhoto(size, 7);
 }
 
 } // namespace actsign
@@ -154,26 +137,12 @@ class TstActivitySignScreens : public QObject, public ScreenStack {
         return map;
     }
 
-    bool questionsShown(SignAnswerController* s, int count)
-    {
-        return TestSupport::waitFor([&] { return s->questionArray().size() == count && !s->pages().isEmpty(); });
-    }
+    bool questionsShown(SignAnswerController* s, int count) { return SignFixtures::questionsShown(s, count); }
     // Answers every page with the world's right options (or a wrong one), moving on with the
     // count button.
     void answerAll(SignAnswerController* s, bool right)
     {
-        ScreenDriver ui(window.get());
-        for (int i = 0; i < s->questionArray().size(); ++i) {
-            const StdQuestionTopicList& q = s->questionArray().at(i);
-            QVERIFY(ui.waitForText(*q.questionTitle));
-            const ActivityWorld::Question bankQ = *ActivityWorld::question(*q.questionId);
-            for (const auto& o : bankQ.options) {
-                const bool isRight = bankQ.right.contains(o.first);
-                if (right ? isRight : (!isRight && o == bankQ.options.last())) QVERIFY2(ui.tapText(o.second), qPrintable(o.second));
-            }
-            if (!right && bankQ.right.contains(bankQ.options.last().first)) QVERIFY(ui.tapText(bankQ.options.first().second));
-            QVERIFY(ui.tap(s->countButton()));
-        }
+        SignFixtures::answerAll(window.get(), s, right, [](qint64 id) { return *ActivityWorld::question(id); });
     }
     // Scrolls the place list to the place named `name`; false when it is not listed.
     bool showPlace(StuActivityLocationMapViewController* map, const QString& name)
@@ -706,37 +675,18 @@ private slots:
     }
 
     // The photo roads that end without an upload, each landing on the list.
-    void answerPhotoRoads_data()
-    {
-        QTest::addColumn<bool>("camera");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QStringList>("taps");   // (shown text, button) pairs
-        using S = CameraAuthorizationStatus;
-        QTest::newRow("no camera, 返回") << false << int(S::Authorized) << QStringList{"选择", "返回"};
-        QTest::newRow("no camera, 取消") << false << int(S::Authorized) << QStringList{"选择", "取消"};
-        QTest::newRow("denied") << true << int(S::Denied) << QStringList{"选择", "照相"};
-        QTest::newRow("restricted") << true << int(S::Restricted) << QStringList{"选择", "照相"};
-        QTest::newRow("sheet cancelled, give up") << true << int(S::Authorized) << QStringList{"选择", "取消", "你是否放弃上传图片", "确定"};
-        QTest::newRow("camera cancelled, sheet again, give up")
-            << true << int(S::Authorized) << QStringList{"选择", "照相", "你是否放弃上传图片", "取消", "选择", "取消", "你是否放弃上传图片", "确定"};
-    }
+    void answerPhotoRoads_data() { SignFixtures::photoRoads_data(); }
     void answerPhotoRoads()
     {
         QFETCH(bool, camera);
         QFETCH(int, status);
         QFETCH(QStringList, taps);
-        MediaPicker::setCameraAvailable(camera);
-        MediaPicker::setCameraAuthorizationStatus(CameraAuthorizationStatus(status));
-        MediaPicker::setCameraProvider([] { return std::optional<CameraShot>(); });   // cancels
+        SignFixtures::setUpPhotoRoad(camera, status);
         auto* s = openAnswer();
         QVERIFY(questionsShown(s, 3));
         answerAll(s, false);
         QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
-        if (!camera) {
-            QVERIFY(alertShows(s, QStringLiteral("选择")));
-            QCOMPARE(buttonsOf(s), QStringList({"返回", "取消"}));
-        }
-        for (int i = 0; i + 1 < taps.size(); i += 2) QVERIFY2(answer(s, taps.at(i), taps.at(i + 1)), qPrintable(taps.at(i)));
+        SignFixtures::walkPhotoRoad(*this, s, camera, taps);
         QVERIFY(landsOn(listScreen));
         QCOMPARE(server.requestCount(ActivityPaths::kSignUpload), 0);
     }

@@ -19,9 +19,7 @@
 #include "campus/news/SchoolNewsMainViewController.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
-#include "foundation/ui/FeaturePendingViewController.h"
 #include "home/HomeViewController.h"
-#include "foundation/ui/FeaturePendingViewController.h"
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "platform/ui/UIAlertController.h"
@@ -218,18 +216,13 @@ private slots:
             QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1 && !nav->isInTransition(); }));
             return;
         }
-        if (!qobject_cast<FeaturePendingViewController*>(nav->topViewController())) {
-            // A built screen shows its own title; one that loads as it appears may already
-            // tell of its failed load in an alert (no server here), which is closed first.
-            if (qobject_cast<UIAlertController*>(nav->topViewController()->presentedViewController())) {
-                ui.tapText(QStringLiteral("确定"));
-                QVERIFY(TestSupport::waitFor([&] { return !nav->topViewController()->presentedViewController(); }));
-            }
-            QVERIFY(ui.waitForText(nav->topViewController()->title()));
-            return;
+        // The screen shows its own title; one that loads as it appears may already tell of its
+        // failed load in an alert (no server here), which is closed first.
+        if (qobject_cast<UIAlertController*>(nav->topViewController()->presentedViewController())) {
+            ui.tapText(QStringLiteral("确定"));
+            QVERIFY(TestSupport::waitFor([&] { return !nav->topViewController()->presentedViewController(); }));
         }
-        // The stand-in tells the user where they are.
-        QVERIFY(ui.waitForText(QStringLiteral("该功能暂未开放")));
+        QVERIFY(ui.waitForText(nav->topViewController()->title()));
     }
 
     // Menu code 44's "床位信息" opens the dormitory feature's chooser through the app's router,

@@ -26,7 +26,9 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 // Opens nothing but the customer-service conversation, and counts how often it was asked.
@@ -146,8 +148,22 @@ private slots:
 
     // "10." is wider than a one-digit number: it must still stand clear of its question, whole,
     // and the questions of all rows start on one line.
+    void numbersStandClearOfTheirQuestions_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the app's font") << QString();
+        QTest::newRow("wide digits") << QStringLiteral("DejaVu Sans Mono");
+    }
     void numbersStandClearOfTheirQuestions()
     {
+        QFETCH(QString, family);
+        const QFont appFont = QApplication::font();
+        const auto restore = qScopeGuard([appFont] { QApplication::setFont(appFont); });
+        if (!family.isEmpty()) {
+            QFont wide = appFont;
+            wide.setFamily(family);
+            QApplication::setFont(wide);
+        }
         ScreenDriver ui;
         FaqController* list = openList(ui);
         QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() >= 10; }));
@@ -162,7 +178,7 @@ private slots:
         QCOMPARE(first->titleLabel()->x(), cell->titleLabel()->x());
         const QFontMetrics fm(cell->numLabel()->font());
         QVERIFY(fm.horizontalAdvance(cell->numLabel()->text()) <= cell->numLabel()->width());
-        ui.screenshot(QStringLiteral("campus_faq_list_tenth"));
+        if (family.isEmpty()) ui.screenshot(QStringLiteral("campus_faq_list_tenth"));
         // Read the first line's pixels: the ink of "10." ends at least 3 points before the
         // question's ink starts.
         QWidget* content = cell->numLabel()->parentWidget();

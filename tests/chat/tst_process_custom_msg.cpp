@@ -419,28 +419,6 @@ private slots:
         QCOMPARE(eventsWithoutMarker(), expected);
     }
 
-    void systemAccounts_data()
-    {
-        QTest::addColumn<QString>("sender");
-        QTest::addColumn<bool>("system");
-        QTest::newRow("1") << "1" << true;
-        QTest::newRow("102") << "102" << true;
-        QTest::newRow("9999") << "9999" << true;
-        QTest::newRow("0") << "0" << false;
-        QTest::newRow("10000") << "10000" << false;
-        QTest::newRow("-5") << "-5" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("not a number") << "102abc" << false;
-    }
-    void systemAccounts()
-    {
-        QFETCH(QString, sender);
-        QFETCH(bool, system);
-        IMMessage m;
-        m.senderUserId = sender;
-        QCOMPARE(ProcessCustomMsgService::isFromSystemAccount(m), system);
-    }
-
     void tagLists_data()
     {
         QTest::addColumn<QString>("text");

@@ -201,13 +201,14 @@ private slots:
         QFETCH(QString, second);
         QFETCH(bool, editsProfile);
         QFETCH(QStringList, tags);
-        // An introduction of several lines, as owners write them (put back afterwards).
+        // An introduction of two lines, both in the row's measure and on the screen (put back
+        // afterwards).
         const GroupInfoPtr own = demo.svc().curUserGroupDict()->value(groupId);
         QVERIFY(own);
         const std::optional<QString> shortDesc = own->groupDesc;
         const auto restore = qScopeGuard([own, shortDesc] { own->groupDesc = shortDesc; });
         if (groupId == kOwnGroup)
-            own->groupDesc = QStringLiteral("每周三晚上七点在图书馆三楼讨论室集合，一起刷算法题、准备程序设计竞赛，零基础的同学也欢迎来旁听。");
+            own->groupDesc = QStringLiteral("每周三晚上在图书馆一起刷算法题，欢迎零基础的同学");
         ScreenDriver ui;
         JoinedGroupInfoController* info = openGroup(ui, groupId, false);
         QVERIFY(info);

@@ -9,6 +9,7 @@
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
+#include "support/SignFixtures.h"
 #include "support/TestSupport.h"
 
 #include "coursesign/student/DetailTeamTvc.h"
@@ -196,19 +197,8 @@ private slots:
         QVERIFY(MapsRoutes::install(server));
         DemoAccounts::addTo(server);
         QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
-        for (auto s : {MapServices::Search, MapServices::Map}) MapServices::sharedServices(s).setApiKey(AppConfig::defaultMapsApiKey());
-        NSUserDefaultUtil::storeOSKToken(server.openSession(CourseSignWorld::kStudentUserId));
-        WholeUserInfoService& session = WholeUserInfoService::getInstance();
-        auto me = std::make_shared<BaseUserInfoBO>();
-        me->userId = CourseSignWorld::kStudentUserId;
-        me->userSchoolId = CourseSignWorld::kSchoolId;
-        session.setCurUserId(CourseSignWorld::kStudentUserId);
-        session.setCurUserInfo(me);
-        StudentInfoBO student;
-        student.stdId = CourseSignWorld::kStudentStdId;
-        session.setStudentInfo(student);
+        QVERIFY(SignFixtures::useServer(server));
+        SignFixtures::signIn(server, CourseSignWorld::kStudentUserId, CourseSignWorld::kSchoolId, CourseSignWorld::kStudentStdId);
         ScreenRouter::install(&router);
         ManualQuizClock::install();
         PositionSource::shared().configure(QStringLiteral("scripted"));

@@ -5,6 +5,7 @@
 // the today list through the place step and the questions to the history.
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
+#include "support/SignFixtures.h"
 #include "support/TestSupport.h"
 #include "platform/ui/ProgressHUD.h"
 
@@ -122,24 +123,13 @@ private slots:
         StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
         DemoAccounts::addTo(server);
         QVERIFY(server.listen() != 0);
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
-        for (auto s : {MapServices::Search, MapServices::Map}) MapServices::sharedServices(s).setApiKey(AppConfig::defaultMapsApiKey());
-        NSUserDefaultUtil::storeOSKToken(server.openSession(CourseSignWorld::kStudentUserId));
-        WholeUserInfoService& session = WholeUserInfoService::getInstance();
-        auto me = std::make_shared<BaseUserInfoBO>();
-        me->userId = CourseSignWorld::kStudentUserId;
-        me->userSchoolId = CourseSignWorld::kSchoolId;
-        session.setCurUserId(CourseSignWorld::kStudentUserId);
-        session.setCurUserInfo(me);
-        StudentInfoBO student;
-        student.stdId = CourseSignWorld::kStudentStdId;
-        session.setStudentInfo(student);
+        QVERIFY(SignFixtures::useServer(server));
+        SignFixtures::signIn(server, CourseSignWorld::kStudentUserId, CourseSignWorld::kSchoolId, CourseSignWorld::kStudentStdId);
         TermInfoBO term;
         term.schoolId = CourseSignWorld::kSchoolId;
         term.termId = CourseSignWorld::kTermId;
         term.termName = QStringLiteral("2025-2026学年第二学期");
-        session.setCurTerm(term);
+        WholeUserInfoService::getInstance().setCurTerm(term);
         ManualQuizClock::install();
         PositionSource::shared().configure(QStringLiteral("scripted"));
     }

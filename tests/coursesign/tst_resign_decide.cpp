@@ -107,29 +107,6 @@ class TstResignDecide : public QObject, public ScreenStack {
     std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
 
-    ScreenDriver show(UIViewController* screen)
-    {
-        window = std::make_unique<UIWindow>();
-        auto* home = new UIViewController;
-        home->setTitle(QStringLiteral("主页"));
-        nav = new UINavigationController(home);
-        NavigationBarStyle::apply(nav);
-        window->setRootViewController(nav);
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        nav->pushViewController(screen, false);
-        return ScreenDriver(window.get());
-    }
-    template <class T> T* top() const
-    {
-        T* found = nullptr;
-        TestSupport::waitFor([&] {
-            found = nav->isInTransition() ? nullptr : qobject_cast<T*>(nav->topViewController());
-            return found != nullptr;
-        });
-        return found;
-    }
     static bool overlaysGone(UIViewController* s)
     {
         return TestSupport::waitFor([s] {

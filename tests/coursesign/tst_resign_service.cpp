@@ -62,6 +62,8 @@ QMap<QString, Op> ops()
 
 using ServiceOps::kFail;
 using ServiceOps::kOk;
+const auto ok = ServiceOps::okRow;
+const auto fail = ServiceOps::failRow;
 
 class TstResignService : public QObject {
     Q_OBJECT
@@ -84,12 +86,6 @@ private slots:
     void wholeData_data()
     {
         addColumns();
-        const auto ok = [](const char* name, const char* op, const QJsonValue& data, const QJsonValue& expected) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kOk << expected;
-        };
-        const auto fail = [](const char* name, const char* op, const QJsonValue& data) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kFail << QJsonValue();
-        };
         ok("list", "list",
            obj(R"({"courseSignReqList":[{"stdPlanId":"9201","courseName":"操作系统","signStatusId":"迟到","x":1}]})"),
            obj(R"({"courseSignReqList":[{"stdPlanId":9201,"courseName":"操作系统","signStatusId":0}]})"));
@@ -108,12 +104,6 @@ private slots:
     void oneMember_data()
     {
         addColumns();
-        const auto ok = [](const char* name, const char* op, const QJsonValue& data, const QJsonValue& expected) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kOk << expected;
-        };
-        const auto fail = [](const char* name, const char* op, const QJsonValue& data) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kFail << QJsonValue();
-        };
         ok("pending page", "pending page",
            obj(R"({"courseSignReqPage":{"pageNo":1,"pageSize":10,"total":"23","rows":[{"reqId":7101,"stdName":"李晓明"}]},"x":2})"),
            obj(R"({"pageNo":1,"pageSize":10,"total":23,"rows":[{"reqId":7101,"stdName":"李晓明"}]})"));
@@ -160,10 +150,7 @@ private slots:
     void serverFailuresPassThrough()
     {
         QFETCH(QString, op);
-        QVERIFY(runOp(op, DevReply::failure(5201, QStringLiteral("无权操作他人的补签申请"))));
-        QCOMPARE(outcome.kind, kFail);
-        QCOMPARE(outcome.code, qint64(5201));
-        QCOMPARE(outcome.text, QStringLiteral("无权操作他人的补签申请"));
+        ServiceOps::checkFailurePassesThrough(h, ops().value(op), 5201, QStringLiteral("无权操作他人的补签申请"));
     }
 
     // An ended session calls neither callback; the session-end notice goes out instead.

@@ -67,6 +67,8 @@ QMap<QString, Op> ops()
 
 using ServiceOps::kFail;
 using ServiceOps::kOk;
+const auto ok = ServiceOps::okRow;
+const auto fail = ServiceOps::failRow;
 
 class TstDormResignService : public QObject {
     Q_OBJECT
@@ -89,12 +91,6 @@ private slots:
     void wholeData_data()
     {
         addColumns();
-        const auto ok = [](const char* name, const char* op, const QJsonValue& data, const QJsonValue& expected) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kOk << expected;
-        };
-        const auto fail = [](const char* name, const char* op, const QJsonValue& data) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kFail << QJsonValue();
-        };
         ok("list", "list",
            obj(R"({"stdSignDorSupList":[{"signDorId":"8003","signStatus":0,"staffName":"王芳","addressId":6}]})"),
            obj(R"({"stdSignDorSupList":[{"signDorId":8003,"signStatus":0,"staffName":"王芳","addressId":6}]})"));
@@ -111,12 +107,6 @@ private slots:
     void oneMember_data()
     {
         addColumns();
-        const auto ok = [](const char* name, const char* op, const QJsonValue& data, const QJsonValue& expected) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kOk << expected;
-        };
-        const auto fail = [](const char* name, const char* op, const QJsonValue& data) {
-            QTest::newRow(name) << QString(op) << DevReply::success(data) << kFail << QJsonValue();
-        };
         ok("pending", "pending, earliest first",
            obj(R"({"signDormitorySupplementList":{"pageNo":1,"pageSize":10,"total":2,"rows":[{"reqId":7201,"stdName":"李晓明"}]}})"),
            obj(R"({"pageNo":1,"pageSize":10,"total":2,"rows":[{"reqId":7201,"stdName":"李晓明"}]})"));
@@ -161,10 +151,7 @@ private slots:
     void serverFailuresPassThrough()
     {
         QFETCH(QString, op);
-        QVERIFY(runOp(op, DevReply::failure(5201, QStringLiteral("无权操作他人的补签申请"))));
-        QCOMPARE(outcome.kind, kFail);
-        QCOMPARE(outcome.code, qint64(5201));
-        QCOMPARE(outcome.text, QStringLiteral("无权操作他人的补签申请"));
+        ServiceOps::checkFailurePassesThrough(h, ops().value(op), 5201, QStringLiteral("无权操作他人的补签申请"));
     }
 
     // An ended session calls neither callback; the session-end notice goes out instead.

@@ -6,6 +6,7 @@
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
+#include "support/SignFixtures.h"
 #include "support/TestSupport.h"
 
 #include "devserver/CourseSignWorld.h"
@@ -61,22 +62,11 @@ const MapCoordinate kDormSouthSide{30.50450, 114.41600};
 // The world's "now": 20:00 of a fixed day, so that its open check runs 19:30-23:00.
 QDateTime dormWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(20, 0)); }
 
-MapCoordinate dormEastOf(const MapCoordinate& from, double meters)
-{
-    MapPoint p = MapGeometry::mapPointForCoordinate(from);
-    p.x += meters / MapGeometry::metersPerMapPointAtLatitude(from.latitude);
-    return MapGeometry::coordinateForMapPoint(p);
-}
+using SignFixtures::eastOf;
 
 MapCloudPOI dormPoi(const QString& name, const MapCoordinate& at, const QString& address = QStringLiteral("学生公寓区"))
 {
-    MapCloudPOI p;
-    p.uid = name.isEmpty() ? address : name;
-    p.name = name;
-    p.city = QStringLiteral("武汉市");
-    p.address = address;
-    p.location = at;
-    return p;
+    return SignFixtures::cloudPoi(name, at, address);
 }
 
 QJsonObject dormCard(qint64 rpt, qint64 signDorId, const QString& begin, const QString& end, qint64 address = 7)
@@ -102,16 +92,9 @@ QJsonObject dormQuestions(int count)
     return QJsonObject{{"questionList", list}};
 }
 
-// A photo with a noisy middle: large enough as JPEG to be shrunk by the face rule.
 QImage dormBigPhoto(const QSize& size)
 {
-    QImage image = OrientationSamples::seenPicture(size);
-    QRandomGenerator gen(11);
-    for (int y = 40; y < size.height() - 40; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 40; x < size.width() - 40; ++x) line[x] = 0xFF000000u | (gen.generate() & 0xFFFFFFu);
-    }
-    return image;
+    return SignFixtures::noisyPhoto(size, 11);
 }
 
 } // namespace dormscreens
@@ -139,24 +122,11 @@ class TstDormScreens : public QObject, public ScreenStack {
         return quiz;
     }
 
-    bool questionsShown(StuDormitorySignAnswerController* s, int count)
-    {
-        return TestSupport::waitFor([&] { return s->questionArray().size() == count && !s->pages().isEmpty(); });
-    }
+    bool questionsShown(StuDormitorySignAnswerController* s, int count) { return SignFixtures::questionsShown(s, count); }
     // Answers every page of the world's questions, right or wrong, moving on with the count button.
     void answerAll(StuDormitorySignAnswerController* s, bool right)
     {
-        ScreenDriver ui(window.get());
-        for (int i = 0; i < s->questionArray().size(); ++i) {
-            const StdQuestionTopicList& q = s->questionArray().at(i);
-            QVERIFY(ui.waitForText(*q.questionTitle));
-            const DormCheckWorld::Question bankQ = *world->question(*q.questionId);
-            for (const auto& o : bankQ.options) {
-                const bool isRight = bankQ.right.contains(o.first);
-                if (right ? isRight : !isRight && o == bankQ.options.last()) QVERIFY2(ui.tapText(o.second), qPrintable(o.second));
-            }
-            QVERIFY(ui.tap(s->countButton()));
-        }
+        SignFixtures::answerAll(window.get(), s, right, [this](qint64 id) { return *world->question(id); });
     }
     CheckDorStuMainCell* card(CheckStuDormitorySignMainViewController* s, int row)
     {
@@ -364,7 +334,7 @@ private slots:
         QCOMPARE(step->radiusDistance(), 150.7f);
         QCOMPARE(search.requests().first().cloud()->center, MapCoordinate{});
         // The first fix searches again around the student.
-        const MapCoordinate here = dormEastOf(place, 20);
+        const MapCoordinate here = eastOf(place, 20);
         PositionSource::shared().deliverLocation(MapLocation{here});
         QVERIFY(TestSupport::waitFor([&] { return search.requests().size() == 2; }));
         const CloudPOIAroundSearchRequest* req = search.requests().at(1).cloud();
@@ -376,13 +346,13 @@ private slots:
         QVERIFY(circle);
         QCOMPARE(circle->radius(), double(150.7f));
         QCOMPARE(step->mapView()->overlays().size(), 2);   // earlier circles stay
-        PositionSource::shared().deliverLocation(MapLocation{dormEastOf(place, 30)});
+        PositionSource::shared().deliverLocation(MapLocation{eastOf(place, 30)});
         QVERIFY(TestSupport::settle());
         QCOMPARE(search.requests().size(), 2);   // later fixes only move the position
 
         const double radius = double(150.7f);
-        const MapCoordinate inside = dormEastOf(place, radius - 1e-3);
-        const MapCoordinate outside = dormEastOf(place, radius + 1);
+        const MapCoordinate inside = eastOf(place, radius - 1e-3);
+        const MapCoordinate outside = eastOf(place, radius + 1);
         search.answerCloud(1, {dormPoi(QStringLiteral("远一米"), outside), dormPoi(QString(), outside, QStringLiteral("无名之处")),
                                dormPoi(QStringLiteral("刚好在内"), inside)});
         ScreenDriver ui(window.get());
@@ -716,36 +686,18 @@ private slots:
     }
 
     // The photo roads that end without an upload.
-    void quizPhotoRoads_data()
-    {
-        QTest::addColumn<bool>("camera");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QStringList>("taps");   // (shown text, button) pairs
-        using S = CameraAuthorizationStatus;
-        QTest::newRow("no camera") << false << int(S::Authorized) << QStringList{"选择", "返回"};
-        QTest::newRow("no camera, cancel") << false << int(S::Authorized) << QStringList{"选择", "取消"};
-        QTest::newRow("denied: back without a word") << true << int(S::Denied) << QStringList{"选择", "照相"};
-        QTest::newRow("sheet cancelled, give up") << true << int(S::Authorized) << QStringList{"选择", "取消", "你是否放弃上传图片", "确定"};
-        QTest::newRow("camera cancelled, sheet again, give up")
-            << true << int(S::Authorized) << QStringList{"选择", "照相", "你是否放弃上传图片", "取消", "选择", "取消", "你是否放弃上传图片", "确定"};
-    }
+    void quizPhotoRoads_data() { SignFixtures::photoRoads_data(); }
     void quizPhotoRoads()
     {
         QFETCH(bool, camera);
         QFETCH(int, status);
         QFETCH(QStringList, taps);
-        MediaPicker::setCameraAvailable(camera);
-        MediaPicker::setCameraAuthorizationStatus(CameraAuthorizationStatus(status));
-        MediaPicker::setCameraProvider([] { return std::optional<CameraShot>(); });   // cancels
+        SignFixtures::setUpPhotoRoad(camera, status);
         auto* s = openQuiz();
         QVERIFY(questionsShown(s, 3));
         answerAll(s, false);
         QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
-        if (!camera) {
-            QVERIFY(alertShows(s, QStringLiteral("选择")));
-            QCOMPARE(buttonsOf(s), QStringList({"返回", "取消"}));
-        }
-        for (int i = 0; i + 1 < taps.size(); i += 2) QVERIFY2(answer(s, taps.at(i), taps.at(i + 1)), qPrintable(taps.at(i)));
+        SignFixtures::walkPhotoRoad(*this, s, camera, taps);
         QVERIFY(landsOn(checkScreen));
         QCOMPARE(server.requestCount(kDormUpload), 0);
     }

@@ -323,10 +323,7 @@ private slots:
     void serverFailuresPassThrough()
     {
         QFETCH(QString, op);
-        QVERIFY(runOp(op, DevReply::failure(5001, QStringLiteral("不在签到时间内"))));
-        QCOMPARE(outcome.kind, kFail);
-        QCOMPARE(outcome.code, qint64(5001));
-        QCOMPARE(outcome.text, QStringLiteral("不在签到时间内"));
+        ServiceOps::checkFailurePassesThrough(h, ops().value(op), 5001, QStringLiteral("不在签到时间内"));
     }
 
     // An ended session calls neither callback; the session-end notice goes out instead.

@@ -18,7 +18,6 @@
 #include "enrollment/staff/NewStdInfoTableController.h"
 #include "enrollment/staff/OrgCountCells.h"
 #include "enrollment/staff/StaffWelcomNewsMainController.h"
-#include "foundation/ui/FeaturePendingViewController.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "platform/ui/ProgressHUD.h"
@@ -61,7 +60,10 @@ public:
     UIViewController* make(Screen screen) override
     {
         made << screen;
-        return screen == Screen::BedQueryMenu ? new FeaturePendingViewController(QStringLiteral("查询铺位")) : nullptr;
+        if (screen != Screen::BedQueryMenu) return nullptr;
+        auto* menu = new UIViewController;   // the dormitory feature's menu is not this suite's business
+        menu->setTitle(QStringLiteral("查询铺位"));
+        return menu;
     }
     void jumpByMenuItemBO(const MenuItemBO&, UIViewController*) override {}
     void jumpFrom(UIViewController*, const BaseUserInfoBO&, UIBarButtonItem*, UIBarButtonItem*) override {}
@@ -333,7 +335,7 @@ private slots:
         const QList<QPair<QString, QString>> roads = {
             {QStringLiteral("新生档案"), QStringLiteral("NewStdInfoTableController")},
             {QStringLiteral("预约统计"), QStringLiteral("EnrollStatisticSelectAcademyController")},
-            {QStringLiteral("床位信息"), QStringLiteral("FeaturePendingViewController")},
+            {QStringLiteral("床位信息"), QStringLiteral("UIViewController")},
             {QStringLiteral("报到统计"), QStringLiteral("LeaderRegisterNewsStuInfoViewController")},
         };
         for (const auto& [row, cls] : roads) {

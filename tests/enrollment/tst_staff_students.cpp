@@ -18,7 +18,6 @@
 #include "enrollment/staff/LeaderNewsStuInfoStuListViewController.h"
 #include "enrollment/staff/LeaderRegisterNewsStuInfoViewController.h"
 #include "enrollment/staff/NewStdInfoTableController.h"
-#include "foundation/ui/FeaturePendingViewController.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "platform/ui/ProgressHUD.h"
@@ -72,6 +71,11 @@ const char* flagKeyOf(int member)
 
 // Makes the leader's berth view as the app's router does (a plain screen here), and remembers
 // for which student.
+// What the router opens for a berth here: the dormitory feature's screen is not this suite's.
+class BerthScreen : public UIViewController {
+    Q_OBJECT
+};
+
 class BerthRouter : public ScreenRouter {
 public:
     QList<qint64> berths;
@@ -84,7 +88,9 @@ public:
     UIViewController* makeStudentBerth(qint64 stdId) override
     {
         berths << stdId;
-        return new FeaturePendingViewController(QStringLiteral("铺位"));
+        auto* berth = new BerthScreen;
+        berth->setTitle(QStringLiteral("铺位"));
+        return berth;
     }
 };
 
@@ -322,7 +328,7 @@ private slots:
         QVERIFY(tapRow(ui, list->myTableView(), QStringLiteral("丙")));
         if (member == BedStep) {
             QCOMPARE(router.berths, QList<qint64>{60103});
-            QVERIFY(w.top<FeaturePendingViewController>());
+            QVERIFY(w.top<BerthScreen>());
         } else {
             auto* record = w.top<StaffRegRecordController>();
             QVERIFY(record);
@@ -447,7 +453,7 @@ private slots:
         QVERIFY(tapRow(ui, search->tableView(), QStringLiteral("周佳怡")));
         if (member == BedStep) {
             QCOMPARE(router.berths, QList<qint64>{60008});
-            QVERIFY(w.top<FeaturePendingViewController>());
+            QVERIFY(w.top<BerthScreen>());
             QVERIFY(w.pop());
         } else {
             auto* record = w.top<StaffRegRecordController>();
@@ -496,7 +502,7 @@ private slots:
         QCOMPARE(studentRows(search->tableView()).first(), QStringLiteral("甲|学号:S1|已选一号楼101-1"));
         QVERIFY(tapRow(ui, search->tableView(), QStringLiteral("甲")));
         QCOMPARE(router.berths, QList<qint64>{60101});
-        QVERIFY(w.top<FeaturePendingViewController>());
+        QVERIFY(w.top<BerthScreen>());
     }
 
     // ---- the records

@@ -317,10 +317,7 @@ private slots:
     // The request core's failures reach the caller unchanged.
     void serverFailuresPassThrough()
     {
-        QVERIFY(runOp("12 questions", DevReply::failure(5001, QStringLiteral("不在签到时间内"))));
-        QCOMPARE(outcome.kind, kFail);
-        QCOMPARE(outcome.code, qint64(5001));
-        QCOMPARE(outcome.text, QStringLiteral("不在签到时间内"));
+        ServiceOps::checkFailurePassesThrough(h, ops().value("12 questions"), 5001, QStringLiteral("不在签到时间内"));
     }
 
     // An ended session calls neither callback; the session-end notice goes out instead.

@@ -18,6 +18,7 @@
 #include "platform/ui/UIWindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDebug>
 #include <QTest>
 #include <memory>
@@ -38,6 +39,34 @@ struct ScreenStack {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         for (UIViewController* s : screens) nav->pushViewController(s, false);
+    }
+
+    // A fresh, active window (the keyboard focus goes to it) showing a "主页" root with `screen`
+    // pushed over it without animation; a driver over the window.
+    ScreenDriver show(UIViewController* screen)
+    {
+        window = std::make_unique<UIWindow>();
+        auto* home = new UIViewController;
+        home->setTitle(QStringLiteral("主页"));
+        nav = new UINavigationController(home);
+        NavigationBarStyle::apply(nav);
+        window->setRootViewController(nav);
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        nav->pushViewController(screen, false);
+        return ScreenDriver(window.get());
+    }
+    // Waits for a screen of class T on top of the stack, the stack at rest; nullptr when none
+    // comes.
+    template <class T> T* top() const
+    {
+        T* found = nullptr;
+        TestSupport::waitFor([&] {
+            found = nav->isInTransition() ? nullptr : qobject_cast<T*>(nav->topViewController());
+            return found != nullptr;
+        });
+        return found;
     }
 
     // The alert or sheet shown over `screen` (the deepest one presented), or nullptr.

@@ -169,4 +169,24 @@ inline void checkReplyRow(Harness& h, const QMap<QString, Op>& ops)
     QVERIFY2(h.readAsSent(ops.value(op), &why), qPrintable(why));
 }
 
+// Rows of a reply table: a success whose data maps to `expected`, and a success whose data the
+// operation must refuse.
+inline void okRow(const char* name, const char* op, const QJsonValue& data, const QJsonValue& expected)
+{
+    QTest::newRow(name) << QString(op) << DevReply::success(data) << kOk << expected;
+}
+inline void failRow(const char* name, const char* op, const QJsonValue& data)
+{
+    QTest::newRow(name) << QString(op) << DevReply::success(data) << kFail << QJsonValue();
+}
+
+// A failure of the server reaches the caller of `op` unchanged: its code and its text.
+inline void checkFailurePassesThrough(Harness& h, const Op& op, qint64 code, const QString& text)
+{
+    QVERIFY(h.run(op, DevReply::failure(code, text)));
+    QCOMPARE(h.outcome.kind, kFail);
+    QCOMPARE(h.outcome.code, code);
+    QCOMPARE(h.outcome.text, text);
+}
+
 } // namespace ServiceOps

@@ -4,7 +4,7 @@
 #include "campus/news/SchoolNewsDetailViewController.h"
 #include "campus/news/SchoolNewsTheSecondCell.h"
 #include "foundation/time/AppClock.h"
-#include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -30,14 +30,8 @@ void SchoolNewsArticleListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setHidesBottomBarWhenPushed(true);
-    m_myTableView = new UITableView(UITableViewStyle::Plain, view());
-    m_myTableView->setGeometry(view()->rect());
-    m_myTableView->setBackgroundColor(Palette::panelSeparator());
-    m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_myTableView->setDataSource(this);
-    m_myTableView->setDelegate(this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_myTableView->registerClass<SchoolNewsTheSecondCell>(SchoolNewsTheSecondCell::kReuseIdentifier);
-    m_myTableView->show();
 
     QPointer<SchoolNewsArticleListViewController> self(this);
     // Each page is asked for on the next turn of the main queue. The list pages on until the
@@ -73,12 +67,6 @@ void SchoolNewsArticleListViewController::viewDidLoad()
     m_myTableView->setLoadMoreFooter([self] {
         if (self) self->getUPThePage();
     });
-}
-
-void SchoolNewsArticleListViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_myTableView) m_myTableView->setGeometry(view()->rect());
 }
 
 const QList<SchoolNewsArticleListDetail>& SchoolNewsArticleListViewController::arrayData() const

@@ -41,7 +41,6 @@ public:
     void getUPThePage();
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;

@@ -12,8 +12,6 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAnimationUtil.h"
-#include "platform/ui/UIImage.h"
-#include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "session/service/WholeUserInfoService.h"
@@ -29,10 +27,6 @@ constexpr int kGridTop = 24;
 constexpr int kBarAndHeaders = 88;      // the navigation bar (64) and the header row (24)
 constexpr double kGap = 0.5;            // lets the background show as grid lines
 constexpr int kPeriods = 10;
-constexpr int kHolderWidth = 160;
-constexpr int kHolderHeight = 44;
-constexpr int kTriangle = 10;
-constexpr int kTriangleGap = 3;
 constexpr double kFontLabel = 13;
 constexpr double kFontLesson = 11;
 constexpr int kChooserRowHeight = 44;
@@ -181,22 +175,12 @@ void CurriculumSheduleController::buildLayout()
     }
 
     // The holder of the week's title in the navigation bar.
-    auto* holder = new QWidget();
-    holder->setFixedSize(kHolderWidth, kHolderHeight);
-    m_titleButton = new UIButton(holder);
-    m_titleButton->setTitleFont(Palette::font(Palette::kFontBarTitle, true));
-    m_titleButton->setTitleColor(Palette::panel());
-    m_titleButton->addTarget(this, [self] {
+    auto* holder = new BarTitleArrow([self] {
         if (self) self->toggleShowSelectWeekTableView();
     });
-    auto* triangle = new UIImageView(holder);
-    triangle->setObjectName(QStringLiteral("Triangle"));
-    triangle->setImage(UIImage::imageNamed(QStringLiteral("Triangle"), QSize(kTriangle, kTriangle)));
-    triangle->resize(kTriangle, kTriangle);
-    m_triangle = triangle;
+    holder->setFixedSize(BarTitleArrow::kWidth, BarTitleArrow::kHeight);
     m_centerItemView = holder;
     navigationItem()->setTitleView(holder);
-    placeTitleButton();
 
     m_selectWeekTableView = new UITableView(UITableViewStyle::Grouped, root);
     m_selectWeekTableView->setBackgroundColor(Palette::background());
@@ -210,17 +194,9 @@ void CurriculumSheduleController::buildLayout()
     m_selectWeekTableView->raise();
 }
 
-void CurriculumSheduleController::placeTitleButton()
+UIButton* CurriculumSheduleController::titleButton() const
 {
-    using namespace TimetableMetrics;
-    if (!m_centerItemView || !m_titleButton) return;
-    m_titleButton->sizeToFit();
-    const int x = (m_centerItemView->width() - m_titleButton->width()) / 2;
-    const int y = (m_centerItemView->height() - m_titleButton->height()) / 2 - 1;
-    m_titleButton->move(x, y);
-    if (m_triangle) {
-        m_triangle->move(x + m_titleButton->width() + kTriangleGap, y + (m_titleButton->height() - kTriangle) / 2);
-    }
+    return m_centerItemView ? m_centerItemView->titleButton() : nullptr;
 }
 
 void CurriculumSheduleController::viewWillLayoutSubviews()
@@ -313,8 +289,7 @@ void CurriculumSheduleController::changeToWeek(qint64 week)
         }
     }
     navigationItem()->setTitle(QString());
-    if (m_titleButton) m_titleButton->setTitle(timetableWeekTitle(m_selectedIndex + 1));
-    placeTitleButton();
+    if (m_centerItemView) m_centerItemView->setTitle(timetableWeekTitle(m_selectedIndex + 1));
 }
 
 void CurriculumSheduleController::toggleShowSelectWeekTableView()

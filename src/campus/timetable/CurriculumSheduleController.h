@@ -8,6 +8,7 @@
 // CurriculumWeeks); past the last week the last is shown, before the first the first, each with
 // its alert. Lessons that have no place in the grid are left out.
 #include "campus/timetable/CurriculumWeeks.h"
+#include "foundation/ui/BarTitleArrow.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
@@ -53,7 +54,7 @@ public:
     // [weekday column 0-6][period pair 0-4].
     LabelWithObj* courseCell(int column, int row) const;
     QWidget* centerItemView() const { return m_centerItemView; }
-    UIButton* titleButton() const { return m_titleButton; }
+    UIButton* titleButton() const;
     UITableView* selectWeekTableView() const { return m_selectWeekTableView; }
     bool isSelectWeekTableViewShowing() const { return m_isSelectWeeekTableViewShowing; }
 
@@ -78,7 +79,6 @@ private:
     void didSelectCourse(const CourseBO& course);
     void goBack();
     void removeCenterItemView();
-    void placeTitleButton();
     QColor rowColor(int row) const;
     QString rowText(int row) const;
 
@@ -89,10 +89,8 @@ private:
     qint64 m_curWeekNo = 1;
     qint64 m_curWeekday = 1;
     qint64 m_selectedIndex = -1;
-    QPointer<QWidget> m_centerItemView;
+    QPointer<BarTitleArrow> m_centerItemView;
     // In the holder: gone with it.
-    QPointer<UIButton> m_titleButton;
-    QPointer<QWidget> m_triangle;
     UITableView* m_selectWeekTableView = nullptr;
     bool m_isSelectWeeekTableViewShowing = false;
     bool m_isAllCourseFinished = false;

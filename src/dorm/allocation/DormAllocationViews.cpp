@@ -1,9 +1,7 @@
 #include "dorm/allocation/DormAllocationViews.h"
 
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UILabel.h"
 
-#include <QPainter>
 #include <cmath>
 
 static void initDormResources()
@@ -44,30 +42,5 @@ QWidget* captionHeader(const QString& text, const QColor& color, int width, int 
     return header;
 }
 } // namespace DormAllocationViews
-
-DormTriangleView::DormTriangleView(QWidget* parent)
-    : QWidget(parent)
-{
-    DormAllocationViews::ensureLoaded();
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void DormTriangleView::setRotation(double degrees)
-{
-    m_rotation = degrees;
-    update();
-}
-
-void DormTriangleView::paintEvent(QPaintEvent*)
-{
-    const QPixmap arrow = UIImage::imageNamed(DormAllocationViews::kTriangle, size());
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate(width() / 2.0, height() / 2.0);
-    p.rotate(m_rotation);
-    p.translate(-width() / 2.0, -height() / 2.0);
-    p.drawPixmap(rect(), arrow);
-}
 
 #include "moc_DormAllocationViews.cpp"

@@ -103,16 +103,8 @@ void DormFloorPickerController::viewWillDisappear(bool animated)
 
 void DormFloorPickerController::buildTitleArea()
 {
-    auto* area = new QWidget;
-    area->resize(kTitleAreaWidth, kTitleAreaHeight);
-    area->setAttribute(Qt::WA_TranslucentBackground);
-    m_titleButton = new UIButton(area);
-    m_titleButton->setTitleFont(Palette::font(Palette::kFontBarTitle, true));
-    m_titleButton->setTitleColor(Qt::white);
-    m_titleButton->addTarget(this, [this] { toggleShowFloorTableView(); });
-    m_arrowImageView = new DormTriangleView(area);
-    m_arrowImageView->resize(10, 10);
-    m_arrowImageView->setRotation(m_isFloorTableViewShowing ? 180 : 0);
+    auto* area = new BarTitleArrow([this] { toggleShowFloorTableView(); });
+    area->setOpen(m_isFloorTableViewShowing);
     m_selectFloorView = area;
     setFloorTitle();
     navigationItem()->setTitleView(area);
@@ -120,19 +112,12 @@ void DormFloorPickerController::buildTitleArea()
 
 void DormFloorPickerController::setFloorTitle()
 {
-    if (!m_titleButton) return;
+    if (!m_selectFloorView) return;
     const QList<DormFloorValue> floors = floorList();
     const bool any = m_floorSelectedIndex >= 0 && m_floorSelectedIndex < floors.size();
-    m_titleButton->setTitle(any ? DormAllocationViews::floorText(floors.at(m_floorSelectedIndex)) + QStringLiteral("楼")
-                                : QString());
-    m_arrowImageView->setVisible(any);
-    const QSize hint = m_titleButton->sizeHint();
-    const int w = qMin(hint.width(), kTitleAreaWidth - 13);
-    const int h = hint.height();
-    // Centred in the area, its centre one point above the area's centre; the arrow 3 to its right.
-    m_titleButton->setGeometry((kTitleAreaWidth - w) / 2, (kTitleAreaHeight - h) / 2 - 1, w, h);
-    m_arrowImageView->move(m_titleButton->geometry().right() + 1 + 3,
-                           m_titleButton->geometry().center().y() - m_arrowImageView->height() / 2 + 1);
+    m_selectFloorView->setTitle(any ? DormAllocationViews::floorText(floors.at(m_floorSelectedIndex)) + QStringLiteral("楼")
+                                    : QString());
+    m_selectFloorView->setArrowShown(any);
 }
 
 void DormFloorPickerController::toggleShowFloorTableView()
@@ -159,10 +144,7 @@ void DormFloorPickerController::showFloorTableView(bool show)
         // A closed picker takes no room and no touches.
         if (picker && self && !self->m_isFloorTableViewShowing) picker->hide();
     });
-    if (m_arrowImageView) {
-        UIAnimation::animate(m_arrowImageView, "rotation", m_arrowImageView->rotation(), show ? 180.0 : 0.0,
-                             kPickerAnimationMs);
-    }
+    if (m_selectFloorView) m_selectFloorView->setOpen(show, kPickerAnimationMs);
 }
 
 void DormFloorPickerController::roomsFailedOnAppear(ProgressHUD* overlay, const QString& message)

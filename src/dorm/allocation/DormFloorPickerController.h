@@ -13,6 +13,7 @@
 // one replaced, changes nothing.
 #include "dorm/allocation/BedAllocationRecords.h"
 #include "dorm/allocation/DormAllocationViews.h"
+#include "foundation/ui/BarTitleArrow.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
@@ -28,8 +29,6 @@ public:
     static constexpr int kPickerOpenHeight = 288;   // 8 floors at once; more scroll
     static constexpr int kFloorRowHeight = 36;
     static constexpr int kPickerAnimationMs = 150;
-    static constexpr int kTitleAreaWidth = 160;
-    static constexpr int kTitleAreaHeight = 44;
 
     explicit DormFloorPickerController(QObject* parent = nullptr);
 
@@ -38,9 +37,9 @@ public:
     UITableView* tableView() const { return m_tableView; }
     UITableView* floorTableView() const { return m_floorTableView; }
     // The title area while the screen is in view (null otherwise), its floor title and arrow.
-    QWidget* selectFloorView() const { return m_selectFloorView; }
-    UIButton* titleButton() const { return m_titleButton; }
-    DormTriangleView* arrowImageView() const { return m_arrowImageView; }
+    BarTitleArrow* selectFloorView() const { return m_selectFloorView; }
+    UIButton* titleButton() const { return m_selectFloorView ? m_selectFloorView->titleButton() : nullptr; }
+    TriangleArrowView* arrowImageView() const { return m_selectFloorView ? m_selectFloorView->arrow() : nullptr; }
 
     void toggleShowFloorTableView();
     void showFloorTableView(bool show);
@@ -90,9 +89,7 @@ private:
     QPointer<UITableView> m_tableView;
     QPointer<UITableView> m_floorTableView;
     QPointer<QWidget> m_pickerBorder;
-    QPointer<QWidget> m_selectFloorView;
-    QPointer<UIButton> m_titleButton;
-    QPointer<DormTriangleView> m_arrowImageView;
+    QPointer<BarTitleArrow> m_selectFloorView;
     int m_floorSelectedIndex = 0;
     bool m_isFloorTableViewShowing = false;
     quint64 m_generation = 0;

@@ -4,7 +4,7 @@
 #include "foundation/time/ServerTime.h"
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -26,15 +26,9 @@ void CheckDorDetailTableViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     }));
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerClass<CheckDorDetailTVCCell>(CheckDorDetailTVCCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setGeometry(view()->rect());
-    m_tableView->show();
 
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     DormitoryServiceTool::shareSeverManager().studentHisGetStdSignDormitoryHisListWithUserId(
@@ -55,12 +49,6 @@ void CheckDorDetailTableViewController::viewDidLoad()
                 if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
             });
         });
-}
-
-void CheckDorDetailTableViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_tableView) m_tableView->setGeometry(view()->rect());
 }
 
 int CheckDorDetailTableViewController::numberOfRowsInSection(UITableView*, int)

@@ -23,7 +23,6 @@ public:
     static QString getTheCellOnStringWithStringTime(const std::optional<QString>& time);
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;

@@ -6,7 +6,7 @@
 #include "dorm/check/StuDormitoryCheckLocationViewController.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/ViewsWithObj.h"
 #include "platform/ui/ProgressHUD.h"
@@ -34,22 +34,10 @@ void CheckStuDormitorySignMainViewController::viewDidLoad()
         if (self) self->openHistory();
     }, this));
 
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerClass<CheckDorStuMainCell>(CheckDorStuMainCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setGeometry(view()->rect());
-    m_tableView->show();
     loadChecks();
-}
-
-void CheckStuDormitorySignMainViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_tableView) m_tableView->setGeometry(view()->rect());
 }
 
 void CheckStuDormitorySignMainViewController::loadChecks()

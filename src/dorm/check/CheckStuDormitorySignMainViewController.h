@@ -35,7 +35,6 @@ public:
     UITableView* mytableView() const { return m_tableView; }
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
     // A card's sign button (tag 100 + row).
     void choseTerm(ButtonWithObj* sender) override;

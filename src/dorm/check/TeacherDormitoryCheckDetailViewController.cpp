@@ -4,6 +4,7 @@
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAnimationUtil.h"
@@ -88,12 +89,8 @@ void TeacherDormitoryCheckDetailViewController::viewDidLoad()
     }
     m_lineBackView = ViewUtil::panel(view(), Palette::panelSeparator());
     m_lineOnT = ViewUtil::panel(m_lineBackView, Palette::theme());
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::make(view(), UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<TeacherDormitoryCheckDetailTableViewCell>(TeacherDormitoryCheckDetailTableViewCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     viewWillLayoutSubviews();
     chooseLine(Total, false);
 

@@ -7,6 +7,7 @@
 #include "dorm/check/TeacherDormitoryStartingCheckViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -66,13 +67,9 @@ void TeacherDormitoryMainViewController::viewDidLoad()
         if (self) self->clickPublishButton();
     }, this));
 
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::make(view(), UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<TeacherDormitoryMainTableViewCell>(TeacherDormitoryMainTableViewCell::kIdentifier);
     m_tableView->registerClass<TeacherDormitoryMinePageTableViewCell>(TeacherDormitoryMinePageTableViewCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     m_tableView->setRefreshHeader([self] {
         if (self) self->refreshFirstPage();
     });

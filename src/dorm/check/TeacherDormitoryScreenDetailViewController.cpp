@@ -1,12 +1,12 @@
 #include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryScreenDetailViewController.h"
+#include "dorm/check/DormPickerPanel.h"
 
 #include "dorm/check/DormDateWheel.h"
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kFilterRowHeight = 44;
-constexpr int kFilterPanelHeight = 260;
 const QString kFilterShownFormat = QStringLiteral("yyyy年MM月dd日");
 const QString kFilterDateFormat = QStringLiteral("yyyy-MM-dd");
 
@@ -89,16 +88,7 @@ void TeacherDormitoryScreenDetailViewController::viewDidLoad()
     m_years = DormDateWheel::years(today);
     m_months = DormDateWheel::months();
     m_days = DormDateWheel::days(today.year(), m_months.first());
-    m_panel = ViewUtil::panel(view(), Palette::textLight());
-    m_panelUpper = ViewUtil::panel(m_panel, Palette::panelSeparator());
-    m_panelLower = ViewUtil::panel(m_panel, Palette::panelSeparator());
-    m_sureButton = new UIButton(QStringLiteral("确定"), m_panelUpper);
-    m_sureButton->setTitleColor(Palette::theme());
-    m_sureButton->addTarget(this, [this] { chooseThePickerViewStringClickedWithButton(); });
-    m_picker = new WheelPickerView(m_panelLower);
-    m_picker->setDataSource(this);
-    m_picker->setDelegate(this);
-    m_panel->hide();
+    m_panel = new DormPickerPanel(view(), this, this, [this] { chooseThePickerViewStringClickedWithButton(); });
     viewWillLayoutSubviews();
 }
 
@@ -114,11 +104,7 @@ void TeacherDormitoryScreenDetailViewController::viewWillLayoutSubviews()
         row->findChild<UILabel*>(QStringLiteral("value"))->setGeometry(125, 0, w - 125 - 35, kFilterRowHeight);
         row->findChild<UIImageView*>(QStringLiteral("arrow"))->setGeometry(w - 28, (kFilterRowHeight - 14) / 2, 14, 14);
     }
-    m_panel->setGeometry(0, view()->height() - kFilterPanelHeight, w, kFilterPanelHeight);
-    m_panelUpper->setGeometry(0, 1, w, 40);
-    m_sureButton->setGeometry(w - 70, 0, 60, 40);
-    m_panelLower->setGeometry(0, 42, w, kFilterPanelHeight - 42);
-    m_picker->setGeometry(m_panelLower->rect());
+    m_panel->placeAtBottom();
 }
 
 QString TeacherDormitoryScreenDetailViewController::fieldText(int field) const
@@ -131,15 +117,18 @@ QString TeacherDormitoryScreenDetailViewController::signRangeText() const
     return m_signRangeTextL ? m_signRangeTextL->text() : QString();
 }
 
-bool TeacherDormitoryScreenDetailViewController::isPanelShown() const { return m_panel && m_panel->isVisible(); }
+WheelPickerView* TeacherDormitoryScreenDetailViewController::pickerView() const
+{
+    return m_panel ? m_panel->picker() : nullptr;
+}
+
+bool TeacherDormitoryScreenDetailViewController::isPanelShown() const { return m_panel && m_panel->isShown(); }
 
 void TeacherDormitoryScreenDetailViewController::openField(int field)
 {
     if (!m_panel || field < 0 || field > 3) return;
     m_currentPickerKind = field;
-    m_picker->reloadAllComponents();
-    m_panel->show();
-    m_panel->raise();
+    m_panel->open();
 }
 
 void TeacherDormitoryScreenDetailViewController::clickChooseRangeButton()
@@ -165,9 +154,10 @@ void TeacherDormitoryScreenDetailViewController::handBackClasses(const QList<Cla
 void TeacherDormitoryScreenDetailViewController::chooseThePickerViewStringClickedWithButton()
 {
     m_panel->hide();
-    const QString year = m_years.value(qMax(0, m_picker->selectedRowInComponent(0)));
-    const QString month = m_months.value(qMax(0, m_picker->selectedRowInComponent(1)));
-    const QString day = m_days.value(qMax(0, m_picker->selectedRowInComponent(2)));
+    WheelPickerView* picker = m_panel->picker();
+    const QString year = m_years.value(qMax(0, picker->selectedRowInComponent(0)));
+    const QString month = m_months.value(qMax(0, picker->selectedRowInComponent(1)));
+    const QString day = m_days.value(qMax(0, picker->selectedRowInComponent(2)));
     const QString shown = QStringLiteral("%1年%2月%3日").arg(year, month, day);
     const QDate date = QDate::fromString(shown, kFilterShownFormat);
     if (!date.isValid()) return;
@@ -212,14 +202,7 @@ QString TeacherDormitoryScreenDetailViewController::rowTitle(int row, int compon
 QWidget* TeacherDormitoryScreenDetailViewController::pickerViewViewForRow(WheelPickerView*, int row, int component,
                                                                           QWidget* reusingView)
 {
-    auto* label = qobject_cast<UILabel*>(reusingView);
-    if (!label) {
-        label = new UILabel;
-        label->setFont(UIFont::systemFontOfSize(Palette::kFontBody));
-        label->setTextAlignment(Qt::AlignCenter);
-    }
-    label->setText(rowTitle(row, component));
-    return label;
+    return DormPickerPanel::rowLabel(reusingView, rowTitle(row, component));
 }
 
 void TeacherDormitoryScreenDetailViewController::pickerViewDidSelectRow(WheelPickerView* pickerView, int row,

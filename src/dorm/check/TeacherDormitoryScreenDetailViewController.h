@@ -20,7 +20,7 @@
 #include <QJsonObject>
 #include <functional>
 
-class UIButton;
+class DormPickerPanel;
 class UILabel;
 
 class TeacherDormitoryScreenDetailViewController : public UIViewController,
@@ -41,7 +41,7 @@ public:
     QString fieldValue(int field) const { return m_values[field]; }
     QString signRangeText() const;
     const QList<ClassBO>& arrBlockCell() const { return m_arrBlockCell; }
-    WheelPickerView* pickerView() const { return m_picker; }
+    WheelPickerView* pickerView() const;
     bool isPanelShown() const;
     int currentPickerKind() const { return m_currentPickerKind; }
     UILabel* fieldLabel(int field) const { return m_fieldLabels[field]; }
@@ -78,9 +78,5 @@ private:
     QStringList m_years;
     QStringList m_months;
     QStringList m_days;
-    QWidget* m_panel = nullptr;
-    QWidget* m_panelUpper = nullptr;
-    QWidget* m_panelLower = nullptr;
-    UIButton* m_sureButton = nullptr;
-    WheelPickerView* m_picker = nullptr;
+    DormPickerPanel* m_panel = nullptr;
 };

@@ -3,7 +3,7 @@
 
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -38,21 +38,10 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("完成"), [self] {
         if (self) self->clickDone();
     }, this));
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<LeaderChooseClassTableViewCell>(LeaderChooseClassTableViewCell::kIdentifier);
     m_tableView->registerClass<LeaderChooseClassChildTableViewCell>(LeaderChooseClassChildTableViewCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setGeometry(view()->rect());
     loadTree();
-}
-
-void TeacherDormitoryScreenTheSignRangeDetailViewController::viewWillLayoutSubviews()
-{
-    UIViewController::viewWillLayoutSubviews();
-    if (m_tableView) m_tableView->setGeometry(view()->rect());
 }
 
 void TeacherDormitoryScreenTheSignRangeDetailViewController::loadTree()

@@ -53,7 +53,6 @@ public:
     UITableView* myTableView() const { return m_tableView; }
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
     // What the rows' buttons and taps do.
     void tapRow(int row);

@@ -1,5 +1,6 @@
 #include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryStartingCheckViewController.h"
+#include "dorm/check/DormPickerPanel.h"
 
 #include "dorm/check/DormDateWheel.h"
 #include "dorm/check/DormitoryServiceTool.h"
@@ -7,9 +8,9 @@
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int kPubPanelHeight = 260;
 const QString kPubTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kPubDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kPubMinuteFormat = QStringLiteral("HH:mm");
@@ -74,14 +74,7 @@ void TeacherDormitoryStartingCheckViewController::viewDidLoad()
         if (self) self->clickSend();
     }, this));
 
-    // The picker panel and its lists.
-    m_backView = ViewUtil::panel(view(), Palette::textLight());
-    m_shangBackView = ViewUtil::panel(m_backView, Palette::panelSeparator());
-    m_xiaBackView = ViewUtil::panel(m_backView, Palette::panelSeparator());
-    m_sureButton = new UIButton(QStringLiteral("确定"), m_shangBackView);
-    m_sureButton->setTitleColor(Palette::theme());
-    m_sureButton->addTarget(this, [this] { clickTheSureButton(); });
-    m_picker = new WheelPickerView(m_xiaBackView);
+    // The picker panel's lists.
     const QDateTime now = AppClock::now();
     m_years = DormDateWheel::years(now.date());
     m_months = DormDateWheel::months();
@@ -114,31 +107,17 @@ void TeacherDormitoryStartingCheckViewController::viewDidLoad()
         m_strXuanFanwei = QStringLiteral("点击选择范围");
     }
 
-    m_tableView = new UITableView(UITableViewStyle::Plain, view());
-    m_tableView->setBackgroundColor(Palette::panelSeparator());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<TeacherDormitoryPubStartSignTableViewCell>(TeacherDormitoryPubStartSignTableViewCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     m_tableView->installEventFilter(this);
-    m_picker->setDataSource(this);
-    m_picker->setDelegate(this);
-    m_backView->hide();
-    m_backView->raise();
+    m_backView = new DormPickerPanel(view(), this, this, [this] { clickTheSureButton(); });
     viewWillLayoutSubviews();
 }
 
 void TeacherDormitoryStartingCheckViewController::viewWillLayoutSubviews()
 {
     UIViewController::viewWillLayoutSubviews();
-    if (!m_tableView) return;
-    const int w = view()->width();
-    m_tableView->setGeometry(view()->rect());
-    m_backView->setGeometry(0, view()->height() - kPubPanelHeight, w, kPubPanelHeight);
-    m_shangBackView->setGeometry(0, 1, w, 40);
-    m_sureButton->setGeometry(w - 70, 0, 60, 40);
-    m_xiaBackView->setGeometry(0, 42, w, kPubPanelHeight - 42);
-    m_picker->setGeometry(m_xiaBackView->rect());
+    if (m_backView) m_backView->placeAtBottom();
 }
 
 bool TeacherDormitoryStartingCheckViewController::eventFilter(QObject* watched, QEvent* event)
@@ -161,7 +140,12 @@ bool TeacherDormitoryStartingCheckViewController::eventFilter(QObject* watched, 
     return UIViewController::eventFilter(watched, event);
 }
 
-bool TeacherDormitoryStartingCheckViewController::isPanelShown() const { return m_backView && m_backView->isVisible(); }
+WheelPickerView* TeacherDormitoryStartingCheckViewController::pickerView() const
+{
+    return m_backView ? m_backView->picker() : nullptr;
+}
+
+bool TeacherDormitoryStartingCheckViewController::isPanelShown() const { return m_backView && m_backView->isShown(); }
 
 void TeacherDormitoryStartingCheckViewController::hidePanel()
 {
@@ -172,9 +156,7 @@ void TeacherDormitoryStartingCheckViewController::openPicker(int kind)
 {
     if (!m_backView || kind < SignDate || kind > EndTime) return;
     m_currentPickerKind = kind;
-    m_picker->reloadAllComponents();
-    m_backView->show();
-    m_backView->raise();
+    m_backView->open();
 }
 
 const QStringList& TeacherDormitoryStartingCheckViewController::listOf(int component) const
@@ -202,14 +184,7 @@ int TeacherDormitoryStartingCheckViewController::pickerViewNumberOfRowsInCompone
 QWidget* TeacherDormitoryStartingCheckViewController::pickerViewViewForRow(WheelPickerView*, int row, int component,
                                                                            QWidget* reusingView)
 {
-    auto* label = qobject_cast<UILabel*>(reusingView);
-    if (!label) {
-        label = new UILabel;
-        label->setFont(UIFont::systemFontOfSize(Palette::kFontBody));
-        label->setTextAlignment(Qt::AlignCenter);
-    }
-    label->setText(rowTitle(row, component));
-    return label;
+    return DormPickerPanel::rowLabel(reusingView, rowTitle(row, component));
 }
 
 void TeacherDormitoryStartingCheckViewController::pickerViewDidSelectRow(WheelPickerView* pickerView, int row,
@@ -227,7 +202,7 @@ void TeacherDormitoryStartingCheckViewController::clickTheSureButton()
 {
     hidePanel();
     const auto picked = [this](int component) {
-        return listOf(component).value(qMax(0, m_picker->selectedRowInComponent(component)));
+        return listOf(component).value(qMax(0, m_backView->picker()->selectedRowInComponent(component)));
     };
     switch (m_currentPickerKind) {
     case SignDate: m_strBeginTimeNum = QStringLiteral("%1-%2-%3").arg(picked(0), picked(1), picked(2)); break;

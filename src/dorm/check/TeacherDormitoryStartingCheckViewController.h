@@ -25,7 +25,7 @@
 #include <QPointer>
 #include <functional>
 
-class UIButton;
+class DormPickerPanel;
 class UIImageView;
 class UILabel;
 
@@ -80,7 +80,7 @@ public:
     const QList<ClassBO>& arrBlockCell() const { return m_arrBlockCell; }
     int currentPickerKind() const { return m_currentPickerKind; }
     bool isPanelShown() const;
-    WheelPickerView* pickerView() const { return m_picker; }
+    WheelPickerView* pickerView() const;
     UITableView* myTableView() const { return m_tableView; }
     bool isSending() const { return m_sending; }
 
@@ -132,9 +132,5 @@ private:
     bool m_sending = false;
     QPoint m_pressAt;
     QPointer<UITableView> m_tableView;
-    QWidget* m_backView = nullptr;
-    QWidget* m_shangBackView = nullptr;
-    QWidget* m_xiaBackView = nullptr;
-    UIButton* m_sureButton = nullptr;
-    WheelPickerView* m_picker = nullptr;
+    DormPickerPanel* m_backView = nullptr;
 };

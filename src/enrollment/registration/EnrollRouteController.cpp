@@ -1,9 +1,9 @@
 #include "enrollment/registration/EnrollRouteController.h"
+#include "enrollment/EnrollmentNav.h"
 
 #include "enrollment/registration/EnrollRouteCell.h"
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppConfig.h"
-#include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/maps/MapServices.h"
 #include "platform/ui/ProgressHUD.h"
@@ -21,7 +21,6 @@ const QString EnrollRouteController::kRouteFailed = QStringLiteral("计算路线
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("Cell");
-const QString kNewStudentsOnlyText = QStringLiteral("该功能仅对新生开放");
 constexpr double kNoHeight = 0.0001;
 constexpr double kEstimatedRowHeight = 64;
 } // namespace
@@ -95,11 +94,8 @@ void EnrollRouteController::viewDidLoad()
     m_naviViewController->setDelegate(this);
     SpeechSynthesizer::sharedInstance().setDelegate(this);
 
-    if (!m_stdId) {
-        // A session without a student record (staff on this menu): nothing to ask for.
-        showAlertAndPop(kNewStudentsOnlyText);
-        return;
-    }
+    // A session without a student record (staff on this menu): nothing to ask for.
+    if (EnrollmentNav::refuseWithoutStudent(this, m_stdId)) return;
     loadNodes();
 }
 
@@ -116,16 +112,12 @@ void EnrollRouteController::viewWillLayoutSubviews()
 
 void EnrollRouteController::goBack()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    EnrollmentNav::goBack(this);
 }
 
 void EnrollRouteController::showAlertAndPop(const QString& message)
 {
-    QPointer<EnrollRouteController> self(this);
-    AlertUtil::alert(message, this, [self] {
-        if (self) self->goBack();
-    });
+    EnrollmentNav::alertThenBack(this, message);
 }
 
 void EnrollRouteController::loadNodes()

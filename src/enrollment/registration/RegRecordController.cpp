@@ -1,4 +1,5 @@
 #include "enrollment/registration/RegRecordController.h"
+#include "enrollment/EnrollmentNav.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/registration/WriteStdInfoController.h"
@@ -9,7 +10,6 @@
 #include "session/service/WholeUserInfoService.h"
 
 namespace {
-const QString kNewStudentsOnly = QStringLiteral("该功能仅对新生开放");
 } // namespace
 
 RegRecordController::RegRecordController(Settings settings, QObject* parent)
@@ -55,9 +55,7 @@ void RegRecordController::loadRecord()
         // A session without a student record (staff on this menu): nothing to ask for.
         if (m_noStudentShown) return;
         m_noStudentShown = true;
-        AlertUtil::alert(kNewStudentsOnly, this, [self] {
-            if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-        });
+        EnrollmentNav::refuseWithoutStudent(this, m_stdId);
         return;
     }
     // One overlay, however often the screen appears while a load runs.

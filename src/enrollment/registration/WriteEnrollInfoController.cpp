@@ -1,4 +1,5 @@
 #include "enrollment/registration/WriteEnrollInfoController.h"
+#include "enrollment/EnrollmentNav.h"
 
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
@@ -21,7 +22,7 @@
 const QString WriteEnrollInfoController::kSaved = QStringLiteral("保存接站信息成功");
 const QString WriteEnrollInfoController::kNoRegTime = QStringLiteral("请选择报到时间");
 const QString WriteEnrollInfoController::kNoArrTime = QStringLiteral("请选择到达时间");
-const QString WriteEnrollInfoController::kNewStudentsOnly = QStringLiteral("该功能仅对新生开放");
+const QString WriteEnrollInfoController::kNewStudentsOnly = EnrollmentNav::kNewStudentsOnly;
 
 namespace {
 const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -165,15 +166,9 @@ void WriteEnrollInfoController::viewDidLoad()
     if (const auto& student = WholeUserInfoService::getInstance().studentInfo()) m_stdId = student->stdId;
     m_schoolId = AppSessionValues::getInstance().schoolId();
 
+    // A session without a student record (staff on this menu): nothing to ask for.
+    if (EnrollmentNav::refuseWithoutStudent(this, m_stdId)) return;
     QPointer<WriteEnrollInfoController> self(this);
-    const auto back = [self] {
-        if (self) self->goBack();
-    };
-    if (!m_stdId) {
-        // A session without a student record (staff on this menu): nothing to ask for.
-        AlertUtil::alert(kNewStudentsOnly, this, back);
-        return;
-    }
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(v, true);
     const auto fail = [self, hud](qint64, const QString& message) {
         if (!self) return;
@@ -212,8 +207,7 @@ void WriteEnrollInfoController::viewDidLoad()
 
 void WriteEnrollInfoController::goBack()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    EnrollmentNav::goBack(this);
 }
 
 // ---- building

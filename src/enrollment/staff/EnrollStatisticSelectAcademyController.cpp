@@ -1,9 +1,9 @@
 #include "enrollment/staff/EnrollStatisticSelectAcademyController.h"
+#include "enrollment/EnrollmentNav.h"
 
 #include "enrollment/staff/EnrollStatisticController.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
-#include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/TextCells.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -60,18 +60,11 @@ void EnrollStatisticSelectAcademyController::loadTree()
         },
         [self](qint64, const QString& message) {
             if (!self) return;
-            AlertUtil::alert(message, self.data(), [self] {
-                if (self) self->goBack();
-            });
+            EnrollmentNav::alertThenBack(self, message);
             emit self->treeLoaded(false);
         });
 }
 
-void EnrollStatisticSelectAcademyController::goBack()
-{
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
-}
 
 int EnrollStatisticSelectAcademyController::numberOfRowsInSection(UITableView*, int)
 {

@@ -50,7 +50,6 @@ signals:
 
 private:
     void loadTree();
-    void goBack();
 
     qint64 m_curUserId = 0;
     qint64 m_schoolId = 0;

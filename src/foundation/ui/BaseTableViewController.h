@@ -1,6 +1,7 @@
 #pragma once
-// Base of table screens: a BaseViewController whose view holds one grouped table (background
-// "#f8f9fa", separators "#e9e9e9") filling it, with the screen as data source and delegate.
+// Base of table screens: a BaseViewController whose view holds one table filling it, with the
+// screen as data source and delegate. The table is grouped (background "#f8f9fa", separators
+// "#e9e9e9") unless the screen asks for the plain card list (ScreenTable.h has both looks).
 //
 //   class ListScreen : public BaseTableViewController {
 //       void viewDidLoad() override { BaseTableViewController::viewDidLoad(); tableView()->setRowHeight(64); }
@@ -15,9 +16,9 @@ class BaseTableViewController : public BaseViewController,
                                 public UITableViewDelegate {
     Q_OBJECT
 public:
-    explicit BaseTableViewController(QObject* parent = nullptr);
+    explicit BaseTableViewController(QObject* parent = nullptr,
+                                     UITableViewStyle style = UITableViewStyle::Grouped);
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
     UITableView* tableView() const { return m_tableView; }
     void setTableView(UITableView* tv);
 
@@ -25,5 +26,6 @@ public:
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 private:
+    UITableViewStyle m_style;
     QPointer<UITableView> m_tableView;
 };

@@ -1,4 +1,5 @@
 #include "foundation/ui/ViewUtil.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -51,5 +52,19 @@ void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, co
         view->setImage(placeholder);
     } else {
         view->setImageWithURL(QUrl(address), placeholder);
+    }
+}
+
+void ViewUtil::closeScreen(UIViewController* screen)
+{
+    UINavigationController* nav = screen ? screen->navigationController() : nullptr;
+    if (!nav) return;
+    const QList<UIViewController*> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(screen);
+    if (at <= 0) return;
+    if (at == stack.size() - 1) {
+        nav->popViewControllerAnimated(true);
+    } else {
+        nav->popToViewController(stack.at(at - 1), true);
     }
 }

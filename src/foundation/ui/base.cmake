@@ -1,5 +1,6 @@
-# Base screens, alerts, toasts, colours, small views, the shared text cells, the stand-in base of
-# screens not built yet, the shell's pictures and bar style, and the routing interface.
+# Base screens and the table that fills a screen, alerts, toasts, colours, small views, the shared
+# text cells, the bar title with its arrow, the shell's pictures and bar style, and the routing
+# interface.
 sa_library(sa_foundation_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Palette.h
@@ -10,13 +11,14 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/RoundedPanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimpleProgressView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseViewController.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BarTitleArrow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseTableViewController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseSearchController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollColumn.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CloudPOIAnnotation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
-    ${CMAKE_CURRENT_LIST_DIR}/FeaturePendingViewController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NavigationBarStyle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellResources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenRouter.cpp

@@ -5,6 +5,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/BaseSearchController.h"
 #include "foundation/ui/BaseTableViewController.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
@@ -36,6 +37,10 @@ public:
 // a logout row with a confirmation alert.
 class SampleProfileScreen : public BaseTableViewController {
 public:
+    explicit SampleProfileScreen(UITableViewStyle style = UITableViewStyle::Grouped)
+        : BaseTableViewController(nullptr, style)
+    {
+    }
     QStringList heads{"姓名", "学号", "班级"};
     QStringList values{"张三", "2016010101", "计算机1601"};
     int loggedOut = 0;
@@ -76,6 +81,22 @@ public:
         tv->deselectRowAtIndexPath(ip, true);
         if (ip.section == 1)
             AlertUtil::alertWithCancel("确定退出登录吗？", this, [this] { ++loggedOut; });
+    }
+};
+
+// A plain platform screen (not a base screen) with the full-screen card table.
+class PlainCardScreen : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    UITableView* table = nullptr;
+    void viewDidLoad() override
+    {
+        UIViewController::viewDidLoad();
+        table = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    }
+    int numberOfRowsInSection(UITableView*, int) override { return 3; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        return tv->dequeueReusableCell<UITableViewCell>("card", ip);
     }
 };
 
@@ -227,18 +248,59 @@ private slots:
         QCOMPARE(NotificationCenter::defaultCenter().observerCount(kGoBackToLoginVcNotification), observers);
     }
 
+    void tableBaseLooks_data()
+    {
+        QTest::addColumn<bool>("baseScreen");
+        QTest::addColumn<UITableViewStyle>("style");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<bool>("separatorLines");
+        // The base table screens keep the grouped look; the plain card lists (leave, dormitory,
+        // news) are plain platform screens with the gray behind their cards and no lines.
+        QTest::newRow("base grouped") << true << UITableViewStyle::Grouped << "#f8f9fa" << true;
+        QTest::newRow("base plain") << true << UITableViewStyle::Plain << "#ebeced" << false;
+        QTest::newRow("platform screen plain") << false << UITableViewStyle::Plain << "#ebeced" << false;
+    }
+
     void tableBaseLooks()
     {
-        SampleProfileScreen screen;
-        screen.view()->resize(375, 603);
-        screen.view()->show();
-        UITableView* tv = screen.tableView();
+        QFETCH(bool, baseScreen);
+        QFETCH(UITableViewStyle, style);
+        QFETCH(QString, background);
+        QFETCH(bool, separatorLines);
+        std::unique_ptr<UIViewController> screen;
+        UITableView* tv = nullptr;
+        if (baseScreen) {
+            auto* base = new SampleProfileScreen(style);
+            screen.reset(base);
+            screen->view()->resize(375, 603);
+            tv = base->tableView();
+        } else {
+            auto* plain = new PlainCardScreen;
+            screen.reset(plain);
+            screen->view()->resize(375, 603);
+            tv = plain->table;
+        }
+        screen->view()->show();
         QVERIFY(tv);
-        QCOMPARE(tv->style(), UITableViewStyle::Grouped);
-        QCOMPARE(tv->backgroundColor(), UIColor::colorWithHexString("#f8f9fa", 1));
-        QCOMPARE(tv->separatorColor(), UIColor::colorWithHexString("#e9e9e9", 1));
-        QCOMPARE(tv->geometry(), screen.view()->rect());
-        QCOMPARE(tv->dataSource(), static_cast<UITableViewDataSource*>(&screen));
+        QCOMPARE(tv->style(), style);
+        QCOMPARE(tv->backgroundColor(), UIColor::colorWithHexString(background, 1));
+        QCOMPARE(tv->separatorStyle(), separatorLines ? UITableViewCellSeparatorStyle::SingleLine
+                                                      : UITableViewCellSeparatorStyle::None);
+        if (separatorLines)
+            QCOMPARE(tv->separatorColor(), UIColor::colorWithHexString("#e9e9e9", 1));
+        QCOMPARE(tv->geometry(), screen->view()->rect());
+        QCOMPARE(tv->dataSource(), dynamic_cast<UITableViewDataSource*>(screen.get()));
+        QCOMPARE(tv->tableDelegate(), dynamic_cast<UITableViewDelegate*>(screen.get()));
+        QVERIFY(tv->isVisible());
+        // The table follows the view when the view is resized (a shorter window, a keyboard).
+        screen->view()->resize(320, 480);
+        QCOMPARE(tv->geometry(), QRect(0, 0, 320, 480));
+        // A table the screen moved elsewhere is no longer sized to the view.
+        auto* other = new QWidget(screen->view());
+        tv->setParent(other);
+        tv->setGeometry(0, 0, 10, 10);
+        screen->view()->resize(375, 603);
+        QCOMPARE(tv->geometry(), QRect(0, 0, 10, 10));
     }
 
     void samplePhoneScreen()

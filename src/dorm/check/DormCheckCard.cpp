@@ -1,0 +1,69 @@
+#include "dorm/check/DormCheckCard.h"
+
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/UILabel.h"
+
+namespace {
+constexpr int kDormCardCaptionX = 15;
+constexpr int kDormCardCaptionWidth = 72;
+} // namespace
+
+UILabel* DormCheckCardCell::cardLabel(QWidget* parent, const QString& text, const QColor& color)
+{
+    auto* label = new UILabel(text, parent);
+    label->setFont(UIFont::systemFontOfSize(Palette::kFontDetail));
+    label->setTextColor(color);
+    return label;
+}
+
+DormCheckCardCell::DormCheckCardCell(const DormCheckCardLook& look, UITableViewCellStyle style,
+                                     const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent), m_look(look)
+{
+    setBackgroundColor(Palette::panelSeparator());
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    m_shangBackView = ViewUtil::panel(contentView(), Palette::panel());
+    m_xiaBackView = ViewUtil::panel(contentView(), Palette::panel());
+
+    m_serialNumTextL = cardLabel(m_shangBackView, QString(), Palette::textLight());
+    m_rows << qMakePair(cardLabel(m_shangBackView, QStringLiteral("查寝编号："), Palette::textLight()), m_serialNumTextL);
+    const auto lower = [this](const QString& caption) {
+        auto* value = cardLabel(m_xiaBackView, QString(), Palette::textDark());
+        m_rows << qMakePair(cardLabel(m_xiaBackView, caption, Palette::textDark()), value);
+        return value;
+    };
+    m_originatorPersonTextL = lower(QStringLiteral("发起人："));
+    m_publishTimeTextL = lower(QStringLiteral("发布时间："));
+    m_departmentTextL = lower(QStringLiteral("发起部门："));
+    m_beginTimeTextL = lower(QStringLiteral("开始时间："));
+    m_endTimeTextL = lower(QStringLiteral("结束时间："));
+    m_signRangeTextL = lower(QStringLiteral("签到范围："));
+}
+
+int DormCheckCardCell::cardWidth() const
+{
+    return contentView()->width() - 2 * m_look.margin;
+}
+
+void DormCheckCardCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const int w = cardWidth();
+    const int h = contentView()->height();
+    m_shangBackView->setGeometry(m_look.margin, m_look.margin, w, m_look.upperHeight);
+    const int lowerTop = m_look.margin + m_look.upperHeight + 1;
+    m_xiaBackView->setGeometry(m_look.margin, lowerTop, w, qMax(0, h - lowerTop));
+    // The number in the upper panel; the six lower rows one under the other.
+    const int valueX = kDormCardCaptionX + kDormCardCaptionWidth;
+    const int valueW = w - 2 * kDormCardCaptionX - kDormCardCaptionWidth;
+    m_rows.at(0).first->setGeometry(kDormCardCaptionX, 0, kDormCardCaptionWidth, m_look.upperHeight);
+    m_rows.at(0).second->setGeometry(valueX, 0, valueW - m_look.upperRightSpace, m_look.upperHeight);
+    for (int i = 1; i < m_rows.size(); ++i) {
+        const int y = m_look.firstRowTop + (i - 1) * m_look.rowHeight;
+        m_rows.at(i).first->setGeometry(kDormCardCaptionX, y, kDormCardCaptionWidth, m_look.rowHeight);
+        m_rows.at(i).second->setGeometry(valueX, y, valueW, m_look.rowHeight);
+    }
+}
+
+#include "moc_DormCheckCard.cpp"
