@@ -175,6 +175,14 @@ private slots:
         QCOMPARE(studentReqIds(handled.value), QList<qint64>({7204, 7203, 7202}));
         QVERIFY(reqIds(pending.value).size() >= 12);   // a second page for the counselor's list
         QCOMPARE(info.value.toObject().value("signDorId").toInt(), int(DormCheckWorld::kPastEntries + 1));
+        // Every request's detail shows its own applicant's portrait (by the applicant's user id).
+        for (const qint64 reqId : reqIds(pending.value)) {
+            Got detail;
+            Dorm::getSignDormitoryInfoUserId(DemoAccounts::kCounselor, reqId, into<CounselorSignDorReqDetail>(detail), failed(detail));
+            QVERIFY(wait(detail) && detail.ok);
+            const qint64 applicant = world->dormRequest(reqId)->userId;
+            QCOMPARE(detail.value.toObject().value("photoUrl").toString(), QStringLiteral("static/portrait/%1.png").arg(applicant));
+        }
         // Another user's filter is refused.
         Got foreign;
         Dorm::dormitorySignDormitoryListQueryPara(Dorm::queryParaUserId(DemoAccounts::kTeacher, true), 1, 10,
