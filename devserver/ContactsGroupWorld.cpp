@@ -98,9 +98,10 @@ QPair<qint64, QJsonObject> searchPeoplePart()
     return {10001, QJsonObject{{"userHideList", people}}};
 }
 
-// Groups to find by category: eleven more of type 3 (兴趣群), so that the category runs over
-// two pages, and two of type 4 (学习群); the demo student is in none of them (the student's own
-// groups 3002 and 3006 are of type 3 as well). Types 6 to 12 have no group at all.
+// Groups to find by category: eleven more of type 3 (院级社团), so that the category runs over
+// two pages, and two of type 10 (学习考试); the demo student is in none of them (the student's
+// own groups 3002 and 3006 are of type 3 as well). The types are the twelve categories of the
+// find screen, named as the IM_GROUP_TYPE enumeration names them; most have no group at all.
 QPair<qint64, QJsonObject> searchGroupsPart()
 {
     struct Seed {
@@ -120,11 +121,14 @@ QPair<qint64, QJsonObject> searchGroupsPart()
         {3, "天文观测社", "晴朗的夜晚去北山看星星"},
         {3, "摄影外拍小队", "周末外拍，器材不限，手机也行"},
         {3, "围棋交流群", "业余段位对弈，欢迎新手旁观"},
-        {4, "高数互助小组", "期末前每晚答疑，整理历年真题"},
-        {4, "四六级备考群", "每日单词打卡，周末模考"},
+        {10, "高数互助小组", "期末前每晚答疑，整理历年真题"},
+        {10, "四六级备考群", "每日单词打卡，周末模考"},
     };
-    static const QString typeNames[] = {QString(), QStringLiteral("班级群"), QStringLiteral("社团群"),
-                                        QStringLiteral("兴趣群"), QStringLiteral("学习群"), QStringLiteral("工作群")};
+    static const QString typeNames[] = {QString(), QStringLiteral("教学安排"), QStringLiteral("学生工作"),
+                                        QStringLiteral("院级社团"), QStringLiteral("校级社团"), QStringLiteral("兴趣部落"),
+                                        QStringLiteral("同校交友"), QStringLiteral("吐槽八卦"), QStringLiteral("私密空间"),
+                                        QStringLiteral("创业交流"), QStringLiteral("学习考试"), QStringLiteral("电子竞技"),
+                                        QStringLiteral("其他")};
     QJsonArray groups;
     qint64 groupId = kFirstSearchGroupId;
     int i = 0;
@@ -166,7 +170,7 @@ QList<QPair<qint64, QJsonObject>> additions()
         {"userFriendsList", QJsonArray{asFriend(alice, QString()), asFriend(emile, QString()), asFriend(zhou, QString()),
                                        asFriend(fan, QString()), asFriend(lin, QStringLiteral("班长"))}},
         {"userGroupList",
-         QJsonArray{group(kManagedGroupId, QStringLiteral("校篮球队"), 2, QStringLiteral("社团群"), QStringLiteral("2,5,8,1"),
+         QJsonArray{group(kManagedGroupId, QStringLiteral("校篮球队"), 4, QStringLiteral("校级社团"), QStringLiteral("2,5,8,1"),
                           QStringLiteral("运动,旅行,读书,学习"), 10002, QStringLiteral("张伟"),
                           QStringLiteral("每周二、周四晚七点在东区体育馆训练，比赛前加练。新队员请先找队长报名，"
                                          "训练请自带球鞋和水。"),
@@ -175,7 +179,7 @@ QList<QPair<qint64, QJsonObject>> additions()
                                      asMember(lin, 3, QString())}),
                     // The student's second own group: a second manager and plain members under
                     // several letters and "#", with and without phones and card names.
-                    group(kTeamGroupId, QStringLiteral("算法竞赛小组"), 3, QStringLiteral("兴趣群"), QStringLiteral("7,1,3"),
+                    group(kTeamGroupId, QStringLiteral("算法竞赛小组"), 3, QStringLiteral("院级社团"), QStringLiteral("7,1,3"),
                           QStringLiteral("编程,学习,音乐"), 10001, QStringLiteral("李晓明"),
                           QStringLiteral("每周三晚上机房刷题，周末模拟赛，备战区域赛。"),
                           QJsonArray{asMember(me, 1, QString()), asMember(lin, 2, QStringLiteral("副组长")),
@@ -185,7 +189,7 @@ QList<QPair<qint64, QJsonObject>> additions()
                                      asMember(zhao, 3, QString()), asMember(ben, 3, QString())})}}};
     const QJsonObject strangerPart{
         {"userGroupList",
-         QJsonArray{group(kStrangeGroupId, QStringLiteral("摄影爱好者协会"), 3, QStringLiteral("兴趣群"), QStringLiteral("4,5"),
+         QJsonArray{group(kStrangeGroupId, QStringLiteral("摄影爱好者协会"), 3, QStringLiteral("院级社团"), QStringLiteral("4,5"),
                           QStringLiteral("摄影,旅行"), 10012, QStringLiteral("埃米尔"), QStringLiteral("周末一起扫街拍照，交流后期技巧"),
                           QJsonArray{asMember(emile, 1, QString()), asMember(zhou, 3, QString())})}}};
     return {{10001, studentPart}, {10012, strangerPart}, searchPeoplePart(), searchGroupsPart()};

@@ -745,7 +745,7 @@ private slots:
         QCOMPARE(group.value("groupId").toInteger(), kGmManagedGroup);
         QCOMPARE(group.value("groupName").toString(), QStringLiteral("校篮球一队"));
         QCOMPARE(group.value("groupFlag").toString(), newFlag);
-        QCOMPARE(group.value("groupType").toInteger(), 2);
+        QCOMPARE(group.value("groupType").toInteger(), 4);
         const QJsonArray tagList = sent->params.value("tagList").toArray();
         QCOMPARE(tagList.size(), 2);
         QCOMPARE(tagList.at(0).toInteger(), all.at(3).enumKey);

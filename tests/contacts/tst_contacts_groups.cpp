@@ -185,11 +185,11 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("editsProfile");
         QTest::addColumn<QStringList>("tags");
-        QTest::newRow("owner") << kOwnGroup << "MyGroupInfoViewController" << "3002(兴趣群)" << "未设置" << "解散该群" << true
+        QTest::newRow("owner") << kOwnGroup << "MyGroupInfoViewController" << "3002(院级社团)" << "未设置" << "解散该群" << true
                                << QStringList{"学习", "编程"};
-        QTest::newRow("manager") << kManagedGroup << "ManagedGroupInfoController" << "3004(社团群)" << "副队长" << "退出群组"
+        QTest::newRow("manager") << kManagedGroup << "ManagedGroupInfoController" << "3004(校级社团)" << "副队长" << "退出群组"
                                  << true << QStringList{"运动", "旅行", "读书"};
-        QTest::newRow("member") << kMemberGroup << "MemberGroupInfoController" << "3001(班级群)" << "李晓明" << "退出群组"
+        QTest::newRow("member") << kMemberGroup << "MemberGroupInfoController" << "3001(教学安排)" << "李晓明" << "退出群组"
                                 << false << QStringList{"学习"};
     }
     void screensByRole()
@@ -507,7 +507,7 @@ private slots:
         auto* screen = demo.topOf<StrangeGroupInfoController>(demo.contactsNav());
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("摄影爱好者协会"));
-        QVERIFY(ui.waitForText(QStringLiteral("3005(兴趣群)")));
+        QVERIFY(ui.waitForText(QStringLiteral("3005(院级社团)")));
         QVERIFY(ui.hasText(QStringLiteral("摄影")) && ui.hasText(QStringLiteral("旅行")));
         QVERIFY(ui.hasText(QStringLiteral("周末一起扫街拍照，交流后期技巧")));
         QVERIFY(!ui.hasText(QStringLiteral("群成员")));

@@ -730,7 +730,7 @@ private slots:
         QCOMPARE(list->curPageNo(), 1);
         QVERIFY(ui.waitForText(QStringLiteral("摄影爱好者协会")));
         QVERIFY(ui.hasText(QStringLiteral("(3005)")));
-        QVERIFY(ui.hasText(QStringLiteral("兴趣群")));
+        QVERIFY(ui.hasText(QStringLiteral("院级社团")));
         ui.screenshot(QStringLiteral("contacts_category_results"));
 
         // A group the user is not in: the stranger's group screen.

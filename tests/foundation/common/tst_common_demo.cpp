@@ -152,7 +152,7 @@ private slots:
             QVERIFY2(enums.getEnumList(name), qPrintable(name));
         }
         QCOMPARE(enums.getSexArray()->size(), 2);
-        QCOMPARE(enums.getGroupTypeByKey(1)->enumValue, QStringLiteral("班级群"));
+        QCOMPARE(enums.getGroupTypeByKey(1)->enumValue, QStringLiteral("教学安排"));
         QCOMPARE(*ProvinceInfoService::getInstance().getHomeString(420100), QStringLiteral("湖北省-武汉市"));
         QCOMPARE(*ProvinceInfoService::getInstance().getHomeString(QStringLiteral("430100")), QStringLiteral("湖南省-长沙市"));
     }
