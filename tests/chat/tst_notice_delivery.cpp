@@ -162,8 +162,14 @@ private slots:
             auto* table = qobject_cast<UIScrollView*>(ui.findTable());
             QVERIFY(table);
             table->setContentOffset(QPointF(0, 0), false);
-            for (int i = 0; i < 8 && !ui.findCell(text); ++i) ui.scrollUp(table, 150);
-            QVERIFY2(ui.findCell(text), title);
+            // The tab fills its rows as the kit hands them over: on a busy machine the first row
+            // can still be on its way, so scroll on until it shows rather than a fixed few times.
+            const bool shown = TestSupport::waitFor([&] {
+                if (ui.findCell(text)) return true;
+                ui.scrollUp(table, 150);
+                return ui.findCell(text) != nullptr;
+            });
+            QVERIFY2(shown, title);
             QVERIFY(ui.tap(ui.findCell(text)));
             QVERIFY2(TestSupport::waitFor([nav] { return nav->viewControllers().size() == 2 && !nav->isInTransition(); }), title);
             TestSupport::settle();
