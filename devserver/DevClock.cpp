@@ -6,7 +6,11 @@
 QDateTime DevClock::now() const
 {
     QMutexLocker lock(&m_mutex);
-    return QDateTime::currentDateTime().addMSecs(m_offsetMs);
+    // Whole seconds, as the server's times are written: records placed from "now" (an hour
+    // ago, in two hours) then fall on the second a test or a reply names, however many
+    // milliseconds passed between setting the clock and reading it.
+    const QDateTime t = QDateTime::currentDateTime().addMSecs(m_offsetMs);
+    return t.addMSecs(-t.time().msec());
 }
 
 void DevClock::setNow(const QDateTime& t)

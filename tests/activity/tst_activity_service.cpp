@@ -592,7 +592,10 @@ private slots:
             for (const QJsonValue& v : q.model.value("questionList").toArray()) {
                 const qint64 id = v.toObject().value("questionId").toInteger();
                 QStringList options;
-                for (qint64 option : ActivityWorld::question(id)->right) options << QString::number(option);
+                // The question is a copy: held here, or the loop would walk a destroyed one.
+                const auto question = ActivityWorld::question(id);
+                if (question)
+                    for (qint64 option : question->right) options << QString::number(option);
                 answers.append(QJsonObject{{"questionId", id}, {"answer", right ? options.join(QLatin1Char(',')) : QStringLiteral("1")}});
             }
             Outcome a = page([&](Outcome& o) { Tool::answerQuestionWithStdId(std, role, 1, answers, o.raw(), o.fail()); });

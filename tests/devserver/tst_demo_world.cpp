@@ -97,7 +97,10 @@ class TstDemoWorld : public QObject {
         for (const QJsonValue& v : questions.data.value("questionList").toArray()) {
             const qint64 id = v.toObject().value("questionId").toInteger();
             QStringList right;
-            for (qint64 option : world->question(id)->right) right << QString::number(option);
+            // The question is a copy: held here, or the loop would walk a destroyed one.
+            const auto question = world->question(id);
+            if (question)
+                for (qint64 option : question->right) right << QString::number(option);
             answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
         }
         return call(DemoAccounts::kStudent, kDorm + "answerQuestion",
