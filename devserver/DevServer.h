@@ -150,7 +150,7 @@ public:
     // "velmora-webapp/static/..."): one path, no scheme, no host, no "..", no list.
     static bool isServerPath(const QString& text);
     // `value` with every text that is a server path (at any depth) made absolute under `base`
-    // ("http://127.0.0.1:20001/"); anything else as it is.
+    // (the server's own base URL); anything else as it is.
     static QJsonValue withAbsoluteAddresses(const QJsonValue& value, const QString& base);
 
     void addUser(const DevUser& user);

@@ -149,7 +149,7 @@ void AppConfig::applyArguments(const QStringList& arguments)
     // names its feed here ("devserver:127.0.0.1:PORT").
     const qsizetype location = arguments.indexOf(QStringLiteral("--location"));
     if (location >= 0 && location + 1 < arguments.size() && !setLocationSource(arguments.at(location + 1))) {
-        qWarning("--location wants a position source such as devserver:127.0.0.1:8868; it stays %s",
+        qWarning("--location wants a position source such as devserver:HOST:PORT; it stays %s",
                  qPrintable(locationSource()));
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Base of table screens: a BaseViewController whose view holds one table filling it, with the
-// screen as data source and delegate. The table is grouped (background "#f8f9fa", separators
-// "#e9e9e9") unless the screen asks for the plain card list (ScreenTable.h has both looks).
+// screen as data source and delegate. The table is grouped (Palette::background() behind,
+// Palette::separator() lines) unless the screen asks for the plain card list (ScreenTable.h has both looks).
 //
 //   class ListScreen : public BaseTableViewController {
 //       void viewDidLoad() override { BaseTableViewController::viewDidLoad(); tableView()->setRowHeight(64); }

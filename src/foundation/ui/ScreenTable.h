@@ -4,8 +4,8 @@
 // it stays a direct child of the view; a screen that lays it out itself in
 // viewWillLayoutSubviews() still has the last word, as that runs after).
 //
-//   Grouped: "#f8f9fa" background, "#e9e9e9" single-line separators (the base table screens).
-//   Plain:   the "#ebeced" gray behind white card cells, no separator lines (the leave and
+//   Grouped: Palette::background() behind, Palette::separator() single lines (the base table screens).
+//   Plain:   Palette::panelSeparator() behind white card cells, no separator lines (the leave and
 //            dormitory lists and details, the news list).
 //
 //   void viewDidLoad() override {
