@@ -150,7 +150,7 @@ private slots:
         const QString base = m_srv.server.baseUrl();
         m_srv.server.setHandler(kBanner, [base](const DevRequest&) {
             QJsonArray list;
-            for (const char* name : {"welcome-2018", "sports-meeting", "library-week"}) {
+            for (const char* name : {"welcome-2026", "sports-meeting", "library-week"}) {
                 list.append(QJsonObject{{"bannerUrl", base + "static/news/" + name + ".html"},
                                         {"imgUrl", base + "static/banner/" + name + ".jpg"}});
             }
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(web->loadUrl(), home->bannerArray().at(index).bannerUrl.value());
         QVERIFY(tabs->isTabBarHidden());
         // The page itself opens (in a process that runs as root, too) and names the screen.
-        const QStringList pageTitles{QStringLiteral("欢迎2018级新同学"), QStringLiteral("第三十届校运动会"),
+        const QStringList pageTitles{QStringLiteral("欢迎2026级新同学"), QStringLiteral("第三十届校运动会"),
                                      QStringLiteral("图书馆读书周")};
         QVERIFY2(TestSupport::waitFor([web, &pageTitles, index] { return web->title() == pageTitles.at(index); }, 30000),
                  qPrintable(web->title()));
@@ -197,7 +197,7 @@ private slots:
         m_srv.server.setHandler(kBanner, [base](const DevRequest&) {
             return DevReply::success(QJsonObject{
                 {"sysBannerList", QJsonArray{QJsonObject{{"bannerUrl", "file:///etc/hostname"},
-                                                         {"imgUrl", base + "static/banner/welcome-2018.jpg"}}}}});
+                                                         {"imgUrl", base + "static/banner/welcome-2026.jpg"}}}}});
         });
         auto* tabs = new MainTabBarViewController();
         ScreenDriver ui = m_win.show(tabs, false);
