@@ -185,6 +185,16 @@ function(sa_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;${ARG_ENV}")
+  sa_test_cost(${name})
+endfunction()
+
+# The entry's expected run time, when tests/CMakeLists.txt lists it among the long ones (CTest
+# starts the costliest first).
+function(sa_test_cost name)
+  get_property(cost GLOBAL PROPERTY SA_TEST_COST_${name})
+  if(cost)
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # sa_web_engine_tests(name...): suites that load the web engine. Its bundled browser frees some
