@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 #include "foundation/model/JsonModel.h"
+#include "foundation/model/JsonNumberOrZero.h"
 #include "foundation/net/BaseResponse.h"
 
 struct Tag : JsonModel<Tag> {
@@ -19,6 +20,45 @@ struct Sample : JsonModel<Sample> {
     SA_MODEL_FIELDS(Sample, SA_FIELD(id), SA_FIELD_ARCHIVE(title, "t"), SA_FIELD(score), SA_FIELD(active),
                     SA_FIELD(tags), SA_FIELD(main), SA_FIELD_NOT_ARCHIVED(secret))
 };
+
+// Every kind of field at once, for the table below that pins what each one reads, writes and
+// archives: stored files and the server depend on these forms.
+struct KindsBase : JsonModel<KindsBase> {
+    std::optional<qint64> baseId;
+    QString baseName;
+    SA_MODEL_FIELDS(KindsBase, SA_FIELD(baseId), SA_FIELD_ARCHIVE(baseName, "bn"))
+};
+
+struct Kinds : JsonModelDerived<Kinds, KindsBase> {
+    int count = 0;
+    double rate = 0;
+    bool flag = false;
+    QString renamed;
+    std::optional<QString> text;
+    std::optional<QList<Tag>> tags;
+    std::optional<Tag> loose;         // lenient
+    std::optional<qint64> nz;         // number-or-zero
+    std::optional<int> nzInt;         // number-or-zero
+    std::optional<double> nzRate;     // number-or-zero
+    std::optional<qint64> hidden;     // not archived
+    SA_DERIVED_MODEL_FIELDS(Kinds, KindsBase, SA_FIELD(count), SA_FIELD(rate), SA_FIELD(flag),
+                            SA_FIELD_KEY("other", renamed), SA_FIELD(text), SA_FIELD(tags), SA_FIELD_LENIENT(loose),
+                            SA_FIELD_NUMBER_OR_ZERO(nz), SA_FIELD_NUMBER_OR_ZERO(nzInt),
+                            SA_FIELD_NUMBER_OR_ZERO(nzRate), SA_FIELD_NOT_ARCHIVED(hidden))
+};
+
+// What one text turns into: the error, or the model written back, its archive (in CBOR's
+// diagnostic notation) and the model read back from that archive.
+QStringList transcript(const std::optional<Kinds>& k, const ModelError& err)
+{
+    if (!k) {
+        return {QStringLiteral("error %1: %2").arg(err.intCode()).arg(err.message)};
+    }
+    const QCborMap archive = k->toArchive();
+    const auto back = Kinds::fromArchive(archive);
+    return {k->toJsonString(), QCborValue(archive).toDiagnosticNotation(),
+            back ? back->toJsonString() : QStringLiteral("unarchive failed")};
+}
 
 class TstJsonModel : public QObject {
     Q_OBJECT
@@ -153,6 +193,102 @@ private slots:
         ModelError err;
         QVERIFY(!Tag::listFromJson(R"([{"name":"a"},{}])", &err));
         QCOMPARE(err.code, ModelErrorCode::MissingField);
+    }
+
+    // Each kind of field (required and optional scalars, a renamed key, a nested list, a lenient
+    // nested model, number-or-zero numbers, an unarchived field, an archive key, a base model's
+    // fields) through both reading roads, writing, archiving and reading the archive back.
+    void everyFieldKindKeepsItsForms_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("expected");   // an error, or written, archived, unarchived
+        const QByteArray all = R"({"baseId":"7","baseName":"b","count":"3","rate":2.5,"flag":1,"other":"o","text":12,)"
+                               R"("tags":[{"name":"t","weight":2}],"loose":{"name":"l"},"nz":"12abc","nzInt":"x",)"
+                               R"("nzRate":" 1.5 ","hidden":9})";
+        const QString minimal = QStringLiteral(R"({"baseName":"b","count":1,"flag":true,"other":"o","rate":1})");
+        const QString minimalArchive = QStringLiteral(R"({"bn": "b", "count": 1, "rate": 1.0, "flag": true, "other": "o"})");
+        const QByteArray head = R"({"baseName":"b","count":1,"rate":1,"flag":true,"other":"o")";
+        QTest::newRow("every field") << all << QStringList{
+            R"({"baseId":7,"baseName":"b","count":3,"flag":true,"hidden":9,"loose":{"name":"l"},"nz":12,"nzInt":0,"nzRate":1.5,"other":"o","rate":2.5,"tags":[{"name":"t","weight":2}],"text":"12"})",
+            R"({"baseId": 7, "bn": "b", "count": 3, "rate": 2.5, "flag": true, "other": "o", "text": "12", "tags": [{"name": "t", "weight": 2}], "loose": {"name": "l"}, "nz": 12, "nzInt": 0, "nzRate": 1.5})",
+            R"({"baseId":7,"baseName":"b","count":3,"flag":true,"loose":{"name":"l"},"nz":12,"nzInt":0,"nzRate":1.5,"other":"o","rate":2.5,"tags":[{"name":"t","weight":2}],"text":"12"})"};
+        QTest::newRow("required only") << QByteArray(R"({"baseName":"b","count":1,"rate":0,"flag":false,"other":""})") << QStringList{
+            R"({"baseName":"b","count":1,"flag":false,"other":"","rate":0})",
+            R"({"bn": "b", "count": 1, "rate": 0.0, "flag": false, "other": ""})",
+            R"({"baseName":"b","count":1,"flag":false,"other":"","rate":0})"};
+        QTest::newRow("nulls") << head + R"(,"baseId":null,"text":null,"tags":null,"loose":null,"nz":null,"hidden":null})"
+                               << QStringList{minimal, minimalArchive, minimal};
+        QTest::newRow("lenient drops a bad object") << head + R"(,"loose":{"weight":1}})" << QStringList{minimal, minimalArchive, minimal};
+        QTest::newRow("lenient drops a wrong type") << head + R"(,"loose":[1]})" << QStringList{minimal, minimalArchive, minimal};
+        QTest::newRow("number-or-zero takes numbers") << head + R"(,"nz":4,"nzInt":true,"nzRate":"1e3"})" << QStringList{
+            R"({"baseName":"b","count":1,"flag":true,"nz":4,"nzInt":1,"nzRate":1000,"other":"o","rate":1})",
+            R"({"bn": "b", "count": 1, "rate": 1.0, "flag": true, "other": "o", "nz": 4, "nzInt": 1, "nzRate": 1000.0})",
+            R"({"baseName":"b","count":1,"flag":true,"nz":4,"nzInt":1,"nzRate":1000,"other":"o","rate":1})"};
+        QTest::newRow("number-or-zero refuses an object") << head + R"(,"nz":{}})" << QStringList{"error 3: $.nz: not an integer"};
+        QTest::newRow("base field missing") << QByteArray(R"({"count":1,"rate":1,"flag":true,"other":"o"})")
+                                            << QStringList{"error 2: $.baseName: required"};
+        QTest::newRow("renamed key missing") << QByteArray(R"({"baseName":"b","count":1,"rate":1,"flag":true,"renamed":"o"})")
+                                             << QStringList{"error 2: $.other: required"};
+        QTest::newRow("bad base optional") << head + R"(,"baseId":"x"})" << QStringList{"error 3: $.baseId: not an integer"};
+        QTest::newRow("bad list element") << head + R"(,"tags":[{"name":"a"},{"name":[]}]})" << QStringList{"error 3: $.tags[1].name: not a text"};
+        QTest::newRow("bad required bool") << QByteArray(R"({"baseName":"b","count":1,"rate":1,"flag":"yes","other":"o"})")
+                                           << QStringList{"error 3: $.flag: not a boolean"};
+        QTest::newRow("bad required double") << QByteArray(R"({"baseName":"b","count":1,"rate":"r","flag":true,"other":"o"})")
+                                             << QStringList{"error 3: $.rate: not a number"};
+    }
+    void everyFieldKindKeepsItsForms()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, expected);
+        ModelError fastErr;
+        const QStringList fast = transcript(Kinds::fromJsonData(json, &fastErr), fastErr);
+        ModelError docErr;
+        const QStringList doc = transcript(Kinds::fromJsonObject(QJsonDocument::fromJson(json).object(), &docErr), docErr);
+        QCOMPARE(fast, expected);
+        QCOMPARE(doc, expected);
+    }
+
+    // Archives written by earlier builds are read as they stand; a value of the wrong kind or a
+    // missing required field fails the model, a field that is not archived stays unset.
+    void storedArchivesStillRead_data()
+    {
+        QTest::addColumn<QCborMap>("archive");
+        QTest::addColumn<QString>("expected");
+        const QByteArray stored = "ac666261736549640762626e616265636f756e74036472617465fb400400000000000064666c6167f5656f7468"
+                                  "6572616f6474657874623132647461677381a2646e616d6561746677656967687402656c6f6f7365a1646e61"
+                                  "6d65616c626e7a0c656e7a496e7400666e7a52617465fb3ff8000000000000";
+        QTest::newRow("every field") << QCborValue::fromCbor(QByteArray::fromHex(stored)).toMap()
+            << R"({"baseId":7,"baseName":"b","count":3,"flag":true,"loose":{"name":"l"},"nz":12,"nzInt":0,"nzRate":1.5,"other":"o","rate":2.5,"tags":[{"name":"t","weight":2}],"text":"12"})";
+        const QCborMap required{{"bn", "b"}, {"count", 1}, {"rate", 1.5}, {"flag", false}, {"other", "o"}};
+        QCborMap withHidden = required;
+        withHidden.insert(QStringLiteral("hidden"), 5);
+        withHidden.insert(QStringLiteral("nz"), QCborValue());
+        QTest::newRow("unarchived key and a null are left unset") << withHidden
+            << R"({"baseName":"b","count":1,"flag":false,"other":"o","rate":1.5})";
+        QCborMap intAsDouble = required;
+        intAsDouble.insert(QStringLiteral("count"), 4.0);
+        intAsDouble.insert(QStringLiteral("rate"), 2);
+        QTest::newRow("numbers of the other kind") << intAsDouble << R"({"baseName":"b","count":4,"flag":false,"other":"o","rate":2})";
+        QCborMap byJsonKey = required;
+        byJsonKey.remove(QStringLiteral("bn"));
+        byJsonKey.insert(QStringLiteral("baseName"), "b");
+        QTest::newRow("archive key missing") << byJsonKey << "unarchive failed";
+        QCborMap wrongKind = required;
+        wrongKind.insert(QStringLiteral("flag"), 1);
+        QTest::newRow("wrong kind of value") << wrongKind << "unarchive failed";
+        QCborMap badOptional = required;
+        badOptional.insert(QStringLiteral("text"), 5);
+        QTest::newRow("wrong kind in an optional") << badOptional << "unarchive failed";
+        QCborMap badNested = required;
+        badNested.insert(QStringLiteral("tags"), QCborArray{QCborMap{{"weight", 1}}});
+        QTest::newRow("bad nested element") << badNested << "unarchive failed";
+    }
+    void storedArchivesStillRead()
+    {
+        QFETCH(QCborMap, archive);
+        QFETCH(QString, expected);
+        const auto k = Kinds::fromArchive(archive);
+        QCOMPARE(k ? k->toJsonString() : QStringLiteral("unarchive failed"), expected);
     }
 
     void envelopeRequiresCodeAndMessage()
