@@ -30,13 +30,19 @@ struct KindsBase : JsonModel<KindsBase> {
 };
 
 struct Kinds : JsonModelDerived<Kinds, KindsBase> {
+    static Tag preset()
+    {
+        Tag t;
+        t.name = QStringLiteral("preset");
+        return t;
+    }
     int count = 0;
     double rate = 0;
     bool flag = false;
     QString renamed;
     std::optional<QString> text;
     std::optional<QList<Tag>> tags;
-    std::optional<Tag> loose;         // lenient
+    std::optional<Tag> loose = preset();   // lenient; absent, null and dropped all unset it
     std::optional<qint64> nz;         // number-or-zero
     std::optional<int> nzInt;         // number-or-zero
     std::optional<double> nzRate;     // number-or-zero
