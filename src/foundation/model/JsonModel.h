@@ -37,7 +37,7 @@
 #include <QVarLengthArray>
 #include <QString>
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -452,112 +452,215 @@ template <class E> bool readCbor(const QCborValue& in, QList<E>& out)
     return true;
 }
 
+// ---- the operations of one field ----
+// A field names its member by a member pointer and its kind of value by a table of plain
+// functions. The table depends on the value's type only (std::optional<QString>, QList<Tag>,
+// ...), so all the fields of that type in every model share one; the one piece per model and
+// member is `at`, which finds the member in an object. Fields are thus copied cheaply and the
+// ~2,000 fields of the program emit little code each.
+struct FieldCore;
+
+struct FieldOps {
+    bool (*read)(const FieldCore& f, void* value, const QJsonObject& o, ModelError* err, const JsonPath& path);
+    // The same straight from JSON text: the cursor stands at the field's value, or is null when
+    // the key is absent. False gives the text up to `read` (see the note at the top).
+    bool (*readFast)(void* value, JsonCursor* c);
+    void (*write)(const FieldCore& f, const void* value, QJsonObject& o);
+    void (*archive)(const FieldCore& f, const void* value, QCborMap& m);
+    bool (*unarchive)(const FieldCore& f, void* value, const QCborMap& m);
+};
+
+struct FieldCore {
+    QString key;
+    QString archiveKey;
+    bool required = false;
+    bool archived = true;                 // false: kept out of the archive (an empty archive key)
+    const FieldOps* ops = nullptr;
+    // The member's address in an object of the model; it reads the member pointer from `slot`
+    // (or, for a derived model's view of a base field, the base field).
+    void* (*at)(const FieldCore& f, const void* obj) = nullptr;
+    alignas(void*) unsigned char slot[2 * sizeof(void*)] = {};
+};
+
+inline void initField(FieldCore& f, const char* jsonKey, const char* archiveKey, bool required, const FieldOps* ops)
+{
+    f.key = QString::fromUtf8(jsonKey);
+    f.archiveKey = archiveKey ? QString::fromUtf8(archiveKey) : f.key;
+    f.required = required;
+    // An empty archive key keeps the field out of the archive.
+    f.archived = !archiveKey || *archiveKey != '\0';
+    f.ops = ops;
+}
+
+template <class T, class M>
+void* memberAt(const FieldCore& f, const void* obj)
+{
+    M T::*member;
+    std::memcpy(&member, f.slot, sizeof member);
+    return const_cast<M*>(&(static_cast<const T*>(obj)->*member));
+}
+
+// A field of model Base seen from the derived model T: the slot holds the base's field.
+template <class T, class Base>
+void* baseMemberAt(const FieldCore& f, const void* obj)
+{
+    const FieldCore* inner;
+    std::memcpy(&inner, f.slot, sizeof inner);
+    const Base* base = static_cast<const T*>(obj);
+    return inner->at(*inner, base);
+}
+
+// The operations on a member of type M: a required value, or an optional one (absent and null
+// reset it).
+template <class M>
+struct ValueOps {
+    static bool read(const FieldCore& f, void* value, const QJsonObject& o, ModelError* err, const JsonPath& path)
+    {
+        M& member = *static_cast<M*>(value);
+        const QJsonValue v = o.value(f.key);
+        if constexpr (is_optional<M>::value) {
+            if (v.isUndefined() || v.isNull()) {
+                member.reset();
+                return true;
+            }
+            typename M::value_type got{};
+            const JsonPath child{&path, &f.key};
+            if (!readJson(v, got, err, child)) {
+                return false;
+            }
+            member = std::move(got);
+            return true;
+        } else {
+            if (v.isUndefined() || v.isNull()) {
+                fail(err, ModelErrorCode::MissingField, JsonPath{&path, &f.key}.render() + QStringLiteral(": required"));
+                return false;
+            }
+            const JsonPath child{&path, &f.key};
+            return readJson(v, member, err, child);
+        }
+    }
+
+    static bool readFast(void* value, JsonCursor* c)
+    {
+        M& member = *static_cast<M*>(value);
+        if constexpr (is_optional<M>::value) {
+            if (!c || c->peek() == JsonCursor::Kind::Null) {
+                member.reset();
+                return !c || c->readLiteral();
+            }
+            typename M::value_type got{};
+            if (!model_detail::readFast(*c, got)) {
+                return false;
+            }
+            member = std::move(got);
+            return true;
+        } else {
+            if (!c || c->peek() == JsonCursor::Kind::Null) {
+                return c ? c->giveUp() : false;   // the document road reports the missing field
+            }
+            return model_detail::readFast(*c, member);
+        }
+    }
+
+    static void write(const FieldCore& f, const void* value, QJsonObject& o)
+    {
+        const M& member = *static_cast<const M*>(value);
+        if constexpr (is_optional<M>::value) {
+            if (member) {
+                o.insert(f.key, writeJson(*member));
+            }
+        } else {
+            o.insert(f.key, writeJson(member));
+        }
+    }
+
+    static void archive(const FieldCore& f, const void* value, QCborMap& m)
+    {
+        const M& member = *static_cast<const M*>(value);
+        if constexpr (is_optional<M>::value) {
+            if (f.archived && member) {
+                m.insert(f.archiveKey, writeCbor(*member));
+            }
+        } else {
+            if (f.archived) m.insert(f.archiveKey, writeCbor(member));
+        }
+    }
+
+    static bool unarchive(const FieldCore& f, void* value, const QCborMap& m)
+    {
+        M& member = *static_cast<M*>(value);
+        if constexpr (is_optional<M>::value) {
+            const QCborValue v = f.archived ? m.value(f.archiveKey) : QCborValue();
+            if (v.isUndefined() || v.isNull()) {
+                member.reset();
+                return true;
+            }
+            typename M::value_type got{};
+            if (!readCbor(v, got)) {
+                return false;
+            }
+            member = std::move(got);
+            return true;
+        } else {
+            if (!f.archived) return true;
+            const QCborValue v = m.value(f.archiveKey);
+            return !v.isUndefined() && !v.isNull() && readCbor(v, member);
+        }
+    }
+
+    static constexpr FieldOps table{&read, &readFast, &write, &archive, &unarchive};
+};
+
+// An optional nested model that a failed read drops instead of failing its parent. The one-pass
+// reader gives such a failure up to the document road, which drops it here.
+template <class M>
+struct LenientOps {
+    static bool read(const FieldCore& f, void* value, const QJsonObject& o, ModelError*, const JsonPath& path)
+    {
+        ModelError ignored;
+        if (!ValueOps<M>::read(f, value, o, &ignored, path)) {
+            static_cast<M*>(value)->reset();
+        }
+        return true;
+    }
+
+    static constexpr FieldOps table{&read, &ValueOps<M>::readFast, &ValueOps<M>::write, &ValueOps<M>::archive,
+                                    &ValueOps<M>::unarchive};
+};
+
+template <class T, class M>
+void placeMember(FieldCore& f, M T::*member)
+{
+    static_assert(std::is_trivially_copyable_v<M T::*> && sizeof(M T::*) <= sizeof(FieldCore::slot),
+                  "a member pointer fits a field's slot");
+    std::memcpy(f.slot, &member, sizeof member);
+    f.at = &memberAt<T, M>;
+}
+
 } // namespace model_detail
 
 // One field of model T: the JSON key, the archive key and how to move the member.
 template <class T>
-struct ModelField {
-    QString key;
-    QString archiveKey;
-    bool required = false;
-    std::function<bool(T&, const QJsonObject&, ModelError*, const model_detail::JsonPath&)> read;
-    // The same straight from JSON text: the cursor stands at the field's value, or is null when
-    // the key is absent. False gives the text up to `read` (see the note at the top).
-    std::function<bool(T&, model_detail::JsonCursor*)> readFast;
-    std::function<void(const T&, QJsonObject&)> write;
-    std::function<void(const T&, QCborMap&)> archive;
-    std::function<bool(T&, const QCborMap&)> unarchive;
+struct ModelField : model_detail::FieldCore {
+    bool read(T& obj, const QJsonObject& o, ModelError* err, const model_detail::JsonPath& path) const
+    {
+        return ops->read(*this, at(*this, &obj), o, err, path);
+    }
+    // The cursor stands at the field's value, or is null when the key is absent; false gives the
+    // text up to `read`.
+    bool readFast(T& obj, model_detail::JsonCursor* c) const { return ops->readFast(at(*this, &obj), c); }
+    void write(const T& obj, QJsonObject& o) const { ops->write(*this, at(*this, &obj), o); }
+    void archive(const T& obj, QCborMap& m) const { ops->archive(*this, at(*this, &obj), m); }
+    bool unarchive(T& obj, const QCborMap& m) const { return ops->unarchive(*this, at(*this, &obj), m); }
 };
 
 template <class T, class M>
 ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveKey = nullptr)
 {
-    using namespace model_detail;
     ModelField<T> f;
-    f.key = QString::fromUtf8(jsonKey);
-    f.archiveKey = archiveKey ? QString::fromUtf8(archiveKey) : f.key;
-    f.required = !is_optional<M>::value;
-    // An empty archive key keeps the field out of the archive.
-    const bool archived = !archiveKey || *archiveKey != '\0';
-    const QString key = f.key;
-    const QString akey = f.archiveKey;
-    if constexpr (is_optional<M>::value) {
-        using V = typename M::value_type;
-        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const JsonPath& path) {
-            const QJsonValue v = o.value(key);
-            if (v.isUndefined() || v.isNull()) {
-                (obj.*member).reset();
-                return true;
-            }
-            V value{};
-            const JsonPath child{&path, &key};
-            if (!readJson(v, value, err, child)) {
-                return false;
-            }
-            obj.*member = std::move(value);
-            return true;
-        };
-        f.readFast = [member](T& obj, JsonCursor* c) {
-            if (!c || c->peek() == JsonCursor::Kind::Null) {
-                (obj.*member).reset();
-                return !c || c->readLiteral();
-            }
-            V value{};
-            if (!readFast(*c, value)) {
-                return false;
-            }
-            obj.*member = std::move(value);
-            return true;
-        };
-        f.write = [member, key](const T& obj, QJsonObject& o) {
-            if (obj.*member) {
-                o.insert(key, writeJson(*(obj.*member)));
-            }
-        };
-        f.archive = [member, akey, archived](const T& obj, QCborMap& m) {
-            if (archived && obj.*member) {
-                m.insert(akey, writeCbor(*(obj.*member)));
-            }
-        };
-        f.unarchive = [member, akey, archived](T& obj, const QCborMap& m) {
-            const QCborValue v = archived ? m.value(akey) : QCborValue();
-            if (v.isUndefined() || v.isNull()) {
-                (obj.*member).reset();
-                return true;
-            }
-            V value{};
-            if (!readCbor(v, value)) {
-                return false;
-            }
-            obj.*member = std::move(value);
-            return true;
-        };
-    } else {
-        f.read = [member, key](T& obj, const QJsonObject& o, ModelError* err, const JsonPath& path) {
-            const QJsonValue v = o.value(key);
-            if (v.isUndefined() || v.isNull()) {
-                fail(err, ModelErrorCode::MissingField, JsonPath{&path, &key}.render() + QStringLiteral(": required"));
-                return false;
-            }
-            const JsonPath child{&path, &key};
-            return readJson(v, obj.*member, err, child);
-        };
-        f.readFast = [member](T& obj, JsonCursor* c) {
-            if (!c || c->peek() == JsonCursor::Kind::Null) {
-                return c ? c->giveUp() : false;   // the document road reports the missing field
-            }
-            return readFast(*c, obj.*member);
-        };
-        f.write = [member, key](const T& obj, QJsonObject& o) { o.insert(key, writeJson(obj.*member)); };
-        f.archive = [member, akey, archived](const T& obj, QCborMap& m) {
-            if (archived) m.insert(akey, writeCbor(obj.*member));
-        };
-        f.unarchive = [member, akey, archived](T& obj, const QCborMap& m) {
-            if (!archived) return true;
-            const QCborValue v = m.value(akey);
-            return !v.isUndefined() && !v.isNull() && readCbor(v, obj.*member);
-        };
-    }
+    model_detail::initField(f, jsonKey, archiveKey, !model_detail::is_optional<M>::value,
+                            &model_detail::ValueOps<M>::table);
+    model_detail::placeMember(f, member);
     return f;
 }
 
@@ -569,14 +672,9 @@ ModelField<T> lenientModelField(const char* jsonKey, M T::*member)
 {
     static_assert(model_detail::is_optional<M>::value, "a lenient field must be optional");
     static_assert(model_detail::IsModel<typename M::value_type>, "a lenient field must hold a nested model");
-    ModelField<T> f = modelField(jsonKey, member);
-    f.read = [inner = f.read, member](T& obj, const QJsonObject& o, ModelError*, const model_detail::JsonPath& path) {
-        ModelError ignored;
-        if (!inner(obj, o, &ignored, path)) {
-            (obj.*member).reset();
-        }
-        return true;
-    };
+    ModelField<T> f;
+    model_detail::initField(f, jsonKey, nullptr, false, &model_detail::LenientOps<M>::table);
+    model_detail::placeMember(f, member);
     return f;
 }
 
@@ -585,19 +683,15 @@ namespace model_detail {
 template <class T, class Base>
 QList<ModelField<T>> joinFields(const QList<ModelField<T>>& own)
 {
+    const QList<ModelField<Base>>& base = Base::fields();   // a static list: its fields stay put
     QList<ModelField<T>> all;
-    for (const ModelField<Base>& b : Base::fields()) {
+    all.reserve(base.size() + own.size());
+    for (const ModelField<Base>& b : base) {
         ModelField<T> f;
-        f.key = b.key;
-        f.archiveKey = b.archiveKey;
-        f.required = b.required;
-        f.read = [r = b.read](T& obj, const QJsonObject& o, ModelError* err, const model_detail::JsonPath& path) {
-            return r(static_cast<Base&>(obj), o, err, path);
-        };
-        f.readFast = [r = b.readFast](T& obj, model_detail::JsonCursor* c) { return r(static_cast<Base&>(obj), c); };
-        f.write = [w = b.write](const T& obj, QJsonObject& o) { w(static_cast<const Base&>(obj), o); };
-        f.archive = [a = b.archive](const T& obj, QCborMap& m) { a(static_cast<const Base&>(obj), m); };
-        f.unarchive = [u = b.unarchive](T& obj, const QCborMap& m) { return u(static_cast<Base&>(obj), m); };
+        static_cast<FieldCore&>(f) = b;
+        const FieldCore* inner = &b;
+        std::memcpy(f.slot, &inner, sizeof inner);
+        f.at = &baseMemberAt<T, Base>;
         all.append(std::move(f));
     }
     all.append(own);

@@ -23,6 +23,36 @@ V numberOrZero(const QString& text)
     }
     return static_cast<V>(LeadingInteger::read(text).value);
 }
+
+// The operations of a number-or-zero field: a text goes through numberOrZero, anything else as
+// in the plain optional field.
+template <class V>
+struct NumberOrZeroOps {
+    using Plain = ValueOps<std::optional<V>>;
+
+    static bool read(const FieldCore& f, void* value, const QJsonObject& o, ModelError* err, const JsonPath& path)
+    {
+        const QJsonValue v = o.value(f.key);
+        if (v.isString()) {
+            *static_cast<std::optional<V>*>(value) = numberOrZero<V>(v.toString());
+            return true;
+        }
+        return Plain::read(f, value, o, err, path);
+    }
+
+    static bool readFast(void* value, JsonCursor* c)
+    {
+        if (c && c->peek() == JsonCursor::Kind::String) {
+            QString text;
+            if (!c->readString(text)) return false;
+            *static_cast<std::optional<V>*>(value) = numberOrZero<V>(text);
+            return true;
+        }
+        return Plain::readFast(value, c);
+    }
+
+    static constexpr FieldOps table{&read, &readFast, &Plain::write, &Plain::archive, &Plain::unarchive};
+};
 } // namespace model_detail
 
 // An optional number field that reads a JSON text holding no number as 0 (and a text that
@@ -34,26 +64,9 @@ ModelField<T> numberOrZeroField(const char* jsonKey, std::optional<V> T::*member
 {
     static_assert(std::is_same_v<V, qint64> || std::is_same_v<V, int> || std::is_same_v<V, double>,
                   "a number-or-zero field holds a number");
-    using namespace model_detail;
-    ModelField<T> f = modelField(jsonKey, member);
-    const QString key = f.key;
-    f.read = [inner = f.read, member, key](T& obj, const QJsonObject& o, ModelError* err, const JsonPath& path) {
-        const QJsonValue v = o.value(key);
-        if (v.isString()) {
-            obj.*member = numberOrZero<V>(v.toString());
-            return true;
-        }
-        return inner(obj, o, err, path);
-    };
-    f.readFast = [inner = f.readFast, member](T& obj, JsonCursor* c) {
-        if (c && c->peek() == JsonCursor::Kind::String) {
-            QString text;
-            if (!c->readString(text)) return false;
-            obj.*member = numberOrZero<V>(text);
-            return true;
-        }
-        return inner(obj, c);
-    };
+    ModelField<T> f;
+    model_detail::initField(f, jsonKey, nullptr, false, &model_detail::NumberOrZeroOps<V>::table);
+    model_detail::placeMember(f, member);
     return f;
 }
 
