@@ -482,16 +482,6 @@ struct FieldCore {
     alignas(void*) unsigned char slot[2 * sizeof(void*)] = {};
 };
 
-inline void initField(FieldCore& f, const char* jsonKey, const char* archiveKey, bool required, const FieldOps* ops)
-{
-    f.key = QString::fromUtf8(jsonKey);
-    f.archiveKey = archiveKey ? QString::fromUtf8(archiveKey) : f.key;
-    f.required = required;
-    // An empty archive key keeps the field out of the archive.
-    f.archived = !archiveKey || *archiveKey != '\0';
-    f.ops = ops;
-}
-
 template <class T, class M>
 void* memberAt(const FieldCore& f, const void* obj)
 {
@@ -628,15 +618,6 @@ struct LenientOps {
                                     &ValueOps<M>::unarchive};
 };
 
-template <class T, class M>
-void placeMember(FieldCore& f, M T::*member)
-{
-    static_assert(std::is_trivially_copyable_v<M T::*> && sizeof(M T::*) <= sizeof(FieldCore::slot),
-                  "a member pointer fits a field's slot");
-    std::memcpy(f.slot, &member, sizeof member);
-    f.at = &memberAt<T, M>;
-}
-
 } // namespace model_detail
 
 // One field of model T: the JSON key, the archive key and how to move the member.
@@ -654,14 +635,31 @@ struct ModelField : model_detail::FieldCore {
     bool unarchive(T& obj, const QCborMap& m) const { return ops->unarchive(*this, at(*this, &obj), m); }
 };
 
+namespace model_detail {
+// A field of member `member` moved by the operations `ops` (every kind of field is made here).
+template <class T, class M>
+ModelField<T> fieldOf(const char* jsonKey, const char* archiveKey, bool required, const FieldOps* ops, M T::*member)
+{
+    static_assert(std::is_trivially_copyable_v<M T::*> && sizeof(M T::*) <= sizeof(FieldCore::slot),
+                  "a member pointer fits a field's slot");
+    ModelField<T> f;
+    f.key = QString::fromUtf8(jsonKey);
+    f.archiveKey = archiveKey ? QString::fromUtf8(archiveKey) : f.key;
+    f.required = required;
+    // An empty archive key keeps the field out of the archive.
+    f.archived = !archiveKey || *archiveKey != '\0';
+    f.ops = ops;
+    std::memcpy(f.slot, &member, sizeof member);
+    f.at = &memberAt<T, M>;
+    return f;
+}
+} // namespace model_detail
+
 template <class T, class M>
 ModelField<T> modelField(const char* jsonKey, M T::*member, const char* archiveKey = nullptr)
 {
-    ModelField<T> f;
-    model_detail::initField(f, jsonKey, archiveKey, !model_detail::is_optional<M>::value,
-                            &model_detail::ValueOps<M>::table);
-    model_detail::placeMember(f, member);
-    return f;
+    return model_detail::fieldOf(jsonKey, archiveKey, !model_detail::is_optional<M>::value,
+                                 &model_detail::ValueOps<M>::table, member);
 }
 
 // A field for an optional single nested model that is dropped, rather than failing its parent,
@@ -672,10 +670,7 @@ ModelField<T> lenientModelField(const char* jsonKey, M T::*member)
 {
     static_assert(model_detail::is_optional<M>::value, "a lenient field must be optional");
     static_assert(model_detail::IsModel<typename M::value_type>, "a lenient field must hold a nested model");
-    ModelField<T> f;
-    model_detail::initField(f, jsonKey, nullptr, false, &model_detail::LenientOps<M>::table);
-    model_detail::placeMember(f, member);
-    return f;
+    return model_detail::fieldOf(jsonKey, nullptr, false, &model_detail::LenientOps<M>::table, member);
 }
 
 namespace model_detail {

@@ -64,10 +64,7 @@ ModelField<T> numberOrZeroField(const char* jsonKey, std::optional<V> T::*member
 {
     static_assert(std::is_same_v<V, qint64> || std::is_same_v<V, int> || std::is_same_v<V, double>,
                   "a number-or-zero field holds a number");
-    ModelField<T> f;
-    model_detail::initField(f, jsonKey, nullptr, false, &model_detail::NumberOrZeroOps<V>::table);
-    model_detail::placeMember(f, member);
-    return f;
+    return model_detail::fieldOf(jsonKey, nullptr, false, &model_detail::NumberOrZeroOps<V>::table, member);
 }
 
 // An optional number field that reads a text without a number as 0 (see numberOrZeroField).
