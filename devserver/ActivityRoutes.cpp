@@ -75,7 +75,7 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now), m_day(now.date(
 
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<ActivityWorld>(server.clock().now());
+    auto world = std::make_shared<ActivityWorld>(server.clock().placedAt());
     world->seed();
     world->routes(server, world);
     server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });

@@ -72,11 +72,12 @@ QList<DayLesson> lessonsOfDay(const QDate& day, const QList<DemoSchool::Lesson>&
 }
 
 // The whole term of the demo student, in week order.
-QJsonArray termLessons(const QDateTime& now, qint64 userId, qint64 termId, qint64 schoolId)
+QJsonArray termLessons(const DevClock& clock, qint64 userId, qint64 termId, qint64 schoolId)
 {
     QJsonArray list;
-    const QDate monday = termFirstMonday(now.date());
-    const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(now);
+    const QDate today = clock.now().date();
+    const QDate monday = termFirstMonday(today);
+    const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(clock.placedAt(), today);
     qint64 lessonId = 1;
     for (qint64 week = 1; week <= kTermWeeks; ++week) {
         if (kWeeksWithoutLessons.contains(week)) continue;
@@ -181,7 +182,7 @@ void installTimetableAndNews(DevServer& server)
         const auto user = srv->user(r.userId);
         const bool student = user && user->userType == 1;
         const QJsonArray lessons =
-            student ? termLessons(srv->clock().now(), r.userId, termId.value_or(0), user->schoolId) : QJsonArray();
+            student ? termLessons(srv->clock(), r.userId, termId.value_or(0), user->schoolId) : QJsonArray();
         return DevReply::success(QJsonObject{{QStringLiteral("stdCourseList"), lessons}});
     });
     server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseWeek"), [srv](const DevRequest& r) {
@@ -197,7 +198,7 @@ void installTimetableAndNews(DevServer& server)
             const bool empty = kWeeksWithoutLessons.contains(*week);
             const QDateTime now = srv->clock().now();
             const QDate monday = termFirstMonday(now.date()).addDays(7 * (*week - 1));
-            const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(now);
+            const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(srv->clock().placedAt(), now.date());
             for (qint64 pair = 1; pair <= 5; ++pair) {
                 QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
                 for (qint64 day = 1; day <= 7; ++day) {

@@ -22,7 +22,7 @@ CourseSignWorld::~CourseSignWorld() = default;
 
 std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<CourseSignWorld>(server.clock().now());
+    auto world = std::make_shared<CourseSignWorld>(server.clock().placedAt());
     world->m_store = &server.uploads();
     world->seedReports(server.fixtureDir());
     world->routes(server, world);

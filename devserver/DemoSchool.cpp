@@ -138,9 +138,10 @@ QDateTime withinDay(const QDate& day, const QDateTime& t)
     return std::clamp(t, first, last);
 }
 
-QList<Lesson> studentLessons(const QDateTime& now)
+QList<Lesson> studentLessons(const QDateTime& placedAt, const QDate& day)
 {
-    const QDate today = now.date();
+    const QDate today = day.isValid() ? day : placedAt.date();
+    const QDateTime now(today, placedAt.time());
     constexpr qint64 kLessonSecs = 100 * 60;
     const auto fixed = [](qint64 plan, qint64 courseId, const QDate& day, const QTime& begin) {
         return Lesson{plan, courseId, day, begin, begin.addSecs(kLessonSecs)};

@@ -7,7 +7,7 @@
 // shows, and the same person the same name and portrait.
 //
 //   const DemoSchool::Course* c = DemoSchool::course(301);            // 高等数学, 王芳
-//   for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(clock.now())) ...
+//   for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(clock.placedAt(), clock.now().date())) ...
 //   DemoSchool::portraitOf(userId)                                    // "static/portrait/10011.png"
 #include <QDate>
 #include <QDateTime>
@@ -92,9 +92,11 @@ inline constexpr qint64 kChangedPlan = 9006;     // 程序设计基础, five hou
 inline constexpr qint64 kPastPlans = 9011;       // 9011-9014: earlier weeks
 inline constexpr qint64 kEnglishEarlyPlan = 9015;
 
-// The demo student's lessons as of `now`: today's (two at fixed hours, three placed around
-// `now` and kept within the day), yesterday's and those of the two weeks before.
-QList<Lesson> studentLessons(const QDateTime& now);
+// The demo student's lessons on `today` (default: the day of `placedAt`): today's (two at fixed
+// hours, three placed around the time of day of `placedAt` and kept within the day), yesterday's
+// and those of the two weeks before. A reply passes the clock's `placedAt()` and its own day, so
+// that it shows the lessons at the times the worlds placed them.
+QList<Lesson> studentLessons(const QDateTime& placedAt, const QDate& today = {});
 
 // The five lesson pairs of a day (1 .. 5) and the pair a lesson beginning at `t` falls in.
 QTime pairBegin(int pair);

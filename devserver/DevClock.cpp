@@ -6,6 +6,18 @@
 QDateTime DevClock::now() const
 {
     QMutexLocker lock(&m_mutex);
+    return nowLocked();
+}
+
+QDateTime DevClock::placedAt() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_placedAt.isValid()) m_placedAt = nowLocked();
+    return m_placedAt;
+}
+
+QDateTime DevClock::nowLocked() const
+{
     // Whole seconds, as the server's times are written: records placed from "now" (an hour
     // ago, in two hours) then fall on the second a test or a reply names, however many
     // milliseconds passed between setting the clock and reading it.
@@ -18,6 +30,7 @@ void DevClock::setNow(const QDateTime& t)
     {
         QMutexLocker lock(&m_mutex);
         m_offsetMs = QDateTime::currentDateTime().msecsTo(t);
+        m_placedAt = {};   // a set clock places the day anew from the time it was set to
     }
     tick();
 }

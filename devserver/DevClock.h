@@ -21,6 +21,12 @@ public:
     QDateTime now() const;
     // The test hook: "now" is `t` from this moment and moves on with real time.
     void setNow(const QDateTime& t);
+    // The moment the demo's day is placed from: the clock's time when a world first asked for
+    // it, kept until a test sets the clock. Worlds are made from it, and a reply that places
+    // records around "now" (a lesson in two hours) places them from it too, so that every
+    // feature shows one lesson at the same second however long seeding takes and however much
+    // later it answers.
+    QDateTime placedAt() const;
     // Every world that follows the clock is told of its time: before each request the server
     // answers, and at once when a test sets the clock. The world is held weakly.
     template <class World>
@@ -43,9 +49,11 @@ public:
 
 private:
     void addFollower(std::function<void(const QDateTime&)> follower);
+    QDateTime nowLocked() const;
 
     mutable QMutex m_mutex;
     qint64 m_offsetMs = 0;
+    mutable QDateTime m_placedAt;
     QList<std::function<void(const QDateTime&)>> m_followers;
 };
 

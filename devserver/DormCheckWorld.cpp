@@ -26,7 +26,7 @@ DormCheckWorld::~DormCheckWorld() = default;
 
 std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<DormCheckWorld>(server.clock().now());
+    auto world = std::make_shared<DormCheckWorld>(server.clock().placedAt());
     world->m_store = &server.uploads();
     if (!server.fixtureDir().isEmpty()) world->loadClasses(server.fixtureDir());
     world->routes(server, world);

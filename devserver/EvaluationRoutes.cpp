@@ -70,7 +70,7 @@ EvaluationWorld::EvaluationWorld(const QDateTime& now) : m_now(now), m_day(now.d
 
 std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<EvaluationWorld>(server.clock().now());
+    auto world = std::make_shared<EvaluationWorld>(server.clock().placedAt());
     world->routes(server, world);
     server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
     return world;

@@ -98,7 +98,7 @@ ReSignWorld::~ReSignWorld() = default;
 std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared_ptr<CourseSignWorld> courses,
                                                   std::shared_ptr<DormCheckWorld> dorm)
 {
-    auto world = std::make_shared<ReSignWorld>(std::move(courses), std::move(dorm), server.clock().now());
+    auto world = std::make_shared<ReSignWorld>(std::move(courses), std::move(dorm), server.clock().placedAt());
     world->routes(server, world);
     server.clock().follow<ReSignWorld>(world, [](ReSignWorld& w, const QDateTime& now) { w.tick(now); });
     return world;

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QJsonDocument>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <tuple>
@@ -194,17 +195,20 @@ private slots:
     // One timetable: through the routes the app calls, the demo student's lessons of today in
     // sign-in, the term timetable (课程表), the evaluation centre, the re-sign candidates, the
     // teacher's today list and the leaders' list of the student are the same lessons, with the
-    // same course, teacher, time and place, whatever the hour the server starts.
+    // same course, teacher, time and place, whatever the hour the server starts and however
+    // long after seeding it answers (a slow machine seeds for over a second).
     void oneTimetableAcrossFeatures_data()
     {
         QTest::addColumn<QTime>("start");
-        QTest::newRow("small hours") << QTime(4, 31);
-        QTest::newRow("noon") << QTime(12, 0);
-        QTest::newRow("evening") << QTime(20, 0);
+        QTest::addColumn<int>("answersAfterMs");
+        QTest::newRow("small hours") << QTime(4, 31) << 0;
+        QTest::newRow("noon") << QTime(12, 0) << 0;
+        QTest::newRow("evening, answered seconds later") << QTime(20, 0) << 1100;
     }
     void oneTimetableAcrossFeatures()
     {
         QFETCH(QTime, start);
+        QFETCH(int, answersAfterMs);
         DevServer demo;
         demo.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         const QDateTime now(QDate(2026, 12, 14), start);
@@ -212,6 +216,7 @@ private slots:
         QString error;
         QVERIFY2(DemoData::seed(demo, &error), qPrintable(error));
         QVERIFY(demo.listen() != 0);
+        QThread::msleep(answersAfterMs);
         const qint64 me = DemoAccounts::kStudent;
         const qint64 stdId = DemoAccounts::kStudentRecordId;
         const auto list = [&](qint64 user, const QString& path, const QJsonObject& params, const char* key) {
