@@ -327,8 +327,10 @@ DevReply LeaveWorld::list(const DevRequest& req)
     for (const Request& r : std::as_const(m_requests)) {
         if (r.userId == req.userId && term == r.termId) mine << r;
     }
-    // Newest first.
-    std::sort(mine.begin(), mine.end(), [](const Request& a, const Request& b) { return a.crtTime > b.crtTime; });
+    // Newest first; of two filed in the same second, the later one (times are whole seconds).
+    std::sort(mine.begin(), mine.end(), [](const Request& a, const Request& b) {
+        return a.crtTime != b.crtTime ? a.crtTime > b.crtTime : a.leaveId > b.leaveId;
+    });
     QJsonArray rows;
     for (const Request& r : std::as_const(mine)) rows.append(requestJson(r, false));
     return DevReply::success(QJsonObject{{L("stdLeaveApplicationList"), rows}});

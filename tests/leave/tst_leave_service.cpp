@@ -474,6 +474,35 @@ private slots:
         }
     }
 
+    // Two requests filed in the same second (the server's times are whole seconds): the list,
+    // newest first, shows the later one first, as the screen that has just filed it expects.
+    void worldListsTheLaterOfOneSecondFirst()
+    {
+        useWorldAs(10001);
+        // A second after everything filed so far.
+        const QDateTime second(QDate::currentDate().addDays(1), QTime(10, 0, 0));
+        QList<qint64> filed;
+        for (const char* day : {"2019-01-07", "2019-01-14"}) {
+            worldServer.clock().setNow(second);
+            Outcome o;
+            Tool::shareSeverManager().saveStuAskLeaveWithStdId(
+                501, 31, 1, QStringLiteral("%1 00:00:00").arg(QLatin1String(day)), QStringLiteral("%1 12:30:00").arg(QLatin1String(day)),
+                QString(), std::nullopt, o.ok(), o.fail());
+            QVERIFY(TestSupport::waitFor([&] { return o.done(); }));
+            QCOMPARE(o.successes, 1);
+            filed << world->requests().last().leaveId;
+        }
+        QCOMPARE(world->requests().at(world->requests().size() - 2).crtTime, world->requests().last().crtTime);
+        std::optional<StudentAskLeaveCheckListDTO> list;
+        Outcome o;
+        Tool::shareSeverManager().getStuAskLeavePageWithStdId(
+            501, 31, [&](const StudentAskLeaveCheckListDTO& l) { list = l; ++o.successes; }, o.fail());
+        QVERIFY(TestSupport::waitFor([&] { return o.done(); }));
+        QVERIFY(list && list->stdLeaveApplicationList && list->stdLeaveApplicationList->size() >= 2);
+        QCOMPARE(list->stdLeaveApplicationList->at(0).leaveId, std::optional<qint64>(filed[1]));
+        QCOMPARE(list->stdLeaveApplicationList->at(1).leaveId, std::optional<qint64>(filed[0]));
+    }
+
     void worldUploadAnswersTheAddressesOfThePictures()
     {
         useWorldAs(10001);
