@@ -132,7 +132,7 @@ class TstCourseSignOlder : public QObject, public ScreenStack {
         s->termId = CourseSignWorld::kTermId;
         s->schooId = CourseSignWorld::kSchoolId;
         openStack({s});
-        if (!TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) >= 1 && TestSupport::settle(); }))
+        if (!(TestSupport::waitFor([&] { return server.requestCount(kOlderTodayLessons) >= 1; }) && TestSupport::repliesHandled()))
             return nullptr;
         return s;
     }

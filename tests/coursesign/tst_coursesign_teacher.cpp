@@ -350,7 +350,8 @@ private slots:
         });
         auto* s = new TchTodayClassDetailController;
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchStudents) == 1 && TestSupport::settle(); }));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchStudents) == 1; }));
+        QVERIFY(TestSupport::repliesHandled());
         QCOMPARE(s->tableView()->numberOfSections(), 0);
         ScreenDriver ui(window.get());
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
@@ -609,7 +610,7 @@ private slots:
         QVERIFY(settled());
         QVERIFY(nav->topViewController() != s);
         QVERIFY(back());
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(path) == 2 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(path) == 2; }) && TestSupport::repliesHandled()));
         QVERIFY(table->isExpanded(teachRow(0)));
         QVERIFY(table->isExpanded(teachRow(1)));
         // The next reload brings one entry only: the open one that is left stays open.
@@ -796,7 +797,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchUpdate) == 1 && server.requestCount(kTchStudents) == 2; }));
         ui.screenshot("coursesign_teacher_lesson_changed");
         QVERIFY(back());
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchClasses) == 2 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kTchClasses) == 2; }) && TestSupport::repliesHandled()));
         QVERIFY(classes->tableView()->isExpanded(teachRow(0)));
         QVERIFY(back());
         QVERIFY(TestSupport::waitFor([&] {
@@ -867,7 +868,7 @@ private slots:
         QVERIFY(tapState(mine->toolView(), 0));
         QVERIFY(TestSupport::waitFor([&] { return mine->statisticArray().size() == 3 && mine->statisticArray().at(0).signStatus == 0; }));
         QVERIFY(back());
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchRangeStudents) == 2 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kTchRangeStudents) == 2; }) && TestSupport::repliesHandled()));
         QVERIFY(classStudents->tableView()->isExpanded(teachRow(0)));
     }
 };

@@ -103,7 +103,7 @@ class TstCourseSignToday : public QObject, public ScreenStack {
     {
         auto* s = new StdCourseSignMainController;
         openStack(s);
-        if (!TestSupport::waitFor([&] { return server.requestCount(kTodayLessons) >= 1 && TestSupport::settle(); })) return nullptr;
+        if (!(TestSupport::waitFor([&] { return server.requestCount(kTodayLessons) >= 1; }) && TestSupport::repliesHandled())) return nullptr;
         if (empty && !dismiss(s, QStringLiteral("您当天无可签到课程"))) return nullptr;
         return s;
     }

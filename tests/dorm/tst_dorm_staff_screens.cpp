@@ -111,7 +111,7 @@ class TstDormStaffScreens : public QObject, public ScreenStack {
     // Waits until the list has sent `count` requests in all and shows a settled page.
     bool listLoaded(TeacherDormitoryMainViewController* s, int count)
     {
-        return TestSupport::waitFor([&] { return server.requestCount(kStaffList) == count; }) && TestSupport::settle()
+        return TestSupport::waitFor([&] { return server.requestCount(kStaffList) == count; }) && TestSupport::repliesHandled()
                && overlayGone(s);
     }
 
@@ -702,7 +702,7 @@ private slots:
         QList<ClassBO> handed{staffClass(1, "stale")};
         empty->blockArray = [&](const QList<ClassBO>& list) { handed = list; };
         nav->pushViewController(empty, false);
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffTree) >= 1 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kStaffTree) >= 1; }) && TestSupport::repliesHandled()));
         QCOMPARE(empty->rows().size(), 0);
         empty->clickDone();
         QVERIFY(handed.isEmpty());
@@ -760,7 +760,7 @@ private slots:
         tapAcademy(1);
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffClasses) == 2; }));
         tapAcademy(0);
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffClasses) == 3 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kStaffClasses) == 3; }) && TestSupport::repliesHandled()));
         QVERIFY(TestSupport::waitFor([&] { return table->numberOfSubRowsShown(NSIndexPath::indexPathForRow(0, 0)) == 1; }));
         auto* cls = qobject_cast<TeacherDormitoryCheckHistoryClassSecondTableViewCell*>(
             table->cellForSubRow(NSIndexPath::indexPathForRow(0, 0), 0));
@@ -774,7 +774,7 @@ private slots:
         QVERIFY(landsOn(other));
         nav->popViewControllerAnimated(false);
         QVERIFY(landsOn(s));
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffAcademies) == 2 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kStaffAcademies) == 2; }) && TestSupport::repliesHandled()));
         QCOMPARE(server.requestCount(kStaffClasses), 3);
         QVERIFY(table->isExpanded(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY(table->isExpanded(NSIndexPath::indexPathForRow(1, 0)));
@@ -784,7 +784,7 @@ private slots:
         server.setHandler(kStaffClasses, [](const DevRequest&) { return DevReply::failure(5999, QStringLiteral("服务繁忙")); });
         tapAcademy(0);
         tapAcademy(0);
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffClasses) == 4 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kStaffClasses) == 4; }) && TestSupport::repliesHandled()));
         QCOMPARE(s->arraySecondArray().value(0).size(), 1);
         QVERIFY(s->arrayRows().contains(0));
     }
@@ -832,7 +832,7 @@ private slots:
         const int trees = server.requestCount(kStaffTree);
         CommonCacheService::getInstance().clearCache();
         s->searchBarSearchButtonClicked(s->searchBar());
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffTree) == trees + 1 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kStaffTree) == trees + 1; }) && TestSupport::repliesHandled()));
         QCOMPARE(staffIds(s->arraySourceData()), QList<qint64>({401, 403}));
         s->searchBar()->setText(QString());
         QCOMPARE(s->arraySourceData().size(), 3);
@@ -897,7 +897,7 @@ private slots:
         QVERIFY(alertShows(s, QStringLiteral("签到状态修改成功")));
         QCOMPARE(server.lastRequest(kStaffChange)->params,
                  QJsonObject({{"userId", 20001}, {"signDorId", student}, {"signStatus", 1}}));
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffStudents) == loads + 1 && TestSupport::settle(); }));
+        QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kStaffStudents) == loads + 1; }) && TestSupport::repliesHandled()));
         QCOMPARE(s->clickType(), int(TeacherDormitoryCheckDetailViewController::UnSign));
         // The reload's reply, not its request, empties the row (a slow machine sees them apart).
         QVERIFY(TestSupport::waitFor([&] { return s->arrayDataSource().size() == open - 1; }));

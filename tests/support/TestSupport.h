@@ -27,12 +27,23 @@ inline QJsonObject obj(const char* json)
     Q_ASSERT(e.error == QJsonParseError::NoError);
     return o;
 }
-// Spins the event loop until `pred` holds or `ms` pass; returns whether it held.
-bool waitFor(const std::function<bool()>& pred, int ms = 5000);
+// Handles events until `pred` holds or `ms` pass; returns whether it held. Between events the
+// thread sleeps rather than spins (a waiting test leaves the cores to the tests beside it), and
+// `pred` is looked at after each batch of events and at least every `kRecheckMs`. With
+// `runDeletes`, objects given to deleteLater go as they would in a running event loop.
+inline constexpr int kRecheckMs = 5;
+inline constexpr int kDrainMs = 20;
+bool waitFor(const std::function<bool()>& pred, int ms = 5000, bool runDeletes = false);
+// Handles events for `ms`, as a user who waits a moment: the same sleeping wait.
+void pumpFor(int ms, bool runDeletes = true);
 // Posts a marker to the GUI thread's event queue and waits until it is handled: every event
 // queued before it (a second callback, a queued signal) has been handled by then. Proves that
 // nothing more follows without sleeping.
 bool settle(int ms = 5000);
+// Every request of the app's request core has been answered and what the answers queued has
+// run: a screen that loads has shown what it loaded (a server's count of requests says only that
+// the request arrived, not that its answer did).
+bool repliesHandled(int ms = 5000);
 // The bytes of a small one-colour picture in `format` ("PNG", "JPG"), as a camera or album gives.
 QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8, 8));
 // After a suite's object (and the servers it held) is gone: replies still waiting on those

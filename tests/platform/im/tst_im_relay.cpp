@@ -263,7 +263,8 @@ private slots:
         Peer& teacher = connected(20001);
         student.client->disconnect();
         QVERIFY(TestSupport::waitFor([&] { return !relay.isOnline(10001); }));
-        QCOMPARE(student.statusList().last(), int(IMConnectionStatusSignOut));
+        // The client's thread closes the socket and then reports; the relay may see the close first.
+        QVERIFY(TestSupport::waitFor([&] { return student.statusList().last() == int(IMConnectionStatusSignOut); }));
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(send(teacher, 1, QStringLiteral("10001"), IMTextMessage::messageWithContent(QString::number(i))),
                      QStringLiteral("ok"));
