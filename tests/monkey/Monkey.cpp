@@ -1,5 +1,4 @@
 #include "Monkey.h"
-#include "support/TestSupport.h"
 
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
@@ -443,7 +442,10 @@ void Monkey::longPressAt(QWidget* root, QPoint p, QWidget* target)
     QPointer<QWidget> under = target;
     QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, p);
     // Held still: the screen layer raises a long press as a context menu request.
-    TestSupport::pumpFor(20 + pick(130), false);
+    QElapsedTimer t;
+    t.start();
+    const int hold = 20 + pick(130);
+    while (t.elapsed() < hold) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (under && root) {
         QWidget* receiver = root->childAt(p);
         if (!receiver) receiver = root;
@@ -586,8 +588,7 @@ void Monkey::settle(bool hurry)
             if (++quietRounds >= 3 && t.elapsed() >= 6) break;
         } else {
             quietRounds = 0;
-            // Asleep until the replies end (or a moment passes), not spinning.
-            TestSupport::waitFor([] { return networkRepliesInFlight() == 0; }, TestSupport::kRecheckMs, true);
+            QThread::msleep(1);
         }
     }
 }
@@ -795,7 +796,13 @@ bool Monkey::act(QWidget* root, const QList<Candidate>& found)
     case Idle: {
         const int ms = 50 + pick(350);
         record(QStringLiteral("idle %1 ms").arg(ms));
-        TestSupport::pumpFor(ms);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QThread::msleep(2);
+        }
         break;
     }
     case Late: {

@@ -1,5 +1,4 @@
 #include "ScreenDriver.h"
-#include "TestSupport.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -109,12 +108,12 @@ bool ScreenDriver::hasText(const QString& text) const { return findText(text) !=
 
 bool ScreenDriver::waitForText(const QString& text, int ms) const
 {
-    return TestSupport::waitFor([&] { return hasText(text); }, ms, true);
+    return QTest::qWaitFor([&] { return hasText(text); }, ms);
 }
 
 bool ScreenDriver::waitForTextGone(const QString& text, int ms) const
 {
-    return TestSupport::waitFor([&] { return !hasText(text); }, ms, true);
+    return QTest::qWaitFor([&] { return !hasText(text); }, ms);
 }
 
 QAbstractButton* ScreenDriver::findButton(const QString& title) const
@@ -275,7 +274,7 @@ void ScreenDriver::swipeLeft(QWidget* w)
     drag(w->mapTo(root(), QPoint(w->width() - 20, w->height() / 2)), QPoint(-120, 0));
 }
 
-void ScreenDriver::wait(int ms) { TestSupport::pumpFor(ms); }
+void ScreenDriver::wait(int ms) { QTest::qWait(ms); }
 
 QString ScreenDriver::screenshot(const QString& name) const
 {

@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -148,19 +147,13 @@ bool waitFor(const std::function<bool()>& pred, int ms, bool runDeletes)
 {
     QElapsedTimer t;
     t.start();
-    if (pred()) return true;
-    // The loop sleeps until an event comes; this timer wakes it now and then to look again at
-    // what no event announces (a row another thread writes, a file another process writes).
-    QTimer recheck;
-    recheck.setTimerType(Qt::PreciseTimer);
-    recheck.start(kRecheckMs);
     while (!pred()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        // Then all that the first events set going, as a running event loop would, before
-        // looking again.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kDrainMs);
+        if (t.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (runDeletes) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qSleep(1);
     }
     return true;
 }
