@@ -57,6 +57,12 @@ std::optional<qint64> wholeNumber(const QJsonValue& v)
     }
     return std::nullopt;
 }
+// The lists' order, newest first; of two filed in the same second (times are whole seconds),
+// the later one.
+bool filedLater(const LeaveWorld::Request& a, const LeaveWorld::Request& b)
+{
+    return a.crtTime != b.crtTime ? a.crtTime > b.crtTime : a.leaveId > b.leaveId;
+}
 } // namespace
 
 LeaveWorld::LeaveWorld(DevServer& server) : QObject(&server), m_server(server), m_uploads(server.uploads()) {}
@@ -327,10 +333,7 @@ DevReply LeaveWorld::list(const DevRequest& req)
     for (const Request& r : std::as_const(m_requests)) {
         if (r.userId == req.userId && term == r.termId) mine << r;
     }
-    // Newest first; of two filed in the same second, the later one (times are whole seconds).
-    std::sort(mine.begin(), mine.end(), [](const Request& a, const Request& b) {
-        return a.crtTime != b.crtTime ? a.crtTime > b.crtTime : a.leaveId > b.leaveId;
-    });
+    std::sort(mine.begin(), mine.end(), filedLater);
     QJsonArray rows;
     for (const Request& r : std::as_const(mine)) rows.append(requestJson(r, false));
     return DevReply::success(QJsonObject{{L("stdLeaveApplicationList"), rows}});
@@ -478,10 +481,7 @@ DevReply LeaveWorld::page(const DevRequest& req, Page which)
         const bool wanted = which == Page::All ? mine : which == Page::Waiting ? waitingForMe : decidedByMe;
         if (wanted) found << &r;
     }
-    // Newest first.
-    std::sort(found.begin(), found.end(), [](const Request* a, const Request* b) {
-        return a->crtTime != b->crtTime ? a->crtTime > b->crtTime : a->leaveId > b->leaveId;
-    });
+    std::sort(found.begin(), found.end(), [](const Request* a, const Request* b) { return filedLater(*a, *b); });
     QJsonArray rows;
     for (qint64 i = (pageNo - 1) * pageSize; i < found.size() && i < pageNo * pageSize; ++i) {
         const Request& r = *found.at(i);

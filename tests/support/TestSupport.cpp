@@ -143,7 +143,7 @@ bool settle(int ms)
     return waitFor([handled] { return *handled; }, ms);
 }
 
-bool waitFor(const std::function<bool()>& pred, int ms, bool runDeletes)
+bool waitFor(const std::function<bool()>& pred, int ms)
 {
     QElapsedTimer t;
     t.start();
@@ -152,15 +152,9 @@ bool waitFor(const std::function<bool()>& pred, int ms, bool runDeletes)
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (runDeletes) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qSleep(1);
     }
     return true;
-}
-
-void pumpFor(int ms, bool runDeletes)
-{
-    waitFor([] { return false; }, ms, runDeletes);
 }
 
 bool repliesHandled(int ms)

@@ -27,11 +27,8 @@ inline QJsonObject obj(const char* json)
     Q_ASSERT(e.error == QJsonParseError::NoError);
     return o;
 }
-// Spins the event loop until `pred` holds or `ms` pass; returns whether it held. With
-// `runDeletes`, objects given to deleteLater go as they would in a running event loop.
-bool waitFor(const std::function<bool()>& pred, int ms = 5000, bool runDeletes = false);
-// Handles events for `ms`, as a user who waits a moment.
-void pumpFor(int ms, bool runDeletes = true);
+// Spins the event loop until `pred` holds or `ms` pass; returns whether it held.
+bool waitFor(const std::function<bool()>& pred, int ms = 5000);
 // Posts a marker to the GUI thread's event queue and waits until it is handled: every event
 // queued before it (a second callback, a queued signal) has been handled by then. Proves that
 // nothing more follows without sleeping.
