@@ -65,6 +65,9 @@ private slots:
 
     void init()
     {
+        // What the last test sent (a logout after its "确定") is answered before the count starts:
+        // requests can overtake one another on the client's several connections.
+        QVERIFY(TestSupport::repliesHandled());
         server.clearRequests();
         NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
         NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(false);
@@ -131,6 +134,7 @@ private slots:
         QCOMPARE(shownCount(text), 1);
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(loginShown());
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
     }
 
     void otherStatusesChangeNothing()
@@ -156,7 +160,8 @@ private slots:
         QVERIFY(loginShown());
         QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
         QVERIFY(!DiskCache::globalCache().containsObjectForKey(QStringLiteral("sys_menu")));
-        QVERIFY(laterRequestAnswered());   // a logout sent before it would have arrived
+        QVERIFY(laterRequestAnswered());
+        QVERIFY(TestSupport::repliesHandled());   // a logout sent would have been answered by now
         QCOMPARE(server.requestCount(CommonPaths::kLogout), 0);
     }
 };

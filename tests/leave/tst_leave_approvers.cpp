@@ -629,7 +629,9 @@ private slots:
         ScreenDriver ui;
         auto* detail = openDetail(ui, 77, 511, std::nullopt);
         QVERIFY(TestSupport::waitFor([&] { return detail->hasPictures(); }));
-        QVERIFY(TestSupport::settle());
+        // The student's record comes in its own reply and reloads the table: the cell is taken
+        // after both.
+        QVERIFY(TestSupport::repliesHandled());
         auto* cell = qobject_cast<LeaderCheckAskDetailAndCollectionViewTableViewCell*>(
             detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)));
         QVERIFY(cell);

@@ -1,4 +1,5 @@
 #include "Monkey.h"
+#include "support/TestSupport.h"
 
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
@@ -442,10 +443,7 @@ void Monkey::longPressAt(QWidget* root, QPoint p, QWidget* target)
     QPointer<QWidget> under = target;
     QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, p);
     // Held still: the screen layer raises a long press as a context menu request.
-    QElapsedTimer t;
-    t.start();
-    const int hold = 20 + pick(130);
-    while (t.elapsed() < hold) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    TestSupport::pumpFor(20 + pick(130), false);
     if (under && root) {
         QWidget* receiver = root->childAt(p);
         if (!receiver) receiver = root;
@@ -588,7 +586,8 @@ void Monkey::settle(bool hurry)
             if (++quietRounds >= 3 && t.elapsed() >= 6) break;
         } else {
             quietRounds = 0;
-            QThread::msleep(1);
+            // Asleep until the replies end (or a moment passes), not spinning.
+            TestSupport::waitFor([] { return networkRepliesInFlight() == 0; }, TestSupport::kRecheckMs, true);
         }
     }
 }
@@ -796,13 +795,7 @@ bool Monkey::act(QWidget* root, const QList<Candidate>& found)
     case Idle: {
         const int ms = 50 + pick(350);
         record(QStringLiteral("idle %1 ms").arg(ms));
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QThread::msleep(2);
-        }
+        TestSupport::pumpFor(ms);
         break;
     }
     case Late: {

@@ -1,4 +1,5 @@
 #include "ScreenDriver.h"
+#include "TestSupport.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -108,12 +109,12 @@ bool ScreenDriver::hasText(const QString& text) const { return findText(text) !=
 
 bool ScreenDriver::waitForText(const QString& text, int ms) const
 {
-    return QTest::qWaitFor([&] { return hasText(text); }, ms);
+    return TestSupport::waitFor([&] { return hasText(text); }, ms, true);
 }
 
 bool ScreenDriver::waitForTextGone(const QString& text, int ms) const
 {
-    return QTest::qWaitFor([&] { return !hasText(text); }, ms);
+    return TestSupport::waitFor([&] { return !hasText(text); }, ms, true);
 }
 
 QAbstractButton* ScreenDriver::findButton(const QString& title) const
@@ -274,7 +275,7 @@ void ScreenDriver::swipeLeft(QWidget* w)
     drag(w->mapTo(root(), QPoint(w->width() - 20, w->height() / 2)), QPoint(-120, 0));
 }
 
-void ScreenDriver::wait(int ms) { QTest::qWait(ms); }
+void ScreenDriver::wait(int ms) { TestSupport::pumpFor(ms); }
 
 QString ScreenDriver::screenshot(const QString& name) const
 {

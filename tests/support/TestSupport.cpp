@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,18 +144,30 @@ bool settle(int ms)
     return waitFor([handled] { return *handled; }, ms);
 }
 
-bool waitFor(const std::function<bool()>& pred, int ms)
+bool waitFor(const std::function<bool()>& pred, int ms, bool runDeletes)
 {
     QElapsedTimer t;
     t.start();
+    if (pred()) return true;
+    // The loop sleeps until an event comes; this timer wakes it now and then to look again at
+    // what no event announces (a row another thread writes, a file another process writes).
+    QTimer recheck;
+    recheck.setTimerType(Qt::PreciseTimer);
+    recheck.start(kRecheckMs);
     while (!pred()) {
-        if (t.elapsed() > ms) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qSleep(1);
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Then all that the first events set going, as a running event loop would, before
+        // looking again.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kDrainMs);
+        if (runDeletes) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+void pumpFor(int ms, bool runDeletes)
+{
+    waitFor([] { return false; }, ms, runDeletes);
 }
 
 bool repliesHandled(int ms)

@@ -27,8 +27,15 @@ inline QJsonObject obj(const char* json)
     Q_ASSERT(e.error == QJsonParseError::NoError);
     return o;
 }
-// Spins the event loop until `pred` holds or `ms` pass; returns whether it held.
-bool waitFor(const std::function<bool()>& pred, int ms = 5000);
+// Handles events until `pred` holds or `ms` pass; returns whether it held. Between events the
+// thread sleeps rather than spins (a waiting test leaves the cores to the tests beside it), and
+// `pred` is looked at after each batch of events and at least every `kRecheckMs`. With
+// `runDeletes`, objects given to deleteLater go as they would in a running event loop.
+inline constexpr int kRecheckMs = 5;
+inline constexpr int kDrainMs = 20;
+bool waitFor(const std::function<bool()>& pred, int ms = 5000, bool runDeletes = false);
+// Handles events for `ms`, as a user who waits a moment: the same sleeping wait.
+void pumpFor(int ms, bool runDeletes = true);
 // Posts a marker to the GUI thread's event queue and waits until it is handled: every event
 // queued before it (a second callback, a queued signal) has been handled by then. Proves that
 // nothing more follows without sleeping.
