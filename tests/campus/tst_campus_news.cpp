@@ -33,7 +33,6 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTcpServer>
 
 namespace {
 qint64 newsParam(const DevRequest& r, const char* key) { return r.params.value(QLatin1String(key)).toInteger(); }
@@ -534,10 +533,9 @@ private slots:
 
     void articleTitlesFollowItsLoadsAndLinks()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 closed = probe.serverPort();
-        probe.close();
+        const TestSupport::ClosedPort probe;
+        const quint16 closed = probe.port();
+        QVERIFY(closed != 0);
         const QString html = QStringLiteral(
             "<html><body><p id='scripted'>静态</p>"
             "<a id='app' href='veradadi://getToken'>app</a>"

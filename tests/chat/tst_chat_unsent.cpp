@@ -7,19 +7,10 @@
 #include "platform/im/ui/IMMessageBaseCell.h"
 
 #include <QLineEdit>
-#include <QTcpServer>
 
 using namespace ChatTestWorld;
 
 namespace {
-
-// A port on which nothing listens now (the relay comes up on it later).
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // The failed marks shown in the chat's visible cells.
 QList<QWidget*> failedMarks(QWidget* root)
@@ -41,19 +32,19 @@ class TstChatUnsent : public QObject {
     ChatRelay relay;
     std::unique_ptr<IMClient> me;
     Peer peer;
-    quint16 relayPort = 0;
+    // Nothing listens here until the relay comes up on it.
+    TestSupport::ClosedPort relayPort;
 
 private slots:
     void initTestCase()
     {
         UIAnimation::setEnabled(false);
         registerCustomMessageTypes();
-        relayPort = closedPort();
-        QVERIFY(relayPort != 0);
+        QVERIFY(relayPort.port() != 0);
         // The app's road: the relay's address is a setting, the store opens at log-in, and the
         // connection is asked for while the relay cannot be reached.
         me = std::make_unique<IMClient>();
-        me->setServerUrl(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(relayPort)));
+        me->setServerUrl(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(relayPort.port())));
         me->setTimeout(1500);
         QVERIFY(me->openMessageStore(kMe));
         for (const IMConversation& c : me->getConversationList({})) {
@@ -105,7 +96,8 @@ private slots:
         QCOMPARE(kept.first().sentStatus, int(IMSentStatusFailed));
 
         // Up: the kit connects by itself; a tap on the mark sends the text, once.
-        QCOMPARE(relay.listen(relayPort), relayPort);
+        relayPort.release();
+        QCOMPARE(relay.listen(relayPort.port()), relayPort.port());
         peer.client = connectedClient(relay, kPeer, &peer);
         QVERIFY(TestSupport::waitFor([&] { return me->getConnectionStatus() == IMConnectionStatusConnected; }, 10000));
         QList<QWidget*> marks = failedMarks(&tab.window);

@@ -117,7 +117,8 @@ class TstRegScreens : public QObject {
         window->setRootViewController(nav);
         window->show();
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        // Some window managers never make it active; the screen is driven either way.
+        (void)QTest::qWaitForWindowActive(window.get());
         return ScreenDriver(window.get());
     }
 

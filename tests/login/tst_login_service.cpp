@@ -18,7 +18,6 @@
 #include "platform/im/IMKit.h"
 #include "session/service/WholeUserInfoService.h"
 
-#include <QTcpServer>
 
 namespace {
 
@@ -230,10 +229,9 @@ private slots:
     void theMessageStoreOpensAtLogInWithTheRelayDown()
     {
         IMClient& kit = IMKit::getInstance().client();
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 closed = probe.serverPort();
-        probe.close();
+        const TestSupport::ClosedPort probe;
+        const quint16 closed = probe.port();
+        QVERIFY(closed != 0);
         kit.setServerUrl(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(closed)));
         auto l = login(QStringLiteral("C0001"));
         kit.setServerUrl(relay.url());

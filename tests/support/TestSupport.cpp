@@ -16,6 +16,11 @@
 #include <cstring>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
 void useOwnDataFolders()
@@ -198,4 +203,27 @@ QByteArray pictureBytes(const char* format, const QSize& size)
     return bytes;
 }
 
+ClosedPort::ClosedPort()
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        release();
+        return;
+    }
+    m_port = ntohs(addr.sin_port);
+}
+
+ClosedPort::~ClosedPort() { release(); }
+
+void ClosedPort::release()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
 } // namespace TestSupport

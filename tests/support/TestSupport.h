@@ -50,6 +50,23 @@ QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8,
 // servers end with their error, so no request is in flight when the application goes (the
 // network library leaks what is still in flight at exit, which would hide our own leaks).
 void drainReplies();
+// A loopback port on which nothing listens, held for this object's life: bound but not
+// listening, so a connection to it is refused, and no other program (a server of a test running
+// beside this one, a client's own end) can take it meanwhile. release() frees it for a server of
+// this test that comes up on it later.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    quint16 port() const { return m_port; }
+    void release();
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+};
 } // namespace TestSupport
 
 // Test programs: the suites of one tests/<folder> are built into one program (sa_test in

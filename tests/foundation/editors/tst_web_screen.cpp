@@ -24,7 +24,6 @@
 #include <QHttpServerResponse>
 #include <QJSEngine>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -204,10 +203,9 @@ private slots:
 
     void failedLoadShowsLoadError()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 closed = probe.serverPort();
-        probe.close();
+        const TestSupport::ClosedPort probe;
+        const quint16 closed = probe.port();
+        QVERIFY(closed != 0);
         auto* screen = open(QStringLiteral("http://127.0.0.1:%1/nothing.html").arg(closed));
         QVERIFY(waitForTitle(screen, QStringLiteral("加载异常")));
         QVERIFY(!screen->hud());

@@ -6,7 +6,6 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QSignalSpy>
-#include <QTcpServer>
 
 class TstWebView : public QObject {
     Q_OBJECT
@@ -113,11 +112,10 @@ private slots:
 
     void failedLoadReportsFailure()
     {
-        // A port nobody listens on: take a free one and close it again.
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 closed = probe.serverPort();
-        probe.close();
+        // A port nobody listens on.
+        const TestSupport::ClosedPort probe;
+        const quint16 closed = probe.port();
+        QVERIFY(closed != 0);
         WebView view;
         bool ok = true;
         QVERIFY(loadAndWait(view, QUrl(QStringLiteral("http://127.0.0.1:%1/none.html").arg(closed)), &ok));
