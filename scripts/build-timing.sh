@@ -40,7 +40,11 @@ measure() { # label, command...
   read -r user sys maxkb < <(tail -n 1 "$work/time.$label") || true
   printf '%-8s wall %6.0f s   cpu %6.0f s (user %.0f + sys %.0f)   peak %d MB   exit %d\n' \
     "$label" "$(echo "$t1 - $t0" | bc)" "$(echo "$user + $sys" | bc)" "$user" "$sys" "$((maxkb / 1024))" "$rc"
-  if [ $rc -ne 0 ]; then tail -n 30 "$work/log.$label"; fi
+  if [ $rc -ne 0 ]; then
+    # What failed, then how the step ended (the test log is gone with the temporary folder).
+    grep -A 2 -E '^(FAIL!|QFATAL)' "$work/log.$label" | head -n 40 || true
+    tail -n 30 "$work/log.$label"
+  fi
 }
 
 cd "$work/tree"

@@ -129,7 +129,8 @@ void StdEvaluateDetailScreen::summaryArrived(const EvaluateSumList& reply)
     }
     if (m_evaluateDetailTableView) m_evaluateDetailTableView->reloadData();
     if (!m_evaluateSumListArray.isEmpty()) {
-        if (m_hud) m_hud->hideAnimated(true);
+        // Only the spinner goes: the detail's failure, when it came first, stays to be read.
+        if (m_hud && m_hud->mode() == ProgressHUDMode::Indeterminate) m_hud->hideAnimated(true);
     } else {
         AlertUtil::alert(QStringLiteral("未查询到评教信息"), this);
     }

@@ -30,6 +30,7 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 namespace {
@@ -359,7 +360,7 @@ private slots:
     void detailTwins_data()
     {
         QTest::addColumn<bool>("history");
-        QTest::addColumn<QString>("summary");   // ok, empty, fail, never
+        QTest::addColumn<QString>("summary");   // ok, empty, fail, never, late (ok, after the detail)
         QTest::addColumn<QString>("detail");    // ok, fail
         QTest::addColumn<bool>("detailAsked");
         QTest::addColumn<QString>("shows");     // a text the user sees
@@ -379,6 +380,8 @@ private slots:
                                                                       << true << false;
         QTest::newRow("history: detail fails, the message shows") << true << "ok" << "fail" << true << "评教明细失败"
                                                                   << false << false;
+        QTest::newRow("history: detail fails first, the summary leaves its message") << true << "late" << "fail" << true
+                                                                                     << "评教明细失败" << false << false;
     }
     void detailTwins()
     {
@@ -396,6 +399,7 @@ private slots:
             DevReply reply = DevReply::success(QJsonObject{
                 {"evaluateSumList", summary == "empty" ? QJsonArray() : QJsonArray{QJsonObject{{"evaluateLevel", 4}}}}});
             reply.never = summary == "never";
+            if (summary == "late") reply.delayMs = 150;
             return reply;
         });
         server.setHandler(detailPath, [detail](const DevRequest&) {
@@ -409,12 +413,21 @@ private slots:
         QPointer<StdEvaluateDetailScreen> alive(screen);
         QCOMPARE(screen->title(), QStringLiteral("评价详情"));
         if (!shows.isEmpty()) QVERIFY(ui.waitForText(shows));
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         if (shows == QStringLiteral("未查询到评教信息")) QVERIFY(closeAlert(ui, shows));
         if (header) QVERIFY(TestSupport::waitFor([&] { return alive && alive->evaluateDetailTableView(); }));
         QVERIFY(TestSupport::settle());
         if (summary == "never") QVERIFY(TestSupport::waitFor([&] { return server.requestCount(sumPath) == 1; }));
         if (detailAsked) QVERIFY(TestSupport::waitFor([&] { return server.requestCount(detailPath) == 1; }));
         QCOMPARE(server.requestCount(detailPath), detailAsked ? 1 : 0);
+        if (summary == "late") {
+            // The summary comes 150 ms after the failure: the message stays up until its own
+            // time ends (0.75 s), not only until the summary.
+            const bool gone = ui.waitForTextGone(shows, 400);
+            QCOMPARE(server.requestCount(sumPath), 1);
+            if (sinceShown.elapsed() < 700) QVERIFY(!gone);
+        }
         if (pops) {
             QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
             return;
