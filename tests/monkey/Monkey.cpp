@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutex>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -252,13 +251,6 @@ bool findWebView(QWidget* root)
     return false;
 }
 
-int networkRepliesInFlight()
-{
-    int n = 0;
-    for (QNetworkReply* r : qApp->findChildren<QNetworkReply*>())
-        if (r->isRunning()) ++n;
-    return n;
-}
 } // namespace
 
 struct Monkey::Candidate {
@@ -582,12 +574,12 @@ void Monkey::settle(bool hurry)
     while (t.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (networkRepliesInFlight() == 0) {
+        if (!TestSupport::replyRunning()) {
             if (++quietRounds >= 3 && t.elapsed() >= 6) break;
         } else {
             quietRounds = 0;
             // Asleep until the replies end (or a moment passes), not spinning.
-            TestSupport::waitFor([] { return networkRepliesInFlight() == 0; }, TestSupport::kRecheckMs, true);
+            TestSupport::waitFor([] { return !TestSupport::replyRunning(); }, TestSupport::kRecheckMs, true);
         }
     }
 }

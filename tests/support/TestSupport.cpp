@@ -175,13 +175,15 @@ void pumpFor(int ms, bool runDeletes)
     waitFor([] { return false; }, ms, runDeletes);
 }
 
+bool replyRunning()
+{
+    const auto replies = qApp->findChildren<QNetworkReply*>();
+    return std::any_of(replies.begin(), replies.end(), [](QNetworkReply* r) { return r->isRunning(); });
+}
+
 bool repliesHandled(int ms)
 {
-    const bool ended = waitFor([] {
-        const auto replies = qApp->findChildren<QNetworkReply*>();
-        return std::none_of(replies.begin(), replies.end(), [](QNetworkReply* r) { return r->isRunning(); });
-    }, ms);
-    return ended && settle(ms);
+    return waitFor([] { return !replyRunning(); }, ms) && settle(ms);
 }
 
 void drainReplies()

@@ -44,6 +44,8 @@ bool settle(int ms = 5000);
 // run: a screen that loads has shown what it loaded (a server's count of requests says only that
 // the request arrived, not that its answer did).
 bool repliesHandled(int ms = 5000);
+// Whether a request of the app's request core is still waiting for its answer.
+bool replyRunning();
 // The bytes of a small one-colour picture in `format` ("PNG", "JPG"), as a camera or album gives.
 QByteArray pictureBytes(const char* format = "PNG", const QSize& size = QSize(8, 8));
 // After a suite's object (and the servers it held) is gone: replies still waiting on those
