@@ -30,6 +30,7 @@ git -C "$work/tree" checkout -q "$rev"
 pin=()
 if [ -n "$cpus" ]; then pin=(taskset -c "$cpus"); fi
 export CCACHE_DISABLE=1 QT_QPA_PLATFORM=offscreen
+export TZ="${TZ:-:/etc/localtime}"   # as scripts/test.sh runs the tests
 
 measure() { # label, command...
   local label=$1; shift

@@ -48,6 +48,9 @@
 
 namespace {
 constexpr int kTailLength = 50;
+// How long the app must stay without a reply out after an action before the next one: one
+// recheck of the wait (TestSupport::kRecheckMs), some 5 ms.
+constexpr int kQuietMs = TestSupport::kRecheckMs - 1;
 
 // What the crash and death handlers print: rewritten after every action, read without locks.
 char g_crashText[32768];
@@ -570,17 +573,17 @@ void Monkey::settle(bool hurry)
     // The replies of the action arrive and what they start runs, as when a user waits a moment.
     QElapsedTimer t;
     t.start();
-    int quietRounds = 0;
     while (t.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!TestSupport::replyRunning()) {
-            if (++quietRounds >= 3 && t.elapsed() >= 6) break;
-        } else {
-            quietRounds = 0;
+        if (TestSupport::replyRunning()) {
             // Asleep until the replies end (or a moment passes), not spinning.
             TestSupport::waitFor([] { return !TestSupport::replyRunning(); }, TestSupport::kRecheckMs, true);
+            continue;
         }
+        // No reply out: a moment more for what the action set going a little later (a zero
+        // timer's chain, a short single shot, a request about to start), asleep as well.
+        if (!TestSupport::waitFor([] { return TestSupport::replyRunning(); }, kQuietMs, true)) break;
     }
 }
 
