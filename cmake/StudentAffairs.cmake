@@ -66,6 +66,7 @@ function(sa_light_autogen target)
 endfunction()
 
 option(SA_UNITY_BUILD "Compile the sources of each library in batches" ON)
+set(SA_UNITY_BATCH 16 CACHE STRING "Most sources per unity batch of a library")
 
 # sa_library(name SOURCES ... LIBS ...): a static library of the project.
 function(sa_library name)
@@ -106,8 +107,19 @@ function(sa_library name)
   target_precompile_headers(${name} REUSE_FROM sa_pch)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  # Sources of a library compile in batches: the headers they share are parsed once a batch.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # Sources of a library compile in batches: the headers they share are parsed, and the
+  # templates they share instantiated, once a batch, and each batch pays about a second for
+  # loading the precompiled header. So at most SA_UNITY_BATCH sources a batch, in batches of
+  # even size (17 sources: 9 + 8, not 16 + 1).
+  set(cpps ${ARG_SOURCES} ${moc_units})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  list(LENGTH cpps n)
+  set(batch ${SA_UNITY_BATCH})
+  if(n GREATER 0)
+    math(EXPR batches "(${n} + ${SA_UNITY_BATCH} - 1) / ${SA_UNITY_BATCH}")
+    math(EXPR batch "(${n} + ${batches} - 1) / ${batches}")
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${batch})
   sa_light_autogen(${name})
   if(NOT ARG_SOURCES MATCHES "\\.cpp" AND NOT moc_units)
     # Without a source of its own a target gets no precompiled header at all.

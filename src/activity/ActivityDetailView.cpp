@@ -14,7 +14,7 @@
 
 namespace {
 namespace DetailMetrics {
-constexpr int kSide = 10;
+constexpr int kDetailSide = 10;
 constexpr int kPosterTop = 9;
 constexpr double kPosterWidth = 0.3;
 constexpr double kPosterHeight = 8.0 / 15.0;
@@ -24,9 +24,9 @@ constexpr int kBadgeHeight = 16;
 constexpr int kBadgePadding = 8;
 constexpr int kAfterBadge = 5;
 constexpr int kLinkHeight = 22;
-constexpr int kIcon = 18;
-constexpr int kIconGap = 5;
-constexpr int kRowGap = 5;
+constexpr int kDetailIcon = 18;
+constexpr int kDetailIconGap = 5;
+constexpr int kDetailRowGap = 5;
 constexpr int kPlaceCaptionWidth = 40;
 constexpr int kHeadingGap = 20;
 constexpr int kRuleGap = 5;
@@ -187,12 +187,12 @@ int ActivityDetailView::place(const QRect& rect)
     m_placedRect = rect;
     m_scrollView->setGeometry(rect);
     const int width = rect.width();
-    const int rightEdge = width - kSide;
+    const int rightEdge = width - kDetailSide;
 
     const int posterWidth = int(width * kPosterWidth);
     const int posterHeight = int(width * kPosterHeight);
-    m_pictureView->setGeometry(kSide, kPosterTop, posterWidth, posterHeight);
-    const int afterPoster = kSide + posterWidth + kAfterPoster;
+    m_pictureView->setGeometry(kDetailSide, kPosterTop, posterWidth, posterHeight);
+    const int afterPoster = kDetailSide + posterWidth + kAfterPoster;
 
     const int badgeWidth = m_statuBtn->currentTitle().isEmpty()
                                ? 0
@@ -211,8 +211,8 @@ int ActivityDetailView::place(const QRect& rect)
 
     // Time: the icon, the caption, then the period in what is left of the line.
     int y = linkTop + kLinkHeight;
-    m_timeIcon->setGeometry(afterPoster, y, kIcon, kIcon);
-    const int timeCaptionX = afterPoster + kIcon + kIconGap;
+    m_timeIcon->setGeometry(afterPoster, y, kDetailIcon, kDetailIcon);
+    const int timeCaptionX = afterPoster + kDetailIcon + kDetailIconGap;
     const int lineHeight = QFontMetrics(m_timeCaption->font()).height();
     m_timeCaption->setGeometry(timeCaptionX, y, detailWidthOf(m_timeCaption), lineHeight);
     const int timeX = timeCaptionX + detailWidthOf(m_timeCaption);
@@ -222,12 +222,12 @@ int ActivityDetailView::place(const QRect& rect)
     y += qMax(timeHeight, lineHeight);
 
     // Host, level and type: one line each beside its icon.
-    const int labelX = afterPoster + kIcon + kIconGap;
+    const int labelX = afterPoster + kDetailIcon + kDetailIconGap;
     const int labelWidth = qMax(1, rightEdge - labelX);
     const auto row = [&](UIImageView* icon, UILabel* label) {
-        y += kRowGap;
-        icon->setGeometry(afterPoster, y, kIcon, kIcon);
-        label->setGeometry(labelX, y + (kIcon - lineHeight) / 2, labelWidth, lineHeight);
+        y += kDetailRowGap;
+        icon->setGeometry(afterPoster, y, kDetailIcon, kDetailIcon);
+        label->setGeometry(labelX, y + (kDetailIcon - lineHeight) / 2, labelWidth, lineHeight);
         y = label->geometry().bottom() + 1;
     };
     row(m_hostIcon, m_zhubanfangLabel);
@@ -235,26 +235,26 @@ int ActivityDetailView::place(const QRect& rect)
     row(m_typeIcon, m_classLabel);
 
     // Place: the icon, "地点：" 40 wide, and the place in as many lines as it needs.
-    y += kRowGap;
-    m_placeIcon->setGeometry(afterPoster, y, kIcon, kIcon);
-    const int placeCaptionTop = y + (kIcon - lineHeight) / 2;
+    y += kDetailRowGap;
+    m_placeIcon->setGeometry(afterPoster, y, kDetailIcon, kDetailIcon);
+    const int placeCaptionTop = y + (kDetailIcon - lineHeight) / 2;
     m_placeCaption->setGeometry(labelX, placeCaptionTop, kPlaceCaptionWidth, lineHeight);
     const int placeX = labelX + kPlaceCaptionWidth;
     const int placeWidth = qMax(1, rightEdge - placeX);
     const int placeHeight = detailHeightOf(m_addressDetailLabel, placeWidth);
     m_addressDetailLabel->setGeometry(placeX, placeCaptionTop, placeWidth, placeHeight);
-    y = qMax(placeCaptionTop + placeHeight, y + kIcon);
+    y = qMax(placeCaptionTop + placeHeight, y + kDetailIcon);
 
     // The heading below both the rows and the poster, the description between two rules.
     y = qMax(y, kPosterTop + posterHeight) + kHeadingGap;
-    m_heading->setGeometry(kSide, y, qMax(1, width - 2 * kSide), lineHeight);
+    m_heading->setGeometry(kDetailSide, y, qMax(1, width - 2 * kDetailSide), lineHeight);
     y += lineHeight + kRuleGap;
     const int ruleWidth = int(width * kRuleWidth);
     m_rule->setGeometry((width - ruleWidth) / 2, y, ruleWidth, Palette::kSeparatorHeight);
     y += Palette::kSeparatorHeight + kRuleGap;
-    const int bodyWidth = qMax(1, width - 2 * kSide);
+    const int bodyWidth = qMax(1, width - 2 * kDetailSide);
     const int detailHeight = detailHeightOf(m_detailLabel, bodyWidth);
-    m_detailLabel->setGeometry(kSide, y, bodyWidth, detailHeight);
+    m_detailLabel->setGeometry(kDetailSide, y, bodyWidth, detailHeight);
     y += detailHeight + kRuleGap;
     m_ruleTwo->setGeometry((width - ruleWidth) / 2, y, ruleWidth, Palette::kSeparatorHeight);
     y += Palette::kSeparatorHeight + kRuleGap;

@@ -9,7 +9,7 @@
 #include <QJsonArray>
 
 namespace {
-RouteNavigationDouble* g_double = nullptr;
+RouteNavigationDouble* g_routeDouble = nullptr;
 
 // The screen presented for a guidance view. The layer deletes a dismissed screen, while a
 // guidance view serves every run of the screen that made it: the host is made per
@@ -99,8 +99,8 @@ bool RouteNavigationManager::calculate(TravelMode mode, const QList<MapCoordinat
         return false;
     }
     m_end = endPoints.first();
-    if (g_double) {
-        g_double->m_requests.append({this, mode, endPoints, wayPoints, strategy, m_generation});
+    if (g_routeDouble) {
+        g_routeDouble->m_requests.append({this, mode, endPoints, wayPoints, strategy, m_generation});
         return true;
     }
     PositionSource& source = PositionSource::shared();
@@ -183,7 +183,7 @@ void RouteNavigationManager::deliverFailure(const MapError& error)
 
 void RouteNavigationManager::presentGuidanceView(RouteGuidanceViewController* view, bool animated, UIViewController* from)
 {
-    if (g_double) g_double->m_calls << QStringLiteral("present");
+    if (g_routeDouble) g_routeDouble->m_calls << QStringLiteral("present");
     if (!view) return;
     if (!from) {
         UIWindow* window = UIWindow::keyWindow();
@@ -212,7 +212,7 @@ void RouteNavigationManager::presentGuidanceView(RouteGuidanceViewController* vi
 
 void RouteNavigationManager::dismissGuidanceView(bool animated)
 {
-    if (g_double) g_double->m_calls << QStringLiteral("dismiss");
+    if (g_routeDouble) g_routeDouble->m_calls << QStringLiteral("dismiss");
     if (m_host && m_host->presentingViewController()) {
         m_host->presentingViewController()->dismissViewControllerAnimated(animated);
     }
@@ -247,7 +247,7 @@ QString RouteNavigationManager::turnText(int turn)
 
 bool RouteNavigationManager::startGPSNavi()
 {
-    if (g_double) g_double->m_calls << QStringLiteral("start");
+    if (g_routeDouble) g_routeDouble->m_calls << QStringLiteral("start");
     if (m_route.isEmpty()) return false;
     m_navigating = true;
     m_arrived = false;
@@ -266,7 +266,7 @@ bool RouteNavigationManager::startGPSNavi()
 
 void RouteNavigationManager::stopNavi()
 {
-    if (g_double) g_double->m_calls << QStringLiteral("stop");
+    if (g_routeDouble) g_routeDouble->m_calls << QStringLiteral("stop");
     m_navigating = false;
     disconnect(m_naviConnection);
     emit guidanceChanged();
@@ -274,7 +274,7 @@ void RouteNavigationManager::stopNavi()
 
 void RouteNavigationManager::readNaviInfoManual()
 {
-    if (g_double) g_double->m_calls << QStringLiteral("repeat");
+    if (g_routeDouble) g_routeDouble->m_calls << QStringLiteral("repeat");
     if (!m_navigating) return;
     const QString text = upcomingText();
     if (!text.isEmpty()) speak(text, GuidanceRepeat);
@@ -353,12 +353,12 @@ void RouteNavigationManager::onPosition(const MapLocation& l)
 
 // ---------------------------------------------------------------------------------------------
 
-RouteNavigationDouble::RouteNavigationDouble() { g_double = this; }
+RouteNavigationDouble::RouteNavigationDouble() { g_routeDouble = this; }
 RouteNavigationDouble::~RouteNavigationDouble()
 {
-    if (g_double == this) g_double = nullptr;
+    if (g_routeDouble == this) g_routeDouble = nullptr;
 }
-RouteNavigationDouble* RouteNavigationDouble::installed() { return g_double; }
+RouteNavigationDouble* RouteNavigationDouble::installed() { return g_routeDouble; }
 
 void RouteNavigationDouble::succeed(int index, const MapRoute& route)
 {
