@@ -856,7 +856,7 @@ private slots:
         QVERIFY(settled());
         auto* list = top<StudentAskLeaveThenTimeCheckTableViewController>();
         QVERIFY(list);
-        QVERIFY(ui.waitForText(QStringLiteral("待处理")));
+        QVERIFY2(ui.waitForText(QStringLiteral("待处理")), qPrintable(ui.visibleTexts().join(QLatin1Char('|'))));
     }
 };
 

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "support/TestSupport.h"
+
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -31,8 +33,8 @@ public:
     // Finding.
     QStringList visibleTexts() const;
     bool hasText(const QString& text) const;
-    bool waitForText(const QString& text, int ms = 3000) const;
-    bool waitForTextGone(const QString& text, int ms = 3000) const;
+    bool waitForText(const QString& text, int ms = TestSupport::kPatienceMs) const;
+    bool waitForTextGone(const QString& text, int ms = TestSupport::kPatienceMs) const;
     QWidget* findText(const QString& text) const;         // label, button title or field text
     QAbstractButton* findButton(const QString& title) const;
     QLabel* findLabel(const QString& text) const;

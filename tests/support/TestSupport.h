@@ -33,17 +33,23 @@ inline QJsonObject obj(const char* json)
 // `runDeletes`, objects given to deleteLater go as they would in a running event loop.
 inline constexpr int kRecheckMs = 5;
 inline constexpr int kDrainMs = 20;
-bool waitFor(const std::function<bool()>& pred, int ms = 5000, bool runDeletes = false);
+// How long a wait for what must come gives it by default. A wait ends as soon as its condition
+// holds, so only a failure waits this long; it is long because on a small machine eight test
+// programs share two cores, and a screen that loads in a tenth of a second alone then took more
+// than the 3-5 s the waits once allowed. A check that something does NOT come names its own
+// short time.
+inline constexpr int kPatienceMs = 15000;
+bool waitFor(const std::function<bool()>& pred, int ms = kPatienceMs, bool runDeletes = false);
 // Handles events for `ms`, as a user who waits a moment: the same sleeping wait.
 void pumpFor(int ms, bool runDeletes = true);
 // Posts a marker to the GUI thread's event queue and waits until it is handled: every event
 // queued before it (a second callback, a queued signal) has been handled by then. Proves that
 // nothing more follows without sleeping.
-bool settle(int ms = 5000);
+bool settle(int ms = kPatienceMs);
 // Every request of the app's request core has been answered and what the answers queued has
 // run: a screen that loads has shown what it loaded (a server's count of requests says only that
 // the request arrived, not that its answer did).
-bool repliesHandled(int ms = 5000);
+bool repliesHandled(int ms = kPatienceMs);
 // Whether a request of the app's request core is still waiting for its answer.
 bool replyRunning();
 // The bytes of a small one-colour picture in `format` ("PNG", "JPG"), as a camera or album gives.
