@@ -34,10 +34,8 @@ inline QJsonObject obj(const char* json)
 inline constexpr int kRecheckMs = 5;
 inline constexpr int kDrainMs = 20;
 // How long a wait for what must come gives it by default. A wait ends as soon as its condition
-// holds, so only a failure waits this long; it is long because on a small machine eight test
-// programs share two cores, and a screen that loads in a tenth of a second alone then took more
-// than the 3-5 s the waits once allowed. A check that something does NOT come names its own
-// short time.
+// holds, so only a failure waits this long; it is generous because on a small machine eight
+// test programs share two cores. A check that something does NOT come names its own short time.
 inline constexpr int kPatienceMs = 15000;
 bool waitFor(const std::function<bool()>& pred, int ms = kPatienceMs, bool runDeletes = false);
 // Handles events for `ms`, as a user who waits a moment: the same sleeping wait.
