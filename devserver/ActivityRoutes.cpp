@@ -144,9 +144,13 @@ void ActivityWorld::seed()
             enrollEnd = a.begin.addDays(-2);
         } else if (i < 18) {
             // Begun late last night and under way all day (one of them for two days more), so
-            // that the demo finds them under way at any hour of any day it runs.
+            // that the demo finds them under way at any hour of any day it runs. The demo sign-in
+            // ends a day later than the others: ending tonight, its end window would open at
+            // 23:30 and a sign-out would be taken in the last half hour of every day.
             a.begin = QDateTime(today, QTime(0, 0)).addSecs(-3600 * (i - 13));
-            a.end = i == 17 ? a.begin.addDays(3) : QDateTime(today, QTime(23, 59, 59));
+            if (i == 17) a.end = a.begin.addDays(3);
+            else if (i == 14) a.end = QDateTime(today.addDays(1), QTime(23, 59, 59));
+            else a.end = QDateTime(today, QTime(23, 59, 59));
             enrollBegin = a.begin.addDays(-7);
             enrollEnd = a.begin.addDays(-1);
         } else if (i < 28) {

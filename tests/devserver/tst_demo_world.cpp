@@ -610,6 +610,32 @@ private slots:
         if (start >= QTime(12, 0)) QVERIFY(evaluations > 0);
     }
 
+    // The demo sign-in takes a start sign and refuses an end sign at any hour the server starts,
+    // the last half hour of the day too.
+    void demoSignInWindowsAtAnyHour_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::newRow("just after midnight") << QTime(0, 10);
+        QTest::newRow("noon") << QTime(12, 0);
+        QTest::newRow("23:45") << QTime(23, 45);
+    }
+    void demoSignInWindowsAtAnyHour()
+    {
+        QFETCH(QTime, start);
+        const QDateTime now(QDate(2026, 12, 14), start);
+        server.clock().setNow(now);
+        const auto activities = ActivityWorld::install(server);
+        bool found = false;
+        for (const ActivityWorld::Activity& a : activities->activities()) {
+            if (a.activityId != ActivityWorld::kSignActivity) continue;
+            found = true;
+            QCOMPARE(ActivityWorld::stateOf(a, now).first, 2);
+            QVERIFY(ActivityWorld::signWindowOpen(a, 1, now));
+            QVERIFY(!ActivityWorld::signWindowOpen(a, 2, now));
+        }
+        QVERIFY(found);
+    }
+
     // The dormitory world's refusals, each through its route, and what each leaves unchanged.
     void dormRefusals_data()
     {
