@@ -42,7 +42,9 @@ constexpr int kSheetPickerHeight = WheelPickerView::kDefaultHeight;
 
 QString twoDigits(int n) { return n < 10 ? QStringLiteral("0%1").arg(n) : QString::number(n); }
 
-// The pictures of one pick as they load: kept in the order they arrive, joined when all came.
+// The pictures of one pick as they load, each in its place in the pick, joined when all came:
+// they load side by side on the pool and may arrive in any order, while the strip and the
+// upload keep the order the student picked them in.
 struct PickJoin {
     int remaining = 0;
     bool anyNull = false;
@@ -554,15 +556,16 @@ void StuPressentAsKPageViewController::didFinishPicking(const QList<PhotoAsset>&
                                           : QSize(UIMetrics::kScreenWidth, UIMetrics::kScreenHeight);
     auto join = std::make_shared<PickJoin>();
     join->remaining = int(assets.size());
+    join->images.resize(assets.size());
     QPointer<StuPressentAsKPageViewController> self(this);
     Dispatch::mainAsync([self, assets, target, join, generation] {
-        for (const PhotoAsset& asset : assets) {
-            asset.requestImage(target, PhotoContentMode::AspectFit, [self, join, generation](const QImage& image) {
+        for (qsizetype i = 0; i < assets.size(); ++i) {
+            assets.at(i).requestImage(target, PhotoContentMode::AspectFit, [self, join, generation, i](const QImage& image) {
                 if (!self || generation != self->m_pickGeneration) return;
                 if (image.isNull()) {
                     join->anyNull = true;
                 } else {
-                    join->images.append(image);
+                    join->images[i] = image;
                 }
                 if (--join->remaining > 0) return;
                 if (join->anyNull) {

@@ -530,6 +530,38 @@ private slots:
         }));
     }
 
+    // Pictures load side by side: a large first one arrives after a small second one, and both
+    // the strip and the upload still keep the order of the pick.
+    void picturesKeepTheOrderOfThePick()
+    {
+        const QString large = dir.filePath(QStringLiteral("large-red.jpg"));
+        QImage red(4000, 3000, QImage::Format_RGB32);
+        red.fill(QColor(220, 60, 60));
+        QVERIFY(red.save(large, "JPG"));
+        const QString small = dir.filePath(QStringLiteral("small-blue.jpg"));
+        QImage blue(40, 30, QImage::Format_RGB32);
+        blue.fill(QColor(60, 90, 220));
+        QVERIFY(blue.save(small, "JPG"));
+        const auto isRed = [](const QImage& i) { return !i.isNull() && i.pixelColor(i.width() / 2, i.height() / 2).red() > 180; };
+        const auto isBlue = [](const QImage& i) { return !i.isNull() && i.pixelColor(i.width() / 2, i.height() / 2).blue() > 180; };
+
+        ScreenDriver ui;
+        auto* form = openForm(ui);
+        QVERIFY(form);
+        server.clearRequests();
+        pick = {large, small};
+        ui.tapText(QStringLiteral("上传凭证照片"));
+        QVERIFY(TestSupport::waitFor([&] { return form->imgsFiles().has_value() && !form->isUploading(); }));
+        QCOMPARE(form->arrayFromPhoto().size(), 2);
+        QVERIFY(isRed(form->arrayFromPhoto().at(0)));
+        QVERIFY(isBlue(form->arrayFromPhoto().at(1)));
+        const auto upload = server.lastRequest(LeavePaths::kUpload);
+        QVERIFY(upload);
+        QCOMPARE(upload->files.size(), 2);
+        QVERIFY(isRed(QImage::fromData(upload->files.at(0).bytes)));
+        QVERIFY(isBlue(QImage::fromData(upload->files.at(1).bytes)));
+    }
+
     void aNullPictureOrAFailedUploadLeavesNothingBehind()
     {
         ScreenDriver ui;
