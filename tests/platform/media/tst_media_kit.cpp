@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
+
+#include <memory>
 #include <QSignalSpy>
 #include <QBuffer>
 
@@ -58,33 +60,38 @@ QImage filled(const QColor& c, const QSize& size = QSize(40, 30))
 }
 
 // Keeps every thread of the global pool busy until released: work handed to the pool waits,
-// while work done on the GUI thread would be done at once.
+// while work done on the GUI thread would be done at once. The semaphores live as long as the
+// last holding thread: a thread woken by release() is still inside acquire() when the hold
+// itself may already be gone.
 class PoolHold {
 public:
-    PoolHold() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    PoolHold() : m_threads(QThreadPool::globalInstance()->maxThreadCount()), m_state(std::make_shared<State>())
     {
         for (int i = 0; i < m_threads; ++i) {
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_release.acquire();
+            QThreadPool::globalInstance()->start([state = m_state] {
+                state->started.release();
+                state->release.acquire();
             });
         }
-        m_started.acquire(m_threads);
+        m_state->started.acquire(m_threads);
     }
     ~PoolHold() { release(); }
     void release()
     {
         if (!m_released) {
             m_released = true;
-            m_release.release(m_threads);
+            m_state->release.release(m_threads);
         }
     }
 
 private:
+    struct State {
+        QSemaphore started;
+        QSemaphore release;
+    };
     int m_threads;
     bool m_released = false;
-    QSemaphore m_started;
-    QSemaphore m_release;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace
