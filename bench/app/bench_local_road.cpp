@@ -70,9 +70,8 @@ void useOffscreenScreens()
 
 void nameTheApp()
 {
-    QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
     QCoreApplication::setOrganizationName(QStringLiteral("StudentAffairsBench"));
-    QStandardPaths::setTestModeEnabled(true);
+    BenchSupport::useOwnDataFolders(QString::fromLatin1(kAppName));
 }
 
 // The development server on a thread of its own (the server is another machine), with the

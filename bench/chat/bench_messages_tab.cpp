@@ -325,8 +325,7 @@ int main(int argc, char** argv)
     BenchSupport::keepFreedMemory();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("bench-messages-tab"));
-    QStandardPaths::setTestModeEnabled(true);
+    BenchSupport::useOwnDataFolders(QStringLiteral("bench-messages-tab"));
     UIAnimation::setEnabled(false);
     Names names;
     IMKit::getInstance().setUserInfoDataSource(&names);

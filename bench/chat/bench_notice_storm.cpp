@@ -294,8 +294,7 @@ int main(int argc, char** argv)
     BenchSupport::keepFreedMemory();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("bench-notice-storm"));
-    QStandardPaths::setTestModeEnabled(true);
+    BenchSupport::useOwnDataFolders(QStringLiteral("bench-notice-storm"));
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     UIAnimation::setEnabled(false);
     AppReceiver receiver;

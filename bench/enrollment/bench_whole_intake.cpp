@@ -336,8 +336,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     TimedApplication app(argc, argv);
     g_app = &app;
-    QCoreApplication::setApplicationName(QStringLiteral("bench-whole-intake"));
-    QStandardPaths::setTestModeEnabled(true);
+    BenchSupport::useOwnDataFolders(QStringLiteral("bench-whole-intake"));
 
     QThread serverThread;
     serverThread.start();

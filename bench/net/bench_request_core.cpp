@@ -205,7 +205,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
+    BenchSupport::useOwnDataFolders(QStringLiteral("bench-request-core"));
     DevServer server;
     g_server = &server;
     server.listen();

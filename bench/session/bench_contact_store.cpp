@@ -362,8 +362,7 @@ int main(int argc, char** argv)
     // all threads: the table objects build their lists on the database queue's thread.
     BenchSupport::keepFreedMemory();
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("bench-contact-store"));
-    QStandardPaths::setTestModeEnabled(true);
+    BenchSupport::useOwnDataFolders(QStringLiteral("bench-contact-store"));
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     DBQueue* queue = DBHelper::getDatabaseQueue();
     if (!queue->isOpen()) {

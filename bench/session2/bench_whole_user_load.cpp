@@ -244,8 +244,7 @@ int main(int argc, char** argv)
     BenchSupport::keepFreedMemory();
     TimedApplication app(argc, argv);
     g_app = &app;
-    QCoreApplication::setApplicationName(QStringLiteral("bench-whole-user-load"));
-    QStandardPaths::setTestModeEnabled(true);
+    BenchSupport::useOwnDataFolders(QStringLiteral("bench-whole-user-load"));
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     if (!DBHelper::getDatabaseQueue()->isOpen()) {
         std::fprintf(stderr, "cannot open the database\n");
