@@ -2,9 +2,9 @@
 // Shared pieces of the benchmark programs: a reporter that keeps each benchmark's mean time so
 // a program can print its ratio against the baseline measured in the same run, and the heap
 // settings that keep page faults of fresh memory out of the figures.
+#include "OwnDataFolders.h"   // the tests' own, in tests/support
+
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -46,16 +46,13 @@ inline int sized(int full, int smokeSize) { return smoke() ? smokeSize : full; }
 // The minimum time of a timed benchmark, in seconds.
 inline double minTime(double full) { return smoke() ? 0.001 : full; }
 
-// Names the program's data folders (test mode, under the user's home) after `name` and the
-// program's own path, once the application exists: the release build's benchmark and the
-// default build's smoke run of it can run at the same moment, and with one folder each would
-// read and clear the other's store.
+// Names the program's data folders after `name` and the program's own path, once the
+// application exists: the release build's benchmark and the default build's smoke run of it can
+// run at the same moment, and with one folder each would read and clear the other's store.
 inline void useOwnDataFolders(const QString& name)
 {
-    const QByteArray where = QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
-                                                      QCryptographicHash::Sha1).toHex().left(8);
-    QCoreApplication::setApplicationName(name + u'-' + QString::fromLatin1(where));
-    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(name);
+    OwnDataFolders::use();
 }
 
 // Keeps freed memory in the heap instead of returning it to the system: large lists built per

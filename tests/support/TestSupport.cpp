@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "OwnDataFolders.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/start/ProcessStart.h"
 
@@ -6,7 +7,6 @@
 #include "platform/store/UserDefaults.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
@@ -23,20 +23,7 @@
 
 namespace TestSupport {
 
-void useOwnDataFolders()
-{
-    // The same suite of another checkout or build tree can run at the same moment on this
-    // machine (a second worktree, CI beside a developer): the program's own path keeps their
-    // folders apart. Called after the application name is set, and again by every
-    // isolateAppData(): the mark goes on once, or each call would move the folders (leaving the
-    // last ones uncleared) and the name would grow until the system refuses it.
-    const QByteArray where = QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
-                                                      QCryptographicHash::Sha1).toHex().left(8);
-    const QString mark = u'-' + QString::fromLatin1(where);
-    if (!QCoreApplication::applicationName().endsWith(mark))
-        QCoreApplication::setApplicationName(QCoreApplication::applicationName() + mark);
-    QStandardPaths::setTestModeEnabled(true);
-}
+void useOwnDataFolders() { OwnDataFolders::use(); }
 
 namespace {
 struct Registered {
