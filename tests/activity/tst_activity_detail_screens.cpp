@@ -21,7 +21,7 @@
 #include "activity/TchActivitySignUpTableViewController.h"
 #include "activity/TchActivitylistSignMainViewController.h"
 #include "app/AppRouter.h"
-#include "devserver/ActivityRoutes.h"
+#include "devserver/ActivityWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/StaticPictures.h"

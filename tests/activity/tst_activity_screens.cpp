@@ -18,7 +18,7 @@
 #include "activity/TchActivityListTableViewCell.h"
 #include "activity/TchActivitylistSignMainViewController.h"
 #include "app/AppRouter.h"
-#include "devserver/ActivityRoutes.h"
+#include "devserver/ActivityWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "foundation/store/AppConfig.h"

@@ -7,7 +7,7 @@
 // user only, with lists that span several pages.
 #include "support/TestSupport.h"
 #include "activity/ActivityFromServiceHttpTool.h"
-#include "devserver/ActivityRoutes.h"
+#include "devserver/ActivityWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "foundation/store/AppConfig.h"

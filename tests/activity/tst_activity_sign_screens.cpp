@@ -22,7 +22,7 @@
 #include "activity/TchActivityListTableViewCell.h"
 #include "app/AppRouter.h"
 #include "foundation/ui/ScreenRouter.h"
-#include "devserver/ActivityRoutes.h"
+#include "devserver/ActivityWorld.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"

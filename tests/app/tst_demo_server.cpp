@@ -13,7 +13,7 @@
 #include "devserver/DemoNotices.h"
 #include "devserver/DevServer.h"
 #include "devserver/LeaveWorld.h"
-#include "devserver/EvaluationRoutes.h"
+#include "devserver/EvaluationWorld.h"
 #include "devserver/UploadStore.h"
 #include "foundation/model/MenuModels.h"
 #include "foundation/net/CommonHttpTool.h"

@@ -3,13 +3,13 @@
 // made, a world run across midnight keeps "today" today), and the dormitory world's refusals.
 #include "support/TestSupport.h"
 
-#include "devserver/ActivityRoutes.h"
+#include "devserver/ActivityWorld.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
-#include "devserver/EvaluationRoutes.h"
+#include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
 #include "foundation/net/ServiceCall.h"
 #include "foundation/store/AppConfig.h"

@@ -8,7 +8,7 @@
 
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
-#include "devserver/EvaluationRoutes.h"
+#include "devserver/EvaluationWorld.h"
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/LeaderEvaluateTeachInfoDetailTableViewCell.h"
 #include "evaluation/StdCouresEvaluateViewController.h"

@@ -7,7 +7,7 @@
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
-#include "devserver/EvaluationRoutes.h"
+#include "devserver/EvaluationWorld.h"
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"

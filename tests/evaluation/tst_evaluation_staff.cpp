@@ -9,7 +9,7 @@
 #include "app/AppRouter.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
-#include "devserver/EvaluationRoutes.h"
+#include "devserver/EvaluationWorld.h"
 #include "evaluation/EvaluationRules.h"
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/LeaderEvaluateCells.h"

@@ -1,4 +1,4 @@
-#include "devserver/EvaluationRoutes.h"
+#include "devserver/EvaluationWorld.h"
 
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"

@@ -56,6 +56,7 @@
 #include <optional>
 
 class DevServer;
+struct DevRequest;
 
 class ActivityWorld {
 public:
@@ -150,8 +151,12 @@ private:
     void tick(const QDateTime& now);
     void routes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
     QList<qint64> newestFirst(const std::function<bool(const Activity&)>& keep) const;
-    void detailRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
+    // The activity named by the request's "activityId"; the caller holds the lock.
+    Activity* activityOf(const DevRequest& r);
+    // The student's side (ActivityStudent.cpp) and the staff's (ActivityStaff.cpp).
+    void studentRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
     void signRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
+    void staffRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
 
     mutable QMutex m_mutex;
     QDateTime m_now;
