@@ -510,6 +510,35 @@ private slots:
         }
     }
 
+    // A new student's tiles read as the screens they open are titled: code 38 opens 接站信息
+    // (the arrival booking), not the record form 信息填报 that 新生须知 leads to.
+    void newStudentTilesNameTheirScreens_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("label");
+        for (const qint64 user : {DemoAccounts::kNewStudent, qint64(10004)}) {
+            const QByteArray who = QByteArray::number(user);
+            QTest::newRow(who + " arrival booking") << user << "38" << QStringLiteral("接站信息");
+            QTest::newRow(who + " arrival route") << user << "42" << QStringLiteral("报到路线");
+        }
+    }
+    void newStudentTilesNameTheirScreens()
+    {
+        QFETCH(qint64, userId);
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        const auto menu = menuOf(userId);
+        QVERIFY(menu);
+        QStringList labels;
+        const std::function<void(const MenuItemBO&)> walk = [&](const MenuItemBO& node) {
+            if (node.isLeaf.value_or(0) != 0 && node.menuSign.value_or(QString()) == code) labels << node.menuName.value_or(QString());
+            for (const MenuItemBO& child : node.nextLevelList.value_or(QList<MenuItemBO>())) walk(child);
+        };
+        walk(*menu);
+        QCOMPARE(labels, QStringList{label});
+    }
+
     // A login without a menu of its own gets the student's menu, with no new student's entries.
     void theDefaultMenuIsTheStudents()
     {
