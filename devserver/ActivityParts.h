@@ -1,6 +1,6 @@
 #pragma once
 // What the student's and the staff's sides of the activity world share: the service path, the
-// time format, the refusals, the reading of ids, the sign-up rules and the detail's JSON.
+// time format, the refusals, the sign-up rules and the detail's JSON.
 #include "devserver/ActivityWorld.h"
 #include "devserver/DevServer.h"
 
@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace actparts {
@@ -18,23 +17,6 @@ inline const QString kActTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 inline DevReply actRefused(const QString& message) { return DevReply::failure(ActivityWorld::kRefused, message); }
 inline DevReply actBad(const QString& message) { return DevReply::failure(ActivityWorld::kBadRequest, message); }
-
-// A whole number sent as a JSON number (or a text of one); none otherwise.
-inline std::optional<qint64> actWhole(const QJsonValue& v)
-{
-    double d = 0;
-    if (v.isDouble()) {
-        d = v.toDouble();
-    } else if (v.isString()) {
-        bool ok = false;
-        d = v.toString().trimmed().toDouble(&ok);
-        if (!ok) return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15) return std::nullopt;
-    return qint64(d);
-}
 
 // The sign-up period holds strictly after its begin and up to its end.
 inline bool actEnrollOpen(const ActivityWorld::Role& role, const QDateTime& now)

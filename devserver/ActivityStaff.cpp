@@ -57,7 +57,7 @@ void ActivityWorld::staffRoutes(DevServer& server, const std::shared_ptr<Activit
 
     server.setHandler(kActService + "cancelAct", [w, keep, staff](const DevRequest& r) {
         if (auto refusal = staff(r)) return *refusal;
-        const auto userId = actWhole(r.params.value("userId"));
+        const auto userId = devWholeNumber(r.params.value("userId"));
         if (!userId || *userId != r.userId) return actRefused(QStringLiteral("无权代其他用户撤销活动"));
         if (!r.params.value("reason").isString()) return actBad(QStringLiteral("请填写撤销原因"));
         QMutexLocker lock(&w->m_mutex);
@@ -71,7 +71,7 @@ void ActivityWorld::staffRoutes(DevServer& server, const std::shared_ptr<Activit
 
     server.setHandler(kActService + "getActivityRoleStdList", [w, keep, staff](const DevRequest& r) {
         if (auto refusal = staff(r)) return *refusal;
-        const auto roleId = actWhole(r.params.value("actRoleId"));
+        const auto roleId = devWholeNumber(r.params.value("actRoleId"));
         if (!roleId) return actBad(QStringLiteral("活动角色不存在"));
         QMutexLocker lock(&w->m_mutex);
         for (const Activity& a : w->m_activities) {

@@ -25,7 +25,7 @@ void ActivityWorld::studentRoutes(DevServer& server, const std::shared_ptr<Activ
     const auto student = [](const DevRequest& r) -> std::variant<DemoAccounts::Account, DevReply> {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto me = DemoAccounts::find(r.userId);
-        const auto stdId = actWhole(r.params.value("stdId"));
+        const auto stdId = devWholeNumber(r.params.value("stdId"));
         if (!me || !me->isStudent() || !stdId || *stdId != me->recordId) {
             return actRefused(QStringLiteral("无权代其他学生操作"));
         }
@@ -47,7 +47,7 @@ void ActivityWorld::studentRoutes(DevServer& server, const std::shared_ptr<Activ
         const auto who = student(r);
         if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
         const auto& me = std::get<DemoAccounts::Account>(who);
-        const auto roleId = actWhole(r.params.value("actRoleId"));
+        const auto roleId = devWholeNumber(r.params.value("actRoleId"));
         const QJsonValue resume = r.params.value("stdResume");
         if (!roleId) return actBad(QStringLiteral("活动角色不存在"));
         if (!resume.isString() && !resume.isUndefined() && !resume.isNull()) return actBad(QStringLiteral("自我介绍格式错误"));
@@ -100,38 +100,24 @@ const QList<ActivityWorld::Question>& actQuestionBank()
     static const QList<ActivityWorld::Question> bank = [] {
         using Q = ActivityWorld::Question;
         QList<Q> b;
-        b.append(Q{701, QStringLiteral("活动签到需要在什么时间内完成？"), 1,
+        b.append(Q{701, 1, QStringLiteral("活动签到需要在什么时间内完成？"),
                    {{7011, QStringLiteral("签到时间窗口内")}, {7012, QStringLiteral("活动结束一周后")}, {7013, QStringLiteral("任意时间")}},
                    {7011}});
-        b.append(Q{702, QStringLiteral("本次活动的签到地点是哪里？"), 1,
+        b.append(Q{702, 1, QStringLiteral("本次活动的签到地点是哪里？"),
                    {{7021, QStringLiteral("第一食堂")}, {7022, QStringLiteral("学生活动中心")}, {7023, QStringLiteral("校外")}},
                    {7022}});
-        b.append(Q{703, QStringLiteral("代替他人签到是否允许？"), 1,
+        b.append(Q{703, 1, QStringLiteral("代替他人签到是否允许？"),
                    {{7031, QStringLiteral("允许")}, {7032, QStringLiteral("不允许")}},
                    {7032}});
-        b.append(Q{704, QStringLiteral("参加活动时应当做到哪些？"), 2,
+        b.append(Q{704, 2, QStringLiteral("参加活动时应当做到哪些？"),
                    {{7041, QStringLiteral("遵守活动秩序")}, {7042, QStringLiteral("按时签到签退")}, {7043, QStringLiteral("中途随意离场")}},
                    {7041, 7042}});
-        b.append(Q{705, QStringLiteral("下列哪些属于校级活动的主办方？"), 2,
+        b.append(Q{705, 2, QStringLiteral("下列哪些属于校级活动的主办方？"),
                    {{7051, QStringLiteral("校团委")}, {7052, QStringLiteral("校学生会")}, {7053, QStringLiteral("校外商家")}},
                    {7051, 7052}});
         return b;
     }();
     return bank;
-}
-
-// The option ids of an answer text ("12,7"), sorted; none for a text that is not such a list.
-std::optional<QList<qint64>> actOptionIds(const QString& answer)
-{
-    QList<qint64> ids;
-    for (const QString& part : answer.split(QLatin1Char(','))) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok) return std::nullopt;
-        ids.append(id);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
 }
 
 // Minutes of a window width ("30"); 0 when unreadable.
@@ -145,10 +131,7 @@ qint64 actMinutes(const QString& text)
 
 std::optional<ActivityWorld::Question> ActivityWorld::question(qint64 id)
 {
-    for (const Question& q : actQuestionBank()) {
-        if (q.id == id) return q;
-    }
-    return std::nullopt;
+    return SignQuestions::find(actQuestionBank(), id);
 }
 
 bool ActivityWorld::signWindowOpen(const Activity& a, qint64 signType, const QDateTime& at)
@@ -178,12 +161,12 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
     const auto signer = [](const DevRequest& r, bool withUserId) -> std::variant<qint64, DevReply> {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto me = DemoAccounts::find(r.userId);
-        const auto stdId = actWhole(r.params.value("stdId"));
+        const auto stdId = devWholeNumber(r.params.value("stdId"));
         if (!me || !me->isStudent() || !stdId || *stdId != me->recordId) {
             return actRefused(QStringLiteral("无权代其他学生签到"));
         }
         if (withUserId) {
-            const auto userId = actWhole(r.params.value("userId"));
+            const auto userId = devWholeNumber(r.params.value("userId"));
             if (!userId || *userId != r.userId) return actRefused(QStringLiteral("无权代其他学生签到"));
         }
         return me->recordId;
@@ -191,14 +174,19 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
     // The role and sign type sent, checked under the world's lock: a role of a live activity
     // that the student holds (or that needs no sign-up), and its window open now.
     const auto signRefusal = [w](const DevRequest& r, qint64 stdId) -> std::optional<DevReply> {
-        const auto roleId = actWhole(r.params.value("actRoleId"));
-        const auto signType = actWhole(r.params.value("signType"));
+        const auto roleId = devWholeNumber(r.params.value("actRoleId"));
+        const auto signType = devWholeNumber(r.params.value("signType"));
         if (!signType || (*signType != 1 && *signType != 2)) return actBad(QStringLiteral("签到类型错误"));
         for (const Activity& a : std::as_const(w->m_activities)) {
             for (const Role& role : a.roles) {
                 if (!roleId || role.actRoleId != *roleId) continue;
                 if (a.revoked) return actRefused(QStringLiteral("活动已撤销"));
                 if (role.needsEnroll && !role.signUps.contains(stdId)) return actRefused(QStringLiteral("您未报名该活动角色"));
+                // A sign is recorded once: after it, neither questions, answers nor photos count.
+                const bool alreadySigned = std::any_of(w->m_signs.cbegin(), w->m_signs.cend(), [&](const Sign& s) {
+                    return s.stdId == stdId && s.actRoleId == role.actRoleId && s.signType == *signType;
+                });
+                if (alreadySigned) return actRefused(QStringLiteral("您已完成该次签到"));
                 if (!signWindowOpen(a, *signType, w->m_now)) {
                     return DevReply::failure(kNotInWindow, QStringLiteral("不在活动签到时间范围内"));
                 }
@@ -210,8 +198,8 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
     const auto servedKey = [](qint64 stdId, const DevRequest& r) {
         return QStringLiteral("%1/%2/%3")
             .arg(stdId)
-            .arg(actWhole(r.params.value("actRoleId")).value_or(0))
-            .arg(actWhole(r.params.value("signType")).value_or(0));
+            .arg(devWholeNumber(r.params.value("actRoleId")).value_or(0))
+            .arg(devWholeNumber(r.params.value("signType")).value_or(0));
     };
 
     server.setHandler(kActService + "getRandomQuestion", [w, keep, signer, signRefusal, servedKey](const DevRequest& r) {
@@ -223,21 +211,7 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         // Two single-choice questions and one multiple-choice question, turning through the bank.
         const int n = w->m_questionRequests++;
         const QList<qint64> ids{701 + n % 3, 701 + (n + 1) % 3, 704 + n % 2};
-        w->m_served.insert(servedKey(stdId, r), ids);
-        QJsonArray list;
-        for (qint64 id : ids) {
-            const Question q = *question(id);
-            QJsonArray options;
-            for (const auto& o : q.options) {
-                options.append(QJsonObject{{"optionId", o.first}, {"optionContent", o.second}, {"questionId", q.id}});
-            }
-            list.append(QJsonObject{{"questionId", q.id},
-                                    {"questionTitle", q.title},
-                                    {"questionType", q.type},
-                                    {"optionList", options},
-                                    {"difDegreeSelf", 1},
-                                    {"difDegreeOthers", "1"}});
-        }
+        const QJsonArray list = w->m_served.serve(servedKey(stdId, r), actQuestionBank(), ids, w->m_now, true);
         return DevReply::success(QJsonObject{{"questionList", list}});
     });
 
@@ -248,30 +222,19 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         if (!r.params.value("answerList").isArray()) return actBad(QStringLiteral("答案格式错误"));
         QMutexLocker lock(&w->m_mutex);
         if (auto refusal = signRefusal(r, stdId)) return *refusal;
-        QHash<qint64, QString> given;
-        for (const QJsonValue& v : r.params.value("answerList").toArray()) {
-            const QJsonObject e = v.toObject();
-            if (const auto id = actWhole(e.value("questionId"))) given.insert(*id, e.value("answer").toString());
-        }
-        // Right when every question served for this sign is answered with exactly its right options.
         const QString key = servedKey(stdId, r);
-        const QList<qint64> served = w->m_served.value(key);
-        bool right = !served.isEmpty();
-        for (qint64 id : served) {
-            const std::optional<Question> q = question(id);
-            QList<qint64> expected = q ? q->right : QList<qint64>();
-            std::sort(expected.begin(), expected.end());
-            if (!q || !given.contains(id) || actOptionIds(given.value(id)) != expected) right = false;
-        }
+        const ServedQuestionSets::Judged judged = w->m_served.answer(key, actQuestionBank(), r.params.value("answerList"), w->m_now);
+        if (judged.refusal == ServedQuestionSets::kLateText) w->m_judgedWrong.insert(key);   // the photo may follow
+        if (!judged.refusal.isEmpty()) return actRefused(judged.refusal);
+        const bool right = judged.right;
         if (right) {
             Sign s;
             s.stdId = stdId;
-            s.actRoleId = actWhole(r.params.value("actRoleId")).value_or(0);
-            s.signType = actWhole(r.params.value("signType")).value_or(0);
+            s.actRoleId = devWholeNumber(r.params.value("actRoleId")).value_or(0);
+            s.signType = devWholeNumber(r.params.value("signType")).value_or(0);
             w->m_signs.append(s);
-            w->m_served.remove(key);
             w->m_judgedWrong.remove(key);
-        } else if (!served.isEmpty()) {
+        } else if (judged.served) {
             w->m_judgedWrong.insert(key);
         }
         return DevReply::success(QJsonObject{{"isCorrect", right ? QStringLiteral("1") : QStringLiteral("0")}});
@@ -295,8 +258,8 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         const UploadStore::Stored& stored = kept.first();
         Sign s;
         s.stdId = stdId;
-        s.actRoleId = actWhole(r.params.value("actRoleId")).value_or(0);
-        s.signType = actWhole(r.params.value("signType")).value_or(0);
+        s.actRoleId = devWholeNumber(r.params.value("actRoleId")).value_or(0);
+        s.signType = devWholeNumber(r.params.value("signType")).value_or(0);
         s.byPhoto = true;
         s.partName = stored.partName;
         s.contentType = stored.contentType;

@@ -240,7 +240,7 @@ QList<qint64> ActivityWorld::createdBy(qint64 userId) const
 
 ActivityWorld::Activity* ActivityWorld::activityOf(const DevRequest& r)
 {
-    const auto id = actWhole(r.params.value("activityId"));
+    const auto id = devWholeNumber(r.params.value("activityId"));
     if (!id) return nullptr;
     auto it = m_activities.find(*id);
     return it == m_activities.end() ? nullptr : &it.value();
@@ -335,12 +335,12 @@ void ActivityWorld::routes(DevServer& server, const std::shared_ptr<ActivityWorl
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto me = DemoAccounts::find(r.userId);
         if (who == Who::Student) {
-            const auto stdId = actWhole(r.params.value("stdId"));
+            const auto stdId = devWholeNumber(r.params.value("stdId"));
             if (!me || !me->isStudent() || !stdId || *stdId != me->recordId) {
                 return actRefused(QStringLiteral("无权查看其他学生的活动"));
             }
         } else {
-            const auto userId = actWhole(r.params.value("userId"));
+            const auto userId = devWholeNumber(r.params.value("userId"));
             if (!me || me->isStudent() || !userId || *userId != r.userId) {
                 return actRefused(QStringLiteral("无权查看其他用户的活动"));
             }
@@ -353,9 +353,9 @@ void ActivityWorld::routes(DevServer& server, const std::shared_ptr<ActivityWorl
     const auto page = [w, keep, row, caller](Who who, const char* key, Pick pick) {
         return [w, keep, row, caller, who, key = QString::fromLatin1(key), pick](const DevRequest& r) {
             if (auto refusal = caller(r, who)) return *refusal;
-            const auto pageNo = actWhole(r.params.value("pageNo"));
-            const auto pageSize = actWhole(r.params.value("pageSize"));
-            const auto termId = actWhole(r.params.value("termId"));
+            const auto pageNo = devWholeNumber(r.params.value("pageNo"));
+            const auto pageSize = devWholeNumber(r.params.value("pageSize"));
+            const auto termId = devWholeNumber(r.params.value("termId"));
             if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 100 || !termId) {
                 return actBad(QStringLiteral("分页参数错误"));
             }

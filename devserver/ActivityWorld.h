@@ -24,7 +24,11 @@
 //                                             student holds, inside its sign window
 //   activityService/answerQuestion            judges the answers to the questions last served
 //                                             for that role and sign type: {"isCorrect": "1"}
-//                                             records the sign, "0" records nothing
+//                                             records the sign, "0" records nothing; a set
+//                                             is answered once, within its time limit (an
+//                                             answer too late opens the photo road too), and
+//                                             a sign is recorded once: after it, questions,
+//                                             answers and photos of that sign are refused
 //   upload/image/stdActivitySignUploadService a face photo (one picture part, kept in the
 //                                             server's upload store) records a photo sign, once
 //                                             per answer judged wrong for that role and sign
@@ -45,6 +49,7 @@
 //   auto world = ActivityWorld::install(server);     // DemoData does this
 #include <QDateTime>
 #include "devserver/DevClock.h"
+#include "devserver/SignQuestions.h"
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -109,14 +114,7 @@ public:
         QList<Role> roles;
     };
 
-    // A question of the sign-in bank: type 1 single choice, 2 multiple choice.
-    struct Question {
-        qint64 id = 0;
-        QString title;
-        int type = 1;
-        QList<QPair<qint64, QString>> options;
-        QList<qint64> right;
-    };
+    using Question = SignQuestion;
     // A sign recorded for a student: by right answers, or by a face photo.
     struct Sign {
         qint64 stdId = 0;
@@ -162,7 +160,7 @@ private:
     QDateTime m_now;
     DevWorldDay m_day;
     QHash<qint64, Activity> m_activities;
-    QHash<QString, QList<qint64>> m_served;   // "stdId/actRoleId/signType" -> question ids
+    ServedQuestionSets m_served;              // under "stdId/actRoleId/signType"
     QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow
     int m_questionRequests = 0;
     QList<Sign> m_signs;

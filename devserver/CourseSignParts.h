@@ -54,15 +54,4 @@ inline QDateTime worldWithinDay(const QDate& day, const QDateTime& t)
     const QDateTime last(day, QTime(23, 59, 59));
     return std::clamp(t, first, last);
 }
-
-inline QSet<qint64> worldOptionIds(const QString& answer)
-{
-    QSet<qint64> ids;
-    for (const QString& part : answer.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok) ids.insert(id);
-    }
-    return ids;
-}
 } // namespace courseparts

@@ -231,15 +231,12 @@ QJsonObject CourseSignWorld::plan(qint64 stdPlanId) const
 QList<qint64> CourseSignWorld::servedQuestions(qint64 stdPlanId, qint64 signType) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_served.value(QStringLiteral("%1/%2").arg(stdPlanId).arg(signType));
+    return m_served.answerable(QStringLiteral("%1/%2").arg(stdPlanId).arg(signType), m_now);
 }
 
 std::optional<CourseSignWorld::Question> CourseSignWorld::question(qint64 id) const
 {
-    for (const Question& q : m_bank) {
-        if (q.id == id) return q;
-    }
-    return std::nullopt;
+    return SignQuestions::find(m_bank, id);
 }
 
 QList<CourseSignWorld::Upload> CourseSignWorld::uploads() const
@@ -287,21 +284,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         // Two single-choice questions and one multiple-choice question, turning through the bank.
         const int n = w->m_questionRequests++;
         const QList<qint64> ids{101 + (n % 4), 101 + ((n + 1) % 4), 105 + (n % 2)};
-        w->m_served.insert(QStringLiteral("%1/%2").arg(planId).arg(signType), ids);
-        QJsonArray list;
-        for (qint64 id : ids) {
-            const Question q = *w->question(id);
-            QJsonArray options;
-            for (const auto& o : q.options) {
-                options.append(QJsonObject{{"optionId", o.first}, {"optionContent", o.second}, {"questionId", q.id}});
-            }
-            list.append(QJsonObject{{"questionId", q.id},
-                                    {"questionTitle", q.title},
-                                    {"questionType", q.type},
-                                    {"optionList", options},
-                                    {"difDegreeSelf", 1},
-                                    {"difDegreeOthers", "1"}});
-        }
+        const QJsonArray list = w->m_served.serve(QStringLiteral("%1/%2").arg(planId).arg(signType), w->m_bank, ids, w->m_now, true);
         return DevReply::success(QJsonObject{{"questionList", list}});
     });
 
@@ -315,18 +298,10 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
         if (!w->windowOpen(it->detail, signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
         ++w->m_judged;
-        QHash<qint64, QString> given;
-        for (const QJsonValue& v : r.params.value("answerList").toArray()) {
-            const QJsonObject e = v.toObject();
-            given.insert(qint64(e.value("questionId").toDouble()), e.value("answer").toString());
-        }
-        // Right when every question served for this sign is answered with exactly its right options.
-        const QList<qint64> served = w->m_served.value(QStringLiteral("%1/%2").arg(planId).arg(signType));
-        bool right = !served.isEmpty();
-        for (qint64 id : served) {
-            const std::optional<Question> q = w->question(id);
-            if (!q || !given.contains(id) || worldOptionIds(given.value(id)) != q->right) right = false;
-        }
+        const ServedQuestionSets::Judged judged =
+            w->m_served.answer(QStringLiteral("%1/%2").arg(planId).arg(signType), w->m_bank, r.params.value("answerList"), w->m_now);
+        if (!judged.refusal.isEmpty()) return DevReply::failure(kWorldRefused, judged.refusal);
+        const bool right = judged.right;
         if (right) {
             QJsonObject& d = it->detail;
             const QString prefix = signType == 1 ? QStringLiteral("first") : QStringLiteral("last");
@@ -336,7 +311,6 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
             d[prefix + "DealStatusUrl"] = worldDealIcon(1);
             d["signStatus"] = 1;
             d["signStatusName"] = "已签到";
-            w->m_served.remove(QStringLiteral("%1/%2").arg(planId).arg(signType));
         }
         return DevReply::success(QJsonObject{{"answerResult", QJsonObject{{"isCorrect", right ? 1 : 0},
                                                                            {"stdSignDetail", it->detail}}}});

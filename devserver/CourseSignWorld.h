@@ -5,7 +5,9 @@
 //   sysParaService/getSysPara           "SIGN_DORM_IS_FACE", "SIGN_ACTIVITY_IS_FACE" of 1001: "1"
 //   stdCourseSignService/getRandomQuestion  three questions (two single, one multiple choice)
 //   stdCourseSignService/answerQuestion     judged against the bank; a right answer records
-//                                           the start- or end-of-class sign with its time
+//                                           the start- or end-of-class sign with its time; a
+//                                           set is answered once, within its time limit
+//                                           (devserver/SignQuestions.h)
 //   upload/image/stdCourseSignUploadService, upload/image/signTestUploadService  photos kept
 //   rptCourseSignStdHisService/getStdSignDetailBefore  the user's plans of earlier days
 //   rptCourseSignStdCurService/getStdSignDetail   the student's lessons of today, by begin time
@@ -55,6 +57,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevClock.h"
+#include "devserver/SignQuestions.h"
 
 class DevServer;
 class UploadStore;
@@ -98,13 +101,7 @@ public:
     inline static const QString kMathRange = QStringLiteral("R301");
     inline static const QString kEnglishRange = QStringLiteral("R302");
 
-    struct Question {
-        qint64 id = 0;
-        qint64 type = 1;                   // 1 single choice, 2 multiple choice
-        QString title;
-        QList<QPair<qint64, QString>> options;
-        QSet<qint64> right;
-    };
+    using Question = SignQuestion;
     struct Upload {
         qint64 userId = 0;
         std::optional<qint64> stdPlanId;  // none for the trial's photos
@@ -199,7 +196,7 @@ private:
     QHash<qint64, ReportClass> m_reportClasses;
     QList<qint64> m_reportClassOrder;   // the tree's order
     QList<Question> m_bank;
-    QHash<QString, QList<qint64>> m_served;   // "plan/signType" -> question ids
+    ServedQuestionSets m_served;              // under "plan/signType"
     int m_questionRequests = 0;
     int m_judged = 0;
     QList<Upload> m_uploads;

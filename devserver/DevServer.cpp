@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString kLogin = QStringLiteral("velmora-webapp/app/login");
@@ -176,6 +179,22 @@ quint16 DevServer::listen(quint16 port)
     return m_port;
 }
 
+std::optional<qint64> devWholeNumber(const QJsonValue& v)
+{
+    double d = 0;
+    if (v.isDouble()) {
+        d = v.toDouble();
+    } else if (v.isString()) {
+        bool ok = false;
+        d = v.toString().trimmed().toDouble(&ok);
+        if (!ok) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15) return std::nullopt;
+    return qint64(d);
+}
+
 QString DevServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
@@ -187,24 +206,42 @@ bool DevServer::isServerPath(const QString& text)
     return path.match(text).hasMatch() && !text.contains(QLatin1String(".."));
 }
 
-QJsonValue DevServer::withAbsoluteAddresses(const QJsonValue& value, const QString& base)
+bool DevServer::isAddressField(const QString& key)
+{
+    static const QStringList words{QStringLiteral("url"), QStringLiteral("path")};
+    static const QStringList endings{QStringLiteral("Url"), QStringLiteral("Portrait"), QStringLiteral("Icon"),
+                                     QStringLiteral("Flag")};
+    if (words.contains(key)) return true;
+    return std::any_of(endings.cbegin(), endings.cend(),
+                       [&key](const QString& end) { return key.size() > end.size() && key.endsWith(end); });
+}
+
+namespace {
+QJsonValue absoluteIn(const QJsonValue& value, const QString& base, bool addressField)
 {
     if (value.isString()) {
         const QString text = value.toString();
-        if (!isServerPath(text)) return value;
+        if (!addressField || !DevServer::isServerPath(text)) return value;
         return base + (text.startsWith(QLatin1Char('/')) ? text.mid(1) : text);
     }
     if (value.isArray()) {
         QJsonArray array = value.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) array[i] = withAbsoluteAddresses(array.at(i), base);
+        for (qsizetype i = 0; i < array.size(); ++i) array[i] = absoluteIn(array.at(i), base, addressField);
         return array;
     }
     if (value.isObject()) {
         QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) it.value() = withAbsoluteAddresses(it.value(), base);
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = absoluteIn(it.value(), base, DevServer::isAddressField(it.key()));
         return object;
     }
     return value;
+}
+} // namespace
+
+QJsonValue DevServer::withAbsoluteAddresses(const QJsonValue& value, const QString& base)
+{
+    return absoluteIn(value, base, false);
 }
 
 void DevServer::setHandler(const QString& path, Handler handler) { m_handlers.insert(path, std::move(handler)); }

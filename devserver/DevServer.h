@@ -48,6 +48,10 @@ struct DevRequest {
     qint64 userId = 0;              // the user of a known session token, 0 otherwise
 };
 
+// A whole number sent as a JSON number or as a text of one (" 12", "12.0"); none for anything
+// else: a fraction, a number too large to be an id, a text that is no number, another type.
+std::optional<qint64> devWholeNumber(const QJsonValue& v);
+
 // The server's text for a request whose token is unknown or expired.
 inline const QString kSessionEndedText = QStringLiteral("用户令牌过期，请重新登录");
 
@@ -149,8 +153,13 @@ public:
     // A path into the trees the server serves its files from ("static/...", "/static/...",
     // "velmora-webapp/static/..."): one path, no scheme, no host, no "..", no list.
     static bool isServerPath(const QString& text);
-    // `value` with every text that is a server path (at any depth) made absolute under `base`
-    // (the server's own base URL); anything else as it is.
+    // Whether a reply field names a picture or page by its key: "url", "path" (an upload's
+    // answer), and keys ending in "Url", "Portrait", "Icon" or "Flag" ("userPortrait",
+    // "posterUrl", "menuIcon", "groupFlag"). Other fields hold what users and records say.
+    static bool isAddressField(const QString& key);
+    // `value` with every address field (at any depth, in lists too) whose text is a server path
+    // made absolute under `base` (the server's own base URL); anything else as it is, a user's
+    // text that looks like a path too.
     static QJsonValue withAbsoluteAddresses(const QJsonValue& value, const QString& base);
 
     void addUser(const DevUser& user);

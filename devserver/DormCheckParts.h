@@ -51,17 +51,6 @@ inline QString dormCheckStatusName(qint64 code)
     }
 }
 
-inline QSet<qint64> dormOptionIds(const QString& answer)
-{
-    QSet<qint64> ids;
-    for (const QString& part : answer.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.trimmed().toLongLong(&ok);
-        if (ok) ids.insert(id);
-    }
-    return ids;
-}
-
 inline qint64 dormInt(const QJsonObject& params, const char* key)
 {
     return qint64(params.value(QLatin1String(key)).toDouble(-1));

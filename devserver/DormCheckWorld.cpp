@@ -219,15 +219,12 @@ DormCheckWorld::Entry DormCheckWorld::entry(qint64 signDorId) const
 QList<qint64> DormCheckWorld::servedQuestions(qint64 signDorId) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_served.value(signDorId);
+    return m_served.answerable(QString::number(signDorId), m_now);
 }
 
 std::optional<DormCheckWorld::Question> DormCheckWorld::question(qint64 id) const
 {
-    for (const Question& q : m_bank) {
-        if (q.id == id) return q;
-    }
-    return std::nullopt;
+    return SignQuestions::find(m_bank, id);
 }
 
 QList<DormCheckWorld::Upload> DormCheckWorld::uploads() const
@@ -325,19 +322,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         const int count = 3 + n % 3;
         QList<qint64> ids;
         for (int i = 0; i < count; ++i) ids << w->m_bank.at((n + i) % w->m_bank.size()).id;
-        w->m_served.insert(signDorId, ids);
-        QJsonArray list;
-        for (qint64 id : ids) {
-            const Question q = *w->question(id);
-            QJsonArray options;
-            for (const auto& o : q.options) {
-                options.append(QJsonObject{{"optionId", o.first}, {"optionContent", o.second}, {"questionId", q.id}});
-            }
-            list.append(QJsonObject{{"questionId", q.id},
-                                    {"questionTitle", q.title},
-                                    {"questionType", q.type},
-                                    {"optionList", options}});
-        }
+        const QJsonArray list = w->m_served.serve(QString::number(signDorId), w->m_bank, ids, w->m_now, false);
         return DevReply::success(QJsonObject{{"questionList", list}});
     });
 
@@ -356,22 +341,12 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (!answers.isUndefined() && !answers.isArray()) {
             return DevReply::failure(kDormBadRequest, QStringLiteral("答案格式错误"));
         }
-        QHash<qint64, QString> given;
-        for (const QJsonValue& v : answers.toArray()) {
-            const QJsonObject e = v.toObject();
-            given.insert(qint64(e.value("questionId").toDouble()), e.value("answer").toString());
-        }
-        // Right when every served question is answered with exactly its right options.
-        const QList<qint64> served = w->m_served.value(signDorId);
-        bool right = !served.isEmpty();
-        for (qint64 id : served) {
-            const std::optional<Question> q = w->question(id);
-            if (!q || !given.contains(id) || dormOptionIds(given.value(id)) != q->right) right = false;
-        }
+        const ServedQuestionSets::Judged judged = w->m_served.answer(QString::number(signDorId), w->m_bank, answers, w->m_now);
+        if (!judged.refusal.isEmpty()) return DevReply::failure(kDormRefused, judged.refusal);
+        const bool right = judged.right;
         if (right) {
             it->signStatus = 1;
             it->signTime = w->m_now;
-            w->m_served.remove(signDorId);
         }
         return DevReply::success(QJsonObject{{"isCorrect", right ? 1 : 0}, {"signStatus", it->signStatus}});
     });

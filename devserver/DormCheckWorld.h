@@ -9,7 +9,8 @@
 //   SignDormitoryService/getStdSignDormitoryHisList  every check of the user, newest first
 //   SignDormitoryService/getRandomQuestion           three to five questions of the bank
 //   SignDormitoryService/answerQuestion              right answers sign the entry (isCorrect 1),
-//                                                    wrong ones answer isCorrect 0
+//                                                    wrong ones answer isCorrect 0; a set is
+//                                                    answered once, within its time limit
 //   upload/image/signDormitoryUploadService          the face photo, kept for the entry
 // "SIGN_DORM_IS_FACE" comes from the course sign world's parameter route. Every route acts for
 // the session's user: a student reads only their own entries and answers or uploads only for
@@ -41,6 +42,7 @@
 //   world->entry(DormCheckWorld::kOpenEntry).signStatus    // tests read it back
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevClock.h"
+#include "devserver/SignQuestions.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -93,13 +95,7 @@ public:
         QString academyName;
     };
 
-    struct Question {
-        qint64 id = 0;
-        qint64 type = 1;                   // 1 single choice, 2 multiple choice
-        QString title;
-        QList<QPair<qint64, QString>> options;
-        QSet<qint64> right;
-    };
+    using Question = SignQuestion;
     struct Check {
         qint64 rptSignDorId = 0;
         qint64 staffUserId = 0;
@@ -184,7 +180,7 @@ private:
     QHash<qint64, Check> m_checks;
     QHash<qint64, Entry> m_entries;
     QList<Question> m_bank;
-    QHash<qint64, QList<qint64>> m_served;    // signDorId -> question ids
+    ServedQuestionSets m_served;              // under the signDorId
     int m_questionRequests = 0;
     QList<Upload> m_uploads;
     UploadStore* m_store = nullptr;

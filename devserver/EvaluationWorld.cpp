@@ -25,23 +25,6 @@ constexpr qint64 kEvaAlreadyDone = 5004;
 DevReply evaRefused(const QString& message) { return DevReply::failure(kEvaRefused, message); }
 DevReply evaBad(const QString& message) { return DevReply::failure(kEvaBadRequest, message); }
 
-// A whole number sent as a JSON number (or a text of one); none otherwise.
-std::optional<qint64> evaWhole(const QJsonValue& v)
-{
-    double d = 0;
-    if (v.isDouble()) {
-        d = v.toDouble();
-    } else if (v.isString()) {
-        bool ok = false;
-        d = v.toString().trimmed().toDouble(&ok);
-        if (!ok) return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15) return std::nullopt;
-    return qint64(d);
-}
-
 // The classes that attend a course's lessons, as the server joins them.
 QString evaClassRange(qint64 courseId)
 {
@@ -266,7 +249,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
     const auto ownStudent = [](const DevRequest& r) -> std::optional<DevReply> {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto me = DemoAccounts::find(r.userId);
-        const auto stdId = evaWhole(r.params.value("stdId"));
+        const auto stdId = devWholeNumber(r.params.value("stdId"));
         if (!me || !me->isStudent() || !stdId || *stdId != me->recordId) {
             return evaRefused(QStringLiteral("无权查看他人的评教"));
         }
@@ -286,9 +269,9 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
 
     server.setHandler(kEvaService + "evaluateHisService/getEvaluateListForStd", [w, keep, lessonRow, ownStudent](const DevRequest& r) {
         if (auto refusal = ownStudent(r)) return *refusal;
-        const auto pageNo = evaWhole(r.params.value("pageNo"));
-        const auto pageSize = evaWhole(r.params.value("pageSize"));
-        const auto termId = evaWhole(r.params.value("termId"));
+        const auto pageNo = devWholeNumber(r.params.value("pageNo"));
+        const auto pageSize = devWholeNumber(r.params.value("pageSize"));
+        const auto termId = devWholeNumber(r.params.value("termId"));
         if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 100 || !termId) {
             return evaBad(QStringLiteral("分页参数错误"));
         }
@@ -305,7 +288,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
 
     const auto lessonFor = [w](const DevRequest& r, Lesson* out) -> std::optional<DevReply> {
         if (r.userId == 0) return DevReply::sessionEnded();
-        const auto tch = evaWhole(r.params.value("tchPlanId"));
+        const auto tch = devWholeNumber(r.params.value("tchPlanId"));
         const auto it = tch ? w->m_lessons.constFind(*tch) : w->m_lessons.constEnd();
         if (it == w->m_lessons.constEnd() || !w->mayRead(r.userId, *it)) {
             return evaRefused(QStringLiteral("无权查看该课程的评教"));
@@ -356,7 +339,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
 
     server.setHandler(kEvaService + "resEvaTagService/getEvaTagList", [w, keep](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
-        const auto school = evaWhole(r.params.value("schoolId"));
+        const auto school = devWholeNumber(r.params.value("schoolId"));
         QJsonArray tags;
         if (school && *school == kSchoolId) {
             QMutexLocker lock(&w->m_mutex);
@@ -367,8 +350,8 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
 
     server.setHandler(kEvaService + "evaluateCurService/saveEvaluate", [w, keep](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
-        const auto planId = evaWhole(r.params.value("stdPlanId"));
-        const auto level = evaWhole(r.params.value("evaluateLevel"));
+        const auto planId = devWholeNumber(r.params.value("stdPlanId"));
+        const auto level = devWholeNumber(r.params.value("evaluateLevel"));
         QMutexLocker lock(&w->m_mutex);
         const auto plan = planId ? w->m_plans.constFind(*planId) : w->m_plans.constEnd();
         if (plan == w->m_plans.constEnd() || plan->userId != r.userId) {
@@ -441,7 +424,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
     // The lessons of the term (all of the world's are of term 31), by a filter, oldest first.
     const auto termLessons = [w](const QJsonValue& termId, const std::function<bool(const Lesson&)>& keepIt) {
         QList<const Lesson*> out;
-        const auto term = evaWhole(termId);
+        const auto term = devWholeNumber(termId);
         if (!term || *term != kTermId) return out;
         for (const Lesson& l : std::as_const(w->m_lessons)) {
             if (keepIt(l)) out << &l;
@@ -498,7 +481,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
                       [w, keep, lessonSum, ownStaff, termLessons](const DevRequest& r) {
         qint64 staffId = 0;
         if (auto refusal = ownStaff(r, &staffId)) return *refusal;
-        const auto courseId = evaWhole(r.params.value("courseId"));
+        const auto courseId = devWholeNumber(r.params.value("courseId"));
         if (!courseId) return evaBad(QStringLiteral("课程参数错误"));
         QMutexLocker lock(&w->m_mutex);
         QList<const Lesson*> lessons = termLessons(r.params.value("termId"), [&](const Lesson& l) {
@@ -566,7 +549,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
     server.setHandler(kEvaService + "evaluateHisService/getEvaluateListForSch",
                       [w, keep, leaderOnly, coursesOf](const DevRequest& r) {
         if (auto refusal = leaderOnly(r)) return *refusal;
-        const auto staffId = evaWhole(r.params.value("staffId"));
+        const auto staffId = devWholeNumber(r.params.value("staffId"));
         if (!staffId) return evaBad(QStringLiteral("教师参数错误"));
         QMutexLocker lock(&w->m_mutex);
         QJsonArray rows;
@@ -587,10 +570,10 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
     server.setHandler(kEvaService + "evaluateHisService/getStdEvaluateDetail",
                       [w, keep, leaderOnly, termLessons](const DevRequest& r) {
         if (auto refusal = leaderOnly(r)) return *refusal;
-        const auto staffId = evaWhole(r.params.value("staffId"));
-        const auto courseId = evaWhole(r.params.value("courseId"));
-        const auto pageNo = evaWhole(r.params.value("pageNo"));
-        const auto pageSize = evaWhole(r.params.value("pageSize"));
+        const auto staffId = devWholeNumber(r.params.value("staffId"));
+        const auto courseId = devWholeNumber(r.params.value("courseId"));
+        const auto pageNo = devWholeNumber(r.params.value("pageNo"));
+        const auto pageSize = devWholeNumber(r.params.value("pageSize"));
         if (!staffId || !courseId || !pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 100) {
             return evaBad(QStringLiteral("分页参数错误"));
         }

@@ -574,8 +574,9 @@ private slots:
         QCOMPARE(signUps(), before);
     }
 
-    // The face photo is the road after answers judged wrong, once per such answer: never
-    // without an answer, never a second time for one answer, never after right answers.
+    // The face photo is the road after answers judged wrong: never without an answer, and the
+    // sign it records is recorded once (no second photo, no answers after it); never after
+    // right answers.
     void worldPhotoSignFollowsAWrongAnswer()
     {
         world = ActivityWorld::install(worldServer);
@@ -612,12 +613,22 @@ private slots:
         QCOMPARE(upload().successes, 1);
         QCOMPARE(world->signs().size(), 1);
         QVERIFY(world->signs().first().byPhoto);
-        QVERIFY(refusedForNoAnswer(upload()));
 
+        // The sign is recorded once: neither another photo nor right answers record it again.
+        const auto refusedAsSigned = [](const Outcome& o) {
+            return o.successes == 0 && o.code == ActivityWorld::kRefused && o.message == QStringLiteral("您已完成该次签到");
+        };
+        QVERIFY(refusedAsSigned(upload()));
+        QVERIFY(refusedAsSigned(page([&](Outcome& o) { Tool::getRandomQuestionWithStdId(std, role, 1, o.ok<StdQuestionTopic>(), o.fail()); })));
+        QCOMPARE(world->signs().size(), 1);
+
+        // Right answers sign too (in a world seeded again), and no photo follows them.
+        world = ActivityWorld::install(worldServer);
         QCOMPARE(answer(true), QStringLiteral("1"));
-        QCOMPARE(world->signs().size(), 2);
-        QVERIFY(refusedForNoAnswer(upload()));
-        QCOMPARE(world->signs().size(), 2);
+        QCOMPARE(world->signs().size(), 1);
+        QVERIFY(!world->signs().first().byPhoto);
+        QVERIFY(refusedAsSigned(upload()));
+        QCOMPARE(world->signs().size(), 1);
     }
 };
 

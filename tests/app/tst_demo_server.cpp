@@ -280,42 +280,55 @@ private slots:
         QVERIFY(read > 100);
     }
 
-    // The rewrite itself: one path on the server becomes an address under the base; anything
-    // else stays as written. A server that does not hand out absolute addresses (a test's
-    // scripted replies) sends its paths as they are.
+    // The rewrite itself: in a field that names a picture or page, one path on the server
+    // becomes an address under the base; anything else stays as written, and so does a user's
+    // text that looks like a path (a signature, a greeting, a reason). A server that does not
+    // hand out absolute addresses (a test's scripted replies) sends its paths as they are.
     void absoluteAddresses_data()
     {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         const QString base = QStringLiteral("http://127.0.0.1:20001/");
-        QTest::newRow("picture") << "static/menu/leave.png" << base + "static/menu/leave.png";
-        QTest::newRow("from the root") << "/static/news/library-week.html" << base + "static/news/library-week.html";
-        QTest::newRow("launch picture") << "velmora-webapp/static/images/cover/app_buffer_bkg.jpg"
+        QTest::newRow("picture") << "menuIcon" << "static/menu/leave.png" << base + "static/menu/leave.png";
+        QTest::newRow("portrait") << "userPortrait" << "static/portrait/10001.png" << base + "static/portrait/10001.png";
+        QTest::newRow("page from the root") << "url" << "/static/news/library-week.html" << base + "static/news/library-week.html";
+        QTest::newRow("launch picture") << "imgUrl" << "velmora-webapp/static/images/cover/app_buffer_bkg.jpg"
                                         << base + "velmora-webapp/static/images/cover/app_buffer_bkg.jpg";
-        QTest::newRow("absolute elsewhere") << "https://example.org/static/a.png" << "https://example.org/static/a.png";
-        QTest::newRow("a list") << "static/a.jpg,static/b.jpg" << "static/a.jpg,static/b.jpg";
-        QTest::newRow("climbs out") << "static/../keys/dev.pem" << "static/../keys/dev.pem";
-        QTest::newRow("a sentence") << "static/ 是一个目录" << "static/ 是一个目录";
-        QTest::newRow("another tree") << "keys/dev_login_private.pem" << "keys/dev_login_private.pem";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("an upload's path") << "path" << "static/uploads/10001/1.jpg" << base + "static/uploads/10001/1.jpg";
+        QTest::newRow("absolute elsewhere") << "posterUrl" << "https://example.org/static/a.png" << "https://example.org/static/a.png";
+        QTest::newRow("a list") << "photoUrl" << "static/a.jpg,static/b.jpg" << "static/a.jpg,static/b.jpg";
+        QTest::newRow("climbs out") << "groupFlag" << "static/../keys/dev.pem" << "static/../keys/dev.pem";
+        QTest::newRow("a sentence") << "imgUrl" << "static/ 是一个目录" << "static/ 是一个目录";
+        QTest::newRow("another tree") << "imgUrl" << "keys/dev_login_private.pem" << "keys/dev_login_private.pem";
+        QTest::newRow("empty") << "imgUrl" << "" << "";
+        QTest::newRow("a user's signature") << "userSign" << "static/x.png" << "static/x.png";
+        QTest::newRow("a request's greeting") << "reqInfo" << "static/menu/leave.png" << "static/menu/leave.png";
+        QTest::newRow("a notice's content") << "content" << "/static/news/library-week.html" << "/static/news/library-week.html";
+        QTest::newRow("a nick name") << "userNickName" << "static/x.png" << "static/x.png";
     }
     void absoluteAddresses()
     {
+        QFETCH(QString, key);
         QFETCH(QString, text);
         QFETCH(QString, expected);
         const QString base = QStringLiteral("http://127.0.0.1:20001/");
-        const QJsonObject nested{{"a", QJsonArray{text, 7, QJsonObject{{"b", text}}}}, {"c", true}};
+        const QJsonObject nested{{key, text}, {"rows", QJsonArray{QJsonObject{{key, text}}, 7}}, {"c", true}};
         const QJsonObject out = DevServer::withAbsoluteAddresses(nested, base).toObject();
-        const QJsonArray a = out.value("a").toArray();
-        QCOMPARE(a.at(0).toString(), expected);
-        QCOMPARE(a.at(1).toInt(), 7);
-        QCOMPARE(a.at(2).toObject().value("b").toString(), expected);
+        QCOMPARE(out.value(key).toString(), expected);
+        const QJsonArray rows = out.value("rows").toArray();
+        QCOMPARE(rows.at(0).toObject().value(key).toString(), expected);
+        QCOMPARE(rows.at(1).toInt(), 7);
         QCOMPARE(out.value("c").toBool(), true);
+        // A text in a list of a field that names no picture stays as written.
+        QCOMPARE(DevServer::withAbsoluteAddresses(QJsonObject{{"rows", QJsonArray{text}}}, base)
+                     .toObject().value("rows").toArray().at(0).toString(),
+                 text);
 
         DevServer scripted;
         QVERIFY(scripted.listen() != 0);
         scripted.setHandler(QStringLiteral("velmora-webapp/app/service/x/y"),
-                            [text](const DevRequest&) { return DevReply::success(QJsonObject{{"imgUrl", text}}); });
+                            [key, text](const DevRequest&) { return DevReply::success(QJsonObject{{key, text}}); });
         AppConfig::instance().setBaseUrl(scripted.baseUrl());
         NSUserDefaultUtil::storeOSKToken(scripted.openSession(1));
         std::optional<QString> got;
@@ -323,7 +336,7 @@ private slots:
                           [&](qint64, const QString&) { got = QString(); });
         QVERIFY(TestSupport::waitFor([&] { return got.has_value(); }));
         AppConfig::instance().setBaseUrl(server.baseUrl());
-        QCOMPARE(QJsonDocument::fromJson(got->toUtf8()).object().value("imgUrl").toString(), text);
+        QCOMPARE(QJsonDocument::fromJson(got->toUtf8()).object().value(key).toString(), text);
     }
 
     // Every demo notice that names a record opens it through the route the app calls: the

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "devserver/ActivityWorld.h"
+#include "devserver/ChatRelay.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
@@ -11,6 +12,7 @@
 #include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
+#include "devserver/SignQuestions.h"
 #include "foundation/net/ServiceCall.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -23,6 +25,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace demoworld {
@@ -44,8 +47,9 @@ QDateTime timeOf(const QJsonValue& v) { return QDateTime::fromString(v.toString(
 
 class TstDemoWorld : public QObject {
     Q_OBJECT
+    ChatRelay relay;    // outlives the routes of the school that name it
     DevServer server;
-    DevServer school;   // the whole demo, seeded as the devserver program seeds it
+    DevServer school;   // the whole demo, seeded and wired as the devserver program does it
 
     // A call as the app makes it, for `userId`'s session.
     Got call(qint64 userId, const QString& path, const QJsonObject& params, const QList<QByteArray>& files = {})
@@ -118,6 +122,9 @@ private slots:
         QString error;
         QVERIFY2(DemoData::seed(school, &error), qPrintable(error));
         QVERIFY(school.listen() != 0);
+        QVERIFY(relay.listen() != 0);
+        relay.installRoutes(school);
+        DemoData::attachRelay(school, relay);
     }
 
     // One person, one identity: the new student's name and sex are the same in the enrollment
@@ -699,6 +706,152 @@ private slots:
         QCOMPARE(world->uploads().size(), 1);
         QVERIFY(signByAnswers(world, DormCheckWorld::kOpenEntry).ok);
         QCOMPARE(world->entry(DormCheckWorld::kOpenEntry).signStatus, 1);
+    }
+
+    // What a user writes comes back as written, even a text that looks like one of the server's
+    // paths; only the fields that name pictures are handed out as addresses on this server.
+    void userTextIsNotTakenForAPicture_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("address");
+        QTest::newRow("signature") << "userSign" << "static/menu/leave.png" << false;
+        QTest::newRow("nick name") << "userNickName" << "/static/x.png" << false;
+        QTest::newRow("portrait") << "userPortrait" << "static/portrait/10001.png" << true;
+    }
+    void userTextIsNotTakenForAPicture()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, address);
+        const qint64 me = DemoAccounts::kStudent;
+        const Got changed = callOn(school, me, kService + "imUserService/updateUserInfo",
+                                   {{"userInfo", QJsonObject{{"userId", me}, {field, text}}}});
+        QVERIFY2(changed.ok, qPrintable(changed.message));
+        const Got read = callOn(school, me, kService + "imUserService/getImUserInfoByUserId", {{"userId", me}});
+        QVERIFY2(read.ok, qPrintable(read.message));
+        const QString shown = read.data.value(field).toString();
+        QCOMPARE(shown, address ? school.baseUrl() + text : text);
+    }
+
+    // A served question set is answered once, within its time limit, as the school's server
+    // takes it: the course sign, the night check and the activity sign-in alike. A second answer
+    // to the set (the right options after a wrong answer) is refused and signs nothing; so is an answer after the limit, which signs
+    // nothing; an activity sign, once recorded, takes no more questions, answers or photos.
+    void answersAreTakenOnceAndInTime_data()
+    {
+        QTest::addColumn<QString>("world");
+        QTest::addColumn<QString>("attempt");
+        QTest::addColumn<QString>("refusal");   // empty: taken
+        for (const char* world : {"course", "dorm", "activity"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, the first answer").arg(QLatin1String(world))))
+                << QString::fromLatin1(world) << "first" << QString();
+            QTest::newRow(qPrintable(QStringLiteral("%1, a second answer").arg(QLatin1String(world))))
+                << QString::fromLatin1(world) << "second" << ServedQuestionSets::kAnsweredText;
+            QTest::newRow(qPrintable(QStringLiteral("%1, an answer after the limit").arg(QLatin1String(world))))
+                << QString::fromLatin1(world) << "late" << ServedQuestionSets::kLateText;
+        }
+        QTest::newRow("activity, questions after the sign") << "activity" << "signed" << QStringLiteral("您已完成该次签到");
+        QTest::newRow("activity, a photo after the sign") << "activity" << "photo after sign" << QStringLiteral("您已完成该次签到");
+        QTest::newRow("activity, a photo after an answer too late") << "activity" << "photo after late" << QString();
+    }
+    void answersAreTakenOnceAndInTime()
+    {
+        QFETCH(QString, world);
+        QFETCH(QString, attempt);
+        QFETCH(QString, refusal);
+        const qint64 me = DemoAccounts::kStudent;
+        server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+        // The world's quiz: its routes, the sign's parameters, the bank and what it recorded.
+        QString questionsPath, answerPath, photoPath;
+        QJsonObject sign;
+        std::function<std::optional<SignQuestion>(qint64)> question;
+        std::function<int()> recorded;
+        if (world == QLatin1String("course")) {
+            const auto w = CourseSignWorld::install(server);
+            const qint64 plan = CourseSignWorld::kStartSignPlan;
+            server.clock().setNow(timeOf(w->plan(plan).value("firstBeginTime")).addSecs(60));
+            questionsPath = kService + "stdCourseSignService/getRandomQuestion";
+            answerPath = kService + "stdCourseSignService/answerQuestion";
+            sign = {{"stdPlanId", plan}, {"signType", 1}};
+            question = [w](qint64 id) { return w->question(id); };
+            recorded = [w, plan] { return w->plan(plan).contains("firstSignTime") ? 1 : 0; };
+        } else if (world == QLatin1String("dorm")) {
+            const auto w = DormCheckWorld::install(server);
+            server.clock().setNow(w->check(DormCheckWorld::kOpenCheck).begin.addSecs(60));
+            questionsPath = kDorm + "getRandomQuestion";
+            answerPath = kDorm + "answerQuestion";
+            sign = {{"userId", me}, {"signDorId", DormCheckWorld::kOpenEntry}};
+            question = [w](qint64 id) { return w->question(id); };
+            recorded = [w] { return w->entry(DormCheckWorld::kOpenEntry).signStatus == 1 ? 1 : 0; };
+        } else {
+            const auto w = ActivityWorld::install(server);
+            questionsPath = kService + "activityService/getRandomQuestion";
+            answerPath = kService + "activityService/answerQuestion";
+            photoPath = QStringLiteral("velmora-webapp/app/upload/image/stdActivitySignUploadService");
+            sign = {{"stdId", DemoAccounts::kStudentRecordId}, {"actRoleId", ActivityWorld::kSignRole}, {"signType", 1}};
+            question = [](qint64 id) { return ActivityWorld::question(id); };
+            recorded = [w] { return int(w->signs().size()); };
+        }
+        const auto serve = [&] { return call(me, questionsPath, sign); };
+        const auto answer = [&](const Got& served, bool right) {
+            QJsonArray answers;
+            for (const QJsonValue& v : served.data.value("questionList").toArray()) {
+                const qint64 id = v.toObject().value("questionId").toInteger();
+                QStringList options;
+                if (const auto q = question(id); q && right)
+                    for (qint64 option : q->right) options << QString::number(option);
+                answers.append(QJsonObject{{"questionId", id}, {"answer", options.join(QLatin1Char(','))}});
+            }
+            QJsonObject params = sign;
+            params.insert("answerList", answers);
+            return call(me, answerPath, params);
+        };
+        const auto answerRight = [&](const Got& served) { return answer(served, true); };
+        const auto photo = [&] {
+            QJsonObject params = sign;
+            params.insert("userId", me);
+            return call(me, photoPath, params, {TestSupport::pictureBytes("JPG", QSize(16, 16))});
+        };
+
+        const Got served = serve();
+        QVERIFY2(served.ok, qPrintable(served.message));
+        Got outcome;
+        int expectedSigns = 1;
+        if (attempt == QLatin1String("first")) {
+            outcome = answerRight(served);
+        } else if (attempt == QLatin1String("second")) {
+            // Wrong first, then the right options: the set is spent.
+            const Got wrong = answer(served, false);
+            QVERIFY2(wrong.ok, qPrintable(wrong.message));
+            const QJsonObject result = wrong.data.contains("answerResult") ? wrong.data.value("answerResult").toObject() : wrong.data;
+            QCOMPARE(result.value("isCorrect").toVariant().toInt(), 0);
+            outcome = answerRight(served);
+            expectedSigns = 0;
+        } else if (attempt == QLatin1String("late") || attempt == QLatin1String("photo after late")) {
+            server.clock().setNow(server.clock().now().addSecs(ServedQuestionSets::kAnswerSeconds + 1));
+            outcome = answerRight(served);
+            expectedSigns = 0;
+            if (attempt == QLatin1String("photo after late")) {
+                QCOMPARE(outcome.message, ServedQuestionSets::kLateText);
+                outcome = photo();
+                expectedSigns = 1;
+            }
+        } else if (attempt == QLatin1String("signed")) {
+            QVERIFY(answerRight(served).ok);
+            outcome = serve();
+        } else {
+            QVERIFY(answerRight(served).ok);
+            outcome = photo();
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        } else {
+            QVERIFY(!outcome.ok);
+            QCOMPARE(outcome.message, refusal);
+            QVERIFY(outcome.code != 200 && outcome.code != 401 && outcome.code != 403);
+        }
+        QCOMPARE(recorded(), expectedSigns);
     }
 };
 
