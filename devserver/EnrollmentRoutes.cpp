@@ -453,7 +453,7 @@ DevReply dormitoryRoomList(Call& c)
 
 // A room's holders: a new student choosing a bed sees every holder; staff see the holders of
 // their own range only, as every other staff list is cut (a berth held by a student of
-// another academy shows as free to them).
+// another academy shows as free to them, and their counts count it free: EnrollWorld::takenBeds).
 DevReply dormitoryRoomInfo(Call& c)
 {
     DevReply no;
@@ -467,10 +467,9 @@ DevReply dormitoryRoomInfo(Call& c)
     const qint64 assignId = c.id("assignId");
     if (!c.w.rooms.contains(assignId)) return refusedWith(QStringLiteral("该寝室不存在"));
     QJsonArray list;
-    const QMap<qint64, qint64> taken = c.w.takenBeds(assignId);
+    const QMap<qint64, qint64> taken = c.w.takenBeds(assignId, staff ? c.me : 0);
     for (auto it = taken.begin(); it != taken.end(); ++it) {
         const EnrollStudent& holder = c.w.students[it.value()];
-        if (staff && !c.w.inRange(c.me, holder.academyId)) continue;
         list.append(QJsonObject{{"bedId", it.key()}, {"stdId", it.value()}, {"stdName", holder.stdName}});
     }
     return DevReply::success(QJsonObject{{"dormitoryRoomInfo", list}});
@@ -530,7 +529,7 @@ DevReply dormitoryStatistics(Call& c)
         for (const DormRoom& r : c.w.rooms) {
             if (r.addressId != b.addressId) continue;
             capacity += capacityOf(r.type);
-            taken += c.w.takenBeds(r.assignId).size();
+            taken += c.w.takenBeds(r.assignId, c.me).size();
         }
         list.append(QJsonObject{{"addressId", b.addressId}, {"addressName", b.addressName}, {"assignNum", capacity - taken},
                                 {"dormitoryNum", capacity}, {"floorList", b.floorList}, {"grabNum", taken}});
@@ -546,7 +545,7 @@ DevReply roomStatistics(Call& c)
     const QJsonValue floor = c.req.params.value("floor");
     if (!b || !b->floorList.contains(floor)) return refusedWith(QStringLiteral("该楼层不存在"));
     QJsonArray list;
-    for (const DormRoom* r : c.w.roomsOfFloor(b->addressId, floor)) list.append(c.w.roomCounts(*r));
+    for (const DormRoom* r : c.w.roomsOfFloor(b->addressId, floor)) list.append(c.w.roomCounts(*r, c.me));
     return DevReply::success(QJsonObject{{"roomStatistics", list}});
 }
 } // namespace

@@ -145,19 +145,21 @@ QJsonObject EnrollWorld::counts(const QList<const EnrollStudent*>& list)
             {"notDormCnt", n - dorm}, {"finishRegCnt", reg}, {"notFinishRegCnt", n - reg}};
 }
 
-QMap<qint64, qint64> EnrollWorld::takenBeds(qint64 assignId) const
+QMap<qint64, qint64> EnrollWorld::takenBeds(qint64 assignId, qint64 viewer) const
 {
     QMap<qint64, qint64> taken;
     for (auto it = berths.begin(); it != berths.end(); ++it) {
-        if (it->assignId == assignId) taken.insert(it->bedId, it.key());
+        if (it->assignId != assignId) continue;
+        if (viewer != 0 && !inRange(viewer, students.value(it.key()).academyId)) continue;
+        taken.insert(it->bedId, it.key());
     }
     return taken;
 }
 
-QJsonObject EnrollWorld::roomCounts(const DormRoom& r) const
+QJsonObject EnrollWorld::roomCounts(const DormRoom& r, qint64 viewer) const
 {
     const qint64 cap = capacityOf(r.type);
-    const qint64 taken = takenBeds(r.assignId).size();
+    const qint64 taken = takenBeds(r.assignId, viewer).size();
     return {{"assignId", r.assignId}, {"assignNum", cap - taken}, {"dormitoryNum", cap},
             {"grabNum", taken},       {"room", r.room},           {"type", r.type}};
 }

@@ -82,8 +82,11 @@ struct EnrollWorld {
     QJsonObject wholeRecord(const EnrollStudent& s) const;
     QJsonObject listRow(const EnrollStudent& s) const;
     static QJsonObject counts(const QList<const EnrollStudent*>& list);
-    QMap<qint64, qint64> takenBeds(qint64 assignId) const;   // bedId -> stdId
-    QJsonObject roomCounts(const DormRoom& r) const;
+    // A room's taken berths (bedId -> stdId). Staff (`viewer`) see the holders of their own
+    // range only, as every staff list is cut: a berth held by a student of another academy is
+    // neither drawn nor counted as taken for them, so the counts and the plan agree. 0: all.
+    QMap<qint64, qint64> takenBeds(qint64 assignId, qint64 viewer = 0) const;
+    QJsonObject roomCounts(const DormRoom& r, qint64 viewer = 0) const;
     QList<const DormRoom*> roomsOfFloor(qint64 addressId, const QJsonValue& floor) const;
     const DormBuilding* building(qint64 addressId) const;
 

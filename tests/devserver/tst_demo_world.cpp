@@ -708,6 +708,52 @@ private slots:
         QCOMPARE(world->entry(DormCheckWorld::kOpenEntry).signStatus, 1);
     }
 
+    // A staff member's room plans: each room's counts (剩余, taken) agree with the berths its
+    // plan draws as taken, and each building's counts with its rooms', for a leader of one
+    // academy (whose rooms hold students of other academies) as for the whole school's staff.
+    void roomCountsAgreeWithTheBerthsDrawn_data()
+    {
+        QTest::addColumn<qint64>("staff");
+        QTest::newRow("academy leader") << qint64(DemoAccounts::kAcademyLeader);
+        QTest::newRow("school leader") << qint64(DemoAccounts::kSchoolLeader);
+        QTest::newRow("enrollment staff") << qint64(DemoAccounts::kEnrollmentStaff);
+    }
+    void roomCountsAgreeWithTheBerthsDrawn()
+    {
+        QFETCH(qint64, staff);
+        const QString dorm = kService + "GrabDormitoryService/";
+        const Got buildings = callOn(school, staff, dorm + "getDormitoryStatistics", {{"userId", staff}});
+        QVERIFY2(buildings.ok, qPrintable(buildings.message));
+        int rooms = 0, takenSeen = 0;
+        for (const QJsonValue& b : buildings.data.value("dormitoryStatistics").toArray()) {
+            const QJsonObject building = b.toObject();
+            qint64 free = 0, taken = 0;
+            for (const QJsonValue& floor : building.value("floorList").toArray()) {
+                const Got list = callOn(school, staff, dorm + "getDormitoryRoomStatistics",
+                                        {{"userId", staff}, {"addressId", building.value("addressId")}, {"floor", floor}});
+                QVERIFY2(list.ok, qPrintable(list.message));
+                for (const QJsonValue& r : list.data.value("roomStatistics").toArray()) {
+                    const QJsonObject room = r.toObject();
+                    const Got holders = callOn(school, staff, dorm + "getDormitoryRoomInfo",
+                                               {{"userId", staff}, {"assignId", room.value("assignId")}});
+                    QVERIFY2(holders.ok, qPrintable(holders.message));
+                    const qint64 drawn = holders.data.value("dormitoryRoomInfo").toArray().size();
+                    const QString which = QStringLiteral("room %1").arg(room.value("room").toInteger());
+                    QVERIFY2(room.value("grabNum").toInteger() == drawn, qPrintable(which));
+                    QVERIFY2(room.value("assignNum").toInteger() == room.value("dormitoryNum").toInteger() - drawn, qPrintable(which));
+                    free += room.value("assignNum").toInteger();
+                    taken += drawn;
+                    ++rooms;
+                }
+            }
+            QCOMPARE(building.value("grabNum").toInteger(), taken);
+            QCOMPARE(building.value("assignNum").toInteger(), free);
+            takenSeen += int(taken);
+        }
+        QVERIFY(rooms > 0);
+        QVERIFY(takenSeen > 0);
+    }
+
     // What a user writes comes back as written, even a text that looks like one of the server's
     // paths; only the fields that name pictures are handed out as addresses on this server.
     void userTextIsNotTakenForAPicture_data()
