@@ -4,6 +4,7 @@
 // the students of a role.
 #include "devserver/ActivityParts.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QJsonArray>
@@ -12,27 +13,6 @@
 #include <algorithm>
 
 using namespace actparts;
-
-namespace {
-// The students who sign up in the demo: the demo student and three classmates of 软件1601.
-struct ActStudent {
-    qint64 stdId;
-    const char* cd;
-    const char* name;
-    const char* sex;
-};
-const ActStudent kActStudents[] = {{501, "2016010101", "李晓明", "男"},
-                                   {502, "2016010102", "张伟", "男"},
-                                   {504, "2016010108", "吴俊杰", "男"},
-                                   {505, "2016010109", "郑佳怡", "女"}};
-const ActStudent* actStudent(qint64 stdId)
-{
-    for (const ActStudent& s : kActStudents) {
-        if (s.stdId == stdId) return &s;
-    }
-    return nullptr;
-}
-} // namespace
 
 void ActivityWorld::staffRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self)
 {
@@ -84,21 +64,26 @@ void ActivityWorld::staffRoutes(DevServer& server, const std::shared_ptr<Activit
                 });
                 QJsonArray students;
                 for (qint64 stdId : ids) {
-                    const ActStudent* s = actStudent(stdId);
+                    // The student and the class are the school's.
+                    const std::optional<DemoSchool::Student> s = DemoSchool::studentOfRecord(stdId);
+                    const std::optional<DemoSchool::SchoolClass> cls =
+                        DemoSchool::schoolClass(s ? s->classId : DemoAccounts::kClassId);
                     QJsonObject o{{"signActivityId", role.actRoleId * 1000 + stdId},
                                   {"activityId", QString::number(a.activityId)},
                                   {"actRoleId", QString::number(role.actRoleId)},
                                   {"stdId", stdId},
-                                  {"classId", QString::number(DemoAccounts::kClassId)},
-                                  {"className", QStringLiteral("软件1601")},
-                                  {"grade", 2016},
-                                  {"majorName", QStringLiteral("软件工程")},
-                                  {"academyName", QStringLiteral("计算机科学与技术学院")},
                                   {"enrollTime", role.signUps.value(stdId).toString(kActTimeFormat)}};
+                    if (cls) {
+                        o.insert("classId", QString::number(cls->classId));
+                        o.insert("className", cls->className);
+                        o.insert("grade", cls->grade);
+                        o.insert("majorName", cls->majorName);
+                        o.insert("academyName", cls->academyName);
+                    }
                     if (s) {
-                        o.insert("stdCd", QString::fromUtf8(s->cd));
-                        o.insert("stdName", QString::fromUtf8(s->name));
-                        o.insert("sexName", QString::fromUtf8(s->sex));
+                        o.insert("stdCd", s->code);
+                        o.insert("stdName", s->name);
+                        o.insert("sexName", s->sexName());
                     }
                     const QString resume = role.resumes.value(stdId);
                     if (!resume.isEmpty()) o.insert("stdResume", resume);

@@ -2,6 +2,7 @@
 
 #include "devserver/ActivityParts.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QJsonArray>
@@ -39,12 +40,7 @@ qint64 actCreator(int i)
     if (i % 3 == 1) return DemoAccounts::kCounselor;
     return DemoAccounts::kSchoolLeader;
 }
-QString actCreatorName(qint64 userId)
-{
-    if (userId == DemoAccounts::kTeacher) return QStringLiteral("王芳");
-    if (userId == DemoAccounts::kCounselor) return QStringLiteral("陈建国");
-    return QStringLiteral("赵校长");
-}
+QString actCreatorName(qint64 userId) { return DemoSchool::nameOfUser(userId); }
 } // namespace
 
 ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now), m_day(now.date()) {}
@@ -102,8 +98,11 @@ void ActivityWorld::seed()
         a.addressId = place.id;
         a.addressName = QString::fromUtf8(place.name);
         a.addressDetail = QStringLiteral("江城理工大学%1一楼").arg(a.addressName);
-        a.manager = i % 2 ? QStringLiteral("王芳") : QStringLiteral("陈建国");
-        a.managerTel = QStringLiteral("1380000%1").arg(4001 + i);
+        // The person in charge is the teacher or the counselor, with their own phone.
+        const std::optional<DemoSchool::Staff> manager =
+            DemoSchool::staffOfUser(i % 2 ? DemoAccounts::kTeacher : DemoAccounts::kCounselor);
+        a.manager = manager->name;
+        a.managerTel = manager->tel;
         a.crtUserId = actCreator(i);
         a.crtUserName = actCreatorName(a.crtUserId);
         a.isMust = i % 5 == 0 ? 1 : 0;

@@ -1,6 +1,8 @@
 #include "ChatServiceRoutes.h"
 #include "ChatRelay.h"
 #include "ContactsGroupWorld.h"
+#include "DemoAccounts.h"
+#include "DemoSchool.h"
 #include "DevServer.h"
 #include "UploadStore.h"
 
@@ -210,6 +212,39 @@ void install(DevServer& server, ChatRelay* relay)
         const QJsonObject data = QJsonDocument::fromJson(f.readAll()).object();
         world->seedFrom(m.captured(1).toLongLong(), data.value("userWholeInfo").toObject());
     }
+    // The school's people with accounts are users of the chat world, and the school's: one name,
+    // sex, phone and portrait, whatever a fixture's copy of them says.
+    QList<qint64> schoolUsers;
+    for (const DemoSchool::Student& s : DemoSchool::students()) {
+        if (s.userId != 0) schoolUsers << s.userId;
+    }
+    for (const DemoSchool::Staff& s : DemoSchool::staff()) {
+        if (s.userId != 0) schoolUsers << s.userId;
+    }
+    for (qint64 userId : world->accounts.keys()) {
+        if (!schoolUsers.contains(userId)) schoolUsers << userId;
+    }
+    for (qint64 userId : std::as_const(schoolUsers)) {
+        const std::optional<DemoSchool::Student> student = DemoSchool::studentOfUser(userId, server.fixtureDir());
+        const std::optional<DemoSchool::Staff> staff = DemoSchool::staffOfUser(userId);
+        if (!student && !staff) continue;
+        const QString tel = student ? student->tel : staff->tel;
+        const int sex = student ? student->sex : staff->sex;
+        QJsonObject u = world->users.value(userId);
+        u.insert("userId", userId);
+        u.insert("userName", student ? student->name : staff->name);
+        if (!u.contains("userNickName")) u.insert("userNickName", student ? student->name : staff->name);
+        u.insert("userSex", sex);
+        u.insert("userSexName", sex == 2 ? QStringLiteral("女") : QStringLiteral("男"));
+        u.insert("userPortrait", DemoSchool::portraitOf(userId));
+        u.insert("userSchoolId", DemoAccounts::kSchoolId);
+        u.insert("userSchoolName", DemoSchool::kSchoolName);
+        u.insert("status", 1);
+        if (tel.isEmpty()) u.remove("userTel");
+        else u.insert("userTel", tel);
+        world->users.insert(userId, u);
+    }
+    // The contacts world's own people come after: none of them takes a school person's id.
     for (const auto& [owner, part] : ContactsGroupWorld::additions()) world->seedFrom(owner, part, false);
     for (auto it = world->members.begin(); it != world->members.end(); ++it) world->syncRelay(it.key());
     // The relay's system accounts, one per kind of notice, so that conversation rows and titles

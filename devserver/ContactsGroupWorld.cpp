@@ -152,11 +152,11 @@ QList<QPair<qint64, QJsonObject>> additions()
 {
     const QJsonObject me = known(10001);
     const QJsonObject wei = known(10002);
-    const QJsonObject alice = person(10011, QStringLiteral("alice"), QStringLiteral("艾丽"), 2, QStringLiteral("Keep calm and code on"));
-    const QJsonObject emile = person(10012, QStringLiteral("Émile"), QStringLiteral("埃米尔"), 1,
+    const QJsonObject alice = person(kAlice, QStringLiteral("alice"), QStringLiteral("艾丽"), 2, QStringLiteral("Keep calm and code on"));
+    const QJsonObject emile = person(kEmile, QStringLiteral("Émile"), QStringLiteral("埃米尔"), 1,
                                      QStringLiteral("交换生，来自里昂，喜欢拍照"));
-    const QJsonObject zhou = person(10013, QStringLiteral("3号床老周"), QStringLiteral("周强"), 1, QString(), false);
-    const QJsonObject fan = person(10014, QStringLiteral("张小凡"), QStringLiteral("张小凡"), 1, QStringLiteral("凡事尽力"));
+    const QJsonObject zhou = person(kZhou, QStringLiteral("3号床老周"), QStringLiteral("周强"), 1, QString(), false);
+    const QJsonObject fan = person(kFan, QStringLiteral("张小凡"), QStringLiteral("张小凡"), 1, QStringLiteral("凡事尽力"));
     const QJsonObject lin = person(10015, QStringLiteral("林木"), QStringLiteral("林木森"), 2, QStringLiteral("班级事务找我"));
     // Members of the student's own group who are not friends: with and without phones.
     const QJsonObject bai = withTel(person(10021, QStringLiteral("白露"), QStringLiteral("白露"), 2, QStringLiteral("早起的鸟儿")),
@@ -190,9 +190,9 @@ QList<QPair<qint64, QJsonObject>> additions()
     const QJsonObject strangerPart{
         {"userGroupList",
          QJsonArray{group(kStrangeGroupId, QStringLiteral("摄影爱好者协会"), 3, QStringLiteral("院级社团"), QStringLiteral("4,5"),
-                          QStringLiteral("摄影,旅行"), 10012, QStringLiteral("埃米尔"), QStringLiteral("周末一起扫街拍照，交流后期技巧"),
+                          QStringLiteral("摄影,旅行"), kEmile, QStringLiteral("埃米尔"), QStringLiteral("周末一起扫街拍照，交流后期技巧"),
                           QJsonArray{asMember(emile, 1, QString()), asMember(zhou, 3, QString())})}}};
-    return {{10001, studentPart}, {10012, strangerPart}, searchPeoplePart(), searchGroupsPart()};
+    return {{10001, studentPart}, {kEmile, strangerPart}, searchPeoplePart(), searchGroupsPart()};
 }
 
 } // namespace ContactsGroupWorld

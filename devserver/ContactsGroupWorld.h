@@ -13,6 +13,12 @@ namespace ContactsGroupWorld {
 // (owner user id, {"userFriendsList": [...], "userGroupList": [...]}) in seeding order.
 QList<QPair<qint64, QJsonObject>> additions();
 
+// The student's friends from outside the demo classes, each with an id of their own (the ids of
+// the classmates are the classmates'): alice, Émile, 3号床老周 and 张小凡.
+constexpr qint64 kAlice = 10031;
+constexpr qint64 kEmile = 10032;
+constexpr qint64 kZhou = 10033;
+constexpr qint64 kFan = 10034;
 constexpr qint64 kManagedGroupId = 3004;   // the student (10001) is one of its managers
 constexpr qint64 kTeamGroupId = 3006;      // the student created it, with eleven members
 constexpr qint64 kStrangeGroupId = 3005;   // the student is not a member

@@ -4,6 +4,7 @@
 #include "devserver/CourseSignParts.h"
 #include "devserver/CourseSignWorld.h"
 
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QDir>
@@ -85,12 +86,6 @@ QJsonObject reportWith(QJsonObject into, const QJsonObject& more)
 bool reportHas(const DevRequest& r, const char* key) { return r.params.contains(QLatin1String(key)); }
 qint64 reportId(const DevRequest& r, const char* key) { return qint64(r.params.value(QLatin1String(key)).toDouble()); }
 
-// Students without accounts that the reports add to every class.
-const char* const kReportSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴", "徐", "孙"};
-const char* const kReportGiven[] = {"子轩", "雨涵", "浩然", "欣怡", "梓豪", "诗琪", "宇航", "佳怡", "俊杰", "思远"};
-const char* const kReportCourses[] = {"大学物理", "线性代数", "概率论", "思想政治", "体育", "专业导论"};
-const char* const kReportTeachers[] = {"周立", "吴敏", "郑浩", "冯雪", "何军", "林涛"};
-const char* const kReportRooms[] = {"第一教学楼 1-101", "第二教学楼 2-204", "第三教学楼 3-310", "实验楼 A-402"};
 } // namespace
 
 std::optional<CourseSignWorld::ReportClass> CourseSignWorld::reportClass(qint64 classId) const
@@ -116,69 +111,32 @@ QList<qint64> CourseSignWorld::plansOfStudent(qint64 stdId) const
 
 void CourseSignWorld::seedReports(const QString& fixtureDir)
 {
-    // The classes of the school tree; without the tree, the two classes the teacher teaches.
-    if (!fixtureDir.isEmpty()) {
-        QFile f(QDir(fixtureDir).filePath(QStringLiteral("resClassService/getSchoolTree.json")));
-        if (f.open(QIODevice::ReadOnly)) {
-            const QJsonObject tree = QJsonDocument::fromJson(f.readAll()).object().value("schoolTree").toObject();
-            for (const QJsonValue& a : tree.value("academyList").toArray()) {
-                const QJsonObject academy = a.toObject();
-                for (const QJsonValue& g : academy.value("gradeList").toArray()) {
-                    const QJsonObject grade = g.toObject();
-                    // "2016级" is the grade 2016.
-                    const qint64 year = grade.value("gradeName").toString().left(4).toLongLong();
-                    for (const QJsonValue& m : grade.value("majorList").toArray()) {
-                        const QJsonObject major = m.toObject();
-                        for (const QJsonValue& c : major.value("classList").toArray()) {
-                            const QJsonObject cls = c.toObject();
-                            ReportClass rc{cls.value("classId").toInteger(), cls.value("className").toString(),
-                                           major.value("majorId").toInteger(), major.value("majorName").toString(), year,
-                                           academy.value("academyId").toInteger(), academy.value("academyName").toString()};
-                            if (rc.classId == 0 || m_reportClasses.contains(rc.classId)) continue;
-                            m_reportClasses.insert(rc.classId, rc);
-                            m_reportClassOrder << rc.classId;
-                        }
-                    }
-                }
-            }
-        }
-    }
-    if (m_reportClasses.isEmpty()) {
-        for (const ReportClass& rc : {ReportClass{301, "软件1601", 1112016, "软件工程", 2016, kAcademyId, "计算机科学与技术学院"},
-                                      ReportClass{302, "软件1602", 1112016, "软件工程", 2016, kAcademyId, "计算机科学与技术学院"}}) {
-            m_reportClasses.insert(rc.classId, rc);
-            m_reportClassOrder << rc.classId;
-        }
+    // The classes of the school tree (without the tree, a built-in part of it).
+    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(fixtureDir)) {
+        m_reportClasses.insert(c.classId, ReportClass{c.classId, c.className, c.majorId, c.majorName, c.grade, c.academyId,
+                                                      c.academyName});
+        m_reportClassOrder << c.classId;
     }
 
-    // Three more students in every class, two courses each, a lesson of each course today and
-    // four of earlier weeks; the states go round 0-4 so that every state shows at every level.
+    // Every other class: its roster, its two courses with their teachers, a lesson of each
+    // course today and four of earlier weeks; the states go round 0-4 so that every state shows
+    // at every level. The demo classes' lessons are the timetable's (seedTeaching).
     const QDate today = m_now.date();
     qint64 planId = kReportPlans;
     for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
         const ReportClass& rc = m_reportClasses[m_reportClassOrder.at(ci)];
-        for (int k = 0; k < 3; ++k) {
-            const int person = ci * 3 + k;
-            const qint64 stdId = 100000 + rc.classId * 10 + k;
-            const QString name = QString::fromUtf8(kReportSurnames[person % 12]) + QString::fromUtf8(kReportGiven[(person / 12 + k * 3) % 10]);
-            const QString stdCd = QStringLiteral("%1%2%3").arg(rc.grade).arg(rc.classId, 4, 10, QLatin1Char('0')).arg(k + 11);
-            for (int c = 0; c < 2; ++c) {
-                const int course = (ci + c * 3) % 6;
-                const qint64 courseId = 400 + course;
-                const QString courseName = QString::fromUtf8(kReportCourses[course]);
-                const QString room = QString::fromUtf8(kReportRooms[(ci + c) % 4]);
+        if (rc.classId == kClassId || rc.classId == kSecondClassId) continue;
+        const QList<DemoSchool::Student> roster = DemoSchool::roster(rc.classId, fixtureDir);
+        for (int k = 0; k < roster.size(); ++k) {
+            const DemoSchool::Student& st = roster.at(k);
+            const QList<qint64> courses = DemoSchool::classCourses(rc.classId);
+            for (int c = 0; c < courses.size(); ++c) {
+                const DemoSchool::Course* course = DemoSchool::course(courses.at(c));
                 for (int week = 0; week <= 4; ++week) {
                     const QDate day = today.addDays(-7 * week);
                     const QTime begin = c == 0 ? QTime(8, 0) : QTime(14, 0);
                     const QTime end = begin.addSecs(100 * 60);
-                    QJsonObject plan = makePlan(planId, stdId, courseName, courseId, 1, room, day, begin, end);
-                    plan["stdName"] = name;
-                    plan["stdCd"] = stdCd;
-                    plan["classId"] = rc.classId;
-                    plan["className"] = rc.className;
-                    plan["tchId"] = 700 + course;
-                    plan["tchName"] = QString::fromUtf8(kReportTeachers[course]);
-                    plan["courseCredit"] = c == 0 ? QStringLiteral("3.0") : QStringLiteral("2.5");
+                    QJsonObject plan = makeSchoolPlan(planId, st.stdId, course->id, day, begin, end);
                     // Round all five states across weeks, courses, students and classes.
                     const qint64 status = (week + 2 * c + k + ci) % 5;
                     const QDateTime b(day, begin);
@@ -192,7 +150,7 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
                     plan["lastEndTime"] = reportTime(day, end.addSecs(10 * 60));
                     plan["signStatus"] = status;
                     plan["signStatusName"] = worldStatusName(status);
-                    m_plans.insert(planId, {0, plan, 0});
+                    m_plans.insert(planId, {st.userId, plan, 0});
                     ++planId;
                 }
             }
@@ -280,11 +238,11 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
     const auto termOk = [](const DevRequest& r) { return !reportHas(r, "termId") || reportId(r, "termId") == kTermId; };
 
     const auto schoolHead = [](const Placed&) {
-        return QJsonObject{{"schoolId", kSchoolId}, {"schoolName", QStringLiteral("江城理工大学")}};
+        return QJsonObject{{"schoolId", kSchoolId}, {"schoolName", DemoSchool::kSchoolName}};
     };
     const auto academyHead = [](const Placed& p) {
         return QJsonObject{{"academyId", p.cls.academyId}, {"academyName", p.cls.academyName}, {"schoolId", kSchoolId},
-                           {"schoolName", QStringLiteral("江城理工大学")}};
+                           {"schoolName", DemoSchool::kSchoolName}};
     };
     const auto gradeHead = [](const Placed& p) {
         return QJsonObject{{"academyId", p.cls.academyId}, {"academyName", p.cls.academyName}, {"grade", p.cls.grade}};

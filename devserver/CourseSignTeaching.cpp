@@ -21,12 +21,6 @@ using namespace courseparts;
 // ---- the teacher's side --------------------------------------------------------------------
 
 namespace {
-// The students of the teacher's two classes (the school's people): the demo student, the
-// classmates with accounts and students without one.
-const qint64 kTeachRoster[] = {501, 502, 511, 512, 521, 522, 523};
-
-QString teachRangeName() { return QStringLiteral("软件1601,软件1602"); }
-
 QString teachWeekName(const QDate& day)
 {
     static const char* const names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
@@ -66,22 +60,6 @@ void CourseSignWorld::seedTeaching()
     const QDate today = m_now.date();
     QHash<qint64, DemoSchool::Lesson> timetable;
     for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(m_now)) timetable.insert(l.planId, l);
-    // Each lesson of the teacher's two ranges is one the demo student sits in: its day and time
-    // are those of the student's plan.
-    struct LessonSeed {
-        qint64 id;
-        int number;
-        const QString* range;
-        qint64 demoPlan;   // the demo student's plan in it
-    };
-    const LessonSeed lessons[] = {
-        {7101, 1, &kMathRange, kPastPlans + 0},
-        {7102, 2, &kMathRange, kPastPlans + 1},
-        {kMathTodayLesson, 3, &kMathRange, kStartSignPlan},
-        {7201, 1, &kEnglishRange, kEnglishEarlyPlan},
-        {7202, 2, &kEnglishRange, kPastPlans + 2},
-        {kEnglishTodayLesson, 3, &kEnglishRange, kEndSignPlan},
-    };
 
     // The demo student left one English lesson early two weeks ago.
     {
@@ -97,48 +75,61 @@ void CourseSignWorld::seedTeaching()
         m_plans.insert(kEnglishEarlyPlan, {kStudentUserId, early});
     }
 
+    // Every lesson of the demo student's timetable is a lesson of its course's teacher to the
+    // classes that take the course together: its day and time are those of the student's plan,
+    // its number its place among the course's lessons, and every student of those classes holds
+    // a plan in it (the demo student the plan of the timetable).
+    QMap<qint64, QList<DemoSchool::Lesson>> byCourse;
+    for (const DemoSchool::Lesson& l : std::as_const(timetable)) byCourse[l.courseId] << l;
     qint64 nextPlan = 9201;
     int spread = 0;
-    for (const LessonSeed& ls : lessons) {
-        const DemoSchool::Lesson& at = timetable[ls.demoPlan];
-        const DemoSchool::Course* course = DemoSchool::course(at.courseId);
-        Lesson lesson;
-        lesson.id = ls.id;
-        lesson.number = ls.number;
-        lesson.courseId = course->id;
-        lesson.courseName = course->name;
-        lesson.classRange = *ls.range;
-        lesson.day = at.day;
-        lesson.begin = at.begin;
-        lesson.end = at.end;
-        lesson.tchId = course->staffId;
-        m_lessons.insert(lesson.id, lesson);
-        const int daysAgo = int(lesson.day.daysTo(today));
+    for (auto it = byCourse.begin(); it != byCourse.end(); ++it) {
+        QList<DemoSchool::Lesson>& held = it.value();
+        std::sort(held.begin(), held.end(), [](const DemoSchool::Lesson& a, const DemoSchool::Lesson& b) {
+            return std::make_pair(a.beginAt(), a.planId) < std::make_pair(b.beginAt(), b.planId);
+        });
+        const DemoSchool::Course* course = DemoSchool::course(it.key());
+        for (int n = 0; n < held.size(); ++n) {
+            const DemoSchool::Lesson& at = held.at(n);
+            Lesson lesson;
+            lesson.id = 7000 + (course->id % 100) * 100 + n + 1;   // 高等数学: 7101, 7102, 7103
+            lesson.number = n + 1;
+            lesson.courseId = course->id;
+            lesson.courseName = course->name;
+            lesson.classRange = QStringLiteral("R%1").arg(course->id);
+            lesson.day = at.day;
+            lesson.begin = at.begin;
+            lesson.end = at.end;
+            lesson.tchId = course->staffId;
+            m_lessons.insert(lesson.id, lesson);
+            const int daysAgo = int(lesson.day.daysTo(today));
 
-        for (qint64 stdId : kTeachRoster) {
-            const std::optional<DemoSchool::Student> st = DemoSchool::studentOfRecord(stdId);
-            qint64 planId = 0;
-            if (stdId == kStudentStdId) planId = ls.demoPlan;
-            else if (stdId == kOtherStudentStdId && ls.id == kMathTodayLesson) planId = kOtherStudentPlan;
-            if (planId) {
-                m_plans[planId].lessonId = lesson.id;
-                continue;
+            for (qint64 classId : DemoSchool::courseClasses(course->id)) {
+                for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
+                    qint64 planId = 0;
+                    if (st.stdId == kStudentStdId) planId = at.planId;
+                    else if (st.stdId == kOtherStudentStdId && lesson.id == kMathTodayLesson) planId = kOtherStudentPlan;
+                    if (planId && m_plans.contains(planId)) {
+                        m_plans[planId].lessonId = lesson.id;
+                        continue;
+                    }
+                    planId = nextPlan++;
+                    QJsonObject plan = makeSchoolPlan(planId, st.stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
+                    // States spread over 0-4 in past lessons; today's start lesson is half signed
+                    // and the others not yet.
+                    qint64 status = 0;
+                    if (daysAgo > 0) status = (spread++) % 5;
+                    else if (lesson.id == kMathTodayLesson) status = (spread++) % 2;
+                    const QDateTime begin(lesson.day, lesson.begin);
+                    const QDateTime end(lesson.day, lesson.end);
+                    if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
+                    if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
+                    if ((status == 1 && st.stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
+                    plan["signStatus"] = status;
+                    plan["signStatusName"] = worldStatusName(status);
+                    m_plans.insert(planId, {st.userId, plan, lesson.id});
+                }
             }
-            planId = nextPlan++;
-            QJsonObject plan = makeSchoolPlan(planId, stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
-            // States spread over 0-4 in past lessons; today's start lesson is half signed and
-            // the later one not yet.
-            qint64 status = 0;
-            if (daysAgo > 0) status = (spread++) % 5;
-            else if (ls.id == kMathTodayLesson) status = (spread++) % 2;
-            const QDateTime begin(lesson.day, lesson.begin);
-            const QDateTime end(lesson.day, lesson.end);
-            if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
-            if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
-            if ((status == 1 && stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
-            plan["signStatus"] = status;
-            plan["signStatusName"] = worldStatusName(status);
-            m_plans.insert(planId, {st->userId, plan, lesson.id});
         }
     }
 }
@@ -238,7 +229,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                            {"tchCourseNumName", QStringLiteral("第%1次课").arg(l.number)},
                            {"stdCourseNumName", QStringLiteral("第%1次课").arg(l.number)},
                            {"classRangeId", l.classRange},
-                           {"classRangeName", teachRangeName()}};
+                           {"classRangeName", DemoSchool::courseRangeName(l.courseId)}};
     };
     // The teacher's lessons in time order, filtered.
     const auto lessonsOf = [w](qint64 tchId, const std::function<bool(const Lesson&)>& pick) {
@@ -278,7 +269,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             list.append(teachMerge(QJsonObject{{"tchId", l.tchId}, {"courseId", l.courseId}, {"courseName", l.courseName},
                                                {"dayNumId", l.id}, {"weekName", teachWeekName(l.day)},
                                                {"beginTime", worldTime(l.day, l.begin)}, {"endTime", worldTime(l.day, l.end)},
-                                               {"classRangeName", teachRangeName()}},
+                                               {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
                                    teachCounts(plans)));
         }
         return DevReply::success(QJsonObject{{"tchCourseSumList", list}});
@@ -342,8 +333,9 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                     return x.classRange == range && x.tchId == *tch;
                 });
                 list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"courseId", l.courseId}, {"courseName", l.courseName},
-                                                   {"courseType", 1}, {"courseTypeName", "必修课"}, {"courseCredit", "4.0"},
-                                                   {"classRangeId", range}, {"classRangeName", teachRangeName()}},
+                                                   {"courseType", 1}, {"courseTypeName", "必修课"},
+                                                   {"courseCredit", DemoSchool::course(l.courseId)->credit},
+                                                   {"classRangeId", range}, {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
                                        teachCounts(plans)));
             }
         }
@@ -399,7 +391,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             const QJsonObject& first = it.value().first();
             list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"courseId", first.value("courseId")},
                                                {"courseName", first.value("courseName")},
-                                               {"classRangeName", teachRangeName()},
+                                               {"classRangeName", DemoSchool::courseRangeName(first.value("courseId").toInteger())},
                                                {"academyName", first.value("academyName")},
                                                {"majorName", first.value("majorName")}, {"classId", it.key()},
                                                {"className", first.value("className")}},
@@ -432,7 +424,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                 row[QLatin1String(key)] = first.value(QLatin1String(key));
             }
             row["tchId"] = *tch;
-            row["classRangeName"] = teachRangeName();
+            row["classRangeName"] = DemoSchool::courseRangeName(first.value("courseId").toInteger());
             list.append(row);
         }
         return DevReply::success(QJsonObject{{"tchCourseRangeClassStdSumList", list}});

@@ -24,6 +24,7 @@ std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
 {
     auto world = std::make_shared<CourseSignWorld>(server.clock().placedAt());
     world->m_store = &server.uploads();
+    world->m_fixtureDir = server.fixtureDir();
     world->seedReports(server.fixtureDir());
     world->routes(server, world);
     world->teacherRoutes(server, world);
@@ -36,11 +37,18 @@ QJsonObject CourseSignWorld::makePlan(qint64 planId, qint64 stdId, const QString
                                       qint64 addressId, const QString& classroom, const QDate& day, const QTime& begin,
                                       const QTime& end) const
 {
+    // The student and the class are the school's; the caller names the course's teacher.
+    const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(stdId, m_fixtureDir);
+    const qint64 classId = who ? who->classId : kClassId;
+    const std::optional<DemoSchool::SchoolClass> cls = DemoSchool::schoolClass(classId, m_fixtureDir);
     return QJsonObject{
-        {"stdPlanId", planId}, {"stdId", stdId}, {"stdCd", "2016010101"}, {"stdName", "李晓明"},
-        {"academyId", kAcademyId}, {"academyName", "计算机学院"}, {"majorId", 111}, {"majorName", "软件工程"},
-        {"classId", kClassId}, {"className", "软件1601"}, {"courseId", courseId}, {"courseName", courseName},
-        {"courseType", 1}, {"courseCredit", "4.0"}, {"tchId", kTeacherId}, {"tchName", "王芳"},
+        {"stdPlanId", planId}, {"stdId", stdId}, {"stdCd", who ? who->code : QString()},
+        {"stdName", who ? who->name : QString()}, {"academyId", cls ? cls->academyId : kAcademyId},
+        {"academyName", cls ? cls->academyName : DemoSchool::academyName(kAcademyId)},
+        {"majorId", cls ? cls->majorId : 0}, {"majorName", cls ? cls->majorName : QString()},
+        {"classId", classId}, {"className", cls ? cls->className : DemoSchool::className(classId)},
+        {"courseId", courseId}, {"courseName", courseName},
+        {"courseType", 1}, {"courseCredit", "4.0"}, {"tchId", kTeacherId}, {"tchName", DemoSchool::staffOfRecord(kTeacherId)->name},
         {"addressId", addressId}, {"classroomName", classroom},
         {"beginTime", worldTime(day, begin)}, {"endTime", worldTime(day, end)},
         {"signStatus", 0}, {"signStatusName", "未签到"}, {"dealStatus", 0},
@@ -57,12 +65,6 @@ QJsonObject CourseSignWorld::makeSchoolPlan(qint64 planId, qint64 stdId, qint64 
     plan["tchId"] = c->staffId;
     plan["tchName"] = c->teacher;
     plan["courseCredit"] = c->credit;
-    if (const auto s = DemoSchool::studentOfRecord(stdId)) {
-        plan["stdName"] = s->name;
-        plan["stdCd"] = s->code;
-        plan["classId"] = s->classId;
-        plan["className"] = DemoSchool::className(s->classId);
-    }
     return plan;
 }
 

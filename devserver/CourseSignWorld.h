@@ -201,4 +201,5 @@ private:
     int m_judged = 0;
     QList<Upload> m_uploads;
     UploadStore* m_store = nullptr;   // the server's one store
+    QString m_fixtureDir;             // where the school's tree and intake are read
 };

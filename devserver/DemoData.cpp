@@ -28,12 +28,13 @@ bool seed(DevServer& server, QString* error, int largeIntake)
     ReSignWorld::install(server, CourseSignWorld::install(server), DormCheckWorld::install(server));
     EvaluationWorld::install(server);
     ActivityWorld::install(server);
+    // The profile routes first: the enrollment world answers its new students' records itself.
+    ProfileRoutes::install(server);
     QString fault;
     if (!EnrollmentRoutes::install(server, &fault, largeIntake)) {
         if (error) *error = QStringLiteral("enrollment world not installed: ") + fault;
         return false;
     }
-    ProfileRoutes::install(server);
     if (!CampusRoutes::install(server)) {
         if (error) *error = QStringLiteral("campus world not installed: the fixtures in campus/ cannot be read");
         return false;

@@ -21,6 +21,8 @@ namespace DemoSchool {
 inline constexpr qint64 kTermId = 31;
 
 // ---- people --------------------------------------------------------------------------------
+// One record per person, read by every world: one name, sex, number, phone and portrait, one
+// user id (0: no account) and one record id. The classes' rosters are the same in every world.
 struct Student {
     qint64 userId = 0;     // 0: no account
     qint64 stdId = 0;      // the student record
@@ -28,21 +30,46 @@ struct Student {
     QString code;          // the student number
     qint64 classId = 0;
     QString tel;           // empty: none
+    int sex = 1;           // 1 男, 2 女
+    QString dorm;          // the berth, "学生公寓1栋 312室"; empty: none known
+    qint64 dormAddressId = 0;
+    QString sexName() const;
 };
-// The students of the demo student's two classes (软件1601 and 软件1602), the demo student first;
-// the numbers and phones of those with a record file are the file's.
+// The students of the demo student's two classes (软件1601 and 软件1602), the demo student first.
 const QList<Student>& students();
-std::optional<Student> studentOfRecord(qint64 stdId);
-std::optional<Student> studentOfUser(qint64 userId);
+// A student by record or account: of the two demo classes, of the generated rosters of the
+// other classes of the school tree, or (with the fixture folder) a new student of the intake.
+std::optional<Student> studentOfRecord(qint64 stdId, const QString& fixtureDir = {});
+std::optional<Student> studentOfUser(qint64 userId, const QString& fixtureDir = {});
+
+// A class of the school tree, with its major, grade and academy.
+struct SchoolClass {
+    qint64 classId = 0;
+    QString className;
+    qint64 majorId = 0;
+    QString majorName;
+    qint64 grade = 0;          // the year, such as 2016
+    qint64 academyId = 0;
+    QString academyName;
+};
+// The classes of the school tree of `fixtureDir` (resClassService/getSchoolTree.json) in the
+// tree's order; without the file, a built-in part of it.
+QList<SchoolClass> classes(const QString& fixtureDir);
+std::optional<SchoolClass> schoolClass(qint64 classId, const QString& fixtureDir = {});
+// One roster per class, whoever asks: the table above for 软件1601 and 软件1602, the intake's new
+// students (enrollment/students.json) for the classes of the new grade, and three students
+// without accounts for every other class (record ids 100000 + classId * 10 + 0..2).
+QList<Student> roster(qint64 classId, const QString& fixtureDir = {});
 
 struct Staff {
     qint64 userId = 0;     // 0: no account
     qint64 staffId = 0;    // the staff record ("tchId", "staffId")
     QString name;
     QString code;
-    QString tel;
+    QString tel;           // empty: none
+    int sex = 1;           // 1 男, 2 女
 };
-// The teachers and the counselor of the demo classes.
+// The staff of the school: the demo accounts and the teachers of the courses.
 const QList<Staff>& staff();
 std::optional<Staff> staffOfRecord(qint64 staffId);
 std::optional<Staff> staffOfUser(qint64 userId);
@@ -50,7 +77,9 @@ std::optional<Staff> staffOfUser(qint64 userId);
 // A person's name by user id (students and staff); empty when the school has nobody of that id.
 QString nameOfUser(qint64 userId);
 
-QString className(qint64 classId);   // 301 软件1601, 302 软件1602
+QString className(qint64 classId);   // 301 软件1601, 302 软件1602; others of the built-in tree
+inline const QString kSchoolName = QStringLiteral("江城理工大学");
+QString academyName(qint64 academyId);   // 11 计算机科学与技术学院 ...
 
 // The portrait of a person, one for each: by user id for people with an account, by student
 // record for students without one. Paths on this server.
@@ -68,9 +97,16 @@ struct Course {
     QString room;
     QString credit;
 };
-// The demo student's courses of the term, as the course sign world's plans have them.
+// The school's courses, one teacher each: the six of the demo classes (软件1601 and 软件1602 take
+// them together), then those of the other classes, none of them the demo teacher's.
 const QList<Course>& courses();
 const Course* course(qint64 courseId);
+// The courses a class takes this term: the six for the demo classes, two for every other class.
+QList<qint64> classCourses(qint64 classId);
+// The classes that attend the lessons of a demo course together, and their names joined by ","
+// as the lists show the range ("软件1601,软件1602").
+QList<qint64> courseClasses(qint64 courseId);
+QString courseRangeName(qint64 courseId);
 
 // One lesson of the demo student: its plan (the course sign world's stdPlanId), course and time.
 struct Lesson {

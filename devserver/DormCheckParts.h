@@ -1,6 +1,6 @@
 #pragma once
 // What the two sides of the dormitory check world share: the service's paths and time format,
-// the refusal codes, the state names and the demo student's classmates.
+// the refusal codes and the state names.
 #include "devserver/DevServer.h"
 
 #include <QDate>
@@ -56,12 +56,4 @@ inline qint64 dormInt(const QJsonObject& params, const char* key)
     return qint64(params.value(QLatin1String(key)).toDouble(-1));
 }
 
-// The demo student's classmates of class 301 (as the leave world names them).
-struct DormClassmate {
-    qint64 userId;
-    qint64 stdId;
-    const char* name;
-};
-inline const DormClassmate kDormClassmates[] = {
-    {10011, 511, "王雨桐"}, {10012, 512, "张浩然"}, {10013, 513, "刘思琪"}, {10014, 514, "赵子轩"}};
 } // namespace dormparts

@@ -3,6 +3,7 @@
 // student's sign state.
 #include "devserver/DormCheckWorld.h"
 
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckParts.h"
 #include "devserver/UploadStore.h"
@@ -25,24 +26,6 @@ constexpr qint64 kDormNoSuchCheck = 5104;
 constexpr qint64 kDormEnded = 5105;
 const QString kDormDateFormat = QStringLiteral("yyyy-MM-dd");
 
-// A built-in part of the school tree, for a server without fixtures.
-struct DormBuiltInClass {
-    qint64 classId;
-    const char* className;
-    qint64 academyId;
-    const char* academyName;
-};
-const DormBuiltInClass kDormBuiltInClasses[] = {
-    {301, "软件1601", 11, "计算机科学与技术学院"}, {302, "软件1602", 11, "计算机科学与技术学院"},
-    {303, "计科1601", 11, "计算机科学与技术学院"}, {304, "计科1602", 11, "计算机科学与技术学院"},
-    {305, "网络1601", 11, "计算机科学与技术学院"}, {306, "网络1602", 11, "计算机科学与技术学院"},
-    {319, "机制1601", 12, "机械工程学院"},       {320, "机制1602", 12, "机械工程学院"},
-    {321, "车辆1601", 12, "机械工程学院"},       {322, "车辆1602", 12, "机械工程学院"},
-};
-
-const char* const kDormSurnames[] = {"孙", "周", "吴", "郑", "冯", "何", "高", "林"};
-const char* const kDormGivenNames[] = {"佳怡", "子豪", "雨萱", "博文"};
-
 // The class ids of a "classList": numbers or decimal texts; nullopt when one does not read.
 std::optional<QList<qint64>> dormClassIds(const QJsonValue& value)
 {
@@ -58,8 +41,8 @@ std::optional<QList<qint64>> dormClassIds(const QJsonValue& value)
 
 QString dormStaffName(qint64 userId)
 {
-    if (userId == DemoAccounts::kTeacher) return QStringLiteral("王芳");
-    if (userId == DemoAccounts::kCounselor) return QStringLiteral("陈建国");
+    const QString name = DemoSchool::nameOfUser(userId);
+    if (!name.isEmpty()) return name;
     const auto a = DemoAccounts::find(userId);
     return a ? a->loginName : QString();
 }
@@ -69,53 +52,26 @@ void DormCheckWorld::loadClasses(const QString& fixtureDir)
 {
     QHash<qint64, OrgClass> classes;
     QList<qint64> order;
-    if (!fixtureDir.isEmpty()) {
-        QFile f(QDir(fixtureDir).filePath(QStringLiteral("resClassService/getSchoolTree.json")));
-        if (f.open(QIODevice::ReadOnly)) {
-            const QJsonObject tree = QJsonDocument::fromJson(f.readAll()).object().value("schoolTree").toObject();
-            for (const QJsonValue& a : tree.value("academyList").toArray()) {
-                const QJsonObject academy = a.toObject();
-                for (const QJsonValue& g : academy.value("gradeList").toArray()) {
-                    for (const QJsonValue& m : g.toObject().value("majorList").toArray()) {
-                        for (const QJsonValue& c : m.toObject().value("classList").toArray()) {
-                            const QJsonObject cls = c.toObject();
-                            const qint64 id = cls.value("classId").toInteger();
-                            classes.insert(id, {id, cls.value("className").toString(), academy.value("academyId").toInteger(),
-                                                academy.value("academyName").toString()});
-                            order << id;
-                        }
-                    }
-                }
-            }
-        }
-    }
-    if (classes.isEmpty()) {
-        for (const DormBuiltInClass& c : kDormBuiltInClasses) {
-            classes.insert(c.classId, {c.classId, QString::fromUtf8(c.className), c.academyId, QString::fromUtf8(c.academyName)});
-            order << c.classId;
-        }
+    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(fixtureDir)) {
+        classes.insert(c.classId, {c.classId, c.className, c.academyId, c.academyName});
+        order << c.classId;
     }
     QMutexLocker lock(&m_mutex);
     m_classes = classes;
     m_classOrder = order;
+    m_fixtureDir = fixtureDir;
 }
 
 QList<DormCheckWorld::Entry> DormCheckWorld::newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed)
 {
+    // The school's roster of each class; the demo class's students all start unsigned.
     QList<Entry> list;
     for (qint64 classId : classIds) {
-        if (classId == kClassId) {
-            list.append({m_nextEntry++, rpt, kStudentUserId, DemoAccounts::kStudentRecordId, QStringLiteral("李晓明"),
-                         kClassId, 0, {}});
-            for (const DormClassmate& c : kDormClassmates) {
-                list.append({m_nextEntry++, rpt, c.userId, c.stdId, QString::fromUtf8(c.name), kClassId, 0, {}});
-            }
-            continue;
-        }
-        for (int k = 0; k < 4; ++k) {
-            const qint64 userId = 40000 + classId * 10 + k;
-            const QString name = QString::fromUtf8(kDormSurnames[(classId + k) % 8]) + QString::fromUtf8(kDormGivenNames[k]);
-            list.append({m_nextEntry++, rpt, userId, 4000 + classId * 10 + k, name, classId, mixed ? (rpt + classId + k) % 3 : 0, {}});
+        int k = 0;
+        for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
+            const qint64 status = mixed && classId != kClassId ? (rpt + classId + k) % 3 : 0;
+            list.append({m_nextEntry++, rpt, st.userId, st.stdId, st.name, classId, status, {}});
+            ++k;
         }
     }
     return list;
@@ -141,7 +97,7 @@ void DormCheckWorld::seedStaffChecks()
         c.staffUserId = sd.byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
         c.staffId = sd.byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
         c.staffName = dormStaffName(c.staffUserId);
-        c.orgName = QStringLiteral("计算机科学与技术学院");
+        c.orgName = DemoSchool::academyName(DemoAccounts::kAcademyId);
         c.classIds = sd.classes;
         QStringList names;
         for (qint64 id : sd.classes) names << m_classes.value(id).className;
@@ -304,7 +260,7 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         c.staffUserId = r.userId;
         c.staffId = DemoAccounts::find(r.userId)->recordId;
         c.staffName = dormStaffName(r.userId);
-        c.orgName = QStringLiteral("计算机科学与技术学院");
+        c.orgName = DemoSchool::academyName(DemoAccounts::kAcademyId);
         c.crtTime = w->m_now;
         c.addressId = kOtherAddress;
         w->addCheck(c, w->newEntries(c.rptSignDorId, c.classIds, false));
@@ -432,10 +388,11 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.signDorId < b.signDorId; });
         QJsonArray out;
         for (const Entry& e : list) {
+            const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(e.stdId, w->m_fixtureDir);
             QJsonObject o{{"stdId", e.stdId},
                           {"stdName", e.stdName},
-                          {"sexId", e.stdId % 2 ? 1 : 2},
-                          {"sexName", e.stdId % 2 ? QStringLiteral("男") : QStringLiteral("女")},
+                          {"sexId", who ? who->sex : 1},
+                          {"sexName", who ? who->sexName() : QStringLiteral("男")},
                           {"className", w->m_classes.value(e.classId).className},
                           {"signDorId", e.signDorId},
                           {"signStatus", e.signStatus},

@@ -1,5 +1,6 @@
 #include "devserver/DormCheckWorld.h"
 
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckParts.h"
 #include "devserver/UploadStore.h"
@@ -44,21 +45,28 @@ void DormCheckWorld::addCheck(const Check& check, const QList<Entry>& entries)
 void DormCheckWorld::seed()
 {
     const QDate today = m_now.date();
-    const QString org = QStringLiteral("计算机科学与技术学院");
-    const QString teacher = QStringLiteral("王芳");
-    const QString counselor = QStringLiteral("陈建国");
+    const QString org = DemoSchool::academyName(DemoAccounts::kAcademyId);
+    const QString teacher = DemoSchool::nameOfUser(DemoAccounts::kTeacher);
+    const QString counselor = DemoSchool::nameOfUser(DemoAccounts::kCounselor);
     qint64 nextClassmateEntry = kClassmateEntry;
 
-    // One entry of the demo student and one of each classmate; the classmates' states vary.
-    const auto entriesOf = [&](qint64 rpt, qint64 ownEntry, qint64 ownStatus, const QDateTime& signedAt) {
+    // One entry of the demo student and one of each other student of the check's classes (the
+    // school's rosters); the others' states vary.
+    const auto entriesOf = [&](qint64 rpt, qint64 ownEntry, qint64 ownStatus, const QDateTime& signedAt,
+                               const QList<qint64>& classIds = {kClassId}) {
         QList<Entry> list;
-        list.append({ownEntry, rpt, kStudentUserId, DemoAccounts::kStudentRecordId, QStringLiteral("李晓明"), kClassId,
-                     ownStatus, ownStatus == 1 ? signedAt : QDateTime()});
         int k = 0;
-        for (const DormClassmate& c : kDormClassmates) {
-            const qint64 status = (rpt + k++) % 3;
-            list.append({nextClassmateEntry++, rpt, c.userId, c.stdId, QString::fromUtf8(c.name), kClassId, status,
-                         status == 1 ? signedAt : QDateTime()});
+        for (qint64 classId : classIds) {
+            for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
+                if (st.stdId == DemoAccounts::kStudentRecordId) {
+                    list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, ownStatus,
+                                 ownStatus == 1 ? signedAt : QDateTime()});
+                    continue;
+                }
+                const qint64 status = (rpt + k++) % 3;
+                list.append({nextClassmateEntry++, rpt, st.userId, st.stdId, st.name, classId, status,
+                             status == 1 ? signedAt : QDateTime()});
+            }
         }
         return list;
     };
@@ -71,7 +79,7 @@ void DormCheckWorld::seed()
         c.staffName = byCounselor ? counselor : teacher;
         c.orgName = org;
         c.classIds = {kClassId};
-        c.classRangeName = QStringLiteral("软件1601");
+        c.classRangeName = DemoSchool::className(kClassId);
         c.signDate = day;
         c.begin = begin;
         c.end = end;
@@ -108,9 +116,9 @@ void DormCheckWorld::seed()
         if (i == 3) {
             // Two classes in one check: the range's ids and names joined by ",".
             c.classIds = {kClassId, 302};
-            c.classRangeName = QStringLiteral("软件1601,软件1602");
+            c.classRangeName = DemoSchool::className(kClassId) + QLatin1Char(',') + DemoSchool::className(302);
         }
-        addCheck(c, entriesOf(kPastChecks + i, kPastEntries + i, pastStates[i], QDateTime(day, QTime(21, 42))));
+        addCheck(c, entriesOf(kPastChecks + i, kPastEntries + i, pastStates[i], QDateTime(day, QTime(21, 42)), c.classIds));
     }
 
     m_bank = {

@@ -34,9 +34,9 @@
 //   updateStdSignDormitory      one entry, to 0, 1 or 2: only by the check's publisher or the
 //                               counselor of the entry's class
 // Six more checks (7021-7026) of other classes (never the demo student's, whose lists stay as
-// above) give the list a second page; classes 302-306 and 319-322 hold four students each.
-// Class and academy names come from the school tree fixture when the server has a fixture
-// folder, else from a built-in part of it.
+// above) give the list a second page; every class holds the school's roster of it
+// (devserver/DemoSchool.h). Class and academy names come from the school tree fixture when the
+// server has a fixture folder, else from a built-in part of it.
 //
 //   auto world = DormCheckWorld::install(server);          // DemoData does this
 //   world->entry(DormCheckWorld::kOpenEntry).signStatus    // tests read it back
@@ -186,6 +186,7 @@ private:
     UploadStore* m_store = nullptr;
     QHash<qint64, OrgClass> m_classes;        // classId -> academy and name
     QList<qint64> m_classOrder;               // tree order
+    QString m_fixtureDir;                     // where the school's tree and intake are read
     qint64 m_nextCheck = kFirstPublished;
     qint64 m_nextEntry = 20001;
 };

@@ -132,6 +132,15 @@ QJsonObject myRoom(const EnrollWorld& w, const EnrollStudent& s)
 
 // ---- the new student ----
 
+// The student record (resStudentService) of a new student, built from the registration record.
+DevReply studentRecordOf(const EnrollWorld& w, const EnrollStudent& s)
+{
+    QJsonObject info = w.wholeRecord(s);
+    info.insert("stdCd", s.stdCd);
+    for (const char* key : {"isReg", "isFee", "isFillInfo", "isRegName", "isFeeName", "userId"}) info.remove(QLatin1String(key));
+    return DevReply::success(QJsonObject{{"stdWholeInfo", QJsonObject{{"stdInfo", info}, {"stdCertificateList", QJsonArray()}}}});
+}
+
 DevReply stdRegWholeInfo(Call& c)
 {
     // A new student reads the own record; staff read the records of their range.
@@ -599,6 +608,30 @@ bool install(DevServer& server, QString* error, int largeIntake)
     dorm("cancelDormitoryBed", cancelBed);
     dorm("getDormitoryStatistics", dormitoryStatistics);
     dorm("getDormitoryRoomStatistics", roomStatistics);
+
+    // A new student's student record (个人信息) is the registration record: one record, whatever
+    // screen reads it. Any other student's record is the profile routes' (or a fixture's).
+    const QString studentRecord = QStringLiteral("velmora-webapp/app/service/resStudentService/getStdWholeInfo");
+    const DevServer::Handler before = server.handler(studentRecord);
+    DevServer* srv = &server;
+    server.setHandler(studentRecord, [world, before, srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        {
+            QMutexLocker lock(&world->mutex);
+            const qint64 asked = idParam(r.params, "stdId").value_or(0);
+            const EnrollStudent* mine = world->studentOfUser(r.userId);
+            // Asked by the record id, or by the new student's own account.
+            const auto it = world->students.constFind(asked);
+            const EnrollStudent* record = it != world->students.cend() ? &*it : (mine && asked == r.userId ? mine : nullptr);
+            if (record) {
+                const auto me = srv->user(r.userId);
+                if (me && me->userType == 1 && record != mine) return refusedWith(QStringLiteral("无权查看其他学生的信息"));
+                return studentRecordOf(*world, *record);
+            }
+        }
+        if (before) return before(r);
+        return refusedWith(QStringLiteral("学生信息不存在"));
+    });
 
     route(kPhotoUpload, [uploads](Call& c) {
         DevReply no;

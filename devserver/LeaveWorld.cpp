@@ -136,10 +136,19 @@ void LeaveWorld::installRoutes()
     m_server.setHandler(kService + L("dealStdLeaveApplication"), [this](const DevRequest& r) { return deal(r); });
 }
 
+LeaveWorld::Student LeaveWorld::schoolStudent(qint64 userId)
+{
+    // The school's record of the student, of the class's counselor and of the academy's leader.
+    const std::optional<DemoSchool::Student> s = DemoSchool::studentOfUser(userId);
+    Student student{s->userId, s->stdId, s->code, s->name, s->classId, DemoSchool::className(s->classId), kCounselorUserId,
+                    DemoSchool::nameOfUser(kCounselorUserId)};
+    student.academyLeaderName = DemoSchool::nameOfUser(kAcademyLeaderUserId);
+    return student;
+}
+
 void LeaveWorld::seedDemoRequests()
 {
-    const Student demo{kDemoStudentUserId, 501, L("2016010101"), QStringLiteral("李晓明"), 1601,
-                       QStringLiteral("软件1601"), kCounselorUserId, QStringLiteral("陈建国")};
+    const Student demo = schoolStudent(kDemoStudentUserId);
     addStudent(demo);
     QMutexLocker lock(&m_mutex);
     auto request = [&demo](qint64 type, const char* begin, const char* end, const QString& reason,
@@ -188,7 +197,7 @@ void LeaveWorld::seedDemoRequests()
     leader.roleId = L("ACADEMY_LEADER");
     leader.dealRoleName = kAcademyRole;
     leader.dealUserId = kAcademyLeaderUserId;
-    leader.dealUserName = QStringLiteral("刘志强");
+    leader.dealUserName = DemoSchool::nameOfUser(kAcademyLeaderUserId);
     twoSteps.steps = {counselor(2, "2026-10-30 14:02:00"), leader};
     addRequest(twoSteps);
 
@@ -566,11 +575,7 @@ void LeaveWorld::seedClassRequests()
     // Four classmates of the demo student, each with a record file of their own; their names and
     // numbers are the school's.
     QList<Student> classmates;
-    for (qint64 userId : {10011, 10012, 10013, 10014}) {
-        const std::optional<DemoSchool::Student> s = DemoSchool::studentOfUser(userId);
-        classmates.append({s->userId, s->stdId, s->code, s->name, 1601, QStringLiteral("软件1601"), kCounselorUserId,
-                           DemoSchool::nameOfUser(kCounselorUserId)});
-    }
+    for (qint64 userId : {10011, 10012, 10013, 10014}) classmates.append(schoolStudent(userId));
     const QStringList reasons{QStringLiteral("回家探望生病的奶奶"), QStringLiteral("参加驾照科目二考试"),
                               QStringLiteral("感冒发烧，需要在宿舍休息"), QStringLiteral("参加省大学生数学建模竞赛"),
                               QStringLiteral("陪同父母体检"), QStringLiteral("参加实习单位面试"),

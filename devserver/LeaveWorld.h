@@ -88,6 +88,8 @@ public:
     static constexpr double kCounselorOnlyDays = 3;
 
     void addStudent(const Student& student);
+    // A student of the demo school by account, as this world keeps it.
+    static Student schoolStudent(qint64 userId);
     // The body of a leave notice ("QV:LeaveRequestMsg" or "QV:LeaveReqDealResultMsg") about a
     // request this world holds, as the world itself sends it, for a demo notice to `toUserId`:
     // a request asks the receiver's decision when one waits for it, else the demo student's

@@ -1,4 +1,6 @@
 #include "devserver/ProfileRoutes.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/UploadStore.h"
 
@@ -61,6 +63,55 @@ bool belongsTo(const DevServer& server, qint64 userId, qint64 ownerId, const QSt
     return user && !number.isEmpty() && user->loginName == number;
 }
 
+// The record with the school's own data of the student: one name, number, sex, phone, class
+// and dormitory, whatever the file's copy says.
+QJsonObject withSchoolRecord(const DevServer& server, QJsonObject data)
+{
+    QJsonObject whole = data.value(QStringLiteral("stdWholeInfo")).toObject();
+    QJsonObject info = whole.value(QStringLiteral("stdInfo")).toObject();
+    const auto s = DemoSchool::studentOfRecord(idOf(info.value(QStringLiteral("stdId"))), server.fixtureDir());
+    if (!s) return data;
+    info.insert(QStringLiteral("stdName"), s->name);
+    info.insert(QStringLiteral("stdCd"), s->code);
+    info.insert(QStringLiteral("sexName"), s->sexName());
+    if (s->tel.isEmpty()) info.remove(QStringLiteral("tel"));
+    else info.insert(QStringLiteral("tel"), s->tel);
+    if (!s->dorm.isEmpty()) {
+        info.insert(QStringLiteral("dormAddress"), s->dorm);
+        info.insert(QStringLiteral("dormAddressId"), s->dormAddressId);
+    }
+    if (const auto c = DemoSchool::schoolClass(s->classId, server.fixtureDir())) {
+        info.insert(QStringLiteral("className"), c->className);
+        info.insert(QStringLiteral("majorName"), c->majorName);
+        info.insert(QStringLiteral("academyName"), c->academyName);
+        info.insert(QStringLiteral("grade"), c->grade);
+    }
+    for (const DemoAccounts::Account& a : DemoAccounts::all()) {
+        if (a.role == DemoAccounts::Role::Counselor && a.classId == s->classId) {
+            info.insert(QStringLiteral("staffName"), DemoSchool::nameOfUser(a.userId));
+        }
+    }
+    whole.insert(QStringLiteral("stdInfo"), info);
+    data.insert(QStringLiteral("stdWholeInfo"), whole);
+    return data;
+}
+
+// The staff record with the school's own data of the staff member: one name, sex and phone.
+QJsonObject withSchoolStaff(QJsonObject data)
+{
+    QJsonObject info = data.value(QStringLiteral("staffInfo")).toObject();
+    const auto s = DemoSchool::staffOfRecord(idOf(info.value(QStringLiteral("staffId"))));
+    if (!s) return data;
+    info.insert(QStringLiteral("staffName"), s->name);
+    info.insert(QStringLiteral("staffCd"), s->code);
+    info.insert(QStringLiteral("sexId"), QString::number(s->sex));
+    info.insert(QStringLiteral("sexName"), s->sex == 2 ? QStringLiteral("女") : QStringLiteral("男"));
+    if (s->tel.isEmpty()) info.remove(QStringLiteral("tel"));
+    else info.insert(QStringLiteral("tel"), s->tel);
+    data.insert(QStringLiteral("staffInfo"), info);
+    return data;
+}
+
 DevReply studentRecord(const DevServer& server, const DevRequest& r)
 {
     if (r.userId == 0) return DevReply::sessionEnded();
@@ -76,8 +127,17 @@ DevReply studentRecord(const DevServer& server, const DevRequest& r)
         if (me && me->userType == 1 && !belongsTo(server, r.userId, file.ownerId, number)) {
             return DevReply::failure(500, QStringLiteral("无权查看其他学生的信息"));
         }
-        return DevReply::success(file.data);
+        return DevReply::success(withSchoolRecord(server, file.data));
     }
+    // A student of the school without a record file: the school's record of them.
+    const auto school = asked != 0 ? DemoSchool::studentOfRecord(asked, server.fixtureDir()) : std::nullopt;
+    if (school && (!me || me->userType != 1 || school->userId == r.userId)) {
+        const QJsonObject data{{QStringLiteral("stdWholeInfo"),
+                                QJsonObject{{QStringLiteral("stdInfo"), QJsonObject{{QStringLiteral("stdId"), school->stdId}}},
+                                            {QStringLiteral("stdCertificateList"), QJsonArray()}}}};
+        return DevReply::success(withSchoolRecord(server, data));
+    }
+    if (school) return DevReply::failure(500, QStringLiteral("无权查看其他学生的信息"));
     return DevReply::failure(500, QStringLiteral("学生信息不存在"));
 }
 
@@ -98,7 +158,7 @@ DevReply staffRecord(const DevServer& server, const DevRequest& r)
 {
     if (r.userId == 0) return DevReply::sessionEnded();
     const auto own = ownStaffRecord(server, r, idOf(r.params.value(QStringLiteral("staffId"))));
-    return own ? DevReply::success(own->data) : DevReply::failure(500, QStringLiteral("教工信息不存在"));
+    return own ? DevReply::success(withSchoolStaff(own->data)) : DevReply::failure(500, QStringLiteral("教工信息不存在"));
 }
 
 DevReply courses(const DevServer& server, const DevRequest& r)
@@ -106,14 +166,16 @@ DevReply courses(const DevServer& server, const DevRequest& r)
     if (r.userId == 0) return DevReply::sessionEnded();
     const auto own = ownStaffRecord(server, r, idOf(r.params.value(QStringLiteral("staffId"))));
     if (!own) return DevReply::failure(500, QStringLiteral("教工信息不存在"));
-    // The course list of the same fixture family: per user, else the shared one when the shared
-    // staff record is this user's.
-    for (const RecordFile& file : recordFiles(server.fixtureDir(), kCourses)) {
-        if (file.ownerId == r.userId || (file.ownerId == 0 && own->ownerId == 0)) {
-            return DevReply::success(file.data);
-        }
+    // The courses the staff member teaches in the school's timetable.
+    const qint64 staffId = idOf(own->data.value(QStringLiteral("staffInfo")).toObject().value(QStringLiteral("staffId")));
+    QJsonArray list;
+    for (const DemoSchool::Course& c : DemoSchool::courses()) {
+        if (c.staffId != staffId) continue;
+        list.append(QJsonObject{{QStringLiteral("resTchCourseId"), QString::number(staffId * 1000 + c.id)},
+                                {QStringLiteral("courseId"), QString::number(c.id)},
+                                {QStringLiteral("courseName"), c.name}});
     }
-    return DevReply::success(QJsonObject{{QStringLiteral("tchCourseInfoList"), QJsonArray()}});
+    return DevReply::success(QJsonObject{{QStringLiteral("tchCourseInfoList"), list}});
 }
 } // namespace
 

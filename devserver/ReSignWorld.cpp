@@ -285,7 +285,12 @@ void ReSignWorld::seedStaffSide()
     qint64 dormId = kStaffDormReqs;
     static const char* const kDormReasons[] = {"在图书馆自习，回寝晚了", "宿舍门禁故障", "", "参加社团活动", "签到时手机没电"};
     int j = 0;
-    for (qint64 userId : {qint64(10011), qint64(10012), qint64(10013), qint64(10014)}) {
+    // The classmates with accounts (who can have asked), in the roster's order.
+    QList<qint64> classmates;
+    for (const DemoSchool::Student& st : DemoSchool::roster(DemoAccounts::kClassId)) {
+        if (st.userId != 0 && st.userId != DemoAccounts::kStudent) classmates << st.userId;
+    }
+    for (qint64 userId : std::as_const(classmates)) {
         for (const DormCheckWorld::Entry& e : m_dorm->entriesOfUser(userId)) {
             if (!m_dorm->ended(e.rptSignDorId)) continue;
             if (userId == kClassmateUserId && e.rptSignDorId == DormCheckWorld::kEndedCheck) continue;   // 7205
@@ -446,11 +451,13 @@ QJsonObject ReSignWorld::dormRow(const DormRequest& r, bool detail) const
     if (detail) {
         const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(e.stdId);
         if (r.dealTime.isValid()) o["dealTime"] = rsTime(r.dealTime);
-        o["stdId"] = e.stdId;
+        // The counselor's detail shows "stdId" as the applicant's 学号: the student number, not
+        // the record id.
+        if (who) o["stdId"] = who->code.toLongLong();
         o["tel"] = who ? who->tel : QString();
-        // The applicant's own portrait: the entry's student, by the school's one table.
+        // The applicant's own portrait and dormitory: the entry's student, by the school's one table.
         o["photoUrl"] = DemoSchool::portraitOfStudent(e.stdId);
-        o["addressName"] = c.addressId == DormCheckWorld::kOpenCheckAddress ? QStringLiteral("学生公寓5栋") : QStringLiteral("学生公寓1栋");
+        if (who && !who->dorm.isEmpty()) o["addressName"] = who->dorm;
     } else {
         o["dealStatus"] = r.dealStatus;
     }

@@ -137,9 +137,9 @@ private slots:
         // A profile change reaches the friends (the demo contacts among them).
         as(10001);
         QCOMPARE(run([](auto ok, auto ko) { IMHttpTool::modifyUserInfoSign(10001, QStringLiteral("新的一天"), ok, ko); }), QString());
-        QCOMPARE(take(), (QStringList{"10002 QV:UserInfoModifiedMsg 100 1/100", "10011 QV:UserInfoModifiedMsg 100 1/100",
-                                      "10012 QV:UserInfoModifiedMsg 100 1/100", "10013 QV:UserInfoModifiedMsg 100 1/100",
-                                      "10014 QV:UserInfoModifiedMsg 100 1/100", "10015 QV:UserInfoModifiedMsg 100 1/100",
+        QCOMPARE(take(), (QStringList{"10002 QV:UserInfoModifiedMsg 100 1/100", "10015 QV:UserInfoModifiedMsg 100 1/100",
+                                      "10031 QV:UserInfoModifiedMsg 100 1/100", "10032 QV:UserInfoModifiedMsg 100 1/100",
+                                      "10033 QV:UserInfoModifiedMsg 100 1/100", "10034 QV:UserInfoModifiedMsg 100 1/100",
                                       "20001 QV:UserInfoModifiedMsg 100 1/100"}));
 
         // A group edit reaches the other members.

@@ -979,7 +979,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("该成员正在处理中")));
         QVERIFY(ui.waitForTextGone(QStringLiteral("该成员正在处理中")));
         QVERIFY(rowOf(list, QStringLiteral("啦啦队")).row >= 0);
-        QCOMPARE(roleInStore(kGmManagedGroup, 10011), 3);
+        QCOMPARE(roleInStore(kGmManagedGroup, 10031), 3);
     }
 
     // A plain member reads the list only.

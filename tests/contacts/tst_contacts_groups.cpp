@@ -116,8 +116,8 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("one") << 1 << QStringList{"王芳辅导员"};
-        QTest::newRow("four show three") << 4 << QStringList{"王芳辅导员", "班长张伟", "晓晓"};
+        QTest::newRow("one") << 1 << QStringList{"王芳（高数）"};
+        QTest::newRow("four show three") << 4 << QStringList{"王芳（高数）", "班长张伟", "晓晓"};
     }
     void memberStrip()
     {

@@ -53,7 +53,7 @@
 
 namespace {
 constexpr qint64 kMe = 10001;
-constexpr qint64 kTeacher = 20001;    // friend with the remark "王芳辅导员"
+constexpr qint64 kTeacher = 20001;    // friend with the remark "王芳（高数）"
 constexpr qint64 kClassmate = 10002;  // friend with an empty remark
 constexpr qint64 kNewcomer = 10003;   // not a friend
 constexpr qint64 kPeopleOwnGroup = 3002;    // the student owns it
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(h->idLabel->text(), QStringLiteral("20001"));
         QVERIFY(samePicture(h->sexImageView->image(), QStringLiteral("female_flag")));
         QVERIFY(h->remarkNameLabel->isVisible());
-        QCOMPARE(h->remarkNameLabel->text(), QStringLiteral("王芳辅导员"));
+        QCOMPARE(h->remarkNameLabel->text(), QStringLiteral("王芳（高数）"));
         QVERIFY(ui.findCell(QStringLiteral("设置好友备注")));
         QCOMPARE(cell(screen, 1, 0)->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
         QVERIFY(ui.hasText(QStringLiteral("江城理工大学")));
@@ -449,7 +449,7 @@ private slots:
             QVERIFY(toast(ui, refusal));
             QCOMPARE(top<TextEditViewController>(), editor);   // the editor stays with its text
             QCOMPARE(field->text(), typed);
-            QCOMPARE(storedFriend(kTeacher)->friendsDesc, std::optional<QString>(QStringLiteral("王芳辅导员")));
+            QCOMPARE(storedFriend(kTeacher)->friendsDesc, std::optional<QString>(QStringLiteral("王芳（高数）")));
             return;
         }
         QVERIFY(ui.waitForText(QStringLiteral("设置备注成功")));
@@ -464,7 +464,7 @@ private slots:
         QTest::addColumn<qint64>("friendId");
         QTest::addColumn<QString>("nickName");
         QTest::addColumn<QString>("chatTitle");
-        QTest::newRow("remark") << kTeacher << QStringLiteral("王老师") << QStringLiteral("王芳辅导员");
+        QTest::newRow("remark") << kTeacher << QStringLiteral("王老师") << QStringLiteral("王芳（高数）");
         QTest::newRow("empty remark") << kClassmate << QStringLiteral("阿伟") << QStringLiteral("阿伟");
     }
     void sendMessageOpensTheChat()

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(table()->numberOfRowsInSection(0), 2);
         // Filed and shown under the remark when there is one.
         QCOMPARE(sectionOf(QStringLiteral("班长")), QStringLiteral("B"));
-        QCOMPARE(sectionOf(QStringLiteral("王芳辅导员")), QStringLiteral("W"));
+        QCOMPARE(sectionOf(QStringLiteral("王芳（高数）")), QStringLiteral("W"));
         QCOMPARE(sectionOf(QStringLiteral("阿伟")), QStringLiteral("A"));   // empty remark: the nick name
         QCOMPARE(sectionOf(QStringLiteral("3号床老周")), QStringLiteral("#"));
         QVERIFY(ui.hasText(QStringLiteral("班长")));
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(ui.tap(strip, QPoint(strip->width() / 2, top + 5 * entryHeight + entryHeight / 2)));
         const double wTop = table()->rectForHeaderInSection(5).top();
         QVERIFY(TestSupport::waitFor([&] { return qAbs(table()->contentOffset().y() - qMin(wTop, table()->maxContentOffset().y())) < 1; }));
-        QVERIFY(ui.hasText(QStringLiteral("王芳辅导员")));
+        QVERIFY(ui.hasText(QStringLiteral("王芳（高数）")));
         ui.screenshot(QStringLiteral("contacts_tab_index_w"));
     }
 
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("新的朋友")));
         auto friends = *demo.svc().curUserFriendDict();
         friends.insert(10099, friendOf(10099, QStringLiteral("quinn")));
-        friends.remove(10013);   // "3号床老周", the only one under "#"
+        friends.remove(10033);   // "3号床老周", the only one under "#"
         demo.svc().setCurUserFriendDict(friends);
         QVERIFY(!tab()->indexCharArray().contains("Q"));   // not before the notice
         std::thread poster([] {
@@ -299,7 +299,7 @@ private slots:
         QTest::newRow("new friends") << "新的朋友" << "SearchFriendViewController";
         QTest::newRow("add button") << "" << "SearchFriendViewController";
         QTest::newRow("my groups") << "我的群组" << "GroupTableViewController";
-        QTest::newRow("a friend") << "王芳辅导员" << "FriendInfoViewController";
+        QTest::newRow("a friend") << "王芳（高数）" << "FriendInfoViewController";
     }
     void fixedRowsAndFriendsOpenTheirScreens()
     {

@@ -19,6 +19,7 @@
 #include "coursesign/teacher/SignStateToolBar.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -222,6 +223,8 @@ class TstCourseSignReports : public QObject {
             if (auto* a = qobject_cast<UIAlertController*>(p)) return a;
         return nullptr;
     }
+    // The lessons of today of every student of the demo classes: the timetable's.
+    static constexpr int kClassLessonsToday = 5;
     // Today's plans of a student, by begin time.
     QList<qint64> todayPlans(qint64 stdId) const
     {
@@ -482,15 +485,15 @@ private slots:
     // reloads the world's states, still editing and nothing picked.
     void counselorLeaveChange()
     {
-        const qint64 stdId = 100000 + 301 * 10;   // a student of the counselor's class
+        const qint64 stdId = 511;   // 王雨桐, a student of the counselor's class
         const QList<qint64> plans = todayPlans(stdId);
-        QCOMPARE(plans.size(), 2);
+        QCOMPARE(plans.size(), kClassLessonsToday);
         auto* s = new CounselorTodayStdStatisticController;
         s->stdId = stdId;
         s->curUserId = DemoAccounts::kCounselor;
         s->setTitle(QStringLiteral("学生"));
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == kClassLessonsToday; }));
         QCOMPARE(server.lastRequest(kRptCur + "getStdSignDetail")->params,
                  (QJsonObject{{"stdId", stdId}, {"signStatus", 9}}));
         QCOMPARE(s->toolView()->buttons().size(), 1);
@@ -548,16 +551,16 @@ private slots:
     {
         actAs(DemoAccounts::kSchoolLeader);
         auto* s = new CourseHisStatisticController;
-        s->stdId = 100000 + 303 * 10 + 1;
+        s->stdId = 100000 + 303 * 10 + 1;   // a student of 计科1601, a class the school gives three
         s->curUserId = DemoAccounts::kSchoolLeader;
         s->curTermId = 31;
-        s->courseId = 400 + 2;   // the first course of the third class
+        s->courseId = DemoSchool::classCourses(303).first();
         s->beginTime = kRptFrom;
         s->endTime = kRptTo;
         openStack(s);
         QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 5; }));
         QCOMPARE(server.lastRequest(kRptHis + "getStdSignDetail")->params,
-                 (QJsonObject{{"stdId", s->stdId.value()}, {"signStatus", 9}, {"termId", 31}, {"courseId", 402},
+                 (QJsonObject{{"stdId", s->stdId.value()}, {"signStatus", 9}, {"termId", 31}, {"courseId", DemoSchool::classCourses(303).first()},
                               {"beginDate", kRptFrom}, {"endDate", kRptTo}}));
         const QStringList titles{"签到", "迟到", "早退", "请假", "未签到"};
         QCOMPARE(s->toolView()->buttons().size(), 5);
@@ -627,12 +630,12 @@ private slots:
     // picked, still editing); a failed first load goes back.
     void failedReloadKeepsScreen()
     {
-        const qint64 stdId = 100000 + 301 * 10 + 1;
+        const qint64 stdId = 513;   // 刘思琪, of the counselor's class
         auto* s = new CounselorTodayStdStatisticController;
         s->stdId = stdId;
         s->curUserId = DemoAccounts::kCounselor;
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == kClassLessonsToday; }));
         ScreenDriver ui(window.get());
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
         QVERIFY(tapRow(s->tableView(), 0));
@@ -643,7 +646,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("加载失败")));
         QTest::qWait(1200);   // past the toast
         QCOMPARE(nav->topViewController(), s);
-        QCOMPARE(s->lessonStatisticArray().size(), 2);
+        QCOMPARE(s->lessonStatisticArray().size(), kClassLessonsToday);
         QVERIFY(s->isEditing());
         QVERIFY(s->selectArrayIndex().isEmpty());
         QCOMPARE(world->plan(todayPlans(stdId).at(0)).value("signStatus"), QJsonValue(4));
@@ -765,7 +768,7 @@ private slots:
         QCOMPARE(classes.first().toObject().value("className"), QJsonValue("软件1601"));
         QVERIFY(classes.first().toObject().value("signRate").isString());
 
-        const qint64 plan = todayPlans(100000 + 301 * 10).first();
+        const qint64 plan = todayPlans(511).first();
         CallOutcome::Outcome signedByCounselor;
         SignInSearchByStudnetHttpTool::studentTodaySignServerTheTopicWithUserId(
             DemoAccounts::kCounselor, QJsonArray{QJsonObject{{"stdPlanId", plan}, {"signStatus", 1}}},
@@ -827,7 +830,7 @@ private slots:
         ui.screenshot(QStringLiteral("reports_counselor_class_today"));
         int row = -1;
         for (int i = 0; i < cls->stdStatisticArray().size(); ++i) {
-            if (cls->stdStatisticArray().at(i).stdId == 100000 + 301 * 10 + 2) row = i;
+            if (cls->stdStatisticArray().at(i).stdId == 514) row = i;   // 赵子轩
         }
         QVERIFY(row >= 0);
         const qint64 studentLeaveBefore = cls->stdStatisticArray().at(row).leaveCnt.value_or(-1);
@@ -835,7 +838,7 @@ private slots:
 
         auto* lessons = top<CounselorTodayStdStatisticController>();
         QVERIFY(lessons);
-        QVERIFY(TestSupport::waitFor([&] { return lessons->lessonStatisticArray().size() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return lessons->lessonStatisticArray().size() == kClassLessonsToday; }));
         QVERIFY(!lessons->navigationItem()->backBarButtonItem());
         int alreadyOnLeave = 0;
         for (const auto& l : lessons->lessonStatisticArray()) alreadyOnLeave += l.signStatusName == QStringLiteral("请假");
@@ -845,7 +848,7 @@ private slots:
         QVERIFY(ui.tap(lessons->toolView()->buttonFor(4)));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kRptCur + "getStdSignDetail") == 2; }));
         QVERIFY(TestSupport::waitFor([&] {
-            return lessons->lessonStatisticArray().size() == 2 &&
+            return lessons->lessonStatisticArray().size() == kClassLessonsToday &&
                    lessons->lessonStatisticArray().at(1).signStatusName == QStringLiteral("请假");
         }));
         ui.screenshot(QStringLiteral("reports_counselor_student_today"));

@@ -24,6 +24,7 @@
 #include "coursesign/teacher/TeacherNibCells.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -83,6 +84,9 @@ QSet<qint64> updStates(const DevRequest& r)
 } // namespace
 
 class TstCourseSignTeacher : public QObject {
+    // The school's rosters: 软件1601's students, and both classes' that take her courses together.
+    const int kClassSize = int(DemoSchool::roster(301).size());
+    const int kRangeSize = int(DemoSchool::roster(301).size() + DemoSchool::roster(302).size());
     Q_OBJECT
 
     DevServer server;
@@ -120,6 +124,7 @@ class TstCourseSignTeacher : public QObject {
     // Taps a row or a sub-row of an expandable table as a finger would.
     bool tapRow(UIExpandableTableView* table, int row)
     {
+        if (const auto ip = table->tableIndexPathForRow(teachRow(row))) table->scrollToRowAtIndexPath(*ip, UITableViewScrollPosition::Middle, false);
         UITableViewCell* c = table->cellForRow(teachRow(row));
         return c && ScreenDriver(window.get()).tap(c);
     }
@@ -377,7 +382,7 @@ private slots:
         s->dayNumId = CourseSignWorld::kMathTodayLesson;
         s->classId = CourseSignWorld::kClassId;
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return students(s) == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return students(s) == kClassSize; }));
         QCOMPARE(s->curUserId(), CourseSignWorld::kTeacherUserId);
         const int unsigned0 = int(s->groups()[0].size());
         QVERIFY(unsigned0 >= 2);
@@ -484,7 +489,7 @@ private slots:
         s->classRangeId = CourseSignWorld::kMathRange;
         s->setTitle(QStringLiteral("第2次课"));
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->statisticArray().size() == 7; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->statisticArray().size() == kRangeSize; }));
         const DevRequest load = *server.lastRequest(kTchLessonStudents);
         QVERIFY(!load.params.contains("signStatus"));
         QCOMPARE(load.params.value("tchCourseNumId"), QJsonValue(CourseSignWorld::kMathPastLesson));
@@ -587,7 +592,7 @@ private slots:
             h->classRangeId = CourseSignWorld::kEnglishRange;
             s = h;
             path = kTchRangeStudents;
-            count = 4;
+            count = kClassSize;
         } else {
             auto* t = new TchTodayClassSummaryController;
             t->joinId = CourseSignWorld::kTeacherId;
@@ -650,7 +655,7 @@ private slots:
         openStack(s);
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(QStringLiteral("授课类型：必修课")));
-        QCOMPARE(s->statisticArray().size(), 2);
+        QCOMPARE(s->statisticArray().size(), 3);   // her three courses: 高等数学, 大学英语, 线性代数
         QVERIFY(ui.tapText(QStringLiteral("高等数学")));
         UIAlertController* shown = nullptr;
         QVERIFY(TestSupport::waitFor([&] { return (shown = sheet()) != nullptr && !nav->isInTransition(); }));
@@ -781,13 +786,13 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("软件1601")));
         QVERIFY(ui.hasText(QStringLiteral("上课签到")));   // the back button
         QVERIFY(tapRow(classes->tableView(), 0));
-        QVERIFY(ui.waitForText(QStringLiteral("应签到：4")));
+        QVERIFY(ui.waitForText(QStringLiteral("应签到：%1").arg(kClassSize)));
         ui.screenshot("coursesign_teacher_today_classes");
         QVERIFY(tapSubRow(classes->tableView(), 0, 0));
         auto* lesson = top<TchTodayClassDetailController>();
         QVERIFY(lesson);
         QCOMPARE(lesson->title(), QStringLiteral("软件1601"));
-        QVERIFY(TestSupport::waitFor([&] { return students(lesson) == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return students(lesson) == kClassSize; }));
         QVERIFY(ui.hasText(QStringLiteral("返回")));
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
         QVERIFY(tapRow(lesson->tableView(), 0));
@@ -824,7 +829,7 @@ private slots:
         auto* past = top<TchSectionDetailController>();
         QVERIFY(past);
         QCOMPARE(past->title(), QStringLiteral("第2次课"));
-        QVERIFY(TestSupport::waitFor([&] { return students(past) == 7; }));
+        QVERIFY(TestSupport::waitFor([&] { return students(past) == kRangeSize; }));
         ui.screenshot("coursesign_teacher_history_lesson");
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
         int group = 0;

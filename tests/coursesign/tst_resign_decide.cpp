@@ -626,7 +626,8 @@ private slots:
         QCOMPARE(rdText(person->personNameL()), QStringLiteral("李晓明"));
         QCOMPARE(rdText(person->classNameL()), QStringLiteral("软件1601"));
         QCOMPARE(rdText(person->phoneNumTextL()), QStringLiteral("13871234567"));
-        QCOMPARE(rdText(person->stuNumTextL()), course ? QStringLiteral("2016010101") : QStringLiteral("501"));
+        // 学号 is the student number on both details, never the record id.
+        QCOMPARE(rdText(person->stuNumTextL()), QStringLiteral("2016010101"));
         QCOMPARE(person->personNameL()->textColor(), Palette::textDark());
         QCOMPARE(person->phoneNumTextL()->textColor(), Palette::textLight());
         QVERIFY(person->perImgv()->imageURL().toString().endsWith(QStringLiteral("static/portrait/10001.png")));

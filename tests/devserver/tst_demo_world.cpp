@@ -1,7 +1,7 @@
 // The devserver as one demo school, asked through the routes the app calls: one clock that
 // moves (a check published to open in two seconds opens, a sign is stamped with the moment it is
 // made, a world run across midnight keeps "today" today), and the dormitory world's refusals.
-#include "support/TestSupport.h"
+#include "DemoCalls.h"
 
 #include "devserver/ActivityWorld.h"
 #include "devserver/ChatRelay.h"
@@ -13,14 +13,10 @@
 #include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
 #include "devserver/SignQuestions.h"
-#include "foundation/net/ServiceCall.h"
-#include "foundation/store/AppConfig.h"
-#include "foundation/store/NSUserDefaultUtil.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QSet>
-#include <QJsonDocument>
 #include <QTest>
 #include <QThread>
 
@@ -30,20 +26,8 @@
 
 namespace demoworld {
 
-const QString kService = QStringLiteral("velmora-webapp/app/service/");
 const QString kDorm = kService + QStringLiteral("SignDormitoryService/");
 const QString kDormUpload = QStringLiteral("velmora-webapp/app/upload/image/signDormitoryUploadService");
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-// One call's outcome: the reply's data, or the refusal's code.
-struct Got {
-    bool ok = false;
-    qint64 code = 0;
-    QString message;
-    QJsonObject data;
-};
-
-QDateTime timeOf(const QJsonValue& v) { return QDateTime::fromString(v.toString(), kTimeFormat); }
 
 class TstDemoWorld : public QObject {
     Q_OBJECT
@@ -56,32 +40,6 @@ class TstDemoWorld : public QObject {
     {
         return callOn(server, userId, path, params, files);
     }
-    Got callOn(DevServer& on, qint64 userId, const QString& path, const QJsonObject& params,
-               const QList<QByteArray>& files = {})
-    {
-        AppConfig::instance().setBaseUrl(on.baseUrl());
-        NSUserDefaultUtil::storeOSKToken(on.openSession(userId));
-        Got g;
-        bool done = false;
-        const auto ok = [&](const QString& data) {
-            g.ok = true;
-            g.data = QJsonDocument::fromJson(data.toUtf8()).object();
-            done = true;
-        };
-        const auto fail = [&](qint64 code, const QString& message) {
-            g.code = code;
-            g.message = message;
-            done = true;
-        };
-        if (files.isEmpty()) {
-            ServiceCall::post(path, params, true, ok, fail);
-        } else {
-            ServiceCall::upload(path, params, files, ok, fail);
-        }
-        TestSupport::waitFor([&] { return done; });
-        return g;
-    }
-
     // The demo student's entry in a check, from the student's own list of today.
     QJsonObject todayEntry(qint64 rptSignDorId)
     {

@@ -379,8 +379,8 @@ private slots:
         list->classId = 362;
         list->titleText = QStringLiteral("软件2602");
         ScreenDriver ui = w.showPushed(list);
-        QVERIFY(ui.waitForText(QStringLiteral("陈梓轩")));
-        QVERIFY(tapStudent(ui, list->myTableView(), QStringLiteral("陈梓轩")));
+        QVERIFY(ui.waitForText(QStringLiteral("陈梓涵")));
+        QVERIFY(tapStudent(ui, list->myTableView(), QStringLiteral("陈梓涵")));
         QVERIFY(TestSupport::waitFor(opensTheRoom));
         w.closeWindow();
 
@@ -388,9 +388,9 @@ private slots:
         ui = w.showPushed(search);
         search->searchBar()->setText(QStringLiteral("2026010004"));
         QTest::keyClick(search->searchBar()->textField(), Qt::Key_Return);
-        QVERIFY(ui.waitForText(QStringLiteral("陈梓轩")));
+        QVERIFY(ui.waitForText(QStringLiteral("陈梓涵")));
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(search->view()); }));
-        QVERIFY(tapStudent(ui, search->tableView(), QStringLiteral("陈梓轩")));
+        QVERIFY(tapStudent(ui, search->tableView(), QStringLiteral("陈梓涵")));
         QVERIFY(TestSupport::waitFor(opensTheRoom));
     }
 

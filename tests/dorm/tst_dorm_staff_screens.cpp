@@ -463,7 +463,8 @@ private slots:
         const DormCheckWorld::Check made = world->check(DormCheckWorld::kFirstPublished);
         QCOMPARE(made.staffUserId, DemoAccounts::kTeacher);
         QCOMPARE(made.classIds, QList<qint64>({302, 303}));
-        QCOMPARE(world->entriesOf(DormCheckWorld::kFirstPublished).size(), 8);
+        // One entry per student of the two classes' rosters (three each).
+        QCOMPARE(world->entriesOf(DormCheckWorld::kFirstPublished).size(), 6);
     }
 
     // An edit keeps the check's range as texts; a failed edit keeps the teacher on the screen.
@@ -854,7 +855,7 @@ private slots:
         s->rptSignDorId = DormCheckWorld::kStaffOpenCheck;
         s->classId = 303;
         openStack({s});
-        QVERIFY(TestSupport::waitFor([&] { return s->arrayAllData().size() == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->arrayAllData().size() == 3; }));
         QVERIFY(overlayGone(s));
         QCOMPARE(server.lastRequest(kStaffStudents)->params.value("signStatus").toInt(), -1);
         // The split, with a state outside 0-2 only under "应签到".
@@ -871,7 +872,7 @@ private slots:
         QCOMPARE(s->arraySignData().size(), signedCount);
         QCOMPARE(s->arrayUnSignData().size(), open);
         QCOMPARE(s->arrayQingJiaData().size(), leave);
-        QCOMPARE(s->arraySignData().size() + s->arrayUnSignData().size() + s->arrayQingJiaData().size(), 3);
+        QCOMPARE(s->arraySignData().size() + s->arrayUnSignData().size() + s->arrayQingJiaData().size(), 2);
         QVERIFY(open >= 1);
 
         ScreenDriver ui(window.get());
@@ -967,7 +968,7 @@ private slots:
         auto* students = qobject_cast<TeacherDormitoryCheckDetailViewController*>(nav->topViewController());
         QVERIFY(students);
         QCOMPARE(students->classId, 303);
-        QVERIFY(TestSupport::waitFor([&] { return students->arrayAllData().size() == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return students->arrayAllData().size() == 3; }));
         ui.screenshot("dorm_staff_students");
         QVERIFY(TestSupport::settle());
         const int before = server.requestCount(kStaffList);

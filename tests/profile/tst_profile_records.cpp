@@ -458,7 +458,9 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("学工详情")));
         ui.screenshot("profile_staff_record");
         screen->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2), UITableViewScrollPosition::Bottom, false);
-        QVERIFY(ui.waitForText(QStringLiteral("1,形势与政策")));
+        // The courses she teaches in the school's timetable.
+        QVERIFY(ui.waitForText(QStringLiteral("1,高等数学")));
+        QVERIFY(ui.hasText(QStringLiteral("3,线性代数")));
         ui.screenshot("profile_staff_record_2");
     }
 
@@ -471,7 +473,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shown");
         QTest::newRow("student") << qint64(10001) << "学生详情" << "李晓明";
-        QTest::newRow("teacher") << qint64(20001) << "学工详情" << "1,形势与政策";
+        QTest::newRow("teacher") << qint64(20001) << "学工详情" << "1,高等数学";
     }
     void meTabRoads()
     {

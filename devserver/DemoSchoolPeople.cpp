@@ -1,0 +1,374 @@
+// The demo school's people, classes and courses (see DemoSchool.h): one table that every world
+// reads, so that a person has one name, number, phone and portrait and a class one roster
+// wherever they show.
+#include "devserver/DemoSchool.h"
+
+#include "devserver/DemoAccounts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace DemoSchool {
+
+namespace {
+constexpr qint64 kGeneratedStudents = 100000;   // + classId * 10 + k
+constexpr int kGeneratedPerClass = 3;
+constexpr qint64 kNewGrade = 2026;
+
+// A built-in part of the school tree, for a server without fixtures.
+struct BuiltInClass {
+    qint64 classId;
+    const char* className;
+    qint64 majorId;
+    const char* majorName;
+    qint64 academyId;
+};
+const BuiltInClass kBuiltInClasses[] = {
+    {301, "软件1601", 1112016, "软件工程", 11},      {302, "软件1602", 1112016, "软件工程", 11},
+    {303, "计科1601", 1122016, "计算机科学与技术", 11}, {304, "计科1602", 1122016, "计算机科学与技术", 11},
+    {305, "网络1601", 1132016, "网络工程", 11},      {306, "网络1602", 1132016, "网络工程", 11},
+    {319, "机制1601", 1212016, "机械设计制造及其自动化", 12}, {320, "机制1602", 1212016, "机械设计制造及其自动化", 12},
+    {321, "车辆1601", 1222016, "车辆工程", 12},      {322, "车辆1602", 1222016, "车辆工程", 12},
+};
+
+// Names of the students the school generates for the other classes: none is the name of a
+// student of the table.
+const char* const kSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴", "徐", "孙"};
+struct GivenName {
+    const char* name;
+    int sex;
+};
+const GivenName kGivenNames[] = {{"子豪", 1}, {"雨涵", 2}, {"博文", 1}, {"欣怡", 2}, {"梓豪", 1},
+                                 {"诗琪", 2}, {"宇航", 1}, {"雅静", 2}, {"泽宇", 1}, {"思远", 1}};
+
+// What is read from a fixture folder once: its classes and its new students.
+struct FolderData {
+    QList<SchoolClass> classes;
+    QList<Student> newStudents;
+};
+
+QJsonObject readObject(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+FolderData readFolder(const QString& fixtureDir)
+{
+    FolderData data;
+    const QDir dir(fixtureDir);
+    const QJsonObject tree = readObject(dir.filePath(QStringLiteral("resClassService/getSchoolTree.json")))
+                                 .value("schoolTree").toObject();
+    for (const QJsonValue& a : tree.value("academyList").toArray()) {
+        const QJsonObject academy = a.toObject();
+        for (const QJsonValue& g : academy.value("gradeList").toArray()) {
+            const QJsonObject grade = g.toObject();
+            // "2016级" is the grade 2016.
+            const qint64 year = grade.value("gradeName").toString().left(4).toLongLong();
+            for (const QJsonValue& m : grade.value("majorList").toArray()) {
+                const QJsonObject major = m.toObject();
+                for (const QJsonValue& c : major.value("classList").toArray()) {
+                    const QJsonObject cls = c.toObject();
+                    const qint64 id = cls.value("classId").toInteger();
+                    if (id == 0 || std::any_of(data.classes.begin(), data.classes.end(),
+                                               [id](const SchoolClass& x) { return x.classId == id; })) {
+                        continue;
+                    }
+                    data.classes.append({id, cls.value("className").toString(), major.value("majorId").toInteger(),
+                                         major.value("majorName").toString(), year, academy.value("academyId").toInteger(),
+                                         academy.value("academyName").toString()});
+                }
+            }
+        }
+    }
+    // The intake of the new grade: the enrollment world's students, with the sex of their record.
+    for (const QJsonValue& v : readObject(dir.filePath(QStringLiteral("enrollment/students.json"))).value("students").toArray()) {
+        const QJsonObject o = v.toObject();
+        const QJsonObject record = o.value("record").toObject();
+        Student s;
+        s.userId = o.value("userId").toInteger();
+        s.stdId = o.value("stdId").toInteger();
+        s.name = o.value("stdName").toString();
+        s.code = o.value("stdCd").toString();
+        s.classId = o.value("classId").toInteger();
+        s.tel = record.value("tel").toString();
+        s.sex = record.value("sexId").toInteger() == 2 ? 2 : 1;
+        if (s.stdId > 0) data.newStudents.append(s);
+    }
+    return data;
+}
+
+// A copy (its lists are shared): another thread may read another folder meanwhile.
+FolderData folder(const QString& fixtureDir)
+{
+    static QMutex mutex;
+    static QHash<QString, FolderData> read;   // lives until the process ends
+    QMutexLocker lock(&mutex);
+    auto it = read.find(fixtureDir);
+    if (it == read.end()) it = read.insert(fixtureDir, fixtureDir.isEmpty() ? FolderData() : readFolder(fixtureDir));
+    return *it;
+}
+
+Student generated(const SchoolClass& c, int k)
+{
+    const int person = int(c.classId - 301) * kGeneratedPerClass + k;
+    const GivenName& given = kGivenNames[(person / 12 + k * 3) % 10];
+    Student s;
+    s.stdId = kGeneratedStudents + c.classId * 10 + k;
+    s.name = QString::fromUtf8(kSurnames[((person % 12) + 12) % 12]) + QString::fromUtf8(given.name);
+    s.code = QStringLiteral("%1%2%3").arg(c.grade).arg(c.classId, 4, 10, QLatin1Char('0')).arg(k + 11);
+    s.classId = c.classId;
+    s.sex = given.sex;
+    return s;
+}
+} // namespace
+
+QString Student::sexName() const { return sex == 2 ? QStringLiteral("女") : QStringLiteral("男"); }
+
+const QList<Student>& students()
+{
+    static const QList<Student> list = [] {
+        const auto s = [](qint64 userId, qint64 stdId, const char* name, const char* code, qint64 classId, const char* tel,
+                          int sex, const char* dorm) {
+            const QString berth = QString::fromUtf8(dorm);
+            // 学生公寓1栋 (place 6) houses the men, 学生公寓5栋 (place 7) the women.
+            const qint64 address = berth.startsWith(QStringLiteral("学生公寓1栋")) ? 6 : 7;
+            return Student{userId, stdId, QString::fromUtf8(name), QString::fromLatin1(code), classId, QString::fromLatin1(tel),
+                           sex, berth, address};
+        };
+        return QList<Student>{
+            s(DemoAccounts::kStudent, DemoAccounts::kStudentRecordId, "李晓明", "2016010101", 301, "13871234567", 1,
+              "学生公寓1栋 312室"),
+            s(10011, 511, "王雨桐", "2016010102", 301, "13800001011", 2, "学生公寓5栋 311室"),
+            s(10012, 512, "张浩然", "2016010103", 301, "", 1, "学生公寓1栋 312室"),
+            s(10013, 513, "刘思琪", "2016010104", 301, "13800001013", 2, "学生公寓5栋 311室"),
+            s(10014, 514, "赵子轩", "2016010105", 301, "13800001014", 1, "学生公寓1栋 314室"),
+            s(10002, 502, "张伟", "2016010106", 301, "13607091122", 1, "学生公寓1栋 314室"),
+            s(0, 504, "吴俊杰", "2016010108", 301, "13800001016", 1, "学生公寓1栋 316室"),
+            s(0, 505, "郑佳怡", "2016010109", 301, "13800001017", 2, "学生公寓5栋 313室"),
+            s(0, 521, "陈晨", "2016010201", 302, "13800002101", 1, "学生公寓1栋 401室"),
+            s(0, 522, "吴昊", "2016010202", 302, "13800002102", 1, "学生公寓1栋 401室"),
+            s(0, 523, "孙悦", "2016010203", 302, "13800002103", 2, "学生公寓5栋 402室"),
+        };
+    }();
+    return list;
+}
+
+QList<SchoolClass> classes(const QString& fixtureDir)
+{
+    const QList<SchoolClass> read = folder(fixtureDir).classes;
+    if (!read.isEmpty()) return read;
+    QList<SchoolClass> builtIn;
+    for (const BuiltInClass& c : kBuiltInClasses) {
+        builtIn.append({c.classId, QString::fromUtf8(c.className), c.majorId, QString::fromUtf8(c.majorName), 2016, c.academyId,
+                        academyName(c.academyId)});
+    }
+    return builtIn;
+}
+
+std::optional<SchoolClass> schoolClass(qint64 classId, const QString& fixtureDir)
+{
+    for (const SchoolClass& c : classes(fixtureDir)) {
+        if (c.classId == classId) return c;
+    }
+    return std::nullopt;
+}
+
+QList<Student> roster(qint64 classId, const QString& fixtureDir)
+{
+    QList<Student> out;
+    if (classId == 301 || classId == 302) {
+        for (const Student& s : students()) {
+            if (s.classId == classId) out << s;
+        }
+        return out;
+    }
+    const std::optional<SchoolClass> c = schoolClass(classId, fixtureDir);
+    if (!c) return out;
+    if (c->grade == kNewGrade) {
+        const QList<Student> intake = folder(fixtureDir).newStudents;
+        for (const Student& s : intake) {
+            if (s.classId == classId) out << s;
+        }
+        return out;
+    }
+    for (int k = 0; k < kGeneratedPerClass; ++k) out << generated(*c, k);
+    return out;
+}
+
+std::optional<Student> studentOfRecord(qint64 stdId, const QString& fixtureDir)
+{
+    for (const Student& s : students()) {
+        if (s.stdId == stdId) return s;
+    }
+    if (stdId >= kGeneratedStudents && stdId < 2 * kGeneratedStudents) {
+        for (const Student& s : roster((stdId - kGeneratedStudents) / 10, fixtureDir)) {
+            if (s.stdId == stdId) return s;
+        }
+        return std::nullopt;
+    }
+    const QList<Student> intake = folder(fixtureDir).newStudents;
+    for (const Student& s : intake) {
+        if (s.stdId == stdId) return s;
+    }
+    return std::nullopt;
+}
+
+std::optional<Student> studentOfUser(qint64 userId, const QString& fixtureDir)
+{
+    if (userId == 0) return std::nullopt;
+    for (const Student& s : students()) {
+        if (s.userId == userId) return s;
+    }
+    const QList<Student> intake = folder(fixtureDir).newStudents;
+    for (const Student& s : intake) {
+        if (s.userId == userId) return s;
+    }
+    return std::nullopt;
+}
+
+const QList<Staff>& staff()
+{
+    static const QList<Staff> list = [] {
+        const auto s = [](qint64 userId, qint64 staffId, const char* name, const char* code, const char* tel, int sex) {
+            return Staff{userId, staffId, QString::fromUtf8(name), QString::fromLatin1(code), QString::fromLatin1(tel), sex};
+        };
+        return QList<Staff>{
+            s(DemoAccounts::kTeacher, DemoAccounts::kTeacherRecordId, "王芳", "T0001", "13907131234", 2),
+            s(DemoAccounts::kCounselor, DemoAccounts::kCounselorRecordId, "陈建国", "C0001", "13597654321", 1),
+            s(DemoAccounts::kAcademyLeader, DemoAccounts::kAcademyLeaderRecordId, "刘志强", "A0001", "13971002003", 1),
+            s(DemoAccounts::kSchoolLeader, DemoAccounts::kSchoolLeaderRecordId, "赵国华", "S0001", "13971002004", 1),
+            s(DemoAccounts::kEnrollmentStaff, DemoAccounts::kEnrollmentStaffRecordId, "孙丽", "Z0001", "13971002005", 2),
+            s(0, 612, "李娜", "T0012", "", 2),
+            s(0, 613, "刘洋", "T0013", "", 1),
+            s(0, 614, "吴敏", "T0014", "", 2),
+            s(0, 615, "郑浩", "T0015", "", 1),
+            s(0, 616, "冯雪", "T0016", "", 2),
+            s(0, 617, "何军", "T0017", "", 1),
+            s(0, 618, "林涛", "T0018", "", 1),
+        };
+    }();
+    return list;
+}
+
+std::optional<Staff> staffOfRecord(qint64 staffId)
+{
+    for (const Staff& s : staff()) {
+        if (s.staffId == staffId) return s;
+    }
+    return std::nullopt;
+}
+
+std::optional<Staff> staffOfUser(qint64 userId)
+{
+    if (userId == 0) return std::nullopt;
+    for (const Staff& s : staff()) {
+        if (s.userId == userId) return s;
+    }
+    return std::nullopt;
+}
+
+QString nameOfUser(qint64 userId)
+{
+    if (const auto s = studentOfUser(userId)) return s->name;
+    if (const auto s = staffOfUser(userId)) return s->name;
+    return {};
+}
+
+QString className(qint64 classId)
+{
+    for (const BuiltInClass& c : kBuiltInClasses) {
+        if (c.classId == classId) return QString::fromUtf8(c.className);
+    }
+    return {};
+}
+
+QString academyName(qint64 academyId)
+{
+    switch (academyId) {
+    case 11: return QStringLiteral("计算机科学与技术学院");
+    case 12: return QStringLiteral("机械工程学院");
+    case 13: return QStringLiteral("经济与管理学院");
+    case 14: return QStringLiteral("外国语学院");
+    default: return {};
+    }
+}
+
+QString portraitOf(qint64 userId) { return QStringLiteral("static/portrait/%1.png").arg(userId); }
+
+QString portraitOfStudent(qint64 stdId)
+{
+    const auto s = studentOfRecord(stdId);
+    if (s && s->userId != 0) return portraitOf(s->userId);
+    return QStringLiteral("static/portrait/std%1.png").arg(stdId);
+}
+
+// ---- courses -------------------------------------------------------------------------------
+
+const QList<Course>& courses()
+{
+    static const QList<Course> list = [] {
+        const auto c = [](qint64 id, const char* code, const char* name, qint64 staffId, qint64 addressId, const char* room,
+                          const char* credit) {
+            const auto teacher = staffOfRecord(staffId);
+            return Course{id, QString::fromLatin1(code), QString::fromUtf8(name), staffId, teacher ? teacher->name : QString(),
+                          addressId, QString::fromUtf8(room), QString::fromLatin1(credit)};
+        };
+        // The demo teacher 王芳 (601) teaches the demo classes their mathematics and English,
+        // and no other class.
+        return QList<Course>{
+            c(301, "MATH1001", "高等数学", 601, 1, "第一教学楼 1-203", "4.0"),
+            c(302, "ENGL1001", "大学英语", 601, 1, "第一教学楼 1-305", "4.0"),
+            c(303, "MATH1002", "线性代数", 601, 2, "第二教学楼 2-101", "3.0"),
+            c(304, "COMP2001", "数据结构", 612, 2, "第二教学楼 2-204", "4.0"),
+            c(305, "PHYS1001", "大学物理", 613, 1, "第一教学楼 1-108", "3.5"),
+            c(306, "COMP1001", "程序设计基础", 612, 2, "第二教学楼 2-301", "3.0"),
+            c(400, "MATH2002", "概率论", 614, 3, "第三教学楼 3-310", "3.0"),
+            c(401, "POLI1001", "思想政治", 615, 3, "第三教学楼 3-201", "2.5"),
+            c(402, "PHED1001", "体育", 616, 8, "体育馆", "1.0"),
+            c(403, "INTR1001", "专业导论", 617, 4, "实验楼A座 A-402", "1.5"),
+            c(404, "CHIN1001", "大学语文", 618, 3, "第三教学楼 3-105", "2.0"),
+        };
+    }();
+    return list;
+}
+
+const Course* course(qint64 courseId)
+{
+    const auto& all = courses();
+    const auto it = std::find_if(all.begin(), all.end(), [courseId](const Course& c) { return c.id == courseId; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+QList<qint64> classCourses(qint64 classId)
+{
+    if (classId == 301 || classId == 302) return {301, 302, 303, 304, 305, 306};
+    // Two of the courses that the demo teacher does not teach, turning with the class.
+    static const qint64 pool[] = {305, 400, 401, 402, 403, 404};
+    const qint64 i = ((classId - 301) % 6 + 6) % 6;
+    return {pool[i], pool[(i + 3) % 6]};
+}
+
+QList<qint64> courseClasses(qint64 courseId)
+{
+    if (courseId >= 301 && courseId <= 306) return {301, 302};
+    return {};
+}
+
+QString courseRangeName(qint64 courseId)
+{
+    QStringList names;
+    for (qint64 classId : courseClasses(courseId)) names << className(classId);
+    return names.join(QLatin1Char(','));
+}
+
+} // namespace DemoSchool

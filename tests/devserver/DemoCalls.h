@@ -1,0 +1,59 @@
+#pragma once
+// A call to a devserver as the app makes it, for one user's session: the reply's data, or the
+// refusal's code and message. The world tests read the demo school through it.
+//
+//   const Got user = callOn(school, 10001, kService + "imCommonService/getUserWholeInfo", {{"userId", 10001}});
+//   if (user.ok) user.data.value("userWholeInfo") ...
+#include "support/TestSupport.h"
+
+#include "devserver/DevServer.h"
+#include "foundation/net/ServiceCall.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace demoworld {
+
+inline const QString kService = QStringLiteral("velmora-webapp/app/service/");
+inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// One call's outcome: the reply's data, or the refusal's code.
+struct Got {
+    bool ok = false;
+    qint64 code = 0;
+    QString message;
+    QJsonObject data;
+};
+
+inline QDateTime timeOf(const QJsonValue& v) { return QDateTime::fromString(v.toString(), kTimeFormat); }
+
+inline Got callOn(DevServer& on, qint64 userId, const QString& path, const QJsonObject& params,
+                  const QList<QByteArray>& files = {})
+{
+    AppConfig::instance().setBaseUrl(on.baseUrl());
+    NSUserDefaultUtil::storeOSKToken(on.openSession(userId));
+    Got g;
+    bool done = false;
+    const auto ok = [&](const QString& data) {
+        g.ok = true;
+        g.data = QJsonDocument::fromJson(data.toUtf8()).object();
+        done = true;
+    };
+    const auto fail = [&](qint64 code, const QString& message) {
+        g.code = code;
+        g.message = message;
+        done = true;
+    };
+    if (files.isEmpty()) {
+        ServiceCall::post(path, params, true, ok, fail);
+    } else {
+        ServiceCall::upload(path, params, files, ok, fail);
+    }
+    TestSupport::waitFor([&] { return done; });
+    return g;
+}
+
+} // namespace demoworld

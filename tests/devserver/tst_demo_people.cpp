@@ -1,0 +1,544 @@
+// The demo school's people as every feature's routes give them: each class has one roster in
+// every world, and each person one name, number, phone, sex and portrait wherever they show,
+// the school's own record of them. Asked through the routes the app calls, of the whole demo
+// seeded as the devserver program seeds it.
+#include "DemoCalls.h"
+
+#include "devserver/ChatRelay.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DemoData.h"
+#include "devserver/DemoSchool.h"
+#include "devserver/DevServer.h"
+
+#include <QJsonArray>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+
+namespace demoworld {
+
+// Who a reply names, in the words of the reply: a user id, a student record, a staff record or
+// a student number; all lead to one person of the school.
+enum class By { User, Student, Staff, Number };
+
+class TstDemoPeople : public QObject {
+    Q_OBJECT
+    DevServer school;
+    ChatRelay relay;
+    const QDateTime m_now{QDate(2026, 12, 16), QTime(12, 0)};
+
+    QJsonArray list(qint64 user, const QString& path, const QJsonObject& params, const char* key)
+    {
+        const Got got = callOn(school, user, kService + path, params);
+        if (!got.ok) qWarning() << path << got.code << got.message;
+        return got.data.value(QLatin1String(key)).toArray();
+    }
+    QJsonObject object(qint64 user, const QString& path, const QJsonObject& params, const char* key)
+    {
+        const Got got = callOn(school, user, kService + path, params);
+        if (!got.ok) qWarning() << path << got.code << got.message;
+        return got.data.value(QLatin1String(key)).toObject();
+    }
+    // A path of this server as the data names it ("static/portrait/10001.png").
+    QString serverPath(const QString& address) const
+    {
+        const QString base = school.baseUrl();
+        return address.startsWith(base) ? address.mid(base.size()) : address;
+    }
+
+    // ---- one roster per class
+
+    // The students of a class as one world lists them: "number name" each.
+    using Roster = QSet<QString>;
+    static QString member(const QJsonObject& o, const char* number = "stdCd", const char* name = "stdName")
+    {
+        return o.value(QLatin1String(number)).toVariant().toString() + QLatin1Char(' ') + o.value(QLatin1String(name)).toString();
+    }
+
+    // The leaders' course sign history of the class.
+    Roster reportRoster(qint64 classId)
+    {
+        const qint64 leader = DemoAccounts::kSchoolLeader;
+        Roster out;
+        for (const QJsonValue& v : list(leader, "rptCourseSignSchHisService/getStdSum",
+                                        {{"userId", leader}, {"termId", DemoSchool::kTermId}, {"classId", classId},
+                                         {"signStatus", 9}, {"beginDate", m_now.date().addDays(-60).toString(Qt::ISODate)},
+                                         {"endDate", m_now.date().toString(Qt::ISODate)}},
+                                        "stdSumList")) {
+            out << member(v.toObject());
+        }
+        return out;
+    }
+    // A night check the teacher publishes for the class: one entry per student.
+    Roster dormRoster(qint64 classId)
+    {
+        const qint64 teacher = DemoAccounts::kTeacher;
+        const QString dorm = kService + QStringLiteral("SignDormitoryService/");
+        const QDateTime begin = m_now.addSecs(3600);
+        const Got made = callOn(school, teacher, dorm + "publishSignDormitory",
+                                {{"userId", teacher},
+                                 {"signDate", begin.date().toString(Qt::ISODate)},
+                                 {"beginTime", begin.toString(kTimeFormat)},
+                                 {"endTime", begin.addSecs(1800).toString(kTimeFormat)},
+                                 {"classList", QJsonArray{classId}}});
+        if (!made.ok) qWarning() << made.message;
+        const QJsonObject page = object(teacher, "SignDormitoryService/getSignDormitoryList",
+                                        {{"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"userId", teacher}, {"myType", "1"}}}},
+                                        "signDorPageList");
+        qint64 newest = 0;
+        for (const QJsonValue& v : page.value("rows").toArray()) newest = std::max(newest, v.toObject().value("rptSignDorId").toVariant().toLongLong());
+        Roster out;
+        for (const QJsonValue& v : list(teacher, "SignDormitoryService/getSignDormitoryStdList",
+                                        {{"userId", teacher}, {"rptSignDorId", newest}, {"classId", classId}, {"signStatus", -1}},
+                                        "signDorStdList")) {
+            // The list names students by record and name; the record's number is the school's.
+            const auto s = DemoSchool::studentOfRecord(v.toObject().value("stdId").toInteger(), school.fixtureDir());
+            out << (s ? s->code : QStringLiteral("?")) + QLatin1Char(' ') + v.toObject().value("stdName").toString();
+        }
+        return out;
+    }
+    // The teacher's students of the class in her first course's range.
+    Roster teacherRoster(qint64 classId)
+    {
+        Roster out;
+        for (const QJsonValue& v : list(DemoAccounts::kTeacher, "rptCourseSignTchHisService/getTchCourseRangeClassStdSum",
+                                        {{"tchId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"courseId", 301},
+                                         {"classRangeId", "R301"}, {"classId", classId}},
+                                        "tchCourseRangeClassStdSumList")) {
+            out << member(v.toObject());
+        }
+        return out;
+    }
+    // The enrollment staff's class list (the new grade's classes).
+    Roster enrollmentRoster(qint64 classId, qint64 majorId)
+    {
+        const qint64 staff = DemoAccounts::kEnrollmentStaff;
+        Roster out;
+        for (const QJsonValue& v : list(staff, "regStdService/getRegStdList",
+                                        {{"userId", staff}, {"queryPara", QJsonObject{{"majorId", majorId}, {"classId", classId}}}},
+                                        "regStdList")) {
+            out << member(v.toObject());
+        }
+        return out;
+    }
+
+    // The students signed up for a role of any activity, as the teacher's 报名列表 shows them.
+    QList<QJsonObject> activityStudents()
+    {
+        QList<QJsonObject> out;
+        for (int i = 0; i < 36; ++i) {
+            const QJsonObject detail = object(DemoAccounts::kTeacher, "activityService/getActivityDetailSch",
+                                              {{"userId", DemoAccounts::kTeacher}, {"activityId", 4001 + i}}, "activityDetail");
+            for (const QJsonValue& role : detail.value("actRoleList").toArray()) {
+                for (const QJsonValue& v : list(DemoAccounts::kTeacher, "activityService/getActivityRoleStdList",
+                                                {{"userId", DemoAccounts::kTeacher}, {"actRoleId", role.toObject().value("actRoleId")}},
+                                                "activityRoleStdList")) {
+                    out << v.toObject();
+                }
+            }
+        }
+        return out;
+    }
+
+    // ---- one record per person
+
+    struct Seen {
+        QString value;
+        QString where;
+    };
+    // person -> field -> what each world said
+    QMap<QString, QMap<QString, QList<Seen>>> m_people;
+
+    QString personOf(By by, const QJsonValue& id) const
+    {
+        const QString text = id.toVariant().toString();
+        switch (by) {
+        case By::User:
+            if (const auto s = DemoSchool::studentOfUser(text.toLongLong(), school.fixtureDir())) return QStringLiteral("S%1").arg(s->stdId);
+            if (const auto s = DemoSchool::staffOfUser(text.toLongLong())) return QStringLiteral("T%1").arg(s->staffId);
+            return QStringLiteral("U") + text;
+        case By::Student: return QStringLiteral("S") + text;
+        case By::Staff: return QStringLiteral("T") + text;
+        case By::Number:
+            for (const DemoSchool::SchoolClass& c : DemoSchool::classes(school.fixtureDir())) {
+                for (const DemoSchool::Student& s : DemoSchool::roster(c.classId, school.fixtureDir())) {
+                    if (s.code == text) return QStringLiteral("S%1").arg(s.stdId);
+                }
+            }
+            return QStringLiteral("N") + text;
+        }
+        return {};
+    }
+    // Notes what a world says of a person; fields it leaves out say nothing.
+    void note(By by, const QJsonValue& id, const QJsonObject& o, const QHash<QString, QString>& fields, const QString& where)
+    {
+        if (id.toVariant().toString().isEmpty()) return;
+        const QString person = personOf(by, id);
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
+            if (!o.contains(it.value())) continue;
+            QString value = o.value(it.value()).toVariant().toString();
+            if (it.key() == QLatin1String("portrait")) value = serverPath(value);
+            if (it.key() == QLatin1String("sex") && (value == QLatin1String("1") || value == QLatin1String("2"))) {
+                value = value == QLatin1String("2") ? QStringLiteral("女") : QStringLiteral("男");
+            }
+            if (value.isEmpty()) continue;
+            m_people[person][it.key()].append({value, where});
+        }
+    }
+    void noteUser(const QJsonObject& u, const QString& where)
+    {
+        note(By::User, u.value("userId"), u,
+             {{"name", "userName"}, {"phone", "userTel"}, {"portrait", "userPortrait"}, {"sex", "userSexName"}}, where);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        school.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        school.clock().setNow(m_now);
+        QString error;
+        QVERIFY2(DemoData::seed(school, &error), qPrintable(error));
+        DemoData::attachRelay(school, relay);   // the chat world, as the program has it
+        QVERIFY(school.listen() != 0);
+    }
+
+    // Each class has one roster: the leaders' reports, a night check published for the class,
+    // the teacher's lists (her classes) and the enrollment staff's class list (the new grade)
+    // name the same students by the same numbers; nobody shows in one world only.
+    void eachClassHasOneRoster_data()
+    {
+        QTest::addColumn<qint64>("classId");
+        QTest::addColumn<qint64>("majorId");   // the new grade's classes: their major
+        QTest::newRow("软件1601, the demo class") << qint64(301) << qint64(0);
+        QTest::newRow("软件1602, taught with it") << qint64(302) << qint64(0);
+        QTest::newRow("计科1601, another class") << qint64(303) << qint64(0);
+        QTest::newRow("软件2601, the new students'") << qint64(361) << qint64(1112026);
+    }
+    void eachClassHasOneRoster()
+    {
+        QFETCH(qint64, classId);
+        QFETCH(qint64, majorId);
+        const Roster reports = reportRoster(classId);
+        QVERIFY2(!reports.isEmpty(), "the reports list the class");
+        QCOMPARE(dormRoster(classId), reports);
+        if (classId == 301 || classId == 302) QCOMPARE(teacherRoster(classId), reports);
+        if (majorId != 0) QCOMPARE(enrollmentRoster(classId, majorId), reports);
+        if (classId != 301) return;
+        // The worlds that name some of the class: every one of them is of the roster.
+        Roster named;
+        for (const QJsonObject& student : activityStudents()) named << member(student);
+        const QJsonObject leave = object(DemoAccounts::kCounselor, "stdLeaveService/getLeaveApplicationAll",
+                                         {{"userId", DemoAccounts::kCounselor}, {"pageNo", 1}, {"pageSize", 100}}, "leaveApplicationAllPage");
+        for (const QJsonValue& v : leave.value("rows").toArray()) named << member(v.toObject());
+        const QJsonObject pending = object(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqTchList",
+                                           {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1},
+                                            {"pageSize", 100}},
+                                           "courseSignReqPage");
+        for (const QJsonValue& v : pending.value("rows").toArray()) {
+            if (v.toObject().value("className").toString() == QStringLiteral("软件1601")) named << member(v.toObject());
+        }
+        QVERIFY2(named.size() > 3, "activities, leave and re-sign name students of the class");
+        for (const QString& who : std::as_const(named)) QVERIFY2(reports.contains(who), qPrintable(who));
+        // 吴俊杰 and 郑佳怡 sign up for activities: they are students of the class everywhere.
+        for (const QString& name : {QStringLiteral("吴俊杰"), QStringLiteral("郑佳怡"), QStringLiteral("张伟")}) {
+            QVERIFY2(std::any_of(reports.begin(), reports.end(), [&](const QString& m) { return m.endsWith(name); }), qPrintable(name));
+        }
+    }
+
+    // Each person is one person: every world that names someone gives the school's one name,
+    // number, phone, sex and portrait, whatever id it names them by.
+    void eachPersonIsOnePerson()
+    {
+        m_people.clear();
+        const QString fixtures = school.fixtureDir();
+        // The school's own record of everyone is the first word.
+        QList<DemoSchool::Student> everyone = DemoSchool::students();
+        for (qint64 newStudent : {DemoAccounts::kNewStudent, qint64(10004)}) {
+            if (const auto s = DemoSchool::studentOfUser(newStudent, fixtures)) everyone << *s;
+        }
+        for (const DemoSchool::Student& s : std::as_const(everyone)) {
+            QJsonObject o{{"stdName", s.name}, {"stdCd", s.code}, {"sexName", s.sexName()}};
+            if (!s.tel.isEmpty()) o.insert("tel", s.tel);
+            if (s.userId != 0) o.insert("portrait", DemoSchool::portraitOf(s.userId));
+            note(By::Student, s.stdId, o, {{"name", "stdName"}, {"number", "stdCd"}, {"sex", "sexName"}, {"phone", "tel"}, {"portrait", "portrait"}},
+                 QStringLiteral("the school"));
+        }
+        for (const DemoSchool::Staff& s : DemoSchool::staff()) {
+            QJsonObject o{{"name", s.name}, {"sex", s.sex}};
+            if (!s.tel.isEmpty()) o.insert("tel", s.tel);
+            if (s.userId != 0) o.insert("portrait", DemoSchool::portraitOf(s.userId));
+            note(By::Staff, s.staffId, o, {{"name", "name"}, {"phone", "tel"}, {"sex", "sex"}, {"portrait", "portrait"}}, QStringLiteral("the school"));
+        }
+
+        // The chat world: every account's whole information, friends and group members, and
+        // each classmate's profile card.
+        QList<qint64> accounts;
+        for (const DemoAccounts::Account& a : DemoAccounts::all()) accounts << a.userId;
+        accounts << 10004;
+        for (qint64 me : std::as_const(accounts)) {
+            const QJsonObject whole = object(me, "imCommonService/getUserWholeInfo", {{"userId", me}}, "userWholeInfo");
+            QVERIFY2(!whole.isEmpty(), qPrintable(QString::number(me)));
+            noteUser(whole.value("userInfo").toObject(), QStringLiteral("我 of %1").arg(me));
+            for (const QJsonValue& f : whole.value("userFriendsList").toArray()) noteUser(f.toObject(), QStringLiteral("friends of %1").arg(me));
+            for (const QJsonValue& g : whole.value("userGroupList").toArray()) {
+                for (const QJsonValue& m : g.toObject().value("groupUserList").toArray()) {
+                    noteUser(m.toObject(), QStringLiteral("group %1").arg(g.toObject().value("groupId").toInteger()));
+                }
+            }
+        }
+        for (const DemoSchool::Student& s : DemoSchool::students()) {
+            if (s.userId == 0) continue;
+            const Got card = callOn(school, DemoAccounts::kStudent, kService + "imUserService/getImUserInfoByUserId", {{"userId", s.userId}});
+            if (card.ok) noteUser(card.data, QStringLiteral("profile card"));
+            // The student record, as the counselor reads it.
+            const QJsonObject info = object(DemoAccounts::kCounselor, "resStudentService/getStdWholeInfo", {{"stdId", s.stdId}}, "stdWholeInfo")
+                                         .value("stdInfo").toObject();
+            note(By::Student, s.stdId, info, {{"name", "stdName"}, {"number", "stdCd"}, {"phone", "tel"}, {"sex", "sexName"}},
+                 QStringLiteral("个人信息"));
+        }
+        for (qint64 me : {DemoAccounts::kNewStudent, qint64(10004)}) {
+            const QJsonObject info = object(me, "resStudentService/getStdWholeInfo", {{"stdId", me}}, "stdWholeInfo").value("stdInfo").toObject();
+            QVERIFY2(!info.isEmpty(), qPrintable(QStringLiteral("个人信息 of %1").arg(me)));
+            note(By::User, me, info, {{"name", "stdName"}, {"number", "stdCd"}, {"phone", "tel"}, {"sex", "sexName"}, {"portrait", "photoUrl"}},
+                 QStringLiteral("个人信息"));
+            const QJsonObject reg = object(me, "regStdService/getStdRegWholeInfo", {{"stdId", info.value("stdId")}}, "stdRegWholeInfo");
+            note(By::User, me, reg, {{"name", "stdName"}, {"phone", "tel"}, {"sex", "sexName"}, {"portrait", "photoUrl"}},
+                 QStringLiteral("新生须知"));
+        }
+        for (const DemoAccounts::Account& a : DemoAccounts::all()) {
+            if (a.isStudent()) continue;
+            const QJsonObject info = object(a.userId, "resStaffService/getStaffBaseInfo", {{"staffId", a.userId}}, "staffInfo");
+            note(By::Staff, info.value("staffId"), info, {{"name", "staffName"}, {"phone", "tel"}, {"sex", "sexName"}},
+                 QStringLiteral("学工详情"));
+        }
+
+        // Course sign: the leaders' students of the demo classes and the lessons' teachers.
+        const qint64 leader = DemoAccounts::kSchoolLeader;
+        for (qint64 classId : {301, 302}) {
+            for (const QJsonValue& v : list(leader, "rptCourseSignSchHisService/getStdSum",
+                                            {{"userId", leader}, {"termId", DemoSchool::kTermId}, {"classId", classId}, {"signStatus", 9},
+                                             {"beginDate", m_now.date().addDays(-60).toString(Qt::ISODate)},
+                                             {"endDate", m_now.date().toString(Qt::ISODate)}},
+                                            "stdSumList")) {
+                note(By::Student, v.toObject().value("stdId"), v.toObject(), {{"name", "stdName"}, {"number", "stdCd"}},
+                     QStringLiteral("签到统计"));
+            }
+        }
+        for (const QJsonValue& v : list(DemoAccounts::kStudent, "rptCourseSignStdHisService/getStdSignDetailBefore",
+                                        {{"userId", DemoAccounts::kStudent}}, "stdSignDetailBeforeList")) {
+            note(By::Staff, v.toObject().value("tchId"), v.toObject(), {{"name", "tchName"}}, QStringLiteral("签到记录"));
+        }
+        // Night checks: the students of the checks of earlier evenings.
+        for (qint64 rpt = 7011; rpt <= 7014; ++rpt) {
+            for (qint64 classId : {301, 302}) {
+                for (const QJsonValue& v : list(DemoAccounts::kCounselor, "SignDormitoryService/getSignDormitoryStdList",
+                                                {{"userId", DemoAccounts::kCounselor}, {"rptSignDorId", rpt}, {"classId", classId},
+                                                 {"signStatus", -1}},
+                                                "signDorStdList")) {
+                    note(By::Student, v.toObject().value("stdId"), v.toObject(), {{"name", "stdName"}, {"sex", "sexName"}},
+                         QStringLiteral("签到详情"));
+                }
+            }
+        }
+        // Re-sign requests: the applicants of the teacher's and the counselor's details.
+        const QJsonObject courseReqs = object(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqTchList",
+                                              {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1},
+                                               {"pageSize", 100}},
+                                              "courseSignReqPage");
+        QVERIFY(!courseReqs.value("rows").toArray().isEmpty());
+        for (const QJsonValue& v : courseReqs.value("rows").toArray()) {
+            const QJsonObject d = object(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqDetail",
+                                         {{"reqId", v.toObject().value("reqId")}}, "courseSignReqDetail");
+            note(By::Number, d.value("stdCd"), d, {{"name", "stdName"}, {"phone", "tel"}, {"portrait", "photoUrl"}},
+                 QStringLiteral("上课补签详情"));
+        }
+        const QJsonObject dormReqs = object(DemoAccounts::kCounselor, "signDormitorySupplementService/getSignDormitorySupplementList",
+                                            {{"queryPara", QJsonObject{{"userId", DemoAccounts::kCounselor}}}, {"pageNo", 1}, {"pageSize", 100}},
+                                            "signDormitorySupplementList");
+        QVERIFY(!dormReqs.value("rows").toArray().isEmpty());
+        for (const QJsonValue& v : dormReqs.value("rows").toArray()) {
+            const QJsonObject d = object(DemoAccounts::kCounselor, "signDormitorySupplementService/getSignDormitorySupplementInfo",
+                                         {{"userId", DemoAccounts::kCounselor}, {"reqId", v.toObject().value("reqId")}}, "SignDorSupInfo");
+            // The detail's "stdId" is what the screen shows as 学号.
+            note(By::Number, d.value("stdId"), d, {{"name", "stdName"}, {"phone", "tel"}, {"portrait", "photoUrl"}},
+                 QStringLiteral("寝室补签详情"));
+        }
+        // Activities: the students signed up, the persons in charge and the creators.
+        for (int i = 0; i < 36; ++i) {
+            const QJsonObject detail = object(DemoAccounts::kTeacher, "activityService/getActivityDetailSch",
+                                              {{"userId", DemoAccounts::kTeacher}, {"activityId", 4001 + i}}, "activityDetail");
+            note(By::User, detail.value("crtUserId"), detail, {{"name", "crtUserName"}}, QStringLiteral("活动详情"));
+            for (const DemoSchool::Staff& s : DemoSchool::staff()) {
+                if (detail.value("actManager").toString() == s.name) {
+                    note(By::Staff, s.staffId, detail, {{"phone", "actManagerTel"}}, QStringLiteral("活动负责人"));
+                }
+            }
+        }
+        for (const QJsonObject& student : activityStudents()) {
+            note(By::Student, student.value("stdId"), student, {{"name", "stdName"}, {"number", "stdCd"}, {"sex", "sexName"}},
+                 QStringLiteral("报名列表"));
+        }
+        // Leave: the counselor's requests of the class.
+        const QJsonObject leave = object(DemoAccounts::kCounselor, "stdLeaveService/getLeaveApplicationAll",
+                                         {{"userId", DemoAccounts::kCounselor}, {"pageNo", 1}, {"pageSize", 100}}, "leaveApplicationAllPage");
+        for (const QJsonValue& v : leave.value("rows").toArray()) {
+            note(By::Student, v.toObject().value("stdId"), v.toObject(), {{"name", "stdName"}, {"number", "stdCd"}}, QStringLiteral("请假申请"));
+        }
+        // Evaluation: the teachers of the student's lessons.
+        for (const QJsonValue& v : list(DemoAccounts::kStudent, "evaluateCurService/getEvaluateListForStd",
+                                        {{"userId", DemoAccounts::kStudent}, {"stdId", DemoAccounts::kStudentRecordId}}, "evaluateList")) {
+            note(By::Staff, v.toObject().value("staffId"), v.toObject(), {{"name", "staffName"}}, QStringLiteral("评教中心"));
+        }
+
+        // Every world above named people: each of the demo class's students by several of them.
+        for (const DemoSchool::Student& s : DemoSchool::roster(301)) {
+            const auto& fields = m_people.value(QStringLiteral("S%1").arg(s.stdId));
+            QVERIFY2(fields.value(QStringLiteral("name")).size() > 2, qPrintable(s.name));
+        }
+
+        // One value of each field for each person.
+        QStringList faults;
+        for (auto person = m_people.constBegin(); person != m_people.constEnd(); ++person) {
+            for (auto field = person->constBegin(); field != person->constEnd(); ++field) {
+                QMap<QString, QStringList> values;
+                for (const Seen& s : field.value()) values[s.value] << s.where;
+                if (values.size() < 2) continue;
+                QStringList said;
+                for (auto v = values.constBegin(); v != values.constEnd(); ++v) {
+                    said << QStringLiteral("%1 (%2)").arg(v.key(), v.value().join(QLatin1Char(',')));
+                }
+                faults << QStringLiteral("%1 %2: %3").arg(person.key(), field.key(), said.join(QStringLiteral(" / ")));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // Every student number a world shows is a student's number.
+        for (auto person = m_people.constBegin(); person != m_people.constEnd(); ++person) {
+            QVERIFY2(!person.key().startsWith(QLatin1Char('N')), qPrintable(QStringLiteral("学号 %1").arg(person.key().mid(1))));
+        }
+        // Everyone named is of the school: no student of a world of its own.
+        for (auto person = m_people.constBegin(); person != m_people.constEnd(); ++person) {
+            const bool ofSchool = std::any_of(person->constBegin(), person->constEnd(), [](const QList<Seen>& seen) {
+                return std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.where == QLatin1String("the school"); });
+            });
+            // The demo classes' students hold the records below 1000.
+            if (person.key().startsWith(QLatin1Char('S')) && person.key().mid(1).toLongLong() < 1000) {
+                QVERIFY2(ofSchool, qPrintable(person.key()));
+            }
+        }
+    }
+
+    // The new students' 个人信息 is their registration record (新生须知): the same record id,
+    // number, contacts, parents, ID and berth, the same portrait and home; and the second new
+    // student's home page has the first's tiles beside the enrollment ones.
+    void theNewStudentsAreTheirRecords_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::newRow("2026010001") << DemoAccounts::kNewStudent;
+        QTest::newRow("2026010002") << qint64(10004);
+    }
+    void theNewStudentsAreTheirRecords()
+    {
+        QFETCH(qint64, userId);
+        const QJsonObject whole = object(userId, "imCommonService/getUserWholeInfo", {{"userId", userId}}, "userWholeInfo");
+        const qint64 stdId = whole.value("studentInfo").toObject().value("stdId").toInteger();
+        const QJsonObject info = object(userId, "resStudentService/getStdWholeInfo", {{"stdId", stdId}}, "stdWholeInfo")
+                                     .value("stdInfo").toObject();
+        QVERIFY2(!info.isEmpty(), "个人信息 has a record");
+        const QJsonObject reg = object(userId, "regStdService/getStdRegWholeInfo", {{"stdId", stdId}}, "stdRegWholeInfo");
+        QVERIFY(!reg.isEmpty());
+        for (const char* key : {"stdId", "stdName", "sexName", "birthday", "tel", "qq", "weChat", "idNumber", "familyAddress",
+                                "fatherName", "fatherTel", "fatherJob", "motherName", "motherTel", "motherJob", "dormAddress",
+                                "nationName", "politicalStatusName", "className"}) {
+            QVERIFY2(info.value(QLatin1String(key)) == reg.value(QLatin1String(key)),
+                     qPrintable(QStringLiteral("%1: %2 / %3").arg(QLatin1String(key), info.value(QLatin1String(key)).toVariant().toString(),
+                                                                  reg.value(QLatin1String(key)).toVariant().toString())));
+        }
+        QCOMPARE(info.value("stdCd").toString(), whole.value("studentInfo").toObject().value("stdCd").toString());
+        const QJsonObject user = whole.value("userInfo").toObject();
+        QCOMPARE(serverPath(user.value("userPortrait").toString()), serverPath(reg.value("photoUrl").toString()));
+        QCOMPARE(serverPath(info.value("photoUrl").toString()), serverPath(reg.value("photoUrl").toString()));
+        QCOMPARE(user.value("userHomeName").toString(), reg.value("sourceDistName").toString());
+
+        // The home page: the tiles of news, navigation and notices, as the first new student's.
+        const auto codes = [this](qint64 of) {
+            QSet<QString> out;
+            std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& m) {
+                if (!m.value("menuSign").toString().isEmpty()) out << m.value("menuSign").toString();
+                for (const QJsonValue& next : m.value("nextLevelList").toArray()) walk(next.toObject());
+            };
+            walk(object(of, "sysUserService/getSysUserMenuApp", {{"userId", of}}, "appMenu"));
+            return out;
+        };
+        const QSet<QString> mine = codes(userId);
+        for (const QString& code : {QStringLiteral("10"), QStringLiteral("21"), QStringLiteral("46")}) {
+            QVERIFY2(codes(DemoAccounts::kNewStudent).contains(code), qPrintable(code));
+            QVERIFY2(mine.contains(code), qPrintable(code));
+        }
+    }
+
+    // The intake holds together: every new student has a sex, one marked as having filled in
+    // the form has every field of it, and the holders of a berth live in a building of their sex.
+    void theIntakeHoldsTogether()
+    {
+        const qint64 staff = DemoAccounts::kEnrollmentStaff;
+        const QStringList form{"tel", "weChat", "qq", "familyAddress", "fatherName", "fatherJob", "fatherAddr", "fatherTel",
+                               "motherName", "motherJob", "motherAddr", "motherTel"};
+        QHash<qint64, QString> sexOf;
+        int students = 0;
+        for (const DemoSchool::SchoolClass& c : DemoSchool::classes(school.fixtureDir())) {
+            if (c.grade != 2026) continue;
+            for (const QJsonValue& v : list(staff, "regStdService/getRegStdList",
+                                            {{"userId", staff}, {"queryPara", QJsonObject{{"majorId", c.majorId}, {"classId", c.classId}}}},
+                                            "regStdList")) {
+                const QJsonObject row = v.toObject();
+                ++students;
+                const QJsonObject record = object(staff, "regStdService/getStdRegWholeInfo", {{"stdId", row.value("stdId")}}, "stdRegWholeInfo");
+                const QString name = row.value("stdName").toString();
+                QVERIFY2(!record.value("sexName").toString().isEmpty(), qPrintable(name + QStringLiteral(": no sex")));
+                sexOf.insert(row.value("stdId").toInteger(), record.value("sexName").toString());
+                if (row.value("isFillInfo").toInteger() != 1) continue;
+                for (const QString& key : form) {
+                    QVERIFY2(!record.value(key).toString().isEmpty(), qPrintable(QStringLiteral("%1 信息已填写 without %2").arg(name, key)));
+                }
+            }
+        }
+        QVERIFY(students > 30);
+
+        // The buildings' kinds are the school's places' ("男生宿舍", "女生宿舍").
+        QHash<QString, QString> kindOf;
+        for (const QJsonValue& v : list(staff, "resAddressService/getAddressList", {{"schoolId", 1001}}, "addressList")) {
+            kindOf.insert(v.toObject().value("addressName").toString(), v.toObject().value("addressDesc").toString());
+        }
+        const qint64 me = DemoAccounts::kNewStudent;
+        const qint64 stdId = object(me, "imCommonService/getUserWholeInfo", {{"userId", me}}, "userWholeInfo")
+                                 .value("studentInfo").toObject().value("stdId").toInteger();
+        const QString dorm = QStringLiteral("GrabDormitoryService/");
+        int holders = 0;
+        for (const QJsonValue& b : list(me, dorm + "getDormitoryList", {{"userId", stdId}}, "dormitoryList")) {
+            const QJsonObject building = b.toObject();
+            const QString kind = kindOf.value(building.value("addressName").toString());
+            const QString sex = kind == QStringLiteral("男生宿舍") ? QStringLiteral("男") : kind == QStringLiteral("女生宿舍") ? QStringLiteral("女") : QString();
+            if (sex.isEmpty()) continue;
+            for (const QJsonValue& floor : building.value("floorList").toArray()) {
+                for (const QJsonValue& r : list(me, dorm + "getDormitoryRoomList",
+                                                {{"userId", stdId}, {"addressId", building.value("addressId")}, {"floor", floor}},
+                                                "dormitoryRoomList")) {
+                    for (const QJsonValue& h : list(me, dorm + "getDormitoryRoomInfo", {{"userId", me}, {"assignId", r.toObject().value("assignId")}},
+                                                    "dormitoryRoomInfo")) {
+                        ++holders;
+                        QVERIFY2(sexOf.value(h.toObject().value("stdId").toInteger()) == sex,
+                                 qPrintable(h.toObject().value("stdName").toString() + QStringLiteral(" in ") + building.value("addressName").toString()));
+                    }
+                }
+            }
+        }
+        QVERIFY(holders > 5);
+    }
+};
+
+} // namespace demoworld
+
+SA_TEST_MAIN(demoworld::TstDemoPeople)
+#include "tst_demo_people.moc"
