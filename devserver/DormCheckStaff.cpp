@@ -262,7 +262,8 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         c.staffName = dormStaffName(r.userId);
         c.orgName = DemoSchool::academyName(DemoAccounts::kAcademyId);
         c.crtTime = w->m_now;
-        c.addressId = kOtherAddress;
+        // A check of the demo class is at the demo student's own dormitory, as its seeded ones.
+        c.addressId = c.classIds.contains(kClassId) ? kOpenCheckAddress : kOtherAddress;
         w->addCheck(c, w->newEntries(c.rptSignDorId, c.classIds, false));
         return DevReply::success();
     });

@@ -99,12 +99,12 @@ void DormCheckWorld::seed()
         QDateTime begin = dormWithinDay(today, m_now.addSecs(2 * 3600));
         QDateTime end = dormWithinDay(today, begin.addSecs(3600));
         if (begin <= m_now) begin = end = QDateTime(today, QTime(23, 59, 59));
-        addCheck(make(kLaterCheck, false, today, begin, end, kOtherAddress), entriesOf(kLaterCheck, kLaterEntry, 0, {}));
+        addCheck(make(kLaterCheck, false, today, begin, end, kOpenCheckAddress), entriesOf(kLaterCheck, kLaterEntry, 0, {}));
     }
     // Ended an hour ago, never signed by the demo student.
     {
         const QDateTime end = dormWithinDay(today, m_now.addSecs(-3600));
-        const Check c = make(kEndedCheck, false, today, dormWithinDay(today, end.addSecs(-3600)), end, kOtherAddress);
+        const Check c = make(kEndedCheck, false, today, dormWithinDay(today, end.addSecs(-3600)), end, kOpenCheckAddress);
         addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, {}));
     }
     // Earlier evenings: signed, not signed, on leave, and a state the client does not know.
@@ -112,7 +112,7 @@ void DormCheckWorld::seed()
     for (int i = 0; i < 4; ++i) {
         const QDate day = today.addDays(-(i + 1));
         Check c = make(kPastChecks + i, i % 2 == 0, day, QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30)),
-                       i % 2 == 0 ? kOpenCheckAddress : kOtherAddress);
+                       kOpenCheckAddress);
         if (i == 3) {
             // Two classes in one check: the range's ids and names joined by ",".
             c.classIds = {kClassId, 302};

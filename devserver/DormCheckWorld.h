@@ -62,9 +62,10 @@ public:
     static constexpr qint64 kSchoolId = DemoAccounts::kSchoolId;
     static constexpr qint64 kStudentUserId = DemoAccounts::kStudent;
     static constexpr qint64 kClassId = DemoAccounts::kClassId;
-    // The dormitory of the open check (学生公寓5栋, radius 80) and of the others (学生公寓1栋).
-    static constexpr qint64 kOpenCheckAddress = 7;
-    static constexpr qint64 kOtherAddress = 6;
+    // The demo class's checks are at the demo student's own dormitory (学生公寓1栋, the men's,
+    // radius 80); the staff's checks of other classes at 学生公寓5栋.
+    static constexpr qint64 kOpenCheckAddress = 6;
+    static constexpr qint64 kOtherAddress = 7;
 
     // Today's checks, placed around the world's start: open now, later today, ended.
     static constexpr qint64 kOpenCheck = 7001;

@@ -536,6 +536,33 @@ private slots:
         }
         QVERIFY(holders > 5);
     }
+
+    // The demo student's night checks are at his own dormitory (his record's), a building of
+    // his sex.
+    void theNightChecksAreAtHisDormitory()
+    {
+        const qint64 me = DemoAccounts::kStudent;
+        const QJsonObject info = object(me, "resStudentService/getStdWholeInfo", {{"stdId", DemoAccounts::kStudentRecordId}}, "stdWholeInfo")
+                                     .value("stdInfo").toObject();
+        const qint64 own = info.value("dormAddressId").toInteger();
+        QVERIFY(own != 0);
+        QString kind;
+        for (const QJsonValue& v : list(me, "resAddressService/getAddressList", {{"schoolId", 1001}}, "addressList")) {
+            if (v.toObject().value("addressId").toInteger() == own) kind = v.toObject().value("addressDesc").toString();
+        }
+        QVERIFY2(info.value("dormAddress").toString().startsWith(QStringLiteral("学生公寓1栋")), qPrintable(info.value("dormAddress").toString()));
+        QCOMPARE(kind, info.value("sexName").toString() == QStringLiteral("男") ? QStringLiteral("男生宿舍") : QStringLiteral("女生宿舍"));
+        const QString dorm = QStringLiteral("SignDormitoryService/");
+        int checks = 0;
+        for (const char* route : {"getStdSignDormitoryList", "getStdSignDormitoryHisList"}) {
+            const char* key = QByteArray(route) == "getStdSignDormitoryList" ? "stdSignDorList" : "stdSignDorHisList";
+            for (const QJsonValue& v : list(me, dorm + QLatin1String(route), {{"userId", me}}, key)) {
+                ++checks;
+                QCOMPARE(v.toObject().value("addressId").toInteger(), own);
+            }
+        }
+        QVERIFY(checks > 3);
+    }
 };
 
 } // namespace demoworld

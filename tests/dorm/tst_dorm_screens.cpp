@@ -55,9 +55,10 @@ const QString kDormHistory = QStringLiteral("velmora-webapp/app/service/SignDorm
 const QString kDormQuestions = QStringLiteral("velmora-webapp/app/service/SignDormitoryService/getRandomQuestion");
 const QString kDormAnswer = QStringLiteral("velmora-webapp/app/service/SignDormitoryService/answerQuestion");
 const QString kDormUpload = QStringLiteral("velmora-webapp/app/upload/image/signDormitoryUploadService");
-// 学生公寓5栋 (addressId 7, radius 80) and a point on its south side, where a student stands.
+// 学生公寓5栋 (addressId 7, radius 80), and a point on the south side of 学生公寓1栋 (addressId 6,
+// the demo student's own, where his class's checks are), where he stands.
 const MapCoordinate kDormSeven{30.50462, 114.41608};
-const MapCoordinate kDormSouthSide{30.50450, 114.41600};
+const MapCoordinate kDormSouthSide{30.50490, 114.41450};
 
 // The world's "now": 20:00 of a fixed day, so that its open check runs 19:30-23:00.
 QDateTime dormWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(20, 0)); }
@@ -864,7 +865,7 @@ private slots:
 
     // ---- the walk ----
 
-    // From the card over the real place search near dormitory 7, the questions answered wrong,
+    // From the card over the real place search near dormitory 6, the questions answered wrong,
     // the face photo uploaded, and the history showing the check.
     void walkFromTheCardToTheHistory()
     {
@@ -884,13 +885,13 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<StuDormitoryCheckLocationViewController*>(nav->topViewController()) && !nav->isInTransition(); }));
         auto* step = qobject_cast<StuDormitoryCheckLocationViewController*>(nav->topViewController());
         PositionSource::shared().deliverLocation(MapLocation{kDormSouthSide});
-        QVERIFY(ui.waitForText(QStringLiteral("南区篮球场"), 8000));
-        QVERIFY(ui.waitForText(QStringLiteral("学生公寓5栋东侧车棚"), 8000));
+        QVERIFY(ui.waitForText(QStringLiteral("一栋篮球场"), 8000));
+        QVERIFY(ui.waitForText(QStringLiteral("学生公寓1栋东侧车棚"), 8000));
         QCOMPARE(step->radiusDistance(), 80.0f);
         ui.screenshot("dorm_walk_place_step");
-        QVERIFY(ui.tapText(QStringLiteral("南区篮球场")));   // within reach, but 84 m from the dormitory
+        QVERIFY(ui.tapText(QStringLiteral("一栋篮球场")));   // within reach, but 84 m from the dormitory
         QVERIFY(answer(step, QStringLiteral("距离签到地点误差较大,请重新定位"), QStringLiteral("确定")));
-        QVERIFY(ui.tapText(QStringLiteral("学生公寓5栋东侧车棚")));
+        QVERIFY(ui.tapText(QStringLiteral("学生公寓1栋东侧车棚")));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<StuDormitorySignAnswerController*>(nav->topViewController()) && !nav->isInTransition(); }));
         auto* quiz = qobject_cast<StuDormitorySignAnswerController*>(nav->topViewController());
         QVERIFY(questionsShown(quiz, 3));
