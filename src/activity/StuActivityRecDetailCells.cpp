@@ -55,11 +55,8 @@ StuActivityCheckTeamsVCCell::StuActivityCheckTeamsVCCell(UITableViewCellStyle st
 void StuActivityCheckTeamsVCCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
-    contentView()->setAutoFillBackground(true);
-    QPalette grey = contentView()->palette();
-    grey.setColor(QPalette::Window, Palette::panelSeparator());
-    contentView()->setPalette(grey);
-    ViewUtil::setPanelColor(m_cellBackView, Palette::panel());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(m_cellBackView, Palette::panel());
     setTeamLabelFormat();
     const QRect panel = contentView()->rect().adjusted(kPanelInset, kPanelInset / 2, -kPanelInset, -kPanelInset / 2);
     m_cellBackView->setGeometry(panel);

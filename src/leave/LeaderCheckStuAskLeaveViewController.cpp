@@ -39,7 +39,7 @@ void LeaderCheckStuAskLeaveViewController::viewDidLoad()
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
     setTitle(QStringLiteral("请假申请"));
-    ViewUtil::setPanelColor(view(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
 
     m_btnsBackView = ViewUtil::panel(view(), Palette::panel());
     const QStringList captions{QStringLiteral("全部"), QStringLiteral("未处理"), QStringLiteral("已处理")};

@@ -113,8 +113,7 @@ bool StuPressentAsKPageViewController::isKeyboardBarShown() const
 void StuPressentAsKPageViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
     setTitle(QStringLiteral("提交申请"));
     NavigationBarStyle::removeShadowLine();
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {

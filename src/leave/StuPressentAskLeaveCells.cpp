@@ -37,7 +37,7 @@ void StuPressentAskLeavePageTableViewCell::setPanelAlpha(double alpha)
     m_alpha = alpha;
     QColor white(Qt::white);
     white.setAlphaF(float(alpha));
-    ViewUtil::setPanelColor(m_backView, white);
+    ViewUtil::setBackgroundColor(m_backView, white);
     m_backView->update();
 }
 

@@ -271,6 +271,26 @@ private slots:
         QCOMPARE(earliestRow->chooseTitleL()->textColor(), Palette::theme());
         QCOMPARE(latestRow->chooseTitleL()->textColor(), Palette::textDark());
         QCOMPARE(list->heightForRowAtIndexPath(list->chooseTabView(), NSIndexPath::indexPathForRow(1, 0)), 36.0);
+        // What the open chooser draws: each row a white strip holding its title in its colour,
+        // on the grey ground that shows as the row's last line.
+        const QImage drawn = list->chooseTabView()->grab().toImage();
+        for (auto* row : {earliestRow, latestRow}) {
+            const QRect r = row->geometry();
+            const int x = r.right() - 4;
+            QCOMPARE(drawn.pixelColor(x, r.bottom()), Palette::panelSeparator());
+            QCOMPARE(drawn.pixelColor(x, r.center().y()), Palette::panel());
+            const QColor title = row->chooseTitleL()->textColor();
+            int titlePixels = 0;
+            for (int y = r.top(); y < r.bottom(); ++y) {
+                for (int px = r.left(); px < r.center().x(); ++px) {
+                    const QColor c = drawn.pixelColor(px, y);
+                    // Anti-aliased glyphs: count the pixels near the title's own colour.
+                    titlePixels += qAbs(c.red() - title.red()) + qAbs(c.green() - title.green())
+                                       + qAbs(c.blue() - title.blue()) < 60;
+                }
+            }
+            QVERIFY2(titlePixels > 20, qPrintable(rdText(row->chooseTitleL())));
+        }
         if (kind == CourseNow) ui.screenshot("resign_teacher_sort_chooser");
 
         int count = server.requestCount(path);

@@ -4,8 +4,6 @@
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
-#include <QPalette>
-
 namespace NewsCellMetrics {
 constexpr int kCardSide = 10;
 constexpr int kCardTop = 5;
@@ -29,11 +27,8 @@ SchoolNewsTheSecondCell::SchoolNewsTheSecondCell(UITableViewCellStyle style, con
 void SchoolNewsTheSecondCell::getValueOutOfSchoolNewsarticleListCell()
 {
     QWidget* content = contentView();
-    content->setAutoFillBackground(true);
-    QPalette pal = content->palette();
-    pal.setColor(QPalette::Window, Palette::panelSeparator());
-    content->setPalette(pal);
-    ViewUtil::setPanelColor(m_backView, Palette::panel());
+    ViewUtil::setBackgroundColor(content, Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(m_backView, Palette::panel());
     m_cellTitleLabel->setText(cellTitleText);
     m_cellTimeLabel->setText(cellTimeText);
     layoutSubviews();

@@ -45,11 +45,8 @@ void SchoolScheduleTheCourseDetailTableViewCell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     // The colours are set again at every layout, so that nothing else changes the card's look.
     QWidget* content = contentView();
-    content->setAutoFillBackground(true);
-    QPalette pal = content->palette();
-    pal.setColor(QPalette::Window, Palette::panelSeparator());
-    content->setPalette(pal);
-    ViewUtil::setPanelColor(m_backView, Palette::panel());
+    ViewUtil::setBackgroundColor(content, Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(m_backView, Palette::panel());
     m_cellTitleTextL->setTextColor(Palette::textDark());
     m_cellContentTextL->setTextColor(Palette::textLight());
 

@@ -31,8 +31,7 @@ void StuAgainSignHistoryViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     isCouserTab = true;
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Palette::background());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());
     m_myTableView->setBackgroundColor(Palette::background());

@@ -35,8 +35,7 @@ void StuAgainSignNowViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Palette::panel());
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
 
     m_topView = ViewUtil::panel(view(), Palette::theme());
     m_timeDayLabel = new UILabel(m_topView);

@@ -29,8 +29,7 @@ void StuAgainSignTextEditerViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     if (m_inputMaxLength <= 0) m_inputMaxLength = kDefaultMaxLength;
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Palette::background());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     m_editTextView = new QPlainTextEdit(view());
     m_editTextView->setFont(Palette::font(Palette::kFontBody));

@@ -18,8 +18,7 @@ void BerthLayoutBaseController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("宿舍详情"));
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Palette::background());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 }
 

@@ -14,8 +14,7 @@ DormPickerPanel::DormPickerPanel(QWidget* screenView, WheelPickerDataSource* dat
     : QWidget(screenView)
 {
     // The gray of the frame shows through the 1-point gaps around the strip.
-    setAutoFillBackground(true);
-    ViewUtil::setPanelColor(this, Palette::textLight());
+    ViewUtil::setBackgroundColor(this, Palette::textLight());
     m_upper = ViewUtil::panel(this, Palette::panelSeparator());
     m_lower = ViewUtil::panel(this, Palette::panelSeparator());
     m_sureButton = new UIButton(QStringLiteral("确定"), m_upper);

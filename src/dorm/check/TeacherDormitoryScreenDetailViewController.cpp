@@ -48,7 +48,7 @@ void TeacherDormitoryScreenDetailViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("确定"), [self] {
         if (self) self->clickRightButSetBegin();
     }, this));
-    ViewUtil::setPanelColor(view(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
 
     // Today, on every field.
     const QDate today = AppClock::now().date();

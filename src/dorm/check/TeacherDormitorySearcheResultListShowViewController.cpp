@@ -21,7 +21,7 @@ void TeacherDormitorySearcheResultListShowViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("搜索结果"));
-    ViewUtil::setPanelColor(view(), Palette::panel());
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
     QPointer<TeacherDormitorySearcheResultListShowViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

@@ -17,8 +17,7 @@ NewStudentSearchController::NewStudentSearchController(NewStudentListController:
 void NewStudentSearchController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Qt::white);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
     m_strip = ViewUtil::panel(view(), Palette::background());
     m_strip->show();
 

@@ -36,14 +36,9 @@ QWidget* ViewUtil::panel(QWidget* parent, const QColor& color)
 void ViewUtil::setBackgroundColor(QWidget* view, const QColor& color)
 {
     view->setAutoFillBackground(true);
-    setPanelColor(view, color);
-}
-
-void ViewUtil::setPanelColor(QWidget* panel, const QColor& color)
-{
-    QPalette p = panel->palette();
+    QPalette p = view->palette();
     p.setColor(QPalette::Window, color);
-    panel->setPalette(p);
+    view->setPalette(p);
 }
 
 void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder)

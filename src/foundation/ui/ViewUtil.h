@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the screens: the navigation back button (picture "navigator_btn_back" and a
-// white title), plain coloured panels, and pictures loaded from an address over a placeholder.
+// white title), filled grounds and plain coloured panels, and pictures loaded from an address
+// over a placeholder.
 //
 //   navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle("返回", this, [this] {
 //       navigationController()->popViewControllerAnimated(true);
@@ -16,14 +17,14 @@ class ViewUtil {
 public:
     // The action runs on touch-up-inside while `target` lives.
     static UIBarButtonItem* getBackItemWithTitle(const QString& title, QObject* target, std::function<void()> action);
-    // A plain panel filled with `color` (an alpha below 1 lets what is behind show through), and
-    // its fill changed later.
+    // A plain panel filled with `color` (an alpha below 1 lets what is behind show through).
     static QWidget* panel(QWidget* parent, const QColor& color);
-    static void setPanelColor(QWidget* panel, const QColor& color);
-    // Fills any widget (a plain QWidget or a subclass of it) with `color`. A style-sheet
-    // background is painted only with WA_StyledBackground and only where its selector matches
-    // the widget's class as Qt knows it (a subclass without Q_OBJECT is a plain "QWidget"), and
-    // it passes on to every child: screens set their backgrounds here instead.
+    // Fills any widget (a plain QWidget or a subclass of it, a cell's content view, a panel whose
+    // fill changes later) with `color`. A palette colour alone paints nothing on a widget that
+    // does not fill its background, and a style-sheet background is painted only with
+    // WA_StyledBackground and only where its selector matches the widget's class as Qt knows it
+    // (a subclass without Q_OBJECT is a plain "QWidget") and passes on to every child: screens
+    // and cells set their grounds here instead.
     static void setBackgroundColor(QWidget* view, const QColor& color);
     // The picture at `address` over `placeholder`; an empty address shows the placeholder alone
     // and asks the loader nothing.

@@ -50,8 +50,8 @@ void CounselorChooseTimeBtnTableViewCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
     // A white strip standing on the grey ground.
-    ViewUtil::setPanelColor(contentView(), Palette::panelSeparator());
-    ViewUtil::setPanelColor(m_backView, Palette::panel());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(m_backView, Palette::panel());
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_backView->setGeometry(0, 0, w, qMax(0, h - 1));

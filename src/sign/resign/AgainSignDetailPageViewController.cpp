@@ -40,8 +40,7 @@ void AgainSignDetailPageViewController::viewDidLoad()
     NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("补签详情"));
 
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());
     m_myTableView->registerClass<AgainSignApplicationPersonTableViewCell>(personId());
     m_myTableView->registerClass<AgainSignApplicationReSignStateTableViewCell>(handlingId());

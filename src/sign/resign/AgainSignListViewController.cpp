@@ -35,8 +35,7 @@ void AgainSignListViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     SignPictures::ensureLoaded();
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
-    view()->setAutoFillBackground(true);
-    ViewUtil::setPanelColor(view(), Palette::panel());
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
 
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());
     m_myTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
