@@ -1,6 +1,7 @@
 #include "activity/ActivitySignWindow.h"
 
 #include "foundation/model/LeadingInteger.h"
+#include "foundation/time/ServerTime.h"
 
 namespace ActivitySignWindow {
 
@@ -25,7 +26,8 @@ bool holds(const QDateTime& time, qint64 beforeMinutes, qint64 afterMinutes, con
     const qint64 at = time.toMSecsSinceEpoch();
     const qint64 from = at - beforeMinutes * 60 * 1000;
     const qint64 to = at + afterMinutes * 60 * 1000;
-    const qint64 moment = now.toMSecsSinceEpoch();
+    // To the second, as the activity's times are: a window's first second is not yet inside.
+    const qint64 moment = ServerTime::second(now).toMSecsSinceEpoch();
     return from < moment && moment < to;
 }
 

@@ -16,9 +16,12 @@ using OptNumber = std::optional<qint64>;
 Q_DECLARE_METATYPE(ActivitySignUpRows::Button)
 
 namespace {
+// "yyyy-MM-dd HH:mm:ss", with ".zzz" milliseconds where given.
 QDateTime rulesAt(const char* text)
 {
-    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString t = QString::fromLatin1(text);
+    return QDateTime::fromString(t, t.contains(QLatin1Char('.')) ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 OptText rulesText(const char* text)
 {
@@ -50,6 +53,8 @@ private slots:
         const OptText end = rulesText("2026-06-01 16:00:00");
         QTest::newRow("start window opens after its first moment") << "2026-06-01 13:50:01" << begin << end << w10_30 << qint64(1);
         QTest::newRow("start window's first moment excluded") << "2026-06-01 13:50:00" << begin << end << w10_30 << qint64(0);
+        QTest::newRow("and its whole second, as the times count")
+            << "2026-06-01 13:50:00.999" << begin << end << w10_30 << qint64(0);
         QTest::newRow("start window's last moment excluded") << "2026-06-01 14:30:00" << begin << end << w10_30 << qint64(0);
         QTest::newRow("inside the start window") << "2026-06-01 14:29:59" << begin << end << w10_30 << qint64(1);
         QTest::newRow("between the windows") << "2026-06-01 15:00:00" << begin << end << w10_30 << qint64(0);

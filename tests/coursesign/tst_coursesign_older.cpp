@@ -126,7 +126,10 @@ class TstCourseSignOlder : public QObject, public ScreenStack {
     }
     StudentSignMainViewController* openToday(const QString& now)
     {
-        AppClock::setOverride(QDateTime::fromString(olderAt(now), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        AppClock::setOverride(QDateTime::fromString(olderAt(now), now.contains(QLatin1Char('.'))
+                                                                      ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                                      : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        if (!AppClock::now().isValid()) return nullptr;
         auto* s = new StudentSignMainViewController;
         s->userId = CourseSignWorld::kStudentUserId;
         s->termId = CourseSignWorld::kTermId;
@@ -242,6 +245,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("a window's begin, to the second, is outside") << "07:50:00" << "unSign" << 3.14 << "" << ""
             << "可签到课程: 无";
+        QTest::newRow("the begin's second, to its last millisecond, is outside") << "07:50:00.999" << "unSign" << 3.14
+            << "" << "" << "可签到课程: 无";
         QTest::newRow("start window") << "07:55:00" << "1" << 8101.0 << "2026年03月02日 08:10"
             << "100012026-03-02 07:50:00" << "可签到课程: 高等数学";
         QTest::newRow("a window's end is outside, the span holds") << "08:10:00" << "unSign" << 8101.0 << "" << ""

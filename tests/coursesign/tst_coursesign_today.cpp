@@ -173,6 +173,8 @@ private slots:
             << "2026年03月02日 08:10" << "100012026-03-02 07:50:00" << "";
         QTest::newRow("start window's end") << "08:10:00" << "高等数学可进行上课签到" << "1" << "2026年03月02日 08:10"
             << "100012026-03-02 07:50:00" << "";
+        QTest::newRow("the end's second, to its last millisecond") << "08:10:00.999" << "高等数学可进行上课签到" << "1"
+            << "2026年03月02日 08:10" << "100012026-03-02 07:50:00" << "";
         QTest::newRow("between a lesson's windows") << "08:10:01" << "无可签到课程" << "" << "" << "" << none;
         QTest::newRow("end window") << "09:35:00" << "高等数学可进行下课签到" << "2" << "2026年03月02日 09:50"
             << "100012026-03-02 09:30:00" << "";
@@ -193,7 +195,10 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, pinAlert);
         scriptLessons(windowLessons());
-        AppClock::setOverride(QDateTime::fromString(todayAt(now), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        AppClock::setOverride(QDateTime::fromString(todayAt(now), now.contains(QLatin1Char('.'))
+                                                                       ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QVERIFY(AppClock::now().isValid());
         StdCourseSignMainController* s = openToday();
         QVERIFY(s);
         ScreenDriver ui(window.get());

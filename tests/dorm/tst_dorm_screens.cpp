@@ -231,8 +231,9 @@ private slots:
         QCOMPARE(server.requestCount(kDormToday), 1);
     }
 
-    // The window on the shared clock: strictly inside opens the place step for the tapped
-    // card; at either bound, or with a time that does not read, "不在签到时间".
+    // The window on the shared clock, to the second as its times are: strictly inside opens the
+    // place step for the tapped card; in either bound's second, or with a time that does not
+    // read, "不在签到时间".
     void signWindow_data()
     {
         QTest::addColumn<QDateTime>("now");
@@ -241,7 +242,8 @@ private slots:
         const QDateTime begin(QDate(2026, 12, 14), QTime(21, 0, 0));
         const QDateTime end(QDate(2026, 12, 14), QTime(22, 0, 0));
         QTest::newRow("at the begin") << begin << 1 << false;
-        QTest::newRow("a millisecond after the begin") << begin.addMSecs(1) << 1 << true;
+        QTest::newRow("the begin's last millisecond") << begin.addMSecs(999) << 1 << false;
+        QTest::newRow("the second after the begin") << begin.addSecs(1) << 1 << true;
         QTest::newRow("a millisecond before the end") << end.addMSecs(-1) << 1 << true;
         QTest::newRow("at the end") << end << 1 << false;
         QTest::newRow("after the end") << end.addSecs(1) << 1 << false;

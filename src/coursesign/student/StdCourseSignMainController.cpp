@@ -212,7 +212,8 @@ void StdCourseSignMainController::showLessons(const StdCourseTodayCheckDTO& cour
 
 std::optional<StdSignDetailDTO> StdCourseSignMainController::checkValidCourse()
 {
-    const QDateTime now = AppClock::now();
+    // To the second, as the window's times are: its last second holds until it ends.
+    const QDateTime now = ServerTime::second(AppClock::now());
     auto holds = [&now](const std::optional<QString>& begin, const std::optional<QString>& end) {
         const QDateTime b = ServerTime::read(begin);
         const QDateTime e = ServerTime::read(end);

@@ -246,8 +246,10 @@ QList<StdSignDetailDTO> StudentSignMainViewController::getTheAscendingWithAnArra
     return lessons;
 }
 
-void StudentSignMainViewController::getTheSignTypeAndstdPlanId(const QDateTime& t)
+void StudentSignMainViewController::getTheSignTypeAndstdPlanId(const QDateTime& moment)
 {
+    // To the second, as the windows' times are: their first second is not yet inside.
+    const QDateTime t = ServerTime::second(moment);
     if (m_arrTodayAllKe.isEmpty()) return;
     auto inside = [&t](const std::optional<QString>& begin, const std::optional<QString>& end) {
         const QDateTime b = ServerTime::read(begin);

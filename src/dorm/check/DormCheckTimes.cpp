@@ -11,7 +11,9 @@ bool windowOpen(const std::optional<QString>& beginTime, const std::optional<QSt
     if (!begin.isValid() || !end.isValid() || !now.isValid()) {
         return false;
     }
-    return begin < now && now < end;
+    // To the second, as the window's times are: its first second is not yet inside.
+    const QDateTime t = ServerTime::second(now);
+    return begin < t && t < end;
 }
 
 } // namespace DormCheckTimes

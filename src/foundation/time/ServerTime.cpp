@@ -24,4 +24,10 @@ QString clock(const std::optional<QString>& time)
     return text(time, QStringLiteral("HH:mm"));
 }
 
+QDateTime second(const QDateTime& moment)
+{
+    if (!moment.isValid()) return moment;
+    return moment.addMSecs(-moment.time().msec());
+}
+
 } // namespace ServerTime

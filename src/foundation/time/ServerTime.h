@@ -6,6 +6,7 @@
 //   ServerTime::read(row.beginTime)                       // a QDateTime, invalid when unreadable
 //   ServerTime::text(row.beginTime, "MM-dd HH:mm")        // "03-02 08:00", or ""
 //   ServerTime::minute(row.crtTime)                       // "2026-03-02 08:00", or ""
+//   begin <= ServerTime::second(AppClock::now())           // "now" against a window's bound
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -20,4 +21,9 @@ QString text(const std::optional<QString>& text, const QString& format);
 QString minute(const std::optional<QString>& text);
 // "HH:mm".
 QString clock(const std::optional<QString>& text);
+// A moment as the server's times count it: to the whole second, the milliseconds dropped. A sign
+// window compares "now" with its whole-second bounds at this grain, so a window that ends at
+// 08:10:00 still holds 08:10:00.700, and one open strictly after 08:00:00 does not yet hold
+// 08:00:00.300. An invalid moment stays invalid.
+QDateTime second(const QDateTime& moment);
 } // namespace ServerTime
