@@ -15,34 +15,10 @@ StdActivitySignAnswerController::StdActivitySignAnswerController(QObject* parent
 
 QString StdActivitySignAnswerController::faceParameterCode() const { return SignInTexts::kSignActivityIsFace; }
 
-void StdActivitySignAnswerController::viewWillAppear(bool animated)
+void StdActivitySignAnswerController::requestQuestions(QuestionsSuccess ok, Failure failed)
 {
-    SignAnswerController::viewWillAppear(animated);
-    QPointer<StdActivitySignAnswerController> self(this);
-    fetchFaceParameter([self] {
-        if (self) self->generateQuestion();
-    });
-}
-
-void StdActivitySignAnswerController::generateQuestion()
-{
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdActivitySignAnswerController> self(this);
-    ActivityFromServiceHttpTool::getRandomQuestionWithStdId(
-        ActivitySession::stdId().value_or(0), actRoleId, signType,
-        [self, hud](const StdQuestionTopic& topic) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->setQuestions(topic.questionList.value_or(QList<StdQuestionTopicList>()));
-            self->questionsDidLoad();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->goBackToList();
-            });
-        });
+    ActivityFromServiceHttpTool::getRandomQuestionWithStdId(ActivitySession::stdId().value_or(0), actRoleId, signType,
+                                                            std::move(ok), std::move(failed));
 }
 
 void StdActivitySignAnswerController::submitAnswers(const QJsonArray& answerList)

@@ -34,16 +34,13 @@ public:
     QString theCurSignEnd;
     QString timeReplaceActivity;
 
-    void viewWillAppear(bool animated) override;
-
 protected:
     QString faceParameterCode() const override;
+    void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     void submitAnswers(const QJsonArray& answerList) override;
     void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
     void showFacePhotoUploaded(bool ok) override;
 
 private:
-    void generateQuestion();
-
     QString m_uploadFailure;
 };

@@ -1,6 +1,7 @@
 #include "sign/SignAnswerController.h"
 
 #include "foundation/media/FacePhotoStore.h"
+#include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
@@ -27,6 +28,47 @@ void SignAnswerController::viewDidLoad()
     m_face->onPhotoReady = [self](const QByteArray& data) {
         if (self) self->uploadFacePhoto(data);
     };
+}
+
+void SignAnswerController::viewWillAppear(bool animated)
+{
+    SignQuizPagerController::viewWillAppear(animated);
+    if (!startsAnewOnAppearance()) return;
+    QPointer<SignAnswerController> self(this);
+    fetchFaceParameter([self] {
+        if (self) self->loadQuestions();
+    });
+}
+
+void SignAnswerController::loadQuestions()
+{
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<SignAnswerController> self(this);
+    requestQuestions(
+        [self, hud](const StdQuestionTopic& topic) {
+            if (!self) return;
+            if (hud) hud->hideAnimated(true);
+            self->questionsArrived(topic.questionList.value_or(QList<StdQuestionTopicList>()));
+        },
+        [self, hud](qint64, const QString& message) {
+            if (!self) return;
+            const auto back = [self] {
+                if (self) self->goBackToList();
+            };
+            if (self->questionsFailureToasts()) {
+                if (hud) hud->showFailure(message, back);
+                else back();
+                return;
+            }
+            if (hud) hud->hideAnimated(true);
+            AlertUtil::alert(message, self, back);
+        });
+}
+
+void SignAnswerController::questionsArrived(const QList<StdQuestionTopicList>& questions)
+{
+    setQuestions(questions);
+    questionsDidLoad();
 }
 
 void SignAnswerController::fetchFaceParameter(std::function<void()> then)

@@ -4,11 +4,17 @@
 // "SIGN_DORM_IS_FACE" parameter, the face photo road after a wrong answer, and the way back
 // to the list the sign started from (the stack's second screen).
 //
+// Every appearance (the first, and again when the camera, the evaluation form or any other
+// screen closes over it) asks for the parameter, then for a fresh set of questions under the
+// overlay; a set that fails shows its message (an alert, or the overlay's toast where the
+// screen says so) and goes back. A fresh set can always be answered: its pages take choices
+// and the count button moves on and submits, also after an earlier answer's outcome. The
+// countdown is the one of the view's load and never starts again: a set shown after it has
+// stopped is answered without a running count. (The older screens, whose questions come once
+// at load, keep their pages and load them themselves.)
+//
 //   class MySign : public SignAnswerController {
-//       void viewWillAppear(bool a) override {
-//           SignAnswerController::viewWillAppear(a);
-//           fetchFaceParameter([this] { load questions, then setQuestions(list); questionsDidLoad(); });
-//       }
+//       void requestQuestions(QuestionsSuccess ok, Failure failed) override { MyTool::questions(m_id, ok, failed); }
 //       void submitAnswers(const QJsonArray& answers) override { ...; on a wrong answer facePhoto()->offer(); }
 //       void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool)> ended) override { upload, then ended(ok); }
 //   };
@@ -18,6 +24,7 @@
 // (showFacePhotoUploaded() tells it otherwise). The school's face-photo setting is
 // "SIGN_DORM_IS_FACE" unless the screen names another (faceParameterCode(); the activity
 // sign-in asks "SIGN_ACTIVITY_IS_FACE").
+#include "foundation/net/ServiceCall.h"
 #include "foundation/ui/quiz/SignQuizPagerController.h"
 #include "sign/SignInSearchModels.h"
 #include "sign/StdQuestionModels.h"
@@ -33,19 +40,30 @@ public:
     explicit SignAnswerController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     const QList<StdQuestionTopicList>& questionArray() const { return m_questionArray; }
     const std::optional<SignRadiusDTO>& resultFace() const { return m_resultFace; }
     FacePhotoFlow* facePhoto() const { return m_face; }
 
 protected:
+    using QuestionsSuccess = std::function<void(const StdQuestionTopic&)>;
+    using Failure = ServiceCall::Failure;
+
     int numberOfQuestions() const override { return int(m_questionArray.size()); }
+    // The screen's request of its questions: asked at every appearance where the pages start
+    // anew; the older screens ask it once, at load.
+    virtual void requestQuestions(QuestionsSuccess ok, Failure failed) = 0;
+    // A set that fails: by default an alert with the message whose "确定" goes back; true: the
+    // overlay's failure toast, then back.
+    virtual bool questionsFailureToasts() const { return false; }
+    // Asks for the questions under the overlay; a set that comes goes to questionsArrived().
+    void loadQuestions();
+    // By default the set is held and its pages start anew from the first.
+    virtual void questionsArrived(const QList<StdQuestionTopicList>& questions);
     SignQuizPage* makePageForQuestion(int index, QWidget* parent) override;
     void leaveScreen() override { goBackToList(); }
 
-    // Asks the user's school for faceParameterCode(), then runs `then`. A failure shows its
-    // message and the quiz still goes on (without the parameter).
-    void fetchFaceParameter(std::function<void()> then);
     virtual QString faceParameterCode() const;
     void setQuestions(const QList<StdQuestionTopicList>& questions) { m_questionArray = questions; }
     // Uploads the face photo the user took; `ended(ok)` reports the server's outcome.
@@ -59,6 +77,9 @@ protected:
     virtual void showFacePhotoUploaded(bool ok);
 
 private:
+    // Asks the user's school for faceParameterCode(), then runs `then`. A failure shows its
+    // message and the quiz still goes on (without the parameter).
+    void fetchFaceParameter(std::function<void()> then);
     void uploadFacePhoto(const QByteArray& jpeg);
 
     QList<StdQuestionTopicList> m_questionArray;

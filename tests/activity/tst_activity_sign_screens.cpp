@@ -614,7 +614,8 @@ private slots:
 
     // After a wrong answer: the camera's picture goes to the server as the JPEG part "file0"
     // with the role, the sign type and the session's ids, shrunk by the face rule; the stored
-    // file is gone; "上传照片成功" with "返回" leaves.
+    // file is gone; behind the outcome the quiz came back with a fresh set it can answer, under
+    // no new count; "上传照片成功" with "返回" leaves.
     void answerPhotoUploaded()
     {
         const QImage shot = bigPhoto(QSize(1200, 900));
@@ -626,6 +627,13 @@ private slots:
         QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
         QCOMPARE(buttonsOf(s), QStringList({"返回"}));
+        QVERIFY(TestSupport::waitFor([&] {
+            return server.requestCount(ActivityPaths::kRandomQuestion) == 2 && !s->pages().isEmpty();
+        }));
+        QVERIFY(s->acceptsAnswers());
+        QVERIFY(s->countButton()->isEnabled());
+        QVERIFY(!clock()->isActive());
+        QCOMPARE(clock()->startCount(), 1);
         const auto req = server.lastRequest(ActivityPaths::kSignUpload);
         QCOMPARE(req->params, QJsonObject({{"userId", DemoAccounts::kStudent}, {"stdId", 501}, {"actRoleId", ActivityWorld::kSignRole}, {"signType", 1}}));
         QCOMPARE(int(req->files.size()), 1);

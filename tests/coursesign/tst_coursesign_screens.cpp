@@ -480,8 +480,9 @@ private slots:
         QVERIFY(world->plan(CourseSignWorld::kOtherStudentPlan).value("firstSignTime").isUndefined());
     }
 
-    // Coming back (the camera closed) fetches a fresh set against a fresh countdown, and the
-    // next submission carries only the new pages.
+    // Coming back (a screen closed over it) fetches a fresh set, answered without a new
+    // countdown: the count stays where it stopped and no tick moves it, yet the button moves on
+    // and submits, and the submission carries only the new pages.
     void answeringReappearance()
     {
         auto* s = new StdCourseSignAnswerViewController;
@@ -494,10 +495,14 @@ private slots:
         nav->pushViewController(new UIViewController, false);
         QVERIFY(!clock()->isActive());
         nav->popViewControllerAnimated(false);
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kQuestions) == 2 && s->countdown() == 60; }));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kQuestions) == 2; }));
         QVERIFY(TestSupport::waitFor([&] { return *s->questionArray().first().questionId != firstSet; }));
-        QVERIFY(clock()->isActive());
-        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(60s)"));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!clock()->isActive());
+        QCOMPARE(clock()->startCount(), 1);
+        clock()->fire(5);
+        QCOMPARE(s->countdown(), 40);
+        QCOMPARE(s->countButton()->currentTitle(), QStringLiteral("下一题(40s)"));
         const qint64 shownFirst = *s->questionArray().first().questionId;
         answerAll(s, false);
         QVERIFY(answer(s, QStringLiteral("签到成功"), QStringLiteral("确定")));   // closes the screen

@@ -626,37 +626,36 @@ private slots:
         QCOMPARE(world->entry(DormCheckWorld::kOpenEntry).signStatus, qint64(0));
     }
 
-    // The camera closing brings the quiz back with a fresh set, but a wrong answer was the
-    // quiz's one answer: the right options tapped now send nothing and sign nothing.
-    void quizTakesNoAnswerAfterTheWrongOne()
+    // After a wrong answer and the photo, "取消" stays: the camera closing brought the quiz back
+    // with a fresh set, which is answered and sent like the first (the countdown stays
+    // stopped): the right options sign the entry.
+    void quizAnswersTheFreshSetAfterTheWrongOne()
     {
         MediaPicker::setCameraProvider([] {
             return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
         });
         auto* s = openQuiz();
         QVERIFY(questionsShown(s, 3));
+        const qint64 firstSet = *s->questionArray().first().questionId;
         answerAll(s, false);
         QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
         QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
         QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("取消")));
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kDormQuestions) == 2 && !s->pages().isEmpty(); }));
+        QVERIFY(TestSupport::waitFor([&] {
+            return server.requestCount(kDormQuestions) == 2 && !s->pages().isEmpty()
+                   && *s->questionArray().first().questionId != firstSet;
+        }));
         QCOMPARE(nav->topViewController(), s);
-        QVERIFY(!clock()->isActive());
-        QVERIFY(!s->countButton()->isEnabled());
-        ScreenDriver ui(window.get());
-        for (int i = 0; i < s->questionArray().size(); ++i) {
-            const DormCheckWorld::Question bankQ = *world->question(*s->questionArray().at(i).questionId);
-            for (const auto& o : bankQ.options) {
-                if (bankQ.right.contains(o.first)) ui.tapText(o.second);
-            }
-            ui.tap(s->countButton());
-            s->countButton()->click();
-        }
-        QVERIFY(TestSupport::settle());
-        ui.screenshot("dorm_quiz_closed");
-        QCOMPARE(server.requestCount(kDormAnswer), 1);
         QCOMPARE(s->title(), QStringLiteral("第1题"));
-        QCOMPARE(world->entry(DormCheckWorld::kOpenEntry).signStatus, qint64(0));
+        QVERIFY(s->countButton()->isEnabled());
+        QVERIFY(!clock()->isActive());
+        QCOMPARE(clock()->startCount(), 1);
+        ScreenDriver(window.get()).screenshot("dorm_quiz_fresh_set");
+        answerAll(s, true);
+        QVERIFY(answer(s, QStringLiteral("答题正确签到成功"), QStringLiteral("确定")));
+        QVERIFY(landsOn(checkScreen));
+        QCOMPARE(server.requestCount(kDormAnswer), 2);
+        QCOMPARE(world->entry(DormCheckWorld::kOpenEntry).signStatus, qint64(1));
     }
 
     // A failed upload, and an upload without image data (no request): "上传照片失败".

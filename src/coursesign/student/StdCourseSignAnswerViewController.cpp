@@ -15,43 +15,9 @@ using Tool = SignInSearchByStudnetHttpTool;
 
 StdCourseSignAnswerViewController::StdCourseSignAnswerViewController(QObject* parent) : SignAnswerController(parent) {}
 
-void StdCourseSignAnswerViewController::viewWillAppear(bool animated)
+void StdCourseSignAnswerViewController::requestQuestions(QuestionsSuccess ok, Failure failed)
 {
-    SignAnswerController::viewWillAppear(animated);
-    ++m_appearances;
-    QPointer<StdCourseSignAnswerViewController> self(this);
-    fetchFaceParameter([self] {
-        if (self) self->generateQuestion();
-    });
-}
-
-void StdCourseSignAnswerViewController::generateQuestion()
-{
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdCourseSignAnswerViewController> self(this);
-    const bool reappeared = m_appearances > 1;
-    Tool::studentTodaySignGetRandomQuestionWithStdPlanId(
-        stdPlanId, signTypeNumber(),
-        [self, hud, reappeared](const StdQuestionTopic& topic) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->setQuestions(topic.questionList.value_or(QList<StdQuestionTopicList>()));
-            self->questionsDidLoad();
-            if (reappeared) {
-                // A fresh set is answered against a fresh countdown.
-                self->restartCountdown();
-            }
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (!hud) {
-                self->goBackToList();
-                return;
-            }
-            hud->showFailure(message, [self] {
-                if (self) self->goBackToList();
-            });
-        });
+    Tool::studentTodaySignGetRandomQuestionWithStdPlanId(stdPlanId, signTypeNumber(), std::move(ok), std::move(failed));
 }
 
 void StdCourseSignAnswerViewController::submitAnswers(const QJsonArray& answerList)

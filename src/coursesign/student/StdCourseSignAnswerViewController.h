@@ -5,9 +5,10 @@
 // answer, or an answer request that fails, offers a face photo, uploaded in its place.
 // "The list" it returns to is the second screen of the stack (the today list).
 //
-// Every appearance fetches "SIGN_DORM_IS_FACE" (kept, not read) and a fresh set of questions;
-// on a reappearance the countdown starts again at 60 with that set. The answer list is built
-// afresh for every submission.
+// Every appearance fetches "SIGN_DORM_IS_FACE" (kept, not read) and a fresh set of questions (a
+// failure toasts, then goes back); the countdown of the load is never restarted, and a set shown
+// after it stopped is answered and sent all the same. The answer list is built afresh for every
+// submission.
 #include "sign/SignAnswerController.h"
 
 class StdCourseSignAnswerViewController : public SignAnswerController {
@@ -26,15 +27,12 @@ public:
     QString timeReplaceStandard;
     qint64 courseId = 0;
 
-    void viewWillAppear(bool animated) override;
-
 protected:
+    void requestQuestions(QuestionsSuccess ok, Failure failed) override;
+    bool questionsFailureToasts() const override { return true; }
     void submitAnswers(const QJsonArray& answerList) override;
     void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
 
 private:
-    void generateQuestion();
     qint64 signTypeNumber() const { return signType.toLongLong(); }
-
-    int m_appearances = 0;
 };

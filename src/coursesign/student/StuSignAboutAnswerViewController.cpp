@@ -31,6 +31,7 @@ void OlderSignAnswerController::viewDidLoad()
     // "继续" waits for the questions.
     countButton()->setEnabled(false);
     updateCountButton();
+    loadQuestions();
 }
 
 QWidget* OlderSignAnswerController::countButtonView(UIButton* button)
@@ -71,7 +72,7 @@ StuSignAboutAnswerPage* OlderSignAnswerController::shownPage() const
     return index >= 0 && index < made.size() ? dynamic_cast<StuSignAboutAnswerPage*>(made.at(index)) : nullptr;
 }
 
-void OlderSignAnswerController::questionsArrive(const QList<StdQuestionTopicList>& questions)
+void OlderSignAnswerController::questionsArrived(const QList<StdQuestionTopicList>& questions)
 {
     setQuestions(questions);
     m_questionsArrived = true;
@@ -170,30 +171,11 @@ void StuSignAboutAnswerViewController::viewDidLoad()
     UserDefaults& store = UserDefaults::standard();
     store.setObject(kTimeReplaceKey, timeReplaceStandard);
     store.synchronize();
-    getDataWithHttpTheAnswerPage();
 }
 
-void StuSignAboutAnswerViewController::getDataWithHttpTheAnswerPage()
+void StuSignAboutAnswerViewController::requestQuestions(QuestionsSuccess ok, Failure failed)
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StuSignAboutAnswerViewController> self(this);
-    Tool::studentTodaySignGetRandomQuestionWithStdPlanId(
-        stdPlanId, signTypeNumber(),
-        [self, hud](const StdQuestionTopic& topic) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->questionsArrive(topic.questionList.value_or(QList<StdQuestionTopicList>()));
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (!hud) {
-                self->goBackToList();
-                return;
-            }
-            hud->showFailure(message, [self] {
-                if (self) self->goBackToList();
-            });
-        });
+    Tool::studentTodaySignGetRandomQuestionWithStdPlanId(stdPlanId, signTypeNumber(), std::move(ok), std::move(failed));
 }
 
 void StuSignAboutAnswerViewController::submitAnswers(const QJsonArray& answerList)
@@ -293,10 +275,11 @@ QList<StdQuestionTopicList> ProgressTestAskAnswerViewController::builtInQuestion
 
 QString ProgressTestAskAnswerViewController::facePhotoFileName() const { return FacePhotoStore::kPrototypeFaceFileName; }
 
-void ProgressTestAskAnswerViewController::viewDidLoad()
+void ProgressTestAskAnswerViewController::requestQuestions(QuestionsSuccess ok, Failure)
 {
-    OlderSignAnswerController::viewDidLoad();
-    questionsArrive(builtInQuestions());
+    StdQuestionTopic topic;
+    topic.questionList = builtInQuestions();
+    ok(topic);
 }
 
 void ProgressTestAskAnswerViewController::submitAnswers(const QJsonArray&)

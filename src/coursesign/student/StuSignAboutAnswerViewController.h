@@ -64,8 +64,10 @@ protected:
 
     // The footer's window end, or none for a blank footer.
     virtual std::optional<QString> footerText() const { return std::nullopt; }
+    // The questions come once, at load; a set that fails toasts, then goes back.
+    bool questionsFailureToasts() const override { return true; }
     // The questions are there: the steps can start.
-    void questionsArrive(const QList<StdQuestionTopicList>& questions);
+    void questionsArrived(const QList<StdQuestionTopicList>& questions) override;
     // The face photo road; the countdown stops.
     void takeFacePhoto();
     int stepCount() const { return std::min(kMaxSteps, numberOfQuestions()); }
@@ -99,13 +101,13 @@ public:
     void viewDidLoad() override;
 
 protected:
+    void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     std::optional<QString> footerText() const override { return theCurSignEnd; }
     void submitAnswers(const QJsonArray& answerList) override;
     void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
     QString facePhotoFileName() const override;
 
 private:
-    void getDataWithHttpTheAnswerPage();
     qint64 signTypeNumber() const { return signType.toLongLong(); }
 };
 
@@ -118,9 +120,9 @@ public:
 
     qint64 userId = 0;   // kept, not read
 
-    void viewDidLoad() override;
-
 protected:
+    // The built-in questions, at once.
+    void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     void submitAnswers(const QJsonArray& answerList) override;
     void timeOutConfirmed() override { endStep(); }
     void leaveScreen() override { backOneScreen(); }

@@ -30,34 +30,10 @@ std::optional<qint64> StuDormitorySignAnswerController::isCorrectOf(const QJsonV
     return std::nullopt;
 }
 
-void StuDormitorySignAnswerController::viewWillAppear(bool animated)
+void StuDormitorySignAnswerController::requestQuestions(QuestionsSuccess ok, Failure failed)
 {
-    SignAnswerController::viewWillAppear(animated);
-    QPointer<StuDormitorySignAnswerController> self(this);
-    fetchFaceParameter([self] {
-        if (self) self->generateQuestion();
-    });
-}
-
-void StuDormitorySignAnswerController::generateQuestion()
-{
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StuDormitorySignAnswerController> self(this);
-    DormitoryServiceTool::shareSeverManager().studentDorGetRandomQuestionWithSignDorId(
-        signDorId,
-        [self, hud](const StdQuestionTopic& topic) {
-            if (!self) return;
-            self->setQuestions(topic.questionList.value_or(QList<StdQuestionTopicList>()));
-            if (hud) hud->hideAnimated(true);
-            self->questionsDidLoad();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->goBackToList();
-            });
-        });
+    DormitoryServiceTool::shareSeverManager().studentDorGetRandomQuestionWithSignDorId(signDorId, std::move(ok),
+                                                                                      std::move(failed));
 }
 
 void StuDormitorySignAnswerController::submitAnswers(const QJsonArray& answerList)

@@ -2,7 +2,9 @@
 // The last step of a dormitory sign: the check's random questions one page at a time under one
 // 60-second countdown, started when the view loads, then the answers. Every appearance asks for
 // "SIGN_DORM_IS_FACE" of the school (a failure only toasts) and fetches a fresh set of questions
-// (a failure alerts and goes back); the countdown is never restarted. The outcomes:
+// (a failure alerts and goes back); the countdown is never restarted, and a set shown after it
+// stopped (the camera closed after a wrong answer) is answered and sent all the same. The
+// outcomes:
 //   "isCorrect" 1                  "答题正确签到成功", back;
 //   "isCorrect" 0, parameter "1"   "答题错误是否进行人脸识别": 确定 takes a face photo, 取消 goes back;
 //   "isCorrect" 0 otherwise        "答题错误签到失败" with "返回", back;
@@ -24,15 +26,11 @@ public:
     qint64 signDorId = 0;
     qint64 userId = 0;   // sent with the photo
 
-    void viewWillAppear(bool animated) override;
-
     // "isCorrect" of an answer reply: 1 or 0 as a number (or its decimal text); none otherwise.
     static std::optional<qint64> isCorrectOf(const QJsonValue& reply);
 
 protected:
+    void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     void submitAnswers(const QJsonArray& answerList) override;
     void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
-
-private:
-    void generateQuestion();
 };

@@ -84,7 +84,6 @@ public:
     inline static int left = 0;
     int uploadsEnded = 0;
     FacePhotoFlow* face = nullptr;
-    bool restartOnAppear = false;
 
     void viewDidLoad() override
     {
@@ -114,15 +113,10 @@ public:
                                             q.title = o.value("title").toString();
                                             self->questions << q;
                                         }
-                                        if (self->restartOnAppear) {
-                                            self->restartCountdown();
-                                        }
                                         self->questionsDidLoad();
                                     },
                                     [](qint64, const QString&) {});
     }
-
-    void restart() { restartCountdown(); }
 
 protected:
     int numberOfQuestions() const override { return int(questions.size()); }
@@ -466,7 +460,7 @@ private slots:
     }
 
     // Every disappearance stops the timer; coming back does not restart it, the pages start
-    // anew from fresh questions, and the button still moves and submits. A screen may restart.
+    // anew from fresh questions, and the button still moves and submits.
     void timerStopsOnDisappearanceAndIsNotRestarted()
     {
         openQuiz(questionsJson(2));
@@ -481,14 +475,18 @@ private slots:
         QCOMPARE(clock()->startCount(), 1);
         QCOMPARE(quiz->title(), QStringLiteral("第1题"));
         QCOMPARE(buttonText(), QStringLiteral("完成(60s)"));   // the new set alone leaves the text
-        quiz->restart();
-        QVERIFY(clock()->isActive());
-        QCOMPARE(quiz->countdown(), 60);
-        QCOMPARE(buttonText(), QStringLiteral("下一题(60s)"));
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(ui.waitForText("问题302"));
+        QCOMPARE(buttonText(), QStringLiteral("完成(60s)"));
+        QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswerPath) == 1; }));
+        QCOMPARE(lastAnswers(), QJsonArray({QJsonObject{{"questionId", 301}}, QJsonObject{{"questionId", 302}}}));
+        QCOMPARE(clock()->startCount(), 1);
     }
 
-    // A second submission, after the screen came back with new questions against a new limit,
-    // carries only the new pages; a double tap during a submission sends once.
+    // A second submission, after the screen came back with new questions, carries only the new
+    // pages; a double tap during a submission sends once.
     void secondSubmissionStartsAFreshList()
     {
         server.setHandler(kAnswerPath, [](const DevRequest&) {
@@ -510,7 +508,6 @@ private slots:
         QCOMPARE(lastAnswers().size(), 2);
 
         nextQuestions = questionsJson(1, 401);
-        quiz->restartOnAppear = true;
         nav->pushViewController(new UIViewController, false);
         nav->popViewControllerAnimated(false);
         QVERIFY(ui.waitForText("问题401"));
@@ -693,16 +690,17 @@ private slots:
         QCOMPARE(nav->topViewController(), quiz);
     }
 
-    // One answer per limit: after a wrong answer, sent by hand or by the time-out, the camera
-    // closes over the quiz, which comes back with fresh questions; it takes no second answer
-    // (options, button and timer stay still) until a new limit runs.
-    void noSecondAnswerWithoutANewLimit_data()
+    // One answer per set, one countdown per screen: after a wrong answer, sent by hand or by the
+    // time-out, the answered set takes no further choice; the camera closes over the quiz, which
+    // comes back with a fresh set that can be answered and sent, while the countdown, stopped,
+    // never starts again.
+    void freshSetAnsweredWithoutANewCount_data()
     {
         QTest::addColumn<bool>("timeOut");
         QTest::newRow("wrong answer") << false;
         QTest::newRow("time-out") << true;
     }
-    void noSecondAnswerWithoutANewLimit()
+    void freshSetAnsweredWithoutANewCount()
     {
         QFETCH(bool, timeOut);
         MediaPicker::setCameraProvider([] { return CameraShot{OrientationSamples::seenPicture(QSize(60, 40)), UIImageOrientation::Up}; });
@@ -716,30 +714,37 @@ private slots:
             QVERIFY(!quiz->countButton()->isEnabled());
             QVERIFY(answerAlert("倒计时结束，点击确定提交答案", "确定"));
         } else {
+            clock()->fire(20);
             QVERIFY(ui.tap(quiz->countButton()));
         }
-        QVERIFY(answerAlert("选择", "照相"));
-        nextQuestions = questionsJson(1, 301);
-        QVERIFY(ui.waitForText("问题301"));   // the camera closed, the quiz came back
-        QVERIFY(TestSupport::waitFor([&] { return quiz->uploadsEnded == 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return alert() && alert()->title() == "选择"; }));
+        // Behind the photo offer the answered set takes no further choice.
         QVERIFY(!quiz->acceptsAnswers());
         QVERIFY(!quiz->countButton()->isEnabled());
-        QVERIFY(!clock()->isActive());
-        ui.screenshot("quiz_closed_after_answer");
-        ui.tapText("问题301-选项B");
-        ui.tap(quiz->countButton());
-        quiz->countButton()->click();
-        settle();
-        QCOMPARE(server.requestCount(kAnswerPath), 1);
-        QCOMPARE(quiz->answerList(), QJsonArray({QJsonObject{{"questionId", 301}}}));   // no choice taken
-
-        // A new limit opens the quiz again.
-        quiz->restart();
+        const int left = quiz->countdown();
+        nextQuestions = questionsJson(2, 301);
+        QVERIFY(answerAlert("选择", "照相"));
+        QVERIFY(ui.waitForText("问题301"));   // the camera closed, the quiz came back with a fresh set
+        QVERIFY(TestSupport::waitFor([&] { return quiz->uploadsEnded == 1; }));
+        QVERIFY(quiz->acceptsAnswers());
         QVERIFY(quiz->countButton()->isEnabled());
+        // The count stays where it stopped: no new limit, ticks change nothing, and the button
+        // keeps its last text until a page changes.
+        QVERIFY(!clock()->isActive());
+        QCOMPARE(quiz->countdown(), left);
+        clock()->fire(5);
+        QCOMPARE(quiz->countdown(), left);
+        QCOMPARE(buttonText(), QStringLiteral("完成(%1s)").arg(left));
+        ui.screenshot("quiz_fresh_set_after_answer");
+
         QVERIFY(tapText("问题301-选项B"));
         QVERIFY(ui.tap(quiz->countButton()));
+        QVERIFY(ui.waitForText("问题302"));
+        QCOMPARE(buttonText(), QStringLiteral("完成(%1s)").arg(left));
+        QVERIFY(ui.tap(quiz->countButton()));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswerPath) == 2; }));
-        QCOMPARE(lastAnswers(), QJsonArray({QJsonObject{{"questionId", 301}, {"answer", "2"}}}));
+        QCOMPARE(lastAnswers(), QJsonArray({QJsonObject{{"questionId", 301}, {"answer", "2"}}, QJsonObject{{"questionId", 302}}}));
+        QVERIFY(!clock()->isActive());
     }
 
     // A second face photo while the first one's upload runs: neither the sheet nor the camera
@@ -759,7 +764,6 @@ private slots:
             return r;
         });
         openQuiz(questionsJson(1));
-        quiz->restartOnAppear = true;   // the quiz comes back from the camera under a new limit
         ScreenDriver ui(window.get());
         QVERIFY(ui.tap(quiz->countButton()));
         QVERIFY(answerAlert("选择", "照相"));

@@ -96,6 +96,10 @@ int SignQuizPagerController::currentIndex() const { return m_pagedView ? m_paged
 void SignQuizPagerController::questionsDidLoad()
 {
     clearPages();
+    // The outcome closed the set it answered: a fresh one is there to be answered.
+    if (m_state == QuizState::Answered) {
+        m_state = QuizState::Open;
+    }
     if (!m_pagedView) {
         return;
     }
@@ -274,17 +278,6 @@ void SignQuizPagerController::backButtonAboutSelfBarTheAnswerVC()
             self->leaveScreen();
         }
     });
-}
-
-void SignQuizPagerController::restartCountdown()
-{
-    m_countdown = kCountdownSeconds;
-    m_state = QuizState::Open;
-    applyQuizState();
-    updateCountButton();
-    if (m_clock) {
-        m_clock->start(kTickMs);
-    }
 }
 
 void SignQuizPagerController::stopTimer()

@@ -14,10 +14,9 @@
 //
 // The timer (a QuizClock, tests drive it) starts when the view loads, before any question
 // arrives, and stops on every disappearance, at the time-out and when the last page submits;
-// the base never restarts it by itself (restartCountdown() is there for a screen that loads a
-// fresh set of questions on reappearance). The answer list is built afresh at each submission
-// from the pages made so far, in order. From a submission until submissionEnded() the count
-// button is disabled, so a double tap cannot send twice.
+// it never starts again: one countdown per screen. The answer list is built afresh at each
+// submission from the pages made so far, in order. From a submission until submissionEnded()
+// the count button is disabled, so a double tap cannot send twice.
 //
 // The time limit always holds and an outcome is never dropped: when the count ends, and when
 // submissionEnded() reports an answer's outcome, an alert left open over the screen (the back
@@ -25,12 +24,13 @@
 // but without running any button's action; then the time-out alert, or the screen's outcome,
 // shows.
 //
-// One answer per limit: once the count has run out, or an answer's outcome has come back
-// (submissionEnded()), the quiz takes no further answer until a new limit runs
-// (restartCountdown()). The pages no longer take a choice and the count button stays disabled,
-// whatever set of questions the screen shows meanwhile; the only submission left after a
-// time-out is the time-out's own, of the answers as they stood when the time ran out. A screen
-// that sent nothing (its own check of the answers refused them) calls submissionDeclined().
+// One answer per set: once an answer's outcome has come back (submissionEnded()) the set shown
+// takes no further choice and the count button stays disabled, until a fresh set arrives
+// (questionsDidLoad()): a fresh set can always be answered and sent, with the count still
+// running or, once it has stopped, without one. Once the count has run out the only
+// submission left is the time-out's own, of the answers as they stood when the time ran out.
+// A screen that sent nothing (its own check of the answers refused them) calls
+// submissionDeclined().
 //
 // The count button's text follows the ticks and the page changes only: questions arriving
 // leave it as it was until the next tick or page change.
@@ -71,9 +71,10 @@ public:
     // The pages made so far, by question index (null where none was made yet).
     QList<SignQuizPage*> pages() const;
     bool isSubmitting() const { return m_submitting; }
-    // The quiz takes an answer: its limit runs (or has not run out) and no outcome came yet.
+    // The quiz takes an answer: the set shown has had no outcome yet and the count has not run
+    // out on it.
     bool acceptsAnswers() const { return m_state == QuizState::Open; }
-    // The count ran out (and no new limit runs).
+    // The count ran out on the set shown.
     bool hasTimedOut() const { return m_state == QuizState::TimedOut; }
     // The answer list as a submission now would send it.
     QJsonArray answerList() const;
@@ -94,13 +95,13 @@ protected:
     virtual void countdownDidEnd();
     virtual void timeOutConfirmed() { submit(); }
 
-    // A new set of questions is held: the pages start anew from the first one.
+    // A new set of questions is held: the pages start anew from the first one, and the set can
+    // be answered also after an earlier set's outcome (the count is not restarted).
     void questionsDidLoad();
     // Builds the answer list and sends it once; the timer stops.
     void submit();
     // The answer's outcome is known: any alert still open over the screen is closed, so that
-    // the outcome shown next is never dropped, and the quiz takes no further answer until a
-    // new limit runs.
+    // the outcome shown next is never dropped, and the set shown takes no further answer.
     void submissionEnded();
     // The screen sent nothing after all: the quiz goes on as before the tap.
     void submissionDeclined();
@@ -112,8 +113,6 @@ protected:
     virtual bool startsAnewOnAppearance() const { return true; }
     // Closes the alerts open over the screen without running any of their buttons' actions.
     void closeOpenAlerts();
-    // A new limit: count at 60, the timer running again and the quiz taking answers.
-    void restartCountdown();
     void stopTimer();
     virtual void updateCountButton();
     // The screen's title while question `index` shows (by default "第1题", ...).
