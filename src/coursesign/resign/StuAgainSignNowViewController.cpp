@@ -4,6 +4,7 @@
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
 #include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "foundation/net/AFNHttpTool.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
@@ -197,14 +198,23 @@ void StuAgainSignNowViewController::choseCellJumb(UIButton* button)
     const std::optional<NSIndexPath> indexPath = m_myTableView->indexPathForCell(cell);
     if (!indexPath || indexPath->row < 0 || indexPath->row >= rowCount()) return;
     const int row = indexPath->row;
+    const bool course = row < m_shownCourse.size();
+    // The request is made for the item's own lesson or sign entry: an item without one has
+    // nothing to ask for, and the student is told rather than sent on to a request for id 0.
+    const std::optional<qint64> id =
+        course ? m_shownCourse.at(row).stdPlanId : m_shownDor.at(row - m_shownCourse.size()).signDorId;
+    if (!id) {
+        ProgressHUD::showHUDAddedTo(view(), true)->showFailure(HttpTexts::kFormatError);
+        return;
+    }
     auto* editor = new StuAgainSignTextEditerViewController;
-    if (row < m_shownCourse.size()) {
+    if (course) {
         editor->setVCKind(ReSignStates::kCourseKind);
-        editor->setStdPlanId(m_shownCourse.at(row).stdPlanId.value_or(0));
+        editor->setStdPlanId(*id);
     } else {
         editor->setVCKind(ReSignStates::kDormitoryKind);
         editor->setUserId(WholeUserInfoService::getInstance().curUserId());
-        editor->setSignDorId(m_shownDor.at(row - m_shownCourse.size()).signDorId.value_or(0));
+        editor->setSignDorId(*id);
     }
     navigationController()->pushViewController(editor, true);
 }

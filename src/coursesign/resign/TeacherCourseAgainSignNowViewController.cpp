@@ -42,11 +42,11 @@ void TeacherCourseAgainSignNowViewController::fetchRows(qint64 pageNo, bool earl
         [ok](const TchCourseSignReList& page) { ok(page.rows.value_or(Rows())); }, std::move(failed));
 }
 
-void TeacherCourseAgainSignNowViewController::agreeRow(const TchGetCourseSignReDetail& row, JsonSuccess ok,
+void TeacherCourseAgainSignNowViewController::agreeRow(const TchGetCourseSignReDetail&, qint64 reqId, JsonSuccess ok,
                                                        Failure failed)
 {
-    AddSignCourseReServiceTool::teacherDealCourseSignReqReqId(
-        row.reqId.value_or(0), WholeUserInfoService::getInstance().curUserId(), 2, std::move(ok), std::move(failed));
+    AddSignCourseReServiceTool::teacherDealCourseSignReqReqId(reqId, WholeUserInfoService::getInstance().curUserId(), 2,
+                                                              std::move(ok), std::move(failed));
 }
 
 UITableViewCell* TeacherCourseAgainSignNowViewController::cellForRow(UITableView* tableView,
@@ -64,11 +64,11 @@ UITableViewCell* TeacherCourseAgainSignNowViewController::cellForRow(UITableView
     return cell;
 }
 
-UIViewController* TeacherCourseAgainSignNowViewController::detailFor(const TchGetCourseSignReDetail& row)
+UIViewController* TeacherCourseAgainSignNowViewController::detailFor(qint64 reqId)
 {
     auto* detail = new TeacherCourseAgainSignDetailPageViewController;
     detail->setPageState(AgainSignDetailPageViewController::kPageStateNow);
-    detail->setReqId(row.reqId.value_or(0));
+    detail->setReqId(reqId);
     return detail;
 }
 

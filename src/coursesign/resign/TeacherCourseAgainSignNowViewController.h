@@ -15,10 +15,10 @@ public:
 
 protected:
     void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, Failure failed) override;
-    void agreeRow(const TchGetCourseSignReDetail& row, JsonSuccess ok, Failure failed) override;
+    void agreeRow(const TchGetCourseSignReDetail& row, qint64 reqId, JsonSuccess ok, Failure failed) override;
     UITableViewCell* cellForRow(UITableView* tableView, const NSIndexPath& indexPath,
                                 const TchGetCourseSignReDetail& row) override;
-    UIViewController* detailFor(const TchGetCourseSignReDetail& row) override;
+    UIViewController* detailFor(qint64 reqId) override;
     void registerRowCells(UITableView* tableView) override;
     UIViewController* makeHistoryScreen() override;
 };

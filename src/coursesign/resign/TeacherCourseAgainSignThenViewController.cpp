@@ -54,11 +54,11 @@ UITableViewCell* TeacherCourseAgainSignThenViewController::cellForRow(UITableVie
     return cell;
 }
 
-UIViewController* TeacherCourseAgainSignThenViewController::detailFor(const TchCourseSignReHisDetail& row)
+UIViewController* TeacherCourseAgainSignThenViewController::detailFor(qint64 reqId)
 {
     auto* detail = new TeacherCourseAgainSignDetailPageViewController;
     detail->setPageState(AgainSignDetailPageViewController::kPageStateThen);
-    detail->setReqId(row.reqId.value_or(0));
+    detail->setReqId(reqId);
     return detail;
 }
 

@@ -27,10 +27,10 @@ void CounselorDorAgainSignDetailPageViewController::fetchDetail(ModelSuccess ok,
 bool CounselorDorAgainSignDetailPageViewController::decide(const CounselorSignDorReqDetail& model, qint64 code,
                                                            JsonSuccess ok, Failure failed)
 {
-    if (!model.reqId) return false;
-    AddSignDormitoryReServiceTool::updateStdSignDormitoryUserId(m_userId, *model.reqId, code,
-                                                               model.signDorId.value_or(0), std::move(ok),
-                                                               std::move(failed));
+    // The decision is about the request's own sign entry: without it there is nothing to send.
+    if (!model.reqId || !model.signDorId) return false;
+    AddSignDormitoryReServiceTool::updateStdSignDormitoryUserId(m_userId, *model.reqId, code, *model.signDorId,
+                                                               std::move(ok), std::move(failed));
     return true;
 }
 

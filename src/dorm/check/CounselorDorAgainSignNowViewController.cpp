@@ -4,6 +4,7 @@
 #include "dorm/check/CounselorAgainSignCells.h"
 #include "dorm/check/CounselorDorAgainSignDetailPageViewController.h"
 #include "dorm/check/CounselorDorAgainSignThenViewController.h"
+#include "foundation/net/AFNHttpTool.h"
 #include "platform/ui/UILabel.h"
 #include "session/service/WholeUserInfoService.h"
 
@@ -40,11 +41,16 @@ void CounselorDorAgainSignNowViewController::fetchRows(qint64 pageNo, bool earli
         [ok](const CounselorSignDorReqList& page) { ok(page.rows.value_or(Rows())); }, std::move(failed));
 }
 
-void CounselorDorAgainSignNowViewController::agreeRow(const CounselorSignDorReqDTO& row, JsonSuccess ok, Failure failed)
+void CounselorDorAgainSignNowViewController::agreeRow(const CounselorSignDorReqDTO& row, qint64 reqId, JsonSuccess ok,
+                                                      Failure failed)
 {
-    AddSignDormitoryReServiceTool::updateStdSignDormitoryUserId(WholeUserInfoService::getInstance().curUserId(),
-                                                               row.reqId.value_or(0), 2, row.signDorId.value_or(0),
-                                                               std::move(ok), std::move(failed));
+    // The decision is about the request's own sign entry: without it there is nothing to send.
+    if (!row.signDorId) {
+        failed(-1, HttpTexts::kFormatError);
+        return;
+    }
+    AddSignDormitoryReServiceTool::updateStdSignDormitoryUserId(WholeUserInfoService::getInstance().curUserId(), reqId,
+                                                               2, *row.signDorId, std::move(ok), std::move(failed));
 }
 
 UITableViewCell* CounselorDorAgainSignNowViewController::cellForRow(UITableView* tableView,
@@ -61,12 +67,12 @@ UITableViewCell* CounselorDorAgainSignNowViewController::cellForRow(UITableView*
     return cell;
 }
 
-UIViewController* CounselorDorAgainSignNowViewController::detailFor(const CounselorSignDorReqDTO& row)
+UIViewController* CounselorDorAgainSignNowViewController::detailFor(qint64 reqId)
 {
     auto* detail = new CounselorDorAgainSignDetailPageViewController;
     detail->setPageState(AgainSignDetailPageViewController::kPageStateNow);
     detail->setUserId(WholeUserInfoService::getInstance().curUserId());
-    detail->setReqId(row.reqId.value_or(0));
+    detail->setReqId(reqId);
     return detail;
 }
 

@@ -48,12 +48,12 @@ UITableViewCell* CounselorDorAgainSignThenViewController::cellForRow(UITableView
     return cell;
 }
 
-UIViewController* CounselorDorAgainSignThenViewController::detailFor(const CounselorHisSignDorReqDetail& row)
+UIViewController* CounselorDorAgainSignThenViewController::detailFor(qint64 reqId)
 {
     auto* detail = new CounselorDorAgainSignDetailPageViewController;
     detail->setPageState(AgainSignDetailPageViewController::kPageStateThen);
     detail->setUserId(WholeUserInfoService::getInstance().curUserId());
-    detail->setReqId(row.reqId.value_or(0));
+    detail->setReqId(reqId);
     return detail;
 }
 

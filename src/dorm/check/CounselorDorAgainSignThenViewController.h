@@ -15,6 +15,6 @@ protected:
     void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, Failure failed) override;
     UITableViewCell* cellForRow(UITableView* tableView, const NSIndexPath& indexPath,
                                 const CounselorHisSignDorReqDetail& row) override;
-    UIViewController* detailFor(const CounselorHisSignDorReqDetail& row) override;
+    UIViewController* detailFor(qint64 reqId) override;
     void registerRowCells(UITableView* tableView) override;
 };

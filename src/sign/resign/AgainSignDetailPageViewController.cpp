@@ -1,5 +1,6 @@
 #include "sign/resign/AgainSignDetailPageViewController.h"
 
+#include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+
+#include <utility>
 
 namespace {
 constexpr int kAsdApplicantHeight = 130;
@@ -100,11 +103,17 @@ void AgainSignDetailPageViewController::load()
     requestDetail(
         [self, hud] {
             if (hud) hud->hideAnimated(true);
-            if (self && self->m_myTableView) self->m_myTableView->reloadData();
+            if (!self) return;
+            if (self->m_myTableView) self->m_myTableView->reloadData();
+            if (const std::optional<Decision> waiting = std::exchange(self->m_waitingDecision, std::nullopt)) {
+                self->theChuLiWithTheErqstaus(waiting->code, waiting->text);
+            }
         },
         [self, hud](qint64, const QString& message) {
             if (hud) hud->hideAnimated(true);
-            if (!self || self->m_closing) return;
+            if (!self) return;
+            self->m_waitingDecision.reset();
+            if (self->m_closing) return;
             AlertUtil::alert(message, self, [self] {
                 if (!self || self->m_closing) return;
                 self->m_closing = true;
@@ -125,7 +134,12 @@ void AgainSignDetailPageViewController::clickedSureBtnAction()
 
 void AgainSignDetailPageViewController::theChuLiWithTheErqstaus(qint64 code, const QString& text)
 {
-    if (!isPendingForm() || m_closing || !hasModelData()) return;
+    if (!isPendingForm() || m_closing) return;
+    if (!hasModelData()) {
+        // The request has not come yet (it loads under its overlay): the decision goes with it.
+        m_waitingDecision = Decision{code, text};
+        return;
+    }
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<AgainSignDetailPageViewController> self(this);
     const bool sent = sendDecision(
@@ -145,7 +159,8 @@ void AgainSignDetailPageViewController::theChuLiWithTheErqstaus(qint64 code, con
         [hud](qint64, const QString& message) {
             if (hud) hud->showFailure(message);
         });
-    if (!sent && hud) hud->hideAnimated(true);
+    // The loaded request lacks what the decision needs: nothing went, and the page says so.
+    if (!sent && hud) hud->showFailure(HttpTexts::kFormatError);
 }
 
 void AgainSignDetailPageViewController::backButtonAboutSelfBar()

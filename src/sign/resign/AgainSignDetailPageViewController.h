@@ -9,11 +9,13 @@
 // request loads on every appearance under the overlay; a failed load shows an alert whose "确定"
 // pops. A decision takes the request's id from the loaded request and goes without asking, under
 // an overlay that takes every tap: success shows "处理成功,已经拒绝" / "处理成功,已经同意" and pops;
-// failure shows the toast and both buttons stay usable. Replies after the page has gone are
-// dropped.
+// failure shows the toast and both buttons stay usable. A button pressed before the request has
+// loaded waits for it (the last one pressed counts) and goes once it has come; a failed load
+// drops it with the page. A loaded request that lacks what the decision needs says
+// "返回数据格式错误" and sends nothing. Replies after the page has gone are dropped.
 //
 //   auto* d = new TeacherCourseAgainSignDetailPageViewController;
-//   d->setPageState(QStringLiteral("Now"));  d->setReqId(row.reqId.value_or(0));
+//   d->setPageState(QStringLiteral("Now"));  d->setReqId(reqId);   // the row's own request id
 //   nav->pushViewController(d, true);
 #include "foundation/net/ServiceCall.h"
 #include "foundation/ui/BaseViewController.h"
@@ -98,12 +100,18 @@ protected:
 private:
     void load();
     void buildFooter();
+    struct Decision {
+        qint64 code = 0;
+        QString text;
+    };
     QString personId() const;
     QString handlingId() const;
 
     QString m_pageState;
     qint64 m_reqId = 0;
     bool m_closing = false;
+    // A button pressed before the request had loaded.
+    std::optional<Decision> m_waitingDecision;
     UITableView* m_myTableView = nullptr;
     QWidget* m_footer = nullptr;
     UIButton* m_refuseBtn = nullptr;

@@ -1,5 +1,6 @@
 #include "sign/resign/AgainSignListViewController.h"
 
+#include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
@@ -276,7 +277,11 @@ void AgainSignListViewController::chooseAgreeCell(UIButton* button)
     const auto ip = m_myTableView->indexPathForCell(qobject_cast<UITableViewCell*>(w));
     if (!ip || ip->row < 0 || ip->row >= rowCount()) return;
     const std::optional<qint64> reqId = reqIdAt(ip->row);
-    if (!reqId) return;   // a row without its request's id has nothing to agree to
+    if (!reqId) {
+        // A row without its request's id has nothing to agree to: the list says so.
+        ProgressHUD::showHUDAddedTo(view(), true)->showFailure(HttpTexts::kFormatError);
+        return;
+    }
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<AgainSignListViewController> self(this);
     const qint64 agreed = *reqId;
@@ -358,7 +363,13 @@ void AgainSignListViewController::didSelectRowAtIndexPath(UITableView* tableView
         return;
     }
     if (indexPath.row < 0 || indexPath.row >= rowCount()) return;
-    push(detailForRow(indexPath.row));
+    UIViewController* detail = detailForRow(indexPath.row);
+    if (!detail) {
+        // A row without its request's id has no detail to open: the list says so.
+        ProgressHUD::showHUDAddedTo(view(), true)->showFailure(HttpTexts::kFormatError);
+        return;
+    }
+    push(detail);
 }
 
 #include "moc_AgainSignListViewController.cpp"

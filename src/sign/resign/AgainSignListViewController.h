@@ -16,10 +16,12 @@
 //   reloads and says "已同意,处理成功"; failure shows the toast and the row stays.
 // - A row opens the kind's detail; "历史记录" (where the screen has it) the handled list; both
 //   pushed with the tab bar hidden, and coming back reloads page 1.
+// - A row without its request's id opens nothing and agrees to nothing: "返回数据格式错误".
 //
 //   class MyList : public AgainSignList<MyRow> {
 //       MyList() : AgainSignList<MyRow>(look()) {}
 //       void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, ServiceCall::Failure fail) override;
+//       UIViewController* detailFor(qint64 reqId) override;
 //       ...
 //   };
 #include "foundation/net/ServiceCall.h"
@@ -162,10 +164,12 @@ public:
 protected:
     // The kind's request of one page; `earliest` is the order in force.
     virtual void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, Failure failed) = 0;
-    // The kind's quick agree; the lists without one never show the button.
-    virtual void agreeRow(const Row&, JsonSuccess ok, Failure failed) { failed(-1, QString()); }
+    // The kind's quick agree of the request `reqId` (the row's own); the lists without one never
+    // show the button.
+    virtual void agreeRow(const Row&, qint64 reqId, JsonSuccess ok, Failure failed) { failed(-1, QString()); }
     virtual UITableViewCell* cellForRow(UITableView* tableView, const NSIndexPath& indexPath, const Row& row) = 0;
-    virtual UIViewController* detailFor(const Row& row) = 0;
+    // The kind's detail of the request `reqId` (the row's own).
+    virtual UIViewController* detailFor(qint64 reqId) = 0;
 
     PagerCore* createPager(PagerCore::Rules rules, PagerCore::Ended ended) override
     {
@@ -199,8 +203,9 @@ protected:
     }
     void sendQuickAgree(int row, std::function<void()> done, Failure failed) override
     {
-        if (row < 0 || row >= rowCount()) return;
-        agreeRow(arrayData().at(row), [done](const QJsonValue&) { done(); }, std::move(failed));
+        const std::optional<qint64> reqId = reqIdAt(row);
+        if (!reqId) return;
+        agreeRow(arrayData().at(row), *reqId, [done](const QJsonValue&) { done(); }, std::move(failed));
     }
     UITableViewCell* requestCell(UITableView* tableView, const NSIndexPath& indexPath) override
     {
@@ -208,7 +213,9 @@ protected:
     }
     UIViewController* detailForRow(int row) override
     {
-        return row >= 0 && row < rowCount() ? detailFor(arrayData().at(row)) : nullptr;
+        // A row without its request's id has no detail: none is made for an id 0.
+        const std::optional<qint64> reqId = reqIdAt(row);
+        return reqId ? detailFor(*reqId) : nullptr;
     }
 
 private:
