@@ -124,7 +124,7 @@ void ActivityDetailViewController::tchSignUpButtonClicked()
     auto* roles = new TchActivitySignUpTableViewController;
     roles->setActivityId(m_activityDetailModel.activityId.value_or(0));
     if (m_detialModel && m_detialModel->actRoleList) roles->setActRoleListArray(*m_detialModel->actRoleList);
-    navigationController()->pushViewController(roles, true);
+    showViewController(roles, true);
 }
 
 #include "moc_ActivityDetailViewController.cpp"

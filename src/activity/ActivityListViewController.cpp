@@ -303,11 +303,11 @@ void ActivityListViewController::didSelectRowAtIndexPath(UITableView* tableView,
         auto* detail = new StuActivityDetailViewController;
         detail->setActivityId(row.activityId.value_or(0));
         detail->setShowSignBtn(tableView == m_myTableView);
-        navigationController()->pushViewController(detail, true);
+        showViewController(detail, true);
     } else {
         auto* detail = new ActivityDetailViewController;
         detail->setActivityDetailModel(row);
-        navigationController()->pushViewController(detail, true);
+        showViewController(detail, true);
     }
 }
 
@@ -315,7 +315,7 @@ void ActivityListViewController::openHistory()
 {
     if (!navigationController()) return;
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(new StuActivityRecDetailViewContoller, true);
+    showViewController(new StuActivityRecDetailViewContoller, true);
 }
 
 #include "moc_ActivityListViewController.cpp"

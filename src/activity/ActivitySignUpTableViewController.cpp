@@ -146,7 +146,7 @@ void ActivitySignUpTableViewController::enroll(ButtonWithObj* sender)
     const ActivityRole role = sender->extra().value<ActivityRole>();
     auto* form = new ActivitySignUpDetailViewController;
     form->setActivitRoleyId(role.actRoleId.value_or(0));
-    navigationController()->pushViewController(form, true);
+    showViewController(form, true);
 }
 
 void ActivitySignUpTableViewController::cancelEnroll(ButtonWithObj*)

@@ -16,7 +16,7 @@
 //
 //   auto* answer = new StdActivitySignAnswerController;
 //   answer->actRoleId = role;  answer->signType = 1;
-//   nav->pushViewController(answer, true);
+//   showViewController(answer, true);
 #include "sign/SignAnswerController.h"
 
 class StdActivitySignAnswerController : public SignAnswerController {

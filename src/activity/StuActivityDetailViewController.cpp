@@ -92,7 +92,7 @@ void StuActivityDetailViewController::signUpButtonClicked()
     if (!navigationController()) return;
     auto* signUp = new ActivitySignUpTableViewController;
     signUp->setActivityId(m_activityId);
-    navigationController()->pushViewController(signUp, true);
+    showViewController(signUp, true);
 }
 
 void StuActivityDetailViewController::signScoredIntable()
@@ -126,7 +126,7 @@ void StuActivityDetailViewController::chooseRole(const ActivityRole& role, const
     map->setAddressId(m_detialModel->addressId.value_or(0));
     map->setActRoleId(role.actRoleId.value_or(0));
     map->setSignType(*signType);
-    navigationController()->pushViewController(map, true);
+    showViewController(map, true);
 }
 
 #include "moc_StuActivityDetailViewController.cpp"

@@ -24,7 +24,7 @@ void StuActivityLocationMapViewController::placeAccepted(const MapCloudPOI& plac
     answer->latitude = place.location.latitude;
     answer->longitude = place.location.longitude;
     answer->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(answer, true);
+    showViewController(answer, true);
 }
 
 #include "moc_StuActivityLocationMapViewController.cpp"

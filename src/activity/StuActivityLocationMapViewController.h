@@ -11,7 +11,7 @@
 //
 //   auto* map = new StuActivityLocationMapViewController;
 //   map->setAddressId(detail.addressId);  map->setActRoleId(role.actRoleId);  map->setSignType(1);
-//   nav->pushViewController(map, true);
+//   showViewController(map, true);
 #include "sign/SignPlaceStepController.h"
 
 class StuActivityLocationMapViewController : public SignPlaceStepController {

@@ -130,7 +130,7 @@ void StuActivityRecDetailViewContoller::didSelectRowAtIndexPath(UITableView* tab
     auto* detail = new StuActivityDetailViewController;
     detail->setActivityId(rows.at(indexPath.row).activityId.value_or(0));
     detail->setShowSignBtn(false);
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_StuActivityRecDetailViewContoller.cpp"

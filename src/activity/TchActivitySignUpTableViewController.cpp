@@ -102,7 +102,7 @@ void TchActivitySignUpTableViewController::btnClikedWith(ButtonWithObj* sender)
     const ActivityRole role = sender->extra().value<ActivityRole>();
     auto* students = new ActivityRoleStdListTableViewController;
     students->setActivitRoleyId(role.actRoleId.value_or(0));
-    navigationController()->pushViewController(students, true);
+    showViewController(students, true);
 }
 
 #include "moc_TchActivitySignUpTableViewController.cpp"

@@ -87,12 +87,11 @@ void putBarItems(UIViewController* vc, UIBarButtonItem* left, UIBarButtonItem* r
 
 void pushAnimated(UIViewController* from, UIViewController* to)
 {
-    UINavigationController* nav = from ? from->navigationController() : nullptr;
-    if (!nav) {
+    if (!from) {
         delete to;
         return;
     }
-    nav->pushViewController(to, true);
+    from->showViewController(to, true);
 }
 
 enum class NoticeKind { GroupList, FriendList, Activity, Dorm, Course, Chat };

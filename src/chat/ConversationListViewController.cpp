@@ -209,7 +209,7 @@ void ConversationListViewController::onSelectedTableRow(int conversationModelTyp
     }
     // The pushed screen covers the tab bar; the list gets it back when the user returns.
     screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
+    showViewController(screen, true);
 }
 
 int ConversationListViewController::badgeCount() const

@@ -150,11 +150,7 @@ void ConversationViewController::pluginBoardViewDidClickItemWithTag(int tag)
     auto* picker = new IMLocationController;
     picker->setTitle(QStringLiteral("选取位置"));
     picker->setDelegate(this);
-    if (UINavigationController* nav = navigationController()) {
-        nav->pushViewController(picker, true);
-    } else {
-        delete picker;
-    }
+    showViewController(picker, true);
 }
 
 void ConversationViewController::doneSelectLocation(const IMLocation& location, const QImage& image)
@@ -200,11 +196,7 @@ void ConversationViewController::presentLocationViewController(const IMLocationM
     auto* view = new IMLocationInfoController;
     view->setTitle(QStringLiteral("位置信息"));
     view->setLocation(IMLocation::withCoordinate({location.latitude, location.longitude}, location.locationName));
-    if (UINavigationController* nav = navigationController()) {
-        nav->pushViewController(view, true);
-    } else {
-        delete view;
-    }
+    showViewController(view, true);
 }
 
 IMMessageBaseCell* ConversationViewController::cellForCustomMessageAtIndexPath(const NSIndexPath& indexPath)

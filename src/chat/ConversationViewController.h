@@ -16,7 +16,7 @@
 //   chat->setConversationType(IMConversationTypePrivate);
 //   chat->setTargetId("10002");
 //   chat->setTitle("李四");
-//   navigationController()->pushViewController(chat, true);
+//   showViewController(chat, true);
 //
 // The screen registers itself as the application's current screen once, when it loads; the
 // received-message dispatch closes it (by exact class) when its friend or group goes away.

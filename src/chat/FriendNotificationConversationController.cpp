@@ -101,7 +101,7 @@ void FriendNotificationConversationController::didSelectRowAtIndexPath(UITableVi
         if (friendListStoredStatus(c->request->reqId) < friendListKAgreed) {
             UIViewController* screen = router.makeAddFriendRequest(*message);
             if (screen && navigationController()) {
-                navigationController()->pushViewController(screen, true);
+                showViewController(screen, true);
             } else {
                 delete screen;
             }

@@ -226,7 +226,7 @@ void GroupNotificationConversationController::didSelectRowAtIndexPath(UITableVie
         if (groupListJoinStateOf(c->joinGroupReq->reqId).pending) {
             UIViewController* screen = router.makeJoinGroupRequest(*message);
             if (screen && navigationController()) {
-                navigationController()->pushViewController(screen, true);
+                showViewController(screen, true);
             } else {
                 delete screen;
             }

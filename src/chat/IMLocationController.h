@@ -9,7 +9,7 @@
 //   auto* picker = new IMLocationController;
 //   picker->setTitle("选取位置");
 //   picker->setDelegate(this);                 // IMLocationDelegate, not owned
-//   navigationController()->pushViewController(picker, true);
+//   showViewController(picker, true);
 //
 // A failed fix alerts "定位异常" ("确定" goes back). A failed place search leaves the screen
 // without "发送"; a failed reverse geocode after a drag sends nothing. "发送" works once.

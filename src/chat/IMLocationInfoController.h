@@ -7,7 +7,7 @@
 //   auto* view = new IMLocationInfoController;
 //   view->setTitle("位置信息");
 //   view->setLocation(IMLocation::withCoordinate({lat, lon}, name));
-//   navigationController()->pushViewController(view, true);
+//   showViewController(view, true);
 #include "chat/IMLocation.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/maps/MapSearchService.h"

@@ -86,7 +86,7 @@ void NoticeConversationController::pushFromNotice(UIViewController* screen)
     }
     // The tab bar stays hidden under what the card opens.
     screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
+    showViewController(screen, true);
 }
 
 #include "moc_NoticeConversationController.cpp"

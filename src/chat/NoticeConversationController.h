@@ -22,7 +22,7 @@
 //   screen->setConversationType(IMConversationTypePrivate);
 //   screen->setTargetId("103");
 //   screen->setTitle("查寝通知");
-//   navigationController()->pushViewController(screen, true);
+//   showViewController(screen, true);
 //
 // No request is sent and nothing is stored, apart from the kit's own read state.
 #include "platform/im/ui/IMConversationViewController.h"

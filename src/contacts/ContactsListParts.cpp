@@ -25,13 +25,12 @@ QWidget* sectionHeader(const QString& title, int height, int left)
 
 void pushWithoutTabBar(UIViewController* from, UIViewController* screen)
 {
-    UINavigationController* nav = from ? from->navigationController() : nullptr;
-    if (!nav) {
+    if (!from) {
         delete screen;
         return;
     }
     screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
+    from->showViewController(screen, true);
 }
 
 } // namespace ContactsListParts

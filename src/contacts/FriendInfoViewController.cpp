@@ -61,7 +61,7 @@ void FriendInfoViewController::didSelectRowAtIndexPath(UITableView* tableView, c
         if (self) self->changeRemarkName();
     }));
     editor->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(editor, true);
+    showViewController(editor, true);
 }
 
 void FriendInfoViewController::changeRemarkName(QObject*)

@@ -43,11 +43,7 @@ QWidget* GroupFormController::makeHeader()
 
 void GroupFormController::push(UIViewController* screen)
 {
-    if (UINavigationController* nav = navigationController()) {
-        nav->pushViewController(screen, true);
-    } else {
-        delete screen;
-    }
+    showViewController(screen, true);
 }
 
 void GroupFormController::reloadAndPop()

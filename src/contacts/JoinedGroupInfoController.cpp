@@ -236,13 +236,13 @@ void JoinedGroupInfoController::didSelectRowAtIndexPath(UITableView* tableView, 
     if (indexPath.section == 1 && indexPath.row == 0) {
         auto* members = new GroupMemberTableController();
         members->setGroupInfoBO(m_groupInfoBO);
-        nav->pushViewController(members, true);
+        showViewController(members, true);
     } else if (indexPath.section == 2 && indexPath.row == 0) {
         openCardEditor();
     } else if (indexPath.section == 2 && indexPath.row == 1 && mayEditProfile()) {
         auto* setting = new GroupSettingViewController();
         setting->setGroupInfoBO(m_groupInfoBO);
-        nav->pushViewController(setting, true);
+        showViewController(setting, true);
     }
 }
 
@@ -259,7 +259,7 @@ void JoinedGroupInfoController::openCardEditor()
     editor->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("完成"), [self] {
         if (self) self->changeGroupDesc();
     }));
-    navigationController()->pushViewController(editor, true);
+    showViewController(editor, true);
 }
 
 void JoinedGroupInfoController::changeGroupDesc()

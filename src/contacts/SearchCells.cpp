@@ -206,8 +206,9 @@ void SearchPersonCell::layoutSubviews()
 namespace SearchPersonRow {
 void open(UIViewController* from, const BaseUserInfoBO& user, std::function<void()> backToSearch)
 {
-    UINavigationController* nav = from ? from->navigationController() : nullptr;
-    if (!nav) return;
+    // A second tap (or a row of a list the user has left) opens nothing, and changes no bar.
+    if (!from || !from->canShowViewController()) return;
+    UINavigationController* nav = from->navigationController();
     WholeUserInfoService& session = WholeUserInfoService::getInstance();
     const qint64 userId = user.userId.value_or(0);
     std::optional<qint64> me;
@@ -237,7 +238,7 @@ void open(UIViewController* from, const BaseUserInfoBO& user, std::function<void
         screen->navigationItem()->setLeftBarButtonItem(back);
         screen->setHidesBottomBarWhenPushed(true);
         nav->setNavigationBarHidden(false, true);
-        nav->pushViewController(screen, true);
+        from->showViewController(screen, true);
         return;
     }
     case SearchQueries::PersonRoute::Stranger: {
@@ -247,7 +248,7 @@ void open(UIViewController* from, const BaseUserInfoBO& user, std::function<void
         screen->navigationItem()->setLeftBarButtonItem(back);
         screen->setHidesBottomBarWhenPushed(true);
         nav->setNavigationBarHidden(false, true);
-        nav->pushViewController(screen, true);
+        from->showViewController(screen, true);
         return;
     }
     }

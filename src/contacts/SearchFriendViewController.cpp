@@ -87,12 +87,11 @@ void pushFrom(UIViewController* from, UIViewController* screen)
 // A number search: the screen has a search bar in place of the navigation bar.
 void pushWithoutBar(UIViewController* from, UIViewController* screen)
 {
-    UINavigationController* nav = from ? from->navigationController() : nullptr;
-    if (!nav) {
+    if (!from || !from->canShowViewController()) {
         delete screen;
         return;
     }
-    nav->setNavigationBarHidden(true, true);
+    from->navigationController()->setNavigationBarHidden(true, true);
     pushFrom(from, screen);
 }
 } // namespace

@@ -368,13 +368,11 @@ void SearchPersonByTypeController::searchPersonByType()
                 return;
             }
             if (hud) hud->hideAnimated(true);
-            UINavigationController* nav = self->navigationController();
-            if (!nav) return;
             auto* list = new SearchPersonResultController();
             list->setTitle(SearchQueries::kResultTitle);
             list->setParam(param);
             list->setSearchResult(rows);
-            nav->pushViewController(list, true);
+            self->showViewController(list, true);
         },
         [hud](qint64, const QString& message) {
             if (hud) hud->showFailure(message);

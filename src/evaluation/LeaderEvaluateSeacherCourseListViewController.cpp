@@ -80,7 +80,7 @@ void LeaderEvaluateSeacherCourseListViewController::choseTheButton(UIButton* but
     detail->setStaffId(course.staffId.value_or(0));
     detail->setTermId(m_termId);
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_LeaderEvaluateSeacherCourseListViewController.cpp"

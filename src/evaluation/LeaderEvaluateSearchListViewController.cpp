@@ -151,7 +151,7 @@ void LeaderEvaluateSearchListViewController::didSelectRowAtIndexPath(UITableView
     courses->setStaffId(row.staffId.value_or(0));
     courses->setAcademyName(row.orgName.value_or(QString()));
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(courses, true);
+    showViewController(courses, true);
 }
 
 #include "moc_LeaderEvaluateSearchListViewController.cpp"

@@ -39,7 +39,7 @@ void LeaderEvaluateSearchTeacherDetailViewController::didSelectRowAtIndexPath(UI
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (!navigationController()) return;
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(new LeaderEvaluateSeacherCourseListViewController, true);
+    showViewController(new LeaderEvaluateSeacherCourseListViewController, true);
 }
 
 #include "moc_LeaderEvaluateSearchTeacherDetailViewController.cpp"

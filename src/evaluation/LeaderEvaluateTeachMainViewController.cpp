@@ -174,7 +174,7 @@ void LeaderEvaluateTeachMainViewController::choseTheButton(UIButton* button)
     detail->setStaffId(lesson.staffId.value_or(0));
     detail->setTermId(m_termId);
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 void LeaderEvaluateTeachMainViewController::openSearch()
@@ -183,7 +183,7 @@ void LeaderEvaluateTeachMainViewController::openSearch()
     auto* search = new LeaderEvaluateSearchListViewController;
     search->setTermId(m_termId);
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(search, true);
+    showViewController(search, true);
 }
 
 #include "moc_LeaderEvaluateTeachMainViewController.cpp"

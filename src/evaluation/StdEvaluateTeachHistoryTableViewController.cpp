@@ -115,7 +115,7 @@ void StdEvaluateTeachHistoryTableViewController::openDetail(int index)
     auto* detail = new StdEvaluateHisDetailViewController;
     detail->setTchPlanId(evaluateListArray().at(index).tchPlanId.value_or(0));
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_StdEvaluateTeachHistoryTableViewController.cpp"

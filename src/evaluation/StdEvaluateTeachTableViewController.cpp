@@ -97,7 +97,7 @@ UITableViewCell* StdEvaluateTeachTableViewController::cellForRowAtIndexPath(UITa
 void StdEvaluateTeachTableViewController::openHistory()
 {
     if (!navigationController()) return;
-    navigationController()->pushViewController(new StdEvaluateTeachHistoryTableViewController, true);
+    showViewController(new StdEvaluateTeachHistoryTableViewController, true);
 }
 
 void StdEvaluateTeachTableViewController::openForm(int index)
@@ -107,7 +107,7 @@ void StdEvaluateTeachTableViewController::openForm(int index)
     auto* form = new StdCouresEvaluateViewController;
     form->setStdPlanId(lesson.stdPlanId.value_or(0));
     form->setCourseName(lesson.courseName.value_or(QString()));
-    navigationController()->pushViewController(form, true);
+    showViewController(form, true);
 }
 
 void StdEvaluateTeachTableViewController::openDetail(int index)
@@ -115,7 +115,7 @@ void StdEvaluateTeachTableViewController::openDetail(int index)
     if (index < 0 || index >= m_evaluateListArray.size() || !navigationController()) return;
     auto* detail = new StdEvaluateDetailViewController;
     detail->setTchPlanId(m_evaluateListArray.at(index).tchPlanId.value_or(0));
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_StdEvaluateTeachTableViewController.cpp"

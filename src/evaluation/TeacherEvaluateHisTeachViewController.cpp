@@ -76,7 +76,7 @@ void TeacherEvaluateHisTeachViewController::didSelectRowAtIndexPath(UITableView*
     lessons->setTitleName(course.courseName.value_or(QString()));
     lessons->setTermId(m_termId);
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(lessons, true);
+    showViewController(lessons, true);
 }
 
 #include "moc_TeacherEvaluateHisTeachViewController.cpp"

@@ -64,7 +64,7 @@ void TeacherEvaluateTeachCourseListViewController::clickRightButSearchSetBegin()
     auto* history = new TeacherEvaluateHisTeachViewController;
     history->setTermId(m_termId);
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(history, true);
+    showViewController(history, true);
 }
 
 int TeacherEvaluateTeachCourseListViewController::numberOfRowsInSection(UITableView*, int)

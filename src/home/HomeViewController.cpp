@@ -236,7 +236,7 @@ void HomeViewController::carouselDidSelectItemAtIndex(BannerCarouselView*, int i
     web->setLoadUrl(m_bannerArray.at(index).bannerUrl.value_or(QString()));
     // The web page shows without the tab bar; the tab bar is back on return.
     web->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(web, true);
+    showViewController(web, true);
 }
 
 #include "moc_HomeViewController.cpp"

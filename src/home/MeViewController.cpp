@@ -193,7 +193,7 @@ void MeViewController::push(UIViewController* screen)
     }
     // Every screen opened here shows without the tab bar; the bar is back on return.
     screen->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(screen, true);
+    showViewController(screen, true);
 }
 
 void MeViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)

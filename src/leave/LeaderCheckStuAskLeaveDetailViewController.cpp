@@ -189,7 +189,7 @@ void LeaderCheckStuAskLeaveDetailViewController::choseTerm(UIButton*, const QStr
     auto* viewer = new LeaderCheckImagvDetailViewController;
     viewer->setImgScale(img);
     viewer->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(viewer, true);
+    showViewController(viewer, true);
 }
 
 void LeaderCheckStuAskLeaveDetailViewController::showDecisionSheet()

@@ -250,7 +250,7 @@ void LeaderCheckStuAskLeaveViewController::didSelectRowAtIndexPath(UITableView* 
     }
     // This list is itself opened with the tab bar hidden: it leaves its own flag as it is.
     detail->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_LeaderCheckStuAskLeaveViewController.cpp"

@@ -118,7 +118,7 @@ void StuAskDetailThenTimeViewController::choseShowImgvWithImg(const QString& pat
     auto* viewer = new LeaderCheckImagvDetailViewController;
     viewer->setImgScale(path);
     viewer->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(viewer, true);
+    showViewController(viewer, true);
 }
 
 #include "moc_StuAskDetailThenTimeViewController.cpp"

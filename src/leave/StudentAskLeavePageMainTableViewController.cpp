@@ -75,14 +75,14 @@ void StudentAskLeavePageMainTableViewController::didSelectRowAtIndexPath(UITable
         form->setUserId(m_userId);
         form->setSchoolId(m_schoolId);
         form->setTermId(m_termId);
-        navigationController()->pushViewController(form, true);
+        showViewController(form, true);
     } else {
         auto* list = new StudentAskLeaveThenTimeCheckTableViewController;
         list->setUserId(m_userId);
         list->setSchoolId(m_schoolId);
         list->setTermId(m_termId);
         list->setSchoolName(m_schoolName);
-        navigationController()->pushViewController(list, true);
+        showViewController(list, true);
     }
 }
 

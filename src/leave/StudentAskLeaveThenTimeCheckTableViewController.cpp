@@ -80,7 +80,7 @@ void StudentAskLeaveThenTimeCheckTableViewController::openForm()
     form->setUserId(m_userId);
     form->setSchoolId(m_schoolId);
     form->setTermId(m_termId);
-    if (navigationController()) navigationController()->pushViewController(form, true);
+    showViewController(form, true);
 }
 
 int StudentAskLeaveThenTimeCheckTableViewController::numberOfRowsInSection(UITableView*, int)
@@ -113,7 +113,7 @@ void StudentAskLeaveThenTimeCheckTableViewController::didSelectRowAtIndexPath(UI
     if (indexPath.row < 0 || indexPath.row >= m_arrayDataList.size()) return;
     auto* detail = new StuAskDetailThenTimeViewController;
     detail->setLeaveId(m_arrayDataList.at(indexPath.row).leaveId.value_or(0));
-    if (navigationController()) navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_StudentAskLeaveThenTimeCheckTableViewController.cpp"

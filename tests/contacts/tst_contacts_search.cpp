@@ -536,7 +536,8 @@ private slots:
         CommonCacheService::getInstance().clearCache();
     }
 
-    // The school list failing after a search opened "查找结果": the results stay where they are.
+    // The school list failing after a search opened "查找结果": the results stay where they are,
+    // and the form says so when the user is back on it; "确定" then closes it.
     void conditionFormSchoolsFailingUnderTheResults()
     {
         const QString schools = QStringLiteral("velmora-webapp/unauthorized/getSchoolList");
@@ -553,12 +554,19 @@ private slots:
         QVERIFY(form);
         QVERIFY(ui.tap(form->searchButton()));
         QVERIFY(waitTop<SearchPersonResultController>());
-        // The failure reaches the form while the results cover it: a covered screen shows no
-        // alert, and nothing closes the results under the user.
-        QTest::qWait(1800);
+        // The failure reaches the form while the results cover it: its alert waits, and nothing
+        // closes the results under the user.
+        QVERIFY(TestSupport::waitFor([&] { return form->waitingAlert() != nullptr; }));
         QVERIFY(TestSupport::settle());
         QVERIFY(!ui.hasText(SearchPersonByTypeController::kSchoolListFailed));
-        QVERIFY(waitTop<SearchPersonResultController>());
+        auto* results = waitTop<SearchPersonResultController>();
+        QVERIFY(results);
+        QVERIFY(ui.tap(results->navigationController()->navigationBar()->backButton()));
+        QVERIFY(ui.waitForText(SearchPersonByTypeController::kSchoolListFailed));
+        QVERIFY(demo.topOf<SearchPersonByTypeController>(nav()) == form);
+        ui.screenshot(QStringLiteral("contacts_condition_schools_failed_after_results"));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(waitTop<SearchFriendViewController>());
         CommonCacheService::getInstance().clearCache();
     }
 

@@ -379,6 +379,61 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("张欣怡")));
     }
 
+    // "编辑" asks the server first; on a slow network the user taps twice, or goes on to another
+    // screen before the answer. One tap opens one form, and only over the record.
+    void slowEditOpensOneForm_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("double tap, answers together") << "together";
+        QTest::newRow("double tap, second answer after the form is in") << "apart";
+        QTest::newRow("the user went on before the answer") << "moved on";
+    }
+    void slowEditOpensOneForm()
+    {
+        QFETCH(QString, road);
+        QList<std::shared_ptr<DevReplyGate>> gates;
+        const DevServer::Handler allow = server.handler(P::kIsAllowUpdRegInfo);
+        QVERIFY(allow);
+        server.setHandler(P::kIsAllowUpdRegInfo, [&gates, allow](const DevRequest& r) {
+            DevReply reply = allow(r);
+            reply.gate = std::make_shared<DevReplyGate>();
+            gates << reply.gate;
+            return reply;
+        });
+        ScreenDriver ui;
+        NewsInfoDetailController* detail = openRecord(ui);
+        QVERIFY(TestSupport::waitFor([detail] { return detail->offersEdit(); }));
+        QVERIFY(ui.tapText(QStringLiteral("编辑")));
+        QPointer<UIViewController> other;
+        if (road == "moved on") {
+            other = new UIViewController;
+            other->setTitle(QStringLiteral("别的页面"));
+            nav->pushViewController(other, false);
+        } else {
+            QVERIFY(ui.tapText(QStringLiteral("编辑")));
+        }
+        const int asked = road == "moved on" ? 1 : 2;
+        QVERIFY(TestSupport::waitFor([&] { return gates.size() == asked; }));
+        if (road == "apart") {
+            gates.first()->open();
+            QVERIFY(TestSupport::waitFor([this] { return top<WriteStdInfoController>() != nullptr && !nav->isInTransition(); }));
+            QVERIFY(TestSupport::settle());
+        }
+        for (const auto& gate : std::as_const(gates)) gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        int forms = 0;
+        for (UIViewController* vc : nav->viewControllers()) forms += qobject_cast<WriteStdInfoController*>(vc) ? 1 : 0;
+        if (road == "moved on") {
+            QCOMPARE(forms, 0);
+            QCOMPARE(nav->topViewController(), other.data());
+        } else {
+            QCOMPARE(forms, 1);
+            QVERIFY(top<WriteStdInfoController>());
+            QCOMPARE(nav->viewControllers().size(), 3);   // the root, the record, one form
+        }
+    }
+
     void staffWithoutStudentRecord()
     {
         signIn(kRegStaff);

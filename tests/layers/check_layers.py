@@ -9,6 +9,10 @@ open each other through the routing interface (foundation/ui/ScreenRouter.h), an
 knows every feature's screens. Another feature's records and services may be included (the
 leave notices of the chat carry the leave records).
 
+Screens open the next screen with showViewController() (the navigation layer's one rule: only
+while the screen is on top), never with a navigation controller's pushViewController(): only
+the platform and the app's router, which switches tabs, push directly.
+
     check_layers.py SRC_DIR       check a source tree (exit 1 and a list of faults)
     check_layers.py --self-test   prove the check catches what it should
 """
@@ -26,6 +30,8 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".h.in")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 HAS_INCLUDE = re.compile(r"__has_include")
 SCREEN = re.compile(r"(Controller|View|Cell)\.h$")
+DIRECT_PUSH = re.compile(r"(->|\.)pushViewController\s*\(")
+PUSHES_DIRECTLY = ("platform", "app")
 
 
 def faults_in(src_dir):
@@ -44,6 +50,9 @@ def faults_in(src_dir):
                     where = "%s:%d" % (rel, number)
                     if HAS_INCLUDE.search(line):
                         faults.append("%s: __has_include (include the screen directly)" % where)
+                    code = line.split("//", 1)[0]
+                    if own not in PUSHES_DIRECTLY and DIRECT_PUSH.search(code):
+                        faults.append("%s: pushes past the navigation rule (use showViewController)" % where)
                     m = INCLUDE.match(line)
                     if not m or "/" not in m.group(1):
                         continue
@@ -84,6 +93,11 @@ def self_test():
         ("sign/resign/A.cpp", '#include "app/AppRouter.h"\n', True),
         ("session/A.cpp", '#include "sign/StdSignModels.h"\n', True),
         ("foundation/ui/quiz/A.cpp", '#include "sign/AnswerQuestionView.h"\n', True),
+        # Pushes go through the navigation layer's rule.
+        ("leave/A.cpp", 'void f() { navigationController()->pushViewController(x, true); }\n', True),
+        ("contacts/A.cpp", '    nav->pushViewController(screen, true);\n', True),
+        ("leave/A.cpp", 'void f() { showViewController(x, true); }\n//   nav->pushViewController(s, true);\n', False),
+        ("app/A.cpp", '    messagesNav->pushViewController(chat, true);\n', False),
     ]
     failed = 0
     for rel, text, should_fail in cases:
@@ -109,7 +123,7 @@ def main(argv):
     for fault in faults:
         print(fault)
     if faults:
-        print("%d include(s) against the layer rule" % len(faults))
+        print("%d fault(s) against the layer and navigation rules" % len(faults))
         return 1
     return 0
 

@@ -101,7 +101,7 @@ void FaqController::startCustomService()
     // The conversation belongs to the chat feature; the router makes it titled "客服小妹", of the
     // customer-service type and addressed to the customer-service account.
     if (UIViewController* chat = ScreenRouter::current().make(ScreenRouter::Screen::CustomerService)) {
-        nav->pushViewController(chat, true);
+        showViewController(chat, true);
     }
 }
 
@@ -128,7 +128,7 @@ void FaqController::didSelectRowAtIndexPath(UITableView* tableView, const NSInde
     if (!nav) return;
     auto* detail = new FaqDetailController();
     detail->setFaq(m_faqArray.at(indexPath.row));
-    nav->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 double FaqController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)

@@ -65,7 +65,7 @@ void SchoolPositionsController::didSelectRowAtIndexPath(UITableView* tableView, 
     if (!nav) return;
     auto* test = new LocationTestController();
     test->setDestLocation(m_locationArray.at(indexPath.row));
-    nav->pushViewController(test, true);
+    showViewController(test, true);
 }
 
 double SchoolPositionsController::heightForRowAtIndexPath(UITableView*, const NSIndexPath&)

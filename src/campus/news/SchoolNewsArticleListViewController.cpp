@@ -162,12 +162,11 @@ void SchoolNewsArticleListViewController::didSelectRowAtIndexPath(UITableView* t
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= arrayData().size()) return;
-    UINavigationController* nav = navigationController();
-    if (!nav || nav->isInTransition()) return;
+    if (!canShowViewController()) return;
     setHidesBottomBarWhenPushed(true);
     auto* detail = new SchoolNewsDetailViewController();
     detail->setArticleId(arrayData().at(indexPath.row).articleId);
-    nav->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_SchoolNewsArticleListViewController.cpp"

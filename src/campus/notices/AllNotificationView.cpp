@@ -251,11 +251,10 @@ void AllNotificationView::didSelectRowAtIndexPath(UITableView* tableView, const 
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (indexPath.row < 0 || indexPath.row >= m_notificationArray.size()) return;
-    UINavigationController* nav = m_viewController ? m_viewController->navigationController() : nullptr;
-    if (!nav) return;
+    if (!m_viewController) return;
     auto* detail = new NotificationDetailController();
     detail->setNotification(m_notificationArray.at(indexPath.row));
-    nav->pushViewController(detail, true);
+    m_viewController->showViewController(detail, true);
 }
 
 void MyNotificationView::readSessionValues()

@@ -132,7 +132,7 @@ void NotificationController::moveTabLine(double fraction)
 
 void NotificationController::gotoPublishController()
 {
-    if (auto* nav = navigationController()) nav->pushViewController(new PublishNotificationController(), true);
+    showViewController(new PublishNotificationController(), true);
 }
 
 #include "moc_NotificationController.cpp"

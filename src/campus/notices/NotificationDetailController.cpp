@@ -112,7 +112,7 @@ void NotificationDetailController::modify()
     if (!nav) return;
     auto* form = new PublishNotificationController();
     form->setNotification(m_notification);
-    nav->pushViewController(form, true);
+    showViewController(form, true);
 }
 
 void NotificationDetailController::deleteNotification()

@@ -328,13 +328,12 @@ void CurriculumSheduleController::tapGridCell(QWidget* view)
 
 void CurriculumSheduleController::didSelectCourse(const CourseBO& course)
 {
-    UINavigationController* nav = navigationController();
-    if (!nav || nav->topViewController() != this) return;
+    if (!canShowViewController()) return;
     setHidesBottomBarWhenPushed(true);
     auto* detail = new SchoolScheduleTheCourseDetailTableViewController();
     detail->setCourseBO(course);
     detail->setTitle(QStringLiteral("课程详情"));
-    nav->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 QString CurriculumSheduleController::rowText(int row) const

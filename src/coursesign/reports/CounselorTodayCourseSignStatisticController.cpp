@@ -75,7 +75,7 @@ void CounselorTodayCourseSignStatisticController::openHistory()
     auto* next = new CounselorHisCourseSignController;
     next->curUserId = m_curUserId;
     next->curTermId = m_curTermId;
-    navigationController()->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 int CounselorTodayCourseSignStatisticController::numberOfRowsInSection(UITableView*, int)
@@ -104,7 +104,7 @@ void CounselorTodayCourseSignStatisticController::didSelectRowAtIndexPath(UITabl
     next->classStatistic = m_classStatistcArray.at(indexPath.row);
     next->curUserId = m_curUserId;
     next->curTermId = m_curTermId;
-    navigationController()->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 // ---- today's students of a class ----
@@ -172,7 +172,7 @@ void CounselorTodayClassStatisticController::didSelectRowAtIndexPath(UITableView
     next->stdId = row.stdId;
     next->curUserId = curUserId;
     next->setTitle(row.stdName.value_or(QString()));
-    navigationController()->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 #include "moc_CounselorTodayCourseSignStatisticController.cpp"

@@ -409,7 +409,7 @@ void CourseSignFilterController::query()
         s->setTitle(cls->className.value_or(QString()));
         next = s;
     }
-    navigationController()->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 #include "moc_CourseSignFilterController.cpp"

@@ -121,8 +121,7 @@ void CourseSignReportTreeController::didSelectSubRowAtIndexPath(UIExpandableTabl
 void CourseSignReportTreeController::pushNext(UIViewController* next, const QString& title)
 {
     next->setTitle(title);
-    if (navigationController()) navigationController()->pushViewController(next, true);
-    else delete next;
+    showViewController(next, true);
 }
 
 #include "moc_CourseSignReportTreeController.cpp"

@@ -176,7 +176,7 @@ void CourseSignTodayOverviewController::initViewsWith(const Figures& f)
 
 void CourseSignTodayOverviewController::gotoHistory()
 {
-    if (navigationController()) navigationController()->pushViewController(new CourseSignFilterController, true);
+    showViewController(new CourseSignFilterController, true);
 }
 
 // ---- the school leader's twin ----
@@ -222,7 +222,7 @@ void SchoolCourseSignTodayStatisticController::gotoAcademyStatistic()
     auto* next = new AllAcademyCourseSignTodayStatisticController;
     next->curUserId = curUserId;
     next->schoolId = schoolId;
-    navigationController()->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 // ---- the academy leader's twin ----

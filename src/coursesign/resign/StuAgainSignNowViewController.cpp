@@ -181,7 +181,7 @@ void StuAgainSignNowViewController::showRows()
 
 void StuAgainSignNowViewController::clickedBtnGetHistoryRec(UIButton*)
 {
-    if (auto* nav = navigationController()) nav->pushViewController(new StuAgainSignHistoryViewController, true);
+    showViewController(new StuAgainSignHistoryViewController, true);
 }
 
 void StuAgainSignNowViewController::backButtonAboutSelfBar()
@@ -216,7 +216,7 @@ void StuAgainSignNowViewController::choseCellJumb(UIButton* button)
         editor->setUserId(WholeUserInfoService::getInstance().curUserId());
         editor->setSignDorId(*id);
     }
-    navigationController()->pushViewController(editor, true);
+    showViewController(editor, true);
 }
 
 int StuAgainSignNowViewController::numberOfRowsInSection(UITableView*, int)

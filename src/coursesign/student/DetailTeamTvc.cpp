@@ -91,7 +91,7 @@ void DetailTeamTvc::didSelectRowAtIndexPath(UITableView*, const NSIndexPath& ind
     lessons->userId = userId;
     lessons->teamId = termId;
     lessons->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(lessons, true);
+    showViewController(lessons, true);
 }
 
 #include "moc_DetailTeamTvc.cpp"

@@ -35,7 +35,7 @@ void LocationViewController::placeAccepted(const MapCloudPOI& place)
     answer->courseId = courseId.value_or(0);
     answer->setHidesBottomBarWhenPushed(true);
     if (navigationController()) {
-        navigationController()->pushViewController(answer, true);
+        showViewController(answer, true);
     }
 }
 

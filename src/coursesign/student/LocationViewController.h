@@ -10,7 +10,7 @@
 //   auto* step = new LocationViewController;
 //   step->addressId = lesson.addressId;  step->stdPlanId = lesson.stdPlanId;  step->signType = "1";
 //   ... the other five inputs ...
-//   navigationController()->pushViewController(step, true);
+//   showViewController(step, true);
 #include "sign/SignPlaceStepController.h"
 
 #include <optional>

@@ -14,7 +14,7 @@ void ProgressTestLocationAddViewController::placeAccepted(const MapCloudPOI&)
     auto* quiz = new ProgressTempSignAnswerController;
     quiz->setHidesBottomBarWhenPushed(true);
     if (navigationController()) {
-        navigationController()->pushViewController(quiz, true);
+        showViewController(quiz, true);
     }
 }
 

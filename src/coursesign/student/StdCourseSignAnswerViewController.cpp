@@ -45,7 +45,7 @@ void StdCourseSignAnswerViewController::submitAnswers(const QJsonArray& answerLi
                     return;
                 }
                 form->setHidesBottomBarWhenPushed(true);
-                self->navigationController()->pushViewController(form, true);
+                self->showViewController(form, true);
             });
         },
         [self](qint64, const QString&) {

@@ -66,7 +66,7 @@ void StdCourseSignHisSummaryController::didSelectRowAtIndexPath(UITableView* tab
     detail->curTermId = curTermId;
     detail->courseId = course.courseId.value_or(0);
     detail->setTitle(course.courseName.value_or(QString()));
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_StdCourseSignHisSummaryController.cpp"

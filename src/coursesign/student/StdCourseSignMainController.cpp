@@ -270,7 +270,7 @@ void StdCourseSignMainController::gotoLoc()
     step->timeReplaceStandard = m_timeReplaceNow;
     step->theCurSignEnd = m_theCurSignEnd;
     step->userId = m_curUserId;
-    navigationController()->pushViewController(step, true);
+    showViewController(step, true);
 }
 
 void StdCourseSignMainController::gotoHis()
@@ -282,7 +282,7 @@ void StdCourseSignMainController::gotoHis()
     his->stdId = m_stdId;
     const auto& term = WholeUserInfoService::getInstance().curTerm();
     his->setTitle(term ? term->termName : QString());
-    navigationController()->pushViewController(his, true);
+    showViewController(his, true);
 }
 
 void StdCourseSignMainController::scrollViewDidEndDragging(UIScrollView* scrollView, bool)

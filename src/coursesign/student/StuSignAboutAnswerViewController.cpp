@@ -218,7 +218,7 @@ void StuSignAboutAnswerViewController::submitAnswers(const QJsonArray& answerLis
                 }
                 self->setHidesBottomBarWhenPushed(true);
                 form->setHidesBottomBarWhenPushed(true);
-                nav->pushViewController(form, true);
+                self->showViewController(form, true);
             });
         },
         [self, photoOrList](qint64, const QString& message) {

@@ -22,7 +22,7 @@
 //
 //   auto* s = new StuSignAboutAnswerViewController;
 //   s->stdPlanId = plan;  s->signType = "1";  s->theCurSignEnd = "2026年03月02日 08:10";  s->couresName = "高等数学";
-//   navigationController()->pushViewController(s, true);
+//   showViewController(s, true);
 #include "sign/SignAnswerController.h"
 
 #include <QPointer>

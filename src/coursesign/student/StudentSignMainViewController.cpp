@@ -316,7 +316,7 @@ void StudentSignMainViewController::signInWithLocationAndFace()
     step->timeReplaceStandard = m_timeReplaceNow;
     step->couresName = m_cureseName.value_or(QString());
     step->courseId = m_biaoCourseId;
-    nav->pushViewController(step, true);
+    showViewController(step, true);
 }
 
 void StudentSignMainViewController::signScoredIntable()
@@ -328,7 +328,7 @@ void StudentSignMainViewController::signScoredIntable()
     courses->userId = userId;
     courses->termId = termId;
     courses->schoolId = schooId;
-    nav->pushViewController(courses, true);
+    showViewController(courses, true);
 }
 
 void StudentSignMainViewController::backButtonAboutSelfBar()

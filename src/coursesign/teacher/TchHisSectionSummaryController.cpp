@@ -59,7 +59,7 @@ void TchHisSectionSummaryController::didSelectRowAtIndexPath(UITableView*, const
     detail->tchCourseNumId = row.tchCourseNumId.value_or(0);
     detail->classRangeId = classRangeId;
     detail->setTitle(row.tchCourseNumName.value_or(QString()));
-    navigationController()->pushViewController(detail, true);
+    showViewController(detail, true);
 }
 
 #include "moc_TchHisSectionSummaryController.cpp"

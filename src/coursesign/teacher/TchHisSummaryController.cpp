@@ -81,7 +81,7 @@ void TchHisSummaryController::openLessons(int row)
     lessons->joinId = joinId;
     lessons->courseId = range.courseId.value_or(0);
     lessons->classRangeId = range.classRangeId.value_or(QString());
-    navigationController()->pushViewController(lessons, true);
+    showViewController(lessons, true);
 }
 
 void TchHisSummaryController::openClasses(int row)
@@ -94,7 +94,7 @@ void TchHisSummaryController::openClasses(int row)
     classes->joinId = joinId;
     classes->courseId = range.courseId.value_or(0);
     classes->classRangeId = range.classRangeId.value_or(QString());
-    navigationController()->pushViewController(classes, true);
+    showViewController(classes, true);
 }
 
 #include "moc_TchHisSummaryController.cpp"

@@ -68,7 +68,7 @@ void TchTodaySummaryController::gotoHis()
     his->joinId = m_joinId;
     his->curTermId = m_curTermId;
     his->setTitle(QStringLiteral("历史记录"));
-    navigationController()->pushViewController(his, true);
+    showViewController(his, true);
 }
 
 int TchTodaySummaryController::numberOfRowsInSection(UITableView*, int) { return int(m_statisticArray.size()); }
@@ -96,7 +96,7 @@ void TchTodaySummaryController::didSelectRowAtIndexPath(UITableView* tableView, 
     classes->joinId = m_joinId;
     classes->dayNumId = row.dayNumId.value_or(0);
     classes->setTitle(row.courseName.value_or(QString()));
-    navigationController()->pushViewController(classes, true);
+    showViewController(classes, true);
 }
 
 #include "moc_TchTodaySummaryController.cpp"

@@ -92,7 +92,7 @@ void BerthLayoutBaseController::openHolder(int number)
         if (!record) return;
         setHidesBottomBarWhenPushed(true);
         record->setHidesBottomBarWhenPushed(true);
-        navigationController()->pushViewController(record, true);
+        showViewController(record, true);
         return;
     }
 }

@@ -73,7 +73,7 @@ void LeaderCheckChooseRoomRegisterViewController::didSelectRoom(int row)
     berth->setDormitoryNum(room.dormitoryNum);
     berth->setUserId(m_userId);
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(berth, true);
+    showViewController(berth, true);
 }
 
 void LeaderCheckChooseRoomRegisterViewController::roomsFailedOnAppear(ProgressHUD* overlay, const QString& message)

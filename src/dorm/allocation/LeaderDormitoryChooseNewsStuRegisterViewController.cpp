@@ -107,7 +107,7 @@ void LeaderDormitoryChooseNewsStuRegisterViewController::didSelectRowAtIndexPath
     rooms->setAddressName(building.addressName);
     rooms->setUserId(WholeUserInfoService::getInstance().curUserId());
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(rooms, true);
+    showViewController(rooms, true);
 }
 
 #include "moc_LeaderDormitoryChooseNewsStuRegisterViewController.cpp"

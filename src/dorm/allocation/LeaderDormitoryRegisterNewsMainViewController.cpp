@@ -29,7 +29,7 @@ void LeaderDormitoryRegisterNewsMainViewController::didSelectRowAtIndexPath(UITa
     }
     if (!next) return;
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 #include "moc_LeaderDormitoryRegisterNewsMainViewController.cpp"

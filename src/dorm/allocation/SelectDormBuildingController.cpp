@@ -132,7 +132,7 @@ void SelectDormBuildingController::didSelectRowAtIndexPath(UITableView* tableVie
     rooms->setStdId(m_stdId);
     rooms->setDormitory(m_dormArray->at(indexPath.row));
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(rooms, true);
+    showViewController(rooms, true);
 }
 
 void SelectDormBuildingController::gotoMine()
@@ -153,8 +153,6 @@ void SelectDormBuildingController::gotoMine()
                 return;
             }
             overlay->hideAnimated(true);
-            // The reply of a second tap finds the berth already open: it opens nothing more.
-            if (!self->navigationController() || self->navigationController()->topViewController() != self) return;
             const MyDormitoryRoom& mine = *result.myDormitoryRoom;
             // The room of the own berth, whatever building it lies in; its free and taken
             // counts are not known here.
@@ -168,7 +166,7 @@ void SelectDormBuildingController::gotoMine()
             berth->setStdId(self->m_stdId);
             berth->setDormitoryRoom(room);
             self->setHidesBottomBarWhenPushed(true);
-            self->navigationController()->pushViewController(berth, true);
+            self->showViewController(berth, true);
         },
         [self, overlay](qint64, const QString& message) {
             if (self && overlay) overlay->showFailure(message);

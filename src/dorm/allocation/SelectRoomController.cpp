@@ -76,7 +76,7 @@ void SelectRoomController::didSelectRoom(int row)
     berth->setStdId(m_stdId);
     berth->setDormitoryRoom(m_roomArray->at(row));
     setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(berth, true);
+    showViewController(berth, true);
 }
 
 #include "moc_SelectRoomController.cpp"

@@ -80,7 +80,7 @@ void CheckStuDormitorySignMainViewController::choseTerm(ButtonWithObj* sender)
     step->userId = WholeUserInfoService::getInstance().curUserId();
     step->addressId = check.addressId;
     step->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(step, true);
+    showViewController(step, true);
 }
 
 void CheckStuDormitorySignMainViewController::openHistory()
@@ -90,7 +90,7 @@ void CheckStuDormitorySignMainViewController::openHistory()
     }
     auto* history = new CheckDorDetailTableViewController;
     history->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(history, true);
+    showViewController(history, true);
 }
 
 int CheckStuDormitorySignMainViewController::numberOfRowsInSection(UITableView*, int)

@@ -8,7 +8,7 @@
 // The router (menu code 30) and the dormitory notices open it with the session's ids:
 //   auto* s = new CheckStuDormitorySignMainViewController;
 //   s->setUserId(userId);  s->setSchoolId(schoolId);  s->setTermId(termId);   // kept, not read
-//   nav->pushViewController(s, true);
+//   showViewController(s, true);
 #include "dorm/check/CheckDorStuMainCell.h"
 #include "dorm/check/DormitoryCheckRecords.h"
 #include "platform/ui/UITableView.h"

@@ -30,7 +30,7 @@ void StuDormitoryCheckLocationViewController::placeAccepted(const MapCloudPOI&)
     quiz->signDorId = signDorId.value_or(0);
     quiz->userId = userId;
     quiz->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(quiz, true);
+    showViewController(quiz, true);
 }
 
 #include "moc_StuDormitoryCheckLocationViewController.cpp"

@@ -10,7 +10,7 @@
 //
 //   auto* step = new StuDormitoryCheckLocationViewController;
 //   step->signDorId = check.signDorId;  step->userId = curUserId;  step->addressId = check.addressId;
-//   nav->pushViewController(step, true);
+//   showViewController(step, true);
 #include "sign/SignPlaceStepController.h"
 
 #include <optional>

@@ -98,7 +98,7 @@ void TeacherDormitoryClassListViewController::openSearch()
     auto* search = new TeacherDormitorySearcheResultListShowViewController;
     search->rptSignDorId = rptSignDorId;
     search->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(search, true);
+    showViewController(search, true);
 }
 
 int TeacherDormitoryClassListViewController::numberOfSubRowsAtIndexPath(UIExpandableTableView*, const NSIndexPath& indexPath)
@@ -155,7 +155,7 @@ void TeacherDormitoryClassListViewController::didSelectSubRowAtIndexPath(UIExpan
     students->classId = *cls.classId;
     students->rptSignDorId = rptSignDorId;
     students->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(students, true);
+    showViewController(students, true);
 }
 
 #include "moc_TeacherDormitoryClassListViewController.cpp"

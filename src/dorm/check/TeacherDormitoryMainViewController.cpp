@@ -180,7 +180,7 @@ void TeacherDormitoryMainViewController::clickScreenButton()
         if (self) self->applyFilter(query);
     };
     filter->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(filter, true);
+    showViewController(filter, true);
 }
 
 void TeacherDormitoryMainViewController::applyFilter(const QJsonObject& query)
@@ -200,7 +200,7 @@ void TeacherDormitoryMainViewController::clickPublishButton()
         if (self) self->loadFirstPage();
     };
     publish->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(publish, true);
+    showViewController(publish, true);
 }
 
 void TeacherDormitoryMainViewController::openEditor(const TeacherSignDorRowsDetail& row)
@@ -218,7 +218,7 @@ void TeacherDormitoryMainViewController::openEditor(const TeacherSignDorRowsDeta
         if (self) self->loadFirstPage();
     };
     edit->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(edit, true);
+    showViewController(edit, true);
 }
 
 void TeacherDormitoryMainViewController::loadNewQuery()
@@ -345,7 +345,7 @@ void TeacherDormitoryMainViewController::didSelectRowAtIndexPath(UITableView* ta
     auto* results = new TeacherDormitoryClassListViewController;
     results->rptSignDorId = arrayData().at(indexPath.row).rptSignDorId.value_or(0);
     results->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(results, true);
+    showViewController(results, true);
 }
 
 #include "moc_TeacherDormitoryMainViewController.cpp"

@@ -19,7 +19,7 @@
 //
 //   auto* s = new TeacherDormitoryMainViewController;
 //   s->setUserId(userId);  s->setSchoolId(schoolId);  s->setTermId(termId);   // kept, not read
-//   nav->pushViewController(s, true);
+//   showViewController(s, true);
 #include "dorm/check/DormitoryCheckRecords.h"
 #include "dorm/check/TeacherDormitoryMainCells.h"
 #include "foundation/ui/ListPager.h"

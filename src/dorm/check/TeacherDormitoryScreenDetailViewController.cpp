@@ -140,7 +140,7 @@ void TeacherDormitoryScreenDetailViewController::clickChooseRangeButton()
         if (self) self->handBackClasses(classes);
     };
     range->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(range, true);
+    showViewController(range, true);
 }
 
 void TeacherDormitoryScreenDetailViewController::handBackClasses(const QList<ClassBO>& classes)

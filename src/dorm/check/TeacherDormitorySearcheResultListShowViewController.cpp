@@ -153,7 +153,7 @@ void TeacherDormitorySearcheResultListShowViewController::didSelectRowAtIndexPat
     students->classId = *c.classId;
     students->rptSignDorId = rptSignDorId;
     students->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(students, true);
+    showViewController(students, true);
 }
 
 #include "moc_TeacherDormitorySearcheResultListShowViewController.cpp"

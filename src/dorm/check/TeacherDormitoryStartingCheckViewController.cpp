@@ -222,7 +222,7 @@ void TeacherDormitoryStartingCheckViewController::openRange()
         if (self) self->handBackClasses(classes);
     };
     range->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(range, true);
+    showViewController(range, true);
 }
 
 void TeacherDormitoryStartingCheckViewController::handBackClasses(const QList<ClassBO>& classes)

@@ -106,12 +106,11 @@ void RegRecordController::gotoWriteStdInfoController()
     WelcomeNewsHttpTool::isAllowUpdRegInfo(
         *m_stdId,
         [self] {
-            // The reply of a second tap finds the form already open: it opens nothing more.
-            if (!self || !self->navigationController() || self->navigationController()->topViewController() != self) return;
+            if (!self) return;
             auto* form = new WriteStdInfoController();
             // A copy: the form never writes into the record shown here.
             form->setStdWholeInfo(self->m_stdWholeInfo);
-            self->navigationController()->pushViewController(form, true);
+            self->showViewController(form, true);
         },
         [self](qint64, const QString& message) {
             if (self) AlertUtil::alert(message, self);

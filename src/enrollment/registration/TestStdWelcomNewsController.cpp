@@ -47,11 +47,7 @@ void TestStdWelcomNewsController::didSelectRowAtIndexPath(UITableView* tableView
     default: break;
     }
     if (!next) return;
-    if (UINavigationController* nav = navigationController()) {
-        nav->pushViewController(next, true);
-    } else {
-        delete next;
-    }
+    showViewController(next, true);
 }
 
 #include "moc_TestStdWelcomNewsController.cpp"

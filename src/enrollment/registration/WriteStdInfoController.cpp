@@ -456,7 +456,7 @@ void WriteStdInfoController::showEditAddrController(int tag)
     editor->setCacheObj(tag);
     editor->setContent(current.value_or(QString()));
     m_multiTextEditController = editor;
-    navigationController()->pushViewController(editor, true);
+    showViewController(editor, true);
 }
 
 void WriteStdInfoController::doneEdit(const QString& text)
@@ -481,7 +481,7 @@ void WriteStdInfoController::showBigPortrait()
     photo->setStdId(m_stdWholeInfo.stdId);
     photo->setDelegate(this);
     m_stdBigPortraitController = photo;
-    navigationController()->pushViewController(photo, true);
+    showViewController(photo, true);
 }
 
 void WriteStdInfoController::doneEditPortrait(const QString& path, const QImage& image)

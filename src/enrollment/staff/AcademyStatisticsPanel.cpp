@@ -182,13 +182,12 @@ void AcademyStatisticsPanel::didSelectSubRowAtIndexPath(UIExpandableTableView*, 
     const QList<RegStdClassSum> classes = m_arraySecondArray.value(row);
     if (subRow < 0 || subRow >= classes.size()) return;
     UIViewController* owner = m_viewController;
-    UINavigationController* nav = owner ? owner->navigationController() : nullptr;
-    if (!nav) return;
+    if (!owner || !owner->canShowViewController()) return;
     const RegStdClassSum& cls = classes.at(subRow);
     UIViewController* list = m_member.makeClassList(m_fatherArrayData.at(row).majorId, cls.classId, cls.className);
     if (!list) return;
     owner->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(list, true);
+    owner->showViewController(list, true);
 }
 
 bool AcademyStatisticsPanel::onPanel(QObject* watched) const

@@ -85,13 +85,11 @@ void EnrollStatisticSelectAcademyController::didSelectRowAtIndexPath(UITableView
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (indexPath.row < 0 || indexPath.row >= m_rows.size()) return;
-    UINavigationController* nav = navigationController();
-    if (!nav || nav->topViewController() != this) return;
     const EnrollStatisticRange::Row& row = m_rows.at(indexPath.row);
     auto* next = new EnrollStatisticController;
     next->academyId = row.academyId;
     next->rangeDesc = row.rangeDesc;
-    nav->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 #include "moc_EnrollStatisticSelectAcademyController.cpp"

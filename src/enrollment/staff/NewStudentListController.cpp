@@ -22,13 +22,12 @@ void openNewStudent(UIViewController* from, const RegStdInfo& student, const New
     }
     // Nothing can be shown of a student without an id, and no request goes out for one.
     if (!student.stdId || !makeTarget) return;
-    UINavigationController* nav = from->navigationController();
-    if (!nav || nav->topViewController() != from) return;
+    if (!from->canShowViewController()) return;
     UIViewController* target = makeTarget(student);
     if (!target) return;
     from->setHidesBottomBarWhenPushed(true);
     target->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(target, true);
+    from->showViewController(target, true);
 }
 
 NewStudentListController::NewStudentListController(Member member, QObject* parent)

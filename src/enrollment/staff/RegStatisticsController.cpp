@@ -301,12 +301,11 @@ void RegStatisticsController::didSelectRowAtIndexPath(UITableView* tableView, co
 
 bool RegStatisticsController::searchBarShouldBeginEditing(UISearchBar*)
 {
-    UINavigationController* nav = navigationController();
-    if (!nav || nav->topViewController() != this || !m_member.makeSearch) return false;
+    if (!m_member.makeSearch) return false;
     if (UIViewController* search = m_member.makeSearch()) {
         // Opened with the tab bar hidden, this screen leaves its own flag as it is.
         search->setHidesBottomBarWhenPushed(true);
-        nav->pushViewController(search, true);
+        showViewController(search, true);
     }
     return false;
 }

@@ -110,8 +110,6 @@ UITableViewCell* StaffWelcomNewsMainController::cellForRowAtIndexPath(UITableVie
 void StaffWelcomNewsMainController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    UINavigationController* nav = navigationController();
-    if (!nav || nav->topViewController() != this) return;
     UIViewController* next = nullptr;
     switch (indexPath.row) {
     case 0: next = new NewStdInfoTableController; break;
@@ -123,7 +121,7 @@ void StaffWelcomNewsMainController::didSelectRowAtIndexPath(UITableView* tableVi
     }
     if (!next) return;
     setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(next, true);
+    showViewController(next, true);
 }
 
 #include "moc_StaffWelcomNewsMainController.cpp"

@@ -124,7 +124,7 @@ void BufferViewController::showMainController()
         return;
     }
     ++m_mainShown;
-    navigationController()->pushViewController(tabs, true);
+    showViewController(tabs, true);
 }
 
 #include "moc_BufferViewController.cpp"

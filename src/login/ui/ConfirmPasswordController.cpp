@@ -86,7 +86,7 @@ void ConfirmPasswordController::validate()
             if (!hud) return;
             hud->showSuccess(QStringLiteral("验证成功"), [self] {
                 if (self && self->navigationController()) {
-                    self->navigationController()->pushViewController(new ChangeEmailController(), true);
+                    self->showViewController(new ChangeEmailController(), true);
                 }
             });
         },

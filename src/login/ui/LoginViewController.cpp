@@ -444,7 +444,7 @@ void LoginViewController::onSuccess()
         auto push = [self] {
             if (!self || !self->navigationController()) return;
             if (UIViewController* tabs = ScreenRouter::current().make(ScreenRouter::Screen::MainTabBar)) {
-                self->navigationController()->pushViewController(tabs, true);
+                self->showViewController(tabs, true);
             }
         };
         if (self->m_hud) {

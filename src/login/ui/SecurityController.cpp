@@ -118,10 +118,10 @@ void SecurityController::didSelectRowAtIndexPath(UITableView* tableView, const N
     tableView->deselectRowAtIndexPath(indexPath, false);
     UINavigationController* nav = navigationController();
     if (indexPath.section == 0) {
-        if (nav) nav->pushViewController(new ChangePasswordController(), true);
+        showViewController(new ChangePasswordController(), true);
     } else if (indexPath.section == 1 && indexPath.row == 0) {
         if (isStudent() && nav) {
-            nav->pushViewController(new DeviceInfoController(), true);
+            showViewController(new DeviceInfoController(), true);
         }
     } else if (indexPath.section == 1) {
         auto* modal = new UINavigationController(new ConfirmPasswordController());

@@ -1,6 +1,5 @@
 #include "platform/ui/UINavigationController.h"
 
-#include <typeinfo>
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -485,15 +484,6 @@ void UINavigationController::pushViewController(UIViewController* vc, bool anima
 {
     if (!vc || m_stack.contains(QPointer<UIViewController>(vc)))
         return;
-    // One tap, one screen: while a push slides in, a second push of the same kind of screen (a
-    // double tap, or the second reply of a doubled request) is dropped, and so is the screen it
-    // brought. A different screen pushed meanwhile (a screen that opens another as it loads) goes on.
-    if (m_transition && m_transition->forward && m_transition->sliding && m_transition->to
-        && typeid(*m_transition->to) == typeid(*vc)) {
-        if (!vc->parent())
-            vc->deleteLater();
-        return;
-    }
     if (m_transition)
         finishTransition();
     UIViewController* from = topViewController();

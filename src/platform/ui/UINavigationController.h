@@ -3,6 +3,8 @@
 //
 //   auto* nav = new UINavigationController(new HomeScreen);
 //   nav->pushViewController(new DetailScreen, true);   // slides in from the right
+//   home->showViewController(new DetailScreen);        // how a screen opens the next one: only
+//                                                       // while it is on top (one tap, one screen)
 //   nav->popViewControllerAnimated(true);               // the popped screen is deleted afterwards
 //   nav->popToRootViewControllerAnimated(false);
 //   nav->popToViewController(someScreen, true);

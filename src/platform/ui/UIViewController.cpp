@@ -1,4 +1,5 @@
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -7,6 +8,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QTimer>
+#include <utility>
 
 namespace {
 constexpr int kModalMs = 300;
@@ -164,6 +166,14 @@ void UIViewController::endAppearanceTransition()
     if (m_appearState == Appearing) {
         m_appearState = Appeared;
         viewDidAppear(m_lastAnimated);
+        // On top again: the alert that waited for it shows, once the containers have settled.
+        if (m_waiting.vc) {
+            QPointer<UIViewController> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->presentWaiting();
+            });
+        }
     } else if (m_appearState == Disappearing) {
         m_appearState = Disappeared;
         viewDidDisappear(m_lastAnimated);
@@ -228,6 +238,54 @@ bool UIViewController::isInViewHierarchy() const
     return win && win->rootViewController() == vc;
 }
 
+bool UIViewController::isAttached() const
+{
+    const UIViewController* vc = this;
+    while (UIViewController* parent = vc->m_parentVC) {
+        // A popped screen keeps its parent until its transition has ended, but no longer stands
+        // among the container's screens.
+        auto* self = const_cast<UIViewController*>(vc);
+        if (auto* nav = qobject_cast<UINavigationController*>(parent)) {
+            if (!nav->viewControllers().contains(self))
+                return false;
+        } else if (auto* tabs = qobject_cast<UITabBarController*>(parent)) {
+            if (!tabs->viewControllers().contains(self))
+                return false;
+        } else if (!parent->childViewControllers().contains(self)) {
+            return false;
+        }
+        vc = parent;
+    }
+    if (vc->m_presenting)
+        return vc->m_presenting->presentedViewController() == vc && vc->m_presenting->isAttached();
+    if (!vc->isViewLoaded())
+        return false;
+    UIWindow* win = UIWindow::windowOf(vc->m_view);
+    return win && win->rootViewController() == vc;
+}
+
+bool UIViewController::keepUntilOnTop(Pending& p)
+{
+    UIViewController* requester = p.requester;
+    if (!p.vc || !requester || !qobject_cast<UIAlertController*>(p.vc) || !requester->isAttached())
+        return false;
+    // One alert waits per screen: the latest says what is true now.
+    if (requester->m_waiting.vc && requester->m_waiting.vc != p.vc)
+        requester->m_waiting.vc->deleteLater();
+    p.vc->setParent(requester);   // goes with the screen, should it leave
+    requester->m_waiting = std::move(p);
+    return true;
+}
+
+void UIViewController::presentWaiting()
+{
+    Pending waiting = std::exchange(m_waiting, Pending{});
+    if (!waiting.vc)
+        return;
+    waiting.vc->setParent(nullptr);
+    presentViewController(waiting.vc, waiting.animated, std::move(waiting.completion));
+}
+
 void UIViewController::presentViewController(UIViewController* vc, bool animated,
                                              std::function<void()> completion)
 {
@@ -238,9 +296,11 @@ void UIViewController::presentViewController(UIViewController* vc, bool animated
         qWarning("UIViewController: %s is already presented", vc->metaObject()->className());
         return;
     }
-    // A reply that reaches a screen which has left shows nothing there.
+    // A reply that reaches a screen which has left shows nothing there; the alert of a screen
+    // that is only covered waits for it.
     if (!isInViewHierarchy()) {
-        if (!vc->parent())
+        Pending asked{vc, this, animated, std::move(completion)};
+        if (!keepUntilOnTop(asked) && !vc->parent())
             vc->deleteLater();
         return;
     }
@@ -254,6 +314,43 @@ void UIViewController::presentViewController(UIViewController* vc, bool animated
     presentNow(ctx, vc, animated, std::move(completion));
 }
 
+void UIViewController::presentAheadOfWaiting(UIViewController* vc, bool animated)
+{
+    if (!vc)
+        return;
+    UIViewController* ctx = presentationContext();
+    if (UIViewController* over = ctx->m_presented) {
+        over->presentAheadOfWaiting(vc, animated);
+        return;
+    }
+    if (vc->m_presenting || vc == ctx || !isInViewHierarchy()) {
+        if (!vc->parent())
+            vc->deleteLater();
+        return;
+    }
+    presentNow(ctx, vc, animated, {});
+}
+
+bool UIViewController::canShowViewController() const
+{
+    const UIViewController* over = presentationContext()->m_presented;
+    return navigationController() && isInViewHierarchy()
+           && !(over && over->m_modalStyle == UIModalPresentationStyle::FullScreen);
+}
+
+bool UIViewController::showViewController(UIViewController* vc, bool animated)
+{
+    if (!vc)
+        return false;
+    if (!canShowViewController()) {
+        if (!vc->parent())
+            vc->deleteLater();
+        return false;
+    }
+    navigationController()->pushViewController(vc, animated);
+    return true;
+}
+
 void UIViewController::presentPending()
 {
     while (!m_presented && !m_pending.isEmpty()) {
@@ -261,7 +358,9 @@ void UIViewController::presentPending()
         if (!next.vc)
             continue;
         if (!next.requester || !next.requester->isInViewHierarchy()) {
-            next.vc->deleteLater();
+            UIViewController* vc = next.vc;
+            if (!keepUntilOnTop(next))
+                vc->deleteLater();
             continue;
         }
         presentNow(this, next.vc, next.animated, std::move(next.completion));

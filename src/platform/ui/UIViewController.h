@@ -72,12 +72,24 @@ public:
     UINavigationController* navigationController() const;
     UITabBarController* tabBarController() const;
 
-    // Modal presentation. A screen that has left the view (popped, dismissed, covered by a pushed
-    // screen, an unselected tab) shows nothing: the presented screen is dropped. While its
-    // context already presents a screen (an alert), the new one waits and is shown once that one
-    // has been dismissed, if this screen is still in the view then.
+    // Modal presentation. A screen that has left (popped, dismissed, never shown) shows nothing:
+    // the presented screen is dropped. A screen that is only covered (a screen pushed over it,
+    // an unselected tab or page) keeps the alert it asks for (the latest one) and shows it when
+    // it is on top again; any other screen it asks to present is dropped. While its context
+    // already presents a screen (an alert), the new one waits and is shown once that one has
+    // been dismissed, by the same rules.
     void presentViewController(UIViewController* vc, bool animated,
                                std::function<void()> completion = {});
+    // Shows `vc` over this screen now, ahead of any presentation waiting in its context's line;
+    // over what the context presents already, when it does (for what must be seen first).
+    void presentAheadOfWaiting(UIViewController* vc, bool animated);
+    // Pushes `vc` onto this screen's navigation stack, but only while this screen is on top
+    // there (the top of the stack, or shown inside it, with no full-screen presentation over
+    // it): one tap opens one screen, and a reply that comes after the user moved on opens
+    // nothing. Returns whether it was pushed; a screen that is not pushed is deleted.
+    bool showViewController(UIViewController* vc, bool animated = true);
+    // Whether showViewController() would push now (for a screen that readies the bar first).
+    bool canShowViewController() const;
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentedViewController() const;
     UIViewController* presentingViewController() const;
@@ -86,6 +98,12 @@ public:
     // True while this screen is where its containers show it: the top of its navigation stack,
     // the selected tab, up to a context that is in a window or presented.
     bool isInViewHierarchy() const;
+    // True while this screen is still kept by its containers, shown or covered: on its
+    // navigation stack, among its tabs or pages, up to a context that is in a window or
+    // presented. A screen that is not has left.
+    bool isAttached() const;
+    // The alert waiting for this covered screen to be on top again, or nullptr.
+    UIViewController* waitingAlert() const { return m_waiting.vc; }
     UIModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
     void setModalPresentationStyle(UIModalPresentationStyle style) { m_modalStyle = style; }
 
@@ -127,7 +145,12 @@ private:
         bool animated = false;
         std::function<void()> completion;
     };
+    // Keeps the alert `p` asked by a covered screen until that screen is on top again (taking
+    // it from `p`); false for anything else, which the caller drops.
+    static bool keepUntilOnTop(Pending& p);
+    void presentWaiting();
     QList<Pending> m_pending;
+    Pending m_waiting;
 
     QPointer<QWidget> m_view;
     QString m_title;

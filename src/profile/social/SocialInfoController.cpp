@@ -103,7 +103,7 @@ void SocialInfoController::push(UIViewController* screen)
         return;
     }
     screen->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(screen, true);
+    showViewController(screen, true);
 }
 
 void SocialInfoController::didSelectRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)

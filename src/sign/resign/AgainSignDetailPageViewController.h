@@ -16,7 +16,7 @@
 //
 //   auto* d = new TeacherCourseAgainSignDetailPageViewController;
 //   d->setPageState(QStringLiteral("Now"));  d->setReqId(reqId);   // the row's own request id
-//   nav->pushViewController(d, true);
+//   showViewController(d, true);
 #include "foundation/net/ServiceCall.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UITableView.h"

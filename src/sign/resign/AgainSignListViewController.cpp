@@ -318,7 +318,7 @@ void AgainSignListViewController::push(UIViewController* screen)
     }
     if (m_isClickeBtn) setChooserOpen(false);
     screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
+    showViewController(screen, true);
 }
 
 void AgainSignListViewController::clickRightButSetBegin() { push(makeHistoryScreen()); }

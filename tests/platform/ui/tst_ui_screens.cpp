@@ -95,19 +95,23 @@ private slots:
         QCOMPARE(nav->topViewController()->title(), QString("B"));
     }
 
-    // One tap, one screen: a second tap while the first one's screen slides in reaches no
-    // screen, and a second push asked during the slide (the reply of a doubled request) is
-    // dropped with its screen.
+    // One tap, one screen: a screen opens the next one only while it is on top. A second tap
+    // while the first one's screen slides in, and the second reply of a doubled request (during
+    // the slide or long after it, on a slow network), open nothing, and their screens go.
     void doubleTapPushesOneScreen_data()
     {
-        QTest::addColumn<bool>("fromTaps");
-        QTest::newRow("two taps on the row") << true;
-        QTest::newRow("two replies during the slide") << false;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("two taps on the row") << "taps" << true;
+        QTest::newRow("two replies during the slide") << "replies" << true;
+        QTest::newRow("the second reply after the slide") << "late reply" << true;
+        QTest::newRow("two replies, no animation") << "replies" << false;
     }
     void doubleTapPushesOneScreen()
     {
-        QFETCH(bool, fromTaps);
-        UIAnimation::setEnabled(true);
+        QFETCH(QString, how);
+        QFETCH(bool, animated);
+        UIAnimation::setEnabled(animated);
         UIWindow window;
         window.show();
         auto* list = new LogScreen("列表");
@@ -117,18 +121,22 @@ private slots:
         auto open = [&] {
             auto* detail = new LogScreen("详情");
             made << detail;
-            nav->pushViewController(detail, true);
+            list->showViewController(detail, true);
         };
         auto* row = new UIButton("第一行", list->view());
         row->setGeometry(0, 0, 375, 60);
         row->addTarget(row, open);
         row->show();
         ScreenDriver ui(&window);
-        if (fromTaps) {
+        if (how == "taps") {
             const QPoint at = row->mapTo(&window, row->rect().center());
             QVERIFY(ui.tapAt(at));
             QVERIFY(nav->isInTransition());
             QVERIFY(ui.tapAt(at));
+        } else if (how == "late reply") {
+            open();
+            QTRY_VERIFY(!nav->isInTransition());
+            open();
         } else {
             open();
             open();
@@ -207,7 +215,7 @@ private slots:
         QTest::addColumn<QString>("leave");
         QTest::newRow("second waits") << "";
         QTest::newRow("asking screen popped") << "pop";
-        QTest::newRow("asking screen covered") << "push";
+        QTest::newRow("asking screen covered, then on top again") << "push";
     }
     void alertsWaitAndLeaveWithTheirScreen()
     {
@@ -239,7 +247,15 @@ private slots:
         else if (leave == "push")
             nav->pushViewController(new LogScreen("下一页"), false);
         QVERIFY(ui.tapText("取消"));
-        if (leave.isEmpty()) {
+        if (leave == "push") {
+            // Covered, the screen keeps its alert until it is on top again.
+            QVERIFY(TestSupport::settle());
+            QVERIFY(failure);
+            QCOMPARE(detail->waitingAlert(), failure.data());
+            QVERIFY(!ui.hasText("加载失败"));
+            nav->popViewControllerAnimated(false);
+        }
+        if (leave != "pop") {
             QTRY_VERIFY(ui.hasText("加载失败"));
             QCOMPARE(nav->presentedViewController(), failure.data());
             QVERIFY(ui.tapText("确定"));
@@ -259,13 +275,69 @@ private slots:
             QCOMPARE(nav->presentedViewController(), nullptr);
             QTRY_VERIFY(late.isNull());
         }
-        // A screen covered by a pushed one too.
+        // A covered screen keeps one alert, the latest, and shows it when it is on top again;
+        // anything else it asks to present is dropped.
         nav->pushViewController(new LogScreen("上层"), false);
-        QPointer<UIAlertController> hidden = alert("被盖住", UIAlertControllerStyle::Alert);
-        root->presentViewController(hidden, false);
+        QPointer<UIAlertController> older = alert("第一次失败", UIAlertControllerStyle::Alert);
+        QPointer<UIAlertController> latest = alert("第二次失败", UIAlertControllerStyle::Alert);
+        QPointer<LogScreen> modal = new LogScreen("弹出");
+        root->presentViewController(older, false);
+        root->presentViewController(latest, false);
+        root->presentViewController(modal, false);
         QCOMPARE(nav->presentedViewController(), nullptr);
-        QTRY_VERIFY(hidden.isNull());
-        QVERIFY(!ui.hasText("被盖住"));
+        QTRY_VERIFY(older.isNull());
+        QTRY_VERIFY(modal.isNull());
+        QVERIFY(latest);
+        QVERIFY(!ui.hasText("第二次失败"));
+        nav->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(ui.hasText("第二次失败"));
+        QVERIFY(!ui.hasText("第一次失败"));
+        QVERIFY(ui.tapText("确定"));
+        QTRY_VERIFY(latest.isNull());
+    }
+
+    // The alert a covered screen keeps goes with it when it leaves before it is on top again,
+    // and waits through a tab that is not selected.
+    void waitingAlertsFollowTheirScreen()
+    {
+        UIWindow window;
+        window.show();
+        auto* first = new LogScreen("一");
+        auto* firstNav = new UINavigationController(first);
+        auto* second = new LogScreen("二");
+        auto* tabs = new UITabBarController;
+        tabs->setViewControllers({firstNav, new UINavigationController(second)});
+        window.setRootViewController(tabs);
+        ScreenDriver ui(&window);
+        auto alert = [](const QString& message) {
+            auto* a = UIAlertController::alertControllerWithTitle("提示", message, UIAlertControllerStyle::Alert);
+            a->addAction(UIAlertAction::actionWithTitle("确定", UIAlertActionStyle::Default));
+            return a;
+        };
+        // A tab not selected: the alert waits for the tab.
+        QPointer<UIAlertController> tabAlert = alert("第二页失败");
+        second->presentViewController(tabAlert, false);
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText("第二页失败"));
+        tabs->setSelectedIndex(1);
+        QTRY_VERIFY(ui.hasText("第二页失败"));
+        QVERIFY(ui.tapText("确定"));
+        QTRY_VERIFY(tabAlert.isNull());
+        tabs->setSelectedIndex(0);
+
+        // A covered screen that is popped with the one over it: its alert goes with it.
+        auto* middle = new LogScreen("中");
+        firstNav->pushViewController(middle, false);
+        firstNav->pushViewController(new LogScreen("上"), false);
+        QPointer<UIAlertController> lost = alert("中间失败");
+        middle->presentViewController(lost, false);
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(middle->waitingAlert(), lost.data());
+        firstNav->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(lost.isNull());
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText("中间失败"));
+        QCOMPARE(first->presentedViewController(), nullptr);
     }
 
     void presentOutsideWindowDoesNothing()
