@@ -459,6 +459,9 @@ bool ChatRelay::sendAsNoticePath(ChatNotice notice, QString* error)
 void ChatRelay::installRoutes(DevServer& server)
 {
     m_addressServer = &server;
+    // A user whose sessions end on the server loses the chat connection too, as when the server
+    // restarts: the app hears it at once, whatever screen is on top.
+    connect(&server, &DevServer::sessionsEnded, this, &ChatRelay::invalidateSessions, Qt::UniqueConnection);
     server.setHandler(kNoticePath, [this](const DevRequest& request) {
         const QJsonDocument doc = QJsonDocument::fromJson(request.rawBody);
         QString error;
@@ -529,7 +532,10 @@ QCommandLineOption& noticeOption(const char* name, const char* help, const char*
     const QString key = QLatin1String(name);
     return options.try_emplace(key, key, QLatin1String(help), QLatin1String(value)).first->second;
 }
-QCommandLineOption& toOption() { return noticeOption("to", "Receiver of the notice (user id).", "userId"); }
+QCommandLineOption& toOption()
+{
+    return noticeOption("to", "Receiver of the notice (user id); with --end-session, the user (log-in name or user id).", "user");
+}
 QCommandLineOption& objectOption() { return noticeOption("object", "Object name of the notice, e.g. QV:SchoolNoticeMsg.", "name"); }
 QCommandLineOption& bodyOption() { return noticeOption("body", "JSON body of the notice.", "json"); }
 QCommandLineOption& fromOption() { return noticeOption("from", "System account that sends it (1 to 9999).", "id"); }

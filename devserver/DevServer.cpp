@@ -18,6 +18,10 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTextStream>
 #include <QUrl>
 
 #include <algorithm>
@@ -280,6 +284,85 @@ QString DevServer::openSession(qint64 userId)
 
 void DevServer::endSession(const QString& token) { m_sessions.remove(token); }
 
+std::optional<DevUser> DevServer::findUser(const QString& text) const
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty()) return std::nullopt;
+    for (const DevUser& u : std::as_const(m_users)) {
+        if (u.loginName == name || (!u.email.isEmpty() && u.email == name)) return u;
+    }
+    bool isNumber = false;
+    const qint64 id = name.toLongLong(&isNumber);
+    return isNumber ? user(id) : std::nullopt;
+}
+
+int DevServer::endSessionsOf(qint64 userId)
+{
+    int ended = 0;
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (it.value() == userId) {
+            it = m_sessions.erase(it);
+            ++ended;
+        } else {
+            ++it;
+        }
+    }
+    emit sessionsEnded(userId);
+    return ended;
+}
+
+int DevServer::endSessionFromCommandLine(quint16 port, const QString& user)
+{
+    QTextStream err(stderr);
+    if (user.trimmed().isEmpty()) {
+        err << "--end-session needs --to <log-in name or user id>\n";
+        return 2;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(kEndSessionPath)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply* reply = manager.post(request, QJsonDocument(QJsonObject{{QStringLiteral("user"), user}}).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    if (answer.value(QStringLiteral("code")).toInt() != 200) {
+        err << "session not ended: "
+            << (answer.isEmpty() ? reply->errorString() : answer.value(QStringLiteral("message")).toString()) << "\n";
+        return 1;
+    }
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    QTextStream(stdout) << "ended " << data.value(QStringLiteral("sessions")).toInt() << " session(s) of "
+                        << data.value(QStringLiteral("loginName")).toString() << " (user "
+                        << data.value(QStringLiteral("userId")).toInteger() << ")" << Qt::endl;
+    return 0;
+}
+
+const QString DevServer::kEndSessionPath = QStringLiteral("devserver/session/end");
+
+DevReply DevServer::endSessionControl(const DevRequest& req)
+{
+    const auto answer = [](int status, const QString& message, const QJsonObject& data = {}) {
+        QJsonObject body{{QStringLiteral("code"), status}, {QStringLiteral("message"), message}};
+        if (!data.isEmpty()) body.insert(QStringLiteral("data"), data);
+        DevReply reply = DevReply::raw(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+        reply.contentType = QByteArrayLiteral("application/json;charset=UTF-8");
+        return reply;
+    };
+    // A tool of this machine's developer: nobody else ends sessions.
+    if (!req.peer.isLoopback()) return answer(403, QStringLiteral("only from this machine"));
+    const QJsonDocument doc = QJsonDocument::fromJson(req.rawBody);
+    const QString name = doc.object().value(QStringLiteral("user")).toVariant().toString();
+    if (!doc.isObject() || name.trimmed().isEmpty()) return answer(400, QStringLiteral("the body must be {\"user\": \"<log-in name or user id>\"}"));
+    const std::optional<DevUser> found = findUser(name);
+    if (!found) return answer(404, QStringLiteral("no user %1").arg(name));
+    const int ended = endSessionsOf(found->userId);
+    return answer(200, QStringLiteral("已结束"), {{QStringLiteral("userId"), found->userId},
+                                                 {QStringLiteral("loginName"), found->loginName},
+                                                 {QStringLiteral("sessions"), ended}});
+}
+
 QList<DevRequest> DevServer::requests() const
 {
     QMutexLocker lock(&m_mutex);
@@ -334,6 +417,7 @@ DevRequest DevServer::parseRequest(const QHttpServerRequest& request) const
         req.path.remove(0, 1);
     }
     req.rawBody = request.body();
+    req.peer = request.remoteAddress();
     for (const auto& [name, value] : request.headers()) {
         if (name.compare("Cookie", Qt::CaseInsensitive) == 0) {
             req.cookieHeader = value;
@@ -386,6 +470,9 @@ DevReply DevServer::dispatch(DevRequest& req)
     }
     if (req.path == kLogin) {
         return login(req);
+    }
+    if (req.path == kEndSessionPath) {
+        return endSessionControl(req);
     }
     if (req.path == kLogout) {
         endSession(req.token);

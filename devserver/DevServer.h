@@ -46,6 +46,7 @@ struct DevRequest {
     bool paraDecrypted = false;
     QJsonObject params;             // paraPlain as a JSON object, when it is one
     qint64 userId = 0;              // the user of a known session token, 0 otherwise
+    QHostAddress peer;              // the address the request came from
 };
 
 // A whole number sent as a JSON number or as a text of one (" 12", "12.0"); none for anything
@@ -168,6 +169,20 @@ public:
     // Starts a session for a user as the login does; returns the token.
     QString openSession(qint64 userId);
     void endSession(const QString& token);
+    // The user whose user id, log-in name or e-mail is `text`.
+    std::optional<DevUser> findUser(const QString& text) const;
+    // Ends every session of the user, as an expiry on a real server does: its tokens are
+    // answered 401 from now on. Returns how many ended; sessionsEnded() tells the chat relay.
+    int endSessionsOf(qint64 userId);
+
+    // The control path that ends a user's sessions on a running server (the devserver's
+    // "--end-session --to USER"): POST {"user": "<log-in name or user id>"}, from loopback only.
+    static const QString kEndSessionPath;
+    // Its answer to `req` (what the path replies; public for the tests of its refusals).
+    DevReply endSessionControl(const DevRequest& req);
+    // The command line's side: asks the server on 127.0.0.1:`port` to end `user`'s sessions and
+    // prints its answer. 0 when they ended, 1 when refused or unreachable, 2 without a user.
+    static int endSessionFromCommandLine(quint16 port, const QString& user);
 
     QList<DevRequest> requests() const;
     std::optional<DevRequest> lastRequest(const QString& path) const;
@@ -181,6 +196,8 @@ public:
 
 signals:
     void requestReceived(const QString& path);
+    // The user's sessions were ended (endSessionsOf): its chat connection goes too.
+    void sessionsEnded(qint64 userId);
 
 private:
     DevRequest parseRequest(const QHttpServerRequest& request) const;

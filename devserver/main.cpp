@@ -75,8 +75,14 @@ int main(int argc, char* argv[])
     parser.addOption(fixturesOption);
     parser.addOption(largeIntakeOption);
     parser.addOptions({nmeaPortOption, positionOption, walkOption, moveToOption, walkToOption});
+    QCommandLineOption endSessionOption(QStringLiteral("end-session"),
+                                        QStringLiteral("End every session of the user --to (log-in name or user id) on the running server (on --port), then exit."));
+    parser.addOption(endSessionOption);
     ChatRelay::addCommandLineOptions(parser);
     parser.process(app);
+    if (parser.isSet(endSessionOption)) {
+        return DevServer::endSessionFromCommandLine(parser.value(portOption).toUShort(), parser.value(QStringLiteral("to")));
+    }
     if (ChatRelay::isSendNoticeCall(parser)) {
         return ChatRelay::sendNoticeFromCommandLine(parser);
     }

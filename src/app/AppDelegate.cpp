@@ -7,6 +7,7 @@
 #include "chat/message/CustomMessages.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/SessionEndAlert.h"
 #include "login/DeviceInfoUtil.h"
 #include "platform/device/Device.h"
 #include "platform/dispatch/Dispatch.h"
@@ -137,6 +138,9 @@ void AppDelegate::installScreenHooks()
         [](UIViewController* vc) { AppSessionValues::getInstance().setCurViewController(vc); });
     BaseScreenHooks::setGoBackToLoginHandler(
         [](UIViewController* vc) { ControllerJumpService::jumpToLoginController(vc); });
+    // An ended session is answered over whatever is on top, whether a base screen was ever
+    // loaded or not (the launch screen's own check of a stale session).
+    SessionEndAlert::listen();
 }
 
 void AppDelegate::registerNoticeTypesAndReceiver()

@@ -1,6 +1,6 @@
 // An ended session: whoever announces it (a 401 reply, the messaging kit), the user sees the
-// reason once, and "确定" logs out, marks the next launch for login, disconnects the kit,
-// empties the disk cache and shows the login screen.
+// reason once, whatever is on top, and "确定" logs out, marks the next launch for login,
+// disconnects the kit, empties the disk cache and shows the login screen.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -11,9 +11,13 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/SessionEndAlert.h"
+#include "foundation/ui/pickers/KWZ_PickerViewController.h"
 #include "platform/im/IMKit.h"
 #include "platform/store/DiskCache.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
@@ -26,6 +30,15 @@ class ListScreen : public BaseViewController {
 };
 class DetailScreen : public BaseViewController {
     Q_OBJECT
+};
+// A wheel of two rows, for the picker that can be up when the session ends.
+class TwoRows : public KWZ_PickerViewDataSource, public KWZ_PickerViewDelegate {
+public:
+    int kwz_pickerViewNumberOfComponentsInPickerView(WheelPickerView*) override { return 1; }
+    int kwz_pickerViewNumberOfRowsInComponent(WheelPickerView*, int) override { return 2; }
+    QString kwz_pickerViewTitleForRow(WheelPickerView*, int row, int) override { return row ? "女" : "男"; }
+    QWidget* kwz_pickerViewViewForRow(WheelPickerView*, int, int, QWidget*) override { return nullptr; }
+    double kwz_pickerViewRowHeightForComponent(WheelPickerView*, int) override { return 40; }
 };
 
 class TstSessionEnd : public QObject {
@@ -47,10 +60,39 @@ class TstSessionEnd : public QObject {
                                       [&](qint64, const QString&) { answered = true; });
         return TestSupport::waitFor([&] { return answered; });
     }
+    // The log-in screen presented last (its own alerts, a failed school list say, may be over it).
+    LoginViewController* newestLogin() const
+    {
+        LoginViewController* found = nullptr;
+        for (UIViewController* vc = window->rootViewController(); vc; vc = vc->presentedViewController()) {
+            auto* stack = qobject_cast<UINavigationController*>(vc);
+            if (auto* login = stack ? qobject_cast<LoginViewController*>(stack->viewControllers().value(0)) : nullptr)
+                found = login;
+        }
+        return found;
+    }
     bool loginShown()
     {
-        return TestSupport::waitFor([this] { return qobject_cast<LoginViewController*>(window->topViewController()); });
+        return TestSupport::waitFor([this] {
+            LoginViewController* login = newestLogin();
+            return login && login->navigationController()->topViewController() == login && login->view()->isVisible()
+                   && !SessionEndAlert::current();
+        });
     }
+    // Two calls whose replies say the session has ended.
+    void twoEndedReplies()
+    {
+        for (int i = 0; i < 2; ++i)
+            CommonHttpTool::checkPassword(10001, QStringLiteral("123456"), [] {}, [](qint64, const QString&) {});
+    }
+    // Whether the user can see `w`: shown, and not covered at its centre.
+    bool seen(QWidget* w) const
+    {
+        if (!w || !w->isVisible()) return false;
+        QWidget* at = window->childAt(w->mapTo(window, w->rect().center()));
+        return at && (at == w || w->isAncestorOf(at));
+    }
+    TwoRows rows;
 
 private slots:
     void initTestCase()
@@ -135,6 +177,99 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(loginShown());
         QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
+    }
+
+    // Whatever is on top when the session ends, one alert shows over it and "确定" leads to the
+    // log-in; the overlay of a call that will never answer goes with the screens.
+    void endedSessionOverWhateverIsOnTop_data()
+    {
+        QTest::addColumn<QString>("onTop");
+        QTest::newRow("a base screen") << "base";
+        QTest::newRow("a plain screen pushed") << "plain";
+        QTest::newRow("a plain screen presented, as a web page is") << "presented";
+        QTest::newRow("a picker") << "picker";
+        QTest::newRow("a failure alert already up") << "alert";
+    }
+    void endedSessionOverWhateverIsOnTop()
+    {
+        QFETCH(QString, onTop);
+        ScreenDriver ui(window);
+        UIViewController* top = nav->topViewController();
+        if (onTop == "plain") {
+            top = new UIViewController;
+            top->setTitle(QStringLiteral("请假审批"));
+            nav->pushViewController(top, false);
+        } else if (onTop == "presented") {
+            top = new UIViewController;
+            top->setTitle(QStringLiteral("新闻详情"));
+            nav->topViewController()->presentViewController(new UINavigationController(top), false);
+        } else if (onTop == "picker") {
+            auto* picker = new KWZ_PickerViewController;
+            picker->setDataSource(&rows);
+            picker->setDelegate(&rows);
+            picker->setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
+            nav->topViewController()->presentViewController(picker, false);
+        } else if (onTop == "alert") {
+            AlertUtil::alert(QStringLiteral("加载失败"), top);
+            QVERIFY(ui.waitForText(QStringLiteral("加载失败")));
+        }
+        QVERIFY(TestSupport::waitFor([&] { return !nav->isInTransition(); }));
+        QPointer<ProgressHUD> overlay = ProgressHUD::showHUDAddedTo(top->view(), false);
+
+        twoEndedReplies();
+        QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kCheckPassword) == 2; }));
+        QVERIFY(laterRequestAnswered());
+        QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 1);
+        ui.screenshot(QStringLiteral("session_end_over_") + onTop);
+
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(loginShown());
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 0);
+        QVERIFY(overlay);
+        QVERIFY(!seen(overlay));
+        // Replies of the ended session that come later add nothing over the log-in screen.
+        twoEndedReplies();
+        QVERIFY(laterRequestAnswered());
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 0);
+        QVERIFY(!SessionEndAlert::current());
+    }
+
+    // An alert that went without its "确定" (the screen it was over closed with it) keeps no
+    // later session end silent, in this process or after a new log-in.
+    void noAlertKeepsTheNextOneSilent()
+    {
+        ScreenDriver ui(window);
+        auto* page = new UIViewController;
+        auto* pageNav = new UINavigationController(page);
+        nav->topViewController()->presentViewController(pageNav, false);
+        AppDelegate::getInstance().onConnectionStatusChanged(31004);
+        QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
+        nav->dismissViewControllerAnimated(false);   // the page closes, its alert with it
+        QVERIFY(TestSupport::waitFor([] { return SessionEndAlert::current() == nullptr; }));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("用户令牌过期，请重新登录")));
+
+        twoEndedReplies();
+        QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(loginShown());
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
+
+        // A new log-in in the same process: the tab bar comes inside the log-in screen's stack.
+        LoginViewController* login = newestLogin();
+        QVERIFY(login);
+        NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
+        auto* again = new UINavigationController(new ListScreen);
+        login->navigationController()->pushViewController(again, false);
+        QVERIFY(TestSupport::waitFor([&] { return login->navigationController()->topViewController() == again; }));
+        AppDelegate::getInstance().onConnectionStatusChanged(6);
+        QVERIFY(ui.waitForText(QStringLiteral("您已经在其他客户端登录")));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(TestSupport::waitFor([&] { return newestLogin() && newestLogin() != login; }));
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 2; }));
     }
 
     void otherStatusesChangeNothing()

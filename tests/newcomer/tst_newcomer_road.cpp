@@ -4,6 +4,7 @@
 // through the app's own start-up; then it logs in through the login screen, shows the home
 // menu with its icons from that server, receives a notice through that relay and talks to the
 // customer service, whose messages are read back from the kit's store.
+#include "support/DemoSchoolServer.h"
 #include "support/LoginDriver.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
@@ -12,9 +13,7 @@
 #include "campus/faq/FaqController.h"
 #include "devserver/ChatRelay.h"
 #include "devserver/DemoAccounts.h"
-#include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
-#include "devserver/LoginFlows.h"
 #include "foundation/model/MenuModels.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/ViewsWithObj.h"
@@ -74,19 +73,12 @@ private slots:
     void initTestCase()
     {
         UIAnimation::setEnabled(false);
-        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        server.setRequireSession(true);
-        QString error;
-        QVERIFY2(DemoData::seed(server, &error), qPrintable(error));
-        LoginFlows::install(server);
+        const QString error = DemoSchoolServer::start(server, relay);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         // Free ports, never the defaults: an address written into the app or the demo data
         // would lead elsewhere (or nowhere) here.
-        const quint16 port = server.listen();
-        QVERIFY(port != 0 && port != 8866);
-        const quint16 chatPort = relay.listen();
-        QVERIFY(chatPort != 0 && chatPort != 8867);
-        relay.installRoutes(server);
-        DemoData::attachRelay(server, relay);
+        QVERIFY(server.port() != 8866);
+        QVERIFY(relay.url().port() != 8867);
         QVERIFY(configDir.isValid());
     }
 

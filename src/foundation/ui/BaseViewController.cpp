@@ -1,5 +1,5 @@
 #include "foundation/ui/BaseViewController.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/SessionEndAlert.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/stats/StatsRecorder.h"
 #include "platform/ui/UINavigationController.h"
@@ -83,7 +83,8 @@ void BaseViewController::viewDidLoad()
     const QStringList names = notificationNameArray();
     for (const QString& name : names)
         observeOnMainThread(name, [this](const Notification& n) { recvNotification(n); });
-    observeOnMainThread(kGoBackToLoginVcNotification, [this](const Notification& n) { goBackToLogin(n); });
+    // The ended session has one answer for the whole app, whatever screen is on top.
+    SessionEndAlert::listen();
 }
 
 void BaseViewController::viewUnloaded()
@@ -102,28 +103,6 @@ void BaseViewController::viewWillDisappear(bool animated)
 {
     UIViewController::viewWillDisappear(animated);
     StatsRecorder::getInstance().endLogPageView(BaseScreenHooks::pageName(this));
-}
-
-void BaseViewController::goBackToLogin(const Notification& notification)
-{
-    QPointer<BaseViewController> self(this);
-    const Notification n = notification;
-    Dispatch::mainAsync([self, n] {
-        if (!self || n.name != kGoBackToLoginVcNotification)
-            return;
-        // Every request of an ended session says so, and every screen hears it: one alert, and
-        // one way back to the log-in, whatever the number of replies.
-        static bool alertUp = false;
-        if (alertUp || !self->isInViewHierarchy())
-            return;
-        alertUp = true;
-        QPointer<BaseViewController> screen = self;
-        AlertUtil::alert(n.object.toString(), self, [screen] {
-            alertUp = false;
-            if (screen)
-                BaseScreenHooks::goBackToLogin(screen);
-        });
-    });
 }
 
 #include "moc_BaseViewController.cpp"

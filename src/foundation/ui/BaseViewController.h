@@ -9,8 +9,9 @@
 //   };
 // Notifications reach recvNotification() on the GUI thread: at once when posted there, queued
 // when posted from another thread, and never after the screen is gone. "go_back_to_login_vc"
-// shows its object text in an alert; "确定" calls the installed go-back-to-login handler (the
-// router installs it: BaseViewController::setGoBackToLoginHandler).
+// is answered once for the whole app, not by each screen (SessionEndAlert): one alert with its
+// object text; "确定" calls the installed go-back-to-login handler (the app installs it:
+// BaseScreenHooks::setGoBackToLoginHandler).
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIViewController.h"
 #include <QStringList>
@@ -45,7 +46,6 @@ public:
 
     // Stops every observation of this screen.
     virtual void viewUnloaded();
-    virtual void goBackToLogin(const Notification& notification);
     virtual void recvNotification(const Notification& notification) {}
     virtual QStringList notificationNameArray() const { return {}; }
 

@@ -9,6 +9,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ScreenRouter.h"
+#include "foundation/ui/SessionEndAlert.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/LoginService.h"
 #include "login/ui/FindPasswordController.h"
@@ -108,6 +109,9 @@ void SelectSchoolCell::layoutSubviews()
 LoginViewController::LoginViewController(QObject* parent) : UIViewController(parent)
 {
     ShellResources::ensureLoaded();
+    // No session is on screen here (nor on what this screen opens before a log-in): an ended
+    // session's alert would only lead back here.
+    SessionEndAlert::markOutsideSession(this);
 }
 
 LoginViewController::~LoginViewController() = default;

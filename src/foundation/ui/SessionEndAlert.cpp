@@ -1,0 +1,117 @@
+#include "foundation/ui/SessionEndAlert.h"
+#include "foundation/ui/BaseViewController.h"
+#include "platform/dispatch/Dispatch.h"
+#include "platform/notification/NotificationCenter.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+constexpr char kOutsideSessionProperty[] = "sa_outsideSession";
+
+QPointer<UIAlertController>& shownAlert()
+{
+    static QPointer<UIAlertController> alert;
+    return alert;
+}
+
+// The screen a container shows, followed down through stacks and tabs (not presentations).
+UIViewController* shownWithin(UIViewController* vc)
+{
+    while (vc) {
+        if (auto* nav = qobject_cast<UINavigationController*>(vc); nav && nav->topViewController()) {
+            vc = nav->topViewController();
+        } else if (auto* tabs = qobject_cast<UITabBarController*>(vc); tabs && tabs->selectedViewController()) {
+            vc = tabs->selectedViewController();
+        } else {
+            break;
+        }
+    }
+    return vc;
+}
+
+// The screen under the alerts that are up over it.
+UIViewController* screenUnderAlerts(UIViewController* top)
+{
+    UIViewController* screen = top;
+    while (qobject_cast<UIAlertController*>(screen) && screen->presentingViewController())
+        screen = shownWithin(screen->presentingViewController());
+    return screen;
+}
+} // namespace
+
+namespace SessionEndAlert {
+
+void listen()
+{
+    // The observer lives as long as the process; posters may be on any thread.
+    static QObject* observer = [] {
+        auto* owner = new QObject;
+        NotificationCenter::defaultCenter().addObserver(owner, kGoBackToLoginVcNotification, [](const Notification& n) {
+            const QString message = n.object.toString();
+            Dispatch::mainAsync([message] { show(message); });
+        });
+        return owner;
+    }();
+    Q_UNUSED(observer);
+}
+
+void show(const QString& message)
+{
+    if (current())
+        return;   // the alert up already says it; its "确定" leads to the log-in
+    UIWindow* window = UIWindow::keyWindow();
+    UIViewController* top = window ? window->topViewController() : nullptr;
+    if (!top || isOutsideSession(screenUnderAlerts(top)))
+        return;
+    // A menu open over the screen (a text field's, a picker's) holds the taps: it goes.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
+    auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("提示"), message, UIAlertControllerStyle::Alert);
+    QPointer<UIViewController> over(screenUnderAlerts(top));
+    alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default, [over](UIAlertAction*) {
+        UIViewController* from = over;
+        if (!from) {
+            UIWindow* w = UIWindow::keyWindow();
+            from = w ? w->topViewController() : nullptr;
+        }
+        if (from)
+            BaseScreenHooks::goBackToLogin(from);
+    }));
+    shownAlert() = alert;
+    // Over everything now, ahead of any alert that waits in line.
+    top->presentAheadOfWaiting(alert, true);
+}
+
+UIAlertController* current()
+{
+    // Up from its presentation until its dismissal, whenever the object itself goes.
+    UIAlertController* alert = shownAlert();
+    return alert && alert->presentingViewController() ? alert : nullptr;
+}
+
+void markOutsideSession(UIViewController* screen)
+{
+    if (screen)
+        screen->setProperty(kOutsideSessionProperty, true);
+}
+
+bool isOutsideSession(const UIViewController* screen)
+{
+    if (!screen)
+        return false;
+    if (screen->property(kOutsideSessionProperty).toBool())
+        return true;
+    const UINavigationController* nav = screen->navigationController();
+    const QList<UIViewController*> stack = nav ? nav->viewControllers() : QList<UIViewController*>{};
+    return !stack.isEmpty() && stack.first()->property(kOutsideSessionProperty).toBool();
+}
+
+} // namespace SessionEndAlert

@@ -1,0 +1,240 @@
+// An ended session, end to end as a user meets it: the whole app against the demo server and
+// its chat relay, logged in through the log-in screen; the session ends on the server (as an
+// expiry, or with the devserver's "--end-session --to USER") while a base screen, a plain
+// screen, a web page or a failure alert is on top. Every time, in one process with a log-in
+// between, one alert says why and "确定" leads to the log-in screen, with no overlay of the
+// ended session's calls left in sight. A launch with a stale session ends the same way.
+#include "support/DemoSchoolServer.h"
+#include "support/LoginDriver.h"
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+
+#include "app/AppDelegate.h"
+#include "campus/news/SchoolNewsDetailViewController.h"
+#include "campus/news/SchoolNewsMainViewController.h"
+#include "devserver/ChatRelay.h"
+#include "devserver/DemoAccounts.h"
+#include "foundation/model/MenuModels.h"
+#include "foundation/store/AppConfig.h"
+#include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/ui/ViewsWithObj.h"
+#include "home/HomeViewController.h"
+#include "leave/LeaderCheckStuAskLeaveViewController.h"
+#include "leave/SchoolAskLeaveServiceTool.h"
+#include "login/ui/LoginViewController.h"
+#include "login/ui/ViewController.h"
+#include "platform/im/IMKit.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIAnimationUtil.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIWindow.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+const QString kSchool = QStringLiteral("江城理工大学");
+const QString kEnded = QStringLiteral("用户令牌过期，请重新登录");
+} // namespace
+
+class TstSessionEndRoad : public QObject {
+    Q_OBJECT
+    DevServer server;
+    ChatRelay relay;
+    std::unique_ptr<UIWindow> window;
+
+    template <class T>
+    T* onTop() const
+    {
+        return window ? qobject_cast<T*>(window->topViewController()) : nullptr;
+    }
+    HomeViewController* home() const
+    {
+        UIViewController* top = window->topViewController();
+        UITabBarController* tabs = top ? top->tabBarController() : nullptr;
+        auto* nav = tabs ? qobject_cast<UINavigationController*>(tabs->viewControllers().value(0)) : nullptr;
+        return nav ? qobject_cast<HomeViewController*>(nav->viewControllers().value(0)) : nullptr;
+    }
+    // A tap on the home page's tile named `name`.
+    bool tapTile(ScreenDriver& ui, const QString& name)
+    {
+        ViewWithObj* tile = nullptr;
+        TestSupport::waitFor([&] {
+            HomeViewController* h = home();
+            for (ViewWithObj* t : h ? h->menuViewArray() : QList<ViewWithObj*>{}) {
+                if (t->extra().canConvert<MenuItemBO>() && t->extra().value<MenuItemBO>().menuName == name) tile = t;
+            }
+            return tile && tile->isVisible();
+        });
+        return tile && ui.tap(tile);
+    }
+    // A tap on the first row of the table shown.
+    bool tapFirstRow(ScreenDriver& ui)
+    {
+        QWidget* table = nullptr;
+        if (!TestSupport::waitFor([&] {
+                table = ui.findTable();
+                auto* t = qobject_cast<UITableView*>(table);
+                return t && t->numberOfRowsInSection(0) > 0;
+            }))
+            return false;
+        return ui.tap(table, QPoint(table->width() / 2, 30));
+    }
+    // The devserver's own option, as a developer types it: ends every session of `user`.
+    bool endSessionWithTheOption(const QString& user)
+    {
+        QProcess program;
+        program.start(QStringLiteral(SA_DEVSERVER_PROGRAM),
+                      {QStringLiteral("--port"), QString::number(server.port()), QStringLiteral("--end-session"),
+                       QStringLiteral("--to"), user});
+        // The server answers on this thread: wait with the events running.
+        if (!TestSupport::waitFor([&] { return program.state() == QProcess::NotRunning; }, 30000)) return false;
+        if (program.exitCode() != 0) qWarning() << program.readAllStandardError();
+        return program.exitCode() == 0;
+    }
+    // Progress overlays the user can still see (shown, and not covered at their centre).
+    int overlaysInSight() const
+    {
+        int seen = 0;
+        for (ProgressHUD* hud : window->findChildren<ProgressHUD*>()) {
+            if (!hud->isVisible()) continue;
+            QWidget* at = window->childAt(hud->mapTo(window.get(), hud->rect().center()));
+            seen += at && (at == hud || hud->isAncestorOf(at)) ? 1 : 0;
+        }
+        return seen;
+    }
+    bool loginScreenShown() const
+    {
+        return TestSupport::waitFor([this] {
+            auto* login = onTop<LoginViewController>();
+            return login && login->isViewLoaded() && login->view()->isVisible();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        UIAnimation::setEnabled(false);
+        const QString error = DemoSchoolServer::start(server, relay);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        AppConfig::instance().setChatRelayUrl(relay.url().toString());
+        QVERIFY(AppDelegate::getInstance().didFinishLaunchingWithOptions());
+        // The first launch of an installation: the log-in screen.
+        NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(true);
+        window = std::make_unique<UIWindow>();
+        window->setRootViewController(new ViewController());
+        window->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        IMKit::getInstance().client().disconnect();
+        window.reset();
+        AppConfig::instance().resetToDefaults();
+    }
+
+    // The rows run one after the other in this one process: each logs in again where the last
+    // one's "确定" left the user.
+    void endedSessionLeadsBackToTheLogin_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("ended");
+        QTest::newRow("home, a tile tapped after an expiry") << "2016010101" << "home" << "expiry";
+        QTest::newRow("请假申请 of the approver, a plain screen") << "C0001" << "approvals" << "expiry";
+        QTest::newRow("a news article, a web page") << "2016010101" << "article" << "option";
+        QTest::newRow("a failure alert already up") << "C0001" << "failure" << "option";
+        QTest::newRow("home, ended by the devserver's option") << "T0001" << "home" << "option";
+    }
+    void endedSessionLeadsBackToTheLogin()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, screen);
+        QFETCH(QString, ended);
+        QString why;
+        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, account, DemoAccounts::password(), &why), qPrintable(why));
+        ScreenDriver ui(window.get());
+        QVERIFY(TestSupport::waitFor([this] { return home() && !home()->menuViewArray().isEmpty(); }));
+
+        const QString leaveList = LeavePaths::kAll;
+        const DevServer::Handler leaveWorld = server.handler(leaveList);
+        if (screen == "approvals" || screen == "failure") {
+            QVERIFY(tapTile(ui, QStringLiteral("请假")));
+            QVERIFY(TestSupport::waitFor([this] { return onTop<LeaderCheckStuAskLeaveViewController>() != nullptr; }));
+            QVERIFY(TestSupport::repliesHandled());
+            if (screen == "failure") {
+                server.setHandler(leaveList, [](const DevRequest&) { return DevReply::failure(500, QStringLiteral("服务繁忙")); });
+                ui.pull(ui.findTable(), 90);
+                QVERIFY(ui.waitForText(QStringLiteral("服务繁忙")));
+            }
+        } else if (screen == "article") {
+            QVERIFY(tapTile(ui, QStringLiteral("校园新闻")));
+            QVERIFY(TestSupport::waitFor([this] { return onTop<SchoolNewsMainViewController>() != nullptr; }));
+            QVERIFY(tapFirstRow(ui));
+            QVERIFY(TestSupport::waitFor([this] { return onTop<SchoolNewsDetailViewController>() != nullptr; }));
+            QVERIFY(TestSupport::repliesHandled());
+        }
+
+        if (ended == "expiry") {
+            // The server forgets the session, as its expiry does; the app learns it from the
+            // next reply the user asks for.
+            server.endSession(NSUserDefaultUtil::getOSKToken());
+            if (screen == "home") {
+                QVERIFY(tapTile(ui, QStringLiteral("请假")));
+            } else {
+                QVERIFY(ui.tapText(QStringLiteral("未处理")));
+            }
+        } else {
+            QVERIFY(endSessionWithTheOption(account));
+        }
+        QVERIFY(ui.waitForText(kEnded));
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(ui.visibleTexts().count(kEnded), 1);
+        ui.screenshot(QStringLiteral("session_end_road_") + screen + QLatin1Char('_') + ended);
+        server.setHandler(leaveList, leaveWorld);
+
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(loginScreenShown());
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText(kEnded));
+        QCOMPARE(overlaysInSight(), 0);
+        QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
+        ui.screenshot(QStringLiteral("session_end_road_login_after_") + screen);
+    }
+
+    // A launch whose stored session the server no longer knows: the launch screen's check of
+    // the token ends it, with the same alert and the log-in after "确定".
+    void launchWithAStaleSession()
+    {
+        const QString stale = server.openSession(DemoAccounts::kStudent);
+        server.endSession(stale);
+        NSUserDefaultUtil::storeOSKToken(stale);
+        NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(false);
+        window = std::make_unique<UIWindow>();
+        window->setRootViewController(new ViewController());
+        window->makeKeyAndVisible();
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(kEnded));
+        QVERIFY(TestSupport::repliesHandled());
+        QCOMPARE(ui.visibleTexts().count(kEnded), 1);
+        ui.screenshot(QStringLiteral("session_end_road_launch"));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(loginScreenShown());
+        QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
+        // And the app goes on from there as usual.
+        QString why;
+        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
+                 qPrintable(why));
+    }
+};
+
+SA_TEST_MAIN(TstSessionEndRoad)
+#include "tst_session_end_road.moc"
