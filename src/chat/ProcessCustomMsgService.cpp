@@ -275,10 +275,16 @@ void ProcessCustomMsgService::processUserInfoModifiedMsg(const IMMessage& messag
     const auto* content = contentOf<UserInfoModifiedMessage>(message);
     if (!content->userInfo || !content->userInfo->userId) return;
     const BaseUserInfoBO& user = *content->userInfo;
-    const RongUserInfo kitUser{QString::number(*user.userId), user.userNickName.value_or(QString()),
-                               user.userPortrait.value_or(QString())};
-    // The kit shows the new name and portrait whatever the store answers.
-    const auto refresh = [kitUser] { store().imKit().refreshUserInfoCache(kitUser, kitUser.userId); };
+    // The kit shows the new name and portrait whatever the store answers: those the store keeps
+    // for the user (what the notice leaves out is not blanked, the own record is not changed),
+    // or the notice's own when the store holds none.
+    const auto refresh = [user] {
+        const UserInfoPtr kept = store().getUserInfoById(*user.userId);
+        const BaseUserInfoBO& shown = kept ? *kept : user;
+        const RongUserInfo kitUser{QString::number(*user.userId), shown.userNickName.value_or(QString()),
+                                   shown.userPortrait.value_or(QString())};
+        store().imKit().refreshUserInfoCache(kitUser, kitUser.userId);
+    };
     store().updateUserInfo(user, refresh, [refresh](qint64, const QString&) { refresh(); });
 }
 

@@ -11,7 +11,6 @@
 
 #include "app/AppDelegate.h"
 #include "campus/faq/FaqController.h"
-#include "devserver/ChatRelay.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "foundation/model/MenuModels.h"
@@ -48,25 +47,13 @@ T* findScreen(UIWindow& window)
     }
     return nullptr;
 }
-// A tap on the tab titled `title` of the tab bar shown.
-bool tapTab(UIWindow& window, ScreenDriver& ui, const QString& title)
-{
-    UIViewController* top = window.topViewController();
-    UITabBarController* tabs = top ? top->tabBarController() : nullptr;
-    if (!tabs) return false;
-    const QList<UITabBarItem*> items = tabs->tabBar()->items();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i) && items.at(i)->title() == title)
-            return ui.tapAt(tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(i).center()));
-    }
-    return false;
-}
 } // namespace
 
 class TstNewcomerRoad : public QObject {
     Q_OBJECT
-    DevServer server;
-    ChatRelay relay;
+    DemoSchoolServer demo;
+    DevServer& server = demo.server;
+    ChatRelay& relay = demo.relay;
     QTemporaryDir configDir;
 
 private slots:
@@ -150,13 +137,13 @@ private slots:
         notice.toUserId = DemoAccounts::kStudent;
         QVERIFY(relay.sendNotice(notice, &why));
         QVERIFY(TestSupport::waitFor([&] { return kit.getMessageCount(IMConversationTypePrivate, schoolAccount) == before + 1; }));
-        QVERIFY(tapTab(window, ui, QStringLiteral("消息")));
+        QVERIFY(LoginDriver::tapTab(&window, QStringLiteral("消息")));
         QVERIFY(ui.waitForText(QStringLiteral("停电通知"), 5000));
         ui.screenshot(QStringLiteral("newcomer_messages"));
 
         // The customer service, from 我 → 常见问题: a question, the service's answer, both in the
         // store, the question sent.
-        QVERIFY(tapTab(window, ui, QStringLiteral("我")));
+        QVERIFY(LoginDriver::tapTab(&window, QStringLiteral("我")));
         QVERIFY(ui.waitForText(QStringLiteral("常见问题")));
         QVERIFY(ui.tap(ui.findCell(QStringLiteral("常见问题"))));
         FaqController* faq = nullptr;

@@ -61,6 +61,17 @@ BaseUserInfoBO user(qint64 id, const QString& nick)
     return u;
 }
 
+// A user with every one of the 31 fields set.
+QJsonObject everyUserField()
+{
+    return TestSupport::obj(R"({"userBirthday":"2000-01-01","distCityCd":"c","distCityName":"城","distCountryCd":"k",
+        "distCountryName":"国","distProvCd":"p","distProvName":"省","status":1,"userCountry":86,"userCountryName":"中国",
+        "userHome":100,"userHomeName":"家","userId":5,"userNickName":"昵称","userName":"姓名","ryToken":"t","userSchoolId":1001,
+        "userSchoolName":"大学","userSex":2,"userSexName":"女","userSign":"签名","userTel":"1","userServiceId":3,
+        "userServiceName":"服务","friendsNum":1,"maxFriendsNum":2,"groupNum":3,"maxGroupNum":4,"groupCrtNum":5,
+        "maxGroupCrtNum":6,"userPortrait":"p.png"})");
+}
+
 qint64 countRows(const QString& table)
 {
     qint64 n = -1;
@@ -190,16 +201,49 @@ private slots:
 
     void userRoundTripKeepsEveryField()
     {
-        auto u = BaseUserInfoBO::fromJson(R"({"userBirthday":"2000-01-01","distCityCd":"c","distCityName":"城","distCountryCd":"k",
-            "distCountryName":"国","distProvCd":"p","distProvName":"省","status":1,"userCountry":86,"userCountryName":"中国",
-            "userHome":100,"userHomeName":"家","userId":5,"userNickName":"昵称","userName":"姓名","ryToken":"t","userSchoolId":1001,
-            "userSchoolName":"大学","userSex":2,"userSexName":"女","userSign":"签名","userTel":"1","userServiceId":3,
-            "userServiceName":"服务","friendsNum":1,"maxFriendsNum":2,"groupNum":3,"maxGroupNum":4,"groupCrtNum":5,
-            "maxGroupCrtNum":6,"userPortrait":"p.png"})");
+        auto u = BaseUserInfoBO::fromJsonObject(everyUserField());
         QVERIFY(u);
         QCOMPARE(u->toJsonObject().size(), 31);
         QVERIFY(write([&](DBDatabase& db) { return UserInfoDao::getInstance().createOrUpdateUserInfo(*u, db); }));
         QCOMPARE(UserInfoDao::getInstance().queryUserInfoById(5)->toJsonObject(), u->toJsonObject());
+    }
+
+    // A record received from outside holds some fields only: over a stored user it writes the
+    // fields it carries (each column of them, an empty text being a value) and keeps the
+    // others, in the row and when a record in memory takes it.
+    void receivedRecordsKeepWhatTheyLeaveOut_data()
+    {
+        QTest::addColumn<QJsonObject>("received");
+        QJsonObject renamed{{"userId", 5}, {"userNickName", QStringLiteral("新昵称")}};
+        QJsonObject emptied{{"userId", 5}, {"userSign", QString()}, {"userSex", 0}};
+        QJsonObject every = everyUserField();
+        for (auto it = every.begin(); it != every.end(); ++it) {
+            if (it.key() != QLatin1String("userId")) *it = it->isString() ? QJsonValue(it->toString() + "改") : QJsonValue(it->toInteger() + 1);
+        }
+        QTest::newRow("the id only, as a notice's member entry") << QJsonObject{{"userId", 5}};
+        QTest::newRow("a new nick name") << renamed;
+        QTest::newRow("an emptied signature and sex 0") << emptied;
+        QTest::newRow("every field new") << every;
+    }
+    void receivedRecordsKeepWhatTheyLeaveOut()
+    {
+        QFETCH(QJsonObject, received);
+        const auto stored = BaseUserInfoBO::fromJsonObject(everyUserField());
+        const auto record = BaseUserInfoBO::fromJsonObject(received);
+        QVERIFY(stored && record);
+        QJsonObject expected = everyUserField();
+        for (auto it = received.begin(); it != received.end(); ++it) expected.insert(it.key(), *it);
+        UserInfoDao& dao = UserInfoDao::getInstance();
+        QVERIFY(write([&](DBDatabase& db) { return dao.createOrUpdateUserInfo(*stored, db) && dao.mergeUserInfo(*record, db); }));
+        QCOMPARE(dao.queryUserInfoById(5)->toJsonObject(), expected);
+        BaseUserInfoBO inMemory = *stored;
+        inMemory.takeFieldsOf(*record);
+        QCOMPARE(inMemory.toJsonObject(), expected);
+        // A user not stored yet is written as received.
+        QVERIFY(write([&](DBDatabase& db) { return dao.mergeUserInfo(user(6, QStringLiteral("六")), db); }));
+        QCOMPARE(dao.queryUserInfoById(6)->userNickName, std::optional<QString>(QStringLiteral("六")));
+        QVERIFY(!dao.queryUserInfoById(6)->userSign);
+        QCOMPARE(dao.queryAll().size(), 2);
     }
 
     // A text repeated from row to row is shared between the rows read; each row still reads

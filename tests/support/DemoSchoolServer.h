@@ -1,12 +1,13 @@
 #pragma once
 // The whole demo school as the devserver program serves it (its worlds, log-in flows and chat
-// relay), on free loopback ports, for the suites that run the app end to end against it. The
-// suite defines SA_DEVSERVER_FIXTURES and links the devserver library.
+// relay, sessions required), on free loopback ports (never the defaults), for the suites that
+// run the app end to end against it. The suite defines SA_DEVSERVER_FIXTURES and links the
+// devserver library; header only, as the support library does not link the devserver.
 //
-//   DevServer server; ChatRelay relay;
+//   DemoSchoolServer demo;                                        // a member of the test class
+//   QVERIFY2(demo.start(QStringLiteral(SA_DEVSERVER_FIXTURES), &why), qPrintable(why));
+// or, for a server and relay the suite holds itself:
 //   const QString error = DemoSchoolServer::start(server, relay);
-//   QVERIFY2(error.isEmpty(), qPrintable(error));
-// Header only: the support library does not link the devserver.
 #include "devserver/ChatRelay.h"
 #include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
@@ -14,21 +15,29 @@
 
 #include <QString>
 
-namespace DemoSchoolServer {
+struct DemoSchoolServer {
+    DevServer server;
+    ChatRelay relay;
 
-// Seeds and starts both; returns why it could not (empty when both listen).
-inline QString start(DevServer& server, ChatRelay& relay)
-{
-    server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-    server.setRequireSession(true);
-    QString error;
-    if (!DemoData::seed(server, &error)) return error;
-    LoginFlows::install(server);
-    if (server.listen() == 0) return QStringLiteral("the server cannot listen");
-    if (relay.listen() == 0) return QStringLiteral("the chat relay cannot listen");
-    relay.installRoutes(server);
-    DemoData::attachRelay(server, relay);
-    return {};
-}
+    bool start(const QString& fixtureDir, QString* why)
+    {
+        server.setFixtureDir(fixtureDir);
+        *why = start(server, relay);
+        return why->isEmpty();
+    }
 
-} // namespace DemoSchoolServer
+    // Seeds and starts both; returns why it could not (empty when both listen).
+    static QString start(DevServer& server, ChatRelay& relay)
+    {
+        if (server.fixtureDir().isEmpty()) server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        server.setRequireSession(true);
+        QString error;
+        if (!DemoData::seed(server, &error)) return error;
+        LoginFlows::install(server);
+        if (server.listen() == 0) return QStringLiteral("the server cannot listen");
+        if (relay.listen() == 0) return QStringLiteral("the chat relay cannot listen");
+        relay.installRoutes(server);
+        DemoData::attachRelay(server, relay);
+        return {};
+    }
+};

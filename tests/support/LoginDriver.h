@@ -78,6 +78,20 @@ inline bool tryLogIn(UIWindow* window, const QString& school, const QString& log
     return in;
 }
 
+// A tap on the tab titled `title` of the tab bar shown.
+inline bool tapTab(UIWindow* window, const QString& title)
+{
+    UIViewController* top = window ? window->topViewController() : nullptr;
+    UITabBarController* tabs = top ? top->tabBarController() : nullptr;
+    if (!tabs) return false;
+    const QList<UITabBarItem*> items = tabs->tabBar()->items();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i) && items.at(i)->title() == title)
+            return ScreenDriver(window).tapAt(tabs->tabBar()->mapTo(window, tabs->tabBar()->tabRect(i).center()));
+    }
+    return false;
+}
+
 // Tries a few times: the screen may change under the driver (a session that ends shows a new
 // login screen), and each try starts from the login screen shown then.
 inline bool logIn(UIWindow* window, const QString& school, const QString& loginName, const QString& password,

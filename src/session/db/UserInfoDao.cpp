@@ -11,6 +11,32 @@ const char* const kCreate =
     "userServiceName TEXT, friendsNum INTEGER, maxFriendsNum INTEGER, groupNum INTEGER, maxGroupNum INTEGER, "
     "groupCrtNum INTEGER, maxGroupCrtNum INTEGER, userPortrait TEXT)";
 const char* const kIndex = "CREATE unique INDEX idx_userId ON %@(userId);";
+// The columns a whole row is written with, in the order writeRow() binds them.
+const char* const kRowColumns =
+    "userId, userBirthday, distCityCd, distCityName, distProvCd, distProvName, distCountryCd, distCountryName, "
+    "status, userCountry, userCountryName, userHome, userHomeName, userNickName, userName, ryToken, userSchoolId, "
+    "userSchoolName, userSex, userSexName, userSign, userTel, userServiceId, userServiceName, friendsNum, "
+    "maxFriendsNum, groupNum, maxGroupNum, groupCrtNum, maxGroupCrtNum, userPortrait";
+
+QString placeholders()
+{
+    const qsizetype count = QString::fromLatin1(kRowColumns).count(QLatin1Char(',')) + 1;
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return marks.join(QLatin1Char(','));
+}
+
+// An insert that, for a stored user, sets each column only from a value that is there: a NULL
+// (a field the record does not carry) keeps what the row holds.
+QString mergeStatement()
+{
+    QStringList sets;
+    for (const QString& column : QString::fromLatin1(kRowColumns).split(QStringLiteral(", "))) {
+        if (column != QLatin1String("userId")) sets << QStringLiteral("%1=ifnull(excluded.%1, %1)").arg(column);
+    }
+    return QStringLiteral("INSERT INTO %@ (%1) VALUES (%2) ON CONFLICT(userId) DO UPDATE SET %3")
+        .arg(QLatin1String(kRowColumns), placeholders(), sets.join(QStringLiteral(", ")));
+}
 } // namespace
 
 UserInfoDao& UserInfoDao::getInstance()
@@ -22,21 +48,30 @@ UserInfoDao& UserInfoDao::getInstance()
 UserInfoDao::UserInfoDao()
     : TableDao(QString::fromLatin1(kTable), QString::fromLatin1(kCreate),
                {QString::fromLatin1(kIndex)})
-    , m_replaceSql(statement(
-          "REPLACE INTO %@ (userId, userBirthday, distCityCd, distCityName, distProvCd, distProvName, distCountryCd, "
-          "distCountryName, status, userCountry, userCountryName, userHome, userHomeName, userNickName, userName, "
-          "ryToken, userSchoolId, userSchoolName, userSex, userSexName, userSign, userTel, userServiceId, "
-          "userServiceName, friendsNum, maxFriendsNum, groupNum, maxGroupNum, groupCrtNum, maxGroupCrtNum, "
-          "userPortrait) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
+    , m_replaceSql(statement(QStringLiteral("REPLACE INTO %@ (%1) VALUES (%2)")
+                                 .arg(QLatin1String(kRowColumns), placeholders())
+                                 .toUtf8()
+                                 .constData()))
+    , m_mergeSql(statement(mergeStatement().toUtf8().constData()))
     , m_deleteSql(statement("DELETE FROM %@ WHERE userId=?;"))
     , m_queryByIdSql(statement("SELECT * FROM %@ WHERE userId=?;"))
     , m_queryAllSql(statement("SELECT * FROM %@ ;"))
 {
 }
 
-bool UserInfoDao::createOrUpdateUserInfo(const BaseUserInfoBO& u, DBDatabase& db)
+bool UserInfoDao::createOrUpdateUserInfo(const BaseUserInfoBO& user, DBDatabase& db)
 {
-    return db.executeUpdate(m_replaceSql,
+    return writeRow(m_replaceSql, user, db);
+}
+
+bool UserInfoDao::mergeUserInfo(const BaseUserInfoBO& user, DBDatabase& db)
+{
+    return writeRow(m_mergeSql, user, db);
+}
+
+bool UserInfoDao::writeRow(const QString& sql, const BaseUserInfoBO& u, DBDatabase& db)
+{
+    return db.executeUpdate(sql,
         {u.userId, u.userBirthday, u.distCityCd, u.distCityName, u.distProvCd, u.distProvName, u.distCountryCd,
          u.distCountryName, u.status, u.userCountry, u.userCountryName, u.userHome, u.userHomeName, u.userNickName,
          u.userName, u.ryToken, u.userSchoolId, u.userSchoolName, u.userSex, u.userSexName, u.userSign, u.userTel,

@@ -9,6 +9,9 @@ public:
 
     // REPLACE of the whole row: fields absent in `user` become NULL.
     bool createOrUpdateUserInfo(const BaseUserInfoBO& user, DBDatabase& db);
+    // The row of a record received from outside (a notice, a member list, a request): the stored
+    // row takes the fields `user` carries and keeps the others; a new user is written as it is.
+    bool mergeUserInfo(const BaseUserInfoBO& user, DBDatabase& db);
     bool deleteUserInfoById(qint64 userId, DBDatabase& db);
     // One column of the user's row; `key` must be a column of the table.
     bool updateUserInfoById(qint64 userId, const QString& key, const QString& text, DBDatabase& db);
@@ -24,7 +27,9 @@ public:
 
 private:
     UserInfoDao();
+    bool writeRow(const QString& sql, const BaseUserInfoBO& user, DBDatabase& db);
     const QString m_replaceSql;
+    const QString m_mergeSql;
     const QString m_deleteSql;
     const QString m_queryByIdSql;
     const QString m_queryAllSql;

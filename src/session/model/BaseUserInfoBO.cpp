@@ -21,6 +21,44 @@ void BaseUserInfoBO::initWithBaseUserInfo(const BaseUserInfoBO* user)
     static_cast<BaseUserInfoBO&>(*this) = user ? *user : BaseUserInfoBO();
 }
 
+void BaseUserInfoBO::takeFieldsOf(const BaseUserInfoBO& received)
+{
+    const auto take = [](auto& mine, const auto& theirs) {
+        if (theirs) mine = theirs;
+    };
+    take(userBirthday, received.userBirthday);
+    take(distCityCd, received.distCityCd);
+    take(distCityName, received.distCityName);
+    take(distCountryCd, received.distCountryCd);
+    take(distCountryName, received.distCountryName);
+    take(distProvCd, received.distProvCd);
+    take(distProvName, received.distProvName);
+    take(status, received.status);
+    take(userCountry, received.userCountry);
+    take(userCountryName, received.userCountryName);
+    take(userHome, received.userHome);
+    take(userHomeName, received.userHomeName);
+    take(userId, received.userId);
+    take(userNickName, received.userNickName);
+    take(userName, received.userName);
+    take(ryToken, received.ryToken);
+    take(userSchoolId, received.userSchoolId);
+    take(userSchoolName, received.userSchoolName);
+    take(userSex, received.userSex);
+    take(userSexName, received.userSexName);
+    take(userSign, received.userSign);
+    take(userTel, received.userTel);
+    take(userServiceId, received.userServiceId);
+    take(userServiceName, received.userServiceName);
+    take(friendsNum, received.friendsNum);
+    take(maxFriendsNum, received.maxFriendsNum);
+    take(groupNum, received.groupNum);
+    take(maxGroupNum, received.maxGroupNum);
+    take(groupCrtNum, received.groupCrtNum);
+    take(maxGroupCrtNum, received.maxGroupCrtNum);
+    take(userPortrait, received.userPortrait);
+}
+
 QString BaseUserInfoBO::getNicknamePinyin() const
 {
     return PinyinUtil::toLatin(userNickName.value_or(QString()));

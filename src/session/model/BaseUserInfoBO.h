@@ -48,6 +48,10 @@ struct BaseUserInfoBO : JsonModel<BaseUserInfoBO> {
     // Replaces the 31 user fields with those of `user` (all absent when there is none);
     // the fields a subclass adds are left as they are.
     void initWithBaseUserInfo(const BaseUserInfoBO* user);
+    // Takes every user field that `received` carries; those it leaves out keep their values.
+    // A record from a notice, a group's member list or a search holds only some fields, and
+    // says nothing of the others: it must never blank what a fuller record already holds.
+    void takeFieldsOf(const BaseUserInfoBO& received);
 
     // The nick name in Latin letters without tone marks; empty when there is no nick name.
     QString getNicknamePinyin() const;

@@ -102,14 +102,16 @@ void WholeUserInfoService::addGroup(const GroupInfoDTO& group, Done success, Fai
     const auto admitted = std::make_shared<GroupInfoBO>(group.toGroupInfoBO());
     const qint64 groupId = group.groupId.value_or(0);
     const QList<GroupUserInfoBO> members = group.groupUserList.value_or(QList<GroupUserInfoBO>());
+    const qint64 owner = ownUserId();
     qsizetype written = 0;  // members whose two rows were written
     const QString failed = applyWrites(
         [&](DBDatabase& db) {
             written = 0;
             if (!group.groupId || !GroupInfoDao::getInstance().createOrUpdateGroupInfo(group, db)) return Texts::kAddGroup;
+            // A member entry of a notice holds little more than the id, role and status.
             for (const GroupUserInfoBO& member : members) {
                 if (!GroupRelationDao::getInstance().createOrUpdateGroupRelation(relationOf(groupId, member), db)
-                    || !UserInfoDao::getInstance().createOrUpdateUserInfo(member, db)) {
+                    || !writeReceivedUser(member, owner, db)) {
                     return Texts::kAddGroup;
                 }
                 ++written;
@@ -117,12 +119,14 @@ void WholeUserInfoService::addGroup(const GroupInfoDTO& group, Done success, Fai
             return QString();
         },
         Texts::kAddGroup);
-    // Each member is known as a user as soon as its rows were written, even when a later one fails.
+    // Each member is known as a user as soon as its rows were written, even when a later one
+    // fails; a member already known shows the record kept for it.
     for (qsizetype i = 0; i < written; ++i) {
         const qint64 id = members[i].userId.value_or(0);
-        if (admitted->groupMemberDict && admitted->groupMemberDict->contains(id)) {
-            putUser(admitted->groupMemberDict->value(id));
-        }
+        const GroupUserInfoPtr member = admitted->groupMemberDict ? admitted->groupMemberDict->value(id) : nullptr;
+        if (!member) continue;
+        const UserInfoPtr kept = keepReceivedUser(*member, member);
+        if (kept != member) member->initWithBaseUserInfo(kept.get());
     }
     if (!failed.isNull()) {
         fail(failure, -1, failed);
@@ -179,7 +183,7 @@ void WholeUserInfoService::dealJoinGroupReq(qint64 reqId, qint64 groupId, const 
                 return Texts::kDealJoin;
             }
             if (dealStatus != kAgreed) return QString();
-            if (!UserInfoDao::getInstance().createOrUpdateUserInfo(newMember, db)) return Texts::kAddMemberRelation;
+            if (!writeReceivedUser(newMember, owner, db)) return Texts::kAddMemberRelation;
             return check(GroupRelationDao::getInstance().createOrUpdateGroupRelation(relationOf(groupId, member), db),
                          Texts::kAddMemberRelation);
         },
@@ -286,9 +290,10 @@ void WholeUserInfoService::addMember(const BaseUserInfoBO& user, qint64 groupId,
 {
     if (handedToMain([=, this] { addMember(user, groupId, success, failure); })) return;
     const GroupUserInfoBO member = *makeMember(user);
+    const qint64 owner = ownUserId();
     localChange(
-        [user, member, groupId](DBDatabase& db) {
-            if (!UserInfoDao::getInstance().createOrUpdateUserInfo(user, db)) return Texts::kAddMember;
+        [user, member, groupId, owner](DBDatabase& db) {
+            if (!writeReceivedUser(user, owner, db)) return Texts::kAddMember;
             return check(GroupRelationDao::getInstance().createOrUpdateGroupRelation(relationOf(groupId, member), db),
                          Texts::kAddMember);
         },

@@ -166,6 +166,17 @@ inline UserRelationPO friendRelation(qint64 owner, const FriendUserInfoBO& frien
     return row;
 }
 
+// The row of a user received from outside (a notice, a group's member list, a request): it
+// never blanks what the stored row holds, and the own row changes only through the calls about
+// it (the own profile updates and the load), so a record of the own id writes nothing.
+inline bool writeReceivedUser(const BaseUserInfoBO& user, qint64 ownId, DBDatabase& db)
+{
+    if (user.userId == ownId) {
+        return true;
+    }
+    return UserInfoDao::getInstance().mergeUserInfo(user, db);
+}
+
 // Every table object is made once, outside any unit of work (making one runs a unit of its own).
 inline void touchTables()
 {

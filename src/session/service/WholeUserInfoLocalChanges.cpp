@@ -95,6 +95,22 @@ void WholeUserInfoService::putUser(const UserInfoPtr& user)
     m_curAllUserDict->insert(user->userId.value_or(0), user);
 }
 
+UserInfoPtr WholeUserInfoService::keepReceivedUser(const BaseUserInfoBO& user, UserInfoPtr asNew)
+{
+    const qint64 id = user.userId.value_or(0);
+    const UserInfoPtr known = m_curAllUserDict ? m_curAllUserDict->value(id) : nullptr;
+    if (user.userId == ownUserId() && (m_curUserInfo || known)) {
+        return m_curUserInfo ? m_curUserInfo : known;
+    }
+    if (known) {
+        known->takeFieldsOf(user);
+        return known;
+    }
+    if (!asNew) asNew = std::make_shared<BaseUserInfoBO>(user);
+    putUser(asNew);
+    return asNew;
+}
+
 void WholeUserInfoService::putFriend(const FriendInfoPtr& friendInfo)
 {
     if (!m_curUserFriendDict) m_curUserFriendDict.emplace();
@@ -169,10 +185,10 @@ void WholeUserInfoService::updateMemberRole(qint64 groupId, qint64 memberId, qin
 
 void WholeUserInfoService::addMemberToMemory(qint64 groupId, const BaseUserInfoBO& user)
 {
-    putUser(std::make_shared<BaseUserInfoBO>(user));
+    const UserInfoPtr known = keepReceivedUser(user);
     if (const GroupInfoPtr group = groupById(groupId)) {
         if (!group->groupMemberDict) group->groupMemberDict.emplace();
-        group->groupMemberDict->insert(user.userId.value_or(0), makeMember(user));
+        group->groupMemberDict->insert(user.userId.value_or(0), makeMember(*known));
     }
 }
 
@@ -186,11 +202,21 @@ void WholeUserInfoService::removeFriendFromMemory(qint64 friendId)
     if (m_curUserFriendDict) m_curUserFriendDict->remove(friendId);
 }
 
-void WholeUserInfoService::addFriendToMemory(const BaseUserInfoBO& user)
+FriendUserInfoBO WholeUserInfoService::receivedFriend(const BaseUserInfoBO& user) const
 {
-    const FriendInfoPtr friendInfo = makeFriend(user);
+    FriendUserInfoBO friendRow = *makeFriend(user);
+    // A friend already held keeps the remark the user gave it.
+    if (const FriendInfoPtr held = friendById(user.userId.value_or(0))) friendRow.friendsDesc = held->friendsDesc;
+    return friendRow;
+}
+
+void WholeUserInfoService::addFriendToMemory(const FriendUserInfoBO& received)
+{
+    const FriendInfoPtr friendInfo = makeFriend(*keepReceivedUser(received));
+    friendInfo->friendsDesc = received.friendsDesc;
     putFriend(friendInfo);
-    putUser(friendInfo);
+    // The friend becomes the user's record, as after a load (never the own record).
+    if (friendInfo->userId != ownUserId()) putUser(friendInfo);
     post(UserInfoNotifications::kAddUserInfo, QVariant::fromValue(friendInfo));
 }
 
@@ -280,19 +306,19 @@ void WholeUserInfoService::dealFriendReq(qint64 reqId, qint64 dealStatus, const 
                                          Done success, Failure failure)
 {
     const qint64 owner = ownUserId();
-    const FriendUserInfoBO friendRow = *makeFriend(userInfo);
+    const FriendUserInfoBO friendRow = receivedFriend(userInfo);
     confirmedChange(
         [reqId, dealStatus, owner, friendRow](DBDatabase& db) {
             if (!AddFriendReqDao::getInstance().updateReqById(reqId, dealStatus, db)) return Texts::kDealRequest;
             if (dealStatus != kAgreed) return QString();
-            if (!UserInfoDao::getInstance().createOrUpdateUserInfo(friendRow, db)) return Texts::kAddFriend;
+            if (!writeReceivedUser(friendRow, owner, db)) return Texts::kAddFriend;
             return check(UserRelationDao::getInstance().createOrUpdateUserRelation(friendRelation(owner, friendRow), db),
                          Texts::kAddFriend);
         },
         [reqId, dealStatus](Done ok, Failure ko) { IMHttpTool::dealFriendRequest(reqId, dealStatus, ok, ko); },
         dealStatus == kAgreed ? Texts::kAddFriend : Texts::kDealRequest,
-        [this, dealStatus, userInfo] {
-            if (dealStatus == kAgreed) addFriendToMemory(userInfo);
+        [this, dealStatus, friendRow] {
+            if (dealStatus == kAgreed) addFriendToMemory(friendRow);
         },
         std::move(success), std::move(failure));
 }
@@ -355,17 +381,17 @@ void WholeUserInfoService::dealFriendReqResult(qint64 reqId, qint64 dealStatus, 
 {
     if (handedToMain([=, this] { dealFriendReqResult(reqId, dealStatus, userInfo, success, failure); })) return;
     const qint64 owner = ownUserId();
-    const FriendUserInfoBO friendRow = *makeFriend(userInfo);
+    const FriendUserInfoBO friendRow = receivedFriend(userInfo);
     if (DBQueue* queue = DBHelper::getDatabaseQueue()) {
         queue->inDatabase([&](DBDatabase& db) {
             AddFriendReqDao::getInstance().updateReqById(reqId, dealStatus, db);
             if (dealStatus == kAgreed) {
-                UserInfoDao::getInstance().createOrUpdateUserInfo(friendRow, db);
+                writeReceivedUser(friendRow, owner, db);
                 UserRelationDao::getInstance().createOrUpdateUserRelation(friendRelation(owner, friendRow), db);
             }
         });
     }
-    if (dealStatus == kAgreed) addFriendToMemory(userInfo);
+    if (dealStatus == kAgreed) addFriendToMemory(friendRow);
     call(success);
 }
 
@@ -386,29 +412,32 @@ void WholeUserInfoService::deleteLocalFriend(qint64 friendId, Done success, Fail
 void WholeUserInfoService::updateUserInfo(const BaseUserInfoBO& user, Done success, Failure failure)
 {
     if (handedToMain([=, this] { updateUserInfo(user, success, failure); })) return;
+    const qint64 owner = ownUserId();
+    if (user.userId == owner) {
+        // Another user's profile by its kind: the own record changes only through its own calls.
+        call(success);
+        return;
+    }
     localChange(
-        [user](DBDatabase& db) {
-            return check(UserInfoDao::getInstance().createOrUpdateUserInfo(user, db), Texts::kUpdateUser);
-        },
+        [user, owner](DBDatabase& db) { return check(writeReceivedUser(user, owner, db), Texts::kUpdateUser); },
         Texts::kUpdateUser,
         [=, this] {
             const qint64 id = user.userId.value_or(0);
-            const auto received = std::make_shared<BaseUserInfoBO>(user);
-            putUser(received);
+            const UserInfoPtr kept = keepReceivedUser(user);
             if (const FriendInfoPtr friendInfo = friendById(id)) {
-                friendInfo->initWithBaseUserInfo(&user);
+                friendInfo->takeFieldsOf(user);
                 imKit().refreshUserInfoCache(friendInfo->getRongUserInfo(), idText(id));
             }
             if (m_curUserGroupDict) {
                 for (const GroupInfoPtr& group : std::as_const(*m_curUserGroupDict)) {
                     if (!group->groupMemberDict) continue;
                     if (const GroupUserInfoPtr member = group->groupMemberDict->value(id)) {
-                        member->initWithBaseUserInfo(&user);
+                        member->takeFieldsOf(user);
                         refreshMemberInKit(group->groupId.value_or(0), *member);
                     }
                 }
             }
-            post(UserInfoNotifications::kUpdateUserInfo, QVariant::fromValue(UserInfoPtr(received)));
+            post(UserInfoNotifications::kUpdateUserInfo, QVariant::fromValue(kept));
         },
         std::move(success), std::move(failure));
 }

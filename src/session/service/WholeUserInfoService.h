@@ -215,6 +215,11 @@ private:
     FriendInfoPtr friendById(qint64 userId) const;
     GroupInfoPtr groupById(qint64 groupId) const;
     void putUser(const UserInfoPtr& user);
+    // The record the session keeps for a user received from outside (see writeReceivedUser):
+    // a known record takes the fields the received one carries, in place, so that every map
+    // sharing it sees them; an unknown user is added as `asNew` (a copy of `user` when none).
+    // The own record stays as it is. Returns the record kept.
+    UserInfoPtr keepReceivedUser(const BaseUserInfoBO& user, UserInfoPtr asNew = nullptr);
     void putFriend(const FriendInfoPtr& friendInfo);
     void putGroup(const GroupInfoPtr& group);
     void setOwnValue(const std::function<void(BaseUserInfoBO&)>& set);
@@ -227,7 +232,9 @@ private:
     void addMemberToMemory(qint64 groupId, const BaseUserInfoBO& user);
     void removeGroupFromMemory(qint64 groupId);
     void removeFriendFromMemory(qint64 friendId);
-    void addFriendToMemory(const BaseUserInfoBO& user);
+    // A friend made from a received user (see keepReceivedUser), and what memory does with it.
+    FriendUserInfoBO receivedFriend(const BaseUserInfoBO& user) const;
+    void addFriendToMemory(const FriendUserInfoBO& received);
 
     qint64 m_curUserId = 0;
     UserInfoPtr m_curUserInfo;
