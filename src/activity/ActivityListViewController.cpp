@@ -106,7 +106,6 @@ void ActivityListViewController::setTitleViewAndLeftView()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     }));
-    if (auto* nav = navigationController()) nav->navigationBar()->setShadowHidden(true);
     setTitle(QStringLiteral("活动列表"));
 }
 

@@ -1,4 +1,3 @@
-#include "foundation/ui/NavigationBarStyle.h"
 #include "evaluation/EvaluationScreens.h"
 #include "evaluation/EvaluationResources.h"
 #include "evaluation/EvaluationRules.h"
@@ -62,7 +61,6 @@ void setTheTitleView(UIViewController* screen, const QString& title)
     screen->navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), screen, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     }));
-    NavigationBarStyle::removeShadowLine();   // no line under any bar from now on
     screen->setTitle(title);
 }
 

@@ -1,5 +1,4 @@
 #include "leave/LeaderCheckImagvDetailViewController.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/LeaveResources.h"
@@ -44,7 +43,6 @@ void LeaderCheckImagvDetailViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("照片详情"));
 }
 

@@ -31,10 +31,7 @@ qint64 LeaderCheckStuAskLeaveViewController::pageNo() { return s_approverPageNo;
 void LeaderCheckStuAskLeaveViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    if (navigationController()) {
-        navigationController()->navigationBar()->setTranslucent(false);
-        navigationController()->navigationBar()->setShadowHidden(true);
-    }
+    if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));

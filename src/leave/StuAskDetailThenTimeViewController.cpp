@@ -1,6 +1,5 @@
 #include "leave/StuAskDetailThenTimeViewController.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
@@ -25,7 +24,6 @@ void StuAskDetailThenTimeViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("请假条详情"));
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
     m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);

@@ -2,7 +2,6 @@
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -115,7 +114,6 @@ void StuPressentAsKPageViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
     setTitle(QStringLiteral("提交申请"));
-    NavigationBarStyle::removeShadowLine();
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));

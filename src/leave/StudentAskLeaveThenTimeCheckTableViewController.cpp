@@ -1,6 +1,5 @@
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
@@ -28,7 +27,6 @@ void StudentAskLeaveThenTimeCheckTableViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
         if (navigationController()) navigationController()->popViewControllerAnimated(true);
     }));
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("请假条"));
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<StudentThenAskPageCheckTableViewCell>(kListCell);

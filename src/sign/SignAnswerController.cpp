@@ -2,7 +2,6 @@
 
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -18,8 +17,6 @@ SignAnswerController::SignAnswerController(QObject* parent) : SignQuizPagerContr
 void SignAnswerController::viewDidLoad()
 {
     SignQuizPagerController::viewDidLoad();
-    // The green bar runs straight into the questions: no hairline under it, from now on.
-    NavigationBarStyle::removeShadowLine();
     m_face = new FacePhotoFlow(this, facePhotoFileName());
     QPointer<SignAnswerController> self(this);
     m_face->onLeave = [self] {

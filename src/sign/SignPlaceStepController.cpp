@@ -4,7 +4,6 @@
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/CloudPOIAnnotation.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
@@ -113,8 +112,6 @@ void SignPlaceStepController::setTitleViewAlone()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self) self->backButtonAboutSelfBar();
     }));
-    // No hairline under the bar, here and on the screens that follow.
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("地图定位"));
 }
 

@@ -321,6 +321,8 @@ private slots:
         QCOMPARE(cell->height(), 71);
         QCOMPARE(cell->cellTitleLabel()->textColor(), Palette::textDark());
         QCOMPARE(cell->cellTimeLabel()->textColor(), Palette::textMedium());
+        // The green bar runs straight into the tabs.
+        QVERIFY(!ScreenDriver::hasBottomLine(nav->navigationBar()));
         ui.screenshot(QStringLiteral("campus_news_tabs"));
 
         // The empty column: an empty list with no text of its own.
@@ -528,6 +530,7 @@ private slots:
             return false;
         }, 10000));
         ui.wait(300);
+        QVERIFY(!ScreenDriver::hasBottomLine(nav->navigationBar()));
         ui.screenshot(QStringLiteral("campus_news_article"));
     }
 

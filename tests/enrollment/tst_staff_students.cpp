@@ -311,6 +311,7 @@ private slots:
         QCOMPARE(namesOf(list->myTableView()), all);
         const QString firstDone = member == BedStep ? QStringLiteral("已选一号楼101-1") : stepOf(member).doneText;
         QCOMPARE(studentRows(list->myTableView()).first(), QStringLiteral("甲|学号:S1|") + firstDone);
+        QVERIFY(!ScreenDriver::hasBottomLine(w.nav->navigationBar()));
         ui.screenshot(QStringLiteral("staff_class_list_%1").arg(member));
 
         QVERIFY(filter(ui, notDoneChoice));

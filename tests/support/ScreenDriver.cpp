@@ -2,12 +2,14 @@
 #include "TestSupport.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -214,6 +216,37 @@ bool ScreenDriver::tap(QWidget* w, QPoint localPos)
     return tapAt(w->mapTo(root(), p));
 }
 
+bool ScreenDriver::hasBottomLine(QWidget* w)
+{
+    const QImage shot = w->grab().toImage();
+    if (shot.height() < 3)
+        return false;
+    // Near the left edge, where a bar has no title or item.
+    const int x = 2;
+    return shot.pixelColor(x, shot.height() - 1) != shot.pixelColor(x, shot.height() - 3);
+}
+
+bool ScreenDriver::pressAndHold(QWidget* w, QPoint localPos)
+{
+    if (!w || !shown(w))
+        return false;
+    const QPoint rootPos = w->mapTo(root(), localPos.x() < 0 ? w->rect().center() : localPos);
+    QWidget* target = root()->childAt(rootPos);
+    if (!target)
+        target = root();
+    QPointer<QWidget> guard(target);
+    send(target, QEvent::MouseButtonPress, rootPos);
+    TestSupport::pumpFor(600, false);
+    if (guard) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, guard->mapFrom(root(), rootPos), root()->mapToGlobal(rootPos));
+        QApplication::sendEvent(guard, &menu);
+    }
+    if (guard)
+        send(guard, QEvent::MouseButtonRelease, rootPos);
+    QApplication::processEvents();
+    return true;
+}
+
 bool ScreenDriver::tapText(const QString& text)
 {
     if (QAbstractButton* b = findButton(text))
@@ -286,6 +319,12 @@ QString ScreenDriver::screenshot(const QString& name) const
     QString safe = name;
     safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     const QString path = QDir(dir).filePath(safe + QStringLiteral(".png"));
-    root()->grab().save(path);
+    // An open menu is a window of its own: it is drawn over the screen where it shows.
+    QPixmap shot = root()->grab();
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible()) {
+        QPainter painter(&shot);
+        painter.drawPixmap(popup->mapToGlobal(QPoint()) - root()->mapToGlobal(QPoint()), popup->grab());
+    }
+    shot.save(path);
     return path;
 }

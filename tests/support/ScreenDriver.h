@@ -41,6 +41,8 @@ public:
     QLineEdit* findField(const QString& placeholderOrText = QString()) const;
     QWidget* findTable(int index = 0) const;                // a UITableView
     QWidget* findCell(const QString& text) const;           // a visible UITableViewCell showing the text
+    // Whether `w` draws a line of another colour along its bottom edge (a bar's hairline).
+    static bool hasBottomLine(QWidget* w);
 
     // Acting.
     bool tap(QWidget* w, QPoint localPos = QPoint(-1, -1));
@@ -52,6 +54,9 @@ public:
     void pull(QWidget* scrollView, int points);        // drag down from the view's upper part
     void scrollUp(QWidget* scrollView, int points);    // finger moves up: content moves up
     void swipeLeft(QWidget* w);
+    // A finger held still on `w`: the phone's long press, which asks the view for its menu
+    // (a text field's edit menu, a message's actions) as a context menu request.
+    bool pressAndHold(QWidget* w, QPoint localPos = QPoint(-1, -1));
     static void wait(int ms);
 
     // Saves SCREENSHOT_DIR/<name>.png; returns the path, empty when not set.

@@ -4,7 +4,6 @@
 #include "coursesign/resign/StuAgainSignHistoryCells.h"
 #include "dorm/check/AddSignDormitoryReServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -59,7 +58,6 @@ void StuAgainSignHistoryViewController::viewDidLoad()
 
     navigationItem()->setLeftBarButtonItem(
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBar(); }));
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("补签记录"));
     layoutViews();
     loadCourseTab();

@@ -7,7 +7,6 @@
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/DateUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -62,7 +61,6 @@ void StuAgainSignNowViewController::viewDidLoad()
 
     navigationItem()->setLeftBarButtonItem(
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBar(); }));
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("申请补签"));
 
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());

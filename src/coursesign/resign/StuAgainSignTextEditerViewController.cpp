@@ -3,7 +3,6 @@
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
 #include "dorm/check/AddSignDormitoryReServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
@@ -64,7 +63,6 @@ void StuAgainSignTextEditerViewController::viewDidLoad()
 
     navigationItem()->setLeftBarButtonItem(
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBar(); }));
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("补签理由"));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("申请"), [self] {
         if (self) self->clickRightButSetBegin();

@@ -50,7 +50,6 @@ void ClassTableViewController::setTitleViewAlone()
     navigationItem()->setLeftBarButtonItem(
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBar(); }));
     setTitle(courseName);
-    if (UINavigationController* nav = navigationController()) nav->navigationBar()->setShadowHidden(true);
 }
 
 void ClassTableViewController::thePageMBProgressHUDData()

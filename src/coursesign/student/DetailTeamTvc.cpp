@@ -37,7 +37,6 @@ void DetailTeamTvc::setTitleViewAlone()
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBar(); }));
     const auto& term = WholeUserInfoService::getInstance().curTerm();
     setTitle(term ? term->termName : QString());
-    if (UINavigationController* nav = navigationController()) nav->navigationBar()->setShadowHidden(true);
 }
 
 void DetailTeamTvc::thePageMBProgressHUDData()

@@ -164,11 +164,7 @@ void StudentSignMainViewController::viewWillLayoutSubviews()
 void StudentSignMainViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (UINavigationController* nav = navigationController()) {
-        nav->navigationBar()->setTranslucent(false);
-        // The green bar runs into the green header: no line between them.
-        nav->navigationBar()->setShadowHidden(true);
-    }
+    if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 }
 
 void StudentSignMainViewController::viewWillDisappear(bool animated)

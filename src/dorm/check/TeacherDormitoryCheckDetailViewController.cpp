@@ -1,4 +1,3 @@
-#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryCheckDetailViewController.h"
 
 #include "dorm/check/DormitoryServiceTool.h"
@@ -99,7 +98,6 @@ void TeacherDormitoryCheckDetailViewController::viewDidLoad()
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     }));
     setTitle(QStringLiteral("签到详情"));
-    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     m_signStatus = DormSignState::kAll;
     getTheDataFromDormitorySeverWith([self] {
         if (self && self->m_tableView) self->m_tableView->reloadData();

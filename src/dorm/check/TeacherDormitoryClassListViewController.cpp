@@ -1,4 +1,3 @@
-#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryClassListViewController.h"
 
 #include "dorm/check/DormitoryServiceTool.h"
@@ -22,7 +21,6 @@ void TeacherDormitoryClassListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("签到历史"));
-    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryClassListViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

@@ -1,4 +1,3 @@
-#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryMainViewController.h"
 
 #include "dorm/check/DormitoryServiceTool.h"
@@ -58,7 +57,6 @@ void TeacherDormitoryMainViewController::viewDidLoad()
     if (navigationController()) {
         navigationController()->navigationBar()->setTranslucent(false);
     }
-    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryMainViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

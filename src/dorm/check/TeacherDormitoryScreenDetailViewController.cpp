@@ -1,4 +1,3 @@
-#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryScreenDetailViewController.h"
 #include "dorm/check/DormPickerPanel.h"
 
@@ -40,7 +39,6 @@ void TeacherDormitoryScreenDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("寝室签到"));
-    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryScreenDetailViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

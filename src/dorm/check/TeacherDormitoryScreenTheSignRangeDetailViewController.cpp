@@ -1,4 +1,3 @@
-#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 
 #include "foundation/store/CommonCacheService.h"
@@ -30,7 +29,6 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("选择签到范围"));
-    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryScreenTheSignRangeDetailViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

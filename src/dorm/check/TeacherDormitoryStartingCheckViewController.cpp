@@ -1,4 +1,3 @@
-#include "foundation/ui/NavigationBarStyle.h"
 #include "dorm/check/TeacherDormitoryStartingCheckViewController.h"
 #include "dorm/check/DormPickerPanel.h"
 
@@ -65,7 +64,6 @@ void TeacherDormitoryStartingCheckViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(isEdit() ? QStringLiteral("编辑签到") : QStringLiteral("发起签到"));
-    NavigationBarStyle::removeShadowLine();   // for every bar from now on
     QPointer<TeacherDormitoryStartingCheckViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);

@@ -15,10 +15,6 @@ void apply(UINavigationController* navigationController)
     bar->setTitleTextAttributes(UIFont::boldSystemFontOfSize(19), Qt::white);
     bar->setTintColor(Qt::white);
     bar->setBarTintColor(Palette::theme());
-}
-
-void removeShadowLine()
-{
     UINavigationBar::setAppearanceShadowHidden(true);
 }
 

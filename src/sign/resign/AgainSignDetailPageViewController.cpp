@@ -2,7 +2,6 @@
 
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -40,7 +39,6 @@ void AgainSignDetailPageViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self) self->backButtonAboutSelfBar();
     }));
-    NavigationBarStyle::removeShadowLine();
     setTitle(QStringLiteral("补签详情"));
 
     ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());

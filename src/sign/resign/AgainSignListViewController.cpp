@@ -2,7 +2,6 @@
 
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -82,7 +81,6 @@ void AgainSignListViewController::viewDidLoad()
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
             if (self) self->backButtonAboutSelfBar();
         }));
-    NavigationBarStyle::removeShadowLine();
     if (m_look.historyItem) {
         navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("历史记录"), [self] {
             if (self) self->clickRightButSetBegin();
