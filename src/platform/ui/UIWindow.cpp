@@ -1,9 +1,58 @@
 #include "platform/ui/UIWindow.h"
+#include <QApplication>
+#include <QMenu>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 QPointer<UIWindow> g_keyWindow;
-}
+
+// A menu opens inside the window it opens over (a text field's edit menu, a web page's, any
+// other): the desktop places menus against its screen's edges, which lets them run past the
+// phone window. Moved before the menu is on screen, so it never shows elsewhere first.
+class MenusInsideWindows : public QObject {
+public:
+    static void install()
+    {
+        static MenusInsideWindows* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new MenusInsideWindows(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow())
+                keepInside(menu);
+        }
+        return false;
+    }
+
+private:
+    static void keepInside(QMenu* menu)
+    {
+        // The window under the menu, past the menus a submenu opens from.
+        QWidget* over = menu;
+        while (qobject_cast<QMenu*>(over))
+            over = over->parentWidget() ? over->parentWidget()->window() : nullptr;
+        if (!over)
+            over = UIWindow::keyWindow();
+        if (!over)
+            return;
+        const QRect area(over->mapToGlobal(QPoint(0, 0)), over->size());
+        const QRect r = menu->geometry();
+        // A menu larger than the window starts at the window's top left corner.
+        const int x = std::clamp(r.x(), area.left(), std::max(area.left(), area.right() + 1 - r.width()));
+        const int y = std::clamp(r.y(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height()));
+        if (QPoint(x, y) != r.topLeft())
+            menu->move(x, y);
+    }
+};
+} // namespace
 
 UIWindow::UIWindow(QWidget* parent) : QWidget(parent)
 {
@@ -17,6 +66,7 @@ UIWindow::UIWindow(QWidget* parent) : QWidget(parent)
     // show its cursor and clear button as if the user were editing it.
     setFocus(Qt::OtherFocusReason);
     g_keyWindow = this;
+    MenusInsideWindows::install();
 }
 
 UIWindow::~UIWindow()

@@ -25,7 +25,9 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QLabel>
 
 namespace {
@@ -98,6 +100,34 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, height);
         QCOMPARE(LoginViewController::schoolListHeight(count), height);
+    }
+
+    // A long press at the right end of either field opens its edit menu inside the phone
+    // window, not running past its right edge.
+    void editMenusStayInsideThePhone_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::newRow("学号") << false;
+        QTest::newRow("密码") << true;
+    }
+    void editMenusStayInsideThePhone()
+    {
+        QFETCH(bool, password);
+        ScreenDriver ui;
+        LoginViewController* login = showLogin(ui);
+        UITextField* field = password ? login->passwordTextField() : login->userIdTextField();
+        QVERIFY(ui.pressAndHold(field, QPoint(field->width() - 4, field->height() / 2)));
+        QMenu* menu = nullptr;
+        QVERIFY(TestSupport::waitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        }));
+        const QRect phone(m_win.window->mapToGlobal(QPoint(0, 0)), m_win.window->size());
+        QVERIFY2(phone.contains(menu->geometry()), qPrintable(QStringLiteral("menu from x %1 to %2, phone to %3")
+                                                                  .arg(menu->x()).arg(menu->geometry().right())
+                                                                  .arg(phone.right())));
+        ui.screenshot(password ? QStringLiteral("login_password_edit_menu") : QStringLiteral("login_id_edit_menu"));
+        menu->close();
     }
 
     // First start with nothing stored, then each missing input in turn.

@@ -1,10 +1,15 @@
 // Grid, controls, labels, pictures and text fields.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "support/LabelLook.h"
 #include "platform/net/PictureUrl.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -345,6 +350,62 @@ private slots:
         digits->setKeyboardType(UIKeyboardType::NumberPad);
         ui.typeInto(digits, "1a2");
         QCOMPARE(digits->text(), QString("12"));
+    }
+
+    // A long press on a text asks for its edit menu, which opens where the finger is and stays
+    // inside the phone window wherever the text sits, the window anywhere on the desktop.
+    void editMenusStayInsideTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<bool>("fitsWherePressed");
+        QTest::newRow("field at the top left") << "field" << QRect(5, 70, 120, 30) << true;
+        QTest::newRow("field at the right edge") << "field" << QRect(200, 300, 170, 30) << false;
+        QTest::newRow("field at the bottom right") << "field" << QRect(200, 630, 170, 30) << false;
+        QTest::newRow("secure field at the right edge") << "secure" << QRect(200, 300, 170, 30) << false;
+        QTest::newRow("several lines at the bottom") << "lines" << QRect(5, 560, 365, 100) << false;
+    }
+    void editMenusStayInsideTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QRect, frame);
+        QFETCH(bool, fitsWherePressed);
+        UIWindow window;
+        window.move(120, 40);
+        window.setRootViewController(new UIViewController);
+        window.makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* text = nullptr;
+        if (kind == "lines") {
+            auto* lines = new QPlainTextEdit(QStringLiteral("第一行\n第二行"), &window);
+            lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // the press lands on the text
+            lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            text = lines;
+        } else {
+            auto* field = new UITextField(&window);
+            field->setText(QStringLiteral("2016010101"));
+            field->setSecureTextEntry(kind == "secure");
+            text = field;
+        }
+        text->setGeometry(frame);
+        text->show();
+        ScreenDriver ui(&window);
+        const QPoint pressed(text->width() - 6, text->height() - 6);
+        QVERIFY(ui.pressAndHold(text, pressed));
+        QMenu* menu = nullptr;
+        QVERIFY(TestSupport::waitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        }));
+        QVERIFY(!menu->actions().isEmpty());
+        const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QVERIFY2(inside.contains(menu->geometry()),
+                 qPrintable(QStringLiteral("menu %1,%2 %3x%4 in window %5,%6 %7x%8")
+                                .arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())
+                                .arg(inside.x()).arg(inside.y()).arg(inside.width()).arg(inside.height())));
+        if (fitsWherePressed) QCOMPARE(menu->geometry().topLeft(), text->mapToGlobal(pressed));
+        ui.screenshot(QStringLiteral("edit_menu_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+        menu->close();
     }
 
     // The clear button shows as its mode says, only while there is text; a tap empties the
