@@ -414,6 +414,31 @@ private slots:
         QVERIFY(samePicture(head(classmate)->sexImageView->image(), QStringLiteral("male_flag")));
     }
 
+    // The name row shows every mark of the name: the accents over capitals that rise above
+    // the font's line, letters of other scripts, a name that fills the row.
+    void nameRowShowsEveryMark_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an acute over a capital") << QStringLiteral("Émile");
+        QTest::newRow("several marks over capitals") << QStringLiteral("ÉÈÊ Ångström");
+        QTest::newRow("a diaeresis, a descender") << QStringLiteral("Zoë Gégé");
+        QTest::newRow("Chinese") << QStringLiteral("王老师");
+        QTest::newRow("Chinese after an accent") << QStringLiteral("Émile 埃米尔");
+    }
+    void nameRowShowsEveryMark()
+    {
+        QFETCH(QString, name);
+        storedFriend(kClassmate)->userNickName = name;
+        auto* screen = openPerson<FriendInfoViewController>(kClassmate, name);
+        QVERIFY(screen);
+        FriendInfoHeadCell* h = head(screen);
+        QVERIFY(h);
+        QCOMPARE(h->nameLabel->text(), name);
+        const QString look = LabelLook::lineFault(h->nameLabel);
+        QVERIFY2(look.isEmpty(), qPrintable(look));
+        if (name == QStringLiteral("Émile")) ScreenDriver(window.get()).screenshot(QStringLiteral("contacts_friend_accented_name"));
+    }
+
     void remarkFromFriendScreen_data()
     {
         QTest::addColumn<QString>("typed");

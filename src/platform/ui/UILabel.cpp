@@ -1,8 +1,10 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIDefs.h"
+#include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace UIFont {
@@ -268,6 +270,42 @@ int UILabel::heightForWidth(int width) const
     return h + m.top() + m.bottom();
 }
 
+namespace {
+// How far `line`, drawn in `r` with `flags`, moves down so that no mark over its letters is cut.
+int markRoom(const QFont& font, int flags, const QString& line, const QRect& r)
+{
+    // A label is as high as its font's line, and some marks rise above the font's ascent (the
+    // accent of "É" in most fonts): on the phone they show over the label's edge, here the
+    // label would cut them off. The line moves down as far as its own ink leaves room below.
+    // Only letters with marks rise so: only their lines are looked at (this runs per paint),
+    // drawn as the label draws them with room above and below, whatever fonts they take.
+    const bool marked = std::any_of(line.cbegin(), line.cend(), [](QChar c) {
+        return c.unicode() >= 0xC0 && (c.decompositionTag() == QChar::Canonical || c.isMark());
+    });
+    if (!marked || r.isEmpty())
+        return 0;
+    const int margin = r.height();
+    QImage probe(r.width(), r.height() + 2 * margin, QImage::Format_Alpha8);
+    probe.fill(0);
+    QPainter p(&probe);
+    p.setFont(font);
+    p.drawText(QRect(0, margin, r.width(), r.height()), flags, line);
+    p.end();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < probe.height(); ++y) {
+        const uchar* row = probe.constScanLine(y);
+        if (std::any_of(row, row + probe.width(), [](uchar a) { return a != 0; })) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    if (top < 0 || top >= margin)
+        return 0;
+    return std::max(0, std::min(margin - top, margin + r.height() - 1 - bottom));
+}
+} // namespace
+
 void UILabel::paintEvent(QPaintEvent* e)
 {
     if (m_attributed) {
@@ -280,7 +318,9 @@ void UILabel::paintEvent(QPaintEvent* e)
     const QRect r = contentsRect();
     // One-line labels end with "..." when the text does not fit, as on the phone.
     if (m_lines == 1) {
-        p.drawText(r, int(alignment()) | Qt::TextSingleLine, elidedLine(r.width()));
+        const QString& line = elidedLine(r.width());
+        const int flags = int(alignment()) | Qt::TextSingleLine;
+        p.drawText(r.translated(0, markRoom(font(), flags, line, r)), flags, line);
         return;
     }
     const QList<ShownLine> lines = layoutLines(r);

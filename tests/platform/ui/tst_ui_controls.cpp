@@ -188,6 +188,48 @@ private slots:
         QCOMPARE(l.textFormat(), Qt::PlainText);
     }
 
+    // A one-line label as high as its font's line shows the marks that rise above the line
+    // (the accent of "É"), whatever its alignment and size, and moves no other text.
+    void lineLabelsShowMarksOverCapitals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("Émile, 15, centred") << "Émile" << 15 << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("Émile, 13, top") << "Émile" << 13 << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("ÅÉÖ, 17, bottom right") << "ÅÉÖ" << 17 << int(Qt::AlignRight | Qt::AlignBottom);
+        QTest::newRow("ÊÈ and Chinese, 16, centred") << "ÊÈ 李华" << 16 << int(Qt::AlignCenter);
+        QTest::newRow("no marks") << "Emile 李华" << 15 << int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    void lineLabelsShowMarksOverCapitals()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, size);
+        QFETCH(int, alignment);
+        FieldsRoot root;
+        auto* label = new UILabel(text, &root);
+        label->setFont(UIFont::systemFontOfSize(size));
+        label->setTextColor(Qt::black);
+        label->setTextAlignment(Qt::Alignment(alignment));
+        label->sizeToFit();
+        label->move(20, 30);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QString look = LabelLook::lineFault(label);
+        QVERIFY2(look.isEmpty(), qPrintable(look));
+        if (text.startsWith(QLatin1Char('E'))) {
+            // A text without marks is drawn where the plain drawing puts it.
+            QImage plain(label->size(), QImage::Format_ARGB32);
+            plain.fill(Qt::white);
+            QPainter p(&plain);
+            p.setFont(label->font());
+            p.setPen(Qt::black);
+            p.drawText(plain.rect(), alignment | Qt::TextSingleLine, text);
+            p.end();
+            QCOMPARE(root.grab(label->geometry()).toImage().convertToFormat(QImage::Format_ARGB32), plain);
+        }
+    }
+
     // A one-line label keeps the elided line it drew; what it draws next must follow every
     // change since: the same pixels and lines as a label made in the end state.
     void labelRedrawsAfterChanges_data()
