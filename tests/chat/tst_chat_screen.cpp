@@ -345,6 +345,20 @@ private slots:
 
         QVERIFY(ui.tap(chat->chatSessionInputBarControl()->additionalButton()));
         QVERIFY(ui.waitForText(QStringLiteral("照片")));
+        // The items' captions sit on the panel's own colour, with no box of another behind them.
+        IMPluginBoardView* board = chat->chatSessionInputBarControl()->pluginBoardView();
+        const QImage shot = w.window.grab().toImage();
+        const QColor panel = shot.pixelColor(board->mapTo(&w.window, QPoint(2, board->height() - 2)));
+        QStringList captions;
+        for (UILabel* caption : board->findChildren<UILabel*>()) {
+            captions << caption->text();
+            const QRect r(caption->mapTo(&w.window, QPoint()), caption->size());
+            for (const QPoint& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                QVERIFY2(shot.pixelColor(corner) == panel,
+                         qPrintable(caption->text() + " on " + shot.pixelColor(corner).name() + ", the panel " + panel.name()));
+        }
+        QCOMPARE(captions, (QStringList{"照片", "拍摄", "位置"}));
+        ui.screenshot(QStringLiteral("chat_input_panel"));
         QVERIFY(ui.tapText(QStringLiteral("照片")));
         QVERIFY(TestSupport::waitFor([&] { return peer.messages().size() == 4; }));
         const QList<IMMessage> got = peer.messages();

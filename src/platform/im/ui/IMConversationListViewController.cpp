@@ -93,8 +93,10 @@ void IMConversationListViewController::updateConnectionTitle()
 void IMConversationListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
+    // The screen's own ground only (a rule without a selector would reach every cell's labels).
+    view()->setObjectName(QStringLiteral("IMConversationListView"));
     view()->setAttribute(Qt::WA_StyledBackground, true);
-    view()->setStyleSheet(QStringLiteral("background-color: white;"));
+    view()->setStyleSheet(QStringLiteral("#IMConversationListView { background-color: white; }"));
     m_table = new UITableView(UITableViewStyle::Plain, view());
     m_table->setBackgroundColor(Qt::white);
     m_table->setSeparatorInset(12 + IMKit::getInstance().globalConversationPortraitSize().width() + 10);

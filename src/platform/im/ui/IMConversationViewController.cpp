@@ -134,8 +134,11 @@ IMMessageBaseCell* IMConversationViewController::dequeueReusableMessageCell(cons
 void IMConversationViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
+    // The screen's own ground only: a rule without a selector would reach every view inside it,
+    // and put boxes of this colour behind the labels of the input panel.
+    view()->setObjectName(QStringLiteral("IMConversationView"));
     view()->setAttribute(Qt::WA_StyledBackground, true);
-    view()->setStyleSheet(QStringLiteral("background-color: #f8f9fa;"));
+    view()->setStyleSheet(QStringLiteral("#IMConversationView { background-color: #f8f9fa; }"));
 
     m_table = new UITableView(UITableViewStyle::Plain, view());
     m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
