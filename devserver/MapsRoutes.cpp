@@ -191,26 +191,50 @@ DevReply route(const MapsData& d, const DevRequest& req, bool driving)
     if (!from || !to) return failure(QStringLiteral("INVALID_PARAMS"));
     const Point campus{kCampusLat, kCampusLon};
     if (metres(*from, campus) > kServiceRadius || metres(*to, campus) > kServiceRadius) return failure(QStringLiteral("OUT_OF_SERVICE"));
-    auto nearest = [&](const Point& p) {
-        int best = -1;
-        double bestM = std::numeric_limits<double>::infinity();
-        for (qsizetype i = 0; i < d.nodes.size(); ++i) {
-            if (driving && !d.nodeOnRoad[i]) continue;
-            const double m = metres(p, d.nodes[i]);
-            if (m < bestM) bestM = m, best = int(i);
+    // Where a point meets the paths open to the travel mode: the nearest point of the nearest
+    // path segment, not the nearest corner, so that a route neither starts by walking off to a
+    // corner nor runs past its end and back.
+    struct OnPath {
+        int a = -1, b = -1;   // the segment's nodes
+        Point at;
+        double away = std::numeric_limits<double>::infinity();   // from the point to `at`
+        QString road;
+    };
+    auto snap = [&](const Point& p) {
+        OnPath best;
+        const double k = std::cos(p.lat * kPi / 180);   // a local plane around p
+        for (qsizetype u = 0; u < d.nodes.size(); ++u) {
+            for (const Edge& e : d.edges[u]) {
+                if (driving && !e.drivable) continue;
+                const Point& pa = d.nodes[u];
+                const Point& pb = d.nodes[e.to];
+                const double ax = (pa.lon - p.lon) * k, ay = pa.lat - p.lat;
+                const double bx = (pb.lon - p.lon) * k, by = pb.lat - p.lat;
+                const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+                const double t = len2 > 0 ? std::clamp(-(ax * (bx - ax) + ay * (by - ay)) / len2, 0.0, 1.0) : 0.0;
+                const Point at{pa.lat + (pb.lat - pa.lat) * t, pa.lon + (pb.lon - pa.lon) * t};
+                const double m = metres(p, at);
+                if (m < best.away) best = {int(u), e.to, at, m, e.road};
+            }
         }
         return best;
     };
-    const int start = nearest(*from), goal = nearest(*to);
-    if (start < 0 || goal < 0) return failure(QStringLiteral("NO_ROUTE"));
-    // Dijkstra over the paths open to the travel mode.
+    const OnPath start = snap(*from), goal = snap(*to);
+    if (start.a < 0 || goal.a < 0) return failure(QStringLiteral("NO_ROUTE"));
+    // Dijkstra over the paths open to the travel mode, from the start's point on its segment.
     QList<double> dist(d.nodes.size(), std::numeric_limits<double>::infinity());
     QList<int> prev(d.nodes.size(), -1);
     QList<QString> prevRoad(d.nodes.size());
     using Item = std::pair<double, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-    dist[start] = 0;
-    queue.push({0, start});
+    for (const int n : {start.a, start.b}) {
+        const double m = metres(start.at, d.nodes[n]);
+        if (m < dist[n]) {
+            dist[n] = m;
+            prevRoad[n] = start.road;
+            queue.push({m, n});
+        }
+    }
     while (!queue.empty()) {
         const auto [dd, u] = queue.top();
         queue.pop();
@@ -225,22 +249,33 @@ DevReply route(const MapsData& d, const DevRequest& req, bool driving)
             }
         }
     }
-    if (!std::isfinite(dist[goal])) return failure(QStringLiteral("NO_ROUTE"));
-    QList<int> chain;
-    for (int n = goal; n >= 0; n = prev[n]) chain.prepend(n);
-    // The line: a straight leg to the first node, the paths, a straight leg to the end.
+    // Into the goal's segment from the nearer of its ends, or along one shared segment.
+    int last = -1;
+    double onPaths = std::numeric_limits<double>::infinity();
+    for (const int n : {goal.a, goal.b}) {
+        const double m = dist[n] + metres(d.nodes[n], goal.at);
+        if (m < onPaths) onPaths = m, last = n;
+    }
+    const bool sameSegment = (start.a == goal.a && start.b == goal.b) || (start.a == goal.b && start.b == goal.a);
+    if (sameSegment && metres(start.at, goal.at) <= onPaths) onPaths = metres(start.at, goal.at), last = -1;
+    if (!std::isfinite(onPaths)) return failure(QStringLiteral("NO_ROUTE"));
+    // The line: a straight leg onto the paths, along them, a straight leg off them to the end;
+    // straight across when that is no longer than the legs on and off the paths alone.
     QList<Point> line{*from};
     QList<QString> legRoad;   // road of the leg that ends at line[i + 1]
-    for (int n : chain) {
-        const Point p = d.nodes[n];
-        if (metres(line.last(), p) < 0.5) continue;
-        legRoad.append(n == chain.first() ? QString() : prevRoad[n]);
+    const auto add = [&](const Point& p, const QString& road) {
+        if (metres(line.last(), p) < 0.5) return;
+        legRoad.append(road);
         line.append(p);
+    };
+    if (metres(*from, *to) > start.away + goal.away) {
+        add(start.at, QString());
+        QList<int> chain;
+        for (int n = last; n >= 0; n = prev[n]) chain.prepend(n);
+        for (const int n : std::as_const(chain)) add(d.nodes[n], prevRoad[n]);
+        add(goal.at, chain.isEmpty() ? start.road : goal.road);
     }
-    if (metres(line.last(), *to) >= 0.5) {
-        legRoad.append(QString());
-        line.append(*to);
-    }
+    add(*to, QString());
     if (line.size() < 2) {
         legRoad.append(QString());
         line.append(*to);

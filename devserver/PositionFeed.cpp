@@ -18,14 +18,17 @@ QByteArray withChecksum(const QByteArray& body)
     return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
 }
 
+// Degrees and minutes with six decimals of a minute: every position given to seven decimals of a
+// degree (about a centimetre) travels exactly, and the reader gets back the figure it was given.
 QByteArray nmeaAngle(double value, bool latitude)
 {
-    const double a = std::fabs(value);
-    const int degrees = int(a);
-    const double minutes = (a - degrees) * 60.0;
+    constexpr qint64 kMicroMinutesPerDegree = 60LL * 1000000;
+    const qint64 total = std::llround(std::fabs(value) * double(kMicroMinutesPerDegree));
+    const qint64 degrees = total / kMicroMinutesPerDegree;
+    const qint64 micro = total % kMicroMinutesPerDegree;
     const QByteArray deg = QByteArray::number(degrees).rightJustified(latitude ? 2 : 3, '0');
-    QByteArray min = QByteArray::number(minutes, 'f', 4);
-    if (minutes < 10) min.prepend('0');
+    const QByteArray min = QByteArray::number(micro / 1000000).rightJustified(2, '0') + "."
+        + QByteArray::number(micro % 1000000).rightJustified(6, '0');
     const char hemi = latitude ? (value >= 0 ? 'N' : 'S') : (value >= 0 ? 'E' : 'W');
     return deg + min + "," + hemi;
 }

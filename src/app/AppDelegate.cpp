@@ -80,7 +80,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
 
     // The key, the service and the position source are the installation's settings.
     const AppConfig& config = AppConfig::instance();
-    MapServices::setServiceUrl(config.mapsServiceUrl());
+    MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
     PositionSource::shared().configure(config.locationSource());
     for (MapServices::Service s : {MapServices::Search, MapServices::Map, MapServices::Location, MapServices::Navigation}) {
         MapServices::sharedServices(s).setApiKey(config.mapsApiKey());

@@ -16,5 +16,10 @@ IMLocation IMLocation::withCoordinate(const MapCoordinate& coordinate, const QSt
 
 IMLocation IMLocation::withCloudPOI(const MapCloudPOI& place)
 {
-    return withCoordinate(place.location, QStringLiteral("%1-%2").arg(place.address, place.name));
+    // Address and name joined by "-"; a place that lacks one shows the other alone, not a
+    // dangling "-".
+    QStringList parts;
+    for (const QString& part : {place.address, place.name})
+        if (!part.trimmed().isEmpty()) parts << part;
+    return withCoordinate(place.location, parts.join(QLatin1Char('-')));
 }

@@ -18,7 +18,8 @@ struct IMLocation : JsonModel<IMLocation>, MapAnnotation {
     SA_MODEL(IMLocation)
 
     static IMLocation withCoordinate(const MapCoordinate& coordinate, const QString& address);
-    // A cloud place's row: "<address>-<name>" at the place's location.
+    // A cloud place's row: "<address>-<name>" at the place's location (the one of them it has
+    // when it lacks the other).
     static IMLocation withCloudPOI(const MapCloudPOI& place);
 
     MapCoordinate coordinate() const override { return {latitude.value_or(0), longitude.value_or(0)}; }

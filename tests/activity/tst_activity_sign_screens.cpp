@@ -181,7 +181,7 @@ private slots:
         DemoAccounts::addTo(server);
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
         AppRouter::install();
         ManualQuizClock::install();
     }

@@ -14,6 +14,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/MapsRoutes.h"
+#include "devserver/PositionFeed.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/AppSessionValues.h"
@@ -78,6 +79,17 @@ QStringList navRows(UITableView* table)
         if (auto* t = qobject_cast<TextContentCell*>(c); t && t->isVisible()) rows << t->contentLabel->text();
     }
     return rows;
+}
+
+// The first teaching building as the school's list gives it, radius 150 m.
+Location teachingBuilding()
+{
+    Location target;
+    target.addressName = QStringLiteral("第一教学楼");
+    target.latitude = 30.50812;
+    target.longitude = 114.41648;
+    target.addressMatchRadii = 150;
+    return target;
 }
 
 MapReGeocode navGeocode(const QString& address)
@@ -161,7 +173,7 @@ private slots:
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
         QVERIFY(MapsRoutes::install(server));
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
         SpeechSynthesizer::sharedInstance().setEngineEnabled(false);
     }
 
@@ -532,13 +544,8 @@ private slots:
     void testShowsPositionDistanceAndNearbyPlaces()
     {
         MapSearchDouble search;
-        Location target;
-        target.addressName = QStringLiteral("第一教学楼");
-        target.latitude = 30.50812;
-        target.longitude = 114.41648;
-        target.addressMatchRadii = 150;
         auto* test = new LocationTestController;
-        test->setDestLocation(target);
+        test->setDestLocation(teachingBuilding());
         ScreenDriver ui = show(test);
         QCOMPARE(test->mapView()->zoomLevel(), 17.0);
         QVERIFY(test->mapView()->showsCompass());
@@ -635,6 +642,61 @@ private slots:
         search.answerCloud(1, {});
         QTRY_COMPARE(navRows(test->locationTableView()), QStringList{"学府大道1号"});
         QCOMPARE(test->mapView()->annotations(), (QList<MapAnnotationPtr>{test->mapView()->userLocation()}));
+    }
+
+    void testAgainstTheDemoFeed_data()
+    {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the demo position") << 30.508 << 114.4164 << "30.508,114.4164";
+        QTest::newRow("seven decimals") << 30.5081234 << 114.4163457 << "30.5081234,114.4163457";
+        QTest::newRow("whole minutes") << 30.5 << 114.45 << "30.5,114.45";
+    }
+    // The whole test against the development server's position feed and maps routes, as the
+    // demo runs it: the fix reads in the shortest form of the position the feed was given (its
+    // trip through NMEA sentences adds no stray digits), every row has a text (a place without
+    // a name is listed by its address), and the texts over the map keep clear of the compass
+    // and the markers.
+    void testAgainstTheDemoFeed()
+    {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(QString, shown);
+        PositionFeed feed;
+        QVERIFY(feed.listen(0) != 0);
+        feed.setPosition(latitude, longitude);
+        PositionSource::shared().configure(QStringLiteral("devserver:127.0.0.1:%1").arg(feed.port()));
+        auto* test = new LocationTestController;
+        test->setDestLocation(teachingBuilding());
+        ScreenDriver ui = show(test);
+        QVERIFY(TestSupport::waitFor([&] { return !test->curLocLabel()->text().isEmpty(); }, 8000));
+        const QString text = test->curLocLabel()->text();
+        QVERIFY2(text.startsWith(QStringLiteral("当前位置湖北省武汉市洪山区")), qPrintable(text));
+        QVERIFY2(text.endsWith(QLatin1Char(',') + shown), qPrintable(text));
+        QVERIFY(TestSupport::waitFor([&] { return test->locationTableView()->numberOfRowsInSection(0) > 0; }, 8000));
+        QVERIFY(TestSupport::settle());
+        const QStringList rows = navRows(test->locationTableView());
+        QVERIFY(!rows.isEmpty());
+        QVERIFY2(!rows.contains(QString()), qPrintable(rows.join(QLatin1Char('|'))));
+        // The first text over the map, the current position, is clear of every marker; the
+        // compass and the scale keep off all the texts.
+        MapView* map = test->mapView();
+        const QRect firstLine = test->curLocLabel()->geometry();
+        for (const MapAnnotationPtr& a : map->annotations()) {
+            const MapAnnotationView* view = map->viewForAnnotation(a);
+            if (!view || !view->isVisible()) continue;
+            QVERIFY2(!view->geometry().intersects(firstLine), qPrintable(a->title()));
+        }
+        for (const UILabel* label : {test->curLocLabel(), test->destLocLabel(), test->distanceLabel()}) {
+            QVERIFY(!map->compassRect().intersects(QRectF(label->geometry())));
+            QVERIFY(!map->scaleRect().intersects(QRectF(label->geometry())));
+        }
+        if (QByteArray(QTest::currentDataTag()) == "the demo position") {
+            QVERIFY2(rows.contains(QStringLiteral("第一教学楼北侧广场")), qPrintable(rows.join(QLatin1Char('|'))));
+            ui.screenshot(QStringLiteral("campus_location_test_demo"));
+        }
+        PositionSource::shared().configure(QStringLiteral("scripted"));
     }
 
     // A failed search: no message, the list stays empty, the texts stay filled.

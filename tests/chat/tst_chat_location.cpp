@@ -235,6 +235,31 @@ private slots:
         QCOMPARE(receivedLocations().size(), 1);
     }
 
+    void placeRowsJoinWhatThePlaceHas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("address and name") << "文印店" << "第一教学楼东侧" << "第一教学楼东侧-文印店";
+        QTest::newRow("a place without a name") << "" << "第一教学楼北侧广场" << "第一教学楼北侧广场";
+        QTest::newRow("a place without an address") << "北门" << "" << "北门";
+    }
+    // A place's row is its address and name joined by "-", with no dangling "-" where the place
+    // lacks one of them.
+    void placeRowsJoinWhatThePlaceHas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QString, row);
+        MapSearchDouble search;
+        TabWindow w;
+        ScreenDriver ui(&w.window);
+        IMLocationController* picker = openPicker(w, ui);
+        QVERIFY(picker);
+        QVERIFY(locate(search, kHereAddress, {place(name, address, {30.50850, 114.41640})}));
+        QCOMPARE(rowTexts(picker), (QStringList{kHereAddress + QStringLiteral(" ✓"), row}));
+    }
+
     // Picking a row after a drag sends that row, without a reverse geocode.
     void pickingAfterADragSendsTheRow()
     {

@@ -149,7 +149,7 @@ private slots:
         QVERIFY(MapsRoutes::install(server));
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
         for (auto s : {MapServices::Search, MapServices::Map}) MapServices::sharedServices(s).setApiKey(AppConfig::defaultMapsApiKey());
         DevUser user;
         user.userId = CourseSignWorld::kStudentUserId;
@@ -591,6 +591,22 @@ private slots:
         QCOMPARE(step->radiusDistance(), 100.0f);
         QVERIFY(!alertOver(step));
         ui.screenshot("coursesign_trial_place_step");
+        // The map names the places its pins stand on, and a pin's callout, the one at the top
+        // too, opens whole inside the map.
+        MapView* map = step->mapView();
+        QStringList named;
+        for (const auto& shown : map->placeNamesShown()) named << shown.first;
+        QVERIFY2(named.contains(QStringLiteral("文印店")) && named.contains(QStringLiteral("第一教学楼")), qPrintable(named.join(',')));
+        auto* callout = map->findChild<MapCalloutView*>();
+        QVERIFY(callout);
+        for (const MapAnnotationPtr& a : map->annotations()) {
+            MapAnnotationView* pin = map->viewForAnnotation(a);
+            if (a == map->userLocation() || !pin) continue;
+            QVERIFY(ui.tapAt(pin->mapTo(ui.root(), QPoint(pin->width() / 2, pin->width() / 2))));
+            QVERIFY2(callout->isVisible() && callout->title() == a->title() && callout->subtitle() == a->subtitle(),
+                     qPrintable(a->subtitle()));
+            QVERIFY2(map->rect().contains(callout->geometry()), qPrintable(a->subtitle()));
+        }
         QVERIFY(ui.tapText(QStringLiteral("文印店")));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<ProgressTempSignAnswerController*>(nav->topViewController()) && !nav->isInTransition(); }));
         auto* quiz = qobject_cast<ProgressTempSignAnswerController*>(nav->topViewController());

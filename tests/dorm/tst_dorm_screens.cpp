@@ -150,7 +150,7 @@ private slots:
         QVERIFY(MapsRoutes::install(server));
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
         DevUser user;
         user.userId = DormCheckWorld::kStudentUserId;
         user.schoolId = DormCheckWorld::kSchoolId;

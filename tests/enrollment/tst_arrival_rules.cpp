@@ -198,27 +198,35 @@ private slots:
         QCOMPARE(BookingForm::checkReserve(*info).value_or(QString()), alert);
     }
 
-    // A node's coordinate: the longitude comes as text; what cannot be read is 0.
+    // A node's coordinate: the longitude comes as text; a node with a value missing or
+    // unreadable has none (it is not put at 0,0).
     void nodeCoordinates_data()
     {
         QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("placed");
         QTest::addColumn<double>("latitude");
         QTest::addColumn<double>("longitude");
-        QTest::newRow("number and text") << R"({"latitude":30.5066,"longitude":"114.41538"})" << 30.5066 << 114.41538;
-        QTest::newRow("both numbers") << R"({"latitude":30.5,"longitude":114.4})" << 30.5 << 114.4;
-        QTest::newRow("absent") << R"({})" << 0.0 << 0.0;
-        QTest::newRow("unreadable longitude") << R"({"latitude":30.5,"longitude":"东经114度"})" << 30.5 << 0.0;
+        QTest::newRow("number and text") << R"({"latitude":30.5066,"longitude":"114.41538"})" << true << 30.5066 << 114.41538;
+        QTest::newRow("both numbers") << R"({"latitude":30.5,"longitude":114.4})" << true << 30.5 << 114.4;
+        QTest::newRow("absent") << R"({})" << false << 0.0 << 0.0;
+        QTest::newRow("no latitude") << R"({"longitude":"114.41538"})" << false << 0.0 << 0.0;
+        QTest::newRow("no longitude") << R"({"latitude":30.5})" << false << 0.0 << 0.0;
+        QTest::newRow("unreadable longitude") << R"({"latitude":30.5,"longitude":"东经114度"})" << false << 0.0 << 0.0;
+        QTest::newRow("out of range") << R"({"latitude":95,"longitude":"114.4"})" << false << 0.0 << 0.0;
     }
     void nodeCoordinates()
     {
         QFETCH(QString, node);
+        QFETCH(bool, placed);
         QFETCH(double, latitude);
         QFETCH(double, longitude);
         const auto n = RegLineNode::fromJsonObject(TestSupport::obj(node.toUtf8().constData()));
         QVERIFY(n);
-        const MapCoordinate c = EnrollRouteController::coordinateOf(*n);
-        QCOMPARE(c.latitude, latitude);
-        QCOMPARE(c.longitude, longitude);
+        const std::optional<MapCoordinate> c = EnrollRouteController::coordinateOf(*n);
+        QCOMPARE(c.has_value(), placed);
+        if (!c) return;
+        QCOMPARE(c->latitude, latitude);
+        QCOMPARE(c->longitude, longitude);
     }
 };
 

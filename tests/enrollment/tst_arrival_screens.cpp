@@ -180,7 +180,7 @@ private slots:
         QVERIFY(MapsRoutes::install(server));
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
         for (auto s : {MapServices::Search, MapServices::Map, MapServices::Location, MapServices::Navigation})
             MapServices::sharedServices(s).setApiKey(AppConfig::instance().mapsApiKey());
         SpeechSynthesizer::sharedInstance().setEngineEnabled(false);
@@ -437,6 +437,24 @@ private slots:
         QCOMPARE(titles, places);
         QCOMPARE(route->mapView()->annotations().at(1)->coordinate().longitude, 114.41538);
 
+        // Every pin can be told apart and tapped: a tap on its head opens its own callout, whole
+        // inside the map and off the pin (above it, or below it at the map's top).
+        MapView* map = route->mapView();
+        auto* callout = map->findChild<MapCalloutView*>();
+        QVERIFY(callout);
+        for (const MapAnnotationPtr& a : map->annotations()) {
+            MapAnnotationView* pin = map->viewForAnnotation(a);
+            // A tap on the empty map first closes the last callout, which may lie over the pin.
+            QVERIFY(ui.tapAt(map->mapTo(ui.root(), QPoint(4, map->height() / 2))));
+            QVERIFY(!callout->isVisible());
+            QVERIFY(ui.tapAt(pin->mapTo(ui.root(), QPoint(pin->width() / 2, pin->width() / 2))));
+            QVERIFY2(map->selectedAnnotations() == QList<MapAnnotationPtr>{a}, qPrintable(a->title()));
+            QVERIFY(callout->isVisible());
+            QCOMPARE(callout->title(), a->title());
+            QVERIFY2(map->rect().contains(callout->geometry()), qPrintable(a->title()));
+            QVERIFY2(!callout->geometry().intersects(pin->geometry()), qPrintable(a->title()));
+        }
+
         // Rows in the same order, dots cycling through the four colours.
         const QStringList colours{"#eb4f38", "#56abe4", "#ea8010", "#00bb9c", "#eb4f38", "#56abe4"};
         QCOMPARE(route->numberOfRowsInSection(route->tableView(), 0), 6);
@@ -495,6 +513,42 @@ private slots:
         QVERIFY(route->mapView()->annotations().isEmpty());
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(TestSupport::waitFor([this] { return nav->viewControllers().size() == 1; }));
+        server.removeHandler(P::kGetRegLineNoteList);
+    }
+
+    // Nodes without a readable place stay in the list and the sheet but get no pin (none at
+    // 0,0, and the map frames only the pinned ones); choosing one fails at once.
+    void routeNodesWithoutAPlace()
+    {
+        server.setHandler(P::kGetRegLineNoteList, [](const DevRequest&) {
+            return DevReply::success(QJsonObject{{"regLineNoteList", QJsonArray{
+                QJsonObject{{"noteName", "入校登记"}, {"noteAddrName", "学校南大门"}, {"latitude", 30.50412}, {"longitude", 114.41588}},
+                QJsonObject{{"noteName", "学院报到"}, {"noteAddrName", "学生活动中心"}, {"longitude", "114.41538"}},
+                QJsonObject{{"noteName", "领取校园卡"}, {"noteAddrName", "图书馆"}, {"latitude", 30.50732}, {"longitude", "待定"}},
+                QJsonObject{{"noteName", "入住宿舍"}, {"noteAddrName", "学生公寓1栋"}, {"latitude", 30.50502}, {"longitude", 114.41458}}}}});
+        });
+        RouteNavigationDouble routes;
+        ScreenDriver ui;
+        auto* route = push<EnrollRouteController>(ui);
+        QSignalSpy loaded(route, &EnrollRouteController::routeLoaded);
+        QVERIFY(TestSupport::waitFor([&] { return !loaded.isEmpty(); }, 8000));
+        QVERIFY(settled());
+        QStringList pinned;
+        for (const MapAnnotationPtr& a : route->mapView()->annotations()) {
+            pinned << a->title();
+            QVERIFY(a->coordinate().latitude > 30 && a->coordinate().longitude > 114);
+        }
+        QCOMPARE(pinned, (QStringList{"学校南大门", "学生公寓1栋"}));
+        // Framed on the campus, not on the open sea.
+        QVERIFY(std::fabs(route->mapView()->centerCoordinate().latitude - 30.505) < 0.01);
+        QCOMPARE(route->numberOfRowsInSection(route->tableView(), 0), 4);
+
+        QVERIFY(ui.tapText(QStringLiteral("导航")));
+        QVERIFY(TestSupport::waitFor([&] { return shownAlert(route) != nullptr; }));
+        QVERIFY(ui.tapText(QStringLiteral("学院报到")));
+        QVERIFY(ui.waitForText(EnrollRouteController::kRouteFailed));
+        QVERIFY(routes.requests().isEmpty());
+        ui.screenshot(QStringLiteral("arrival_route_unplaced_nodes"));
         server.removeHandler(P::kGetRegLineNoteList);
     }
 

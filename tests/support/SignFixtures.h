@@ -33,7 +33,7 @@ namespace SignFixtures {
 inline bool useServer(DevServer& server)
 {
     AppConfig::instance().setBaseUrl(server.baseUrl());
-    if (!MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/"))) return false;
+    MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
     for (auto s : {MapServices::Search, MapServices::Map}) MapServices::sharedServices(s).setApiKey(AppConfig::defaultMapsApiKey());
     return true;
 }

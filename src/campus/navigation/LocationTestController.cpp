@@ -143,6 +143,19 @@ void LocationTestController::place()
     m_distanceLabel->setGeometry(kLabelsLeft, top, labelWidth, distanceHeight);
     m_distanceLabel->raise();
     m_locationTableView->setGeometry(0, mapHeight, width, qMax(0, v->height() - mapHeight));
+    // The texts lie over the map: its compass, scale and place names keep off them.
+    QList<QRectF> covered;
+    for (UILabel* label : {m_curLocLabel.data(), m_destLocLabel.data(), m_distanceLabel.data()})
+        if (label->height() > 0) covered << QRectF(label->geometry());
+    m_mapView->setCoveredRects(covered);
+}
+
+QMarginsF LocationTestController::markerPadding() const
+{
+    // The markers stay below the first text over the map, the current position and its
+    // coordinates, so that the numbers the test is for read clearly.
+    const double margin = MapView::kFitMargin;
+    return QMarginsF(margin, m_curLocLabel->geometry().bottom() + 1 + margin, margin, margin);
 }
 
 void LocationTestController::located(const std::optional<MapLocation>& location, const std::optional<MapReGeocode>& regeocode,
@@ -189,14 +202,16 @@ void LocationTestController::onCloudSearchDone(const CloudPOIAroundSearchRequest
     if (request.requestId != m_searchId || m_locationArray.isEmpty()) return;
     const qsizetype first = m_locationArray.size();
     for (const MapCloudPOI& poi : response.pois) {
-        m_locationArray.append(std::make_shared<IMLocation>(IMLocation::withCoordinate(poi.location, poi.name)));
+        // A place of the table without a name is listed by its address, not as an empty row.
+        const QString title = poi.name.trimmed().isEmpty() ? poi.address : poi.name;
+        m_locationArray.append(std::make_shared<IMLocation>(IMLocation::withCoordinate(poi.location, title)));
     }
     m_rowsShown = int(m_locationArray.size());
     m_locationTableView->reloadData();
     for (qsizetype i = first; i < m_locationArray.size(); ++i) {
         m_mapView->addAnnotation(m_locationArray.at(i));
     }
-    m_mapView->showAnnotations(m_mapView->annotations(), true);
+    m_mapView->showAnnotations(m_mapView->annotations(), markerPadding(), true);
 }
 
 int LocationTestController::numberOfRowsInSection(UITableView*, int)

@@ -51,13 +51,13 @@ const QList<QColor>& EnrollRouteController::dotPalette()
     return EnrollRouteCell::dotPalette();
 }
 
-MapCoordinate EnrollRouteController::coordinateOf(const RegLineNode& node)
+std::optional<MapCoordinate> EnrollRouteController::coordinateOf(const RegLineNode& node)
 {
-    MapCoordinate c;
-    c.latitude = node.latitude.value_or(0);
     bool ok = false;
     const double longitude = node.longitude.value_or(QString()).trimmed().toDouble(&ok);
-    c.longitude = ok ? longitude : 0;
+    if (!node.latitude || !ok) return std::nullopt;
+    const MapCoordinate c{*node.latitude, longitude};
+    if (!c.isValid()) return std::nullopt;
     return c;
 }
 
@@ -172,8 +172,11 @@ void EnrollRouteController::initView()
     m_tableView->reloadData();
 
     QList<MapAnnotationPtr> pins;
-    for (const RegLineNode& node : *m_nodeArray)
-        pins << std::make_shared<MapPointAnnotation>(coordinateOf(node), node.noteAddrName.value_or(QString()));
+    for (const RegLineNode& node : *m_nodeArray) {
+        // A node without a place on the map stays in the list and the sheet, but has no pin.
+        if (const auto at = coordinateOf(node))
+            pins << std::make_shared<MapPointAnnotation>(*at, node.noteAddrName.value_or(QString()));
+    }
     m_mapView->addAnnotations(pins);
     m_mapView->showAnnotations(pins, true);
 }
@@ -256,7 +259,7 @@ void EnrollRouteController::chooseNode(int index)
     hud->setLabelText(kCalculating);
     m_hud = hud;
     // The kit answers with success or failure (also at once, for a point it cannot use).
-    m_naviManager->calculateWalkRouteWithEndPoints({coordinateOf(m_nodeArray->at(index))});
+    m_naviManager->calculateWalkRouteWithEndPoints({coordinateOf(m_nodeArray->at(index)).value_or(MapCoordinate::invalid())});
 }
 
 void EnrollRouteController::naviManagerOnCalculateRouteSuccess(RouteNavigationManager*)

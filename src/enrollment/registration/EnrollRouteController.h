@@ -45,8 +45,9 @@ public:
 
     // The dot colours, row i taking colour i mod 4.
     static const QList<QColor>& dotPalette();
-    // A node's coordinate; an absent or unreadable value reads as 0.
-    static MapCoordinate coordinateOf(const RegLineNode& node);
+    // A node's coordinate; none when either value is absent, unreadable or out of range (such
+    // a node has no pin, and a route to it fails at once rather than lead to 0,0).
+    static std::optional<MapCoordinate> coordinateOf(const RegLineNode& node);
 
     const std::optional<QList<RegLineNode>>& nodeArray() const { return m_nodeArray; }
     MapView* mapView() const { return m_mapView; }

@@ -52,9 +52,11 @@ public:
     bool setMapsApiKey(const QString& key);
     QString mapsCloudTableId() const;
     bool setMapsCloudTableId(const QString& id);
-    // The maps service: "<base URL>maps/" unless set (ends in "/").
+    // The maps service: "<base URL>maps/" unless set (ends in "/"). The maps kit reads it
+    // through currentMapsServiceUrl (MapServices::setServiceUrlSource) at every request.
     QString mapsServiceUrl() const;
     bool setMapsServiceUrl(const QString& url);
+    static QString currentMapsServiceUrl() { return instance().mapsServiceUrl(); }
     // [chat] customerServiceId: the chat account of the customer service ("客服小妹"); the
     // default is the development server relay's service account. A plain token (letters,
     // digits, "-", "_"); anything else is refused.

@@ -3,9 +3,11 @@
 #include "platform/maps/MapView.h"
 #include "platform/ui/UIDefs.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 MapAnnotationView::MapAnnotationView(MapAnnotationPtr annotation, const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), m_annotation(std::move(annotation)), m_reuseIdentifier(reuseIdentifier)
@@ -126,5 +128,35 @@ void MapUserLocationView::paintEvent(QPaintEvent*)
     p.setBrush(QColor(0x1e, 0x88, 0xe5));
     p.drawEllipse(QRectF(2.5, 2.5, width() - 5, height() - 5));
 }
+
+// ---------------------------------------------------------------------------------------------
+
+MapCalloutView::MapCalloutView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mapCallout"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mapCallout { background: white; border: 1px solid #d0d0d0; border-radius: 6px; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->setSpacing(2);
+    m_title = new QLabel(this);
+    m_title->setStyleSheet(QStringLiteral("color: #353535; font-size: 14px;"));
+    m_subtitle = new QLabel(this);
+    m_subtitle->setStyleSheet(QStringLiteral("color: #737373; font-size: 12px;"));
+    layout->addWidget(m_title);
+    layout->addWidget(m_subtitle);
+}
+
+void MapCalloutView::setTexts(const QString& title, const QString& subtitle, int maxWidth)
+{
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    adjustSize();
+    resize(std::min(width(), maxWidth), sizeHint().height());
+}
+
+QString MapCalloutView::title() const { return m_title->text(); }
+QString MapCalloutView::subtitle() const { return m_subtitle->text(); }
 
 #include "moc_MapAnnotationView.cpp"

@@ -86,3 +86,20 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
+
+class QLabel;
+
+// The bubble over a selected marker: its annotation's title and, when it has one, subtitle.
+class MapCalloutView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapCalloutView(QWidget* parent = nullptr);
+    // Shows the texts at their size, no wider than `maxWidth`.
+    void setTexts(const QString& title, const QString& subtitle, int maxWidth);
+    QString title() const;
+    QString subtitle() const;
+
+private:
+    QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
+};

@@ -1,5 +1,8 @@
 #include "MapGeometry.h"
 
+#include <QPointF>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,4 +112,40 @@ MapCoordinate MapGeometry::interpolate(const MapCoordinate& from, const MapCoord
 {
     const MapPoint a = mapPointForCoordinate(from), b = mapPointForCoordinate(to);
     return coordinateForMapPoint({a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction});
+}
+
+double MapGeometry::pointsPerMapPoint(double zoom) { return 256.0 * std::pow(2.0, zoom) / kMapWorldSize; }
+
+std::optional<MapGeometry::Region> MapGeometry::fitRegion(const QList<FitItem>& items, const QSizeF& room, double minZoom,
+                                                         double maxZoom)
+{
+    if (items.isEmpty()) return std::nullopt;
+    // The boxes of all the items together, in map points, at a scale of s points per map point.
+    const auto extent = [&items](double s) {
+        double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+        for (const FitItem& i : items) {
+            l = std::min(l, i.at.x + i.body.left() / s);
+            r = std::max(r, i.at.x + i.body.right() / s);
+            t = std::min(t, i.at.y + i.body.top() / s);
+            b = std::max(b, i.at.y + i.body.bottom() / s);
+        }
+        return QRectF(QPointF(l, t), QPointF(r, b));
+    };
+    const auto fits = [&](double zoom) {
+        const double s = pointsPerMapPoint(zoom);
+        const QRectF e = extent(s);
+        return e.width() * s <= room.width() + 1e-6 && e.height() * s <= room.height() + 1e-6;
+    };
+    // What does not fit at one zoom fits at every zoom further out, down to the views' own size.
+    double zoom = maxZoom;
+    if (!fits(maxZoom)) {
+        double in = maxZoom, out = minZoom;
+        for (int step = 0; step < 40; ++step) {
+            const double mid = (in + out) / 2;
+            (fits(mid) ? out : in) = mid;
+        }
+        zoom = out;
+    }
+    const QRectF e = extent(pointsPerMapPoint(zoom));
+    return Region{{e.center().x(), e.center().y()}, zoom};
 }

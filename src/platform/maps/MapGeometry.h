@@ -6,6 +6,10 @@
 //   if (MapGeometry::isWithinRadius(d, radius)) ...   // NaN never is
 #include "platform/maps/MapTypes.h"
 
+#include <QRectF>
+#include <QSizeF>
+#include <optional>
+
 class MapGeometry {
 public:
     static constexpr double kEarthRadius = 6378137.0;                // metres, Web-Mercator sphere
@@ -28,4 +32,20 @@ public:
     static double bearing(const MapCoordinate& a, const MapCoordinate& b);
     // The coordinate `meters` metres from `from` towards `to` along the straight map line.
     static MapCoordinate interpolate(const MapCoordinate& from, const MapCoordinate& to, double fraction);
+
+    // View points per map point at a web-map zoom level.
+    static double pointsPerMapPoint(double zoom);
+    // A map point and the box, in view points around it, that its view covers (empty: the
+    // point alone).
+    struct FitItem {
+        MapPoint at;
+        QRectF body;
+    };
+    struct Region {
+        MapPoint center;
+        double zoom = 0;
+    };
+    // The closest zoom in [minZoom, maxZoom] at which every item's box fits into `room` view
+    // points, and the centre of the boxes there; nothing for no item.
+    static std::optional<Region> fitRegion(const QList<FitItem>& items, const QSizeF& room, double minZoom, double maxZoom);
 };

@@ -1,5 +1,6 @@
 #include "MapServiceClient.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,14 +20,23 @@ QNetworkAccessManager& manager()
 void MapServiceClient::post(MapServices::Service service, const QString& path, const QJsonObject& body, QObject* context,
                             Completion completion)
 {
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    const QString serviceUrl = MapServices::serviceUrl();
+    if (serviceUrl.isEmpty()) {
+        // Said as any answer is: later, on the GUI thread, never from inside the call.
+        QTimer::singleShot(0, QCoreApplication::instance(), [guard, hasContext, completion] {
+            if (hasContext && !guard) return;
+            completion({}, {MapError::InvalidParameter, QStringLiteral("地图服务地址未设置")});
+        });
+        return;
+    }
     QJsonObject sent = body;
     sent.insert(QStringLiteral("key"), MapServices::sharedServices(service).apiKey());
-    QNetworkRequest request(QUrl(MapServices::serviceUrl() + path));
+    QNetworkRequest request(QUrl(serviceUrl + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = manager().post(request, QJsonDocument(sent).toJson(QJsonDocument::Compact));
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, hasContext, completion] {
         reply->deleteLater();
         if (hasContext && !guard) {

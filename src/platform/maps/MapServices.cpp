@@ -10,10 +10,10 @@ QMutex& orderMutex()
     static QMutex m;
     return m;
 }
-QString& serviceUrlValue()
+std::function<QString()>& serviceUrlSource()
 {
-    static QString url = QStringLiteral("http://127.0.0.1:8866/maps/");
-    return url;
+    static std::function<QString()> source;
+    return source;
 }
 QList<MapServices::Service>& order()
 {
@@ -58,19 +58,25 @@ void MapServices::resetConfigurationOrder()
     order().clear();
 }
 
-bool MapServices::setServiceUrl(const QString& url)
+void MapServices::setServiceUrlSource(std::function<QString()> source)
 {
-    const QUrl parsed(url);
-    if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
-        return false;
-    }
     QMutexLocker lock(&orderMutex());
-    serviceUrlValue() = url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
-    return true;
+    serviceUrlSource() = std::move(source);
 }
 
 QString MapServices::serviceUrl()
 {
-    QMutexLocker lock(&orderMutex());
-    return serviceUrlValue();
+    std::function<QString()> source;
+    {
+        QMutexLocker lock(&orderMutex());
+        source = serviceUrlSource();
+    }
+    if (!source) return QString();
+    const QString url = source();
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.host().isEmpty()
+        || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
+        return QString();
+    }
+    return url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
 }

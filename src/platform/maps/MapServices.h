@@ -1,13 +1,14 @@
 #pragma once
 // The maps kit's services and their one shared key. The map view, location, place search and
-// routes are built on these; start-up gives every service the key and says where the maps
-// service is.
+// routes are built on these; start-up gives every service the key and the reader of the
+// installation's settings that says where the maps service is.
 //
-//   MapServices::setServiceUrl("http://127.0.0.1:8866/maps/");
+//   MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
 //   MapServices::sharedServices(MapServices::Search).setApiKey(key);
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <functional>
 
 class MapServices {
 public:
@@ -25,8 +26,10 @@ public:
     static QList<Service> configurationOrder();
     static void resetConfigurationOrder();
 
-    // Where the maps service answers (ends in "/"); http or https only, others are refused.
-    static bool setServiceUrl(const QString& url);
+    // Where the maps service answers: the kit keeps no address of its own but asks `source`
+    // (the settings) at every request, so a changed setting holds at once. The address, ending
+    // in "/", or "" when there is no source or it names no http(s) address (requests then fail).
+    static void setServiceUrlSource(std::function<QString()> source);
     static QString serviceUrl();
 
 private:

@@ -4,14 +4,12 @@
 #include "platform/maps/MapGeometry.h"
 #include "platform/maps/PositionSource.h"
 
-#include <QLabel>
 #include <QFontMetricsF>
 #include <QGestureEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
@@ -24,12 +22,6 @@ const QColor kRoadEdge(0xd9, 0xd3, 0xc7);
 const QColor kFootpath(0xc9, 0xbf, 0xae);
 const QColor kPlaceDot(0x8d, 0x99, 0xa6);
 const QColor kPlaceText(0x5f, 0x63, 0x68);
-constexpr int kFitMargin = 12;   // points kept free around the views of annotations shown together
-constexpr double kOverlayInset = 6;   // the scale box's distance from the map's edges
-constexpr int kPlaceFontPx = 11;
-constexpr double kPlaceDotRadius = 3;
-constexpr double kPlaceGap = 2;     // between a place's dot and name and anything else drawn
-constexpr double kPlaceInset = 2;   // between a place's name and the map's edges
 } // namespace
 
 MapView::MapView(QWidget* parent) : QWidget(parent), m_userLocation(std::make_shared<MapUserLocation>())
@@ -41,18 +33,7 @@ MapView::MapView(QWidget* parent) : QWidget(parent), m_userLocation(std::make_sh
     grabGesture(Qt::PinchGesture);
     connect(&MapBaseData::shared(), &MapBaseData::loaded, this, qOverload<>(&QWidget::update));
 
-    m_callout = new QWidget(this);
-    m_callout->setObjectName(QStringLiteral("mapCallout"));
-    m_callout->setStyleSheet(QStringLiteral("#mapCallout { background: white; border: 1px solid #d0d0d0; border-radius: 6px; }"));
-    auto* layout = new QVBoxLayout(m_callout);
-    layout->setContentsMargins(10, 6, 10, 6);
-    layout->setSpacing(2);
-    m_calloutTitle = new QLabel(m_callout);
-    m_calloutTitle->setStyleSheet(QStringLiteral("color: #353535; font-size: 14px;"));
-    m_calloutSubtitle = new QLabel(m_callout);
-    m_calloutSubtitle->setStyleSheet(QStringLiteral("color: #737373; font-size: 12px;"));
-    layout->addWidget(m_calloutTitle);
-    layout->addWidget(m_calloutSubtitle);
+    m_callout = new MapCalloutView(this);
     m_callout->hide();
     UIShowInParent(this);
 }
@@ -62,7 +43,7 @@ MapView::~MapView()
     for (const auto& c : std::as_const(m_sourceConnections)) disconnect(c);
 }
 
-double MapView::scale() const { return 256.0 * std::pow(2.0, m_zoom) / MapGeometry::kMapWorldSize; }
+double MapView::scale() const { return MapGeometry::pointsPerMapPoint(m_zoom); }
 
 MapCoordinate MapView::centerCoordinate() const { return MapGeometry::coordinateForMapPoint(m_center); }
 
@@ -204,6 +185,26 @@ void MapView::addAnnotation(const MapAnnotationPtr& annotation)
     }
     m_entries.append({annotation, nullptr});
     createView(m_entries.last());
+    stackMarkers();
+}
+
+void MapView::stackMarkers()
+{
+    QList<MapAnnotationView*> views;
+    for (const Entry& e : std::as_const(m_entries))
+        if (e.view) views << e.view;
+    // North first: a pin further south stands in front, below the head of the pin behind it.
+    const auto north = [](MapAnnotationView* v) {
+        const MapCoordinate c = v->annotation() ? v->annotation()->coordinate() : MapCoordinate::invalid();
+        return c.isValid() ? c.latitude : INFINITY;   // a view that is not drawn goes to the back
+    };
+    std::stable_sort(views.begin(), views.end(), [&north](MapAnnotationView* a, MapAnnotationView* b) {
+        return north(a) > north(b);
+    });
+    for (MapAnnotationView* v : std::as_const(views)) v->raise();
+    if (m_userLocationView) m_userLocationView->raise();
+    if (MapAnnotationView* selected = m_selected ? viewForAnnotation(m_selected) : nullptr) selected->raise();
+    m_callout->raise();
 }
 
 void MapView::addAnnotations(const QList<MapAnnotationPtr>& annotations)
@@ -333,18 +334,19 @@ void MapView::layoutAnnotationViews()
 void MapView::annotationMoved(const MapAnnotationPtr& annotation)
 {
     layoutView(viewForAnnotation(annotation));
+    stackMarkers();
     updateCallout();
 }
 
 void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, bool animated)
 {
-    // Each annotation as its map point and the box its view covers around that point (an
-    // annotation without a view is its point alone).
-    struct Item {
-        MapPoint at;
-        QRectF body;
-    };
-    QList<Item> items;
+    showAnnotations(annotations, QMarginsF(kFitMargin, kFitMargin, kFitMargin, kFitMargin), animated);
+}
+
+void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, const QMarginsF& padding, bool animated)
+{
+    // Each annotation as its map point and the box its view covers around that point.
+    QList<MapGeometry::FitItem> items;
     // The user's own dot, while shown, stays in view with the markers: never left on an edge.
     QList<MapAnnotationPtr> fitted = annotations;
     if (m_showsUserLocation && m_userLocation->isUpdating() && !fitted.contains(m_userLocation))
@@ -359,38 +361,15 @@ void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, bool a
         }
         items.append({MapGeometry::mapPointForCoordinate(a->coordinate()), body});
     }
-    if (items.isEmpty()) return;
-    // The boxes of all the views together, in map points, at a scale of s points per map point.
-    const auto extent = [&items](double s) {
-        double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
-        for (const Item& i : std::as_const(items)) {
-            l = std::min(l, i.at.x + i.body.left() / s);
-            r = std::max(r, i.at.x + i.body.right() / s);
-            t = std::min(t, i.at.y + i.body.top() / s);
-            b = std::max(b, i.at.y + i.body.bottom() / s);
-        }
-        return QRectF(QPointF(l, t), QPointF(r, b));
-    };
-    const QSizeF room(std::max(1.0, width() - 2.0 * kFitMargin), std::max(1.0, height() - 2.0 * kFitMargin));
-    const auto fits = [&](double zoom) {
-        const double s = 256.0 * std::pow(2.0, zoom) / MapGeometry::kMapWorldSize;
-        const QRectF e = extent(s);
-        return e.width() * s <= room.width() + 1e-6 && e.height() * s <= room.height() + 1e-6;
-    };
-    // The closest zoom at which everything fits: what does not fit at one zoom fits at every
-    // zoom further out, down to the views' own size.
-    const double closest = kMaxZoomLevel - 1;
-    double zoom = closest;
-    if (!fits(closest)) {
-        double in = closest, out = kMinZoomLevel;
-        for (int step = 0; step < 40; ++step) {
-            const double mid = (in + out) / 2;
-            (fits(mid) ? out : in) = mid;
-        }
-        zoom = out;
-    }
-    const QRectF e = extent(256.0 * std::pow(2.0, zoom) / MapGeometry::kMapWorldSize);
-    setCenter(MapGeometry::coordinateForMapPoint({e.center().x(), e.center().y()}), zoom, animated);
+    const QSizeF room(std::max(1.0, width() - padding.left() - padding.right()),
+                      std::max(1.0, height() - padding.top() - padding.bottom()));
+    const auto region = MapGeometry::fitRegion(items, room, kMinZoomLevel, kMaxZoomLevel - 1);
+    if (!region) return;
+    // The boxes' centre goes to the centre of the room the padding leaves.
+    const double s = MapGeometry::pointsPerMapPoint(region->zoom);
+    const QPointF shift((padding.left() - padding.right()) / 2, (padding.top() - padding.bottom()) / 2);
+    const MapPoint centre{region->center.x - shift.x() / s, region->center.y - shift.y() / s};
+    setCenter(MapGeometry::coordinateForMapPoint(centre), region->zoom, animated);
 }
 
 void MapView::selectAnnotation(const MapAnnotationPtr& annotation, bool animated)
@@ -401,7 +380,7 @@ void MapView::selectAnnotation(const MapAnnotationPtr& annotation, bool animated
     m_selected = annotation;
     view->m_selected = true;
     view->update();
-    view->raise();
+    stackMarkers();
     updateCallout();
     if (auto* d = delegate()) d->mapViewDidSelectAnnotationView(this, view);
 }
@@ -414,6 +393,7 @@ void MapView::deselectAnnotation(const MapAnnotationPtr& annotation, bool)
         view->update();
     }
     m_selected.reset();
+    stackMarkers();
     updateCallout();
 }
 
@@ -429,16 +409,8 @@ void MapView::updateCallout()
         m_callout->hide();
         return;
     }
-    m_calloutTitle->setText(m_selected->title());
-    m_calloutSubtitle->setText(m_selected->subtitle());
-    m_calloutSubtitle->setVisible(!m_selected->subtitle().isEmpty());
-    m_callout->adjustSize();
-    const int w = std::min(m_callout->width(), std::max(120, width() - 16));
-    m_callout->resize(w, m_callout->sizeHint().height());
-    const QRect vr = view->geometry();
-    int x = vr.center().x() - w / 2;
-    x = std::clamp(x, 4, std::max(4, width() - w - 4));
-    m_callout->move(x, vr.top() - m_callout->height() - 4);
+    m_callout->setTexts(m_selected->title(), m_selected->subtitle(), std::max(120, width() - 16));
+    m_callout->setGeometry(MapLabelPlacement::calloutFrame(view->geometry(), m_callout->size(), rect()));
     m_callout->show();
     m_callout->raise();
 }
@@ -462,6 +434,7 @@ void MapView::viewDropped(MapAnnotationView* view)
     }
     annotation->setCoordinate(c);
     layoutView(view);
+    stackMarkers();
     updateCallout();
     if (auto* d = delegate()) d->mapViewAnnotationDragged(this, view, annotation->coordinate());
 }
@@ -566,10 +539,12 @@ void MapView::drawBaseData(QPainter& p)
     if (m_zoom < 14) return;
     p.setFont(placeFont());
     const QList<MapBaseData::Place> places = data.places();
-    for (const PlaceLabel& label : currentPlaceLabels()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kPlaceDot);
-        p.drawEllipse(label.dot, kPlaceDotRadius, kPlaceDotRadius);
+    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels()) {
+        if (label.dotShown) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kPlaceDot);
+            p.drawEllipse(label.dot, MapLabelPlacement::kDotRadius, MapLabelPlacement::kDotRadius);
+        }
         p.setPen(kPlaceText);
         p.drawText(label.text, Qt::AlignCenter, places.at(label.index).name);
     }
@@ -578,89 +553,57 @@ void MapView::drawBaseData(QPainter& p)
 QFont MapView::placeFont() const
 {
     QFont f = font();
-    f.setPixelSize(kPlaceFontPx);
+    f.setPixelSize(MapLabelPlacement::kFontPx);
     return f;
 }
 
-QRectF MapView::PlaceLabel::mark() const
+QList<QRectF> MapView::markerRects() const
 {
-    return text.united(QRectF(dot - QPointF(kPlaceDotRadius, kPlaceDotRadius), QSizeF(2 * kPlaceDotRadius, 2 * kPlaceDotRadius)));
+    QList<QRectF> rects;
+    for (const Entry& e : m_entries)
+        if (e.view && e.view->isVisible()) rects << QRectF(e.view->geometry());
+    if (m_userLocationView && m_userLocationView->isVisible() && m_userLocationView->annotation())
+        rects << QRectF(m_userLocationView->geometry());
+    return rects;
 }
 
-QList<MapView::PlaceLabel> MapView::placeLabels(const QList<QPair<QPointF, QString>>& places, const QRectF& bounds,
-                                                const QList<QRectF>& taken, const QFont& font)
-{
-    const QFontMetricsF fm(font);
-    QList<PlaceLabel> shown;
-    QList<QRectF> blocked = taken;
-    for (int i = 0; i < places.size(); ++i) {
-        const QPointF dot = places.at(i).first;
-        const QString& name = places.at(i).second;
-        const QRectF dotBox(dot - QPointF(kPlaceDotRadius, kPlaceDotRadius), QSizeF(2 * kPlaceDotRadius, 2 * kPlaceDotRadius));
-        if (!bounds.contains(dotBox)) continue;
-        // Chinese names are drawn in a fallback font whose line may be taller than this font's.
-        const QRectF ink = fm.boundingRect(name);
-        const QSizeF size(std::ceil(fm.horizontalAdvance(name)) + 2, std::ceil(std::max(fm.height(), ink.height())));
-        if (size.width() > bounds.width()) continue;
-        QRectF text(QPointF(dot.x() - size.width() / 2, dot.y() + kPlaceDotRadius + 1), size);
-        text.moveLeft(std::clamp(text.left(), bounds.left(), bounds.right() - size.width()));
-        if (text.bottom() > bounds.bottom()) text.moveBottom(dot.y() - kPlaceDotRadius - 1);
-        if (text.top() < bounds.top()) continue;
-        const PlaceLabel label{i, dot, text};
-        const QRectF mark = label.mark();
-        const bool clear = std::none_of(blocked.cbegin(), blocked.cend(), [&mark](const QRectF& r) {
-            return r.intersects(mark.adjusted(-kPlaceGap, -kPlaceGap, kPlaceGap, kPlaceGap));
-        });
-        if (!clear) continue;
-        shown.append(label);
-        blocked.append(mark);
-    }
-    return shown;
-}
-
-QList<MapView::PlaceLabel> MapView::currentPlaceLabels() const
+QList<MapLabelPlacement::PlaceLabel> MapView::currentPlaceLabels() const
 {
     MapBaseData& data = MapBaseData::shared();
     if (!data.isLoaded() || m_zoom < 14) return {};
     QList<QPair<QPointF, QString>> places;
     for (const auto& place : data.places()) places.append({pointForCoordinate(place.location), place.name});
-    // Names give way to every marker and to the user's dot, even while they drop in.
-    QList<QRectF> taken;
-    for (const Entry& e : m_entries)
-        if (e.view && e.view->isVisible()) taken << QRectF(e.view->geometry());
-    if (m_userLocationView && m_userLocationView->isVisible() && m_userLocationView->annotation())
-        taken << QRectF(m_userLocationView->geometry());
-    return placeLabels(places, QRectF(rect()).adjusted(kPlaceInset, kPlaceInset, -kPlaceInset, -kPlaceInset), taken,
-                       placeFont());
+    // Names go round every marker and the user's dot, even while they drop in.
+    const double inset = MapLabelPlacement::kInset;
+    return MapLabelPlacement::placeNames(places, QRectF(rect()).adjusted(inset, inset, -inset, -inset), markerRects(),
+                                         m_coveredRects, placeFont());
 }
 
 QList<QRectF> MapView::placeLabelRects() const
 {
     QList<QRectF> rects;
-    for (const PlaceLabel& label : currentPlaceLabels()) rects << label.mark();
+    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels()) rects << label.mark();
     return rects;
+}
+
+QList<QPair<QString, QRectF>> MapView::placeNamesShown() const
+{
+    QList<QPair<QString, QRectF>> names;
+    const QList<MapBaseData::Place> places = MapBaseData::shared().places();
+    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels()) names.append({places.at(label.index).name, label.text});
+    return names;
+}
+
+void MapView::setCoveredRects(const QList<QRectF>& rects)
+{
+    if (rects == m_coveredRects) return;
+    m_coveredRects = rects;
+    update();
 }
 
 QRectF MapView::clearCorner(const QList<QRectF>& corners) const
 {
-    if (corners.isEmpty()) return {};
-    QList<QRectF> taken = placeLabelRects();
-    for (const Entry& e : m_entries)
-        if (e.view && e.view->isVisible()) taken << QRectF(e.view->geometry());
-    if (m_userLocationView && m_userLocationView->isVisible()) taken << QRectF(m_userLocationView->geometry());
-    // The first place that covers nothing, else the one that covers least.
-    QRectF best = corners.first();
-    double bestCovered = INFINITY;
-    for (const QRectF& corner : corners) {
-        double covered = 0;
-        for (const QRectF& r : std::as_const(taken)) {
-            const QRectF common = r.intersected(corner);
-            covered += common.width() * common.height();
-        }
-        if (covered == 0) return corner;
-        if (covered < bestCovered) bestCovered = covered, best = corner;
-    }
-    return best;
+    return MapLabelPlacement::clearSpot(corners, placeLabelRects() + markerRects() + m_coveredRects);
 }
 
 void MapView::drawOverlays(QPainter& p)
@@ -705,37 +648,14 @@ double MapView::scaleMeters() const
 QRectF MapView::scaleRect() const
 {
     if (!m_showsScale) return {};
-    const double len = scaleMeters() / metersPerPoint();
-    const QSizeF size(std::max(len, 40.0) + 12, 28);
-    // 6 points inside the map's edges: at the lower left when that is clear, else further
-    // along the bottom edge, else along the top edge.
-    const double right = width() - kOverlayInset - size.width();
-    const double bottom = height() - kOverlayInset - size.height();
-    QList<QRectF> places;
-    for (const double top : {bottom, kOverlayInset})
-        for (double x = kOverlayInset; x <= right; x += 24)
-            places << QRectF(QPointF(x, top), size);
-    places << QRectF(QPointF(right, bottom), size);
-    return clearCorner(places);
+    const QSizeF box(std::max(scaleMeters() / metersPerPoint(), 40.0) + 12, 28);
+    return clearCorner(MapLabelPlacement::scaleSpots(size(), box));
 }
 
 QRectF MapView::compassRect() const
 {
     if (!m_showsCompass) return {};
-    const QSizeF size(28, 28);
-    const double right = width() - 10 - size.width();
-    const double bottom = height() - 10 - size.height();
-    // The upper right corner when that is clear, else further along the top edge, else along
-    // the bottom edge.
-    QList<QRectF> corners;
-    for (const double top : {10.0, bottom})
-        for (double x = right; x >= 10; x -= 24)
-            corners << QRectF(QPointF(x, top), size);
-    // Never on the scale box.
-    const QRectF scale = scaleRect();
-    corners.erase(std::remove_if(corners.begin(), corners.end(), [&](const QRectF& r) { return r.intersects(scale); }),
-                  corners.end());
-    return clearCorner(corners);
+    return clearCorner(MapLabelPlacement::compassSpots(size(), scaleRect()));
 }
 
 void MapView::drawScale(QPainter& p)

@@ -13,14 +13,15 @@
 // Every delegate call comes on the GUI thread.
 #include "platform/maps/MapAnnotation.h"
 #include "platform/maps/MapAnnotationView.h"
+#include "platform/maps/MapLabelPlacement.h"
 #include "platform/ui/UIDefs.h"
 
 #include <QHash>
 #include <QImage>
+#include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
 class QVariantAnimation;
 class MapView;
 
@@ -75,24 +76,15 @@ public:
     // and the markers.
     QRectF scaleRect() const;
     QRectF compassRect() const;
-    // Where each place of the base map is drawn now, its dot and its name (from zoom level 14
-    // on): only the places that survived placeLabels() below.
+    // Where each place of the base map is drawn now, its name and its dot (from zoom level 14
+    // on; MapLabelPlacement::placeNames decides which and where).
     QList<QRectF> placeLabelRects() const;
-
-    // A place of the base map as drawn: its dot and the box its name is written in.
-    struct PlaceLabel {
-        int index = -1;   // in the list given to placeLabels()
-        QPointF dot;
-        QRectF text;
-        QRectF mark() const;   // the dot and the name together
-    };
-    // Which places are drawn and where their names go. Places rank in the order given (the
-    // maps service lists the more important first). A name sits under its dot, moved inward at
-    // the side edges and above its dot at the bottom edge; it never leaves `bounds`. A place
-    // whose dot or name would touch one of `taken` (the markers and the user's dot) or a
-    // higher-ranked place is left out, dot and name, and so is one that cannot stay inside.
-    static QList<PlaceLabel> placeLabels(const QList<QPair<QPointF, QString>>& places, const QRectF& bounds,
-                                         const QList<QRectF>& taken, const QFont& font);
+    // The names written on the map now, each with the box it is written in.
+    QList<QPair<QString, QRectF>> placeNamesShown() const;
+    // Parts of the map that the screen covers with views of its own (texts laid over the map),
+    // in the map's points: the place names, the scale box and the compass keep off them.
+    void setCoveredRects(const QList<QRectF>& rects);
+    QList<QRectF> coveredRects() const { return m_coveredRects; }
 
     // The user's position (from PositionSource).
     bool showsUserLocation() const { return m_showsUserLocation; }
@@ -107,8 +99,10 @@ public:
     QList<MapAnnotationPtr> annotations() const;
     // Centres and zooms so that every annotation of the list is inside the view: the markers'
     // whole bodies (and the user's dot while it is shown) as large as the map allows, with a
-    // margin all round.
+    // margin all round (kFitMargin, or `padding` on each side).
+    static constexpr int kFitMargin = 12;
     void showAnnotations(const QList<MapAnnotationPtr>& annotations, bool animated);
+    void showAnnotations(const QList<MapAnnotationPtr>& annotations, const QMarginsF& padding, bool animated);
     void selectAnnotation(const MapAnnotationPtr& annotation, bool animated);
     void deselectAnnotation(const MapAnnotationPtr& annotation, bool animated);
     QList<MapAnnotationPtr> selectedAnnotations() const;
@@ -160,14 +154,19 @@ private:
     void viewDropped(MapAnnotationView* view);
     void updateCallout();
     void drawBaseData(class QPainter& p);
-    QList<PlaceLabel> currentPlaceLabels() const;
+    QList<MapLabelPlacement::PlaceLabel> currentPlaceLabels() const;
+    // The markers' views that are shown now, and the user's dot.
+    QList<QRectF> markerRects() const;
+    // Stacks the markers' views: the lower on the map in front, so that every pin's head shows
+    // above the pins in front of it; the selected one on top of all.
+    void stackMarkers();
     QFont placeFont() const;
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
     void drawCompass(QPainter& p);
     double scaleMeters() const;
-    // The first of `corners` (rectangles of the same size) that covers no place name and no
-    // marker; the one that covers least when each covers something.
+    // The first of `corners` that covers no place name, marker or covered part of the map; the
+    // one that covers least when each covers something.
     QRectF clearCorner(const QList<QRectF>& corners) const;
 
     WeakInterface<MapViewDelegate> m_delegate;
@@ -181,11 +180,10 @@ private:
     QList<Entry> m_entries;
     QHash<QString, QList<QPointer<MapAnnotationView>>> m_reusePool;
     QList<MapOverlayPtr> m_overlays;
+    QList<QRectF> m_coveredRects;
     mutable QHash<MapOverlay*, MapOverlayRendererPtr> m_renderers;
     MapAnnotationPtr m_selected;
-    QWidget* m_callout = nullptr;
-    QLabel* m_calloutTitle = nullptr;
-    QLabel* m_calloutSubtitle = nullptr;
+    MapCalloutView* m_callout = nullptr;
     QVariantAnimation* m_animation = nullptr;
     bool m_panning = false;
     bool m_panMoved = false;

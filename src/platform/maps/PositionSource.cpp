@@ -9,6 +9,20 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <cmath>
+
+namespace {
+// Receivers and NMEA sentences give degrees and minutes; turned into degrees they carry stray
+// binary digits (24.984 minutes read back as 114.41640000000001°). A tenth of a microdegree
+// (about a centimetre) is finer than any fix, so a coordinate rounded to it is the figure the
+// source meant and reads in its shortest form.
+double toFixPrecision(double degrees)
+{
+    constexpr double kSteps = 1e7;
+    const double rounded = std::round(degrees * kSteps) / kSteps;
+    return std::isfinite(rounded) ? rounded : degrees;
+}
+} // namespace
 
 PositionSource& PositionSource::shared()
 {
@@ -190,7 +204,7 @@ void PositionSource::fromQt(const QGeoPositionInfo& info)
 {
     const QGeoCoordinate c = info.coordinate();
     MapLocation l;
-    l.coordinate = {c.latitude(), c.longitude()};
+    l.coordinate = {toFixPrecision(c.latitude()), toFixPrecision(c.longitude())};
     if (!l.coordinate.isValid()) {
         return;
     }

@@ -174,7 +174,10 @@ void RouteGuidanceViewController::fitRoute(bool animated)
     for (qsizetype i = 0; i + 1 < m_route.line.size(); ++i)
         points.append(std::make_shared<MapPointAnnotation>(m_route.line.at(i)));
     points.append(m_endPin ? m_endPin : std::make_shared<MapPointAnnotation>(m_route.line.last()));
-    m_map->showAnnotations(points, animated);
+    // The line is drawn 6 points wide: a wider margin keeps its start and bends well off the
+    // map's edges, where the overview is read.
+    const double margin = kRouteMargin;
+    m_map->showAnnotations(points, QMarginsF(margin, margin, margin, margin), animated);
 }
 
 void RouteGuidanceViewController::setNavigationManager(RouteNavigationManager* manager)
@@ -205,7 +208,7 @@ void RouteGuidanceViewController::refresh()
         turn = m_manager->nextTurn();
         m_distance->setText(RouteNavigationManager::distanceText(toTurn));
         const QString road = m_manager->nextRoad();
-        m_instruction->setText(RouteNavigationManager::turnText(turn) + (road.isEmpty() ? QString() : QStringLiteral(" 进入%1").arg(road)));
+        m_instruction->setText(RouteNavigationManager::turnText(turn, m_manager->travelMode()) + (road.isEmpty() ? QString() : QStringLiteral(" 进入%1").arg(road)));
     } else {
         m_distance->setText(RouteNavigationManager::distanceText(remaining));
         m_instruction->setText(m_route.isEmpty() ? QString() : QStringLiteral("直行到达目的地"));

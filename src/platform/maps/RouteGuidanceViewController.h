@@ -29,6 +29,8 @@ class RouteGuidanceViewController : public UIViewController, public MapViewDeleg
     Q_OBJECT
 public:
     enum ShowMode { FollowPosition = 0, WholeRoute = 1 };
+    // The whole route keeps this far from the map's edges.
+    static constexpr int kRouteMargin = 28;
     explicit RouteGuidanceViewController(QObject* parent = nullptr);
     ~RouteGuidanceViewController() override;
 

@@ -233,13 +233,14 @@ QString RouteNavigationManager::distanceText(double meters)
     return QStringLiteral("%1米").arg(qRound(meters));
 }
 
-QString RouteNavigationManager::turnText(int turn)
+QString RouteNavigationManager::turnText(int turn, TravelMode mode)
 {
+    const QString go = mode == Driving ? QStringLiteral("行驶") : QStringLiteral("步行");
     switch (turn) {
     case MapRouteStep::Left: return QStringLiteral("左转");
     case MapRouteStep::Right: return QStringLiteral("右转");
-    case MapRouteStep::SlightLeft: return QStringLiteral("向左前方行驶");
-    case MapRouteStep::SlightRight: return QStringLiteral("向右前方行驶");
+    case MapRouteStep::SlightLeft: return QStringLiteral("向左前方") + go;
+    case MapRouteStep::SlightRight: return QStringLiteral("向右前方") + go;
     case MapRouteStep::Back: return QStringLiteral("掉头");
     default: return QStringLiteral("直行");
     }
@@ -284,7 +285,7 @@ QString RouteNavigationManager::upcomingText() const
 {
     if (m_toTurn >= 0) {
         const QString road = m_nextRoad.isEmpty() ? QString() : QStringLiteral("，进入%1").arg(m_nextRoad);
-        return QStringLiteral("前方%1%2%3").arg(distanceText(m_toTurn), turnText(m_nextTurn), road);
+        return QStringLiteral("前方%1%2%3").arg(distanceText(m_toTurn), turnText(m_nextTurn, m_mode), road);
     }
     if (!m_currentText.isEmpty() && m_remaining <= kArrivalMeters) return m_currentText;
     return QStringLiteral("沿当前道路直行%1到达目的地").arg(distanceText(m_remaining));
@@ -330,7 +331,10 @@ void RouteNavigationManager::onPosition(const MapLocation& l)
     for (qsizetype s = 0; s < m_route.steps.size(); ++s) {
         const MapRouteStep& step = m_route.steps[s];
         if (step.lineIndex <= best || step.turn == MapRouteStep::Start || step.turn == MapRouteStep::Straight) continue;
-        m_toTurn = distanceToVertex(step.lineIndex);
+        const double toVertexOfTurn = distanceToVertex(step.lineIndex);
+        // A turn within arrival reach of the end is the step onto the place: not announced.
+        if (m_remaining - toVertexOfTurn <= kArrivalMeters) break;
+        m_toTurn = toVertexOfTurn;
         m_nextTurn = step.turn;
         m_nextRoad = step.road;
         if (m_toTurn <= kTurnNoticeMeters && !m_announced.contains(int(s))) {
@@ -339,7 +343,8 @@ void RouteNavigationManager::onPosition(const MapLocation& l)
         }
         break;
     }
-    if (m_remaining <= kArrivalMeters) {
+    // Standing at the end arrives, whatever way the route's last metres take.
+    if (m_remaining <= kArrivalMeters || MapGeometry::distanceOnEllipsoid(l.coordinate, line.last()) <= kArrivalMeters) {
         m_navigating = false;
         m_arrived = true;
         m_toTurn = -1;

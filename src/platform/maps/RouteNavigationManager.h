@@ -39,6 +39,7 @@ public:
     enum GuidanceKind { GuidanceStart = 1, GuidanceTurn = 2, GuidanceArrival = 3, GuidanceRepeat = 4 };
     static constexpr int kPositionWaitMs = 10000;
     static constexpr double kTurnNoticeMeters = 50;    // a turn is announced this far ahead
+    // Within this of the end, along the route or straight across, the walk has arrived.
     static constexpr double kArrivalMeters = 15;
 
     explicit RouteNavigationManager(QObject* parent = nullptr);
@@ -78,9 +79,10 @@ public:
     int nextTurn() const { return m_nextTurn; }
     QString nextRoad() const { return m_nextRoad; }
 
-    // Wording of the guidance (shared with the guidance view).
+    // Wording of the guidance (shared with the guidance view): a walker is told to walk
+    // ("向左前方步行"), a driver to drive ("向左前方行驶").
     static QString distanceText(double meters);
-    static QString turnText(int turn);
+    static QString turnText(int turn, TravelMode mode);
 
     // The answers (the network's or a test double's).
     void deliverRoute(const MapRoute& route);

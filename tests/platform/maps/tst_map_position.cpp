@@ -211,6 +211,35 @@ private slots:
         QVERIFY(out.location && near(out.location->coordinate, kTeaching));
     }
 
+    void feedPositionsArriveAsGiven_data()
+    {
+        QTest::addColumn<MapCoordinate>("given");
+        QTest::newRow("the demo position") << MapCoordinate{30.508, 114.4164};
+        QTest::newRow("seven decimals") << MapCoordinate{30.5081234, 114.4163457};
+        QTest::newRow("whole minutes") << MapCoordinate{30.5, 114.45};
+        QTest::newRow("south and west") << MapCoordinate{-33.8688197, -151.2092955};
+        QTest::newRow("a minute's end") << MapCoordinate{30.9999999, 114.9999999};
+    }
+    // Positions of up to seven decimals come out of the feed's sentences as the very numbers
+    // given, whatever degrees and minutes made of them on the way.
+    void feedPositionsArriveAsGiven()
+    {
+        QFETCH(MapCoordinate, given);
+        PositionFeed feed;
+        QVERIFY(feed.listen(0) != 0);
+        feed.setPosition(given.latitude, given.longitude);
+        PositionSource& source = PositionSource::shared();
+        QVERIFY(source.configure(QStringLiteral("devserver:127.0.0.1:%1").arg(feed.port())));
+        QSignalSpy spy(&source, &PositionSource::positionUpdated);
+        source.startUpdating();
+        QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), 5000);
+        const MapCoordinate got = spy.last().first().value<MapLocation>().coordinate;
+        QCOMPARE(QString::number(got.latitude, 'g', QLocale::FloatingPointShortest),
+                 QString::number(given.latitude, 'g', QLocale::FloatingPointShortest));
+        QCOMPARE(QString::number(got.longitude, 'g', QLocale::FloatingPointShortest),
+                 QString::number(given.longitude, 'g', QLocale::FloatingPointShortest));
+    }
+
     // A silent stream: no fix, and the single request reports its error after the time-out.
     void silentStream()
     {

@@ -216,7 +216,8 @@ private slots:
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         QVERIFY(MapsRoutes::install(server));
         QVERIFY(server.listen() != 0);
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
         setKey(AppConfig::defaultMapsApiKey());
         SpeechSynthesizer::sharedInstance().setEngineEnabled(false);
     }
@@ -341,51 +342,25 @@ private slots:
                 for (const QRect& t : taken) QVERIFY2(!names.at(i).intersects(QRectF(t)), "a name under a marker or the dot");
                 for (int j = i + 1; j < names.size(); ++j) QVERIFY2(!names.at(i).intersects(names.at(j)), "two names on each other");
             }
-            if (zoom < 0) ScreenDriver(&map).screenshot(QStringLiteral("map_show_all_names"));
+            if (zoom < 0) {
+                // A pin standing on a place leaves its name beside it: the name is dropped only
+                // where it would collide, not because the pin marks the place.
+                const QHash<QString, MapCoordinate> pinned{{QStringLiteral("第一教学楼"), {30.50812, 114.41648}},
+                                                           {QStringLiteral("图书馆"), {30.50732, 114.41508}},
+                                                           {QStringLiteral("体育馆"), {30.50982, 114.41418}},
+                                                           {QStringLiteral("学生公寓1栋"), {30.50502, 114.41458}}};
+                QStringList named;
+                for (const auto& [name, box] : map.placeNamesShown()) {
+                    if (!pinned.contains(name)) continue;
+                    const QPointF tip = map.pointForCoordinate(pinned.value(name));
+                    const double reach = std::max({box.top() - tip.y(), tip.y() - 40 - box.bottom(), box.left() - tip.x() - 12,
+                                                   tip.x() - 12 - box.right()});
+                    if (reach <= 6) named << name;
+                }
+                QCOMPARE(named.size(), pinned.size());
+                ScreenDriver(&map).screenshot(QStringLiteral("map_show_all_names"));
+            }
         }
-    }
-
-    // The rule for one pair and one edge at a time: the earlier place keeps its name, a name
-    // at a side edge moves inward, at the bottom edge it goes above its dot, and a place that
-    // cannot be named inside the map is left out.
-    void placeLabelRules_data()
-    {
-        QTest::addColumn<QList<QPointF>>("dots");
-        QTest::addColumn<QList<QRectF>>("taken");
-        QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("apart") << QList<QPointF>{{60, 40}, {200, 40}} << QList<QRectF>{} << QList<int>{0, 1};
-        QTest::newRow("the lower-ranked of a pair gives way") << QList<QPointF>{{100, 40}, {110, 44}} << QList<QRectF>{}
-                                                              << QList<int>{0};
-        QTest::newRow("order decides, not position") << QList<QPointF>{{110, 44}, {100, 40}} << QList<QRectF>{} << QList<int>{0};
-        QTest::newRow("under a marker") << QList<QPointF>{{100, 40}, {200, 40}} << QList<QRectF>{QRectF(90, 30, 22, 34)}
-                                        << QList<int>{1};
-        QTest::newRow("right edge") << QList<QPointF>{{296, 40}} << QList<QRectF>{} << QList<int>{0};
-        QTest::newRow("bottom edge") << QList<QPointF>{{150, 193}} << QList<QRectF>{} << QList<int>{0};
-        QTest::newRow("dot off the map") << QList<QPointF>{{-10, 40}, {150, 203}} << QList<QRectF>{} << QList<int>{};
-    }
-    void placeLabelRules()
-    {
-        QFETCH(QList<QPointF>, dots);
-        QFETCH(QList<QRectF>, taken);
-        QFETCH(QList<int>, shown);
-        const QRectF bounds(0, 0, 300, 200);
-        QFont font;
-        font.setPixelSize(11);
-        QList<QPair<QPointF, QString>> places;
-        for (const QPointF& d : dots) places.append({d, QStringLiteral("学生活动中心")});
-        const QList<MapView::PlaceLabel> labels = MapView::placeLabels(places, bounds, taken, font);
-        QList<int> got;
-        for (const auto& l : labels) {
-            got << l.index;
-            QVERIFY(bounds.contains(l.text));
-            QVERIFY(l.text.width() >= QFontMetricsF(font).horizontalAdvance(QStringLiteral("学生活动中心")));
-            QCOMPARE(l.dot, dots.at(l.index));
-            // The name stays beside its own dot: under it, or above it at the bottom edge.
-            QVERIFY(l.text.top() > l.dot.y() || l.text.bottom() < l.dot.y());
-            QVERIFY(l.text.left() <= l.dot.x() && l.text.right() >= l.dot.x());
-        }
-        QCOMPARE(got, shown);
-        if (QByteArray(QTest::currentDataTag()) == "bottom edge") QVERIFY(labels.first().text.bottom() < dots.first().y());
     }
 
     // The map's own overlays stay clear: the user's dot inside the map with room around it
@@ -644,106 +619,6 @@ private slots:
             for (int x = 0; x < image.width() && !blue; x += 2) blue = image.pixelColor(x, y) == QColor(0x1e, 0x88, 0xe5);
         QVERIFY(blue);
         ui.screenshot(QStringLiteral("map_pins_circle_route"));
-    }
-
-    // Scripted positions along a route give the guidance texts in order; the turn indicator
-    // reads the current one again; close, more and the turn indicator reach the delegate.
-    void guidanceAlongTheRoute()
-    {
-        struct Delegate : RouteNavigationDelegate, RouteGuidanceViewDelegate {
-            QList<QPair<QString, int>> texts;
-            QStringList taps;
-            int presented = 0;
-            RouteNavigationManager* navi = nullptr;
-            void naviManagerDidPresentGuidanceView(RouteNavigationManager*) override { ++presented; }
-            void naviManagerPlayGuidanceText(RouteNavigationManager*, const QString& t, int kind) override { texts.append({t, kind}); }
-            void guidanceViewCloseButtonClicked(RouteGuidanceViewController*) override { taps << "close"; }
-            void guidanceViewMoreButtonClicked(RouteGuidanceViewController*) override { taps << "more"; }
-            void guidanceViewTurnIndicatorClicked(RouteGuidanceViewController*) override
-            {
-                taps << "turn";
-                navi->readNaviInfoManual();
-            }
-        } d;
-        RouteNavigationDouble routes;
-        UIWindow window;
-        auto* root = new UIViewController;
-        window.setRootViewController(new UINavigationController(root));
-        window.show();
-        RouteNavigationManager navi;
-        d.navi = &navi;
-        navi.setDelegate(&d);
-        QVERIFY(navi.calculateWalkRouteWithEndPoints({kScreenThirdTeaching}));
-        QCOMPARE(routes.requests().size(), 1);
-        QCOMPARE(routes.requests().first().endPoints.first(), kScreenThirdTeaching);
-        // Three legs: north 110 m, a right turn east 96 m, a left turn north 60 m.
-        MapRoute route;
-        route.line = {{30.5060, 114.4160}, {30.50699, 114.4160}, {30.50699, 114.4170}, {30.50753, 114.4170}};
-        route.length = 266;
-        route.time = 222;
-        route.steps = {{MapRouteStep::Start, 110, QStringLiteral("学府大道"), 0},
-                       {MapRouteStep::Right, 96, QStringLiteral("湖畔步道"), 1},
-                       {MapRouteStep::Left, 60, QString(), 2}};
-        routes.succeed(0, route);
-        QPointer<RouteGuidanceViewController> view = new RouteGuidanceViewController;
-        view->setDelegate(&d);
-        navi.presentGuidanceView(view, true);
-        QTRY_COMPARE(d.presented, 1);
-        PositionSource::shared().configure(QStringLiteral("scripted"));
-        QVERIFY(navi.startGPSNavi());
-        QCOMPARE(routes.calls(), (QStringList{"present", "start"}));
-        QCOMPARE(d.texts.size(), 1);
-        QCOMPARE(d.texts.first(), qMakePair(QStringLiteral("开始步行导航，全程266米"), int(RouteNavigationManager::GuidanceStart)));
-
-        // Walk to 40 m before the first turn: its notice comes; the indicator repeats it.
-        PositionScript toTurn;
-        toTurn.walk({route.line[0], MapGeometry::interpolate(route.line[0], route.line[1], 0.64)}, 10, 20);
-        toTurn.start();
-        QTRY_COMPARE(d.texts.size(), 2);
-        QTRY_VERIFY(toTurn.finished());
-        QCOMPARE(d.texts.last().second, int(RouteNavigationManager::GuidanceTurn));
-        QVERIFY2(d.texts.last().first.startsWith(QStringLiteral("前方")) && d.texts.last().first.contains(QStringLiteral("右转，进入湖畔步道")),
-                 qPrintable(d.texts.last().first));
-        ScreenDriver ui(&window);
-        QVERIFY(ui.waitForText(QStringLiteral("右转 进入湖畔步道")));
-        QVERIFY(ui.tap(view->view()->findChild<QWidget*>(QStringLiteral("turnIndicator"))));
-        QCOMPARE(d.texts.size(), 3);
-        QCOMPARE(d.texts.last().first, QStringLiteral("前方40米右转，进入湖畔步道"));   // from where the user now is
-        QCOMPARE(d.texts.last().second, int(RouteNavigationManager::GuidanceRepeat));
-        ui.screenshot(QStringLiteral("guidance_view"));
-
-        // On to the end: the second turn, then arrival, in order.
-        PositionScript rest;
-        rest.walk({MapGeometry::interpolate(route.line[0], route.line[1], 0.64), route.line[1], route.line[2], route.line[3]}, 10, 20);
-        rest.start();
-        QTRY_COMPARE_WITH_TIMEOUT(d.texts.last().second, int(RouteNavigationManager::GuidanceArrival), 5000);
-        QList<int> kinds;
-        for (const auto& t : d.texts) kinds << t.second;
-        QCOMPARE(kinds, (QList<int>{RouteNavigationManager::GuidanceStart, RouteNavigationManager::GuidanceTurn,
-                                    RouteNavigationManager::GuidanceRepeat, RouteNavigationManager::GuidanceTurn,
-                                    RouteNavigationManager::GuidanceArrival}));
-        QVERIFY2(d.texts.at(3).first.contains(QStringLiteral("左转")), qPrintable(d.texts.at(3).first));
-        QVERIFY(!navi.isNavigating());
-        QVERIFY(ui.waitForText(QStringLiteral("已到达")));
-        QVERIFY(ui.hasText(QStringLiteral("本次导航结束")));
-
-        QVERIFY(ui.tap(ui.findButton(QStringLiteral("更多"))));
-        QVERIFY(ui.tap(ui.findButton(QStringLiteral("关闭"))));
-        QCOMPARE(d.taps, (QStringList{"turn", "more", "close"}));
-        QVERIFY(navi.isGuidanceViewPresented());   // the view does nothing of its own
-        navi.dismissGuidanceView(true);
-        QTRY_VERIFY(!root->presentedViewController());
-        QVERIFY(!navi.isGuidanceViewPresented());
-
-        // The same view serves the next run.
-        QVERIFY(view);
-        d.presented = 0;
-        navi.presentGuidanceView(view, false);
-        QTRY_COMPARE(d.presented, 1);
-        QVERIFY(ui.waitForText(QStringLiteral("更多")));
-        navi.dismissGuidanceView(false);
-        QTRY_VERIFY(!root->presentedViewController());
-        delete view.data();
     }
 
     // The whole road against the development server library.

@@ -63,6 +63,16 @@ public:
     void naviManagerOnCalculateRouteFailure(RouteNavigationManager*, const MapError& e) override { failures << e; }
 };
 
+// Every place within 100 m of the first teaching building.
+CloudPOIAroundSearchRequest aroundTeaching()
+{
+    CloudPOIAroundSearchRequest request;
+    request.tableId = AppConfig::defaultMapsCloudTableId();
+    request.center = kServiceTeaching;
+    request.radius = 100;
+    return request;
+}
+
 DevReply jsonReply(const QByteArray& body, int delayMs = 0)
 {
     DevReply r = DevReply::raw(body);
@@ -89,12 +99,56 @@ private slots:
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         QVERIFY(MapsRoutes::install(server));
         QVERIFY(server.listen() != 0);
-        QVERIFY(MapServices::setServiceUrl(server.baseUrl() + QStringLiteral("maps/")));
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
     }
     void init()
     {
         setKey(AppConfig::defaultMapsApiKey());
         MapsRoutes::install(server);   // tests may have replaced a route
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        MapServices::setServiceUrlSource(&AppConfig::currentMapsServiceUrl);
+    }
+
+    // The kit keeps no address of its own: it reads the settings at every request and follows
+    // them when they change; without a usable address a search fails at once, sending nothing.
+    void serviceAddressFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("kind");    // what is set: the server's base URL, the maps address, the reader
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("used");    // "<server>" stands for the devserver's base URL
+        QTest::newRow("the server's") << "base" << "<server>" << "<server>maps/";
+        QTest::newRow("another server") << "base" << "http://10.0.0.2:9000/" << "http://10.0.0.2:9000/maps/";
+        QTest::newRow("a maps service of its own") << "maps" << "https://maps.example.edu.cn/v1" << "https://maps.example.edu.cn/v1/";
+        QTest::newRow("no reader") << "reader" << "" << "";
+        QTest::newRow("a reader naming a file") << "reader" << "file:///etc/" << "";
+    }
+    void serviceAddressFromTheSettings()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(QString, used);
+        value.replace(QStringLiteral("<server>"), server.baseUrl());
+        used.replace(QStringLiteral("<server>"), server.baseUrl());
+        AppConfig& config = AppConfig::instance();
+        if (kind == QLatin1String("base")) config.setBaseUrl(value);
+        else if (kind == QLatin1String("maps")) QVERIFY(config.setMapsServiceUrl(value));
+        else if (value.isEmpty()) MapServices::setServiceUrlSource(nullptr);
+        else MapServices::setServiceUrlSource([value] { return value; });
+        QCOMPARE(MapServices::serviceUrl(), used);
+        if (used.isEmpty()) {
+            const int sentBefore = server.requestCount(QStringLiteral("maps/place/around"));
+            Recorder recorder;
+            MapSearchService search;
+            search.setDelegate(&recorder);
+            CloudPOIAroundSearchRequest request = aroundTeaching();
+            search.cloudPOIAroundSearch(request);
+            QTRY_COMPARE(recorder.answers.size(), 1);
+            QVERIFY(recorder.answers.first().error);
+            QCOMPARE(recorder.answers.first().error->message, QStringLiteral("地图服务地址未设置"));
+            QCOMPARE(server.requestCount(QStringLiteral("maps/place/around")), sentBefore);
+        }
+        config.resetToDefaults();
     }
 
     void cloudSearch_data()
@@ -281,10 +335,7 @@ private slots:
         MapSearchService search;
         search.setTimeoutMs(1000);
         search.setDelegate(&recorder);
-        CloudPOIAroundSearchRequest request;
-        request.tableId = AppConfig::defaultMapsCloudTableId();
-        request.center = kServiceTeaching;
-        request.radius = 100;
+        CloudPOIAroundSearchRequest request = aroundTeaching();
         search.cloudPOIAroundSearch(request);
         ReGeocodeSearchRequest regeo;
         regeo.location = kServiceTeaching;
@@ -346,6 +397,42 @@ private slots:
         QVERIFY(driveRoads.contains(QStringLiteral("学府大道")));
         const auto sent = QJsonDocument::fromJson(server.lastRequest(QStringLiteral("maps/route/driving"))->rawBody).object();
         QCOMPARE(sent.value(QStringLiteral("strategy")).toInt(-1), 0);
+        PositionSource::shared().stopUpdating();
+    }
+
+    void routesEndAtThePlace_data()
+    {
+        QTest::addColumn<MapCoordinate>("from");
+        QTest::addColumn<MapCoordinate>("to");
+        QTest::addColumn<double>("atMost");   // metres
+        const MapCoordinate library{30.50732, 114.41508}, demo{30.508, 114.4164};
+        QTest::newRow("standing on the place") << library << library << 1.0;
+        QTest::newRow("a few steps from it") << MapCoordinate{30.50740, 114.41508} << library << 20.0;
+        QTest::newRow("the demo position to the library") << demo << library << 260.0;
+        QTest::newRow("the library to the first building") << library << kServiceTeaching << 260.0;
+        QTest::newRow("the south gate to the third building") << kSouthGateInside << kServiceThirdTeaching << 620.0;
+    }
+    // A walking route takes the paths from where they pass nearest and ends at the place: no
+    // U-turn, no detour past the place to a corner and back, and none at all when standing on it.
+    void routesEndAtThePlace()
+    {
+        QFETCH(MapCoordinate, from);
+        QFETCH(MapCoordinate, to);
+        QFETCH(double, atMost);
+        PositionSource::shared().configure(QStringLiteral("fixed:%1,%2").arg(from.latitude, 0, 'g', 12).arg(from.longitude, 0, 'g', 12));
+        RouteRecorder recorder;
+        RouteNavigationManager walk;
+        walk.setDelegate(&recorder);
+        QVERIFY(walk.calculateWalkRouteWithEndPoints({to}));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.successes, 1, 5000);
+        const MapRoute r = walk.route();
+        QVERIFY2(r.length <= atMost, qPrintable(QString::number(r.length)));
+        QVERIFY(MapGeometry::distanceOnEllipsoid(r.line.last(), to) < 1);
+        for (const MapRouteStep& step : r.steps) QVERIFY(step.turn != MapRouteStep::Back);
+        // Every leg of the last road brings the walker nearer to the place.
+        for (qsizetype i = 1; i < r.line.size(); ++i)
+            QVERIFY(MapGeometry::distanceOnEllipsoid(r.line[i], to) < MapGeometry::distanceOnEllipsoid(r.line[i - 1], to) + 1
+                    || i < r.line.size() - 2);
         PositionSource::shared().stopUpdating();
     }
 
