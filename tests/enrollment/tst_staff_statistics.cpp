@@ -607,6 +607,47 @@ private slots:
         QCOMPARE(screen->academyPanel(), panel);   // still open on return
     }
 
+    // A class row flashes when tapped and opens its list; back from the list it looks as its
+    // untapped neighbour does, in every member's panel.
+    void classRowIsNotLeftHighlighted_data()
+    {
+        QTest::addColumn<int>("member");
+        QTest::newRow("新生档案") << int(Information);
+        QTest::newRow("报到统计") << int(Registration);
+        QTest::newRow("铺位统计") << int(Bed);
+    }
+    void classRowIsNotLeftHighlighted()
+    {
+        QFETCH(int, member);
+        ScreenDriver ui;
+        RegStatisticsController* screen = openScreen(ui, member);
+        QVERIFY(screen);
+        AcademyStatisticsPanel* panel = openPanel(ui, screen, QStringLiteral("计算机科学与技术学院"));
+        QVERIFY(panel);
+        QVERIFY(tapPanelRow(ui, panel, panel->fatherArrayData().at(0).majorName, true));
+        const NSIndexPath major = NSIndexPath::indexPathForRow(0, 0);
+        QVERIFY(panel->tableView()->numberOfSubRowsShown(major) >= 2);
+        const auto ground = [&](int subRow) {
+            UITableViewCell* cell = panel->tableView()->cellForSubRow(major, subRow);
+            return cell ? cell->grab().toImage().pixelColor(2, 2) : QColor();
+        };
+        const QColor untapped = ground(1);
+        QCOMPARE(untapped, ground(0));
+        auto* tapped = qobject_cast<LeaderNewsStuInfoOrangeSecondDetailCell*>(panel->tableView()->cellForSubRow(major, 0));
+        QVERIFY(tapped);
+        const QString className = tapped->currNameLabel->text();
+        QVERIFY(ui.tap(tapped));
+        QVERIFY(w.settled());
+        QCOMPARE(w.nav->topViewController()->title(), className);
+        QVERIFY(w.tapBack(ui));
+        QCOMPARE(w.nav->topViewController(), static_cast<UIViewController*>(screen));
+        QCOMPARE(screen->academyPanel(), panel);
+        QVERIFY(ui.waitForText(className));
+        QCOMPARE(ground(0), untapped);
+        QVERIFY(!panel->tableView()->cellForSubRow(major, 0)->isSelected());
+        ui.screenshot(QStringLiteral("staff_statistics_back_from_class"));
+    }
+
     // 金融学 opens to its class; a major whose classes come back empty opens to nothing; a
     // failed request keeps what the row had.
     void panelFailuresAndEmptyMajors()

@@ -187,12 +187,4 @@ void TchLessonSignListController::didSelectRowAtIndexPath(UIExpandableTableView*
     }
 }
 
-void TchLessonSignListController::didSelectSubRowAtIndexPath(UIExpandableTableView* tableView,
-                                                             const NSIndexPath& indexPath, int subRow)
-{
-    if (tableView->isEditing()) return;
-    // Outside editing a student row has nothing to open: only its highlight goes.
-    if (const auto ip = tableView->tableIndexPathForSubRow(indexPath, subRow)) tableView->deselectRowAtIndexPath(*ip, false);
-}
-
 #include "moc_TchLessonSignListController.cpp"

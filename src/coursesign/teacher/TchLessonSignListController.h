@@ -82,7 +82,6 @@ public:
     double heightForHeaderInSection(UIExpandableTableView*, int) override { return 0.0001; }
     double heightForFooterInSection(UIExpandableTableView*, int) override { return 0.0001; }
     void didSelectRowAtIndexPath(UIExpandableTableView* tableView, const NSIndexPath& indexPath) override;
-    void didSelectSubRowAtIndexPath(UIExpandableTableView* tableView, const NSIndexPath& indexPath, int subRow) override;
 
 protected:
     // Sends the load; its callbacks end with received(rows, hud) or loadFailed(hud, message).

@@ -96,8 +96,13 @@ public:
         const UIExpandableSubRowPath path{item->first, item->second};
         if (t->isEditing() && !t->m_ticks.contains(path))
             t->m_ticks << path;
+        QPointer<UIExpandableTableView> table(t);
         if (UIExpandableTableViewDelegate* del = d())
             del->didSelectSubRowAtIndexPath(t, item->first, item->second);
+        // Outside editing a tap only flashes the sub-row: what it opens comes and goes, and
+        // the row must not stay highlighted when the user comes back to the table.
+        if (table && !table->isEditing())
+            table->deselectRowAtIndexPath(ip, true);
     }
     void didDeselectRowAtIndexPath(UITableView*, const NSIndexPath& ip) override
     {

@@ -17,7 +17,8 @@
 // Sub-rows are counted from 0 under their row (a sub-row "n counted from 1" is subRow n - 1).
 // A tap on a row whose cell is marked expandable opens or closes its sub-rows (the number of
 // sub-rows is read then), turns the cell's indicator over, and then tells the delegate of the
-// row tap; a tap on a sub-row is told with the row it belongs to. Any number of rows may be open.
+// row tap; a tap on a sub-row is told with the row it belongs to, and outside editing its
+// highlight goes once the delegate has been told. Any number of rows may be open.
 //
 // Opening and closing a row by a tap animates: its sub-rows grow from nothing to their height
 // (or shrink away) over kExpandAnimationMs while the rows below move and the indicator turns.

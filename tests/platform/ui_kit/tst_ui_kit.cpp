@@ -296,8 +296,9 @@ private slots:
         }
     }
 
-    // A tap on a sub-row is told with its row; a tap on a row cell that left the table (after
-    // a reload with fewer rows) does nothing; sub-rows get the delegate's indentation.
+    // A tap on a sub-row is told with its row and leaves it unhighlighted; a tap on a row cell
+    // that left the table (after a reload with fewer rows) does nothing; sub-rows get the
+    // delegate's indentation.
     void expandableTapsAndGoneRows()
     {
         TableFixture f({2, 1, 3});
@@ -312,6 +313,10 @@ private slots:
         QCOMPARE(f.groups.calls.last(), QStringLiteral("tap 2 open"));
         QVERIFY(f.tapSub(2, 1));
         QCOMPARE(f.groups.calls.last(), QStringLiteral("tap sub 2/1"));
+        // Outside editing the tap leaves no highlight behind.
+        QVERIFY(!f.table->cellForSubRow({0, 2}, 1)->isSelected());
+        QVERIFY(f.table->indexPathsForSelectedSubRows().isEmpty());
+        QVERIFY(!f.table->indexPathForSelectedRow());
         QCOMPARE(f.table->cellForSubRow({0, 2}, 1)->indentationLevel(), 2);
         const QList<UITableViewCell*> before = f.table->visibleCells();
         f.groups.groups.removeLast();
