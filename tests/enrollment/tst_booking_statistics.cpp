@@ -701,6 +701,29 @@ private slots:
         QCOMPARE(archive->arr_cell_kind().size(), 10);
         QCOMPARE(headerCounts(), (QStringList{"5404", "1402", "1402"}));
     }
+
+    // A load replaces what the table showed, an open major and its classes included: loaded
+    // twice, it shows the three majors closed, each drawn as a major, and they open as at first.
+    void sampleArchiveLoadsInPlace()
+    {
+        auto* archive = new AcademyLeaderNewsStuInfoMainViewController;
+        ScreenDriver ui = w.showPushed(archive);
+        QVERIFY(ui.waitForText(QStringLiteral("学院_专业二")));
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("学院_专业二"))));
+        QVERIFY(ui.waitForText(QStringLiteral("汉语言文学1班")));
+        const QStringList closed{"学院_专业一|san_jiantou_gray", "学院_专业二|san_jiantou_gray", "学院_专业三|san_jiantou_gray"};
+        for (int load = 0; load < 2; ++load) {
+            archive->getTheDataWithUserId(1, 1);
+            QCOMPARE(archiveRowNames(archive->tableView()), closed);
+            QVERIFY(!ui.hasText(QStringLiteral("汉语言文学1班")));
+        }
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("学院_专业三"))));
+        QStringList open = closed;
+        open.last() = QStringLiteral("学院_专业三|san_jiantou_green");
+        for (const QString& c : AcademyLeaderNewsStuInfoMainViewController::sampleClasses()) open << QStringLiteral("  ") + c;
+        QCOMPARE(archiveRowNames(archive->tableView()).mid(0, 4), open.mid(0, 4));
+        QCOMPARE(archive->arr_cell_kind().size(), archive->arr_data().size());
+    }
 };
 
 SA_TEST_MAIN(TstBookingStatistics)

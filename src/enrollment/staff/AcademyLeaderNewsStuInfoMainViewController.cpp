@@ -202,8 +202,10 @@ void AcademyLeaderNewsStuInfoMainViewController::viewWillLayoutSubviews()
 
 void AcademyLeaderNewsStuInfoMainViewController::getTheDataWithUserId(qint64, qint64)
 {
+    // A load replaces the rows and their kinds together: kinds left from an earlier load
+    // would no longer match the rows (a major drawn as a class, a closed one as open).
     m_data = sampleMajors();
-    for (int i = 0; i < m_data.size(); ++i) m_kinds << ArchiveRows::Kind{ArchiveRows::kFather, ArchiveRows::kNo};
+    m_kinds = QList<ArchiveRows::Kind>(m_data.size(), ArchiveRows::Kind{ArchiveRows::kFather, ArchiveRows::kNo});
     if (m_tableView) m_tableView->reloadData();
 }
 

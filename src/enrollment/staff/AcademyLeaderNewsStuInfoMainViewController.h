@@ -51,7 +51,8 @@ public:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
 
-    // The sample majors, all closed (the ids change nothing).
+    // The sample majors, all closed, in place of whatever rows were shown (the ids change
+    // nothing).
     void getTheDataWithUserId(qint64 userId, qint64 academyId);
     // The sample classes into arr_second_data, then `block` at once (the id changes nothing).
     void getTheClassListWith(qint64 majorId, const std::function<void()>& block);
