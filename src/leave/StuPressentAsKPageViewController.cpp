@@ -127,7 +127,7 @@ void StuPressentAsKPageViewController::viewDidLoad()
     m_arrayYearsEnd = m_arrayYearsBegin;
     for (int m = 1; m <= 12; ++m) m_arrayMoonsBegin << twoDigits(m);
     m_arrayMoonsEnd = m_arrayMoonsBegin;
-    m_arrayDaysBegin = dayTexts(today.daysInMonth());
+    m_arrayDaysBegin = dayTexts(31);   // until a month is chosen
     m_arrayDaysEnd = m_arrayDaysBegin;
     m_arrayNoonBegin = {kMorning, kAfternoon};
     m_arrayNoonEnd = m_arrayNoonBegin;
@@ -316,26 +316,26 @@ void StuPressentAsKPageViewController::openPickerForRow(int row)
         m_compent = 4;
         m_pickerKindType = row == 1 ? Begin : End;
     }
-    // The columns open on the value the row shows: each kind its own (a type row never moves
-    // the year), and the day column holds the days of the shown month of the shown year.
+    // The date columns open on the rows they last showed, for the begin and the end alike (the
+    // first rows at the first opening); the day column holds the days of that month of that
+    // year, and a day the month lacks shows its last day. The type column opens on the type
+    // shown, which every turn of it sets at once, and never moves a date column.
     if (m_pickerKindType == Type) {
         m_picker->reloadAllComponents();
         m_picker->selectRow(qMax(0, int(m_arrayReasonState.indexOf(m_strReasonState))), 0, false);
     } else {
-        const bool begin = m_pickerKindType == Begin;
-        const QString shown[4] = {begin ? m_strYearBegin : m_strYearEnd, begin ? m_strMoonBegin : m_strMoonEnd,
-                                  begin ? m_strDayBegin : m_strDayEnd, begin ? m_strNoonBegin : m_strNoonEnd};
-        const QString& year = shown[0];
-        const QString& month = shown[1];
+        const QStringList* years = listFor(0);
+        const QStringList* months = listFor(1);
+        const QString year = years->value(qBound(0, m_dateRows[0], int(years->size()) - 1));
+        const QString month = months->value(qBound(0, m_dateRows[1], int(months->size()) - 1));
         *daysListForKind() = dayTexts(getTheCurDaysFromMoon(month, year));
         m_picker->reloadAllComponents();
         for (int c = 0; c < m_compent; ++c) {
             const QStringList* list = listFor(c);
             const int rows = list ? int(list->size()) : 0;
-            int row = list ? int(list->indexOf(shown[c])) : -1;
-            if (row < 0) row = c == 2 ? rows - 1 : 0;   // a day past the month's end: its last day
-            m_picker->selectRow(qBound(0, row, qMax(0, rows - 1)), c, false);
+            m_picker->selectRow(qBound(0, m_dateRows[size_t(c)], qMax(0, rows - 1)), c, false);
         }
+        rememberDateRows();
     }
     m_tableView->reloadData();
 }
@@ -410,6 +410,13 @@ void StuPressentAsKPageViewController::pickerViewDidSelectRow(WheelPickerView*, 
     if (component == 0 || component == 1) {
         recomputeDays();
     }
+    rememberDateRows();
+}
+
+void StuPressentAsKPageViewController::rememberDateRows()
+{
+    if (m_pickerKindType == Type) return;
+    for (int c = 0; c < int(m_dateRows.size()); ++c) m_dateRows[size_t(c)] = qMax(0, m_picker->selectedRowInComponent(c));
 }
 
 void StuPressentAsKPageViewController::recomputeDays()

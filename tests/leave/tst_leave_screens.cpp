@@ -300,7 +300,8 @@ private slots:
         turn(form, 3, 1);
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(!form->isPickerShown());
-        // End: the picker opens on the end shown (an afternoon); the morning of the same day.
+        // End: the picker opens on the rows the begin left (its afternoon); the morning of the
+        // same day.
         QVERIFY(tapRow(ui, form, 2));
         QCOMPARE(form->picker()->selectedRowInComponent(3), 1);
         turn(form, 1, 0);
@@ -352,10 +353,12 @@ private slots:
         QCOMPARE(form->strReasonState(), QStringLiteral("病假"));
     }
 
-    // The day column holds the days of the chosen month of the chosen year; a day past a new
-    // month's end moves to its last day; every column opens on the value its row shows (the
-    // type picker moves no date column), so no "02月31日" can be chosen or sent.
-    void pickerOffersRealDaysAndOpensOnTheShownValue()
+    // The date columns open on their first rows the first time, then on the rows they last
+    // showed (confirmed or not), for the begin and the end alike; the type column opens on the
+    // type shown and moves no date column. The day column holds the days of the chosen month
+    // of the chosen year, and a day past a new month's end moves to its last day, so no
+    // "02月31日" can be chosen or sent.
+    void pickerOpensOnItsFirstRowsThenOnItsLastOnes()
     {
         AppClock::setOverride(QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
         ScreenDriver ui;
@@ -369,9 +372,10 @@ private slots:
             return shown.join(' ');
         };
         QVERIFY(tapRow(ui, form, 1));
-        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 上午"));
+        QCOMPARE(columns(), QStringLiteral("2024年 01月 01日 上午"));
         QCOMPARE(form->picker()->numberOfRowsInComponent(2), 31);
-        turn(form, 1, 1);   // February of a leap year: the 31st becomes the 29th
+        turn(form, 2, 30);   // the 31st
+        turn(form, 1, 1);    // February of a leap year: the 31st becomes the 29th
         QCOMPARE(form->picker()->numberOfRowsInComponent(2), 29);
         QCOMPARE(columns(), QStringLiteral("2024年 02月 29日 上午"));
         turn(form, 0, 1);   // 2023: the 28th
@@ -382,23 +386,30 @@ private slots:
         QCOMPARE(form->strTimeBegin(), QStringLiteral("2023年02月28日上午"));
         QCOMPARE(form->transStrTimeBegin(), QStringLiteral("2023-02-28 00:00:00"));
 
-        // The end opens on the end shown: the last of March, 31 days to choose from.
+        // The end opens where the begin left the columns, with February's 28 days; turned to
+        // the afternoon and left without "确定", it keeps its own value.
         QVERIFY(tapRow(ui, form, 2));
-        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 下午"));
-        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 31);
+        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 上午"));
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
+        turn(form, 3, 1);
+        tapTableBackground(ui, form);
+        QCOMPARE(form->strTimeEnd(), QStringLiteral("2024年03月31日下午"));
+        QVERIFY(tapRow(ui, form, 1));
+        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 下午"));
         tapTableBackground(ui, form);
 
-        // 病假, then the begin again: its own value, not the type's row.
+        // 病假: the type column opens on the type shown, then on 病假; the dates keep their rows.
         QVERIFY(tapRow(ui, form, 0));
+        QCOMPARE(columns(), QStringLiteral("事假"));
         turn(form, 0, 1);
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(ui.waitForText(QStringLiteral("病假")));
-        QVERIFY(tapRow(ui, form, 1));
-        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 上午"));
-        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
-        tapTableBackground(ui, form);
         QVERIFY(tapRow(ui, form, 0));
         QCOMPARE(columns(), QStringLiteral("病假"));
+        tapTableBackground(ui, form);
+        QVERIFY(tapRow(ui, form, 2));
+        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 下午"));
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
         tapTableBackground(ui, form);
     }
 
@@ -452,7 +463,7 @@ private slots:
         turn(form, 0, 1);
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(tapRow(ui, form, 1));
-        // The year column opens on the year shown, whatever row the type column showed.
+        // The year column opens on its first row, whatever row the type column showed.
         QCOMPARE(form->picker()->selectedRowInComponent(0), 0);
         turn(form, 1, 0);
         turn(form, 2, 0);
