@@ -17,7 +17,9 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QPropertyAnimation>
 #include <memory>
+#include <utility>
 
 class BedTestRoot : public BaseViewController {};
 
@@ -96,6 +98,46 @@ struct BedTestWorld {
     {
         nav->popViewControllerAnimated(false);
         return settled();
+    }
+    // A tap on what leads back on the bar (the bar's back button, or the screen's own back
+    // item), and the slide to its end.
+    bool tapBack(ScreenDriver& ui)
+    {
+        const QList<QWidget*> left = nav->navigationBar()->leftWidgets();
+        return !left.isEmpty() && ui.tap(left.first()) && settled();
+    }
+    // The next request of `path` gets `held` once the returned gate opens; later ones get the
+    // world's own answer.
+    std::shared_ptr<DevReplyGate> holdNextReply(const QString& path, DevReply held)
+    {
+        auto gate = std::make_shared<DevReplyGate>();
+        held.gate = gate;
+        const DevServer::Handler own = server.handler(path);
+        auto first = std::make_shared<bool>(true);
+        server.setHandler(path, [own, held, first](const DevRequest& r) {
+            if (!std::exchange(*first, false)) return own(r);
+            return held;
+        });
+        return gate;
+    }
+    // "返回" on the top screen while the reply held by `gate` comes: the slide is held where it
+    // starts, the reply let through and handled, then the slide ends. True when the reply
+    // reached the screen while it was still there, sliding out, as a slow reply does.
+    bool backWhileTheReplyComes(ScreenDriver& ui, DevReplyGate& gate)
+    {
+        QPointer<UIViewController> leaving = nav->topViewController();
+        const QList<QWidget*> left = nav->navigationBar()->leftWidgets();
+        if (!leaving || left.isEmpty()) return false;
+        UIAnimation::setEnabled(true);
+        const bool tapped = ui.tap(left.first());
+        UIAnimation::setEnabled(false);
+        auto* slide = leaving->view()->findChild<QPropertyAnimation*>();
+        if (!tapped || !slide) return false;
+        slide->pause();
+        gate.open();
+        const bool reached = TestSupport::repliesHandled() && TestSupport::settle() && leaving;
+        slide->resume();
+        return settled() && TestSupport::settle() && reached;
     }
     static bool closeAlert(ScreenDriver& ui, const QString& message)
     {

@@ -19,6 +19,7 @@
 #include "dorm/allocation/SelectRoomController.h"
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/LeaderDormitoryRegisterNewsStuInfoViewController.h"
+#include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "platform/ui/ProgressHUD.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
+
+#include <QScopeGuard>
 
 namespace bedscreens {
 namespace P = WelcomeNewsPaths;
@@ -355,26 +358,76 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(empty->view()); }));
     }
 
-    // A reply that comes after its screen has gone changes nothing: its failure shows no alert
-    // over the screen below.
-    void replyAfterTheScreenIsGoneIsDropped()
+    // The list is asked again at every appearance. The answer to an earlier appearance that
+    // comes after a newer one's is stale: the screen shows the newer list at once (the earlier
+    // load's spinner goes with it) and keeps it; neither the stale list nor its failure shows.
+    void aStaleListNeverShows_data()
     {
-        w.server.setHandler(P::kGetDormitoryList, [](const DevRequest&) {
-            DevReply reply = DevReply::failure(500, QStringLiteral("宿舍列表暂不可用"));
-            reply.delayMs = 300;
+        QTest::addColumn<bool>("staleFails");
+        QTest::newRow("a stale list") << false;
+        QTest::newRow("a stale failure") << true;
+    }
+    void aStaleListNeverShows()
+    {
+        QFETCH(bool, staleFails);
+        // The stale answer comes late, but within the request's time limit.
+        const int limit = AFNHttpTool::requestTimeoutMs();
+        AFNHttpTool::setRequestTimeoutMs(10 * TestSupport::kPatienceMs);
+        const auto restore = qScopeGuard([limit] { AFNHttpTool::setRequestTimeoutMs(limit); });
+        ScreenDriver ui;
+        SelectDormBuildingController* list = studentBuildings(ui);
+        QVERIFY(list);
+        const QStringList before = shownRows(list->tableView());
+        // A berth, so that "我的" opens a screen over the list.
+        QVERIFY(confirmed([](auto ok, auto ko) { WelcomeNewsHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, 7036, 2, ok, ko); }));
+        QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("学生公寓8栋"))));
+        QVERIFY(w.settled());
+
+        // The next list is held until the gate opens and names a building the world lacks; the
+        // one after it is the world's list with a building opened since.
+        auto gate = std::make_shared<DevReplyGate>();
+        const DevServer::Handler own = w.server.handler(P::kGetDormitoryList);
+        auto calls = std::make_shared<int>(0);
+        w.server.setHandler(P::kGetDormitoryList, [own, gate, calls, staleFails](const DevRequest& r) {
+            DevReply reply = own(r);
+            QJsonObject data = reply.data.value_or(QJsonObject()).toObject();
+            QJsonArray buildings = data.value("dormitoryList").toArray();
+            QJsonObject extra = buildings.first().toObject();
+            extra["addressId"] = 9999;
+            if ((*calls)++ == 0) {
+                extra["addressName"] = QStringLiteral("旧宿舍楼");
+                reply = staleFails ? DevReply::failure(500, QStringLiteral("宿舍列表暂不可用"))
+                                   : DevReply::success(QJsonObject{{"dormitoryList", QJsonArray{extra}}});
+                reply.gate = gate;
+                return reply;
+            }
+            extra["addressName"] = QStringLiteral("学生公寓9栋");
+            buildings.append(extra);
+            data["dormitoryList"] = buildings;
+            reply.data = data;
             return reply;
         });
-        ScreenDriver ui = w.showPushed(new SelectDormBuildingController);
-        QPointer<UIViewController> gone(w.nav->topViewController());
-        QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetDormitoryList) == 1; }));
-        QVERIFY(w.pop());
-        QVERIFY(TestSupport::waitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return gone.isNull();
-        }));
-        QTest::qWait(600);   // the reply has come
+        const int asked = w.count(P::kGetDormitoryList);
+        QVERIFY(w.tapBack(ui));   // back: the held request
+        QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetDormitoryList) == asked + 1; }));
+        QVERIFY(ui.tapText(QStringLiteral("我的")));
+        QVERIFY(TestSupport::waitFor([&] { return w.top<BerthLayoutController>() != nullptr; }));
+        QVERIFY(w.settled());
+        QVERIFY(w.tapBack(ui));   // back again: the newer request, answered at once
+        QVERIFY(ui.waitForText(QStringLiteral("学生公寓9栋")));
+        const QStringList newer = shownRows(list->tableView());
+        QCOMPARE(newer.size(), before.size() + 1);
+        QCOMPARE(newer.mid(0, before.size()), before);
+
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(shownRows(list->tableView()), newer);
+        QVERIFY(!ui.hasText(QStringLiteral("旧宿舍楼")));
         QVERIFY(!ui.hasText(QStringLiteral("宿舍列表暂不可用")));
-        QCOMPARE(w.nav->viewControllers().size(), 1);
+        QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
+        QCOMPARE(w.nav->topViewController(), static_cast<UIViewController*>(list));
     }
 
     // ---- the leaders

@@ -89,6 +89,18 @@ class TstBerthScreens : public QObject {
         return ok;
     }
 
+    // The staff's rooms of 学生公寓1栋, from "宿舍统计", loaded.
+    LeaderCheckChooseRoomRegisterViewController* leaderRooms(ScreenDriver& ui)
+    {
+        w.logIn(BedTestWorld::kStaff, std::nullopt);
+        ui = w.showPushed(new LeaderDormitoryChooseNewsStuRegisterViewController);
+        if (!ui.waitForText(QStringLiteral("学生公寓1栋")) || !ui.tap(ui.findCell(QStringLiteral("学生公寓1栋"))) || !w.settled())
+            return nullptr;
+        auto* rooms = w.top<LeaderCheckChooseRoomRegisterViewController>();
+        if (!rooms || !ui.waitForText(QStringLiteral("101室"))) return nullptr;
+        return TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(rooms->view()); }) ? rooms : nullptr;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(w.start()); }
     void init()
@@ -275,15 +287,9 @@ private slots:
     // "宿舍统计" → a building → a room: the holders in red, a holder's record, back unchanged.
     void leaderRoomOpensAHoldersRecord()
     {
-        w.logIn(BedTestWorld::kStaff, std::nullopt);
-        ScreenDriver ui = w.showPushed(new LeaderDormitoryChooseNewsStuRegisterViewController);
-        QVERIFY(ui.waitForText(QStringLiteral("学生公寓1栋")));
-        QVERIFY(ui.tap(ui.findCell(QStringLiteral("学生公寓1栋"))));
-        QVERIFY(w.settled());
-        auto* rooms = w.top<LeaderCheckChooseRoomRegisterViewController>();
+        ScreenDriver ui;
+        LeaderCheckChooseRoomRegisterViewController* rooms = leaderRooms(ui);
         QVERIFY(rooms);
-        QVERIFY(ui.waitForText(QStringLiteral("101室")));
-        QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(rooms->view()); }));
         QVERIFY(ui.tap(ui.findCell(QStringLiteral("101室"))));
         QVERIFY(w.settled());
         auto* room = w.top<LeaderBerthLayoutViewController>();
@@ -431,31 +437,34 @@ private slots:
         QCOMPARE(w.nav->topViewController()->title(), QStringLiteral("甲"));
     }
 
-    // A reply that comes after its screen has gone changes nothing: its failure shows no alert
-    // over the screen below.
-    void replyAfterTheScreenIsGoneIsDropped()
+    // A room's failure that comes while the room slides out after "返回" shows nothing: no
+    // alert over the room list the user goes back to, which stays; the room opened again
+    // shows its plan.
+    void aLateFailureOfARoomLeftShowsNothing()
     {
-        w.logIn(BedTestWorld::kStaff, std::nullopt);
-        w.server.setHandler(P::kGetDormitoryRoomInfo, [](const DevRequest&) {
-            DevReply reply = DevReply::failure(500, QStringLiteral("寝室信息暂不可用"));
-            reply.delayMs = 300;
-            return reply;
-        });
-        auto* room = new LeaderBerthLayoutViewController;
-        room->setUserId(BedTestWorld::kStaff);
-        room->setAssignId(kRoom101);
-        room->setType(1);
-        QPointer<UIViewController> gone(room);
-        ScreenDriver ui = w.showPushed(room);
-        QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetDormitoryRoomInfo) == 1; }));
-        QVERIFY(w.pop());
-        QVERIFY(TestSupport::waitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return gone.isNull();
-        }));
-        QTest::qWait(600);   // the reply has come
+        ScreenDriver ui;
+        LeaderCheckChooseRoomRegisterViewController* rooms = leaderRooms(ui);
+        QVERIFY(rooms);
+        auto gate = w.holdNextReply(P::kGetDormitoryRoomInfo, DevReply::failure(500, QStringLiteral("寝室信息暂不可用")));
+        const int asked = w.count(P::kGetDormitoryRoomInfo);
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("101室"))));
+        QVERIFY(w.settled());
+        QPointer<LeaderBerthLayoutViewController> left = w.top<LeaderBerthLayoutViewController>();
+        QVERIFY(left);
+        QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetDormitoryRoomInfo) == asked + 1; }));
+        QVERIFY(w.backWhileTheReplyComes(ui, *gate));
+        QCOMPARE(w.nav->topViewController(), static_cast<UIViewController*>(rooms));
+        QVERIFY(!w.nav->presentedViewController());
         QVERIFY(!ui.hasText(QStringLiteral("寝室信息暂不可用")));
-        QCOMPARE(w.nav->viewControllers().size(), 1);
+        QVERIFY(ui.hasText(QStringLiteral("101室")));
+
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("101室"))));
+        QVERIFY(w.settled());
+        auto* room = w.top<LeaderBerthLayoutViewController>();
+        QVERIFY(room && room != left && built(room));
+        QCOMPARE(room->planView()->roomTitleLabel()->text(), QStringLiteral("101寝室"));
+        QCOMPARE(looks(room), QStringLiteral("TTFTFFTF"));
+        QVERIFY(!ui.hasText(QStringLiteral("寝室信息暂不可用")));
     }
 };
 

@@ -608,31 +608,30 @@ private slots:
         QVERIFY(stats->enrollStatisticView()->headerLabel()->isVisible());
     }
 
-    // A reply after its screen has gone is dropped: its failure shows no alert over the screen
-    // below.
-    void repliesAfterTheScreenAreDropped()
+    // A page's failure that comes while the statistics slide out after "返回" shows nothing on
+    // the range list the user goes back to; the statistics opened again show their own dates.
+    void aLateFailureOfAScreenLeftShowsNothing()
     {
-        w.server.setHandler(P::kGetStdArrTimeSum, [](const DevRequest&) {
-            DevReply reply = DevReply::failure(500, QStringLiteral("统计服务暂不可用"));
-            reply.delayMs = 300;
-            return reply;
-        });
+        auto gate = w.holdNextReply(P::kGetStdArrTimeSum, DevReply::failure(500, QStringLiteral("统计服务暂不可用")));
         ScreenDriver ui;
-        QVERIFY(openRange(ui));
-        UIViewController* below = w.nav->topViewController();
+        EnrollStatisticSelectAcademyController* range = openRange(ui);
+        QVERIFY(range);
+        const QStringList rows = rangeTexts(range->tableView());
         QVERIFY(ui.tap(ui.findCell(QStringLiteral("管辖范围内全部统计"))));
         QVERIFY(w.settled());
-        QPointer<EnrollStatisticController> stats = w.top<EnrollStatisticController>();
-        QVERIFY(stats);
+        QVERIFY(w.top<EnrollStatisticController>());
         QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetStdArrTimeSum) == 1; }));
-        QVERIFY(w.pop());
-        QVERIFY(TestSupport::waitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return stats.isNull();
-        }));
-        QTest::qWait(600);   // the reply has come
+        QVERIFY(w.backWhileTheReplyComes(ui, *gate));
+        QCOMPARE(w.top<EnrollStatisticSelectAcademyController>(), range);
+        QCOMPARE(rangeTexts(range->tableView()), rows);
         QVERIFY(!ui.hasText(QStringLiteral("统计服务暂不可用")));
-        QCOMPARE(w.nav->topViewController(), below);
+        QVERIFY(!w.nav->presentedViewController());
+
+        EnrollStatisticController* stats = openStatistics(ui, QStringLiteral("管辖范围内全部统计"));
+        QVERIFY(stats);
+        QVERIFY(!stats->stationStatisticView()->stdArrArray().isEmpty());
+        QVERIFY(!bookingCells<StationStatisticChartCell>(stats->stationStatisticView()->tableView()).isEmpty());
+        QVERIFY(!ui.hasText(QStringLiteral("统计服务暂不可用")));
     }
 
     // ---- the sample archive screen

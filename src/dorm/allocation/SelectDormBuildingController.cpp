@@ -53,6 +53,7 @@ void SelectDormBuildingController::viewWillAppear(bool animated)
         return;
     }
     const quint64 generation = ++m_generation;
+    if (m_listOverlay) m_listOverlay->hideAnimated(false);
     WelcomeNewsHttpTool::isAllowDormBed(
         *m_stdId,
         [self, generation] {
@@ -70,6 +71,7 @@ void SelectDormBuildingController::loadBuildings()
 {
     ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<ProgressHUD> overlay(hud);
+    m_listOverlay = hud;
     QPointer<SelectDormBuildingController> self(this);
     const quint64 generation = m_generation;
     WelcomeNewsHttpTool::getDormitoryList(

@@ -6,12 +6,17 @@
 // shows the name, "服务端未返回" and "%@房间可选"; a tap opens the building's floors and rooms.
 // After a successful list the header "您可以选择以下宿舍楼" and the bar button "我的" show; "我的"
 // opens the room of the student's own berth (the user id goes as "userId"), or tells
-// "您暂未选择任何铺位". A failed list shows the failure toast and keeps the rows shown.
+// "您暂未选择任何铺位". A failed list shows the failure toast and keeps the rows shown. The
+// answers to an earlier appearance are dropped once a newer appearance has asked again.
 //
 // A session without a student record (staff reaching the screen) sends nothing: the alert
 // "该功能仅对新生开放" shows and "确定" goes back.
 #include "dorm/allocation/BedAllocationRecords.h"
 #include "foundation/ui/BaseTableViewController.h"
+
+#include <QPointer>
+
+class ProgressHUD;
 
 class SelectDormBuildingController : public BaseTableViewController {
     Q_OBJECT
@@ -46,4 +51,7 @@ private:
     std::optional<qint64> m_curUserId;
     std::optional<QList<Dormitory>> m_dormArray;
     quint64 m_generation = 0;
+    // The overlay of the list load under way; a newer appearance takes it away at once, since
+    // that load's reply will be dropped and must not hold the screen under a spinner.
+    QPointer<ProgressHUD> m_listOverlay;
 };
