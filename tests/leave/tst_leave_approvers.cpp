@@ -7,7 +7,9 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
+#include "app/AppDelegate.h"
 #include "app/AppRouter.h"
+#include "home/MainTabBarViewController.h"
 #include "chat/LeaveNotificationConversationController.h"
 #include "chat/message/CustomMessages.h"
 #include "devserver/ChatRelay.h"
@@ -18,6 +20,7 @@
 #include "devserver/StaticPictures.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/ui/BaseViewController.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
 #include "leave/LeaderCheckAskDetailCells.h"
@@ -36,9 +39,12 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include "session/model/BaseUserInfoBO.h"
+#include "session/model/SysUserInfoBO.h"
+#include "session/model/TermInfoBO.h"
 #include "session/service/WholeUserInfoService.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QJsonDocument>
 
@@ -361,6 +367,109 @@ private slots:
         QVERIFY(list->tableOf(Tab::All)->isVisible());
         QVERIFY(!list->tableOf(Tab::Dealt)->isVisible());
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 15; }));
+    }
+
+    // The approver's road from home: the tile "请假" opens the lists over the main tab bar,
+    // which hides. In each tab the rows are that tab's; a request opened from it and closed
+    // again brings the lists back (on "全部", as every appearance does) with the bar still
+    // hidden and the lists reaching the window's bottom edge.
+    void theTabBarStaysHiddenUnderTheListsAfterARequest()
+    {
+        auto& session = WholeUserInfoService::getInstance();
+        SysUserInfoBO staff;
+        staff.userType = 2;
+        session.setSysUserInfo(staff);
+        TermInfoBO term;
+        term.termId = LeaveWorld::kTermId;
+        session.setCurTerm(term);
+        // The app's router and base screen hooks, as the app delegate installs them.
+        AppDelegate::installScreenHooks();
+        const auto restore = qScopeGuard([&session] {
+            session.setSysUserInfo(std::nullopt);
+            session.setCurTerm(std::nullopt);
+            ScreenRouter::install(nullptr);
+            BaseScreenHooks::setCurViewControllerHandler({});
+            BaseScreenHooks::setGoBackToLoginHandler({});
+        });
+        window = std::make_unique<UIWindow>();
+        auto* tabs = new MainTabBarViewController;
+        window->setRootViewController(tabs);
+        window->resize(375, 667);
+        window->show();
+        nav = qobject_cast<UINavigationController*>(tabs->viewControllers().at(0));
+        QVERIFY(nav);
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(QStringLiteral("请假")));
+        QVERIFY(!tabs->isTabBarHidden());
+        QVERIFY(ui.tapText(QStringLiteral("请假")));
+        QVERIFY(settled());
+        QVERIFY(ui.waitForText(QStringLiteral("请假申请")));
+
+        // The rows in view, top to bottom.
+        const auto shownRows = [this] {
+            QList<LeaderCheckAskLeaveTableViewCell*> cells;
+            for (auto* c : window->findChildren<LeaderCheckAskLeaveTableViewCell*>()) {
+                const QRect r(c->mapTo(window.get(), QPoint(0, 0)), c->size());
+                if (c->isVisibleTo(window.get()) && window->rect().intersects(r)) cells << c;
+            }
+            const auto top = [this](QWidget* c) { return c->mapTo(window.get(), QPoint(0, 0)).y(); };
+            std::sort(cells.begin(), cells.end(), [&](auto* a, auto* b) { return top(a) < top(b); });
+            return cells;
+        };
+        const auto shownStates = [&] {
+            QStringList states;
+            for (auto* c : shownRows()) states << c->detailStateL()->text();
+            return states;
+        };
+        // What leads back on the bar: its back button, or the screen's own back item.
+        const auto tapBack = [this, &ui] {
+            const QList<QWidget*> left = nav->navigationBar()->leftWidgets();
+            return !left.isEmpty() && ui.tap(left.first());
+        };
+        // What each tab's rows show: all of them, those waiting for this approver (every one
+        // pending), and those this approver has dealt with (some decided, others pending with
+        // the next approver).
+        const QSet<QString> waiting{QStringLiteral("待审批"), QStringLiteral("待处理")};
+        const QSet<QString> decided{QStringLiteral("通过"), QStringLiteral("拒绝")};
+        using Rule = std::function<bool(const QStringList&)>;
+        const QList<std::pair<QString, Rule>> tabsToWalk{
+            {QStringLiteral("全部"), [](const QStringList&) { return true; }},
+            {QStringLiteral("未处理"),
+             [&](const QStringList& shown) {
+                 return std::all_of(shown.begin(), shown.end(), [&](const QString& t) { return waiting.contains(t); });
+             }},
+            {QStringLiteral("已处理"), [&](const QStringList& shown) {
+                 return std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return decided.contains(t); });
+             }}};
+        for (const auto& [caption, rule] : tabsToWalk) {
+            // Once the spinner of the lists' load has gone.
+            QVERIFY(TestSupport::waitFor([&] { return ui.tapText(caption); }));
+            QVERIFY(TestSupport::repliesHandled());
+            QVERIFY2(TestSupport::waitFor([&] { return !shownStates().isEmpty() && rule(shownStates()); }),
+                     qPrintable(caption + QLatin1Char(' ') + shownStates().join(' ')));
+            QVERIFY(tabs->isTabBarHidden());
+            QVERIFY(ui.tap(shownRows().first()));
+            QVERIFY(settled());
+            QVERIFY(ui.waitForText(QStringLiteral("请假详情")));
+            QVERIFY(tabs->isTabBarHidden());
+            QVERIFY(tapBack());
+            QVERIFY(settled());
+            QVERIFY(ui.waitForText(QStringLiteral("请假申请")));
+            QVERIFY(tabs->isTabBarHidden());
+            QVERIFY(!tabs->tabBar()->isVisible());
+            UIViewController* lists = nav->topViewController();
+            QCOMPARE(lists->view()->mapTo(window.get(), QPoint(0, lists->view()->height())).y(), window->height());
+            // The lists load again on their return.
+            QVERIFY(TestSupport::repliesHandled());
+            QVERIFY(TestSupport::waitFor([&] { return !shownRows().isEmpty(); }));
+        }
+        ui.screenshot(QStringLiteral("leave_approver_back_without_tab_bar"));
+
+        // Back home, the bar shows again.
+        QVERIFY(tapBack());
+        QVERIFY(settled());
+        QVERIFY(TestSupport::waitFor([&] { return !tabs->isTabBarHidden(); }));
+        QVERIFY(tabs->tabBar()->isVisible());
     }
 
     void aFailedOrEmptyLoadMoreAsksTheSamePageAgain()
