@@ -118,41 +118,40 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
         m_reportClassOrder << c.classId;
     }
 
-    // Every other class: its roster, its two courses with their teachers, a lesson of each
-    // course today and four of earlier weeks; the states go round 0-4 so that every state shows
-    // at every level. The demo classes' lessons are the timetable's (seedTeaching).
-    const QDate today = m_now.date();
+    // Every other class: its roster and the lessons of its two courses (the school's timetable:
+    // today and four earlier weeks); the states go round 0-4 so that every state shows at every
+    // level. The demo classes' lessons are the demo student's timetable (seedTeaching).
+    QList<qint64> others;
+    for (qint64 classId : std::as_const(m_reportClassOrder)) {
+        if (classId != kClassId && classId != kSecondClassId) others << classId;
+    }
+    QHash<qint64, QList<DemoSchool::ClassLesson>> lessonsOf;
+    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now, others)) lessonsOf[l.classIds.first()] << l;
     qint64 planId = kReportPlans;
     for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
-        const ReportClass& rc = m_reportClasses[m_reportClassOrder.at(ci)];
-        if (rc.classId == kClassId || rc.classId == kSecondClassId) continue;
-        const QList<DemoSchool::Student> roster = DemoSchool::roster(rc.classId, fixtureDir);
+        const qint64 classId = m_reportClassOrder.at(ci);
+        const QList<DemoSchool::Student> roster = DemoSchool::roster(classId, fixtureDir);
+        const QList<qint64> courses = DemoSchool::classCourses(classId);
         for (int k = 0; k < roster.size(); ++k) {
             const DemoSchool::Student& st = roster.at(k);
-            const QList<qint64> courses = DemoSchool::classCourses(rc.classId);
-            for (int c = 0; c < courses.size(); ++c) {
-                const DemoSchool::Course* course = DemoSchool::course(courses.at(c));
-                for (int week = 0; week <= 4; ++week) {
-                    const QDate day = today.addDays(-7 * week);
-                    const QTime begin = c == 0 ? QTime(8, 0) : QTime(14, 0);
-                    const QTime end = begin.addSecs(100 * 60);
-                    QJsonObject plan = makeSchoolPlan(planId, st.stdId, course->id, day, begin, end);
-                    // Round all five states across weeks, courses, students and classes.
-                    const qint64 status = (week + 2 * c + k + ci) % 5;
-                    const QDateTime b(day, begin);
-                    const QDateTime e(day, end);
-                    if (status == 1 || status == 3) plan["firstSignTime"] = b.addSecs(-3 * 60).toString(kReportTimeFormat);
-                    if (status == 2) plan["firstSignTime"] = b.addSecs(9 * 60).toString(kReportTimeFormat);
-                    if (status == 1 || status == 2) plan["lastSignTime"] = e.addSecs(-5 * 60).toString(kReportTimeFormat);
-                    plan["firstBeginTime"] = reportTime(day, begin.addSecs(-10 * 60));
-                    plan["firstEndTime"] = reportTime(day, begin.addSecs(10 * 60));
-                    plan["lastBeginTime"] = reportTime(day, end.addSecs(-10 * 60));
-                    plan["lastEndTime"] = reportTime(day, end.addSecs(10 * 60));
-                    plan["signStatus"] = status;
-                    plan["signStatusName"] = worldStatusName(status);
-                    m_plans.insert(planId, {st.userId, plan, 0});
-                    ++planId;
-                }
+            for (const DemoSchool::ClassLesson& l : lessonsOf.value(classId)) {
+                const int c = int(courses.indexOf(l.courseId));
+                QJsonObject plan = makeSchoolPlan(planId, st.stdId, l.courseId, l.day, l.begin, l.end);
+                // Round all five states across weeks, courses, students and classes.
+                const qint64 status = (l.week + 2 * c + k + ci) % 5;
+                const QDateTime b = l.beginAt();
+                const QDateTime e = l.endAt();
+                if (status == 1 || status == 3) plan["firstSignTime"] = b.addSecs(-3 * 60).toString(kReportTimeFormat);
+                if (status == 2) plan["firstSignTime"] = b.addSecs(9 * 60).toString(kReportTimeFormat);
+                if (status == 1 || status == 2) plan["lastSignTime"] = e.addSecs(-5 * 60).toString(kReportTimeFormat);
+                plan["firstBeginTime"] = reportTime(l.day, l.begin.addSecs(-10 * 60));
+                plan["firstEndTime"] = reportTime(l.day, l.begin.addSecs(10 * 60));
+                plan["lastBeginTime"] = reportTime(l.day, l.end.addSecs(-10 * 60));
+                plan["lastEndTime"] = reportTime(l.day, l.end.addSecs(10 * 60));
+                plan["signStatus"] = status;
+                plan["signStatusName"] = worldStatusName(status);
+                m_plans.insert(planId, {st.userId, plan, 0});
+                ++planId;
             }
         }
     }

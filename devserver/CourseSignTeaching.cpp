@@ -76,59 +76,49 @@ void CourseSignWorld::seedTeaching()
     }
 
     // Every lesson of the demo student's timetable is a lesson of its course's teacher to the
-    // classes that take the course together: its day and time are those of the student's plan,
-    // its number its place among the course's lessons, and every student of those classes holds
-    // a plan in it (the demo student the plan of the timetable).
-    QMap<qint64, QList<DemoSchool::Lesson>> byCourse;
-    for (const DemoSchool::Lesson& l : std::as_const(timetable)) byCourse[l.courseId] << l;
+    // classes that take the course together (the school's one timetable): every student of those
+    // classes holds a plan in it, the demo student the plan of the timetable.
     qint64 nextPlan = 9201;
     int spread = 0;
-    for (auto it = byCourse.begin(); it != byCourse.end(); ++it) {
-        QList<DemoSchool::Lesson>& held = it.value();
-        std::sort(held.begin(), held.end(), [](const DemoSchool::Lesson& a, const DemoSchool::Lesson& b) {
-            return std::make_pair(a.beginAt(), a.planId) < std::make_pair(b.beginAt(), b.planId);
-        });
-        const DemoSchool::Course* course = DemoSchool::course(it.key());
-        for (int n = 0; n < held.size(); ++n) {
-            const DemoSchool::Lesson& at = held.at(n);
-            Lesson lesson;
-            lesson.id = 7000 + (course->id % 100) * 100 + n + 1;   // 高等数学: 7101, 7102, 7103
-            lesson.number = n + 1;
-            lesson.courseId = course->id;
-            lesson.courseName = course->name;
-            lesson.classRange = QStringLiteral("R%1").arg(course->id);
-            lesson.day = at.day;
-            lesson.begin = at.begin;
-            lesson.end = at.end;
-            lesson.tchId = course->staffId;
-            m_lessons.insert(lesson.id, lesson);
-            const int daysAgo = int(lesson.day.daysTo(today));
+    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(m_now, {kClassId, kSecondClassId})) {
+        const DemoSchool::Course* course = DemoSchool::course(at.courseId);
+        Lesson lesson;
+        lesson.id = at.id;
+        lesson.number = at.number;
+        lesson.courseId = course->id;
+        lesson.courseName = course->name;
+        lesson.classRange = QStringLiteral("R%1").arg(course->id);
+        lesson.day = at.day;
+        lesson.begin = at.begin;
+        lesson.end = at.end;
+        lesson.tchId = course->staffId;
+        m_lessons.insert(lesson.id, lesson);
+        const int daysAgo = int(lesson.day.daysTo(today));
 
-            for (qint64 classId : DemoSchool::courseClasses(course->id)) {
-                for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
-                    qint64 planId = 0;
-                    if (st.stdId == kStudentStdId) planId = at.planId;
-                    else if (st.stdId == kOtherStudentStdId && lesson.id == kMathTodayLesson) planId = kOtherStudentPlan;
-                    if (planId && m_plans.contains(planId)) {
-                        m_plans[planId].lessonId = lesson.id;
-                        continue;
-                    }
-                    planId = nextPlan++;
-                    QJsonObject plan = makeSchoolPlan(planId, st.stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
-                    // States spread over 0-4 in past lessons; today's start lesson is half signed
-                    // and the others not yet.
-                    qint64 status = 0;
-                    if (daysAgo > 0) status = (spread++) % 5;
-                    else if (lesson.id == kMathTodayLesson) status = (spread++) % 2;
-                    const QDateTime begin(lesson.day, lesson.begin);
-                    const QDateTime end(lesson.day, lesson.end);
-                    if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
-                    if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
-                    if ((status == 1 && st.stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
-                    plan["signStatus"] = status;
-                    plan["signStatusName"] = worldStatusName(status);
-                    m_plans.insert(planId, {st.userId, plan, lesson.id});
+        for (qint64 classId : at.classIds) {
+            for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
+                qint64 planId = 0;
+                if (st.stdId == kStudentStdId) planId = at.demoPlanId;
+                else if (st.stdId == kOtherStudentStdId && lesson.id == kMathTodayLesson) planId = kOtherStudentPlan;
+                if (planId && m_plans.contains(planId)) {
+                    m_plans[planId].lessonId = lesson.id;
+                    continue;
                 }
+                planId = nextPlan++;
+                QJsonObject plan = makeSchoolPlan(planId, st.stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
+                // States spread over 0-4 in past lessons; today's start lesson is half signed
+                // and the others not yet.
+                qint64 status = 0;
+                if (daysAgo > 0) status = (spread++) % 5;
+                else if (lesson.id == kMathTodayLesson) status = (spread++) % 2;
+                const QDateTime begin(lesson.day, lesson.begin);
+                const QDateTime end(lesson.day, lesson.end);
+                if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
+                if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
+                if ((status == 1 && st.stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
+                plan["signStatus"] = status;
+                plan["signStatusName"] = worldStatusName(status);
+                m_plans.insert(planId, {st.userId, plan, lesson.id});
             }
         }
     }

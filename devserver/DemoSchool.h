@@ -134,6 +134,27 @@ inline constexpr qint64 kEnglishEarlyPlan = 9015;
 // that it shows the lessons at the times the worlds placed them.
 QList<Lesson> studentLessons(const QDateTime& placedAt, const QDate& today = {});
 
+// One lesson of the school's timetable as its teacher holds it: the course sign world's lesson
+// ("tchCourseNumId", "dayNumId") and the evaluation world's ("tchPlanId") by one id.
+struct ClassLesson {
+    qint64 id = 0;
+    int number = 0;            // its place among the course's lessons of the term, from 1
+    qint64 courseId = 0;
+    QList<qint64> classIds;    // the classes that attend it
+    QDate day;
+    QTime begin;
+    QTime end;
+    qint64 demoPlanId = 0;     // the demo student's plan in it; 0: none
+    int week = 0;              // weeks before today's (0: today's week)
+    QDateTime beginAt() const { return QDateTime(day, begin); }
+    QDateTime endAt() const { return QDateTime(day, end); }
+};
+// The term's lessons up to today of the classes `classIds`: the demo classes take theirs
+// together, the demo student's timetable (ids 7000 + course * 100 + number: 高等数学 7101...);
+// every other class's two courses meet at 08:00 and at 14:00 today and on that weekday of the
+// four weeks before (ids 800000 + class * 100 + course index * 10 + weeks ago).
+QList<ClassLesson> schoolLessons(const QDateTime& placedAt, const QList<qint64>& classIds);
+
 // The five lesson pairs of a day (1 .. 5) and the pair a lesson beginning at `t` falls in.
 QTime pairBegin(int pair);
 int pairOf(const QTime& t);

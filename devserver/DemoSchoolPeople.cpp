@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -369,6 +370,57 @@ QString courseRangeName(qint64 courseId)
     QStringList names;
     for (qint64 classId : courseClasses(courseId)) names << className(classId);
     return names.join(QLatin1Char(','));
+}
+
+QList<ClassLesson> schoolLessons(const QDateTime& placedAt, const QList<qint64>& classIds)
+{
+    QList<ClassLesson> out;
+    const QDate today = placedAt.date();
+    // The demo classes: the demo student's timetable, numbered by course in time order.
+    if (classIds.contains(301) || classIds.contains(302)) {
+        QMap<qint64, QList<Lesson>> byCourse;
+        for (const Lesson& l : studentLessons(placedAt)) byCourse[l.courseId] << l;
+        for (auto it = byCourse.begin(); it != byCourse.end(); ++it) {
+            QList<Lesson>& held = it.value();
+            std::sort(held.begin(), held.end(), [](const Lesson& a, const Lesson& b) {
+                return std::make_pair(a.beginAt(), a.planId) < std::make_pair(b.beginAt(), b.planId);
+            });
+            for (int n = 0; n < held.size(); ++n) {
+                const Lesson& l = held.at(n);
+                ClassLesson c;
+                c.id = 7000 + (it.key() % 100) * 100 + n + 1;
+                c.number = n + 1;
+                c.courseId = it.key();
+                c.classIds = courseClasses(it.key());
+                c.day = l.day;
+                c.begin = l.begin;
+                c.end = l.end;
+                c.demoPlanId = l.planId;
+                c.week = int(l.day.daysTo(today) / 7);
+                out << c;
+            }
+        }
+    }
+    // Every other class: two courses, today and on that weekday of the four weeks before.
+    for (qint64 classId : classIds) {
+        if (classId == 301 || classId == 302) continue;
+        const QList<qint64> taken = classCourses(classId);
+        for (int c = 0; c < taken.size(); ++c) {
+            for (int week = 4; week >= 0; --week) {
+                ClassLesson l;
+                l.id = 800000 + classId * 100 + c * 10 + week;
+                l.number = 5 - week;
+                l.courseId = taken.at(c);
+                l.classIds = {classId};
+                l.day = today.addDays(-7 * week);
+                l.begin = c == 0 ? QTime(8, 0) : QTime(14, 0);
+                l.end = l.begin.addSecs(100 * 60);
+                l.week = week;
+                out << l;
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace DemoSchool

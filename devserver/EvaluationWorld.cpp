@@ -25,16 +25,6 @@ constexpr qint64 kEvaAlreadyDone = 5004;
 DevReply evaRefused(const QString& message) { return DevReply::failure(kEvaRefused, message); }
 DevReply evaBad(const QString& message) { return DevReply::failure(kEvaBadRequest, message); }
 
-// The classes that attend a course's lessons, as the server joins them.
-QString evaClassRange(qint64 courseId)
-{
-    switch (courseId) {
-    case 301:
-    case 302: return QStringLiteral("软件1601,软件1602");
-    default: return QStringLiteral("软件1601");
-    }
-}
-
 // Every teacher of the world belongs to the demo academy.
 const QString kEvaAcademyName = QStringLiteral("计算机科学与技术学院");
 constexpr qint64 kEvaAcademyId = 11;
@@ -49,11 +39,15 @@ std::optional<double> evaMean(const QList<int>& levels)
 }
 } // namespace
 
-EvaluationWorld::EvaluationWorld(const QDateTime& now) : m_now(now), m_day(now.date()) { seed(); }
+EvaluationWorld::EvaluationWorld(const QDateTime& now, const QString& fixtureDir)
+    : m_now(now), m_day(now.date()), m_fixtureDir(fixtureDir)
+{
+    seed();
+}
 
 std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<EvaluationWorld>(server.clock().placedAt());
+    auto world = std::make_shared<EvaluationWorld>(server.clock().placedAt(), server.fixtureDir());
     world->routes(server, world);
     server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
@@ -78,81 +72,62 @@ void EvaluationWorld::seed()
     m_tags = {{1, "易懂"}, {2, "严谨"}, {3, "互动多"}, {4, "有趣"}, {5, "条理清"},
               {6, "板书好"}, {7, "守时"}, {8, "耐心"}, {9, "节奏快"}, {10, "偏难"}};
     const QDate today = m_now.date();
-    const auto addLesson = [this](qint64 tchPlanId, qint64 courseId, const QDate& day, const QTime& begin, const QTime& end) {
-        const DemoSchool::Course* course = DemoSchool::course(courseId);
+    // The lessons are the school's timetable of the demo academy's classes (the course sign
+    // world's lessons, by the same ids): the demo classes' lessons, taught by 王芳, 李娜 and 刘洋,
+    // and every other class's two courses. Classmates evaluate them: some of the students of the
+    // classes that attend, of varied levels and tags, none the lesson that nobody rated nor a
+    // lesson not yet begun; never dated after the clock.
+    QList<qint64> classIds;
+    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) {
+        if (c.academyId == kEvaAcademyId) classIds << c.classId;
+    }
+    static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
+    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(m_now, classIds)) {
+        const DemoSchool::Course* course = DemoSchool::course(at.courseId);
         Lesson l;
-        l.tchPlanId = tchPlanId;
+        l.tchPlanId = at.id;
         l.courseId = course->id;
         l.courseCd = course->code;
         l.courseName = course->name;
         l.staffId = course->staffId;
         l.staffName = course->teacher;
         l.classroomName = course->room;
-        l.begin = QDateTime(day, begin);
-        l.end = QDateTime(end < begin ? day.addDays(1) : day, end);   // 22:30 ends at 00:10 of the next day
-        // Classmates' evaluations: three to seven of varied levels and tags, none on the
-        // lesson that nobody rated nor on a lesson not yet begun; never dated after the clock.
-        static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-        const bool unrated = tchPlanId == kUnratedLesson || tchPlanId == kLateLesson || l.begin > m_now;
-        const int others = unrated ? 0 : 3 + int(tchPlanId % 5);
+        QStringList names;
+        QList<qint64> attending;
+        for (qint64 classId : at.classIds) {
+            if (const auto c = DemoSchool::schoolClass(classId, m_fixtureDir)) names << c->className;
+            for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
+                if (st.stdId != kStudentStdId) attending << st.stdId;
+            }
+        }
+        l.classRange = names.join(QLatin1Char(','));
+        l.begin = at.beginAt();
+        l.end = at.endAt();
+        const bool unrated = l.tchPlanId == kUnratedLesson || l.begin > m_now;
+        const int wanted = at.demoPlanId ? 6 + int(l.tchPlanId % 5) : 1 + int(l.tchPlanId % 3);
+        const int others = unrated ? 0 : std::min(wanted, int(attending.size()));
         for (int j = 0; j < others; ++j) {
             Evaluation e;
-            e.stdId = 502 + j;
-            e.level = kLevels[(tchPlanId + j) % 10];
+            e.stdId = attending.at(j);
+            e.level = kLevels[(l.tchPlanId + j) % 10];
             e.tagIds = {qint64(j % 10) + 1};
             if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
             if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
             e.time = std::min(l.end.addSecs(600 + 300 * j), m_now);
             l.evaluations << e;
         }
-        m_lessons.insert(tchPlanId, l);
-    };
-    const auto addPlan = [this](qint64 stdPlanId, qint64 tchPlanId, bool evaluated) {
-        m_plans.insert(stdPlanId, {stdPlanId, tchPlanId, kStudentUserId, kStudentStdId});
-        if (evaluated) {
-            Lesson& l = m_lessons[tchPlanId];
-            l.evaluations << Evaluation{kStudentStdId, 4, {1, 5}, std::min(l.end.addSecs(300), m_now)};
+        m_lessons.insert(l.tchPlanId, l);
+        if (!at.demoPlanId) continue;
+        // The demo student's record of it: today's five, one evaluated already; the term's
+        // earlier ones, every other one evaluated.
+        m_plans.insert(at.demoPlanId, {at.demoPlanId, l.tchPlanId, kStudentUserId, kStudentStdId});
+        const bool evaluated = at.day == today ? at.demoPlanId == kTodayDonePlan : (at.number % 2 == 1 && !unrated);
+        if (evaluated && l.begin <= m_now) {
+            Lesson& own = m_lessons[l.tchPlanId];
+            own.evaluations << Evaluation{kStudentStdId, 4, {1, 5}, std::min(own.end.addSecs(300), m_now)};
         }
-    };
-
-    // The demo student's lessons are the school's timetable (the course sign world's plans, by
-    // the same ids): today's five, one evaluated already; the term's earlier ones, every other
-    // one evaluated.
-    static const QList<std::pair<qint64, qint64>> kTchPlanOf = {
-        {DemoSchool::kStartSignPlan, 7001}, {DemoSchool::kEndSignPlan, 7002}, {DemoSchool::kSignedPlan, 7004},
-        {DemoSchool::kLaterPlan, 7006},     {DemoSchool::kChangedPlan, 7007}, {DemoSchool::kClosedPlan, 7201},
-        {DemoSchool::kPastPlans + 2, 7202}, {DemoSchool::kPastPlans + 1, 7203}, {DemoSchool::kPastPlans + 3, kUnratedLesson},
-        {DemoSchool::kEnglishEarlyPlan, 7205}, {DemoSchool::kPastPlans + 0, 7206},
-    };
-    const QList<DemoSchool::Lesson> timetable = DemoSchool::studentLessons(m_now);
-    int past = 0;
-    for (const auto& [stdPlanId, tchPlanId] : kTchPlanOf) {
-        const auto l = std::find_if(timetable.begin(), timetable.end(),
-                                    [id = stdPlanId](const DemoSchool::Lesson& x) { return x.planId == id; });
-        addLesson(tchPlanId, l->courseId, l->day, l->begin, l->end);
-        const bool isToday = l->day == today;
-        addPlan(stdPlanId, tchPlanId, isToday ? stdPlanId == kTodayDonePlan : (past++ % 2 == 0 && tchPlanId != kUnratedLesson));
-    }
-    // A classmate's record of today's first lesson: never the demo student's to evaluate.
-    m_plans.insert(9101, {9101, 7001, 10002, 502});
-
-    // The demo teacher's own lessons besides: this afternoon's (a fractional level), tonight's
-    // late one that ends after midnight (nobody evaluated it yet) and last Sunday's evening one
-    // with many evaluations, so that 高等数学 has more than two pages of them.
-    addLesson(7005, 301, today, QTime(14, 0), QTime(15, 40));
-    addLesson(7003, 303, today, QTime(22, 30), QTime(0, 10));
-    const int back = today.dayOfWeek() % 7;   // Sunday is day 7
-    addLesson(7301, 301, today.addDays(back == 0 ? -7 : -back), QTime(19, 0), QTime(20, 40));
-    Lesson& sunday = m_lessons[7301];
-    sunday.evaluations.clear();
-    for (int j = 0; j < 9; ++j) {
-        static const int kSundayLevels[] = {5, 5, 4, 5, 3, 4, 5, 4, 5};
-        Evaluation e;
-        e.stdId = 520 + j;
-        e.level = kSundayLevels[j];
-        e.tagIds = {qint64(j % 10) + 1, qint64((j + 3) % 10) + 1};
-        e.time = sunday.end.addSecs(120 * (j + 1));
-        sunday.evaluations << e;
+        // A classmate's record of today's first lesson: never the demo student's to evaluate.
+        if (at.demoPlanId == DemoSchool::kStartSignPlan) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
     }
 }
 
@@ -400,7 +375,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
                         {"courseName", l.courseName},
                         {"beginTime", l.begin.toString(kEvaTimeFormat)},
                         {"endTime", l.end.toString(kEvaTimeFormat)},
-                        {"classRangeName", evaClassRange(l.courseId)},
+                        {"classRangeName", l.classRange},
                         {"evaluateNum", qint64(l.evaluations.size())}};
         if (const auto level = evaMean(levelsOf({&l}))) row.insert("evaluateLevel", *level);
         return row;
@@ -539,7 +514,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
             rows.append(QJsonObject{{"orgId", kEvaAcademyId},
                                     {"orgName", kEvaAcademyName},
                                     {"staffId", it.key()},
-                                    {"staffCd", QStringLiteral("T%1").arg(it.key())},
+                                    {"staffCd", DemoSchool::staffOfRecord(it.key())->code},
                                     {"staffName", name},
                                     {"courseNames", it->join(QStringLiteral("、"))}});
         }
@@ -560,7 +535,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
                                     {"courseName", first->courseName},
                                     {"courseCd", first->courseCd},
                                     {"staffId", first->staffId},
-                                    {"staffCd", QStringLiteral("T%1").arg(first->staffId)},
+                                    {"staffCd", DemoSchool::staffOfRecord(first->staffId)->code},
                                     {"staffName", first->staffName},
                                     {"evaluateLevel", *level}});
         }

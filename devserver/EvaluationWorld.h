@@ -3,7 +3,9 @@
 // term 31 of school 1001, its lessons (one meeting of a course with its teacher), the demo
 // student's own records of them, everybody's evaluations and the school's ten tags. The demo
 // student's lessons are the school's timetable (devserver/DemoSchool.h): the course sign
-// world's plans, by the same stdPlanIds, with the same course, teacher, time and room.
+// world's plans, by the same stdPlanIds, with the same course, teacher, time and room. Every
+// lesson is one of the school's timetable of the demo academy's classes, by the course sign
+// world's lesson id: a teacher's lessons here are those of sign-in, the reports and 课程表.
 //   evaluateCurService/getEvaluateListForStd    the session student's lessons of today
 //   evaluateHisService/getEvaluateListForStd    the student's lessons of the term, by page
 //                                               under "evaluatePage" (11 lessons, 2 pages)
@@ -51,12 +53,9 @@ public:
     static constexpr qint64 kTodayOpenPlan = DemoSchool::kStartSignPlan;   // 高等数学, not evaluated
     static constexpr qint64 kTodaySignedPlan = DemoSchool::kEndSignPlan;   // 大学英语, not evaluated
     static constexpr qint64 kTodayDonePlan = DemoSchool::kSignedPlan;      // 大学物理, evaluated
-    // A past lesson that nobody evaluated (its tchPlanId; the course sign world's plan 9014).
-    static constexpr qint64 kUnratedLesson = 7208;
-    // The demo teacher's (王芳, staff 601): tonight's lesson, 22:30 to 00:10 of the next day,
-    // not evaluated yet; last Sunday's evening lesson of 高等数学.
-    static constexpr qint64 kLateLesson = 7003;
-    static constexpr qint64 kSundayLesson = 7301;
+    // A past lesson that nobody evaluated (its tchPlanId: the first 大学物理 lesson, the course
+    // sign world's plan 9014).
+    static constexpr qint64 kUnratedLesson = 7501;
     static constexpr qint64 kManyPagesCourse = 301;   // 高等数学: more than two pages of evaluations
     static constexpr int kTagCount = 10;
 
@@ -74,6 +73,7 @@ public:
         qint64 staffId = 0;
         QString staffName;
         QString classroomName;
+        QString classRange;         // the classes that attend, joined by ","
         QDateTime begin, end;
         QList<Evaluation> evaluations;
     };
@@ -87,7 +87,7 @@ public:
     // The world as of the server's clock (its day is "today"), with its routes on the server;
     // it follows the clock from then on.
     static std::shared_ptr<EvaluationWorld> install(DevServer& server);
-    explicit EvaluationWorld(const QDateTime& now);
+    explicit EvaluationWorld(const QDateTime& now, const QString& fixtureDir = {});
 
     std::optional<Lesson> lesson(qint64 tchPlanId) const;
     std::optional<StudentPlan> plan(qint64 stdPlanId) const;
@@ -107,6 +107,7 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     DevWorldDay m_day;
+    QString m_fixtureDir;       // where the school's tree and intake are read
     QHash<qint64, Lesson> m_lessons;
     QHash<qint64, StudentPlan> m_plans;
     QList<QPair<qint64, QString>> m_tags;

@@ -563,6 +563,127 @@ private slots:
         }
         QVERIFY(checks > 3);
     }
+
+    // A teacher's lessons are one timetable: her lessons of today are the same in sign-in, in
+    // 我的课程 of the evaluation, in the student's 课程表 and in the leaders' reports, whatever the
+    // hour the server starts; her courses of the term are the same in the sign-in history, the
+    // evaluation history, the 课程表 and 学工详情; and every course has one teacher wherever a
+    // lesson of it shows.
+    void theTeacherHasOneTimetable_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::newRow("small hours") << QTime(4, 31);
+        QTest::newRow("noon") << QTime(12, 0);
+        QTest::newRow("evening") << QTime(20, 0);
+    }
+    void theTeacherHasOneTimetable()
+    {
+        QFETCH(QTime, start);
+        DevServer demo;
+        demo.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        const QDateTime now(QDate(2026, 12, 14), start);
+        demo.clock().setNow(now);
+        QString error;
+        QVERIFY2(DemoData::seed(demo, &error), qPrintable(error));
+        QVERIFY(demo.listen() != 0);
+        const auto rows = [&](qint64 user, const QString& path, const QJsonObject& params, const char* key) {
+            const Got got = callOn(demo, user, kService + path, params);
+            if (!got.ok) qWarning() << path << got.message;
+            const QJsonValue v = got.data.value(QLatin1String(key));
+            return v.isObject() ? v.toObject().value("rows").toArray() : v.toArray();
+        };
+        const qint64 teacher = DemoAccounts::kTeacher;
+        const qint64 tchId = DemoAccounts::kTeacherRecordId;
+        const QString name = DemoSchool::staffOfRecord(tchId)->name;
+        const QString today = now.date().toString(Qt::ISODate);
+        using Lessons = QSet<QString>;
+        const auto lessonOf = [](const QJsonObject& o, const char* course = "courseName") {
+            return o.value(QLatin1String(course)).toString() + QLatin1Char(' ') + o.value("beginTime").toString() + QLatin1Char('-')
+                   + o.value("endTime").toString();
+        };
+        // Sign-in: the teacher's lessons of today.
+        Lessons signIn;
+        for (const QJsonValue& v : rows(teacher, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", tchId}}, "tchCourseSumList")) {
+            signIn << lessonOf(v.toObject());
+        }
+        QVERIFY(!signIn.isEmpty());
+        // 我的课程 of the evaluation.
+        Lessons evaluation;
+        for (const QJsonValue& v : rows(teacher, "evaluateCurService/getCourseEvaluateSumForTch", {{"staffId", tchId}}, "courseEvaluateSum")) {
+            evaluation << lessonOf(v.toObject());
+        }
+        QCOMPARE(evaluation, signIn);
+        // The student's 课程表 of today: her lessons of the class.
+        const qint64 me = DemoAccounts::kStudent;
+        const QJsonArray term = rows(me, "stdCourseSignService/getStdCourseTerm", {{"stdId", me}, {"termId", DemoSchool::kTermId}}, "stdCourseList");
+        Lessons timetable;
+        QSet<QString> timetableCourses;
+        for (const QJsonValue& v : term) {
+            const QJsonObject o = v.toObject();
+            if (o.value("tchName").toString() != name) continue;
+            timetableCourses << o.value("courseName").toString();
+            if (o.value("beginTime").toString().startsWith(today)) timetable << lessonOf(o);
+        }
+        QCOMPARE(timetable, signIn);
+        // The leaders' reports of the demo student's lessons of today.
+        Lessons reports;
+        for (const QJsonValue& v : rows(DemoAccounts::kSchoolLeader, "rptCourseSignSchCurService/getStdSignDetail",
+                                        {{"userId", DemoAccounts::kSchoolLeader}, {"stdId", DemoAccounts::kStudentRecordId}, {"signStatus", 9}},
+                                        "stdSignDetailList")) {
+            if (v.toObject().value("tchName").toString() == name) reports << lessonOf(v.toObject());
+        }
+        QCOMPARE(reports, signIn);
+
+        // Her courses of the term.
+        QSet<QString> history, evaluated, record;
+        for (const QJsonValue& v : rows(teacher, "rptCourseSignTchHisService/getTchCourseRangeSum", {{"tchId", tchId}, {"termId", DemoSchool::kTermId}},
+                                        "tchCourseRangeSumList")) {
+            history << v.toObject().value("courseName").toString();
+        }
+        for (const QJsonValue& v : rows(teacher, "evaluateHisService/getEvaluateListForTch", {{"staffId", tchId}, {"termId", DemoSchool::kTermId}},
+                                        "evaluateSumList")) {
+            evaluated << v.toObject().value("courseName").toString();
+        }
+        for (const QJsonValue& v : rows(teacher, "resTchCourseInfoService/getTchCourseInfoList", {{"staffId", teacher}}, "tchCourseInfoList")) {
+            record << v.toObject().value("courseName").toString();
+        }
+        QVERIFY(!history.isEmpty());
+        QCOMPARE(evaluated, history);
+        QCOMPARE(record, history);
+        QCOMPARE(timetableCourses, history);
+
+        // One teacher per course: in sign-in, the 课程表, the evaluation and the reports of the
+        // demo classes and of another class.
+        QHash<QString, QSet<QString>> teachers;
+        const auto seen = [&](const QJsonArray& list, const char* teacherKey) {
+            for (const QJsonValue& v : list) {
+                const QJsonObject o = v.toObject();
+                if (!o.value(QLatin1String(teacherKey)).toString().isEmpty()) {
+                    teachers[o.value("courseName").toString()] << o.value(QLatin1String(teacherKey)).toString();
+                }
+            }
+        };
+        seen(rows(me, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", me}}, "stdSignDetailBeforeList"), "tchName");
+        seen(term, "tchName");
+        seen(rows(me, "evaluateHisService/getEvaluateListForStd",
+                  {{"userId", me}, {"stdId", DemoAccounts::kStudentRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1}, {"pageSize", 100}},
+                  "evaluatePage"),
+             "staffName");
+        for (qint64 stdId : {qint64(502), qint64(521), qint64(100000 + 303 * 10)}) {
+            seen(rows(DemoAccounts::kSchoolLeader, "rptCourseSignSchHisService/getStdCourseSum",
+                      {{"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"signStatus", 9},
+                       {"beginDate", now.date().addDays(-60).toString(Qt::ISODate)}, {"endDate", today}},
+                      "stdCourseSumList"),
+                 "tchName");
+        }
+        const Got ranks = callOn(demo, DemoAccounts::kSchoolLeader, kService + "evaluateHisService/getEvaRank",
+                                 {{"userId", DemoAccounts::kSchoolLeader}, {"termId", DemoSchool::kTermId}});
+        for (const char* end : {"top10", "bottom10"}) seen(ranks.data.value("evaRank").toObject().value(QLatin1String(end)).toArray(), "staffName");
+        QVERIFY(teachers.size() > 6);
+        for (auto it = teachers.constBegin(); it != teachers.constEnd(); ++it) {
+            QVERIFY2(it->size() == 1, qPrintable(it.key() + QLatin1Char(':') + QStringList(it->values()).join(QLatin1Char(','))));
+        }
+    }
 };
 
 } // namespace demoworld

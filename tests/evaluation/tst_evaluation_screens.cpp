@@ -185,7 +185,7 @@ private slots:
         QVERIFY(settled());
         auto* detail = top<StdEvaluateDetailViewController>();
         QVERIFY(detail);
-        QCOMPARE(detail->tchPlanId(), 7004);
+        QCOMPARE(detail->tchPlanId(), 7502);   // today's 大学物理, the course's second lesson
         QCOMPARE(nav->viewControllers().size(), 2);
         nav->popViewControllerAnimated(false);
         QVERIFY(settled());

@@ -364,13 +364,13 @@ private slots:
     {
         asWorldUser(DemoAccounts::kCounselor);
         Outcome o;
-        Tool::stdGetCourseEvaluateDetailWithTchPlanId(7001, o.ok<EvaluateDetailList>(), o.fail());
+        Tool::stdGetCourseEvaluateDetailWithTchPlanId(7103, o.ok<EvaluateDetailList>(), o.fail());
         QVERIFY(TestSupport::waitFor([&] { return o.done(); }));
         QCOMPARE(o.failures, 1);
-        // The teacher reads its own lesson.
+        // The teacher reads its own lesson (today's 高等数学).
         asWorldUser(DemoAccounts::kTeacher);
         Outcome t;
-        Tool::stdGetCourseEvaluateDetailWithTchPlanId(7001, t.ok<EvaluateDetailList>(), t.fail());
+        Tool::stdGetCourseEvaluateDetailWithTchPlanId(7103, t.ok<EvaluateDetailList>(), t.fail());
         QVERIFY(TestSupport::waitFor([&] { return t.done(); }));
         QCOMPARE(t.successes, 1);
     }

@@ -273,43 +273,33 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->termId(), EvaluationWorld::kTermId);
         QCOMPARE(list->title(), QStringLiteral("我的课程"));
-        QVERIFY(TestSupport::waitFor([&] { return list->arrayData().size() == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->arrayData().size() == 2; }));
         QVERIFY(overlayGone(list));
         QVERIFY(ui.hasText(QStringLiteral("历史")) && ui.hasText(QStringLiteral("返回")));
         // The session's staff record is sent, whatever else is known.
         QCOMPARE(staffParam(*server.lastRequest(EvaluatePaths::kTchToday), "staffId"), DemoAccounts::kTeacherRecordId);
 
-        // At noon: 高等数学 of the morning, four evaluations of a whole 4; 大学英语, 3.6 (the demo
-        // student's lessons of the timetable); 高等数学 of the afternoon and 线性代数 tonight (ends
-        // after midnight) have not begun, so nobody has evaluated them.
+        // At noon her lessons of today are those of sign-in and the timetable: 高等数学 of the
+        // morning and 大学英语, each evaluated by nine classmates (a mean of 3.6).
         ui.screenshot(QStringLiteral("evaluation_teacher_today"));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 10:00-11:40")));
-        QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 22:30-00:10")));
-        QCOMPARE(list->myTableView()->visibleCells().size(), 4);
+        QCOMPARE(list->myTableView()->visibleCells().size(), 2);
         const auto row = [list](int i) {
             return qobject_cast<TeacherEvaluateTeachTodayTableViewCell*>(
                 list->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)));
         };
         const auto* morning = row(0);
         const auto* english = row(1);
-        const auto* afternoon = row(2);
-        const auto* night = row(3);
-        QVERIFY(morning && english && afternoon && night);
+        QVERIFY(morning && english);
         QCOMPARE(morning->curCourseTextL()->text(), QStringLiteral("高等数学"));
         QCOMPARE(morning->curClassTextL()->text(), QStringLiteral("软件1601,软件1602"));
-        QCOMPARE(morning->scoreNumTextL()->text(), QStringLiteral("4"));
-        QCOMPARE(morning->perNumTextL()->text(), QStringLiteral("4人已经评价"));
-        QCOMPARE(morning->shownFilledStars(), 4);
+        QCOMPARE(morning->scoreNumTextL()->text(), QStringLiteral("3.6"));
+        QCOMPARE(morning->perNumTextL()->text(), QStringLiteral("9人已经评价"));
+        QCOMPARE(morning->shownFilledStars(), 3);
         QCOMPARE(english->curCourseTextL()->text(), QStringLiteral("大学英语"));
         QCOMPARE(english->scoreNumTextL()->text(), QStringLiteral("3.6"));
         QCOMPARE(english->shownFilledStars(), 3);
-        for (const auto* notYet : {afternoon, night}) {
-            QCOMPARE(notYet->scoreNumTextL()->text(), QString());
-            QCOMPARE(notYet->perNumTextL()->text(), QStringLiteral("0人已经评价"));
-            QCOMPARE(notYet->shownFilledStars(), 0);
-        }
-        QCOMPARE(night->curCourseTextL()->text(), QStringLiteral("线性代数"));
 
         // 历史: the term's courses, with the term the router handed in.
         ui.tapText(QStringLiteral("历史"));
@@ -327,7 +317,7 @@ private slots:
         QVERIFY(course);
         QVERIFY(course->perNumTextL()->text().endsWith(QStringLiteral("人已经评价")));
 
-        // A course: its lessons, newest first, last Sunday's among them.
+        // A course: its lessons of the timetable, newest first.
         QVERIFY(ui.tap(course));
         QVERIFY(settled());
         auto* lessons = top<TeacherEvaluateTeachCourseDetailViewController>();
@@ -335,8 +325,8 @@ private slots:
         QCOMPARE(lessons->title(), QStringLiteral("高等数学"));
         QCOMPARE(lessons->courseId(), EvaluationWorld::kManyPagesCourse);
         QCOMPARE(lessons->termId(), EvaluationWorld::kTermId);
-        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 5; }));
-        QVERIFY(ui.waitForText(QStringLiteral("2026-12-13 星期日 19:00-20:40")));
+        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 3; }));
+        QVERIFY(ui.waitForText(QStringLiteral("2026-12-02 星期三 08:00-09:40")));
         ui.screenshot(QStringLiteral("evaluation_teacher_course"));
 
         // "返回" goes back step by step.
@@ -519,7 +509,8 @@ private slots:
         QCOMPARE(maths->personNameTextL()->text(), QStringLiteral("王芳"));
         ui.screenshot(QStringLiteral("evaluation_leader_courses"));
 
-        // Its evaluations, page by page: 24 of them, so a fourth page brings nothing.
+        // Its evaluations, page by page: 25 of them (its three lessons'), so a fourth page brings
+        // nothing.
         QVERIFY(ui.tap(maths->showButton()));
         QVERIFY(settled());
         auto* detail = top<LeaderEvaluateTeachInfoDetailViewController>();
@@ -541,9 +532,9 @@ private slots:
         QVERIFY(nextPage(ui, detail));
         QCOMPARE(detail->arrayData().size(), 20);
         QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 24);
+        QCOMPARE(detail->arrayData().size(), 25);
         QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 24);
+        QCOMPARE(detail->arrayData().size(), 25);
         QCOMPARE(pagesAsked(), QList<qint64>({1, 2, 3, 4}));
 
         // A pull starts again from page 1.
@@ -571,9 +562,10 @@ private slots:
         nav->pushViewController(search, false);
         QVERIFY(settled());
 
-        // Empty keywords are sent as they are, with the session's term and user.
+        // Empty keywords are sent as they are, with the session's term and user: every teacher of
+        // the academy's lessons.
         QTest::keyClick(search->mySearchBar()->textField(), Qt::Key_Return);
-        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 8; }));
         const DevRequest sent = *server.lastRequest(EvaluatePaths::kSearch);
         QCOMPARE(sent.params.value("keywords").toString(), QString());
         QVERIFY(sent.params.contains("keywords"));
