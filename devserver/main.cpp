@@ -4,6 +4,7 @@
 #include "LoginFlows.h"
 #include "MapsRoutes.h"
 #include "PositionFeed.h"
+#include "foundation/time/ServerTime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -68,12 +69,17 @@ int main(int argc, char* argv[])
                                     QStringLiteral("lat,lon"));
     QCommandLineOption walkToOption(QStringLiteral("walk-to"), QStringLiteral("Make the running server (on --port) walk LAT,LON;LAT,LON;..., then exit."),
                                     QStringLiteral("points"));
+    QCommandLineOption clockOption(QStringLiteral("clock"),
+                                   QStringLiteral("Start the demo clock at TIME (\"2026-12-16 09:55\") and run on from there; "
+                                                  "give the app the same --clock. Default: the machine's clock."),
+                                   QStringLiteral("time"));
     QCommandLineOption largeIntakeOption(QStringLiteral("large-intake"),
                                          QStringLiteral("Add N generated new students to one class of the enrollment world (for measuring the staff's lists)."),
                                          QStringLiteral("n"), QStringLiteral("0"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
     parser.addOption(largeIntakeOption);
+    parser.addOption(clockOption);
     parser.addOptions({nmeaPortOption, positionOption, walkOption, moveToOption, walkToOption});
     QCommandLineOption endSessionOption(QStringLiteral("end-session"),
                                         QStringLiteral("End every session of the user --to (log-in name or user id) on the running server (on --port), then exit."));
@@ -107,6 +113,15 @@ int main(int argc, char* argv[])
     }
 
     DevServer server;
+    if (parser.isSet(clockOption)) {
+        // Set before the worlds are seeded: they stand on the clock's day.
+        const QDateTime start = ServerTime::readClockOption(parser.value(clockOption));
+        if (!start.isValid()) {
+            QTextStream(stderr) << "--clock wants a time such as \"2026-12-16 09:55\"\n";
+            return 2;
+        }
+        server.clock().setNow(start);
+    }
     server.setFixtureDir(parser.value(fixturesOption));
     server.setRequireSession(true);
     QString seedError;

@@ -6,12 +6,28 @@
 # Without a display the app runs on a virtual display served over VNC on 127.0.0.1 only
 # (scripts/headless-display.sh prints the port and a password for this run).
 # Everything started here is stopped when the app exits or the command is interrupted.
+# --clock "2026-12-16 09:55" starts the demo clock there, for the server and the app alike (both
+# run on from it); without it both read the machine's clock. Started outside the demo day's
+# hours, it says in one line how to start at a school hour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/processes.sh
 ./scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default --target student-affairs student-affairs-devserver
+
+# The demo clock: the value of --clock among the arguments (the app gets it with them).
+clock=""
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  if [ "${args[$i]}" = "--clock" ] && [ $((i + 1)) -lt ${#args[@]} ]; then clock="${args[$((i + 1))]}"; fi
+done
+# The demo day: lessons 08:00-21:00, night checks 21:30-22:30.
+hour_minute=$(if [ -n "$clock" ]; then echo "${clock##* }"; else date +%H:%M; fi)
+outside_hint=""
+if [[ "$hour_minute" < "07:45" || "$hour_minute" > "22:30" ]]; then
+  outside_hint="It is $hour_minute on the demo clock, outside the demo day (lessons 08:00-21:00, night checks 21:30-22:30): to walk them, start at a school hour, e.g. ./scripts/run-demo.sh --clock \"$(date +%Y-%m-%d) 08:05\""
+fi
 
 server_pid="" app_pid=""
 # The app (or the headless road, which stops the app, VNC server and display) before the server.
@@ -27,7 +43,9 @@ if ! is_port_free "$port" || ! is_port_free "$chat_port" || ! is_port_free "$nme
   echo "A port of 8866/8867/8868 is taken: the development server runs on 127.0.0.1:$port, its chat relay on 127.0.0.1:$chat_port, its position feed on 127.0.0.1:$nmea_port (give --server http://127.0.0.1:$port/ to --send-notice)."
 fi
 
-./build/devserver/student-affairs-devserver --port "$port" --chat-port "$chat_port" --nmea-port "$nmea_port" &
+server_clock=()
+[ -n "$clock" ] && server_clock=(--clock "$clock")
+./build/devserver/student-affairs-devserver --port "$port" --chat-port "$chat_port" --nmea-port "$nmea_port" "${server_clock[@]}" &
 server_pid=$!
 server_ready() { { is_listening_as "$server_pid" "$port" && is_listening_as "$server_pid" "$chat_port"; } || has_ended "$server_pid"; }
 if ! wait_until 30 server_ready || has_ended "$server_pid"; then
@@ -35,6 +53,7 @@ if ! wait_until 30 server_ready || has_ended "$server_pid"; then
   exit 1
 fi
 
+[ -n "$outside_hint" ] && echo "$outside_hint"
 app=(./build/src/app/student-affairs --server "http://127.0.0.1:$port/" --chat "ws://127.0.0.1:$chat_port/"
      --location "devserver:127.0.0.1:$nmea_port" "$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

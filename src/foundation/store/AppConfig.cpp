@@ -1,5 +1,7 @@
 #include "AppConfig.h"
 #include "DevLoginKey.h"
+#include "foundation/time/AppClock.h"
+#include "foundation/time/ServerTime.h"
 #include "platform/maps/PositionSourceSetting.h"
 #include "platform/net/PictureUrl.h"
 
@@ -76,6 +78,9 @@ void AppConfig::resetToDefaults()
     m_locationSource = QStringLiteral("devserver");
     m_speechEngine.clear();
     m_schoolName = defaultSchoolName();
+    m_clockStart.clear();
+    lock.unlock();
+    AppClock::runFrom({});
 }
 
 void AppConfig::loadFile(const QString& path)
@@ -115,7 +120,8 @@ void AppConfig::loadFile(const QString& path)
                        {"chat/customerServiceId", &AppConfig::setCustomerServiceId},
                        {"location/source", &AppConfig::setLocationSource},
                        {"speech/engine", &AppConfig::setSpeechEngine},
-                       {"school/name", &AppConfig::setSchoolName}};
+                       {"school/name", &AppConfig::setSchoolName},
+                       {"clock/start", &AppConfig::setClockStart}};
     for (const auto& setting : kitSettings) {
         const QString key = QString::fromLatin1(setting.name);
         // An unquoted comma makes the INI reader split the value into a list ("fixed:LAT,LON"):
@@ -147,11 +153,36 @@ void AppConfig::applyArguments(const QStringList& arguments)
     }
     // The position source as [location] source takes it: a devserver started on other ports
     // names its feed here ("devserver:127.0.0.1:PORT").
+    // The demo clock, as the development server was started with it (run-demo hands both the
+    // same value).
+    const qsizetype clock = arguments.indexOf(QStringLiteral("--clock"));
+    if (clock >= 0 && clock + 1 < arguments.size() && !setClockStart(arguments.at(clock + 1))) {
+        qWarning("--clock wants a time such as \"2026-12-16 09:55\"; the clock stays %s",
+                 qPrintable(clockStart().isEmpty() ? QStringLiteral("the system's") : clockStart()));
+    }
     const qsizetype location = arguments.indexOf(QStringLiteral("--location"));
     if (location >= 0 && location + 1 < arguments.size() && !setLocationSource(arguments.at(location + 1))) {
         qWarning("--location wants a position source such as devserver:HOST:PORT; it stays %s",
                  qPrintable(locationSource()));
     }
+}
+
+QString AppConfig::clockStart() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_clockStart;
+}
+
+bool AppConfig::setClockStart(const QString& text)
+{
+    const QDateTime start = ServerTime::readClockOption(text);
+    if (!text.trimmed().isEmpty() && !start.isValid()) return false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_clockStart = start.isValid() ? text.trimmed() : QString();
+    }
+    AppClock::runFrom(start);
+    return true;
 }
 
 QString AppConfig::configPath() const

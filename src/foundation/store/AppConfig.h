@@ -24,8 +24,8 @@ public:
 
     // Reads the config file (missing keys keep their values; a damaged file changes nothing).
     void loadFile(const QString& path);
-    // Applies "--config PATH" (read first), "--server URL" and "--chat URL" from the arguments
-    // (a malformed URL is refused with a warning).
+    // Applies "--config PATH" (read first), "--server URL", "--chat URL", "--location SOURCE" and
+    // "--clock TIME" from the arguments (a malformed value is refused with a warning).
     void applyArguments(const QStringList& arguments);
     // The config file applyArguments() read (or would have read), for the kits' own sections.
     QString configPath() const;
@@ -69,6 +69,11 @@ public:
     // An engine name of Qt's text to speech, "" for the first one installed, "none" for none.
     QString speechEngine() const;
     bool setSpeechEngine(const QString& engine);
+    // [clock] start (or --clock): the demo clock's start, "yyyy-MM-dd HH:mm"; the app's clock
+    // (AppClock) starts there and runs on. Refused (false) when it does not read; empty: the
+    // system's time.
+    QString clockStart() const;
+    bool setClockStart(const QString& text);
     // [school] name: the school's name the student record shows (the record carries none).
     static QString defaultSchoolName();    // the demo school, "江城理工大学"
     QString schoolName() const;
@@ -90,4 +95,5 @@ private:
     QString m_locationSource;
     QString m_speechEngine;
     QString m_schoolName;
+    QString m_clockStart;
 };

@@ -13,17 +13,30 @@ QDateTime& overrideValue()
     static QDateTime value;  // invalid: no override
     return value;
 }
+qint64& runningOffsetMs()
+{
+    static qint64 offset = 0;  // the demo clock's distance from the system's time
+    return offset;
+}
 } // namespace
 
 QDateTime AppClock::now()
 {
+    qint64 offset = 0;
     {
         QMutexLocker lock(&clockMutex());
         if (overrideValue().isValid()) {
             return overrideValue();
         }
+        offset = runningOffsetMs();
     }
-    return QDateTime::currentDateTime();
+    return QDateTime::currentDateTime().addMSecs(offset);
+}
+
+void AppClock::runFrom(const QDateTime& start)
+{
+    QMutexLocker lock(&clockMutex());
+    runningOffsetMs() = start.isValid() ? QDateTime::currentDateTime().msecsTo(start) : 0;
 }
 
 void AppClock::setOverride(const QDateTime& fixedNow)
@@ -36,7 +49,7 @@ void AppClock::advance(qint64 msecs)
 {
     QMutexLocker lock(&clockMutex());
     QDateTime& value = overrideValue();
-    value = (value.isValid() ? value : QDateTime::currentDateTime()).addMSecs(msecs);
+    value = (value.isValid() ? value : QDateTime::currentDateTime().addMSecs(runningOffsetMs())).addMSecs(msecs);
 }
 
 void AppClock::clearOverride()

@@ -7,7 +7,11 @@
 //   AppClock::advance(60 * 1000);                                         // one minute on
 //   AppClock::clearOverride();                                            // every test's cleanup
 //
-// Without an override it is the system's local time. It may be read from any thread.
+// Without an override it is the system's local time, or the demo clock's: started at a given
+// moment (the --clock option, [clock] start) it runs on from there with real time, as the
+// development server's clock does when given the same start. It may be read from any thread.
+//
+//   AppClock::runFrom(QDateTime(QDate(2026, 12, 16), QTime(9, 55)));      // --clock "2026-12-16 09:55"
 #include <QDate>
 #include <QDateTime>
 
@@ -16,6 +20,10 @@ public:
     static QDateTime now();
     static QDate today() { return now().date(); }
     static qint64 currentMSecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
+
+    // The demo clock: "now" is `start` from this moment and runs on; an invalid `start` goes
+    // back to the system's time. An override (below) wins while it is set.
+    static void runFrom(const QDateTime& start);
 
     // Test-only: a fixed "now" that stays until moved or cleared.
     static void setOverride(const QDateTime& fixedNow);

@@ -30,4 +30,12 @@ QDateTime second(const QDateTime& moment)
     return moment.addMSecs(-moment.time().msec());
 }
 
+QDateTime readClockOption(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QDateTime withSeconds = QDateTime::fromString(trimmed, kFormat);
+    if (withSeconds.isValid()) return withSeconds;
+    return QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
 } // namespace ServerTime

@@ -26,4 +26,8 @@ QString clock(const std::optional<QString>& text);
 // 08:10:00 still holds 08:10:00.700, and one open strictly after 08:00:00 does not yet hold
 // 08:00:00.300. An invalid moment stays invalid.
 QDateTime second(const QDateTime& moment);
+
+// The demo clock option's text as the app and the development server take it (--clock):
+// "yyyy-MM-dd HH:mm" or "yyyy-MM-dd HH:mm:ss", local time; invalid when it does not read.
+QDateTime readClockOption(const QString& text);
 } // namespace ServerTime

@@ -4,6 +4,7 @@
 #include "foundation/store/KeyChainUtil.h"
 #include "foundation/store/KeyedArchiverUtil.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/time/AppClock.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/Keychain.h"
 #include "platform/store/UserDefaults.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 class TstSettingsStore : public QObject {
     Q_OBJECT
@@ -276,6 +278,53 @@ private slots:
         }
         applyConfig(file, arguments);
         QCOMPARE(AppConfig::instance().locationSource(), source);
+    }
+
+    // The demo clock: "--clock" (or [clock] start) starts the app's clock at the given time and
+    // it runs on from there, as the devserver's does with the same value; the command line wins
+    // over the file; a time that does not read leaves the clock as it was and says so; without
+    // either the app reads the machine's clock. A test's fixed override still wins over it.
+    void clockOption_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QDateTime>("starts");   // invalid: the machine's clock
+        QTest::addColumn<bool>("warned");
+        const QDateTime morning(QDate(2026, 12, 16), QTime(9, 55));
+        const QDateTime evening(QDate(2026, 12, 16), QTime(21, 35, 20));
+        const QByteArray file("[clock]\nstart=2026-12-16 21:35:20\n");
+        QTest::newRow("not set") << QByteArray() << QStringList() << QDateTime() << false;
+        QTest::newRow("command line") << QByteArray() << QStringList{"--clock", "2026-12-16 09:55"} << morning << false;
+        QTest::newRow("file, with seconds") << file << QStringList() << evening << false;
+        QTest::newRow("command line over the file") << file << QStringList{"--clock", "2026-12-16 09:55"} << morning << false;
+        QTest::newRow("command line: not a time") << QByteArray() << QStringList{"--clock", "09:55"} << QDateTime() << true;
+        QTest::newRow("command line: no such day") << file << QStringList{"--clock", "2026-02-30 09:55"} << evening << true;
+    }
+    void clockOption()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, arguments);
+        QFETCH(QDateTime, starts);
+        QFETCH(bool, warned);
+        if (warned) QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("--clock")));
+        AppClock::clearOverride();
+        applyConfig(file, arguments);
+        const QDateTime expected = starts.isValid() ? starts : QDateTime::currentDateTime();
+        QVERIFY2(qAbs(AppClock::now().msecsTo(expected)) < 2000, qPrintable(AppClock::now().toString(Qt::ISODate)));
+        // It runs on with real time.
+        const QDateTime first = AppClock::now();
+        QThread::msleep(1100);
+        const qint64 ran = first.msecsTo(AppClock::now());
+        QVERIFY2(ran >= 1000 && ran < 3000, qPrintable(QString::number(ran)));
+        // A test's fixed time wins while it is set; the demo clock comes back after it.
+        const QDateTime fixed(QDate(2030, 1, 1), QTime(12, 0));
+        AppClock::setOverride(fixed);
+        QCOMPARE(AppClock::now(), fixed);
+        AppClock::clearOverride();
+        QVERIFY(qAbs(AppClock::now().msecsTo(expected)) < 5000);
+        // Back to the defaults: the machine's clock.
+        AppConfig::instance().resetToDefaults();
+        QVERIFY(qAbs(AppClock::now().msecsTo(QDateTime::currentDateTime())) < 1000);
     }
 };
 
