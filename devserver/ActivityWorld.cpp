@@ -47,7 +47,7 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now), m_day(now.date(
 
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<ActivityWorld>(server.clock().placedAt());
+    auto world = std::make_shared<ActivityWorld>(server.clock().now());
     world->seed();
     world->routes(server, world);
     server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });
@@ -132,13 +132,13 @@ void ActivityWorld::seed()
             const QDate day = today.addDays(3 + (i - 18) * 2);
             a.begin = at(day, 9);
             a.end = i % 4 == 0 ? at(day.addDays(1), 12) : at(day, 11, 30);
-            enrollBegin = m_now.addDays(-2);
+            enrollBegin = at(today.addDays(-2), 8);
             enrollEnd = at(day.addDays(-1), 22);
         } else {
             const QDate day = today.addDays(10 + (i - 28) * 3);
             a.begin = at(day, 19);
             a.end = at(day, 21);
-            enrollBegin = m_now.addDays(2);
+            enrollBegin = at(today.addDays(2), 8);
             enrollEnd = at(day.addDays(-1), 22);
         }
         a.crtTime = enrollBegin.addDays(-3);

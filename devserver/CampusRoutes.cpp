@@ -1,5 +1,7 @@
 #include "devserver/CampusRoutes.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
+#include "devserver/DevClock.h"
 #include "devserver/DevServer.h"
 
 #include <QDir>
@@ -52,6 +54,7 @@ struct Notice {
 struct World {
     QMutex mutex;
     QString fixtureDir;
+    DevWorldDay day;          // the day the notices stand on
     QList<Notice> notices;    // newest first
     QJsonObject faq;
     qint64 nextId = 1;
@@ -122,17 +125,37 @@ std::variant<Notice*, DevReply> ownNotice(World& w, const DevRequest& r)
     return refusedWith(QStringLiteral("通知不存在"));
 }
 
-bool seed(World& w)
+// The years and the term a notice's text names, as of its date: "{newYear}" the coming year
+// (the New Year's Day it announces), "{year}" its own, "{term}" the term holding it.
+QString datedText(QString text, const QDate& day)
+{
+    text.replace(QStringLiteral("{newYear}"), QString::number(day.year() + 1));
+    text.replace(QStringLiteral("{year}"), QString::number(day.year()));
+    text.replace(QStringLiteral("{term}"), DemoSchool::currentTerm(day).name);
+    return text;
+}
+
+// The fixture's notices were written as of its "writtenFor" day: they are moved so that they
+// stand as far before the clock's day as they stood before that one.
+bool seed(World& w, const QDate& today)
 {
     bool ok = true;
     const QJsonObject file = readObject(QDir(w.fixtureDir).filePath(QStringLiteral("campus/notices.json")), &ok);
     w.faq = readObject(QDir(w.fixtureDir).filePath(QStringLiteral("campus/faq.json")), &ok);
     if (!ok) return false;
+    const QDate writtenFor = QDate::fromString(file.value(QStringLiteral("writtenFor")).toString(), Qt::ISODate);
+    const qint64 days = writtenFor.isValid() ? writtenFor.daysTo(today) : 0;
+    w.day = DevWorldDay(today);
     const qint64 schoolId = file.value(QStringLiteral("schoolId")).toInteger();
     for (const QJsonValue& v : file.value(QStringLiteral("notices")).toArray()) {
         Notice n;
         n.schoolId = schoolId;
         n.row = v.toObject();
+        DevClock::shiftDays(n.row, days);
+        const QDate day = QDateTime::fromString(n.row.value(QStringLiteral("crtTime")).toString(), kTimeFormat).date();
+        for (const QString key : {QStringLiteral("noticeTitle"), QStringLiteral("noticeContent")}) {
+            n.row.insert(key, datedText(n.row.value(key).toString(), day));
+        }
         const qint64 staffId = idOf(n.row.value(QStringLiteral("staffId")));
         for (const DemoAccounts::Account& a : DemoAccounts::all()) {
             if (!a.isStudent() && staffId != 0 && a.recordId == staffId) n.ownerUserId = a.userId;
@@ -148,7 +171,14 @@ bool install(DevServer& server)
 {
     auto world = std::make_shared<World>();
     world->fixtureDir = server.fixtureDir();
-    if (!seed(*world)) return false;
+    if (!seed(*world, server.clock().now().date())) return false;
+    // On a new day the notices move with it, as every world's records do.
+    server.clock().follow<World>(world, [](World& w, const QDateTime& now) {
+        QMutexLocker lock(&w.mutex);
+        const qint64 days = w.day.advance(now.date());
+        if (days == 0) return;
+        for (Notice& n : w.notices) DevClock::shiftDays(n.row, days);
+    });
     DevServer* srv = &server;
 
     server.setHandler(kNoticePrefix + QStringLiteral("getNoticePage"), [srv, world](const DevRequest& r) {

@@ -15,8 +15,8 @@ namespace {
 const QString kCoursePrefix = QStringLiteral("velmora-webapp/app/service/stdCourseSignService/");
 const QString kNewsPrefix = QStringLiteral("velmora-webapp/app/service/schoolNewsService/");
 const QString kLessonTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-constexpr qint64 kTermWeeks = 18;
-constexpr qint64 kWeeksBeforeNow = 4;    // the current week is always week 5
+// Weeks of the term without the regular lessons (the days that hold the school's own lessons
+// of today and the two weeks before still show them).
 const QList<qint64> kWeeksWithoutLessons{9, 14};
 constexpr qint64 kMaxNewsPageSize = 100;
 
@@ -41,19 +41,15 @@ const WeeklyLesson kDemoWeek[] = {
 };
 constexpr int kPairMinutes = 100;
 
-QDate termFirstMonday(const QDate& today)
-{
-    return today.addDays(1 - today.dayOfWeek()).addDays(-7 * kWeeksBeforeNow);
-}
-
 struct DayLesson {
     qint64 courseId;
     QTime begin;
     QTime end;
 };
 
-// The student's lessons of one day of the term.
-QList<DayLesson> lessonsOfDay(const QDate& day, const QList<DemoSchool::Lesson>& known)
+// The student's lessons of one day of the term: the school's own of that day, else those of the
+// regular week (none in a week without lessons).
+QList<DayLesson> lessonsOfDay(const QDate& day, const QList<DemoSchool::Lesson>& known, bool regularWeek)
 {
     QList<DayLesson> out;
     for (const DemoSchool::Lesson& l : known) {
@@ -63,6 +59,7 @@ QList<DayLesson> lessonsOfDay(const QDate& day, const QList<DemoSchool::Lesson>&
         std::sort(out.begin(), out.end(), [](const DayLesson& a, const DayLesson& b) { return a.begin < b.begin; });
         return out;
     }
+    if (!regularWeek) return out;
     for (const WeeklyLesson& w : kDemoWeek) {
         if (w.weekId != day.dayOfWeek()) continue;
         const QTime begin = DemoSchool::pairBegin(w.pair);
@@ -71,19 +68,20 @@ QList<DayLesson> lessonsOfDay(const QDate& day, const QList<DemoSchool::Lesson>&
     return out;
 }
 
-// The whole term of the demo student, in week order.
+// The whole term of the demo student, in week order: week 1 is the term's first week.
 QJsonArray termLessons(const DevClock& clock, qint64 userId, qint64 termId, qint64 schoolId)
 {
     QJsonArray list;
     const QDate today = clock.now().date();
-    const QDate monday = termFirstMonday(today);
-    const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(clock.placedAt(), today);
+    const DemoSchool::Term term = DemoSchool::currentTerm(today);
+    if (termId != term.id) return list;
+    const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(today);
     qint64 lessonId = 1;
-    for (qint64 week = 1; week <= kTermWeeks; ++week) {
-        if (kWeeksWithoutLessons.contains(week)) continue;
+    for (qint64 week = 1; week <= term.weeks(); ++week) {
         for (qint64 weekday = 1; weekday <= 7; ++weekday) {
-            const QDate day = monday.addDays(7 * (week - 1) + (weekday - 1));
-            for (const DayLesson& l : lessonsOfDay(day, known)) {
+            const QDate day = term.begin.addDays(7 * (week - 1) + (weekday - 1));
+            if (day > term.end) break;
+            for (const DayLesson& l : lessonsOfDay(day, known, !kWeeksWithoutLessons.contains(week))) {
                 const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                 list.append(QJsonObject{
                     {QStringLiteral("beginTime"), QDateTime(day, l.begin).toString(kLessonTimeFormat)},
@@ -118,25 +116,45 @@ struct NewsColumn {
 const NewsColumn kNewsColumns[] = {
     {1, "学校要闻", 25}, {2, "通知公告", 7}, {3, "学术动态", 4}, {4, "校园生活", 5}, {5, "媒体聚焦", 0},
 };
+// Topics of any week of the term; the sports meet's sign-up is open, as the banner says.
 const char* const kNewsTopics[] = {
-    "我校召开新学期工作部署会", "图书馆阅读月活动开幕", "校运动会圆满落幕", "计算机学院举办程序设计竞赛",
-    "新生开学典礼隆重举行", "我校学子在全国大学生数学建模竞赛中获奖", "校园招聘会吸引百余家企业",
-    "秋季学期教学检查顺利完成",
+    "图书馆阅读月活动开幕", "第三十届校运动会报名启动", "计算机学院举办程序设计竞赛",
+    "我校学子在全国大学生数学建模竞赛中获奖", "校园招聘会吸引百余家企业", "学生工作处开展宿舍安全检查",
 };
 
-QString articleTitle(const NewsColumn& c, int index)
+// The day of an article: one a day back from the newest, published at 09:30 of today (or of
+// yesterday before 09:30), so that no article is dated after the clock.
+QDateTime articleTime(const QDateTime& now, int index)
 {
-    return QStringLiteral("%1（%2）").arg(QString::fromUtf8(kNewsTopics[index % std::size(kNewsTopics)])).arg(index + 1) +
+    const QTime published(9, 30);
+    const QDate newest = now.time() >= published ? now.date() : now.date().addDays(-1);
+    return QDateTime(newest.addDays(-index), published);
+}
+
+// The term's own events on their days: the meeting before the term, the opening ceremony of
+// the new students in the first week of a school year's first term, the mid-term check in the
+// tenth week; other days take the topics of any week.
+QString articleTopic(const QDate& day, int index)
+{
+    const DemoSchool::Term term = DemoSchool::currentTerm(day);
+    const DemoSchool::Term next = DemoSchool::nextTerm(day);
+    if (day == next.begin.addDays(-1) || day == term.begin.addDays(-1)) return QStringLiteral("我校召开新学期工作部署会");
+    if (day == term.begin.addDays(5) && term.name.endsWith(QStringLiteral("第一学期"))) {
+        return QStringLiteral("新生开学典礼隆重举行");
+    }
+    if (day == term.begin.addDays(7 * 9 + 4)) return QStringLiteral("期中教学检查顺利完成");
+    return QString::fromUtf8(kNewsTopics[index % std::size(kNewsTopics)]);
+}
+
+QString articleTitle(const NewsColumn& c, int index, const QDateTime& now)
+{
+    return QStringLiteral("%1（%2）").arg(articleTopic(articleTime(now, index).date(), index)).arg(index + 1) +
            (c.columnsId == 1 ? QString() : QStringLiteral(" · ") + QString::fromUtf8(c.name));
 }
 
 qint64 articleIdOf(const NewsColumn& c, int index) { return c.columnsId * 1000 + index + 1; }
 
-QString crtTimeOf(const QDateTime& now, int index)
-{
-    // Newest first: one article a day back from now, never after the clock.
-    return std::min(QDateTime(now.date().addDays(-index), QTime(9, 30)), now).toString(kLessonTimeFormat);
-}
+QString crtTimeOf(const QDateTime& now, int index) { return articleTime(now, index).toString(kLessonTimeFormat); }
 
 QString articleHtml(const QString& base, const QString& title, const QString& time)
 {
@@ -194,16 +212,17 @@ void installTimetableAndNews(DevServer& server)
         const auto user = srv->user(r.userId);
         const bool student = user && user->userType == 1;
         QJsonArray rows;
-        if (student && *week >= 1 && *week <= kTermWeeks) {
-            const bool empty = kWeeksWithoutLessons.contains(*week);
-            const QDateTime now = srv->clock().now();
-            const QDate monday = termFirstMonday(now.date()).addDays(7 * (*week - 1));
-            const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(srv->clock().placedAt(), now.date());
+        const QDate today = srv->clock().now().date();
+        const DemoSchool::Term term = DemoSchool::currentTerm(today);
+        if (student && *week >= 1 && *week <= term.weeks()) {
+            const bool regular = !kWeeksWithoutLessons.contains(*week);
+            const QDate monday = term.begin.addDays(7 * (*week - 1));
+            const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(today);
             for (qint64 pair = 1; pair <= 5; ++pair) {
                 QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
                 for (qint64 day = 1; day <= 7; ++day) {
                     QStringList texts;
-                    for (const DayLesson& l : empty ? QList<DayLesson>() : lessonsOfDay(monday.addDays(day - 1), known)) {
+                    for (const DayLesson& l : lessonsOfDay(monday.addDays(day - 1), known, regular)) {
                         if (DemoSchool::pairOf(l.begin) != pair) continue;
                         const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                         texts << c->name + QLatin1Char(' ') + c->room;
@@ -245,7 +264,7 @@ void installTimetableAndNews(DevServer& server)
         const qint64 first = (*pageNo - 1) * *pageSize;
         for (qint64 i = first; i < column->articles && i < first + *pageSize; ++i) {
             rows.append(QJsonObject{{QStringLiteral("articleId"), articleIdOf(*column, int(i))},
-                                    {QStringLiteral("articleTitle"), articleTitle(*column, int(i))},
+                                    {QStringLiteral("articleTitle"), articleTitle(*column, int(i), srv->clock().now())},
                                     {QStringLiteral("columnsId"), column->columnsId},
                                     {QStringLiteral("crtTime"), crtTimeOf(srv->clock().now(), int(i))}});
         }
@@ -265,7 +284,7 @@ void installTimetableAndNews(DevServer& server)
         }
         return DevReply::success(QJsonObject{
             {QStringLiteral("articleContent"),
-             articleHtml(srv->baseUrl(), articleTitle(*column, index), crtTimeOf(srv->clock().now(), index))}});
+             articleHtml(srv->baseUrl(), articleTitle(*column, index, srv->clock().now()), crtTimeOf(srv->clock().now(), index))}});
     });
 }
 

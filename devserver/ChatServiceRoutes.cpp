@@ -297,9 +297,12 @@ void install(DevServer& server, ChatRelay* relay)
     };
     const auto id = [](const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toInteger(); };
 
-    route(path("imCommonService/getUserWholeInfo"), [](World& w, const DevRequest&, qint64 me) {
+    DevServer* srv = &server;
+    route(path("imCommonService/getUserWholeInfo"), [srv](World& w, const DevRequest&, qint64 me) {
         if (!w.accounts.contains(me)) return refused(QStringLiteral("用户不存在"));
-        return DevReply::success(QJsonObject{{"userWholeInfo", w.wholeInfo(me)}});
+        // The current term is the one holding the server's today, as the term route says.
+        return DevReply::success(
+            QJsonObject{{"userWholeInfo", DemoSchool::withCurrentTerm(w.wholeInfo(me), srv->clock().now().date())}});
     });
     route(path("imUserService/getImUserInfoByUserId"), [id](World& w, const DevRequest& r, qint64) {
         const qint64 userId = id(r.params, "userId");
@@ -511,7 +514,6 @@ void install(DevServer& server, ChatRelay* relay)
     // server's upload store and served at the path answered; the group's record takes the path
     // only with the next profile change that names it.
     UploadStore* uploads = &server.uploads();
-    DevServer* srv = &server;
     route(kGroupPortraitUpload, [id, uploads, srv](World& w, const DevRequest& r, qint64 me) {
         const qint64 groupId = id(r.params, "groupId");
         if (!w.groups.contains(groupId)) return refused(QStringLiteral("群组不存在"));

@@ -1,8 +1,10 @@
 #include "CommonRoutes.h"
+#include "DemoSchool.h"
 #include "DevServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -13,6 +15,9 @@ const QString kSchoolList = QStringLiteral("velmora-webapp/unauthorized/getSchoo
 const QString kResetPassword = QStringLiteral("velmora-webapp/unauthorized/resetPasswordReq");
 const QString kUpdatePassword = QStringLiteral("velmora-webapp/app/service/sysUserService/updatePassword");
 const QString kCheckPassword = QStringLiteral("velmora-webapp/app/service/sysUserService/checkPassword");
+const QString kTermCurrent = QStringLiteral("velmora-webapp/app/service/resTermService/getTermCurrent");
+const QString kUserWholeInfo = QStringLiteral("velmora-webapp/app/service/imCommonService/getUserWholeInfo");
+const QString kAllEnums = QStringLiteral("velmora-webapp/app/service/resEnumService/getAllEnums");
 
 } // namespace
 
@@ -26,6 +31,47 @@ void install(DevServer& server)
             return DevReply::failure(500, QStringLiteral("学校列表暂不可用"));
         }
         return DevReply::plain(QJsonDocument::fromJson(f.readAll()).object());
+    });
+
+    // The term holding the server's today, named for its dates (the user records name the same).
+    server.setHandler(kTermCurrent, [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        const DemoSchool::Term term = DemoSchool::currentTerm(srv->clock().now().date());
+        return DevReply::success(QJsonObject{{QStringLiteral("termInfo"), DemoSchool::termRecord(term)}});
+    });
+
+    // A user's whole information from the fixture (the chat world answers it instead once the
+    // relay runs), with the term holding the server's today.
+    server.setHandler(kUserWholeInfo, [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QFile f(QDir(srv->fixtureDir()).filePath(QStringLiteral("imCommonService/getUserWholeInfo.%1.json").arg(r.userId)));
+        if (srv->fixtureDir().isEmpty() || !f.open(QIODevice::ReadOnly)) return DevReply::failure(500, QStringLiteral("用户不存在"));
+        const QJsonObject whole = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("userWholeInfo")).toObject();
+        return DevReply::success(QJsonObject{
+            {QStringLiteral("userWholeInfo"), DemoSchool::withCurrentTerm(whole, srv->clock().now().date())}});
+    });
+
+    // The enumerations of the fixture, whose terms are the current one and the next, named as
+    // the term route names them.
+    server.setHandler(kAllEnums, [srv](const DevRequest& r) {
+        if (r.userId == 0) return DevReply::sessionEnded();
+        QFile f(QDir(srv->fixtureDir()).filePath(QStringLiteral("resEnumService/getAllEnums.json")));
+        if (srv->fixtureDir().isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            return DevReply::failure(500, QStringLiteral("枚举数据暂不可用"));
+        }
+        QJsonObject data = QJsonDocument::fromJson(f.readAll()).object();
+        const QDate today = srv->clock().now().date();
+        QJsonArray list = data.value(QStringLiteral("enumsList")).toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject e = list.at(i).toObject();
+            if (e.value(QStringLiteral("enumAttr")).toString() != QLatin1String("TERM_ID")) continue;
+            const qint64 id = e.value(QStringLiteral("enumKey")).toInteger();
+            if (id == DemoSchool::kTermId) e.insert(QStringLiteral("enumValue"), DemoSchool::currentTerm(today).name);
+            if (id == DemoSchool::kTermId + 1) e.insert(QStringLiteral("enumValue"), DemoSchool::nextTerm(today).name);
+            list[i] = e;
+        }
+        data.insert(QStringLiteral("enumsList"), list);
+        return DevReply::success(data);
     });
 
     // The client sends "{'email':'...'}" as plain text; the server reads the address out of it.

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 
 namespace courseparts {
 inline const QString kWorldService = QStringLiteral("velmora-webapp/app/service/");
@@ -47,11 +46,11 @@ inline QString worldStatusName(qint64 code)
     }
 }
 
-// A moment of `day` no earlier than its start and no later than 23:59:59.
-inline QDateTime worldWithinDay(const QDate& day, const QDateTime& t)
+// Whether the plan's lesson has begun by `now`: a lesson not begun is in no count (nobody is
+// late for it or missing from it yet).
+inline bool worldBegun(const QJsonObject& plan, const QDateTime& now)
 {
-    const QDateTime first(day, QTime(0, 0, 0));
-    const QDateTime last(day, QTime(23, 59, 59));
-    return std::clamp(t, first, last);
+    const QDateTime begin = QDateTime::fromString(plan.value(QStringLiteral("beginTime")).toString(), kWorldTimeFormat);
+    return begin.isValid() && begin <= now;
 }
 } // namespace courseparts

@@ -23,7 +23,6 @@ namespace {
 const QString kReportService = QStringLiteral("velmora-webapp/app/service/");
 // The world's own time format and state names: the reports count the same plans.
 const QString& kReportTimeFormat = courseparts::kWorldTimeFormat;
-QString reportTime(const QDate& day, const QTime& t) { return courseparts::worldTime(day, t); }
 using courseparts::worldStatusName;
 
 // Whom the session's user may see.
@@ -60,15 +59,18 @@ DevReply reportMissing(const char* key)
     return DevReply::failure(courseparts::kWorldBadRequest, QStringLiteral("缺少参数%1").arg(QLatin1String(key)));
 }
 
-// The six counts and the rate (signed ÷ due × 100, two decimals; a number or a text).
-QJsonObject reportCounts(const QList<QJsonObject>& plans, bool rateAsText)
+// The six counts and the rate (signed ÷ due × 100, two decimals; a number or a text) of the
+// plans whose lessons have begun by `now`.
+QJsonObject reportCounts(const QList<QJsonObject>& plans, const QDateTime& now, bool rateAsText)
 {
     qint64 c[5] = {0, 0, 0, 0, 0};
+    qint64 due = 0;
     for (const QJsonObject& p : plans) {
+        if (!courseparts::worldBegun(p, now)) continue;
+        ++due;
         const qint64 code = p.value("signStatus").toInteger();
         if (code >= 0 && code <= 4) ++c[code];
     }
-    const qint64 due = qint64(plans.size());
     const double rate = due ? std::round(10000.0 * double(c[1]) / double(due)) / 100.0 : 0.0;
     QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
                   {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
@@ -126,7 +128,7 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
         if (classId != kClassId && classId != kSecondClassId) others << classId;
     }
     QHash<qint64, QList<DemoSchool::ClassLesson>> lessonsOf;
-    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now, others)) lessonsOf[l.classIds.first()] << l;
+    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now.date(), others)) lessonsOf[l.classIds.first()] << l;
     qint64 planId = kReportPlans;
     for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
         const qint64 classId = m_reportClassOrder.at(ci);
@@ -144,17 +146,15 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
                 if (status == 1 || status == 3) plan["firstSignTime"] = b.addSecs(-3 * 60).toString(kReportTimeFormat);
                 if (status == 2) plan["firstSignTime"] = b.addSecs(9 * 60).toString(kReportTimeFormat);
                 if (status == 1 || status == 2) plan["lastSignTime"] = e.addSecs(-5 * 60).toString(kReportTimeFormat);
-                plan["firstBeginTime"] = reportTime(l.day, l.begin.addSecs(-10 * 60));
-                plan["firstEndTime"] = reportTime(l.day, l.begin.addSecs(10 * 60));
-                plan["lastBeginTime"] = reportTime(l.day, l.end.addSecs(-10 * 60));
-                plan["lastEndTime"] = reportTime(l.day, l.end.addSecs(10 * 60));
+                setWindows(plan, b, e);
                 plan["signStatus"] = status;
                 plan["signStatusName"] = worldStatusName(status);
-                m_plans.insert(planId, {st.userId, plan, 0});
+                addSeeded(planId, st.userId, plan);
                 ++planId;
             }
         }
     }
+    refreshAll();
 }
 
 void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self)
@@ -212,7 +212,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
     // counts of all.
     using Key = std::function<QString(const Placed&)>;
     using Head = std::function<QJsonObject(const Placed&)>;
-    const auto grouped = [](const QList<Placed>& plans, const Key& key, const Head& head, bool rateAsText) {
+    const auto grouped = [w](const QList<Placed>& plans, const Key& key, const Head& head, bool rateAsText) {
         QStringList order;
         QHash<QString, QList<QJsonObject>> groups;
         QHash<QString, QJsonObject> heads;
@@ -225,7 +225,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
             groups[k] << p.plan;
         }
         QJsonArray rows;
-        for (const QString& k : order) rows.append(reportWith(heads.value(k), reportCounts(groups.value(k), rateAsText)));
+        for (const QString& k : order) rows.append(reportWith(heads.value(k), reportCounts(groups.value(k), w->m_now, rateAsText)));
         return rows;
     };
     // The acting user: refused unless a counselor or a leader, and unless a "userId" sent is

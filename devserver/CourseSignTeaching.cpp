@@ -27,15 +27,18 @@ QString teachWeekName(const QDate& day)
     return day.isValid() ? QString::fromUtf8(names[day.dayOfWeek() - 1]) : QString();
 }
 
-// The six counts and the rate of a set of plans; a state outside 0-4 counts in none.
-QJsonObject teachCounts(const QList<QJsonObject>& plans, bool rateAsNumber = false)
+// The six counts and the rate of a set of plans of lessons that have begun by `now`; a state
+// outside 0-4 counts in none.
+QJsonObject teachCounts(const QList<QJsonObject>& plans, const QDateTime& now, bool rateAsNumber = false)
 {
     qint64 c[5] = {0, 0, 0, 0, 0};
+    qint64 due = 0;
     for (const QJsonObject& p : plans) {
+        if (!worldBegun(p, now)) continue;
+        ++due;
         const qint64 code = p.value("signStatus").toInteger();
         if (code >= 0 && code <= 4) ++c[code];
     }
-    const qint64 due = qint64(plans.size());
     const double rate = due ? 100.0 * double(c[1]) / double(due) : 0.0;
     QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
                   {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
@@ -59,20 +62,17 @@ void CourseSignWorld::seedTeaching()
 {
     const QDate today = m_now.date();
     QHash<qint64, DemoSchool::Lesson> timetable;
-    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(m_now)) timetable.insert(l.planId, l);
+    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(today)) timetable.insert(l.planId, l);
 
     // The demo student left one English lesson early two weeks ago.
     {
         const DemoSchool::Lesson& l = timetable[kEnglishEarlyPlan];
         QJsonObject early = makeStudentPlan(l);
-        early["firstBeginTime"] = worldTime(l.beginAt().addSecs(-10 * 60));
-        early["firstEndTime"] = worldTime(l.beginAt().addSecs(10 * 60));
-        early["lastBeginTime"] = worldTime(l.endAt().addSecs(-10 * 60));
-        early["lastEndTime"] = worldTime(l.endAt().addSecs(10 * 60));
+        setWindows(early, l.beginAt(), l.endAt());
         early["firstSignTime"] = worldTime(l.beginAt().addSecs(-4 * 60));
         early["signStatus"] = 3;
         early["signStatusName"] = worldStatusName(3);
-        m_plans.insert(kEnglishEarlyPlan, {kStudentUserId, early});
+        addSeeded(kEnglishEarlyPlan, kStudentUserId, early);
     }
 
     // Every lesson of the demo student's timetable is a lesson of its course's teacher to the
@@ -80,7 +80,7 @@ void CourseSignWorld::seedTeaching()
     // classes holds a plan in it, the demo student the plan of the timetable.
     qint64 nextPlan = 9201;
     int spread = 0;
-    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(m_now, {kClassId, kSecondClassId})) {
+    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, {kClassId, kSecondClassId})) {
         const DemoSchool::Course* course = DemoSchool::course(at.courseId);
         Lesson lesson;
         lesson.id = at.id;
@@ -106,30 +106,31 @@ void CourseSignWorld::seedTeaching()
                 }
                 planId = nextPlan++;
                 QJsonObject plan = makeSchoolPlan(planId, st.stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
-                // States spread over 0-4 in past lessons; today's start lesson is half signed
-                // and the others not yet.
+                const QDateTime begin(lesson.day, lesson.begin);
+                const QDateTime end(lesson.day, lesson.end);
+                setWindows(plan, begin, end);
+                // States spread over 0-4 in past lessons; in today's first lesson half the
+                // class signs (each sign showing from its moment on), the others not yet.
                 qint64 status = 0;
                 if (daysAgo > 0) status = (spread++) % 5;
                 else if (lesson.id == kMathTodayLesson) status = (spread++) % 2;
-                const QDateTime begin(lesson.day, lesson.begin);
-                const QDateTime end(lesson.day, lesson.end);
                 if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
                 if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
                 if ((status == 1 && st.stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
                 plan["signStatus"] = status;
                 plan["signStatusName"] = worldStatusName(status);
-                m_plans.insert(planId, {st.userId, plan, lesson.id});
+                addSeeded(planId, st.userId, plan, lesson.id);
             }
         }
     }
 }
 
-QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep) const
+QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep, View view) const
 {
     QList<QJsonObject> out;
     for (const PlanEntry& p : m_plans) {
         const auto lesson = m_lessons.constFind(p.lessonId);
-        if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << p.detail;
+        if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << (view == View::Recorded ? p.record : p.detail);
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return std::make_tuple(a.value("classId").toInteger(), a.value("stdId").toInteger(), a.value("beginTime").toString())
@@ -159,28 +160,30 @@ bool CourseSignWorld::markSigned(qint64 stdPlanId, qint64 deciderUserId)
     QMutexLocker lock(&m_mutex);
     const auto it = m_plans.find(stdPlanId);
     if (it == m_plans.end()) return false;
-    QJsonObject& d = it->detail;
     // An end signed already keeps its time; an end never signed reads signed as of the decision.
-    for (const char* end : {"first", "last"}) {
-        const QString prefix = QString::fromLatin1(end);
-        if (!d.contains(prefix + "SignTime")) d[prefix + "SignTime"] = nowText();
-        d[prefix + "DealStatusId"] = 1;
-        d[prefix + "DealStatusName"] = worldStatusName(1);
-        d[prefix + "DealStatusUrl"] = worldDealIcon(1);
-    }
-    d["signStatus"] = 1;
-    d["signStatusName"] = worldStatusName(1);
-    d["updUserId"] = deciderUserId;
-    d["updUserName"] = DemoSchool::nameOfUser(deciderUserId);
+    const QJsonObject shown = it->detail;
+    record(*it, [&](QJsonObject& d) {
+        for (const char* end : {"first", "last"}) {
+            const QString prefix = QString::fromLatin1(end);
+            if (!shown.contains(prefix + "SignTime")) d[prefix + "SignTime"] = nowText();
+            d[prefix + "DealStatusId"] = 1;
+            d[prefix + "DealStatusName"] = worldStatusName(1);
+            d[prefix + "DealStatusUrl"] = worldDealIcon(1);
+        }
+        d["signStatus"] = 1;
+        d["signStatusName"] = worldStatusName(1);
+        d["updUserId"] = deciderUserId;
+        d["updUserName"] = DemoSchool::nameOfUser(deciderUserId);
+    });
     return true;
 }
 
-QList<QJsonObject> CourseSignWorld::plansOfUser(qint64 userId) const
+QList<QJsonObject> CourseSignWorld::plansOfUser(qint64 userId, View view) const
 {
     QMutexLocker lock(&m_mutex);
     QList<QJsonObject> out;
     for (const PlanEntry& p : std::as_const(m_plans)) {
-        if (p.ownerUserId == userId && userId != 0) out << p.detail;
+        if (p.ownerUserId == userId && userId != 0) out << (view == View::Recorded ? p.record : p.detail);
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return std::make_pair(a.value("beginTime").toString(), a.value("stdPlanId").toInteger())
@@ -189,10 +192,10 @@ QList<QJsonObject> CourseSignWorld::plansOfUser(qint64 userId) const
     return out;
 }
 
-QList<QJsonObject> CourseSignWorld::teacherLessonPlans(qint64 tchId) const
+QList<QJsonObject> CourseSignWorld::teacherLessonPlans(qint64 tchId, View view) const
 {
     QMutexLocker lock(&m_mutex);
-    QList<QJsonObject> out = plansOf([tchId](const PlanEntry&, const Lesson& l) { return l.tchId == tchId; });
+    QList<QJsonObject> out = plansOf([tchId](const PlanEntry&, const Lesson& l) { return l.tchId == tchId; }, view);
     std::stable_sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value("beginTime").toString() < b.value("beginTime").toString();
     });
@@ -260,7 +263,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                                                {"dayNumId", l.id}, {"weekName", teachWeekName(l.day)},
                                                {"beginTime", worldTime(l.day, l.begin)}, {"endTime", worldTime(l.day, l.end)},
                                                {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
-                                   teachCounts(plans)));
+                                   teachCounts(plans, w->m_now)));
         }
         return DevReply::success(QJsonObject{{"tchCourseSumList", list}});
     });
@@ -284,7 +287,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                                                {"majorName", first.value("majorName")},
                                                {"courseName", first.value("courseName")},
                                                {"courseId", first.value("courseId")}},
-                                   teachCounts(it.value())));
+                                   teachCounts(it.value(), w->m_now)));
         }
         return DevReply::success(QJsonObject{{"tchCourseClassSumList", list}});
     });
@@ -326,7 +329,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                                                    {"courseType", 1}, {"courseTypeName", "必修课"},
                                                    {"courseCredit", DemoSchool::course(l.courseId)->credit},
                                                    {"classRangeId", range}, {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
-                                       teachCounts(plans)));
+                                       teachCounts(plans, w->m_now)));
             }
         }
         return DevReply::success(QJsonObject{{"tchCourseRangeSumList", list}});
@@ -340,7 +343,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         for (const Lesson& l : lessonsOf(*tch, [&](const Lesson& l) { return inRange(r, l); })) {
             const QList<QJsonObject> plans = w->plansOf([&l](const PlanEntry&, const Lesson& x) { return x.id == l.id; });
-            QJsonObject row = teachMerge(lessonFields(l), teachCounts(plans));
+            QJsonObject row = teachMerge(lessonFields(l), teachCounts(plans, w->m_now));
             row["tchId"] = *tch;
             row["courseId"] = l.courseId;
             row["courseName"] = l.courseName;
@@ -385,7 +388,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                                                {"academyName", first.value("academyName")},
                                                {"majorName", first.value("majorName")}, {"classId", it.key()},
                                                {"className", first.value("className")}},
-                                   teachCounts(it.value())));
+                                   teachCounts(it.value(), w->m_now)));
         }
         return DevReply::success(QJsonObject{{"tchCourseRangeClassSumList", list}});
     });
@@ -408,7 +411,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         for (const QList<QJsonObject>& plans : std::as_const(students)) {
             const QJsonObject& first = plans.first();
-            QJsonObject row = teachCounts(plans, true);
+            QJsonObject row = teachCounts(plans, w->m_now, true);
             for (const char* key : {"courseId", "courseName", "academyName", "majorName", "classId", "className", "stdId",
                                     "stdCd", "stdName"}) {
                 row[QLatin1String(key)] = first.value(QLatin1String(key));
@@ -496,12 +499,13 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             changes.append({planId, state});
         }
         for (const auto& [planId, state] : changes) {
-            QJsonObject& d = w->m_plans[planId].detail;
-            d["signStatus"] = state;
-            d["signStatusName"] = worldStatusName(state);
-            d["updUserId"] = r.userId;
-            const QString name = DemoSchool::nameOfUser(r.userId);
-            d["updUserName"] = name.isEmpty() ? me->loginName : name;
+            w->record(w->m_plans[planId], [&](QJsonObject& d) {
+                d["signStatus"] = state;
+                d["signStatusName"] = worldStatusName(state);
+                d["updUserId"] = r.userId;
+                const QString name = DemoSchool::nameOfUser(r.userId);
+                d["updUserName"] = name.isEmpty() ? me->loginName : name;
+            });
         }
         ++w->m_batchChanges;
         return DevReply::success(QJsonObject{{"updCount", qint64(changes.size())}});

@@ -22,7 +22,7 @@ CourseSignWorld::~CourseSignWorld() = default;
 
 std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<CourseSignWorld>(server.clock().placedAt());
+    auto world = std::make_shared<CourseSignWorld>(server.clock().now());
     world->m_store = &server.uploads();
     world->m_fixtureDir = server.fixtureDir();
     world->seedReports(server.fixtureDir());
@@ -76,95 +76,55 @@ QJsonObject CourseSignWorld::makeStudentPlan(const DemoSchool::Lesson& l) const
 void CourseSignWorld::seed()
 {
     const QDate today = m_now.date();
-    const QDate yesterday = today.addDays(-1);
-    const QTime dayStart(0, 0, 0);
-    const QTime dayEnd(23, 59, 59);
     QHash<qint64, DemoSchool::Lesson> lessons;
-    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(m_now)) lessons.insert(l.planId, l);
+    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(today)) lessons.insert(l.planId, l);
+    const auto windowed = [this](const DemoSchool::Lesson& l) {
+        QJsonObject plan = makeStudentPlan(l);
+        setWindows(plan, l.beginAt(), l.endAt());
+        return plan;
+    };
+    const auto signEnd = [](QJsonObject& plan, const char* end, const QDateTime& at) {
+        const QString prefix = QString::fromLatin1(end);
+        plan[prefix + "SignTime"] = worldTime(at);
+        plan[prefix + "DealStatusId"] = 1;
+        plan[prefix + "DealStatusName"] = "已签到";
+        plan[prefix + "DealStatusUrl"] = worldDealIcon(1);
+    };
 
-    // Start-of-class window open all day; the end-of-class window comes tomorrow.
-    QJsonObject math = makeStudentPlan(lessons.value(kStartSignPlan));
-    math["firstBeginTime"] = worldTime(today, dayStart);
-    math["firstEndTime"] = worldTime(today, dayEnd);
-    math["lastBeginTime"] = worldTime(today.addDays(1), dayStart);
-    math["lastEndTime"] = worldTime(today.addDays(1), dayEnd);
-    m_plans.insert(kStartSignPlan, {kStudentUserId, math});
-
-    // The start sign made this morning; the end-of-class window open all day.
-    QJsonObject english = makeStudentPlan(lessons.value(kEndSignPlan));
-    english["firstBeginTime"] = worldTime(yesterday, dayStart);
-    english["firstEndTime"] = worldTime(yesterday, dayEnd);
-    // Signed this morning, and never after the moment the world starts.
-    english["firstSignTime"] = worldTime(std::min(QDateTime(today, QTime(9, 55, 12)), m_now));
-    english["firstDealStatusId"] = 1;
-    english["firstDealStatusName"] = "已签到";
-    english["firstDealStatusUrl"] = worldDealIcon(1);
-    english["lastBeginTime"] = worldTime(today, dayStart);
-    english["lastEndTime"] = worldTime(today, dayEnd);
-    m_plans.insert(kEndSignPlan, {kStudentUserId, english});
-
-    // Yesterday's lesson: both windows closed, never signed.
-    QJsonObject algebra = makeStudentPlan(lessons.value(kClosedPlan));
-    algebra["firstBeginTime"] = worldTime(yesterday, QTime(13, 50));
-    algebra["firstEndTime"] = worldTime(yesterday, QTime(14, 10));
-    algebra["lastBeginTime"] = worldTime(yesterday, QTime(15, 30));
-    algebra["lastEndTime"] = worldTime(yesterday, QTime(15, 50));
-    m_plans.insert(kClosedPlan, {kStudentUserId, algebra});
-
-    // Around the moment the server starts: a lesson later today (windows still to come), one
-    // earlier today signed at both ends, and one the class's counselor gave leave for.
+    // Today's five lessons at their pairs: each shows what the student did by the clock's time.
+    // 高等数学 (08:00): not signed.
+    addSeeded(kStartSignPlan, kStudentUserId, windowed(lessons.value(kStartSignPlan)));
+    // 大学英语 (10:00): the start sign made at 09:52; the end sign still to make.
     {
-        const DemoSchool::Lesson& laterLesson = lessons[kLaterPlan];
-        const QDateTime laterBegin = laterLesson.beginAt();
-        QJsonObject later = makeStudentPlan(laterLesson);
-        later["firstBeginTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(-10 * 60)));
-        later["firstEndTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(10 * 60)));
-        later["lastBeginTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(90 * 60)));
-        later["lastEndTime"] = worldTime(worldWithinDay(today, laterBegin.addSecs(110 * 60)));
-        // Late in the evening the later lesson's windows are pushed to the day's last seconds,
-        // so that they still lie after the server's start.
-        if (QDateTime::fromString(later.value("firstBeginTime").toString(), kWorldTimeFormat) <= m_now) {
-            later["firstBeginTime"] = worldTime(today, QTime(23, 59, 59));
-            later["firstEndTime"] = worldTime(today, QTime(23, 59, 59));
-            later["lastBeginTime"] = worldTime(today, QTime(23, 59, 59));
-            later["lastEndTime"] = worldTime(today, QTime(23, 59, 59));
-        }
-        m_plans.insert(kLaterPlan, {kStudentUserId, later});
-
-        const DemoSchool::Lesson& earlierLesson = lessons[kSignedPlan];
-        const QDateTime earlierBegin = earlierLesson.beginAt();
-        QJsonObject earlier = makeStudentPlan(earlierLesson);
-        earlier["firstBeginTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(-10 * 60)));
-        earlier["firstEndTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(10 * 60)));
-        earlier["lastBeginTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(90 * 60)));
-        earlier["lastEndTime"] = worldTime(worldWithinDay(today, earlierBegin.addSecs(110 * 60)));
-        // Signed before the world starts, even in the small hours when the lesson is pushed to
-        // the day's first minutes.
-        earlier["firstSignTime"] = worldTime(std::min(worldWithinDay(today, earlierBegin.addSecs(-5 * 60)), m_now));
-        earlier["lastSignTime"] = worldTime(std::min(worldWithinDay(today, earlierBegin.addSecs(95 * 60)), m_now));
-        for (const char* end : {"first", "last"}) {
-            earlier[QString::fromLatin1(end) + "DealStatusId"] = 1;
-            earlier[QString::fromLatin1(end) + "DealStatusName"] = "已签到";
-            earlier[QString::fromLatin1(end) + "DealStatusUrl"] = worldDealIcon(1);
-        }
-        earlier["signStatus"] = 1;
-        earlier["signStatusName"] = "已签到";
-        m_plans.insert(kSignedPlan, {kStudentUserId, earlier});
-
-        // Changed to "on leave" by the class's counselor; its windows lie before the server's start.
-        const DemoSchool::Lesson& changedLesson = lessons[kChangedPlan];
-        const QDateTime changedBegin = changedLesson.beginAt();
-        QJsonObject changed = makeStudentPlan(changedLesson);
-        changed["firstBeginTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(-10 * 60)));
-        changed["firstEndTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(10 * 60)));
-        changed["lastBeginTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(90 * 60)));
-        changed["lastEndTime"] = worldTime(worldWithinDay(today, changedBegin.addSecs(110 * 60)));
+        const DemoSchool::Lesson& l = lessons[kEndSignPlan];
+        QJsonObject english = windowed(l);
+        signEnd(english, "first", l.beginAt().addSecs(-8 * 60));
+        addSeeded(kEndSignPlan, kStudentUserId, english);
+    }
+    // 大学物理 (14:00): signed at both ends.
+    {
+        const DemoSchool::Lesson& l = lessons[kSignedPlan];
+        QJsonObject physics = windowed(l);
+        signEnd(physics, "first", l.beginAt().addSecs(-5 * 60));
+        signEnd(physics, "last", l.endAt().addSecs(-4 * 60));
+        physics["signStatus"] = 1;
+        physics["signStatusName"] = "已签到";
+        addSeeded(kSignedPlan, kStudentUserId, physics);
+    }
+    // 程序设计基础 (16:00): the class's counselor gave leave for it the evening before.
+    {
+        const DemoSchool::Lesson& l = lessons[kChangedPlan];
+        QJsonObject changed = windowed(l);
         changed["signStatus"] = 4;
         changed["signStatusName"] = "请假";
         changed["updUserId"] = kChangedByUserId;
         changed["updUserName"] = DemoSchool::nameOfUser(kChangedByUserId);
-        m_plans.insert(kChangedPlan, {kStudentUserId, changed});
+        addSeeded(kChangedPlan, kStudentUserId, changed, 0, QDateTime(today.addDays(-1), QTime(18, 20)));
     }
+    // 数据结构 (19:00), the evening lesson: nothing done yet.
+    addSeeded(kLaterPlan, kStudentUserId, windowed(lessons.value(kLaterPlan)));
+    // Yesterday's lesson: never signed.
+    addSeeded(kClosedPlan, kStudentUserId, windowed(lessons.value(kClosedPlan)));
 
     // Earlier lessons of the term, for the history.
     const struct {
@@ -173,23 +133,19 @@ void CourseSignWorld::seed()
     } past[] = {{kPastPlans + 0, 1}, {kPastPlans + 1, 2}, {kPastPlans + 2, 4}, {kPastPlans + 3, 0}};
     for (const auto& p : past) {
         const DemoSchool::Lesson& l = lessons[p.plan];
-        QJsonObject lesson = makeStudentPlan(l);
-        lesson["firstBeginTime"] = worldTime(l.beginAt().addSecs(-10 * 60));
-        lesson["firstEndTime"] = worldTime(l.beginAt().addSecs(10 * 60));
-        lesson["lastBeginTime"] = worldTime(l.endAt().addSecs(-10 * 60));
-        lesson["lastEndTime"] = worldTime(l.endAt().addSecs(10 * 60));
+        QJsonObject lesson = windowed(l);
         if (p.status == 1) lesson["firstSignTime"] = worldTime(l.beginAt().addSecs(-5 * 60));
         if (p.status == 2) lesson["firstSignTime"] = worldTime(l.beginAt().addSecs(8 * 60));
         if (p.status == 1 || p.status == 2) lesson["lastSignTime"] = worldTime(l.endAt().addSecs(-5 * 60));
         lesson["signStatus"] = p.status;
         lesson["signStatusName"] = worldStatusName(p.status);
-        m_plans.insert(p.plan, {kStudentUserId, lesson});
+        addSeeded(p.plan, kStudentUserId, lesson);
     }
 
-    QJsonObject other = makeSchoolPlan(kOtherStudentPlan, kOtherStudentStdId, 301, today, QTime(8, 0), QTime(9, 40));
-    other["firstBeginTime"] = worldTime(today, dayStart);
-    other["firstEndTime"] = worldTime(today, dayEnd);
-    m_plans.insert(kOtherStudentPlan, {10002, other});
+    const DemoSchool::Lesson& math = lessons[kStartSignPlan];
+    QJsonObject other = makeSchoolPlan(kOtherStudentPlan, kOtherStudentStdId, 301, today, math.begin, math.end);
+    setWindows(other, math.beginAt(), math.endAt());
+    addSeeded(kOtherStudentPlan, 10002, other);
 
     m_bank = {
         // Questions true of every lesson: the student's lessons have teachers and rooms of their own.
@@ -202,6 +158,7 @@ void CourseSignWorld::seed()
         {106, 2, "签到答题错误后可以？", {{1061, "进行人脸识别"}, {1062, "申请补签"}, {1063, "请同学代签"}}, {1061, 1062}},
     };
     seedTeaching();
+    refreshAll();
 }
 
 QString CourseSignWorld::nowText() const { return m_now.toString(kWorldTimeFormat); }
@@ -209,11 +166,95 @@ QString CourseSignWorld::nowText() const { return m_now.toString(kWorldTimeForma
 void CourseSignWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
+    const bool back = now < m_now;
     m_now = now;
     const qint64 days = m_day.advance(now.date());
-    if (days == 0) return;
-    for (PlanEntry& p : m_plans) DevClock::shiftDays(p.detail, days);
-    for (Lesson& l : m_lessons) l.day = l.day.addDays(days);
+    if (days != 0) {
+        for (PlanEntry& p : m_plans) {
+            DevClock::shiftDays(p.record, days);
+            if (p.stateAt.isValid()) p.stateAt = p.stateAt.addDays(days);
+        }
+        for (Lesson& l : m_lessons) l.day = l.day.addDays(days);
+    }
+    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+}
+
+namespace {
+QDateTime planTime(const QJsonObject& plan, const QString& key)
+{
+    return QDateTime::fromString(plan.value(key).toString(), kWorldTimeFormat);
+}
+} // namespace
+
+void CourseSignWorld::setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end)
+{
+    const DemoSchool::Window first = DemoSchool::startSignWindow(begin);
+    const DemoSchool::Window last = DemoSchool::endSignWindow(end);
+    plan["firstBeginTime"] = worldTime(first.begin);
+    plan["firstEndTime"] = worldTime(first.end);
+    plan["lastBeginTime"] = worldTime(last.begin);
+    plan["lastEndTime"] = worldTime(last.end);
+}
+
+void CourseSignWorld::addSeeded(qint64 planId, qint64 ownerUserId, const QJsonObject& record, qint64 lessonId,
+                                const QDateTime& stateAt)
+{
+    PlanEntry p;
+    p.ownerUserId = ownerUserId;
+    p.record = record;
+    p.lessonId = lessonId;
+    p.stateAt = stateAt;
+    if (!p.stateAt.isValid()) {
+        // A state that a sign gives is known from the first sign on (as a sign made through the
+        // routes sets it); "left early" once the end window has closed; "on leave" from the
+        // start (given before the lesson).
+        const qint64 state = record.value("signStatus").toInteger();
+        const QDateTime first = planTime(record, "firstSignTime");
+        const QDateTime last = planTime(record, "lastSignTime");
+        if (state == 1 || state == 2) p.stateAt = first.isValid() ? first : last;
+        else if (state == 3) p.stateAt = planTime(record, "lastEndTime");
+        if (state != 4 && state != 0 && !p.stateAt.isValid()) p.stateAt = planTime(record, "beginTime");
+    }
+    refresh(p);
+    m_plans.insert(planId, p);
+}
+
+void CourseSignWorld::refresh(PlanEntry& p)
+{
+    QJsonObject d = p.record;
+    for (const char* end : {"first", "last"}) {
+        const QString prefix = QString::fromLatin1(end);
+        if (DemoSchool::happened(planTime(d, prefix + "SignTime"), m_now)) continue;
+        d.remove(prefix + "SignTime");
+        d[prefix + "DealStatusId"] = 0;
+        d[prefix + "DealStatusName"] = worldStatusName(0);
+        d[prefix + "DealStatusUrl"] = worldDealIcon(0);
+    }
+    if (!DemoSchool::happened(p.stateAt, m_now)) {
+        d["signStatus"] = 0;
+        d["signStatusName"] = worldStatusName(0);
+        d.remove("updUserId");
+        d.remove("updUserName");
+    }
+    p.detail = d;
+}
+
+void CourseSignWorld::refreshAll()
+{
+    m_nextDue = {};
+    for (PlanEntry& p : m_plans) {
+        refresh(p);
+        for (const QDateTime& t : {planTime(p.record, "firstSignTime"), planTime(p.record, "lastSignTime"), p.stateAt}) {
+            if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
+        }
+    }
+}
+
+void CourseSignWorld::record(PlanEntry& p, const std::function<void(QJsonObject&)>& change)
+{
+    change(p.record);
+    p.stateAt = m_now;
+    refresh(p);
 }
 
 bool CourseSignWorld::windowOpen(const QJsonObject& plan, qint64 signType) const
@@ -224,10 +265,11 @@ bool CourseSignWorld::windowOpen(const QJsonObject& plan, qint64 signType) const
     return begin.isValid() && end.isValid() && begin <= m_now && m_now <= end;
 }
 
-QJsonObject CourseSignWorld::plan(qint64 stdPlanId) const
+QJsonObject CourseSignWorld::plan(qint64 stdPlanId, View view) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_plans.value(stdPlanId).detail;
+    const PlanEntry p = m_plans.value(stdPlanId);
+    return view == View::Recorded ? p.record : p.detail;
 }
 
 QList<qint64> CourseSignWorld::servedQuestions(qint64 stdPlanId, qint64 signType) const
@@ -305,14 +347,15 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (!judged.refusal.isEmpty()) return DevReply::failure(kWorldRefused, judged.refusal);
         const bool right = judged.right;
         if (right) {
-            QJsonObject& d = it->detail;
             const QString prefix = signType == 1 ? QStringLiteral("first") : QStringLiteral("last");
-            d[prefix + "SignTime"] = w->nowText();
-            d[prefix + "DealStatusId"] = 1;
-            d[prefix + "DealStatusName"] = "已签到";
-            d[prefix + "DealStatusUrl"] = worldDealIcon(1);
-            d["signStatus"] = 1;
-            d["signStatusName"] = "已签到";
+            w->record(*it, [&](QJsonObject& d) {
+                d[prefix + "SignTime"] = w->nowText();
+                d[prefix + "DealStatusId"] = 1;
+                d[prefix + "DealStatusName"] = "已签到";
+                d[prefix + "DealStatusUrl"] = worldDealIcon(1);
+                d["signStatus"] = 1;
+                d["signStatusName"] = "已签到";
+            });
         }
         return DevReply::success(QJsonObject{{"answerResult", QJsonObject{{"isCorrect", right ? 1 : 0},
                                                                            {"stdSignDetail", it->detail}}}});
@@ -402,13 +445,16 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         QJsonArray list;
         const auto byCourse = termLessons(r);
         for (auto it = byCourse.constBegin(); it != byCourse.constEnd(); ++it) {
+            // Lessons not begun are in no count yet.
             qint64 counts[5] = {0, 0, 0, 0, 0};
+            qint64 due = 0;
             for (const QJsonObject& l : it.value()) {
+                if (!worldBegun(l, w->m_now)) continue;
+                ++due;
                 const qint64 code = l.value("signStatus").toInteger();
                 ++counts[code >= 0 && code <= 4 ? code : 4];
             }
             const QJsonObject& first = it.value().first();
-            const qint64 due = qint64(it.value().size());
             list.append(QJsonObject{
                 {"courseId", it.key()}, {"courseName", first.value("courseName")}, {"tchName", first.value("tchName")},
                 {"shouldSignCnt", QString::number(due)}, {"signCnt", counts[1]}, {"leaveCnt", counts[4]},

@@ -72,14 +72,13 @@ public:
     static constexpr qint64 kTeacherId = DemoAccounts::kTeacherRecordId;   // the plans' "tchId"
     static constexpr qint64 kClassId = DemoAccounts::kClassId;
     static constexpr qint64 kAcademyId = DemoAccounts::kAcademyId;
-    // Today's plans of the demo student (their courses and times are the school's timetable,
-    // devserver/DemoSchool.h): the start-of-class window open all day; the end-of-class window
-    // open all day (start sign made); both windows closed (yesterday).
+    // Today's plans of the demo student at the pairs of the school's timetable
+    // (devserver/DemoSchool.h), their windows around the lessons' begin and end: 高等数学 not
+    // signed, 大学英语 with its start sign made, yesterday's lesson never signed, 大学物理 signed at
+    // both ends, 程序设计基础 given leave by the class's counselor, 数据结构 in the evening.
     static constexpr qint64 kStartSignPlan = DemoSchool::kStartSignPlan;
     static constexpr qint64 kEndSignPlan = DemoSchool::kEndSignPlan;
     static constexpr qint64 kClosedPlan = DemoSchool::kClosedPlan;
-    // Placed around the moment the world starts: a lesson later today, one earlier today signed
-    // at both ends, and one the class's counselor changed to "请假" (its windows closed).
     static constexpr qint64 kLaterPlan = DemoSchool::kLaterPlan;
     static constexpr qint64 kSignedPlan = DemoSchool::kSignedPlan;
     static constexpr qint64 kChangedPlan = DemoSchool::kChangedPlan;
@@ -118,7 +117,9 @@ public:
     explicit CourseSignWorld(const QDateTime& now);
     ~CourseSignWorld();
 
-    QJsonObject plan(qint64 stdPlanId) const;
+    // A plan as of the clock, or with all that is recorded of it (signs later in the day too).
+    enum class View { Now, Recorded };
+    QJsonObject plan(qint64 stdPlanId, View view = View::Now) const;
     QList<qint64> servedQuestions(qint64 stdPlanId, qint64 signType) const;
     const QList<Question>& bank() const { return m_bank; }
     std::optional<Question> question(qint64 id) const;
@@ -131,9 +132,9 @@ public:
     // in every list and report. False when there is no such plan.
     bool markSigned(qint64 stdPlanId, qint64 deciderUserId);
     // The plans of one student's account, in time order (the re-sign world reads them).
-    QList<QJsonObject> plansOfUser(qint64 userId) const;
+    QList<QJsonObject> plansOfUser(qint64 userId, View view = View::Now) const;
     // The plans of one of a teacher's lessons, with the lesson's own teacher (staff id) and time.
-    QList<QJsonObject> teacherLessonPlans(qint64 tchId) const;
+    QList<QJsonObject> teacherLessonPlans(qint64 tchId, View view = View::Now) const;
 
     // A class of the school tree as the reports place it.
     struct ReportClass {
@@ -154,8 +155,12 @@ public:
 private:
     struct PlanEntry {
         qint64 ownerUserId = 0;
-        QJsonObject detail;                // the StdSignDetailDTO fields
+        QJsonObject detail;                // the StdSignDetailDTO fields as of the clock
         qint64 lessonId = 0;               // the teacher's lesson it belongs to; 0: none
+        // What is recorded of the plan, signs and state with their moments, some of them later
+        // in the day; `detail` shows of it what has happened by the clock's time.
+        QJsonObject record;
+        QDateTime stateAt;                 // when its state was set; invalid: from the start
     };
     struct Lesson {
         qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
@@ -169,14 +174,24 @@ private:
     };
     void seed();
     // The clock's time; on a new day every record moves by the days passed, so that "today"
-    // stays today.
+    // stays today; what comes due shows.
     void tick(const QDateTime& now);
+    // A plan seeded with what happens in it (signs with their times); its state shows from
+    // `stateAt`, by default from the sign that gives it.
+    void addSeeded(qint64 planId, qint64 ownerUserId, const QJsonObject& record, qint64 lessonId = 0,
+                   const QDateTime& stateAt = {});
+    // A change made now through a route.
+    void record(PlanEntry& p, const std::function<void(QJsonObject&)>& change);
+    void refresh(PlanEntry& p);
+    void refreshAll();
+    static void setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end);
     void seedTeaching();
     void seedReports(const QString& fixtureDir);
     void reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
-    QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep) const;
+    QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep,
+                               View view = View::Now) const;
     // A plan of a lesson of the school's timetable: its course, teacher and room, the student's
     // name and class from the school's people.
     QJsonObject makeSchoolPlan(qint64 planId, qint64 stdId, qint64 courseId, const QDate& day, const QTime& begin,
@@ -190,6 +205,7 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     DevWorldDay m_day;
+    QDateTime m_nextDue;                // the next moment a recorded sign or state comes due
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, Lesson> m_lessons;
     int m_batchChanges = 0;

@@ -1,41 +1,38 @@
 #include "devserver/DemoSchool.h"
 
+#include "devserver/DemoAccounts.h"
+
 #include <algorithm>
 
 namespace DemoSchool {
 
-QDateTime withinDay(const QDate& day, const QDateTime& t)
+Window startSignWindow(const QDateTime& lessonBegin)
 {
-    const QDateTime first(day, QTime(0, 0, 0));
-    const QDateTime last(day, QTime(23, 59, 59));
-    return std::clamp(t, first, last);
+    return {lessonBegin.addSecs(-15 * 60), lessonBegin.addSecs(15 * 60)};
 }
 
-QList<Lesson> studentLessons(const QDateTime& placedAt, const QDate& day)
+Window endSignWindow(const QDateTime& lessonEnd)
 {
-    const QDate today = day.isValid() ? day : placedAt.date();
-    const QDateTime now(today, placedAt.time());
-    constexpr qint64 kLessonSecs = 100 * 60;
-    const auto fixed = [](qint64 plan, qint64 courseId, const QDate& day, const QTime& begin) {
-        return Lesson{plan, courseId, day, begin, begin.addSecs(kLessonSecs)};
-    };
-    // Placed around `now`, and kept within today even in the small hours and late at night.
-    const auto around = [&](qint64 plan, qint64 courseId, qint64 secsFromNow) {
-        const QDateTime begin = withinDay(today, now.addSecs(secsFromNow));
-        return Lesson{plan, courseId, today, begin.time(), withinDay(today, begin.addSecs(kLessonSecs)).time()};
+    return {lessonEnd.addSecs(-10 * 60), lessonEnd.addSecs(15 * 60)};
+}
+
+QList<Lesson> studentLessons(const QDate& today)
+{
+    const auto at = [](qint64 plan, qint64 courseId, const QDate& day, int pair) {
+        return Lesson{plan, courseId, day, pairBegin(pair), pairEnd(pair)};
     };
     return {
-        fixed(kStartSignPlan, 301, today, QTime(8, 0)),
-        fixed(kEndSignPlan, 302, today, QTime(10, 0)),
-        fixed(kClosedPlan, 303, today.addDays(-1), QTime(14, 0)),
-        around(kLaterPlan, 304, 2 * 3600),
-        around(kSignedPlan, 305, -3 * 3600),
-        around(kChangedPlan, 306, -5 * 3600),
-        fixed(kPastPlans + 0, 301, today.addDays(-14), QTime(8, 0)),
-        fixed(kPastPlans + 1, 301, today.addDays(-7), QTime(8, 0)),
-        fixed(kPastPlans + 2, 302, today.addDays(-7), QTime(10, 0)),
-        fixed(kPastPlans + 3, 305, today.addDays(-7), QTime(14, 0)),
-        fixed(kEnglishEarlyPlan, 302, today.addDays(-14), QTime(10, 0)),
+        at(kStartSignPlan, 301, today, 1),
+        at(kEndSignPlan, 302, today, 2),
+        at(kSignedPlan, 305, today, 3),
+        at(kChangedPlan, 306, today, 4),
+        at(kLaterPlan, 304, today, 5),
+        at(kClosedPlan, 303, today.addDays(-1), 3),
+        at(kPastPlans + 0, 301, today.addDays(-14), 1),
+        at(kPastPlans + 1, 301, today.addDays(-7), 1),
+        at(kPastPlans + 2, 302, today.addDays(-7), 2),
+        at(kPastPlans + 3, 305, today.addDays(-7), 3),
+        at(kEnglishEarlyPlan, 302, today.addDays(-14), 2),
     };
 }
 
@@ -45,6 +42,8 @@ QTime pairBegin(int pair)
     return begins[std::clamp(pair, 1, 5) - 1];
 }
 
+QTime pairEnd(int pair) { return pairBegin(pair).addSecs(100 * 60); }
+
 int pairOf(const QTime& t)
 {
     int pair = 1;
@@ -52,6 +51,57 @@ int pairOf(const QTime& t)
         if (pairBegin(p) <= t) pair = p;
     }
     return pair;
+}
+
+QTime schoolHoursBegin() { return QTime(8, 0); }
+QTime schoolHoursEnd() { return QTime(21, 0); }
+QTime nightCheckBegin() { return QTime(21, 30); }
+QTime nightCheckEnd() { return QTime(22, 30); }
+
+namespace {
+// The first Monday of September of `year`, when a school year's first term begins.
+QDate firstTermBegin(int year)
+{
+    QDate d(year, 9, 1);
+    while (d.dayOfWeek() != 1) d = d.addDays(1);
+    return d;
+}
+
+// The Monday of the week holding 20 February of `year`, when the second term begins.
+QDate secondTermBegin(int year)
+{
+    const QDate d(year, 2, 20);
+    return d.addDays(1 - d.dayOfWeek());
+}
+
+Term termHolding(const QDate& day, qint64 id)
+{
+    // The school year that began in September of `first`.
+    const int first = day >= firstTermBegin(day.year()) ? day.year() : day.year() - 1;
+    const QString year = QStringLiteral("%1-%2学年").arg(first).arg(first + 1);
+    const QDate second = secondTermBegin(first + 1);
+    if (day < second) return {id, year + QStringLiteral("第一学期"), firstTermBegin(first), second.addDays(-1)};
+    return {id, year + QStringLiteral("第二学期"), second, firstTermBegin(first + 1).addDays(-1)};
+}
+} // namespace
+
+Term currentTerm(const QDate& today) { return termHolding(today, kTermId); }
+
+Term nextTerm(const QDate& today) { return termHolding(currentTerm(today).end.addDays(1), kTermId + 1); }
+
+QJsonObject termRecord(const Term& term)
+{
+    return QJsonObject{{QStringLiteral("schoolId"), DemoAccounts::kSchoolId},
+                       {QStringLiteral("termId"), term.id},
+                       {QStringLiteral("termName"), term.name},
+                       {QStringLiteral("beginTime"), QDateTime(term.begin, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                       {QStringLiteral("endTime"), QDateTime(term.end, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+}
+
+QJsonObject withCurrentTerm(QJsonObject userWholeInfo, const QDate& today)
+{
+    userWholeInfo.insert(QStringLiteral("curTerm"), termRecord(currentTerm(today)));
+    return userWholeInfo;
 }
 
 } // namespace DemoSchool

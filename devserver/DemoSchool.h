@@ -7,10 +7,18 @@
 // shows, and the same person the same name and portrait.
 //
 //   const DemoSchool::Course* c = DemoSchool::course(301);            // 高等数学, 王芳
-//   for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(clock.placedAt(), clock.now().date())) ...
+//   for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(clock.now().date())) ...
 //   DemoSchool::portraitOf(userId)                                    // "static/portrait/10011.png"
+//   DemoSchool::currentTerm(clock.now().date()).name                  // "2026-2027学年第一学期"
+//
+// The demo day lies at school hours whatever the hour the server starts: lessons at the five
+// pairs of the timetable (08:00-21:00), night checks in the evening (21:30-22:30). Worlds seed
+// what happens during the day with the moment it happens, and show it only once the clock has
+// passed that moment (happened()), so that a server started at 02:00, at noon or ten hours ago
+// shows the same day at the same hour.
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -108,6 +116,17 @@ QList<qint64> classCourses(qint64 classId);
 QList<qint64> courseClasses(qint64 courseId);
 QString courseRangeName(qint64 courseId);
 
+// A sign window: from `begin` to `end`, both included.
+struct Window {
+    QDateTime begin;
+    QDateTime end;
+    bool holds(const QDateTime& t) const { return begin <= t && t <= end; }
+};
+// The sign windows of a lesson: the start sign from 15 minutes before its begin to 15 minutes
+// after, the end sign from 10 minutes before its end to 15 minutes after.
+Window startSignWindow(const QDateTime& lessonBegin);
+Window endSignWindow(const QDateTime& lessonEnd);
+
 // One lesson of the demo student: its plan (the course sign world's stdPlanId), course and time.
 struct Lesson {
     qint64 planId = 0;
@@ -117,22 +136,23 @@ struct Lesson {
     QTime end;
     QDateTime beginAt() const { return QDateTime(day, begin); }
     QDateTime endAt() const { return QDateTime(day, end); }
+    Window startSign() const { return startSignWindow(beginAt()); }
+    Window endSign() const { return endSignWindow(endAt()); }
 };
-// The demo student's plans in the course sign world (the ids every world uses for them).
-inline constexpr qint64 kStartSignPlan = 9001;   // 高等数学, 08:00 today
-inline constexpr qint64 kEndSignPlan = 9002;     // 大学英语, 10:00 today
-inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:00
-inline constexpr qint64 kLaterPlan = 9004;       // 数据结构, two hours after the world starts
-inline constexpr qint64 kSignedPlan = 9005;      // 大学物理, three hours before
-inline constexpr qint64 kChangedPlan = 9006;     // 程序设计基础, five hours before
+// The demo student's plans in the course sign world (the ids every world uses for them), at the
+// five pairs of today:
+inline constexpr qint64 kStartSignPlan = 9001;   // 高等数学 08:00, not signed
+inline constexpr qint64 kEndSignPlan = 9002;     // 大学英语 10:00, start sign made at 09:52
+inline constexpr qint64 kSignedPlan = 9005;      // 大学物理 14:00, signed at both ends
+inline constexpr qint64 kChangedPlan = 9006;     // 程序设计基础 16:00, leave given by the counselor
+inline constexpr qint64 kLaterPlan = 9004;       // 数据结构 19:00, the evening lesson
+inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:00, not signed
 inline constexpr qint64 kPastPlans = 9011;       // 9011-9014: earlier weeks
 inline constexpr qint64 kEnglishEarlyPlan = 9015;
 
-// The demo student's lessons on `today` (default: the day of `placedAt`): today's (two at fixed
-// hours, three placed around the time of day of `placedAt` and kept within the day), yesterday's
-// and those of the two weeks before. A reply passes the clock's `placedAt()` and its own day, so
-// that it shows the lessons at the times the worlds placed them.
-QList<Lesson> studentLessons(const QDateTime& placedAt, const QDate& today = {});
+// The demo student's lessons around `today`: today's five (one at each pair), yesterday's and
+// those of the two weeks before, each at its pair's hours. The same whatever the hour.
+QList<Lesson> studentLessons(const QDate& today);
 
 // One lesson of the school's timetable as its teacher holds it: the course sign world's lesson
 // ("tchCourseNumId", "dayNumId") and the evaluation world's ("tchPlanId") by one id.
@@ -153,13 +173,43 @@ struct ClassLesson {
 // together, the demo student's timetable (ids 7000 + course * 100 + number: 高等数学 7101...);
 // every other class's two courses meet at 08:00 and at 14:00 today and on that weekday of the
 // four weeks before (ids 800000 + class * 100 + course index * 10 + weeks ago).
-QList<ClassLesson> schoolLessons(const QDateTime& placedAt, const QList<qint64>& classIds);
+QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds);
 
-// The five lesson pairs of a day (1 .. 5) and the pair a lesson beginning at `t` falls in.
+
+// The school day: five pairs of 100 minutes (1 .. 5 begin at 08:00, 10:00, 14:00, 16:00 and
+// 19:00, the last ends at 20:40), within the school hours 08:00-21:00, and the night checks of
+// the evening, 21:30-22:30.
 QTime pairBegin(int pair);
-int pairOf(const QTime& t);
+QTime pairEnd(int pair);
+int pairOf(const QTime& t);   // the pair a lesson beginning at `t` falls in
+QTime schoolHoursBegin();     // 08:00
+QTime schoolHoursEnd();       // 21:00
+QTime nightCheckBegin();      // 21:30
+QTime nightCheckEnd();        // 22:30
 
-// A moment of `day` no earlier than its start and no later than 23:59:59.
-QDateTime withinDay(const QDate& day, const QDateTime& t);
+// Whether something recorded for the moment `at` has happened by `now` (an undated record
+// has): what a world seeds for later in the day shows only from its moment on.
+inline bool happened(const QDateTime& at, const QDateTime& now) { return !at.isValid() || at <= now; }
+
+// ---- the term ------------------------------------------------------------------------------
+// The term holding `day`, named for its dates. Terms follow each other without a gap: the
+// first term of a school year begins on the first Monday of September and lasts until the
+// second begins, on the Monday of the week holding 20 February; the second lasts until the next
+// first term. The current term is always kTermId, the one after it kTermId + 1.
+struct Term {
+    qint64 id = 0;
+    QString name;          // "2026-2027学年第一学期"
+    QDate begin;
+    QDate end;             // its last day
+    qint64 weeks() const { return (begin.daysTo(end) + 1 + 6) / 7; }
+    // The teaching week of `day`, 1 on the term's first Monday.
+    qint64 weekOf(const QDate& day) const { return begin.daysTo(day) / 7 + 1; }
+};
+Term currentTerm(const QDate& today);
+Term nextTerm(const QDate& today);
+// The term as the server's records carry it: schoolId, termId, termName, beginTime, endTime.
+QJsonObject termRecord(const Term& term);
+// A user's whole information (its "curTerm") with the term holding `today`.
+QJsonObject withCurrentTerm(QJsonObject userWholeInfo, const QDate& today);
 
 } // namespace DemoSchool

@@ -372,14 +372,13 @@ QString courseRangeName(qint64 courseId)
     return names.join(QLatin1Char(','));
 }
 
-QList<ClassLesson> schoolLessons(const QDateTime& placedAt, const QList<qint64>& classIds)
+QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds)
 {
     QList<ClassLesson> out;
-    const QDate today = placedAt.date();
     // The demo classes: the demo student's timetable, numbered by course in time order.
     if (classIds.contains(301) || classIds.contains(302)) {
         QMap<qint64, QList<Lesson>> byCourse;
-        for (const Lesson& l : studentLessons(placedAt)) byCourse[l.courseId] << l;
+        for (const Lesson& l : studentLessons(today)) byCourse[l.courseId] << l;
         for (auto it = byCourse.begin(); it != byCourse.end(); ++it) {
             QList<Lesson>& held = it.value();
             std::sort(held.begin(), held.end(), [](const Lesson& a, const Lesson& b) {
@@ -413,8 +412,8 @@ QList<ClassLesson> schoolLessons(const QDateTime& placedAt, const QList<qint64>&
                 l.courseId = taken.at(c);
                 l.classIds = {classId};
                 l.day = today.addDays(-7 * week);
-                l.begin = c == 0 ? QTime(8, 0) : QTime(14, 0);
-                l.end = l.begin.addSecs(100 * 60);
+                l.begin = pairBegin(c == 0 ? 1 : 3);
+                l.end = pairEnd(c == 0 ? 1 : 3);
                 l.week = week;
                 out << l;
             }

@@ -9,13 +9,6 @@ QDateTime DevClock::now() const
     return nowLocked();
 }
 
-QDateTime DevClock::placedAt() const
-{
-    QMutexLocker lock(&m_mutex);
-    if (!m_placedAt.isValid()) m_placedAt = nowLocked();
-    return m_placedAt;
-}
-
 QDateTime DevClock::nowLocked() const
 {
     // Whole seconds, as the server's times are written: records placed from "now" (an hour
@@ -30,7 +23,6 @@ void DevClock::setNow(const QDateTime& t)
     {
         QMutexLocker lock(&m_mutex);
         m_offsetMs = QDateTime::currentDateTime().msecsTo(t);
-        m_placedAt = {};   // a set clock places the day anew from the time it was set to
     }
     tick();
 }

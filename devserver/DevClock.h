@@ -1,8 +1,9 @@
 #pragma once
 // The server's one clock. It moves with real time; a test sets it through `setNow` (the clock
-// then moves on from there), never per world. Every world reads "now" here and follows the
-// day: demo data placed "today" is placed relative to the day it is read, so a server that runs
-// across midnight keeps its demo right.
+// then moves on from there), never per world, and the devserver's --clock starts it at a given
+// time. Every world reads "now" here and follows the day: demo data of "today" is placed on the
+// day it is read, at fixed hours of it, so a server that runs across midnight keeps its demo
+// right.
 //
 //   server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58)));
 //   server.clock().now()          // moves on from there
@@ -13,6 +14,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
+#include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -21,12 +24,6 @@ public:
     QDateTime now() const;
     // The test hook: "now" is `t` from this moment and moves on with real time.
     void setNow(const QDateTime& t);
-    // The moment the demo's day is placed from: the clock's time when a world first asked for
-    // it, kept until a test sets the clock. Worlds are made from it, and a reply that places
-    // records around "now" (a lesson in two hours) places them from it too, so that every
-    // feature shows one lesson at the same second however long seeding takes and however much
-    // later it answers.
-    QDateTime placedAt() const;
     // Every world that follows the clock is told of its time: before each request the server
     // answers, and at once when a test sets the clock. The world is held weakly.
     template <class World>
@@ -37,6 +34,16 @@ public:
             if (const auto w = weak.lock()) onTick(*w, now);
         });
         onTick(*world, now());
+    }
+    // The same for a world that is a QObject (it lives as long as its parent, the server): told
+    // of the time while it exists.
+    void follow(QObject* world, std::function<void(const QDateTime&)> onTick)
+    {
+        QPointer<QObject> alive = world;
+        addFollower([alive, onTick](const QDateTime& now) {
+            if (alive) onTick(now);
+        });
+        onTick(now());
     }
     // Tells every follower the time (the server calls it before each request).
     void tick();
@@ -53,7 +60,6 @@ private:
 
     mutable QMutex m_mutex;
     qint64 m_offsetMs = 0;
-    mutable QDateTime m_placedAt;
     QList<std::function<void(const QDateTime&)>> m_followers;
 };
 

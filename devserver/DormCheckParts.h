@@ -26,12 +26,6 @@ inline DevReply dormNotYours() { return DevReply::failure(kDormRefused, QStringL
 
 inline QString dormTime(const QDateTime& t) { return t.isValid() ? t.toString(kDormTimeFormat) : QString(); }
 
-// A moment of `day` no earlier than its start and no later than 23:59:59.
-inline QDateTime dormWithinDay(const QDate& day, const QDateTime& t)
-{
-    return std::clamp(t, QDateTime(day, QTime(0, 0, 0)), QDateTime(day, QTime(23, 59, 59)));
-}
-
 inline QString dormSignStatusName(qint64 code)
 {
     switch (code) {

@@ -103,16 +103,12 @@ void DormCheckWorld::seedStaffChecks()
         for (qint64 id : sd.classes) names << m_classes.value(id).className;
         c.classRangeName = names.join(QLatin1Char(','));
         c.signDate = today.addDays(sd.dayOffset);
-        if (c.rptSignDorId == kStaffOpenCheck) {
-            c.begin = dormWithinDay(today, m_now.addSecs(-3600));
-            c.end = dormWithinDay(today, m_now.addSecs(2 * 3600));
-        } else {
-            c.begin = QDateTime(c.signDate, QTime(21, 0));
-            c.end = QDateTime(c.signDate, QTime(22, 30));
-        }
+        c.begin = QDateTime(c.signDate, DemoSchool::nightCheckBegin());
+        c.end = QDateTime(c.signDate, DemoSchool::nightCheckEnd());
         c.crtTime = QDateTime(today.addDays(qMin(sd.dayOffset, 0) - 1), QTime(9, 10 + i));
         c.addressId = kOtherAddress;
-        QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, c.begin <= m_now);
+        // The checks of today and before hold signs (each showing from its time on).
+        QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, sd.dayOffset <= 0);
         for (Entry& e : entries) {
             if (e.signStatus == 1) e.signTime = c.begin.addSecs(600);
         }
@@ -415,12 +411,7 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         if (!w->maySetState(r.userId, *it)) {
             return DevReply::failure(kDormRefused, QStringLiteral("只有查寝发起人或该班辅导员可以修改签到状态"));
         }
-        it->signStatus = status;
-        if (status == 1) {
-            if (!it->signTime.isValid()) it->signTime = w->m_now;
-        } else {
-            it->signTime = QDateTime();
-        }
+        w->setState(*it, status);
         return DevReply::success();
     });
 }

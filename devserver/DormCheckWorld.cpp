@@ -21,13 +21,14 @@ DormCheckWorld::DormCheckWorld(const QDateTime& now) : m_now(now), m_day(now.dat
     seed();
     loadClasses(QString());
     seedStaffChecks();
+    refreshAll();
 }
 
 DormCheckWorld::~DormCheckWorld() = default;
 
 std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<DormCheckWorld>(server.clock().placedAt());
+    auto world = std::make_shared<DormCheckWorld>(server.clock().now());
     world->m_store = &server.uploads();
     if (!server.fixtureDir().isEmpty()) world->loadClasses(server.fixtureDir());
     world->routes(server, world);
@@ -39,7 +40,38 @@ std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
 void DormCheckWorld::addCheck(const Check& check, const QList<Entry>& entries)
 {
     m_checks.insert(check.rptSignDorId, check);
-    for (const Entry& e : entries) m_entries.insert(e.signDorId, e);
+    for (Entry e : entries) {
+        // Seeded: a sign shows from its time on, any other state from the start.
+        e.recordedStatus = e.signStatus;
+        e.recordedAt = e.signStatus == 1 ? e.signTime : QDateTime();
+        refresh(e);
+        m_entries.insert(e.signDorId, e);
+    }
+}
+
+void DormCheckWorld::setState(Entry& e, qint64 status)
+{
+    const bool signedBefore = e.signStatus == 1 && e.signTime.isValid();
+    e.recordedStatus = status;
+    e.recordedAt = status == 1 && signedBefore ? e.signTime : m_now;
+    refresh(e);
+}
+
+void DormCheckWorld::refresh(Entry& e) const
+{
+    const bool shown = DemoSchool::happened(e.recordedAt, m_now);
+    e.signStatus = shown ? e.recordedStatus : 0;
+    e.signTime = shown && e.recordedStatus == 1 ? e.recordedAt : QDateTime();
+}
+
+void DormCheckWorld::refreshAll()
+{
+    m_nextDue = {};
+    for (Entry& e : m_entries) {
+        refresh(e);
+        const QDateTime& t = e.recordedAt;
+        if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
+    }
 }
 
 void DormCheckWorld::seed()
@@ -88,31 +120,28 @@ void DormCheckWorld::seed()
         return c;
     };
 
-    // Open now, at dormitory 7; the counselor's.
+    // Tonight: the counselor's night check at dormitory 7, the teacher's late one, and the
+    // teacher's early one, never signed by the demo student.
+    const auto tonight = [&](const QTime& t) { return QDateTime(today, t); };
     {
-        const Check c = make(kOpenCheck, true, today, dormWithinDay(today, m_now.addSecs(-30 * 60)),
-                             dormWithinDay(today, m_now.addSecs(3 * 3600)), kOpenCheckAddress);
+        const Check c = make(kOpenCheck, true, today, tonight(DemoSchool::nightCheckBegin()),
+                             tonight(DemoSchool::nightCheckEnd()), kOpenCheckAddress);
         addCheck(c, entriesOf(kOpenCheck, kOpenEntry, 0, c.begin.addSecs(5 * 60)));
     }
-    // Later today (late in the evening, at the day's last second, still after the start).
     {
-        QDateTime begin = dormWithinDay(today, m_now.addSecs(2 * 3600));
-        QDateTime end = dormWithinDay(today, begin.addSecs(3600));
-        if (begin <= m_now) begin = end = QDateTime(today, QTime(23, 59, 59));
-        addCheck(make(kLaterCheck, false, today, begin, end, kOpenCheckAddress), entriesOf(kLaterCheck, kLaterEntry, 0, {}));
+        const Check c = make(kLaterCheck, false, today, tonight(QTime(22, 35)), tonight(QTime(23, 0)), kOpenCheckAddress);
+        addCheck(c, entriesOf(kLaterCheck, kLaterEntry, 0, c.begin.addSecs(5 * 60)));
     }
-    // Ended an hour ago, never signed by the demo student.
     {
-        const QDateTime end = dormWithinDay(today, m_now.addSecs(-3600));
-        const Check c = make(kEndedCheck, false, today, dormWithinDay(today, end.addSecs(-3600)), end, kOpenCheckAddress);
-        addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, {}));
+        const Check c = make(kEndedCheck, false, today, tonight(QTime(21, 0)), tonight(QTime(21, 30)), kOpenCheckAddress);
+        addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, c.begin.addSecs(5 * 60)));
     }
     // Earlier evenings: signed, not signed, on leave, and a state the client does not know.
     const qint64 pastStates[] = {1, 0, 2, 5};
     for (int i = 0; i < 4; ++i) {
         const QDate day = today.addDays(-(i + 1));
-        Check c = make(kPastChecks + i, i % 2 == 0, day, QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30)),
-                       kOpenCheckAddress);
+        Check c = make(kPastChecks + i, i % 2 == 0, day, QDateTime(day, DemoSchool::nightCheckBegin()),
+                       QDateTime(day, DemoSchool::nightCheckEnd()), kOpenCheckAddress);
         if (i == 3) {
             // Two classes in one check: the range's ids and names joined by ",".
             c.classIds = {kClassId, 302};
@@ -142,18 +171,21 @@ void DormCheckWorld::seed()
 void DormCheckWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
+    const bool back = now < m_now;
     m_now = now;
     const qint64 days = m_day.advance(now.date());
-    if (days == 0) return;
-    for (Check& c : m_checks) {
-        c.signDate = c.signDate.addDays(days);
-        c.begin = c.begin.addDays(days);
-        c.end = c.end.addDays(days);
-        c.crtTime = c.crtTime.addDays(days);
+    if (days != 0) {
+        for (Check& c : m_checks) {
+            c.signDate = c.signDate.addDays(days);
+            c.begin = c.begin.addDays(days);
+            c.end = c.end.addDays(days);
+            c.crtTime = c.crtTime.addDays(days);
+        }
+        for (Entry& e : m_entries) {
+            if (e.recordedAt.isValid()) e.recordedAt = e.recordedAt.addDays(days);
+        }
     }
-    for (Entry& e : m_entries) {
-        if (e.signTime.isValid()) e.signTime = e.signTime.addDays(days);
-    }
+    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 qint64 DormCheckWorld::dorStatus(const Check& check) const
@@ -185,8 +217,7 @@ bool DormCheckWorld::setSignStatus(qint64 signDorId, qint64 signStatus)
     QMutexLocker lock(&m_mutex);
     const auto it = m_entries.find(signDorId);
     if (it == m_entries.end()) return false;
-    it->signStatus = signStatus;
-    if (signStatus == 1 && !it->signTime.isValid()) it->signTime = m_now;
+    setState(*it, signStatus);
     return true;
 }
 
@@ -353,8 +384,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (!judged.refusal.isEmpty()) return DevReply::failure(kDormRefused, judged.refusal);
         const bool right = judged.right;
         if (right) {
-            it->signStatus = 1;
-            it->signTime = w->m_now;
+            w->setState(*it, 1);
         }
         return DevReply::success(QJsonObject{{"isCorrect", right ? 1 : 0}, {"signStatus", it->signStatus}});
     });

@@ -17,9 +17,10 @@
 // their own signDorId, inside the check's window; anything else is refused with a code and a
 // message and changes nothing.
 //
-// Seeds for the demo student's class 301 "软件1601", around the moment the world starts: a check
-// open now (at dormitory 7), one not yet open, one ended; earlier checks in each state and one
-// with a code outside 0-2 for the history.
+// Seeds for the demo student's class 301 "软件1601", in the evening of the clock's day: a check
+// from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
+// 22:35 to 23:00, open, ended or to come by the clock; earlier evenings in each state and one
+// with a code outside 0-2 for the history. A sign shows from the moment it is made on.
 //
 // The staff side (the demo teacher T0001, the counselor C0001 and the other staff accounts) on
 // the same service, for the checks of the demo school:
@@ -67,7 +68,8 @@ public:
     static constexpr qint64 kOpenCheckAddress = 6;
     static constexpr qint64 kOtherAddress = 7;
 
-    // Today's checks, placed around the world's start: open now, later today, ended.
+    // Tonight's checks: the night check (21:30-22:30), a late one (22:35-23:00) and an early
+    // one (21:00-21:30).
     static constexpr qint64 kOpenCheck = 7001;
     static constexpr qint64 kLaterCheck = 7002;
     static constexpr qint64 kEndedCheck = 7003;
@@ -84,8 +86,8 @@ public:
     static constexpr qint64 kStaffChecks = 7021;
     static constexpr int kStaffCheckCount = 6;
     static constexpr qint64 kFirstPublished = 7101;
-    // The open check of the staff seeds (classes 303 and 319, two academies); one of its
-    // students holds a state outside 0-2.
+    // Tonight's night check of the staff seeds (classes 303 and 319, two academies); one of
+    // its students holds a state outside 0-2.
     static constexpr qint64 kStaffOpenCheck = 7022;
 
     // A class of the school tree: its academy and its name.
@@ -118,8 +120,12 @@ public:
         qint64 stdId = 0;
         QString stdName;
         qint64 classId = 0;
-        qint64 signStatus = 0;
+        qint64 signStatus = 0;             // as of the clock
         QDateTime signTime;                // invalid until signed
+        // What is recorded: the state and the moment it was set (for a sign, the sign's time;
+        // invalid: from the start). The state shows from that moment on, 未签到 before it.
+        qint64 recordedStatus = 0;
+        QDateTime recordedAt;
     };
     struct Upload {
         qint64 userId = 0;
@@ -161,6 +167,10 @@ private:
     // The clock's time; on a new day every check and sign moves by the days passed.
     void tick(const QDateTime& now);
     void addCheck(const Check& check, const QList<Entry>& entries);
+    // A state set now through a route (a sign keeps the time it was first made).
+    void setState(Entry& entry, qint64 status);
+    void refresh(Entry& entry) const;
+    void refreshAll();
     void routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void staffRoutes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void loadClasses(const QString& fixtureDir);
@@ -178,6 +188,7 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     DevWorldDay m_day;
+    QDateTime m_nextDue;                      // the next moment a recorded state comes due
     QHash<qint64, Check> m_checks;
     QHash<qint64, Entry> m_entries;
     QList<Question> m_bank;

@@ -112,6 +112,16 @@ std::optional<DevReply> refusedCheck(const EnrollStudent& s, const char* check)
     return refusedWith(reason);
 }
 
+// The arrival booking is made before the school's pick-ups begin: from then on the buses are
+// arranged and the booking is closed for everyone.
+const QString kBookingClosed = QStringLiteral("预约已关闭，不能再修改到校时间");
+std::optional<DevReply> bookingClosed(Call& c)
+{
+    const QDateTime pickUps = QDateTime::fromString(c.w.arrival.value("recvBeginTime").toString(), kTimeFormat);
+    if (pickUps.isValid() && c.w.server->clock().now() >= pickUps) return refusedWith(kBookingClosed);
+    return std::nullopt;
+}
+
 bool schoolOfUser(Call& c, qint64 schoolId)
 {
     const auto user = c.w.server->user(c.me);
@@ -187,6 +197,9 @@ Body permission(const char* check)
         const EnrollStudent* s = ownStudent(c, c.id("stdId"), &no);
         if (!s) return no;
         if (auto r = refusedCheck(*s, check)) return *r;
+        if (qstrcmp(check, "isAllowUpdReserveInfo") == 0) {
+            if (auto r = bookingClosed(c)) return *r;
+        }
         return DevReply::success(QJsonObject{});
     };
 }
@@ -236,6 +249,7 @@ DevReply updateStdReserveInfo(Call& c)
     if (!s) return refusedWith(kNotANewStudent);
     if (sent.contains("stdId") && idParam(sent, "stdId") != s->stdId) return refusedWith(kNotYours);
     if (auto r = refusedCheck(*s, "isAllowUpdReserveInfo")) return *r;
+    if (auto r = bookingClosed(c)) return *r;
     const auto within = [&c](const QJsonValue& time, const char* begin, const char* end) {
         const QDateTime t = QDateTime::fromString(time.toString(), kTimeFormat);
         return t >= QDateTime::fromString(c.w.arrival.value(QLatin1String(begin)).toString(), kTimeFormat)
@@ -282,7 +296,7 @@ DevReply schoolSum(Call& c)
     DevReply no;
     if (!staffCall(c, &no)) return no;
     if (!schoolOfUser(c, c.id("schoolId"))) return refusedWith(kOutOfRange);
-    QJsonObject sum = EnrollWorld::counts(c.w.studentsInRange(c.me));
+    QJsonObject sum = c.w.counts(c.w.studentsInRange(c.me));
     sum.insert("schoolId", c.id("schoolId"));
     return DevReply::success(QJsonObject{{"regStdSchoolSum", sum}});
 }
@@ -300,7 +314,7 @@ DevReply academySum(Call& c)
             if (s->academyId == a.id) of << s;
         }
         if (of.isEmpty()) continue;
-        QJsonObject row = EnrollWorld::counts(of);
+        QJsonObject row = c.w.counts(of);
         row.insert("academyId", a.id);
         row.insert("academyName", a.name);
         list.append(row);
@@ -311,8 +325,9 @@ DevReply academySum(Call& c)
 // The counts of each unit of `units` under `parentId`, keyed "<key>Id"/"<key>Name"; a unit
 // without students is left out unless `keepEmpty` (a class of the tree is shown, with zeros,
 // even before it has students).
-QJsonArray unitSums(const QList<OrgUnit>& units, qint64 parentId, const QList<const EnrollStudent*>& all,
-                    qint64 EnrollStudent::*member, const QString& key, bool keepEmpty = false)
+QJsonArray unitSums(const EnrollWorld& w, const QList<OrgUnit>& units, qint64 parentId,
+                    const QList<const EnrollStudent*>& all, qint64 EnrollStudent::*member, const QString& key,
+                    bool keepEmpty = false)
 {
     QJsonArray list;
     for (const OrgUnit& u : units) {
@@ -322,7 +337,7 @@ QJsonArray unitSums(const QList<OrgUnit>& units, qint64 parentId, const QList<co
             if (s->*member == u.id) of << s;
         }
         if (of.isEmpty() && !keepEmpty) continue;
-        QJsonObject row = EnrollWorld::counts(of);
+        QJsonObject row = w.counts(of);
         row.insert(key + QStringLiteral("Id"), u.id);
         row.insert(key + QStringLiteral("Name"), u.name);
         list.append(row);
@@ -337,7 +352,7 @@ DevReply majorSum(Call& c)
     const qint64 academyId = c.id("academyId");
     if (!c.w.inRange(c.me, academyId)) return refusedWith(kOutOfRange);
     return DevReply::success(QJsonObject{
-        {"regStdMajorSum", unitSums(c.w.majors, academyId, c.w.studentsInRange(c.me), &EnrollStudent::majorId, "major")}});
+        {"regStdMajorSum", unitSums(c.w, c.w.majors, academyId, c.w.studentsInRange(c.me), &EnrollStudent::majorId, "major")}});
 }
 
 DevReply classSum(Call& c)
@@ -351,7 +366,7 @@ DevReply classSum(Call& c)
     }
     if (!c.w.inRange(c.me, academyId)) return refusedWith(kOutOfRange);
     return DevReply::success(QJsonObject{
-        {"regStdClassSum", unitSums(c.w.classes, majorId, c.w.studentsInRange(c.me), &EnrollStudent::classId, "class", true)}});
+        {"regStdClassSum", unitSums(c.w, c.w.classes, majorId, c.w.studentsInRange(c.me), &EnrollStudent::classId, "class", true)}});
 }
 
 DevReply classList(Call& c)

@@ -1,7 +1,9 @@
 #include "EnrollmentWorld.h"
+#include "DemoSchool.h"
 #include "DevServer.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -106,11 +108,12 @@ QJsonObject EnrollWorld::wholeRecord(const EnrollStudent& s) const
     r.insert("academyName", nameOf(academies, s.academyId));
     r.insert("majorName", nameOf(majors, s.majorId));
     r.insert("className", nameOf(classes, s.classId));
+    const QJsonObject flags = flagsNow(s);
     for (const char* key : {"isReg", "isFee", "isFillInfo"}) {
-        if (s.flags.contains(QLatin1String(key))) r.insert(QLatin1String(key), s.flags.value(QLatin1String(key)));
+        if (flags.contains(QLatin1String(key))) r.insert(QLatin1String(key), flags.value(QLatin1String(key)));
     }
-    if (s.flags.contains("isReg")) r.insert("isRegName", yes(s.flags, "isReg") ? "已报到" : "未报到");
-    if (s.flags.contains("isFee")) r.insert("isFeeName", yes(s.flags, "isFee") ? "已缴费" : "未缴费");
+    if (flags.contains("isReg")) r.insert("isRegName", yes(flags, "isReg") ? "已报到" : "未报到");
+    if (flags.contains("isFee")) r.insert("isFeeName", yes(flags, "isFee") ? "已缴费" : "未缴费");
     const QString dorm = dormAddressOf(s.stdId);
     if (!dorm.isEmpty()) r.insert("dormAddress", dorm);
     return r;
@@ -120,24 +123,45 @@ QJsonObject EnrollWorld::listRow(const EnrollStudent& s) const
 {
     QJsonObject r{{"stdId", s.stdId}, {"stdName", s.stdName}, {"stdCd", s.stdCd}};
     if (s.record.contains("idNumber")) r.insert("idNumber", s.record.value("idNumber"));
+    const QJsonObject flags = flagsNow(s);
     for (const char* key : {"isFillInfo", "isFee", "isDorm"}) {
-        if (s.flags.contains(QLatin1String(key))) r.insert(QLatin1String(key), s.flags.value(QLatin1String(key)));
+        if (flags.contains(QLatin1String(key))) r.insert(QLatin1String(key), flags.value(QLatin1String(key)));
     }
-    if (s.flags.contains("isReg")) r.insert("isFinishReg", s.flags.value("isReg"));
+    if (flags.contains("isReg")) r.insert("isFinishReg", flags.value("isReg"));
     if (s.reserve.contains("isRecv")) r.insert("isRecv", s.reserve.value("isRecv"));
     const QString dorm = dormAddressOf(s.stdId);
     if (!dorm.isEmpty()) r.insert("dormAddr", dorm);
     return r;
 }
 
-QJsonObject EnrollWorld::counts(const QList<const EnrollStudent*>& list)
+QDateTime EnrollWorld::registrationMoment(const EnrollStudent& s) const
+{
+    const QDateTime booked = QDateTime::fromString(s.reserve.value("excpRegTime").toString(), kTimeFormat);
+    if (booked.isValid()) return booked;
+    // Without a booked time: some hour of the registration window, by the student.
+    const QDateTime begin = QDateTime::fromString(arrival.value("regBeginTime").toString(), kTimeFormat);
+    const QDateTime end = QDateTime::fromString(arrival.value("regEndTime").toString(), kTimeFormat);
+    const qint64 hours = begin.isValid() && end.isValid() ? std::max<qint64>(1, begin.secsTo(end) / 3600) : 1;
+    return begin.addSecs(3600 * ((s.stdId * 7) % hours));
+}
+
+QJsonObject EnrollWorld::flagsNow(const EnrollStudent& s) const
+{
+    QJsonObject flags = s.flags;
+    // "isReg" 1 is a student who registers on site: registered from the moment of it on.
+    if (yes(flags, "isReg") && !DemoSchool::happened(registrationMoment(s), server->clock().now())) flags.insert("isReg", 0);
+    return flags;
+}
+
+QJsonObject EnrollWorld::counts(const QList<const EnrollStudent*>& list) const
 {
     qint64 fill = 0, fee = 0, dorm = 0, reg = 0;
     for (const EnrollStudent* s : list) {
-        fill += yes(s->flags, "isFillInfo");
-        fee += yes(s->flags, "isFee");
-        dorm += yes(s->flags, "isDorm");
-        reg += yes(s->flags, "isReg");
+        const QJsonObject flags = flagsNow(*s);
+        fill += yes(flags, "isFillInfo");
+        fee += yes(flags, "isFee");
+        dorm += yes(flags, "isDorm");
+        reg += yes(flags, "isReg");
     }
     const qint64 n = list.size();
     return {{"stdCnt", n},           {"fillInfoCnt", fill}, {"notFillInfoCnt", n - fill},

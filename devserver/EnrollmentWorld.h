@@ -81,7 +81,13 @@ struct EnrollWorld {
     QString dormAddressOf(qint64 stdId) const;
     QJsonObject wholeRecord(const EnrollStudent& s) const;
     QJsonObject listRow(const EnrollStudent& s) const;
-    static QJsonObject counts(const QList<const EnrollStudent*>& list);
+    // The six figures of a set of students as of the clock.
+    QJsonObject counts(const QList<const EnrollStudent*>& list) const;
+    // A student's flags as of the clock: registered only once the student has registered.
+    QJsonObject flagsNow(const EnrollStudent& s) const;
+    // When the student registers on site: the booked registration time, else an hour of the
+    // school's registration window.
+    QDateTime registrationMoment(const EnrollStudent& s) const;
     // A room's taken berths (bedId -> stdId). Staff (`viewer`) see the holders of their own
     // range only, as every staff list is cut: a berth held by a student of another academy is
     // neither drawn nor counted as taken for them, so the counts and the plan agree. 0: all.

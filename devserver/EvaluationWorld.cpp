@@ -43,11 +43,12 @@ EvaluationWorld::EvaluationWorld(const QDateTime& now, const QString& fixtureDir
     : m_now(now), m_day(now.date()), m_fixtureDir(fixtureDir)
 {
     seed();
+    refreshAll();
 }
 
 std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<EvaluationWorld>(server.clock().placedAt(), server.fixtureDir());
+    auto world = std::make_shared<EvaluationWorld>(server.clock().now(), server.fixtureDir());
     world->routes(server, world);
     server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
@@ -56,13 +57,28 @@ std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 void EvaluationWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
+    const bool back = now < m_now;
     m_now = now;
     const qint64 days = m_day.advance(now.date());
-    if (days == 0) return;
+    if (days != 0) {
+        for (Lesson& l : m_lessons) {
+            l.begin = l.begin.addDays(days);
+            l.end = l.end.addDays(days);
+            for (Evaluation& e : l.recorded) e.time = e.time.addDays(days);
+        }
+    }
+    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+}
+
+void EvaluationWorld::refreshAll()
+{
+    m_nextDue = {};
     for (Lesson& l : m_lessons) {
-        l.begin = l.begin.addDays(days);
-        l.end = l.end.addDays(days);
-        for (Evaluation& e : l.evaluations) e.time = e.time.addDays(days);
+        l.evaluations.clear();
+        for (const Evaluation& e : l.recorded) {
+            if (DemoSchool::happened(e.time, m_now)) l.evaluations << e;
+            else if (!m_nextDue.isValid() || e.time < m_nextDue) m_nextDue = e.time;
+        }
     }
 }
 
@@ -82,7 +98,7 @@ void EvaluationWorld::seed()
         if (c.academyId == kEvaAcademyId) classIds << c.classId;
     }
     static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(m_now, classIds)) {
+    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, classIds)) {
         const DemoSchool::Course* course = DemoSchool::course(at.courseId);
         Lesson l;
         l.tchPlanId = at.id;
@@ -103,7 +119,7 @@ void EvaluationWorld::seed()
         l.classRange = names.join(QLatin1Char(','));
         l.begin = at.beginAt();
         l.end = at.endAt();
-        const bool unrated = l.tchPlanId == kUnratedLesson || l.begin > m_now;
+        const bool unrated = l.tchPlanId == kUnratedLesson;
         const int wanted = at.demoPlanId ? 6 + int(l.tchPlanId % 5) : 1 + int(l.tchPlanId % 3);
         const int others = unrated ? 0 : std::min(wanted, int(attending.size()));
         for (int j = 0; j < others; ++j) {
@@ -113,8 +129,8 @@ void EvaluationWorld::seed()
             e.tagIds = {qint64(j % 10) + 1};
             if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
             if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
-            e.time = std::min(l.end.addSecs(600 + 300 * j), m_now);
-            l.evaluations << e;
+            e.time = l.end.addSecs(600 + 300 * j);
+            l.recorded << e;
         }
         m_lessons.insert(l.tchPlanId, l);
         if (!at.demoPlanId) continue;
@@ -122,9 +138,9 @@ void EvaluationWorld::seed()
         // earlier ones, every other one evaluated.
         m_plans.insert(at.demoPlanId, {at.demoPlanId, l.tchPlanId, kStudentUserId, kStudentStdId});
         const bool evaluated = at.day == today ? at.demoPlanId == kTodayDonePlan : (at.number % 2 == 1 && !unrated);
-        if (evaluated && l.begin <= m_now) {
+        if (evaluated) {
             Lesson& own = m_lessons[l.tchPlanId];
-            own.evaluations << Evaluation{kStudentStdId, 4, {1, 5}, std::min(own.end.addSecs(300), m_now)};
+            own.recorded << Evaluation{kStudentStdId, 4, {1, 5}, own.end.addSecs(300)};
         }
         // A classmate's record of today's first lesson: never the demo student's to evaluate.
         if (at.demoPlanId == DemoSchool::kStartSignPlan) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
@@ -334,6 +350,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         }
         Lesson& lesson = w->m_lessons[plan->tchPlanId];
         if (lesson.begin.date() != w->m_now.date()) return evaBad(QStringLiteral("只能评价今天的课程"));
+        if (lesson.begin > w->m_now) return evaBad(QStringLiteral("课程尚未开始，不能评价"));
         if (!level || *level < 1 || *level > 5) return evaBad(QStringLiteral("评分应为1到5星"));
         QList<qint64> ids;
         for (const QString& part : r.params.value("evaluateTagIds").toString().split(',')) {
@@ -347,7 +364,12 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         if (w->evaluatedBy(lesson, plan->stdId)) {
             return DevReply::failure(kEvaAlreadyDone, QStringLiteral("该课程已评价"));
         }
-        lesson.evaluations << Evaluation{plan->stdId, int(*level), ids, w->m_now};
+        // The student's own evaluation now takes the place of the one the seed had for later.
+        const qint64 stdId = plan->stdId;
+        const QDateTime now = w->m_now;
+        lesson.recorded.removeIf([&](const Evaluation& e) { return e.stdId == stdId && e.time > now; });
+        lesson.recorded << Evaluation{stdId, int(*level), ids, now};
+        lesson.evaluations << lesson.recorded.last();
         ++w->m_saves;
         return DevReply::success(QJsonObject{{"result", "ok"}});
     });

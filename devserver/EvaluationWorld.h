@@ -25,8 +25,9 @@
 // own record answers), the leaders those of their academy or school; only leaders get the
 // rankings, the search and other teachers' courses and evaluations. A group's level is the
 // mean of its evaluations to one decimal, left out when nobody evaluated.
-// A save takes only the session student's own lesson of today not yet evaluated, a whole
-// level from 1 to 5 and known tag ids; the names are the tags' own, in the order of the ids.
+// A save takes only the session student's own lesson of today that has begun and is not yet
+// evaluated, a whole level from 1 to 5 and known tag ids; the names are the tags' own, in the
+// order of the ids. Seeded evaluations are made after their lessons and show from then on.
 // Replies never carry who gave an evaluation.
 //
 //   auto world = EvaluationWorld::install(server);      // DemoData does this
@@ -75,7 +76,8 @@ public:
         QString classroomName;
         QString classRange;         // the classes that attend, joined by ","
         QDateTime begin, end;
-        QList<Evaluation> evaluations;
+        QList<Evaluation> evaluations;   // those made by the clock's time
+        QList<Evaluation> recorded;      // every one, some made later in the day
     };
     struct StudentPlan {
         qint64 stdPlanId = 0;
@@ -98,6 +100,7 @@ private:
     void seed();
     // The clock's time; on a new day every lesson and evaluation moves by the days passed.
     void tick(const QDateTime& now);
+    void refreshAll();
     void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
     bool mayRead(qint64 userId, const Lesson& lesson) const;
     bool evaluatedBy(const Lesson& lesson, qint64 stdId) const;
@@ -108,6 +111,7 @@ private:
     QDateTime m_now;
     DevWorldDay m_day;
     QString m_fixtureDir;       // where the school's tree and intake are read
+    QDateTime m_nextDue;   // the next moment a recorded evaluation comes due
     QHash<qint64, Lesson> m_lessons;
     QHash<qint64, StudentPlan> m_plans;
     QList<QPair<qint64, QString>> m_tags;

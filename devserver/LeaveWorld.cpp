@@ -40,7 +40,9 @@ QString stepStateName(qint64 state)
     }
 }
 
-QDateTime at(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), kTimeFormat); }
+// The seeded requests are written as of this day; a world seeded on another day moves them by
+// the days between, so that they stand as far before its today as they stood before this one.
+const QDate kSeedsWrittenFor(2026, 12, 14);
 
 // A JSON number that is a whole number, or a text that holds one.
 std::optional<qint64> wholeNumber(const QJsonValue& v)
@@ -67,6 +69,11 @@ bool filedLater(const LeaveWorld::Request& a, const LeaveWorld::Request& b)
 
 LeaveWorld::LeaveWorld(DevServer& server) : QObject(&server), m_server(server), m_uploads(server.uploads()) {}
 
+QDateTime LeaveWorld::at(const char* text) const
+{
+    return QDateTime::fromString(QString::fromLatin1(text), kTimeFormat).addDays(m_seedDays);
+}
+
 LeaveWorld* LeaveWorld::of(DevServer& server) { return server.findChild<LeaveWorld*>(); }
 
 void LeaveWorld::setRelay(ChatRelay* relay)
@@ -80,10 +87,32 @@ LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
     auto* world = new LeaveWorld(server);
     world->installRoutes();
     if (seedDemo) {
+        world->m_seedDays = kSeedsWrittenFor.daysTo(server.clock().now().date());
         world->seedDemoRequests();
         world->seedClassRequests();
     }
+    // On a new day the requests move with it, as every world's records do.
+    world->m_day = DevWorldDay(server.clock().now().date());
+    server.clock().follow(world, [world](const QDateTime& now) { world->followDay(now.date()); });
     return *world;
+}
+
+void LeaveWorld::followDay(const QDate& today)
+{
+    QMutexLocker lock(&m_mutex);
+    const qint64 days = m_day.advance(today);
+    if (days == 0) return;
+    const auto shift = [days](QDateTime& t) {
+        if (t.isValid()) t = t.addDays(days);
+    };
+    for (Request& r : m_requests) {
+        shift(r.beginTime);
+        shift(r.endTime);
+        shift(r.crtTime);
+        for (Step& s : r.steps) shift(s.dealTime);
+        // The request's number names the day it was filed.
+        r.leaveCd = QStringLiteral("QJ%1%2").arg(r.crtTime.toString(QStringLiteral("yyyyMMdd")), r.leaveCd.right(3));
+    }
 }
 
 void LeaveWorld::addStudent(const Student& student)
@@ -151,7 +180,7 @@ void LeaveWorld::seedDemoRequests()
     const Student demo = schoolStudent(kDemoStudentUserId);
     addStudent(demo);
     QMutexLocker lock(&m_mutex);
-    auto request = [&demo](qint64 type, const char* begin, const char* end, const QString& reason,
+    auto request = [this, &demo](qint64 type, const char* begin, const char* end, const QString& reason,
                            const char* filed) {
         Request r;
         r.userId = demo.userId;
@@ -164,7 +193,7 @@ void LeaveWorld::seedDemoRequests()
         r.leaveContent = reason;
         return r;
     };
-    auto counselor = [&demo](qint64 state, const char* decided, const QString& remark = {}) {
+    auto counselor = [this, &demo](qint64 state, const char* decided, const QString& remark = {}) {
         Step s;
         s.roleId = L("COUNSELOR");
         s.dealRoleName = kCounselorRole;

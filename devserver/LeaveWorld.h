@@ -22,6 +22,7 @@
 // new waiting step gets "QV:LeaveRequestMsg", and the student and the deciding approver get
 // "QV:LeaveReqDealResultMsg" for each decision. The seeded requests of several students of the
 // demo class show every look and fill more than two pages of the counselor's lists.
+#include "devserver/DevClock.h"
 #include "devserver/DevServer.h"
 #include "devserver/UploadStore.h"
 
@@ -124,6 +125,10 @@ private:
     QJsonObject stepJson(const Request& r, const Step& s) const;
     QString pictureAddresses(const QString& paths) const;
     Request& addRequest(Request r);
+    // The clock's day: on a new one every request moves by the days passed.
+    void followDay(const QDate& today);
+    // A moment of the seeds, moved to stand as far before the clock's day as it was written.
+    QDateTime at(const char* text) const;
 
     DevServer& m_server;
     UploadStore& m_uploads;   // the server's one store
@@ -134,4 +139,6 @@ private:
     qint64 m_nextLeaveId = 9001;
     qint64 m_nextNoteId = 70001;
     int m_nextNumber = 1;
+    qint64 m_seedDays = 0;
+    DevWorldDay m_day;
 };

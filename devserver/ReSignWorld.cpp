@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <type_traits>
 
 // Names unique in the library: the server's sources compile in batches.
 namespace {
@@ -91,6 +92,9 @@ ReSignWorld::ReSignWorld(std::shared_ptr<CourseSignWorld> courses, std::shared_p
     : m_courses(std::move(courses)), m_dorm(std::move(dorm)), m_now(now), m_day(now.date())
 {
     seed();
+    m_courseRecorded = m_course;
+    m_dormRecorded = m_dormReqs;
+    refreshAll();
 }
 
 ReSignWorld::~ReSignWorld() = default;
@@ -98,7 +102,7 @@ ReSignWorld::~ReSignWorld() = default;
 std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared_ptr<CourseSignWorld> courses,
                                                   std::shared_ptr<DormCheckWorld> dorm)
 {
-    auto world = std::make_shared<ReSignWorld>(std::move(courses), std::move(dorm), server.clock().placedAt());
+    auto world = std::make_shared<ReSignWorld>(std::move(courses), std::move(dorm), server.clock().now());
     world->routes(server, world);
     server.clock().follow<ReSignWorld>(world, [](ReSignWorld& w, const QDateTime& now) { w.tick(now); });
     return world;
@@ -107,25 +111,75 @@ std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared
 void ReSignWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
+    const bool back = now < m_now;
     m_now = now;
     const qint64 days = m_day.advance(now.date());
-    if (days == 0) return;
-    const auto shift = [days](QDateTime& t) {
-        if (t.isValid()) t = t.addDays(days);
-    };
-    for (CourseRequest& r : m_course) {
-        shift(r.dealTime);
-        shift(r.crtTime);
+    if (days != 0) {
+        const auto shift = [days](QDateTime& t) {
+            if (t.isValid()) t = t.addDays(days);
+        };
+        for (CourseRequest& r : m_courseRecorded) {
+            shift(r.dealTime);
+            shift(r.crtTime);
+        }
+        for (DormRequest& r : m_dormRecorded) {
+            shift(r.dealTime);
+            shift(r.crtTime);
+        }
     }
-    for (DormRequest& r : m_dormReqs) {
-        shift(r.dealTime);
-        shift(r.crtTime);
+    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+}
+
+namespace {
+// A request as of `now`: none before it was made; pending until its decision's time.
+template <class Request>
+std::optional<Request> rsAsOf(const Request& r, const QDateTime& now, QDateTime& nextDue)
+{
+    const auto due = [&](const QDateTime& t) {
+        if (t.isValid() && t > now && (!nextDue.isValid() || t < nextDue)) nextDue = t;
+    };
+    due(r.crtTime);
+    due(r.dealTime);
+    if (!DemoSchool::happened(r.crtTime, now)) return std::nullopt;
+    Request shown = r;
+    if (!DemoSchool::happened(r.dealTime, now)) {
+        shown.dealStatus = 1;
+        shown.dealUserName.clear();
+        shown.dealTime = {};
+        if constexpr (std::is_same_v<Request, ReSignWorld::CourseRequest>) shown.signAfter.reset();
+    }
+    return shown;
+}
+} // namespace
+
+void ReSignWorld::refreshAll()
+{
+    m_nextDue = {};
+    m_course.clear();
+    m_dormReqs.clear();
+    for (const CourseRequest& r : std::as_const(m_courseRecorded)) {
+        if (const auto shown = rsAsOf(r, m_now, m_nextDue)) m_course.insert(r.reqId, *shown);
+    }
+    for (const DormRequest& r : std::as_const(m_dormRecorded)) {
+        if (const auto shown = rsAsOf(r, m_now, m_nextDue)) m_dormReqs.insert(r.reqId, *shown);
     }
 }
 
-ReSignWorld::Lesson ReSignWorld::lessonOf(qint64 stdPlanId) const
+void ReSignWorld::commit(const CourseRequest& r)
 {
-    const QJsonObject p = m_courses->plan(stdPlanId);
+    m_courseRecorded.insert(r.reqId, r);
+    m_course.insert(r.reqId, r);
+}
+
+void ReSignWorld::commit(const DormRequest& r)
+{
+    m_dormRecorded.insert(r.reqId, r);
+    m_dormReqs.insert(r.reqId, r);
+}
+
+ReSignWorld::Lesson ReSignWorld::lessonOf(qint64 stdPlanId, bool recorded) const
+{
+    const QJsonObject p = m_courses->plan(stdPlanId, recorded ? CourseSignWorld::View::Recorded : CourseSignWorld::View::Now);
     Lesson l;
     if (p.isEmpty()) return l;
     const auto time = [&p](const char* key) { return QDateTime::fromString(p.value(QLatin1String(key)).toString(), kRsTimeFormat); };
@@ -158,11 +212,11 @@ ReSignWorld::Lesson ReSignWorld::lessonOf(qint64 stdPlanId) const
 void ReSignWorld::seed()
 {
     // The demo student's course requests in each handling state, on lessons of the term, and the
-    // classmate's on today's English lesson; each made an hour after its lesson, never after the
-    // clock.
+    // classmate's on today's English lesson; each made an hour after its lesson and shown from
+    // then on.
     const auto course = [&](qint64 reqId, qint64 plan, const char* reason, qint64 deal, qint64 before,
                             std::optional<qint64> after) {
-        const Lesson l = lessonOf(plan);
+        const Lesson l = lessonOf(plan, true);
         CourseRequest r;
         r.reqId = reqId;
         r.stdPlanId = plan;
@@ -171,25 +225,25 @@ void ReSignWorld::seed()
         r.signBefore = before;
         r.signAfter = after;
         r.dealUserId = l.teacherUserId;
-        r.crtTime = std::min(l.end.addSecs(3600), m_now);
+        r.crtTime = l.end.addSecs(3600);
         if (deal == 2 || deal == 3) {
             r.dealUserName = l.staffName;
-            r.dealTime = std::min(r.crtTime.addSecs(5 * 3600), m_now);
+            r.dealTime = r.crtTime.addSecs(5 * 3600);
         }
         m_course.insert(reqId, r);
     };
-    course(kFirstCourseReq, kPendingPlan, "手机没电未能签到，已到课", 1, lessonOf(kPendingPlan).signStatus, std::nullopt);
+    course(kFirstCourseReq, kPendingPlan, "手机没电未能签到，已到课", 1, lessonOf(kPendingPlan, true).signStatus, std::nullopt);
     // Agreed: the lesson reads signed; refused: it keeps its state (left early).
     course(kFirstCourseReq + 1, DemoSchool::kPastPlans + 0, "定位失败，课堂上已点名", 2, 0, 1);
-    course(kFirstCourseReq + 2, DemoSchool::kEnglishEarlyPlan, "", 3, lessonOf(DemoSchool::kEnglishEarlyPlan).signStatus,
+    course(kFirstCourseReq + 2, DemoSchool::kEnglishEarlyPlan, "", 3, lessonOf(DemoSchool::kEnglishEarlyPlan, true).signStatus,
            std::nullopt);
-    course(kFirstCourseReq + 3, DemoSchool::kPastPlans + 1, "签到时网络异常", 4, lessonOf(DemoSchool::kPastPlans + 1).signStatus,
+    course(kFirstCourseReq + 3, DemoSchool::kPastPlans + 1, "签到时网络异常", 4, lessonOf(DemoSchool::kPastPlans + 1, true).signStatus,
            std::nullopt);
-    for (const QJsonObject& p : m_courses->plansOfUser(kClassmateUserId)) {
+    for (const QJsonObject& p : m_courses->plansOfUser(kClassmateUserId, CourseSignWorld::View::Recorded)) {
         const qint64 id = p.value("stdPlanId").toInteger();
         if (m_courses->lessonPlans(CourseSignWorld::kEnglishTodayLesson).contains(id)) m_classmatePlan = id;
     }
-    if (m_classmatePlan) course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan).signStatus, std::nullopt);
+    if (m_classmatePlan) course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan, true).signStatus, std::nullopt);
 
     // The dormitory requests: the demo student's earlier entries (signed, not signed, on leave,
     // unknown state), and the classmate's entry of the check that ended today.
@@ -206,10 +260,10 @@ void ReSignWorld::seed()
         r.signBefore = before;
         r.dealUserId = counselor;
         const DormCheckWorld::Check c = m_dorm->check(m_dorm->entry(signDorId).rptSignDorId);
-        r.crtTime = std::min(c.end.addSecs(1800), m_now);
+        r.crtTime = c.end.addSecs(1800);
         if (deal == 2 || deal == 3) {
             r.dealUserName = DemoSchool::nameOfUser(counselor);
-            r.dealTime = std::min(r.crtTime.addSecs(10 * 3600), m_now);
+            r.dealTime = r.crtTime.addSecs(10 * 3600);
         }
         m_dormReqs.insert(reqId, r);
     };
@@ -219,7 +273,7 @@ void ReSignWorld::seed()
     dormReq(kFirstDormReq + 3, DormCheckWorld::kPastEntries + 3, me, "请假返校", 4, 5);
     for (const DormCheckWorld::Entry& e : m_dorm->entriesOfUser(kClassmateUserId)) {
         if (e.rptSignDorId == DormCheckWorld::kEndedCheck) {
-            dormReq(kFirstDormReq + 4, e.signDorId, kClassmateUserId, "宿舍门禁故障", 1, e.signStatus);
+            dormReq(kFirstDormReq + 4, e.signDorId, kClassmateUserId, "宿舍门禁故障", 1, e.recordedStatus);
         }
     }
     seedStaffSide();
@@ -242,19 +296,20 @@ void ReSignWorld::seedStaffSide()
         r.signBefore = deal == 2 ? 0 : l.signStatus;
         r.signAfter = after;
         r.dealUserId = l.teacherUserId;
-        r.crtTime = std::min(l.end.addSecs(60 * minutesAfterEnd), m_now);
+        r.crtTime = l.end.addSecs(60 * minutesAfterEnd);
         if (deal == 2 || deal == 3) {
             r.dealUserName = l.staffName;
-            r.dealTime = std::min(r.crtTime.addSecs(3 * 3600), m_now);
+            r.dealTime = r.crtTime.addSecs(3 * 3600);
         }
         m_course.insert(r.reqId, r);
     };
-    // The students' plans of the demo teacher's lessons that have begun, in time order; a plan
-    // takes one request at most.
+    // The students' plans of the demo teacher's lessons, in time order, with what is recorded of
+    // them (a request on a lesson of today shows once made, after the lesson); a plan takes one
+    // request at most.
     QList<Lesson> plans;
-    for (const QJsonObject& p : m_courses->teacherLessonPlans(DemoAccounts::kTeacherRecordId)) {
-        const Lesson l = lessonOf(p.value("stdPlanId").toInteger());
-        if (l.stdId != DemoAccounts::kStudentRecordId && l.begin <= m_now && l.stdPlanId != m_classmatePlan) plans << l;
+    for (const QJsonObject& p : m_courses->teacherLessonPlans(DemoAccounts::kTeacherRecordId, CourseSignWorld::View::Recorded)) {
+        const Lesson l = lessonOf(p.value("stdPlanId").toInteger(), true);
+        if (l.stdId != DemoAccounts::kStudentRecordId && l.stdPlanId != m_classmatePlan) plans << l;
     }
     QSet<qint64> used;
     const auto take = [&](qint64 stdId, const QSet<qint64>& states) -> std::optional<Lesson> {
@@ -280,7 +335,8 @@ void ReSignWorld::seedStaffSide()
     if (const auto l = take(0, {0})) addRequest(*l, "忘记签到", 4, std::nullopt, 60);
     if (const auto l = take(0, {1})) addRequest(*l, "手机没电", 2, 1, 15);
 
-    // The counselor's: the classmates' entries of the checks that have ended.
+    // The counselor's: the classmates' entries of the checks of today and before, each request
+    // made after its check has ended.
     const qint64 counselor = rsCounselorOf(DemoAccounts::kClassId);
     qint64 dormId = kStaffDormReqs;
     static const char* const kDormReasons[] = {"在图书馆自习，回寝晚了", "宿舍门禁故障", "", "参加社团活动", "签到时手机没电"};
@@ -292,25 +348,25 @@ void ReSignWorld::seedStaffSide()
     }
     for (qint64 userId : std::as_const(classmates)) {
         for (const DormCheckWorld::Entry& e : m_dorm->entriesOfUser(userId)) {
-            if (!m_dorm->ended(e.rptSignDorId)) continue;
-            if (userId == kClassmateUserId && e.rptSignDorId == DormCheckWorld::kEndedCheck) continue;   // 7205
             const DormCheckWorld::Check c = m_dorm->check(e.rptSignDorId);
+            if (c.signDate > m_now.date()) continue;
+            if (userId == kClassmateUserId && e.rptSignDorId == DormCheckWorld::kEndedCheck) continue;   // 7205
             DormRequest r;
             r.reqId = dormId++;
             r.signDorId = e.signDorId;
             r.userId = userId;
             r.reqReason = QString::fromUtf8(kDormReasons[j % 5]);
             r.dealUserId = counselor;
-            r.crtTime = std::min(c.end.addSecs(600 + 60 * j), m_now);
-            if (e.signStatus == 1) {
-                // Signed now because the counselor agreed.
+            r.crtTime = c.end.addSecs(600 + 60 * j);
+            if (e.recordedStatus == 1) {
+                // Signed because the counselor agreed.
                 r.dealStatus = 2;
                 r.signBefore = 0;
                 r.dealUserName = DemoSchool::nameOfUser(counselor);
-                r.dealTime = std::min(r.crtTime.addSecs(2 * 3600), m_now);
+                r.dealTime = r.crtTime.addSecs(2 * 3600);
             } else {
                 r.dealStatus = 1;
-                r.signBefore = e.signStatus;
+                r.signBefore = e.recordedStatus;
             }
             m_dormReqs.insert(r.reqId, r);
             ++j;
@@ -521,7 +577,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         req.signBefore = l.signStatus;
         req.dealUserId = l.teacherUserId;   // the lesson's teacher
         req.crtTime = w->moment();
-        w->m_course.insert(req.reqId, req);
+        w->commit(req);
         return DevReply::success(QJsonObject{{"reqId", req.reqId}});
     });
 
@@ -596,6 +652,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         it->dealUserName = DemoSchool::nameOfUser(r.userId);
         it->dealTime = w->moment();
         if (decision == 2) it->signAfter = 1;
+        w->commit(*it);
         return DevReply::success(QJsonObject{{"reqId", it->reqId}, {"dealStatus", decision}});
     });
 
@@ -654,7 +711,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         req.signBefore = e.signStatus;
         req.dealUserId = rsCounselorOf(me ? me->classId : e.classId);
         req.crtTime = w->moment();
-        w->m_dormReqs.insert(req.reqId, req);
+        w->commit(req);
         return DevReply::success(QJsonObject{{"reqId", req.reqId}});
     });
 
@@ -723,6 +780,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         it->dealStatus = decision;
         it->dealUserName = DemoSchool::nameOfUser(r.userId);
         it->dealTime = w->moment();
+        w->commit(*it);
         if (decision == 2) w->m_dorm->setSignStatus(it->signDorId, 1);
         return DevReply::success(QJsonObject{{"reqId", it->reqId}, {"dealStatus", decision}});
     });

@@ -153,11 +153,18 @@ private:
     void seed();
     void seedStaffSide();
     void routes(DevServer& server, const std::shared_ptr<ReSignWorld>& self);
+    // The requests as of the clock: made by then, and decided only once their decision's time
+    // has come (pending before); the caller holds the lock.
+    void refreshAll();
+    // A request made or decided now through a route: recorded and shown at once.
+    void commit(const CourseRequest& r);
+    void commit(const DormRequest& r);
     QJsonObject courseRow(const CourseRequest& r, bool detail) const;
     QJsonObject dormRow(const DormRequest& r, bool detail) const;
     bool coursePending(qint64 stdPlanId) const;
-    // The course sign world's plan as a lesson of the lists (the caller holds the lock).
-    Lesson lessonOf(qint64 stdPlanId) const;
+    // The course sign world's plan as a lesson of the lists, as of the clock or (seeding) with
+    // all that is recorded of it (the caller holds the lock).
+    Lesson lessonOf(qint64 stdPlanId, bool recorded = false) const;
     // Whether the student may ask to re-sign the lesson now.
     bool offered(const Lesson& l) const;
     bool dormPending(qint64 signDorId) const;
@@ -173,8 +180,11 @@ private:
     QDateTime m_now;
     DevWorldDay m_day;
     qint64 m_classmatePlan = 0;
-    QHash<qint64, CourseRequest> m_course;
+    QHash<qint64, CourseRequest> m_course;      // as of the clock
     QHash<qint64, DormRequest> m_dormReqs;
+    QHash<qint64, CourseRequest> m_courseRecorded;   // every request with its moments
+    QHash<qint64, DormRequest> m_dormRecorded;
+    QDateTime m_nextDue;
     qint64 m_nextCourseReq = 7151;
     qint64 m_nextDormReq = 7251;
 };

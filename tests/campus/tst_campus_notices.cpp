@@ -169,6 +169,8 @@ private slots:
     void init()
     {
         server.clearHandlers();
+        // The demo notices stand before the server's today: a day of December.
+        server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
         QVERIFY(CampusRoutes::install(server));
         server.clearRequests();
         as(DemoAccounts::kTeacher);
@@ -192,7 +194,7 @@ private slots:
         QVERIFY(loaded(list));
         QCOMPARE(screen->title(), QStringLiteral("校园通知"));
         QVERIFY(screen->hidesBottomBarWhenPushed());
-        QVERIFY(ui.hasText(QStringLiteral("关于2026年元旦放假安排的通知")));
+        QVERIFY(ui.hasText(QStringLiteral("关于2027年元旦放假安排的通知")));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-12 16:30:00")));
         QCOMPARE(list->notificationArray().size(), 20);
         QVERIFY(list->hasMore());
@@ -497,7 +499,7 @@ private slots:
         auto* screen = new NotificationController;
         ScreenDriver ui = show(screen);
         QVERIFY(loaded(screen->allNtfView()));
-        QVERIFY(ui.tapText(QStringLiteral("关于2026年元旦放假安排的通知")));
+        QVERIFY(ui.tapText(QStringLiteral("关于2027年元旦放假安排的通知")));
         QVERIFY(settled());
         QVERIFY(ui.waitForText(QStringLiteral("编辑")));
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
@@ -740,13 +742,13 @@ private slots:
         QVERIFY(loaded(screen->allNtfView()));
         QVERIFY(ui.tapText(QStringLiteral("我发布的")));
         QVERIFY(loaded(screen->myNtfView()));
-        QVERIFY(ui.tapText(QStringLiteral("关于2026年元旦放假安排的通知")));
+        QVERIFY(ui.tapText(QStringLiteral("关于2027年元旦放假安排的通知")));
         QVERIFY(settled());
         QVERIFY(chooseFromSheet(ui, QStringLiteral("修改")));
         QVERIFY(settled());
         auto* form = top<PublishNotificationController>();
         QVERIFY(form && form->isChangeMode());
-        QCOMPARE(form->titleTextView()->toPlainText(), QStringLiteral("关于2026年元旦放假安排的通知"));
+        QCOMPARE(form->titleTextView()->toPlainText(), QStringLiteral("关于2027年元旦放假安排的通知"));
         ui.screenshot(QStringLiteral("campus_notice_change"));
         form->titleTextView()->setPlainText(QStringLiteral("元旦放假安排（更新）"));
         QVERIFY(ui.tap(form->commitButton()));

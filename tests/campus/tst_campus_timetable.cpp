@@ -473,13 +473,18 @@ private slots:
 
     // ---- the demo term of the development server
 
-    void demoTermShowsWeekFiveAsCurrent()
+    // Week 1 is the term's first week (2026-09-07 of the term 2026-09-07 .. 2027-02-14), not a
+    // week placed back from today: the Monday 2026-12-14 lies in week 15 of 23.
+    void demoTermCountsWeeksFromItsStart()
     {
+        const QDateTime monday(QDate(2026, 12, 14), QTime(9, 0));
+        server.clock().setNow(monday);
+        AppClock::setOverride(monday);
         ScreenDriver ui;
         CurriculumSheduleController* screen = openTimetable(ui);
         QVERIFY(screen);
-        QCOMPARE(screen->weekCount(), 18);
-        QCOMPARE(screen->curWeekNo(), 5LL);
+        QCOMPARE(screen->weekCount(), 23);
+        QCOMPARE(screen->curWeekNo(), 15LL);
         // The current week has lessons, today's among them: the course sign world's lessons of
         // today, named with their rooms.
         QStringList shown;

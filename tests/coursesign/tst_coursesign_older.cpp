@@ -144,6 +144,8 @@ class TstCourseSignOlder : public QObject, public ScreenStack {
         auto* s = new StuSignAboutAnswerViewController;
         s->stdPlanId = plan;
         s->signType = signType;
+        // Inside the window of the sign asked for.
+        SignFixtures::standInWindow(server, world->plan(plan), signType == QLatin1String("2") ? "lastBeginTime" : "firstBeginTime");
         s->theCurSignEnd = QStringLiteral("2026年03月02日 08:10");
         s->couresName = QStringLiteral("高等数学");
         s->timeReplaceStandard = QStringLiteral("100012026-03-02 07:50:00");

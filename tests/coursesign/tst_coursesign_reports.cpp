@@ -754,6 +754,10 @@ private slots:
     // The counselor sees their class only, and may only give leave; the levels add up.
     void worldScope()
     {
+        // Late in the afternoon, when both lessons of the day have ended: every state shows,
+        // "left early" too (known once a lesson's end window has closed).
+        AppClock::setOverride(QDateTime(kRptDay, QTime(16, 0)));
+        server.clock().setNow(AppClock::now());
         CallOutcome::Outcome other;
         RptTutor::tutorTodayCourseSignGetStdSumWithuserId(DemoAccounts::kCounselor, 302, 9, CallOutcome::model<CounselorCheckStuList>(other), CallOutcome::failed(other));
         QVERIFY(TestSupport::waitFor([&] { return other.callbacks > 0; }));
@@ -813,6 +817,10 @@ private slots:
     // on the way back; then "历史记录" down to a course's lessons.
     void counselorWalk()
     {
+        // In the evening, when every lesson of the day has begun and counts (a lesson not yet
+        // begun is in no count).
+        AppClock::setOverride(QDateTime(kRptDay, QTime(21, 0)));
+        server.clock().setNow(AppClock::now());
         auto* today = new CounselorTodayCourseSignStatisticController;
         openStack(today);
         ScreenDriver ui(window.get());

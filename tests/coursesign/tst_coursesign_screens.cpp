@@ -7,6 +7,7 @@
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
+#include "support/SignFixtures.h"
 #include "support/TestSupport.h"
 
 #include "coursesign/student/LocationViewController.h"
@@ -115,6 +116,9 @@ class TstCourseSignScreens : public QObject, public ScreenStack {
 
     void openAnswering(StdCourseSignAnswerViewController* answering)
     {
+        // Inside the window of the sign asked for.
+        SignFixtures::standInWindow(server, world->plan(answering->stdPlanId),
+                                    answering->signType == QLatin1String("2") ? "lastBeginTime" : "firstBeginTime");
         list = new UIViewController;
         list->setTitle(QStringLiteral("上课签到"));
         openStack({list, new UIViewController, answering});

@@ -436,8 +436,11 @@ private slots:
         cell.setLesson(bare);
         QCOMPARE(cell.finalSignStatus()->text(), QString());
         QCOMPARE(cell.beginTimeLabel()->text(), QStringLiteral("上课时间 "));
-        StdSignDetailDTO changed = s->courseArray().at(0);
-        QVERIFY(changed.updUserName.has_value());   // the world's changed lesson begins first
+        StdSignDetailDTO changed;
+        for (const StdSignDetailDTO& l : s->courseArray()) {
+            if (l.stdPlanId == CourseSignWorld::kChangedPlan) changed = l;
+        }
+        QVERIFY(changed.updUserName.has_value());   // the world's changed lesson
         cell.setLesson(changed);
         // The class's counselor gave leave for it.
         QCOMPARE(cell.finalSignStatus()->attributedText().string(), QStringLiteral("请假\n【陈建国修改】"));
@@ -566,7 +569,8 @@ private slots:
     // reads the history: the course's sums, its lessons, and the sums again on return.
     void walkSignThenHistory()
     {
-        AppClock::setOverride(QDateTime(kDay, QTime(10, 0)));
+        // In 高等数学's start window (07:45-08:15).
+        AppClock::setOverride(QDateTime(kDay, QTime(8, 5)));
         server.clock().setNow(AppClock::now());
         world = CourseSignWorld::install(server);
         StdCourseSignMainController* s = openToday();

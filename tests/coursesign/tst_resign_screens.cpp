@@ -51,8 +51,9 @@ const QString kRsDormList = DormReSignPaths::kStdList;
 const QString kRsDormRequest = DormReSignPaths::kStdRequest;
 const QString kRsDormHistory = DormReSignPaths::kStdHistory;
 
-// The worlds' "now": 20:00 of a fixed Monday; the dormitory check of 18:00-19:00 has ended.
-QDateTime rsWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(20, 0)); }
+// The worlds' "now": 22:10 of a fixed Monday: every lesson of the day has begun, and tonight's
+// first check (21:00-21:30) has ended while the night check is open.
+QDateTime rsWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(22, 10)); }
 
 QString rsText(const UILabel* l) { return l ? l->text() : QString(); }
 
@@ -94,7 +95,7 @@ class TstResignScreens : public QObject, public ScreenStack {
         });
     }
     // The list with its three rows of the seeded world.
-    StuAgainSignNowViewController* openList(ScreenDriver& ui, int rows = 3)
+    StuAgainSignNowViewController* openList(ScreenDriver& ui, int rows = 4)
     {
         auto* list = new StuAgainSignNowViewController;
         ui = show(list);
@@ -181,11 +182,12 @@ private slots:
             QString time, person;
         };
         const QList<Row> rows{
-            // The course sign world's lessons of today that have begun and are not signed: the
-            // later one has not begun, the earlier ones are signed or on leave.
+            // The course sign world's lessons of today that have begun and are not signed (the
+            // afternoon's are signed or on leave), then the check that has ended.
             {"高等数学", "未签到", Palette::alarm(), "上午 08:00-09:40", "王芳"},
             {"大学英语", "未签到", Palette::alarm(), "上午 10:00-11:40", "王芳"},
-            {"寝室签到", "未签到", Palette::alarm(), "下午 18:00-19:00", "王芳发布"},
+            {"数据结构", "未签到", Palette::alarm(), "下午 19:00-20:40", "李娜"},
+            {"寝室签到", "未签到", Palette::alarm(), "下午 21:00-21:30", "王芳发布"},
         };
         for (int i = 0; i < rows.size(); ++i) {
             StuAgainSignNowTableViewCell* cell = listCell(list, i);
@@ -195,7 +197,7 @@ private slots:
             QCOMPARE(cell->stateBackView()->color(), rows[i].color);
             QCOMPARE(rsText(cell->timeLabel()), rows[i].time);
             QCOMPARE(rsText(cell->personLabel()), rows[i].person);
-            QCOMPARE(cell->cellKind, i < 2 ? QStringLiteral("ke") : QStringLiteral("cq"));
+            QCOMPARE(cell->cellKind, i < 3 ? QStringLiteral("ke") : QStringLiteral("cq"));
             QVERIFY(cell->againSignBtn()->isEnabled());
             QCOMPARE(list->heightForRowAtIndexPath(list->myTableView(), NSIndexPath::indexPathForRow(i, 0)), 88.0);
         }
@@ -248,7 +250,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("课程数据异常")));
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(kRsDormList), 0);
-        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(list->rowCount(), 4);
         QVERIFY(ui.waitForTextGone(QStringLiteral("课程数据异常")));
 
         server.removeHandler(kRsList);
@@ -260,8 +262,8 @@ private slots:
         list->viewWillAppear(false);
         QVERIFY(ui.waitForText(QStringLiteral("查寝数据异常")));
         QCOMPARE(server.requestCount(kRsList), 1);
-        QCOMPARE(list->rowCount(), 3);
-        QCOMPARE(rsText(listCell(list, 2)->courseLabel()), QStringLiteral("寝室签到"));
+        QCOMPARE(list->rowCount(), 4);
+        QCOMPARE(rsText(listCell(list, 3)->courseLabel()), QStringLiteral("寝室签到"));
     }
 
     // Nothing offered: no rows, the line hidden and the empty text. A user without a student
@@ -376,7 +378,7 @@ private slots:
         QCOMPARE(server.lastRequest(kRsSave)->params,
                  QJsonObject({{"stdPlanId", CourseSignWorld::kStartSignPlan}, {"reqReason", QStringLiteral("手机没电")}}));
         // Back on the list: loaded again, the lesson asked for is no longer offered.
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
         QCOMPARE(rsText(listCell(list, 0)->courseLabel()), QStringLiteral("大学英语"));
     }
 
@@ -523,7 +525,7 @@ private slots:
         server.setHandler(kRsDormHistory, [](const DevRequest&) { return DevReply::failure(5211, QStringLiteral("记录读取失败")); });
         auto* list = new StuAgainSignNowViewController;
         ScreenDriver ui = show(list);
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 4; }));
         QVERIFY(ui.tap(list->hisButton()));
         auto* his = top<StuAgainSignHistoryViewController>();
         QVERIFY(his);
@@ -551,9 +553,9 @@ private slots:
         type(editor, QStringLiteral("迟到是因为电梯故障"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
         QVERIFY(top<StuAgainSignNowViewController>() == list);
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
 
-        editor = openEditor(ui, list, 1);
+        editor = openEditor(ui, list, 2);
         QVERIFY(editor);
         QCOMPARE(editor->VCKind(), QStringLiteral("cq"));
         QCOMPARE(editor->signDorId(), DormCheckWorld::kEndedEntry);
@@ -561,7 +563,7 @@ private slots:
         type(editor, QStringLiteral("门禁故障"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
         QVERIFY(top<StuAgainSignNowViewController>() == list);
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
 
         QVERIFY(ui.tap(list->hisButton()));
         auto* his = top<StuAgainSignHistoryViewController>();
@@ -599,13 +601,13 @@ private slots:
         QVERIFY(editor);
         type(editor, QStringLiteral("课前手机没电"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
-        editor = openEditor(ui, list, 1);
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 3; }));
+        editor = openEditor(ui, list, 2);
         QVERIFY(editor);
         QCOMPARE(editor->VCKind(), QStringLiteral("cq"));
         type(editor, QStringLiteral("宿管记录有误"));
         QVERIFY(ui.tapText(QStringLiteral("申请")));
-        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 1; }));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowCount() == 2; }));
         qint64 courseReq = 0, dormReq = 0;
         for (const auto& r : world->courseRequests())
             if (r.reqReason == QStringLiteral("课前手机没电")) courseReq = r.reqId;

@@ -77,7 +77,9 @@ private slots:
     }
     void init()
     {
-        const QDateTime now(QDate(2026, 12, 14), QTime(20, 0));
+        // After tonight's first check (21:00-21:30) and the classmate's request on it (22:00),
+        // while the night check (21:30-22:30) is still open.
+        const QDateTime now(QDate(2026, 12, 14), QTime(22, 10));
         server.clock().setNow(now);
         dorm = DormCheckWorld::install(server);
         courses = CourseSignWorld::install(server);

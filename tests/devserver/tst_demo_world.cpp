@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 namespace demoworld {
@@ -70,6 +71,81 @@ class TstDemoWorld : public QObject {
                     {{"userId", DemoAccounts::kStudent}, {"signDorId", signDorId}, {"answerList", answers}});
     }
 
+    // The demo school seeded as the devserver program seeds it, started at `start`.
+    static std::unique_ptr<DevServer> startedAt(const QDateTime& start)
+    {
+        auto demo = std::make_unique<DevServer>();
+        demo->setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        demo->clock().setNow(start);
+        QString error;
+        if (!DemoData::seed(*demo, &error)) qWarning() << error;
+        if (demo->listen() == 0) qWarning() << "no port";
+        return demo;
+    }
+
+    // What every role reads of the day, route by route (the reply's data, by a name of the read).
+    QJsonObject readTheDay(DevServer& demo)
+    {
+        const qint64 me = DemoAccounts::kStudent;
+        const qint64 stdId = DemoAccounts::kStudentRecordId;
+        const qint64 term = 31;
+        struct Read {
+            const char* name;
+            qint64 user;
+            QString path;
+            QJsonObject params;
+        };
+        const QList<Read> reads = {
+            {"student sign-in", me, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", me}, {"stdId", stdId}}},
+            {"student history", me, "rptCourseSignStdHisService/getStdCourseSum", {{"userId", me}, {"stdId", stdId}, {"termId", term}}},
+            {"timetable", me, "stdCourseSignService/getStdCourseTerm", {{"stdId", me}, {"termId", term}}},
+            {"evaluation centre", me, "evaluateCurService/getEvaluateListForStd", {{"userId", me}, {"stdId", stdId}}},
+            {"re-sign candidates", me, "signCourseReqService/getCourseSignReqList", {{"stdId", stdId}}},
+            {"re-sign history", me, "signCourseReqService/getCourseSignReqStdHisList", {{"stdId", stdId}, {"termId", term}}},
+            {"night checks", me, "SignDormitoryService/getStdSignDormitoryList", {{"userId", me}}},
+            {"night check history", me, "SignDormitoryService/getStdSignDormitoryHisList", {{"userId", me}}},
+            {"dorm re-sign candidates", me, "signDormitorySupplementService/getStdSignDormitorySupplementList", {{"userId", me}}},
+            {"dorm re-sign history", me, "signDormitorySupplementService/getStdSignDormitorySupplementHisList", {{"userId", me}}},
+            {"leave", me, "stdLeaveService/getStdLeaveApplicationList", {{"stdId", stdId}, {"termId", term}}},
+            {"activities", me, "activityService/getActivityForStdAll", {{"stdId", stdId}, {"termId", term}, {"pageNo", 1}, {"pageSize", 100}}},
+            {"teacher today", DemoAccounts::kTeacher, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", DemoAccounts::kTeacherRecordId}}},
+            {"teacher evaluations", DemoAccounts::kTeacher, "evaluateCurService/getCourseEvaluateSumForTch",
+             {{"staffId", DemoAccounts::kTeacherRecordId}}},
+            {"teacher re-sign requests", DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqTchList",
+             {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", term}, {"pageNo", 1}, {"pageSize", 100}}},
+            {"teacher checks", DemoAccounts::kTeacher, "SignDormitoryService/getSignDormitoryList",
+             {{"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"userId", DemoAccounts::kTeacher}}}}},
+            {"counselor dorm requests", DemoAccounts::kCounselor, "signDormitorySupplementService/getSignDormitorySupplementList",
+             {{"queryPara", QJsonObject{{"userId", DemoAccounts::kCounselor}}}, {"pageNo", 1}, {"pageSize", 100}}},
+            {"school today", DemoAccounts::kSchoolLeader, "rptCourseSignSchCurService/getSchoolSum",
+             {{"userId", DemoAccounts::kSchoolLeader}, {"schoolId", 1001}}},
+            {"leaders' student today", DemoAccounts::kSchoolLeader, "rptCourseSignSchCurService/getStdSignDetail",
+             {{"userId", DemoAccounts::kSchoolLeader}, {"stdId", stdId}, {"signStatus", 9}}},
+            {"notices", me, "csNoticeService/getNoticePage", {{"pageNo", 1}, {"pageSize", 100}}},
+            {"news", me, "schoolNewsService/getNewsArticlePage", {{"columnsId", 1}, {"pageNo", 1}, {"pageSize", 100}}},
+            {"term", me, "resTermService/getTermCurrent", {}},
+            {"user record", me, "imCommonService/getUserWholeInfo", {{"userId", me}}},
+        };
+        QJsonObject day;
+        for (const Read& r : reads) {
+            const Got got = callOn(demo, r.user, kService + r.path, r.params);
+            if (!got.ok) qWarning() << r.name << got.code << got.message;
+            day.insert(QLatin1String(r.name), got.ok ? got.data : QJsonObject{{"refused", got.message}});
+        }
+        return day;
+    }
+
+    // Every object of a reply, nested ones too, with the name of the read it came from.
+    static void eachObject(const QJsonValue& v, const std::function<void(const QJsonObject&)>& visit)
+    {
+        if (v.isObject()) {
+            visit(v.toObject());
+            for (const QJsonValue& inner : v.toObject()) eachObject(inner, visit);
+        } else if (v.isArray()) {
+            for (const QJsonValue& inner : v.toArray()) eachObject(inner, visit);
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -77,6 +153,8 @@ private slots:
         AppConfig::instance().setBaseUrl(server.baseUrl());
         DemoAccounts::addTo(server);
         school.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        // A school day in the middle of a term, whatever the machine's date.
+        school.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
         QString error;
         QVERIFY2(DemoData::seed(school, &error), qPrintable(error));
         QVERIFY(school.listen() != 0);
@@ -509,9 +587,10 @@ private slots:
             }
             return QJsonObject();
         };
-        // The start-of-class window of today's first lesson is open again on the new day.
+        // Today's first lesson is the new day's, its start window around its begin at 08:00.
         const QJsonObject first = plan(CourseSignWorld::kStartSignPlan);
-        QVERIFY(timeOf(first.value("firstBeginTime")) <= morning && morning <= timeOf(first.value("firstEndTime")));
+        QCOMPARE(timeOf(first.value("firstBeginTime")), QDateTime(morning.date(), QTime(7, 45)));
+        QCOMPARE(timeOf(first.value("firstEndTime")), QDateTime(morning.date(), QTime(8, 15)));
         // The demo sign-in activity is still under way.
         for (const ActivityWorld::Activity& a : activities->activities()) {
             if (a.activityId == ActivityWorld::kSignActivity) QCOMPARE(ActivityWorld::stateOf(a, morning).first, 2);
@@ -601,6 +680,170 @@ private slots:
         QVERIFY(found);
     }
 
+    // The demo day lies at school hours whatever the hour the server starts and however long it
+    // has run: today's lessons at the five pairs between 08:00 and 21:00 in every screen's list,
+    // the night checks in the evening, nothing signed, answered, requested, decided, published or
+    // dated after the clock, nothing counted in the leaders' and the teacher's totals for a lesson
+    // not yet begun, no sign in a check not yet open, and the current term holding today, named
+    // alike by the term route and the user record.
+    void theDayLiesAtSchoolHours_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("hoursLater");
+        for (const QTime& start : {QTime(0, 10), QTime(2, 0), QTime(7, 0), QTime(12, 0), QTime(23, 50)}) {
+            for (int later : {0, 10}) {
+                QTest::addRow("start %s, %d hours later", qPrintable(start.toString("HH:mm")), later) << start << later;
+            }
+        }
+    }
+    void theDayLiesAtSchoolHours()
+    {
+        QFETCH(QTime, start);
+        QFETCH(int, hoursLater);
+        const QDateTime started(QDate(2026, 12, 14), start);
+        const auto demo = startedAt(started);
+        demo->clock().setNow(started.addSecs(3600 * hoursLater));
+        const QDateTime now = demo->clock().now();
+        const QDate today = now.date();
+        const QJsonObject day = readTheDay(*demo);
+        for (auto it = day.begin(); it != day.end(); ++it) {
+            QVERIFY2(!it.value().toObject().contains("refused"), qPrintable(it.key()));
+        }
+
+        // Lessons: at school hours, today's at the five pairs.
+        const QTime open(8, 0), close(21, 0);
+        for (const char* read : {"student sign-in", "timetable", "evaluation centre", "teacher today", "teacher evaluations",
+                                 "leaders' student today"}) {
+            int lessons = 0;
+            eachObject(day.value(QLatin1String(read)), [&](const QJsonObject& o) {
+                if (!o.contains("beginTime")) return;
+                const QDateTime begin = timeOf(o.value("beginTime"));
+                // The evaluation centre's rows carry the begin alone.
+                const QDateTime end = o.contains("endTime") ? timeOf(o.value("endTime")) : begin;
+                QVERIFY2(begin.time() >= open && end.time() <= close && begin.date() == end.date(),
+                         qPrintable(QStringLiteral("%1: %2 %3-%4").arg(QLatin1String(read), o.value("courseName").toString(),
+                                                                       o.value("beginTime").toString(), o.value("endTime").toString())));
+                ++lessons;
+            });
+            QVERIFY2(lessons > 0, read);
+        }
+        QSet<QTime> pairs;
+        for (const QJsonValue& v : day.value("student sign-in").toObject().value("stdSignDetailList").toArray()) {
+            QCOMPARE(timeOf(v.toObject().value("beginTime")).date(), today);
+            pairs << timeOf(v.toObject().value("beginTime")).time();
+        }
+        QVERIFY(pairs == (QSet<QTime>{QTime(8, 0), QTime(10, 0), QTime(14, 0), QTime(16, 0), QTime(19, 0)}));
+
+        // Tonight's checks lie in the evening.
+        const QJsonArray checks = day.value("night checks").toObject().value("stdSignDorList").toArray();
+        QVERIFY(!checks.isEmpty());
+        for (const QJsonValue& v : checks) {
+            QVERIFY2(timeOf(v.toObject().value("beginTime")).time() >= QTime(21, 0), qPrintable(v.toObject().value("beginTime").toString()));
+        }
+
+        // Nothing dated after the clock: signs, answers, requests, decisions, sign-ups,
+        // publications and news.
+        const QStringList happened{"firstSignTime", "lastSignTime", "fristSignTime", "signDorTime", "crtTime", "dealTime",
+                                   "evaluateTime", "enrollTime", "updTime", "signTime"};
+        for (auto it = day.begin(); it != day.end(); ++it) {
+            eachObject(it.value(), [&](const QJsonObject& o) {
+                for (const QString& key : happened) {
+                    if (!o.contains(key)) continue;
+                    const QDateTime t = timeOf(o.value(key));
+                    QVERIFY2(t.isValid() && t <= now, qPrintable(QStringLiteral("%1: %2 %3 after %4").arg(it.key(), key,
+                                                                                                       o.value(key).toString(),
+                                                                                                       now.toString(kTimeFormat))));
+                }
+            });
+        }
+        // A state only from a sign: no lesson not yet begun reads signed, late or left early.
+        for (const QJsonValue& v : day.value("student sign-in").toObject().value("stdSignDetailList").toArray()) {
+            const QJsonObject l = v.toObject();
+            if (timeOf(l.value("beginTime")) > now) {
+                QVERIFY2(l.value("signStatus").toInt() == 0 || l.value("signStatus").toInt() == 4,
+                         qPrintable(l.value("courseName").toString()));
+            }
+        }
+
+        // Totals count only lessons that have begun.
+        for (const QJsonValue& v : day.value("teacher today").toObject().value("tchCourseSumList").toArray()) {
+            const QJsonObject l = v.toObject();
+            if (timeOf(l.value("beginTime")) <= now) continue;
+            for (const char* count : {"shouldSignCnt", "signCnt", "lateCnt", "earlyCnt", "leaveCnt", "unSignCnt"}) {
+                QVERIFY2(l.value(count).toInteger() == 0, qPrintable(l.value("courseName").toString() + QLatin1Char(' ') + count));
+            }
+        }
+        const QJsonObject school = day.value("school today").toObject().value("schoolSumList").toArray().first().toObject();
+        if (now.time() < open) {
+            QCOMPARE(school.value("shouldSignCnt").toInteger(), 0);
+            QCOMPARE(school.value("unSignCnt").toInteger(), 0);
+        } else {
+            QVERIFY(school.value("shouldSignCnt").toInteger() > 0);
+        }
+        // A check not yet open has nobody signed.
+        for (const QJsonValue& v : day.value("teacher checks").toObject().value("signDormitoryList").toObject().value("rows").toArray()) {
+            const QJsonObject c = v.toObject();
+            if (c.value("dorStatus").toInt() == 0) QVERIFY2(c.value("signCnt").toInteger() == 0, qPrintable(c.value("beginTime").toString()));
+        }
+
+        // The current term holds today, named for its dates, the same in the route and the
+        // user record.
+        const QJsonObject term = day.value("term").toObject().value("termInfo").toObject();
+        QCOMPARE(day.value("user record").toObject().value("userWholeInfo").toObject().value("curTerm").toObject(), term);
+        const QDate begin = timeOf(term.value("beginTime")).date();
+        const QDate end = timeOf(term.value("endTime")).date();
+        QVERIFY2(begin <= today && today <= end, qPrintable(term.value("termName").toString()));
+        const int schoolYear = begin.month() >= 8 ? begin.year() : begin.year() - 1;
+        QCOMPARE(term.value("termName").toString(), QStringLiteral("%1-%2学年%3").arg(schoolYear).arg(schoolYear + 1)
+                                                         .arg(begin.month() >= 8 ? QStringLiteral("第一学期") : QStringLiteral("第二学期")));
+        // 课程表's week 1 is the term's first week: today's lessons lie in today's week of the term.
+        for (const QJsonValue& v : day.value("timetable").toObject().value("stdCourseList").toArray()) {
+            const QJsonObject l = v.toObject();
+            QCOMPARE(l.value("weekNumId").toInteger(), begin.daysTo(timeOf(l.value("beginTime")).date()) / 7 + 1);
+        }
+    }
+
+    // After any uptime the day goes on as a school day would: a server started at one hour and
+    // run on to another shows every role the same day as a server started at that other hour.
+    void theDayGoesOnWhateverTheStart_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("then");
+        const QDate day(2026, 12, 14);
+        QTest::newRow("02:00 on to noon") << QDateTime(day, QTime(2, 0)) << QDateTime(day, QTime(12, 0));
+        QTest::newRow("00:10 on to 10:10") << QDateTime(day, QTime(0, 10)) << QDateTime(day, QTime(10, 10));
+        QTest::newRow("noon on to 22:10") << QDateTime(day, QTime(12, 0)) << QDateTime(day, QTime(22, 10));
+        QTest::newRow("23:50 on to 09:50 of the next day") << QDateTime(day, QTime(23, 50)) << QDateTime(day.addDays(1), QTime(9, 50));
+    }
+    void theDayGoesOnWhateverTheStart()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, then);
+        // Each read as text, the server's own address (its port) left out.
+        const auto texts = [this](DevServer& demo) {
+            const QJsonObject day = readTheDay(demo);
+            QHash<QString, QString> out;
+            for (auto it = day.begin(); it != day.end(); ++it) {
+                out.insert(it.key(), QString::fromUtf8(QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact))
+                                         .replace(demo.baseUrl(), QStringLiteral("/")));
+            }
+            return out;
+        };
+        const auto runOn = startedAt(start);
+        runOn->clock().setNow(then);
+        const QHash<QString, QString> ranOn = texts(*runOn);
+        const auto fresh = startedAt(then);
+        const QHash<QString, QString> startedThen = texts(*fresh);
+        QVERIFY(!startedThen.isEmpty());
+        for (auto it = startedThen.begin(); it != startedThen.end(); ++it) {
+            const QString& a = ranOn.value(it.key());
+            const QString& b = it.value();
+            qsizetype at = 0;
+            while (at < a.size() && at < b.size() && a.at(at) == b.at(at)) ++at;
+            QVERIFY2(a == b, qPrintable(QStringLiteral("%1, from: %2 | %3").arg(it.key(), a.mid(at - 80, 160), b.mid(at - 80, 160))));
+        }
+    }
+
     // The dormitory world's refusals, each through its route, and what each leaves unchanged.
     void dormRefusals_data()
     {
@@ -634,7 +877,8 @@ private slots:
     // the window is refused.
     void aSignKeepsLeaveAndWindow()
     {
-        server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(20, 0)));
+        // In the night check's window (21:30-22:30), before the late check's (22:35).
+        server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(21, 40)));
         const auto world = DormCheckWorld::install(server);
         const QByteArray photo = TestSupport::pictureBytes("JPG", QSize(16, 16));
         const QJsonObject later{{"userId", DemoAccounts::kStudent}, {"signDorId", DormCheckWorld::kLaterEntry}};

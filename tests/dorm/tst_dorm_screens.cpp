@@ -60,8 +60,9 @@ const QString kDormUpload = QStringLiteral("velmora-webapp/app/upload/image/sign
 const MapCoordinate kDormSeven{30.50462, 114.41608};
 const MapCoordinate kDormSouthSide{30.50490, 114.41450};
 
-// The world's "now": 20:00 of a fixed day, so that its open check runs 19:30-23:00.
-QDateTime dormWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(20, 0)); }
+// The world's "now": 21:40 of a fixed day, inside its night check (21:30-22:30), after the
+// early check (21:00-21:30) and before the late one (22:35-23:00).
+QDateTime dormWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(21, 40)); }
 
 using SignFixtures::eastOf;
 
@@ -214,8 +215,8 @@ private slots:
         QCOMPARE(second->tag(), 101);
         QCOMPARE(second->serialNumTextL()->text(), QStringLiteral("7001"));
         QCOMPARE(second->originatorPersonTextL()->text(), QStringLiteral("陈建国"));
-        QCOMPARE(second->beginTimeTextL()->text(), QStringLiteral("2026-12-14 19:30"));
-        QCOMPARE(second->endTimeTextL()->text(), QStringLiteral("2026-12-14 23:00"));
+        QCOMPARE(second->beginTimeTextL()->text(), QStringLiteral("2026-12-14 21:30"));
+        QCOMPARE(second->endTimeTextL()->text(), QStringLiteral("2026-12-14 22:30"));
         QCOMPARE(second->signRangeTextL()->text(), QStringLiteral("软件1601"));
         QCOMPARE(s->heightForRowAtIndexPath(s->mytableView(), NSIndexPath::indexPathForRow(0, 0)), 216.0);
         ScreenDriver ui(window.get());
@@ -857,9 +858,8 @@ private slots:
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kEndedCheck), qint64(2));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(1));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kLaterCheck), qint64(0));
-            // Half past eleven: the open check has ended (before midnight, when the world's
-            // "today" would move on to the next day).
-            server.clock().setNow(dormWorldNow().addSecs(3 * 3600 + 1800));
+            // A quarter to eleven: the night check has ended.
+            server.clock().setNow(QDateTime(dormWorldNow().date(), QTime(22, 45)));
             QCOMPARE(world->dorStatusOf(DormCheckWorld::kOpenCheck), qint64(2));
         }
     }

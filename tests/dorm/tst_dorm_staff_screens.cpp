@@ -55,8 +55,9 @@ const QString kStaffStudents = kStaffService + QStringLiteral("getSignDormitoryS
 const QString kStaffChange = kStaffService + QStringLiteral("updateStdSignDormitory");
 const QString kStaffTree = QStringLiteral("velmora-webapp/app/service/resClassService/getSchoolTree");
 
-// The world's "now": 20:00 of a fixed day; the screens' clock half a minute later.
-QDateTime staffWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(20, 0)); }
+// The world's "now": 22:10 of a fixed day, in the evening's night checks (21:30-22:30) after the
+// early check (21:00-21:30) has ended; the screens' clock half a minute later.
+QDateTime staffWorldNow() { return QDateTime(QDate(2026, 12, 14), QTime(22, 10)); }
 
 ClassBO staffClass(qint64 id, const QString& name)
 {
@@ -305,7 +306,7 @@ private slots:
         QCOMPARE(edit->statePbOrEditor, TeacherDormitoryStartingCheckViewController::kEdit);
         QCOMPARE(edit->rptSignDorId, 7026);
         QCOMPARE(edit->strAgainClassId, QStringLiteral("306,320"));
-        QCOMPARE(edit->timeAgainBegin, QStringLiteral("2026-12-17 21:00:00"));
+        QCOMPARE(edit->timeAgainBegin, QStringLiteral("2026-12-17 21:30:00"));
         nav->popViewControllerAnimated(false);
         QVERIFY(landsOn(s));
         QVERIFY(listLoaded(s, 5));
@@ -379,7 +380,7 @@ private slots:
         QVERIFY(!succeeded);
         QCOMPARE(*failed, code);
         QCOMPARE(int(world->checkIds().size()), checks);
-        QCOMPARE(world->check(7003).end.time(), QTime(19, 0));
+        QCOMPARE(world->check(7003).end.time(), QTime(21, 30));
     }
 
     // The list's filters on the server: classes, and the sign-time range on the window's start.
@@ -406,6 +407,10 @@ private slots:
     // The checks in their order; nothing is sent while one refuses.
     void publishChecks()
     {
+        // Published at 20:00 for the evening.
+        const QDateTime evening(QDate(2026, 12, 14), QTime(20, 0));
+        server.clock().setNow(evening);
+        AppClock::setOverride(evening.addSecs(30));
         auto* s = new TeacherDormitoryStartingCheckViewController;
         int reloads = 0;
         s->blockRelaod = [&] { ++reloads; };
@@ -448,7 +453,7 @@ private slots:
         QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("21:30"));
         QCOMPARE(s->strXuanFanwei(), QStringLiteral("软件1602,计科1601"));
 
-        server.clock().setNow(staffWorldNow());
+        server.clock().setNow(evening);
         world = DormCheckWorld::install(server);
         s->clickSend();
         QVERIFY(TestSupport::waitFor([&] { return reloads == 1; }));
@@ -510,6 +515,7 @@ private slots:
     // again with nothing in it stops the send.
     void editWithUnreadableWindow()
     {
+        AppClock::setOverride(QDateTime(QDate(2026, 12, 14), QTime(20, 0, 30)));
         auto* s = new TeacherDormitoryStartingCheckViewController;
         s->statePbOrEditor = TeacherDormitoryStartingCheckViewController::kEdit;
         s->timeAgainBegin = QStringLiteral("明天晚上");

@@ -190,6 +190,8 @@ private slots:
 
     void init()
     {
+        // A week before the school's pick-ups (from 2026-08-31 07:00), while the booking is open.
+        server.clock().setNow(QDateTime(QDate(2026, 8, 25), QTime(10, 0)));
         // A fresh world for every case: bookings saved by earlier cases are gone.
         QVERIFY(EnrollmentRoutes::install(server));
         server.clearRequests();

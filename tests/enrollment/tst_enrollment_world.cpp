@@ -28,6 +28,9 @@ constexpr qint64 kMechanicsStudent = 60013;   // academy 12
 constexpr qint64 kMixedRoom = 7023;
 constexpr qint64 kOtherAcademyRoom = 7024;
 const QList<qint64> kMixedRoomAcademy11 = {60004, 60006, 60008, 60010, 60012};
+// A summer day before the school's pick-ups (from 2026-08-31 07:00) and registration
+// (2026-09-01 08:00 .. 2026-09-03 18:00): the booking is open, nobody has registered yet.
+const QDateTime kBeforeArrival(QDate(2026, 8, 25), QTime(10, 0));
 
 // The demo new student's stdId: its whole user information decides, as in the world.
 qint64 newStudentStdId()
@@ -106,9 +109,12 @@ class TstEnrollmentWorld : public QObject {
     }
 
 private slots:
+    void init() { server.clock().setNow(kBeforeArrival); }
+
     void initTestCase()
     {
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        server.clock().setNow(kBeforeArrival);
         server.addUser({kNewStudent, kSchool, QStringLiteral("2026010001"), {}, QStringLiteral("123456"), 1});
         server.addUser({kOldStudent, kSchool, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
         server.addUser({kStaff, kSchool, QStringLiteral("Z0001"), {}, QStringLiteral("123456"), 2});
@@ -212,6 +218,58 @@ private slots:
         QVERIFY(!r.ok);
         QCOMPARE(r.code, qint64(500));
         QCOMPARE(r.message, message);
+    }
+
+    // The calendar of the arrival follows the clock: the booking may change until the school's
+    // pick-ups begin and is closed from then on (asked and saved alike, for every new student),
+    // and a new student reads registered, in the own record and in the staff's figures, only
+    // from the moment of the registration on: nobody before the registration days, some during
+    // them, all who register after them.
+    void arrivalFollowsTheClock_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("bookingOpen");
+        QTest::addColumn<QString>("registered");   // "none", "some" or "all"
+        QTest::newRow("a week before") << kBeforeArrival << true << "none";
+        QTest::newRow("the pick-ups have begun") << QDateTime(QDate(2026, 8, 31), QTime(7, 0)) << false << "none";
+        QTest::newRow("the second registration day") << QDateTime(QDate(2026, 9, 2), QTime(12, 0)) << false << "some";
+        QTest::newRow("December") << QDateTime(QDate(2026, 12, 16), QTime(10, 0)) << false << "all";
+    }
+    void arrivalFollowsTheClock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(bool, bookingOpen);
+        QFETCH(QString, registered);
+        server.clock().setNow(now);
+        as(kNewStudent);
+        const Result asked = run([this](auto ok, auto ko) { W::isAllowUpdReserveInfo(stdId, ok, ko); });
+        QVERIFY(asked.done);
+        QCOMPARE(asked.ok, bookingOpen);
+        StdReserveInfo booking;
+        booking.stdId = stdId;
+        booking.isRecv = 0;
+        booking.excpRegTime = QStringLiteral("2026-09-02 09:00:00");
+        const Result saved = run([&](auto ok, auto ko) { W::updateStdReserveInfo(booking, ok, ko); });
+        QCOMPARE(saved.ok, bookingOpen);
+        if (!bookingOpen) {
+            QCOMPARE(asked.message, QStringLiteral("预约已关闭，不能再修改到校时间"));
+            QCOMPARE(saved.message, asked.message);
+        }
+
+        const std::optional<RegStdSchoolSum> totals = schoolTotals(kStaff);
+        QVERIFY(totals);
+        const qint64 done = totals->finishRegCnt;
+        const qint64 notDone = totals->notFinishRegCnt;
+        if (registered == "none") QCOMPARE(done, 0);
+        if (registered == "some") QVERIFY(done > 0 && done < notDone);
+        if (registered == "all") QVERIFY2(done > 0 && done > 4 * notDone, qPrintable(QStringLiteral("%1/%2").arg(done).arg(notDone)));
+        // The demo new student's own record says the same: not registered before the days of
+        // it, registered after them.
+        if (registered == "some") return;
+        as(kNewStudent);
+        const auto record = fetch<GetStdRegWholeInfoResult>([this](auto ok, auto ko) { W::getStdRegWholeInfo(stdId, ok, ko); });
+        QVERIFY(record);
+        QCOMPARE(record->stdRegWholeInfo.isReg.value_or(-1), qint64(registered == "none" ? 0 : 1));
     }
 
     // A berth taken as a new student shows in the leaders' counts, the room's berths, the own

@@ -148,6 +148,8 @@ private slots:
     {
         server.clearHandlers();
         server.clearRequests();
+        // An afternoon: the morning's lessons and 大学物理 (14:00) are over and evaluated.
+        server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(16, 0)));
         world = EvaluationWorld::install(server);   // a fresh world for every case
         NSUserDefaultUtil::storeOSKToken(server.openSession(DemoAccounts::kStudent));
     }

@@ -142,6 +142,8 @@ private slots:
         token = server.openSession(10001);
         DemoAccounts::addTo(worldServer);
         worldServer.setRequireSession(true);
+        // An afternoon: the morning's lessons and 大学物理 (14:00) are over and evaluated.
+        worldServer.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(16, 0)));
         world = EvaluationWorld::install(worldServer);
         QVERIFY(worldServer.listen() != 0);
     }

@@ -41,7 +41,8 @@
 
 namespace {
 // A Wednesday: its Sunday before is 2026-12-13.
-const QDateTime kStaffNow(QDate(2026, 12, 16), QTime(12, 0));
+// 18:00: the day's lessons up to the fourth pair are over and evaluated, the evening's to come.
+const QDateTime kStaffNow(QDate(2026, 12, 16), QTime(18, 0));
 
 MenuItemBO staffLeaf(const char* code)
 {

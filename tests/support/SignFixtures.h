@@ -29,6 +29,16 @@
 
 namespace SignFixtures {
 
+// The server's clock a minute into a window of a world's record, named by its begin key
+// ("firstBeginTime", "lastBeginTime", "beginTime"): the demo day's windows lie at their own
+// hours, and a test that signs stands inside one. Nothing happens for a record without it.
+inline void standInWindow(DevServer& server, const QJsonObject& record, const char* beginKey)
+{
+    const QDateTime begin = QDateTime::fromString(record.value(QLatin1String(beginKey)).toString(),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (begin.isValid()) server.clock().setNow(begin.addSecs(60));
+}
+
 // The app and the maps services on `server` (which listens), the maps keys the default ones.
 inline bool useServer(DevServer& server)
 {
