@@ -51,6 +51,7 @@ std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
     world->seed();
     world->routes(server, world);
     server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });
+    server.addWorld(world);
     return world;
 }
 
@@ -235,6 +236,15 @@ QList<qint64> ActivityWorld::createdBy(qint64 userId) const
 {
     QMutexLocker lock(&m_mutex);
     return newestFirst([userId](const Activity& a) { return a.crtUserId == userId; });
+}
+
+bool ActivityWorld::revoke(qint64 activityId)
+{
+    QMutexLocker lock(&m_mutex);
+    auto it = m_activities.find(activityId);
+    if (it == m_activities.end() || it->revoked) return false;
+    it->revoked = true;
+    return true;
 }
 
 ActivityWorld::Activity* ActivityWorld::activityOf(const DevRequest& r)

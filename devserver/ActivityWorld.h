@@ -139,6 +139,9 @@ public:
     QList<qint64> signedUpBy(qint64 stdId) const;
     QList<qint64> createdBy(qint64 userId) const;
     QList<Sign> signs() const;
+    // Revokes an activity, as its creator's cancelAct does (the demo's cancel notice names one
+    // revoked); false when there is no such activity or it is revoked already.
+    bool revoke(qint64 activityId);
     static std::optional<Question> question(qint64 id);
     // Whether `at` lies strictly inside the start (1) or end (2) sign window.
     static bool signWindowOpen(const Activity& a, qint64 signType, const QDateTime& at);

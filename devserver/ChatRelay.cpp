@@ -456,6 +456,8 @@ bool ChatRelay::sendAsNoticePath(ChatNotice notice, QString* error)
     return sendNotice(notice, error);
 }
 
+DevServer* ChatRelay::server() const { return m_addressServer.data(); }
+
 void ChatRelay::installRoutes(DevServer& server)
 {
     m_addressServer = &server;
@@ -543,26 +545,14 @@ QCommandLineOption& groupOption() { return noticeOption("group", "Group id: send
 QCommandLineOption& serverOption() { return noticeOption("server", "Base URL of the running devserver (default: the one on --port).", "url"); }
 QCommandLineOption& demoOption()
 {
-    return noticeOption("demo", "Send the demo notice of an object name (QV:...) or variant (QV:.../name), \"all\" for the 38 in order, or \"variants\".", "name");
+    return noticeOption("demo", "Have the running server send the demo notice of an object name (QV:...) or variant (QV:.../name), \"all\" for the 38 in order, or \"variants\", built from its records for the receiver.", "name");
 }
 
-// The notice as the notice path takes it.
-QJsonObject noticeRequest(const ChatNotice& notice)
-{
-    QJsonObject body{{QStringLiteral("objectName"), notice.objectName},
-                     {QStringLiteral("toUserId"), notice.toUserId},
-                     {QStringLiteral("content"), notice.content},
-                     {QStringLiteral("conversationType"), notice.conversationType}};
-    if (!notice.senderId.isEmpty()) body.insert(QStringLiteral("senderId"), notice.senderId);
-    if (!notice.targetId.isEmpty()) body.insert(QStringLiteral("targetId"), notice.targetId);
-    return body;
-}
-
-// Posts one notice to a running devserver; prints its answer. 0 when sent.
-int postNotice(const QString& base, const QJsonObject& body)
+// Posts a notice to a path of a running devserver; prints its answer. 0 when sent.
+int postNotice(const QString& url, const QJsonObject& body)
 {
     QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(base).resolved(QUrl(ChatRelay::kNoticePath)));
+    QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
@@ -606,18 +596,9 @@ int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
             err << "--demo needs --to <userId>\n";
             return 2;
         }
-        const QStringList names = DemoNotices::namesFor(demo);
-        for (const QString& name : names) {
-            const std::optional<ChatNotice> notice = DemoNotices::notice(name, to);
-            if (!notice) {
-                err << "no demo notice named " << name << "; one of: all variants "
-                    << DemoNotices::objectNames().join(QLatin1Char(' ')) << ' '
-                    << DemoNotices::variantNames().join(QLatin1Char(' ')) << "\n";
-                return 2;
-            }
-            if (const int rc = postNotice(base, noticeRequest(*notice))) return rc;
-        }
-        return 0;
+        // The running server builds them from its own records, as of its own clock.
+        return postNotice(QUrl(base).resolved(QUrl(DemoNotices::kDemoNoticePath)).toString(),
+                          QJsonObject{{QStringLiteral("demo"), demo}, {QStringLiteral("toUserId"), to}});
     }
     QJsonObject body{{QStringLiteral("objectName"), parser.value(objectOption())},
                      {QStringLiteral("toUserId"), parser.value(toOption())}};
@@ -636,7 +617,7 @@ int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
         body.insert(QStringLiteral("conversationType"), 3);
         body.insert(QStringLiteral("targetId"), parser.value(groupOption()));
     }
-    return postNotice(base, body);
+    return postNotice(QUrl(base).resolved(QUrl(ChatRelay::kNoticePath)).toString(), body);
 }
 
 bool ChatRelay::startFromCommandLine(const QCommandLineParser& parser, DevServer& server)

@@ -94,6 +94,8 @@ public:
     // Adds the notice path and the token service to the development server. The server's paths
     // in notices go out as addresses on that server when it hands out absolute addresses.
     void installRoutes(DevServer& server);
+    // The server whose routes the relay serves (none before installRoutes).
+    DevServer* server() const;
     // Sees every notice posted to the notice path before it is sent (on the relay's thread), so
     // that the chat world can record the requests a demo notice asks the user to answer.
     using NoticeHook = std::function<void(ChatNotice& notice)>;

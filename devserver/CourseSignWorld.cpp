@@ -30,6 +30,7 @@ std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
     world->teacherRoutes(server, world);
     world->reportRoutes(server, world);
     server.clock().follow<CourseSignWorld>(world, [](CourseSignWorld& w, const QDateTime& now) { w.tick(now); });
+    server.addWorld(world);
     return world;
 }
 

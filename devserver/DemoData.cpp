@@ -4,6 +4,7 @@
 #include "CampusRoutes.h"
 #include "CommonRoutes.h"
 #include "DemoAccounts.h"
+#include "DemoNotices.h"
 #include "CourseSignWorld.h"
 #include "DormCheckWorld.h"
 #include "DevServer.h"
@@ -47,6 +48,7 @@ void attachRelay(DevServer& server, ChatRelay& relay)
 {
     ChatServiceRoutes::install(server, &relay);
     if (LeaveWorld* leave = LeaveWorld::of(server)) leave->setRelay(&relay);
+    DemoNotices::installRoute(server, relay);
 }
 
 } // namespace DemoData

@@ -1,14 +1,19 @@
 #pragma once
-// Demo bodies of the system's 38 notice types, built for a receiving demo user from the chat
-// world of the demo: the student 10001, the friends 20001 and 10002, the group 3001 (where the
-// student is a member) and the group 3002 that the student owns. Every body decodes into its
-// type with the payload present. The two notices that travel in a group's conversation (new
-// member, member card) go to the group 3001 from the group system account; the others go
+// Demo bodies of the system's 38 notice types for a receiving user. The notices of the features
+// (activities, night checks, course sign-in, re-sign requests, leave, school notices) are built
+// from the live records of a seeded demo school for their receiver, as of the school's clock
+// (devserver/DemoNoticeRecords.h); the chat world's notices name its people and groups: the
+// student 10001, the friends 20001 and 10002, the first person to find (10101), the group 3001
+// (where the student is a member) and the group 3002 that the student owns. Every body decodes
+// into its type with the payload present. The two notices that travel in a group's conversation
+// (new member, member card) go to the group 3001 from the group system account; the others go
 // privately from the relay's default system account of their kind.
 #include "ChatRelay.h"
 
 #include <QStringList>
 #include <optional>
+
+class DevServer;
 
 namespace DemoNotices {
 // The 38 object names, in the order the client registers the types.
@@ -26,11 +31,27 @@ const QStringList& variantNames();
 // notice list hides, and its dismissal, which it keeps) or one name stands for. A request of
 // one person is "QV:JoinGroupRequestMsg/from-<userId>" or "QV:AddFriendRequestMsg/from-<userId>".
 QStringList namesFor(const QString& demo);
-// The demo notice of an object name or variant for a user; none for another name.
-std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId);
+// The path of a running devserver that sends demo notices built from its own records: POST
+// {"demo": a name or group of namesFor, "toUserId"}; it answers {"code", "message", "skipped"}.
+extern const QString kDemoNoticePath;
+// Whether the name stands for several notices ("all", "variants", ...).
+bool isGroup(const QString& demo);
+// The demo notice of an object name or variant for a user, built from the records of `server`
+// (seeded by DemoData) as of its clock; none, with the reason, for an unknown name or when the
+// receiver has no such record (a night check notice for a teacher, say). A cancel notice of an
+// activity names one revoked, and revokes one of the receiver's for it when none is.
+std::optional<ChatNotice> notice(DevServer& server, const QString& objectName, qint64 toUserId, QString* why = nullptr);
+// The same from a demo school of this process's own, seeded on first use as the program seeds
+// its own (for callers that hold no seeded server).
+std::optional<ChatNotice> notice(const QString& objectName, qint64 toUserId, QString* why = nullptr);
 // Sends the demo notices a name stands for (namesFor) through the relay, as its notice path
-// does: the chat world records the friend and join requests first, under ids of its own, so
-// that they can be answered.
-// False, with the reason, for an unknown name or a notice the relay refuses.
-bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QString* error = nullptr);
+// does, built from the records of the relay's server when it is a seeded demo (else from the
+// process's own school): the chat world records the friend and join requests first, under ids
+// of its own, so that they can be answered. Of a group, a notice the receiver has no record for
+// is left out (named in `skipped` with the reason); a single one is an error.
+// False, with the reason, for an unknown name or a notice that cannot be sent.
+bool send(ChatRelay& relay, const QString& objectNameOrAll, qint64 toUserId, QString* error = nullptr,
+          QStringList* skipped = nullptr);
+// Adds kDemoNoticePath to the server, sending through the relay.
+void installRoute(DevServer& server, ChatRelay& relay);
 } // namespace DemoNotices

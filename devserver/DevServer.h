@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 #include "devserver/DevClock.h"
 
@@ -130,6 +131,22 @@ public:
     // The one clock of the server, which every world reads; tests set it here.
     DevClock& clock() { return m_clock; }
 
+    // The worlds installed on the server, by their type, so that one piece reads another's live
+    // records (the demo notices do); a world installed again takes the place of the first. Held
+    // weakly: the routes keep a world alive.
+    template <class World>
+    void addWorld(const std::shared_ptr<World>& world)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_worlds.insert(QByteArray(typeid(World).name()), std::weak_ptr<void>(world));
+    }
+    template <class World>
+    std::shared_ptr<World> world() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::static_pointer_cast<World>(m_worlds.value(QByteArray(typeid(World).name())).lock());
+    }
+
     // Scripted replies; a scripted path wins over the built-in login and the fixtures.
     void setHandler(const QString& path, Handler handler);
     // The handler of `path`, so that a test can wrap it (to hold a reply back, say); empty if none.
@@ -217,5 +234,6 @@ private:
     mutable QMutex m_mutex;
     QList<DevRequest> m_requests;
     std::unique_ptr<UploadStore> m_uploads;
+    QHash<QByteArray, std::weak_ptr<void>> m_worlds;
     DevClock m_clock;
 };

@@ -34,6 +34,7 @@ std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
     world->routes(server, world);
     world->staffRoutes(server, world);
     server.clock().follow<DormCheckWorld>(world, [](DormCheckWorld& w, const QDateTime& now) { w.tick(now); });
+    server.addWorld(world);
     return world;
 }
 

@@ -51,6 +51,7 @@ std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
     auto world = std::make_shared<EvaluationWorld>(server.clock().now(), server.fixtureDir());
     world->routes(server, world);
     server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
+    server.addWorld(world);
     return world;
 }
 

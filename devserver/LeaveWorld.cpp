@@ -464,17 +464,17 @@ std::optional<QJsonObject> LeaveWorld::demoNoticeBody(const QString& objectName,
     const auto decided = [](const Request& r) -> const Step* {
         return r.leaveStatusId != 1 && !r.steps.isEmpty() ? &r.steps.last() : nullptr;
     };
+    // Only requests the receiver may open: its own, or one whose chain holds it.
+    const auto visible = [toUserId](const Request& r) {
+        return r.userId == toUserId
+               || std::any_of(r.steps.begin(), r.steps.end(), [toUserId](const Step& s) { return s.dealUserId == toUserId; });
+    };
     if (objectName == L("QV:LeaveRequestMsg")) {
         if (auto body = latest([&](const Request& r) { return waiting(r, toUserId); })) return body;
-        return latest([&](const Request& r) { return r.userId == kDemoStudentUserId ? waiting(r, 0) : nullptr; });
+        return latest([&](const Request& r) { return visible(r) ? waiting(r, 0) : nullptr; });
     }
     if (objectName == L("QV:LeaveReqDealResultMsg")) {
-        const auto concerns = [toUserId](const Request& r) {
-            return r.userId == toUserId
-                   || std::any_of(r.steps.begin(), r.steps.end(), [toUserId](const Step& s) { return s.dealUserId == toUserId; });
-        };
-        if (auto body = latest([&](const Request& r) { return concerns(r) ? decided(r) : nullptr; })) return body;
-        return latest([&](const Request& r) { return r.userId == kDemoStudentUserId ? decided(r) : nullptr; });
+        return latest([&](const Request& r) { return visible(r) ? decided(r) : nullptr; });
     }
     return std::nullopt;
 }

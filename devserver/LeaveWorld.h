@@ -92,11 +92,11 @@ public:
     // A student of the demo school by account, as this world keeps it.
     static Student schoolStudent(qint64 userId);
     // The body of a leave notice ("QV:LeaveRequestMsg" or "QV:LeaveReqDealResultMsg") about a
-    // request this world holds, as the world itself sends it, for a demo notice to `toUserId`:
-    // a request asks the receiver's decision when one waits for it, else the demo student's
-    // latest waiting request; a result tells the latest decided request that is the receiver's
-    // own or has a step of the receiver's, else the demo student's latest decided one. None for
-    // another object name or when the world has no such request.
+    // request this world holds, as the world itself sends it, for a demo notice to `toUserId`,
+    // always one the receiver may open (its own, or one whose chain holds it): a request asks the
+    // receiver's decision when one waits for it, else names the latest such request waiting; a
+    // result tells the latest such request decided. None for another object name or when no
+    // request concerns the receiver.
     std::optional<QJsonObject> demoNoticeBody(const QString& objectName, qint64 toUserId) const;
     // Registers (again) the world's routes; a test that scripted one of its paths puts them back.
     void installRoutes();

@@ -105,6 +105,7 @@ std::shared_ptr<ReSignWorld> ReSignWorld::install(DevServer& server, std::shared
     auto world = std::make_shared<ReSignWorld>(std::move(courses), std::move(dorm), server.clock().now());
     world->routes(server, world);
     server.clock().follow<ReSignWorld>(world, [](ReSignWorld& w, const QDateTime& now) { w.tick(now); });
+    server.addWorld(world);
     return world;
 }
 

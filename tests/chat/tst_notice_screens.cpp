@@ -753,12 +753,20 @@ private slots:
                                    << "notices_dorm";
         QTest::newRow("trial sign") << QStringList{"QV:TestSignResult"} << "107" << "TestSignResultConversationController"
                                     << "模拟签到结果通知" << "" << "notices_trial";
+        // The activity and the lesson the notices name are the demo's live records for the student.
+        const QJsonObject added = DemoNotices::notice(QStringLiteral("QV:ActivityAddMsg"), kMe.toLongLong())->content.toObject();
         QTest::newRow("activity") << QStringList{"QV:ActivitySignResultMsg", "QV:ActivityCancelMsg", "QV:ActivityAddMsg"} << "106"
-                                  << "ActNotificationConversationController" << "[新]校园歌手大赛" << "activity 4001"
+                                  << "ActNotificationConversationController"
+                                  << QStringLiteral("[新]") + added["activityDetail"]["activityName"].toString()
+                                  << QStringLiteral("activity %1").arg(added["activityDetail"]["activityId"].toInteger())
                                   << "notices_activity";
+        const QJsonObject changed = DemoNotices::notice(QStringLiteral("QV:ModifyCourseSignStatusMsg"), kMe.toLongLong())->content.toObject();
+        const QJsonObject before = changed["updBefore"].toObject();
         QTest::newRow("course") << QStringList{"QV:CourseSignReqMsg", "QV:CourseSignResultMsg", "QV:ModifyCourseSignStatusMsg"}
-                                << "105" << "CourseNotificationConversationController" << "签到状态由 迟到 变更为 已签到"
-                                << "lessons 7 301 高等数学" << "notices_course";
+                                << "105" << "CourseNotificationConversationController"
+                                << QStringLiteral("签到状态由 %1 变更为 %2").arg(before["signStatusName"].toString(), changed["updAfterStatus"].toString())
+                                << QStringLiteral("lessons 7 %1 %2").arg(before["courseId"].toInteger()).arg(before["courseName"].toString())
+                                << "notices_course";
         // The result names a request of the demo's leave world.
         const QJsonObject result = DemoNotices::notice(QStringLiteral("QV:LeaveReqDealResultMsg"), kMe.toLongLong())->content.toObject();
         QTest::newRow("leave, student") << QStringList{"QV:LeaveReqDealResultMsg"} << "104" << "LeaveNotificationConversationController"
@@ -811,9 +819,9 @@ private slots:
         QVERIFY(TestSupport::settle());
         if (opened == QLatin1String("web")) {
             QTRY_VERIFY(qobject_cast<CommonWebController*>(tab.nav->topViewController()));
-            // The link is an address on the server that runs the relay.
+            // The link is an address on the server that runs the relay: the notice's own page.
             QCOMPARE(static_cast<CommonWebController*>(tab.nav->topViewController())->loadUrl(),
-                     addressServer.baseUrl() + QStringLiteral("static/news/library-week.html"));
+                     addressServer.baseUrl() + QStringLiteral("static/news/power-outage.html"));
             tab.nav->popViewControllerAnimated(false);
         } else if (!opened.isEmpty()) {
             QCOMPARE(router.calls, QStringList{opened});
@@ -873,11 +881,13 @@ private slots:
 
         // The router answers nothing: the card stays where it is.
         router.answerNothing = true;
+        const QJsonObject added = DemoNotices::notice(QStringLiteral("QV:ActivityAddMsg"), kMe.toLongLong())->content.toObject();
+        const QString card = QStringLiteral("[新]") + added["activityDetail"]["activityName"].toString();
         IMConversationViewController* activity = open(QStringLiteral("106"));
-        QVERIFY(ui.waitForText(QStringLiteral("[新]校园歌手大赛")));
-        QVERIFY(ui.tapText(QStringLiteral("[新]校园歌手大赛")));
+        QVERIFY(ui.waitForText(card));
+        QVERIFY(ui.tapText(card));
         QVERIFY(TestSupport::settle());
-        QCOMPARE(router.calls, QStringList{"activity 4001"});
+        QCOMPARE(router.calls, QStringList{QStringLiteral("activity %1").arg(added["activityDetail"]["activityId"].toInteger())});
         QCOMPARE(tab.nav->topViewController(), activity);
     }
 
@@ -898,16 +908,21 @@ private slots:
         QVERIFY(TestSupport::settle());
         QCOMPARE(tab.nav->topViewController(), course);
         QVERIFY(ui.tapText(QStringLiteral("下课签到成功 点击进入评教>>")));
-        QTRY_COMPARE(router.calls, QStringList{"evaluation 9002 大学英语"});
-        QTRY_COMPARE(tab.nav->topViewController()->title(), QStringLiteral("evaluation 9002 大学英语"));
+        // The lesson the student signed at both ends, of the demo's course sign world.
+        const QJsonObject lesson = DemoNotices::notice(QStringLiteral("QV:CourseSignResultMsg/end-evaluation"), kMe.toLongLong())
+                                       ->content.toObject()["stdSignDetail"].toObject();
+        const QString evaluation = QStringLiteral("evaluation %1 %2").arg(lesson["stdPlanId"].toInteger()).arg(lesson["courseName"].toString());
+        QTRY_COMPARE(router.calls, QStringList{evaluation});
+        QTRY_COMPARE(tab.nav->topViewController()->title(), evaluation);
         QVERIFY(tab.tabs->isTabBarHidden());
     }
 
     // The approver opens a request card: the approver's detail of the request's current step.
     void approverOpensARequest()
     {
-        setStudent(false, 20001);
-        std::optional<ChatNotice> notice = DemoNotices::notice(QStringLiteral("QV:LeaveRequestMsg"), 20001);
+        // The counselor: the approver of the class's requests (the teacher is in no request's chain).
+        setStudent(false, 20002);
+        std::optional<ChatNotice> notice = DemoNotices::notice(QStringLiteral("QV:LeaveRequestMsg"), 20002);
         QVERIFY(notice);
         notice->senderId = QStringLiteral("104");
         QVERIFY(noticeToMe(*notice));

@@ -18,6 +18,8 @@
 namespace demoworld {
 
 inline const QString kService = QStringLiteral("velmora-webapp/app/service/");
+inline const QString kDorm = kService + QStringLiteral("SignDormitoryService/");
+inline const QString kDormUpload = QStringLiteral("velmora-webapp/app/upload/image/signDormitoryUploadService");
 inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // One call's outcome: the reply's data, or the refusal's code.
