@@ -5,6 +5,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
+#include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
 #include "devserver/ReSignWorld.h"
 
@@ -356,7 +357,13 @@ Built courseSignResult(const Receiver& to, const QString& variant)
     QString dealMsg;
     if (variant == QLatin1String("end-evaluation")) {
         signType = 2;
-        fits = [&](const QJsonObject& p) { return done(p, "firstSignTime") && done(p, "lastSignTime") && p.value("signStatus").toInt() == 1; };
+        // The card opens the lesson's evaluation: a lesson the receiver may evaluate.
+        const auto evaluation = to.server.world<EvaluationWorld>();
+        fits = [&, evaluation](const QJsonObject& p) {
+            const auto plan = evaluation ? evaluation->plan(p.value("stdPlanId").toInteger()) : std::nullopt;
+            return done(p, "firstSignTime") && done(p, "lastSignTime") && p.value("signStatus").toInt() == 1 && plan
+                   && plan->userId == to.userId;
+        };
     } else if (variant == QLatin1String("end-late")) {
         signType = 2;
         withStartSign = false;
@@ -395,6 +402,7 @@ Built courseStatusChange(const Receiver& to)
     }
     if (!chosen) return none(QStringLiteral("%1没有被修改过的签到状态").arg(to.who()));
     QJsonObject before = lessonDetail(*chosen, false);
+    before.remove("classroomName");   // the state change names the lesson without its room
     before.insert("signStatus", 0);
     before.insert("signStatusName", QStringLiteral("未签到"));
     return QJsonObject{{"dealUserId", chosen->value("updUserId")},

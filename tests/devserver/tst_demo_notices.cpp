@@ -159,8 +159,9 @@ class TstDemoNotices : public QObject {
             if (fault.isEmpty() && said.contains("firstSignTime")) fault = differs("signed at", said.value("firstSignTime"), plan.value("firstSignTime"));
             if (fault.isEmpty() && object == QLatin1String("QV:ModifyCourseSignStatusMsg"))
                 fault = differs("state now", body.value("updAfterStatus"), plan.value("signStatusName"));
-            // An end sign after a start sign opens the lesson's evaluation.
-            if (fault.isEmpty() && body.value("signType").toInt() == 2 && said.contains("firstSignTime")) {
+            // A successful end sign after a start sign opens the lesson's evaluation.
+            if (fault.isEmpty() && body.value("signType").toInt() == 2 && said.contains("firstSignTime")
+                && body.value("isSuccess").toBool()) {
                 const auto evaluation = school.world<EvaluationWorld>()->plan(said.value("stdPlanId").toInteger());
                 if (!evaluation || evaluation->userId != me) fault = QStringLiteral("no evaluation of the lesson for the receiver");
             }
