@@ -398,7 +398,9 @@ Built courseStatusChange(const Receiver& to)
     const QJsonObject* chosen = nullptr;
     const QList<QJsonObject> plans = world->plansOfUser(to.userId);
     for (const QJsonObject& p : plans) {
-        if (p.contains("updUserName") && timeIn(p, "beginTime") <= to.now) chosen = &p;
+        // A record shows its change only from the change's moment on (the counselor may give
+        // leave for a lesson the evening before it).
+        if (p.contains("updUserName")) chosen = &p;
     }
     if (!chosen) return none(QStringLiteral("%1没有被修改过的签到状态").arg(to.who()));
     QJsonObject before = lessonDetail(*chosen, false);

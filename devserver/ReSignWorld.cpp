@@ -263,8 +263,9 @@ void ReSignWorld::seed()
         const DormCheckWorld::Check c = m_dorm->check(m_dorm->entry(signDorId).rptSignDorId);
         r.crtTime = c.end.addSecs(1800);
         if (deal == 2 || deal == 3) {
+            // Decided the same night, so that yesterday's decision stands at any hour of today.
             r.dealUserName = DemoSchool::nameOfUser(counselor);
-            r.dealTime = r.crtTime.addSecs(10 * 3600);
+            r.dealTime = r.crtTime.addSecs(3600);
         }
         m_dormReqs.insert(reqId, r);
     };

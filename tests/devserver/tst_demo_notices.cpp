@@ -21,7 +21,11 @@
 #include <QNetworkReply>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace demoworld {
 
@@ -30,6 +34,34 @@ class TstDemoNotices : public QObject {
     ChatRelay relay;    // outlives the routes of the school that name it
     DevServer server;   // the accounts alone; each rights test installs the world it needs
     DevServer school;   // the whole demo, seeded and wired as the devserver program does it
+    // The demo school started at other hours (by the start's text), each seeded as the program
+    // seeds it; the school the notice checks read is `on()`.
+    struct Started {
+        ChatRelay relay;   // outlives the routes that name it
+        DevServer server;
+    };
+    std::map<QString, std::unique_ptr<Started>> m_startedAt;
+    DevServer* m_on = &school;
+    DevServer& on() { return *m_on; }
+
+    DevServer& startedAt(const QDateTime& start, const QDateTime& then)
+    {
+        const QString key = start.toString(Qt::ISODate) + QLatin1Char('>') + then.toString(Qt::ISODate);
+        auto& demo = m_startedAt[key];
+        if (!demo) {
+            demo = std::make_unique<Started>();
+            DevServer& at = demo->server;
+            at.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+            at.clock().setNow(start);
+            QString error;
+            if (!DemoData::seed(at, &error)) qWarning() << error;
+            if (at.listen() == 0 || demo->relay.listen() == 0) qWarning() << "no port";
+            demo->relay.installRoutes(at);
+            DemoData::attachRelay(at, demo->relay);
+            at.clock().setNow(then);
+        }
+        return demo->server;
+    }
 
     Got call(qint64 userId, const QString& path, const QJsonObject& params, const QList<QByteArray>& files = {})
     {
@@ -39,7 +71,7 @@ class TstDemoNotices : public QObject {
     // A list of a route's reply, asked on the school as `user`.
     QJsonArray listOf(qint64 user, const QString& path, const QJsonObject& params, const char* key)
     {
-        return callOn(school, user, kService + path, params).data.value(QLatin1String(key)).toArray();
+        return callOn(on(), user, kService + path, params).data.value(QLatin1String(key)).toArray();
     }
     static QJsonObject rowWith(const QJsonArray& rows, const char* key, const QJsonValue& id)
     {
@@ -55,7 +87,7 @@ class TstDemoNotices : public QObject {
     {
         const QJsonObject body = notice.content.toObject();
         const QString object = notice.objectName;
-        const QDateTime now = school.clock().now();
+        const QDateTime now = on().clock().now();
         const qint64 me = to.userId;
         const auto differs = [](const char* what, const QJsonValue& said, const QJsonValue& record) {
             return said.toVariant().toString() == record.toVariant().toString()
@@ -74,9 +106,9 @@ class TstDemoNotices : public QObject {
             const QJsonObject said = object == QLatin1String("QV:ActivitySignResultMsg") ? body.value("stdSignDetail").toObject()
                                                                                          : body.value("activityDetail").toObject();
             const Got detail = to.isStudent()
-                                   ? callOn(school, me, kService + "activityService/getActivityDetailStd",
+                                   ? callOn(on(), me, kService + "activityService/getActivityDetailStd",
                                             {{"stdId", to.recordId}, {"activityId", said.value("activityId")}})
-                                   : callOn(school, me, kService + "activityService/getActivityDetailSch",
+                                   : callOn(on(), me, kService + "activityService/getActivityDetailSch",
                                             {{"userId", me}, {"activityId", said.value("activityId")}});
             if (!detail.ok) return QStringLiteral("the activity does not open: ") + detail.message;
             const QJsonObject a = detail.data.value("activityDetail").toObject();
@@ -98,7 +130,7 @@ class TstDemoNotices : public QObject {
                 return QStringLiteral("removed from an activity the student is in");
             return {};
         }
-        const auto dorm = school.world<DormCheckWorld>();
+        const auto dorm = on().world<DormCheckWorld>();
         if (object.startsWith(QLatin1String("QV:Dorm")) && object != QLatin1String("QV:DormSignReqMsg")) {
             const QJsonObject said = body.value(object == QLatin1String("QV:DormSignResultMsg") ? "signDorDetail" : "dormDetail").toObject();
             // The check is one of the receiver's, in its own lists, at the same times.
@@ -150,7 +182,7 @@ class TstDemoNotices : public QObject {
         if (object == QLatin1String("QV:CourseSignResultMsg") || object == QLatin1String("QV:ModifyCourseSignStatusMsg")) {
             const QJsonObject said = body.value(object == QLatin1String("QV:CourseSignResultMsg") ? "stdSignDetail" : "updBefore").toObject();
             QJsonObject plan;
-            for (const QJsonObject& p : school.world<CourseSignWorld>()->plansOfUser(me)) {
+            for (const QJsonObject& p : on().world<CourseSignWorld>()->plansOfUser(me)) {
                 if (p.value("stdPlanId").toInteger() == said.value("stdPlanId").toInteger()) plan = p;
             }
             if (plan.isEmpty()) return QStringLiteral("a lesson the receiver does not have");
@@ -162,14 +194,14 @@ class TstDemoNotices : public QObject {
             // A successful end sign after a start sign opens the lesson's evaluation.
             if (fault.isEmpty() && body.value("signType").toInt() == 2 && said.contains("firstSignTime")
                 && body.value("isSuccess").toBool()) {
-                const auto evaluation = school.world<EvaluationWorld>()->plan(said.value("stdPlanId").toInteger());
+                const auto evaluation = on().world<EvaluationWorld>()->plan(said.value("stdPlanId").toInteger());
                 if (!evaluation || evaluation->userId != me) fault = QStringLiteral("no evaluation of the lesson for the receiver");
             }
             return fault;
         }
         if (object.startsWith(QLatin1String("QV:Leave"))) {
             const QJsonObject request = body.value("leaveApplication").toObject();
-            const Got detail = callOn(school, me, kService + "stdLeaveService/getStdLeaveApplicationDetail",
+            const Got detail = callOn(on(), me, kService + "stdLeaveService/getStdLeaveApplicationDetail",
                                       {{"leaveId", request.value("leaveId")}});
             if (!detail.ok) return QStringLiteral("the request does not open: ") + detail.message;
             return differs("student", request.value("stdName"),
@@ -179,14 +211,14 @@ class TstDemoNotices : public QObject {
             const QString url = body.value("url").toString();
             if (url.isEmpty()) {
                 bool listed = false;
-                for (const QJsonValue& v : callOn(school, me, kService + "csNoticeService/getNoticePage", {{"pageNo", 1}, {"pageSize", 50}})
+                for (const QJsonValue& v : callOn(on(), me, kService + "csNoticeService/getNoticePage", {{"pageNo", 1}, {"pageSize", 50}})
                                                .data.value("getNoticePage").toObject().value("rows").toArray())
                     listed |= v.toObject().value("noticeTitle") == body.value("title");
                 return listed ? QString() : QStringLiteral("a notice the school does not list");
             }
             // The card opens a page of this server about the notice.
             QNetworkAccessManager net;
-            QNetworkReply* reply = net.get(QNetworkRequest(QUrl(school.baseUrl()).resolved(QUrl(url))));
+            QNetworkReply* reply = net.get(QNetworkRequest(QUrl(on().baseUrl()).resolved(QUrl(url))));
             TestSupport::waitFor([reply] { return reply->isFinished(); });
             const QString page = QString::fromUtf8(reply->readAll());
             reply->deleteLater();
@@ -197,7 +229,7 @@ class TstDemoNotices : public QObject {
         if (person.isEmpty() && body.contains("userNickName")) person = body;
         if (person.isEmpty()) person = body.value("groupUserInfo").toObject();
         if (!person.isEmpty()) {
-            const Got user = callOn(school, me, kService + "imUserService/getImUserInfoByUserId", {{"userId", person.value("userId")}});
+            const Got user = callOn(on(), me, kService + "imUserService/getImUserInfoByUserId", {{"userId", person.value("userId")}});
             if (!user.ok) return QStringLiteral("a person the chat world does not hold");
             QString fault = differs("nick name", person.value("userNickName"), user.data.value("userNickName"));
             return fault.isEmpty() ? differs("name", person.value("userName"), user.data.value("userName")) : fault;
@@ -210,13 +242,13 @@ private slots:
     {
         QVERIFY(server.listen() != 0);
         DemoAccounts::addTo(server);
-        school.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        on().setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         QString error;
-        QVERIFY2(DemoData::seed(school, &error), qPrintable(error));
-        QVERIFY(school.listen() != 0);
+        QVERIFY2(DemoData::seed(on(), &error), qPrintable(error));
+        QVERIFY(on().listen() != 0);
         QVERIFY(relay.listen() != 0);
         relay.installRoutes(school);
-        DemoData::attachRelay(school, relay);
+        DemoData::attachRelay(on(), relay);
     }
 
     // Every demo notice, to every role: either the receiver has no such record and gets none
@@ -226,9 +258,28 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<qint64>("receiver");
-        for (const QString& name : DemoNotices::namesFor(QStringLiteral("everything"))) {
-            for (const DemoAccounts::Account& a : DemoAccounts::all()) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 to the %2").arg(name, a.roleName))) << name << a.userId;
+        QTest::addColumn<QDateTime>("start");   // invalid: the machine's clock
+        QTest::addColumn<QDateTime>("then");
+        // At any hour a newcomer may start the demo, and after ten hours of running on.
+        const QDate day(2026, 12, 14);
+        const struct {
+            const char* name;
+            QDateTime start, then;
+        } hours[] = {
+            {"now", {}, {}},
+            {"started 00:10", QDateTime(day, QTime(0, 10)), QDateTime(day, QTime(0, 10))},
+            {"started 02:00", QDateTime(day, QTime(2, 0)), QDateTime(day, QTime(2, 0))},
+            {"started 07:00", QDateTime(day, QTime(7, 0)), QDateTime(day, QTime(7, 0))},
+            {"started 12:00", QDateTime(day, QTime(12, 0)), QDateTime(day, QTime(12, 0))},
+            {"started 23:50", QDateTime(day, QTime(23, 50)), QDateTime(day, QTime(23, 50))},
+            {"started 12:00, 10 hours on", QDateTime(day, QTime(12, 0)), QDateTime(day, QTime(22, 0))},
+        };
+        for (const auto& h : hours) {
+            for (const QString& name : DemoNotices::namesFor(QStringLiteral("everything"))) {
+                for (const DemoAccounts::Account& a : DemoAccounts::all()) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1 to the %2, %3").arg(name, a.roleName, QLatin1String(h.name))))
+                        << name << a.userId << h.start << h.then;
+                }
             }
         }
     }
@@ -236,9 +287,13 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(qint64, receiver);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, then);
+        m_on = start.isValid() ? &startedAt(start, then) : &school;
+        const auto back = qScopeGuard([this] { m_on = &school; });
         const DemoAccounts::Account to = *DemoAccounts::find(receiver);
         QString why;
-        const std::optional<ChatNotice> notice = DemoNotices::notice(school, name, receiver, &why);
+        const std::optional<ChatNotice> notice = DemoNotices::notice(on(), name, receiver, &why);
         if (!notice) {
             // Of a variant (a check over midnight, say) the student may hold no record.
             QVERIFY2(receiver != DemoAccounts::kStudent || name.contains(QLatin1Char('/')),
@@ -271,13 +326,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(qint64, receiver);
         QString why;
-        QVERIFY(!DemoNotices::notice(school, name, receiver, &why));
+        QVERIFY(!DemoNotices::notice(on(), name, receiver, &why));
         QVERIFY(!why.isEmpty());
         // Asked by name through the server's path, it is refused with that reason; in a group
         // it is left out and named.
         const auto post = [&](const QString& demo) {
             QNetworkAccessManager net;
-            QNetworkRequest request(QUrl(school.baseUrl()).resolved(QUrl(DemoNotices::kDemoNoticePath)));
+            QNetworkRequest request(QUrl(on().baseUrl()).resolved(QUrl(DemoNotices::kDemoNoticePath)));
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             QNetworkReply* reply = net.post(request, QJsonDocument(QJsonObject{{"demo", demo}, {"toUserId", receiver}}).toJson());
             TestSupport::waitFor([reply] { return reply->isFinished(); });
@@ -326,19 +381,19 @@ private slots:
     {
         QFETCH(qint64, staff);
         const QString dorm = kService + "GrabDormitoryService/";
-        const Got buildings = callOn(school, staff, dorm + "getDormitoryStatistics", {{"userId", staff}});
+        const Got buildings = callOn(on(), staff, dorm + "getDormitoryStatistics", {{"userId", staff}});
         QVERIFY2(buildings.ok, qPrintable(buildings.message));
         int rooms = 0, takenSeen = 0;
         for (const QJsonValue& b : buildings.data.value("dormitoryStatistics").toArray()) {
             const QJsonObject building = b.toObject();
             qint64 free = 0, taken = 0;
             for (const QJsonValue& floor : building.value("floorList").toArray()) {
-                const Got list = callOn(school, staff, dorm + "getDormitoryRoomStatistics",
+                const Got list = callOn(on(), staff, dorm + "getDormitoryRoomStatistics",
                                         {{"userId", staff}, {"addressId", building.value("addressId")}, {"floor", floor}});
                 QVERIFY2(list.ok, qPrintable(list.message));
                 for (const QJsonValue& r : list.data.value("roomStatistics").toArray()) {
                     const QJsonObject room = r.toObject();
-                    const Got holders = callOn(school, staff, dorm + "getDormitoryRoomInfo",
+                    const Got holders = callOn(on(), staff, dorm + "getDormitoryRoomInfo",
                                                {{"userId", staff}, {"assignId", room.value("assignId")}});
                     QVERIFY2(holders.ok, qPrintable(holders.message));
                     const qint64 drawn = holders.data.value("dormitoryRoomInfo").toArray().size();
@@ -375,13 +430,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, address);
         const qint64 me = DemoAccounts::kStudent;
-        const Got changed = callOn(school, me, kService + "imUserService/updateUserInfo",
+        const Got changed = callOn(on(), me, kService + "imUserService/updateUserInfo",
                                    {{"userInfo", QJsonObject{{"userId", me}, {field, text}}}});
         QVERIFY2(changed.ok, qPrintable(changed.message));
-        const Got read = callOn(school, me, kService + "imUserService/getImUserInfoByUserId", {{"userId", me}});
+        const Got read = callOn(on(), me, kService + "imUserService/getImUserInfoByUserId", {{"userId", me}});
         QVERIFY2(read.ok, qPrintable(read.message));
         const QString shown = read.data.value(field).toString();
-        QCOMPARE(shown, address ? school.baseUrl() + text : text);
+        QCOMPARE(shown, address ? on().baseUrl() + text : text);
     }
 
     // A served question set is answered once, within its time limit, as the school's server
