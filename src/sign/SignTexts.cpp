@@ -35,10 +35,10 @@ QString shortPeriod(const std::optional<QString>& begin, const std::optional<QSt
     return period(begin, end, QStringLiteral("MM-dd HH:mm"));
 }
 
-Look signTime(const std::optional<QString>& time)
+Look signTime(const std::optional<QString>& time, const QString& format)
 {
     if (!time) return {QStringLiteral("未签到"), Palette::alarm()};
-    return {clock(time), Palette::textLight()};
+    return {ServerTime::text(time, format), Palette::textLight()};
 }
 
 Look courseState(const std::optional<qint64>& code)
@@ -48,8 +48,15 @@ Look courseState(const std::optional<qint64>& code)
     case 1: return {QStringLiteral("已签到"), Palette::theme()};
     case 2: return {QStringLiteral("迟到"), Palette::textLight()};
     case 3: return {QStringLiteral("早退"), Palette::textLight()};
-    default: return {QStringLiteral("请假"), Palette::textLight()};
+    case 4: return {QStringLiteral("请假"), Palette::textLight()};
+    default: return {QString(), Palette::textLight()};
     }
+}
+
+bool isCourseState(const std::optional<qint64>& code)
+{
+    const qint64 c = code.value_or(0);
+    return c >= 0 && c <= 4;
 }
 
 void showIn(UILabel* label, const Look& look)

@@ -9,6 +9,7 @@
 //   SignTexts::period(begin, end, "MM-dd HH:mm")   // "03-02 08:00-09:40"
 //   SignTexts::shortPeriod(begin, end)         // "03-02 08:00-09:40", "" unless both read
 //   SignTexts::signTime(row.firstSignTime)     // {"08:03", grey} or {"未签到", red}
+//   SignTexts::signTime(row.firstSignTime, "MM月dd日 HH时mm分")   // {"03月02日 08时03分", grey}
 //   SignTexts::courseState(row.signStatus)     // {"迟到", grey}
 #include <QColor>
 #include <QString>
@@ -35,11 +36,15 @@ QString period(const std::optional<QString>& begin, const std::optional<QString>
 // "MM-dd HH:mm-HH:mm"; "" when either end does not read.
 QString shortPeriod(const std::optional<QString>& begin, const std::optional<QString>& end);
 
-// A sign made at `time`: its "HH:mm" in grey; "未签到" in red when it was not made.
-Look signTime(const std::optional<QString>& time);
-// A lesson's sign state: 0 or none "未签到" red, 1 "已签到" green, 2 "迟到", 3 "早退", 4 and any
-// other code "请假" grey.
+// A sign made at `time`: its time in `format` ("HH:mm" unless given; empty text when the time
+// does not read) in grey; "未签到" in red when it was not made.
+Look signTime(const std::optional<QString>& time, const QString& format = QStringLiteral("HH:mm"));
+// A lesson's sign state, the one table of every course screen (lists, reports, re-sign badges):
+// 0 or none "未签到" red, 1 "已签到" green, 2 "迟到", 3 "早退", 4 "请假" grey. Any other code is
+// no state: empty text, grey, never a made-up "请假".
 Look courseState(const std::optional<qint64>& code);
+// Whether `code` is one of those five states (a missing code reads as 0).
+bool isCourseState(const std::optional<qint64>& code);
 
 // The look's text in its colour on `label`.
 void showIn(UILabel* label, const Look& look);

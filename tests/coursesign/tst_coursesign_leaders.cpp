@@ -871,8 +871,8 @@ private slots:
         QTest::newRow("late") << "2" << "2026-03-02 08:11:00" << "迟到" << grey << "08:11" << grey;
         QTest::newRow("early") << "3" << "2026-03-02 08:00:00" << "早退" << grey << "08:00" << grey;
         QTest::newRow("leave") << "4" << "" << "请假" << grey << "未签到" << red;
-        QTest::newRow("unknown code") << "9" << "" << "请假" << grey << "未签到" << red;
-        QTest::newRow("negative code") << "-1" << "" << "请假" << grey << "未签到" << red;
+        QTest::newRow("unknown code") << "9" << "" << "" << grey << "未签到" << red;
+        QTest::newRow("negative code") << "-1" << "" << "" << grey << "未签到" << red;
         QTest::newRow("not a number") << "abc" << "" << "未签到" << red << "未签到" << red;
         QTest::newRow("time of another form") << "1" << "08:00" << "已签到" << green << "" << grey;
     }

@@ -240,32 +240,6 @@ private slots:
         QVERIFY(cell.lateNumLabel->y() > cell.signNumLabel->y());
     }
 
-    void signTimeText_data()
-    {
-        QTest::addColumn<bool>("present");
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("red");
-        QTest::newRow("lesson list") << true << "2026-03-02 07:56:00" << "MM月dd日 HH时mm分" << "03月02日 07时56分" << false;
-        QTest::newRow("a student's lessons") << true << "2026-03-02 08:05:30" << "HH:mm" << "08:05" << false;
-        QTest::newRow("missing") << false << "" << "HH:mm" << "未签到" << true;
-        QTest::newRow("unreadable") << true << "yesterday" << "HH:mm" << "" << false;
-    }
-    void signTimeText()
-    {
-        QFETCH(bool, present);
-        QFETCH(QString, time);
-        QFETCH(QString, format);
-        QFETCH(QString, shown);
-        QFETCH(bool, red);
-        UILabel label;
-        label.setTextColor(Palette::theme());
-        CourseSignColumnCell::setSignTime(&label, present ? std::optional<QString>(time) : std::nullopt, format);
-        QCOMPARE(label.text(), shown);
-        QCOMPARE(label.textColor(), red ? Palette::alarm() : Palette::textLight());
-    }
-
     void grouping_data()
     {
         QTest::addColumn<QJsonValue>("state");
@@ -759,7 +733,8 @@ private slots:
         QCOMPARE(one.xiaKeStateText->textColor(), Palette::alarm());
         QCOMPARE(one.shouKeStateText->text(), QStringLiteral("已签到"));
         QCOMPARE(one.shouKeStateText->textColor(), Palette::theme());
-        QCOMPARE(one.getCurriculumStatisticsWith(QStringLiteral("8")), QStringLiteral("请假"));
+        QCOMPARE(one.getCurriculumStatisticsWith(QStringLiteral("4")), QStringLiteral("请假"));
+        QCOMPARE(one.getCurriculumStatisticsWith(QStringLiteral("8")), QString());   // no state
         QCOMPARE(one.getCurriculumStatisticsWith(QStringLiteral("0")), QStringLiteral("未签到"));
     }
 

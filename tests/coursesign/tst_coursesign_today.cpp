@@ -709,7 +709,7 @@ private slots:
         const QList<QPair<QString, QColor>> states{{"未签到", Palette::alarm()}, {"已签到", Palette::theme()},
                                                    {"未签到", Palette::alarm()}, {"迟到", Palette::textLight()},
                                                    {"早退", Palette::textLight()}, {"请假", Palette::textLight()},
-                                                   {"请假", Palette::textLight()}};
+                                                   {"", Palette::textLight()}};   // code 7 is no state
         for (int row = 0; row < states.size(); ++row) {
             auto* cell = qobject_cast<ClassTableViewCell*>(lessons->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
             if (!cell) break;   // only the rows in view are made
@@ -787,7 +787,7 @@ private slots:
         QTest::newRow("late, with a place") << "2" << "第一教学楼" << "迟到" << "第一教学楼 1-203";
         QTest::newRow("no code, no place") << "-" << "-" << "未签到" << " 1-203";
         QTest::newRow("leave") << "4" << "实验楼" << "请假" << "实验楼 1-203";
-        QTest::newRow("unknown code") << "8" << "实验楼" << "请假" << "实验楼 1-203";
+        QTest::newRow("unknown code") << "8" << "实验楼" << "" << "实验楼 1-203";
     }
     void historyCellTexts()
     {

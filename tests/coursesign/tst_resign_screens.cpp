@@ -216,7 +216,11 @@ private slots:
         QTest::newRow("lesson 1") << "ke" << qint64(1) << "已签到" << Palette::theme();
         QTest::newRow("lesson 2") << "ke" << qint64(2) << "迟到" << Palette::textLight();
         QTest::newRow("lesson 3") << "ke" << qint64(3) << "早退" << Palette::textLight();
-        QTest::newRow("lesson 4") << "ke" << qint64(4) << "" << white;
+        // A lesson's badge reads the course screens' one state table: 4 is on leave, a code
+        // outside 0-4 is no state at all.
+        QTest::newRow("lesson 4") << "ke" << qint64(4) << "请假" << Palette::textLight();
+        QTest::newRow("lesson 9") << "ke" << qint64(9) << "" << white;
+        QTest::newRow("lesson -1") << "ke" << qint64(-1) << "" << white;
         QTest::newRow("check 0") << "cq" << qint64(0) << "未签到" << Palette::alarm();
         QTest::newRow("check 1") << "cq" << qint64(1) << "已签到" << Palette::theme();
         QTest::newRow("check 2") << "cq" << qint64(2) << "请假" << Palette::textLight();

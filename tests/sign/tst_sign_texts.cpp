@@ -74,7 +74,9 @@ private slots:
         QTest::newRow("late") << "state" << "2" << "迟到" << Palette::textLight();
         QTest::newRow("left early") << "state" << "3" << "早退" << Palette::textLight();
         QTest::newRow("on leave") << "state" << "4" << "请假" << Palette::textLight();
-        QTest::newRow("an unknown code reads as leave") << "state" << "9" << "请假" << Palette::textLight();
+        // A code outside 0-4 is no state: nothing is claimed for it.
+        QTest::newRow("an unknown code") << "state" << "9" << "" << Palette::textLight();
+        QTest::newRow("a negative code") << "state" << "-1" << "" << Palette::textLight();
         QTest::newRow("a sign made") << "time" << "2026-03-02 08:03:10" << "08:03" << Palette::textLight();
         QTest::newRow("no sign made") << "time" << "(none)" << "未签到" << Palette::alarm();
     }
@@ -91,6 +93,38 @@ private slots:
         QCOMPARE(look.text, text);
         QCOMPARE(look.colour, colour);
         UILabel label;
+        SignTexts::showIn(&label, look);
+        QCOMPARE(label.text(), text);
+        QCOMPARE(label.textColor(), colour);
+    }
+
+    // The teacher's lesson list words its sign times with their day, the reports with their
+    // clock only: one wording, a sign that was not made and one that does not read alike.
+    void signTimes_data()
+    {
+        QTest::addColumn<QString>("time");   // "(none)" when missing
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        const QString dayAndClock = QStringLiteral("MM月dd日 HH时mm分");
+        QTest::newRow("clock") << "2026-03-02 07:56:40" << "HH:mm" << "07:56" << Palette::textLight();
+        QTest::newRow("day and clock") << "2026-03-02 07:56:40" << dayAndClock << "03月02日 07时56分" << Palette::textLight();
+        QTest::newRow("not made") << "(none)" << dayAndClock << "未签到" << Palette::alarm();
+        QTest::newRow("made but unreadable") << "07:56" << dayAndClock << "" << Palette::textLight();
+        QTest::newRow("made but not a time") << "yesterday" << "HH:mm" << "" << Palette::textLight();
+        QTest::newRow("made but empty") << "" << "HH:mm" << "" << Palette::textLight();
+    }
+    void signTimes()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        const SignTexts::Look look = SignTexts::signTime(given(time), format);
+        QCOMPARE(look.text, text);
+        QCOMPARE(look.colour, colour);
+        UILabel label;
+        label.setTextColor(Palette::theme());
         SignTexts::showIn(&label, look);
         QCOMPARE(label.text(), text);
         QCOMPARE(label.textColor(), colour);

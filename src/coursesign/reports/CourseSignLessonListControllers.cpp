@@ -167,8 +167,8 @@ void fillLessonCell(Cell* cell, const CourseSignLessonListController::Lesson& ro
 {
     cell->locLabel->setText(QStringLiteral("上课地点：%1").arg(row.classroomName.value_or(QString())));
     cell->timeLabel->setText(QStringLiteral("上课时间：%1").arg(period));
-    CourseSignColumnCell::setSignTime(cell->beginTimeLabel, row.firstSignTime, QStringLiteral("HH:mm"));
-    CourseSignColumnCell::setSignTime(cell->endTimeLabel, row.lastSignTime, QStringLiteral("HH:mm"));
+    SignTexts::showIn(cell->beginTimeLabel, SignTexts::signTime(row.firstSignTime));
+    SignTexts::showIn(cell->endTimeLabel, SignTexts::signTime(row.lastSignTime));
     // The server's state name, grey whatever the state.
     cell->statusLabel->setText(row.signStatusName.value_or(QString()));
     cell->statusLabel->setTextColor(Palette::textLight());

@@ -5,7 +5,6 @@
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 
-#include <QDateTime>
 #include <QVariantAnimation>
 #include <algorithm>
 
@@ -74,18 +73,6 @@ void CourseSignColumnCell::layoutSubviews()
             courseSignPlaceLine(line.at(j), line.at(j - 1)->geometry().right() + 1, first->y(), right);
         }
     }
-}
-
-void CourseSignColumnCell::setSignTime(UILabel* label, const std::optional<QString>& time, const QString& format)
-{
-    if (!time) {
-        label->setText(QStringLiteral("未签到"));
-        label->setTextColor(Palette::alarm());
-        return;
-    }
-    const QDateTime t = QDateTime::fromString(*time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    label->setText(t.isValid() ? t.toString(format) : QString());
-    label->setTextColor(Palette::textLight());
 }
 
 CourseSignStdLessonDetailCell::CourseSignStdLessonDetailCell(UITableViewCellStyle style, const QString& reuseIdentifier,

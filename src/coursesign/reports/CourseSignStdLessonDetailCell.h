@@ -7,7 +7,7 @@
 // CourseSignStdLessonDetailCell is one lesson of one student (the teacher's and the reports'
 // lesson lists of a student; rows 146 points):
 //   cell->lessonNameLabel->setText(lesson.courseName.value_or(QString()));
-//   CourseSignStdLessonDetailCell::setSignTime(cell->beginTimeLabel, lesson.firstSignTime, "HH:mm");
+//   SignTexts::showIn(cell->beginTimeLabel, SignTexts::signTime(lesson.firstSignTime));
 //
 // CourseSignLessonDetailCell is the same row without the course and teacher lines (the
 // counselor's lessons of one course, which name the teacher once above the list; rows 96
@@ -32,10 +32,6 @@ public:
     // The column's left edge now (18, 54 in editing, between them while it moves).
     double columnLeft() const { return m_columnLeft; }
     void layoutSubviews() override;
-
-    // A sign time: present, its time in `format` (read as "yyyy-MM-dd HH:mm:ss"; an unreadable
-    // one leaves the label empty) in grey; missing, "未签到" in red.
-    static void setSignTime(UILabel* label, const std::optional<QString>& time, const QString& format);
 
     static constexpr int kColumnLeft = 18;
     static constexpr int kEditingColumnLeft = 54;

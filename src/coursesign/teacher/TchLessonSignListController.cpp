@@ -172,8 +172,8 @@ UITableViewCell* TchLessonSignListController::cellForSubRowAtIndexPath(UIExpanda
     cell->locLabel->setText(QStringLiteral("授课地点：%1").arg(row.classroomName.value_or(QString())));
     cell->timeLabel->setText(QStringLiteral("授课时间：%1").arg(SignTexts::period(row.beginTime, row.endTime)));
     const QString signFormat = QStringLiteral("MM月dd日 HH时mm分");
-    CourseSignColumnCell::setSignTime(cell->beginTimeLabel, row.firstSignTime, signFormat);
-    CourseSignColumnCell::setSignTime(cell->endTimeLabel, row.lastSignTime, signFormat);
+    SignTexts::showIn(cell->beginTimeLabel, SignTexts::signTime(row.firstSignTime, signFormat));
+    SignTexts::showIn(cell->endTimeLabel, SignTexts::signTime(row.lastSignTime, signFormat));
     cell->layoutSubviews();
     return cell;
 }

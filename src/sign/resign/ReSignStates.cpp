@@ -1,22 +1,23 @@
 #include "sign/resign/ReSignStates.h"
 
 #include "foundation/ui/Palette.h"
+#include "sign/SignTexts.h"
 
 namespace ReSignStates {
 
 Look badge(std::optional<qint64> code, Kind kind)
 {
-    const bool course = kind == Kind::Course;
+    if (kind == Kind::Course) {
+        if (!SignTexts::isCourseState(code)) return {QString(), Palette::panel()};
+        const SignTexts::Look state = SignTexts::courseState(code);
+        return {state.text, state.colour};
+    }
     switch (code.value_or(-1)) {
     case 0: return {QStringLiteral("未签到"), Palette::alarm()};
     case 1: return {QStringLiteral("已签到"), Palette::theme()};
-    case 2: return {course ? QStringLiteral("迟到") : QStringLiteral("请假"), Palette::textLight()};
-    case 3:
-        if (course) return {QStringLiteral("早退"), Palette::textLight()};
-        break;
-    default: break;
+    case 2: return {QStringLiteral("请假"), Palette::textLight()};
+    default: return {QString(), Palette::panel()};
     }
-    return {QString(), Palette::panel()};
 }
 
 Look handling(std::optional<qint64> code)

@@ -6,9 +6,10 @@
 //   label->setText(badge.text); back->setColor(badge.background);       // white text on it
 //   const auto h = ReSignStates::handling(item.dealStatusId);             // "处理中" ...
 //
-// Sign state codes: 0 not signed, 1 signed, then 2 late and 3 left early for a lesson but 2 on
-// leave for a dormitory check (which has no 3). Handling codes: 1 pending, 2 agreed, 3 refused;
-// any other value, or none, reads "已过期".
+// A lesson's badge follows the course screens' one state table (sign/SignTexts.h: 0 or none
+// not signed, 1 signed, 2 late, 3 left early, 4 on leave). A dormitory check's codes are its
+// own: 0 not signed, 1 signed, 2 on leave, no 3. Handling codes: 1 pending, 2 agreed, 3
+// refused; any other value, or none, reads "已过期".
 #include <QColor>
 #include <QString>
 #include <optional>
@@ -27,7 +28,8 @@ inline const QString kCourseKind = QStringLiteral("ke");
 inline const QString kDormitoryKind = QStringLiteral("cq");
 inline Kind kindOf(const QString& cellKind) { return cellKind == kCourseKind ? Kind::Course : Kind::Dormitory; }
 
-// The sign state badge; an unknown code gives empty text on white.
+// The sign state badge; an unknown code (and a dormitory check's missing one) gives empty text
+// on white.
 Look badge(std::optional<qint64> code, Kind kind);
 // The handling state's text and colour, as the student's history shows it.
 Look handling(std::optional<qint64> code);
