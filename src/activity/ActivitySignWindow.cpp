@@ -5,12 +5,6 @@
 
 namespace ActivitySignWindow {
 
-QDateTime readTime(const std::optional<QString>& text)
-{
-    if (!text) return {};
-    return QDateTime::fromString(*text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 qint64 minutes(const std::optional<QString>& text)
 {
     return text ? LeadingInteger::read(*text).value : 0;
@@ -33,11 +27,11 @@ bool holds(const QDateTime& time, qint64 beforeMinutes, qint64 afterMinutes, con
 
 std::optional<qint64> signType(const ActivityDetail& detail, const QDateTime& now)
 {
-    if (holds(readTime(detail.beginTime), minutes(detail.signActivityBeginBefore), minutes(detail.signActivityBeginAfter),
+    if (holds(ServerTime::read(detail.beginTime), minutes(detail.signActivityBeginBefore), minutes(detail.signActivityBeginAfter),
               now)) {
         return kStartSign;
     }
-    if (holds(readTime(detail.endTime), minutes(detail.signActivityEndBefore), minutes(detail.signActivityEndAfter),
+    if (holds(ServerTime::read(detail.endTime), minutes(detail.signActivityEndBefore), minutes(detail.signActivityEndAfter),
               now)) {
         return kEndSign;
     }

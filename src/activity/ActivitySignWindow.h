@@ -3,7 +3,7 @@
 // begin time (sign type 1) or, failing that, in the end window around the end time (sign
 // type 2). Each window runs from its time less the "before" minutes to its time plus the
 // "after" minutes, both ends excluded. Times are "yyyy-MM-dd HH:mm:ss" in the device's time
-// zone; a width is the leading integer of its text (a missing or non-numeric text is 0, and a
+// zone, read by foundation/time/ServerTime.h; a width is the leading integer of its text (a missing or non-numeric text is 0, and a
 // window of no width never holds). A time that does not read gives no window at all.
 //
 //   if (auto type = ActivitySignWindow::signType(detail, AppClock::now())) openMap(*type);
@@ -17,8 +17,6 @@ namespace ActivitySignWindow {
 inline constexpr qint64 kStartSign = 1;
 inline constexpr qint64 kEndSign = 2;
 
-// A "yyyy-MM-dd HH:mm:ss" text as local time; an invalid date-time when it does not read.
-QDateTime readTime(const std::optional<QString>& text);
 // The width of a window side in minutes (the text's leading integer, 0 without one).
 qint64 minutes(const std::optional<QString>& text);
 // Whether `now` lies strictly inside (time - before, time + after).

@@ -1,7 +1,7 @@
 #include "activity/StuActivitySignUpTableViewCell.h"
 
-#include "activity/ActivitySignWindow.h"
 #include "foundation/model/LeadingInteger.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
@@ -155,9 +155,9 @@ bool needsNoSignUp(const ActivityRole& role)
 
 bool isNowCanEnroll(const ActivityRole& role, const QDateTime& now)
 {
-    const QDateTime begin = ActivitySignWindow::readTime(role.enrollBeginTime);
+    const QDateTime begin = ServerTime::read(role.enrollBeginTime);
     if (!begin.isValid() || !now.isValid() || !(now > begin)) return false;
-    const QDateTime end = ActivitySignWindow::readTime(role.enrollEndTime);
+    const QDateTime end = ServerTime::read(role.enrollEndTime);
     return !end.isValid() || !(now > end);
 }
 

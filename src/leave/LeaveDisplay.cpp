@@ -1,5 +1,6 @@
 #include "leave/LeaveDisplay.h"
 #include "foundation/store/AppConfig.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
 #include "platform/net/PictureUrl.h"
 
@@ -7,19 +8,9 @@
 
 namespace LeaveDisplay {
 
-namespace {
-QDateTime readTime(const std::optional<QString>& time)
-{
-    if (!time) {
-        return {};
-    }
-    return QDateTime::fromString(*time, kTimeFormat);
-}
-} // namespace
-
 QString dateWithHalfDay(const std::optional<QString>& time, const QString& datePattern)
 {
-    const QDateTime t = readTime(time);
+    const QDateTime t = ServerTime::read(time);
     if (!t.isValid()) {
         return {};
     }
@@ -60,7 +51,7 @@ QString stepText(const StudentAskFlowNoteDetail& step)
 
 QString stepTimeText(const std::optional<QString>& dealTime)
 {
-    const QDateTime t = readTime(dealTime);
+    const QDateTime t = ServerTime::read(dealTime);
     return t.isValid() ? t.toString(QStringLiteral("MM-dd HH:mm")) : QStringLiteral(" ");
 }
 

@@ -10,12 +10,10 @@
 #include <optional>
 
 namespace LeaveDisplay {
-// The time format of leave records.
-inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 inline const QString kListDate = QStringLiteral("yyyy年MM月dd日");
 inline const QString kDetailDate = QStringLiteral("yyyy/MM/dd");
 
-// `time` ("yyyy-MM-dd HH:mm:ss") as its date in `datePattern` followed by "上午" before 12:00
+// `time` (the server's "yyyy-MM-dd HH:mm:ss", foundation/time/ServerTime.h) as its date in `datePattern` followed by "上午" before 12:00
 // or "下午" from 12:00 on; an empty text for an absent or unreadable time.
 QString dateWithHalfDay(const std::optional<QString>& time, const QString& datePattern);
 // "待处理", "通过", "拒绝" for the request states 1, 2, 3; empty for any other.

@@ -1,6 +1,7 @@
 #include "leave/StuPressentAsKPageViewController.h"
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
@@ -662,8 +663,8 @@ void StuPressentAsKPageViewController::clickRightButWarningToSever()
 
 void StuPressentAsKPageViewController::getWorningTheEndElealyBegin()
 {
-    const QDateTime begin = QDateTime::fromString(m_transStrTimeBegin, LeaveDisplay::kTimeFormat);
-    const QDateTime end = QDateTime::fromString(m_transStrTimeEnd, LeaveDisplay::kTimeFormat);
+    const QDateTime begin = ServerTime::read(m_transStrTimeBegin);
+    const QDateTime end = ServerTime::read(m_transStrTimeEnd);
     if (!begin.isValid() || !end.isValid() || end <= begin) {
         m_submitting = false;
         AlertUtil::alert(QStringLiteral("起始时间晚于结束时间请重新设置"), this);

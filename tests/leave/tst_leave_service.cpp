@@ -8,6 +8,7 @@
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
+#include "foundation/time/ServerTime.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
 #include "leave/StuPressentAsKPageViewController.h"
@@ -428,7 +429,7 @@ private slots:
         QFETCH(QString, begin);
         QFETCH(QString, end);
         QFETCH(double, days);
-        const QString f = LeaveDisplay::kTimeFormat;
+        const QString f = ServerTime::kFormat;
         QCOMPARE(LeaveWorld::leaveDaysBetween(QDateTime::fromString(begin, f), QDateTime::fromString(end, f)), days);
     }
 

@@ -4,6 +4,7 @@
 #include "campus/news/SchoolNewsDetailViewController.h"
 #include "campus/news/SchoolNewsTheSecondCell.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
@@ -21,9 +22,7 @@ SchoolNewsArticleListViewController::~SchoolNewsArticleListViewController() = de
 
 QString SchoolNewsArticleListViewController::getTheWantTimeWith(const std::optional<QString>& time)
 {
-    const QDateTime at = QDateTime::fromString(time.value_or(QString()), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!at.isValid()) return QString();
-    return at.toString(QStringLiteral("yyyy年MM月dd日"));
+    return ServerTime::text(time, QStringLiteral("yyyy年MM月dd日"));
 }
 
 void SchoolNewsArticleListViewController::viewDidLoad()

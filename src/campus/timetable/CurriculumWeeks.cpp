@@ -1,5 +1,7 @@
 #include "campus/timetable/CurriculumWeeks.h"
 
+#include "foundation/time/ServerTime.h"
+
 namespace CurriculumWeeks {
 
 bool fitsGrid(const CourseBO& lesson)
@@ -24,16 +26,10 @@ Matrix buildMatrix(const QList<CourseBO>& lessons)
     return matrix;
 }
 
-QDateTime readTime(const std::optional<QString>& text)
-{
-    if (!text) return {};
-    return QDateTime::fromString(*text, kTimeFormat);
-}
-
 const CourseBO* referenceLesson(const QList<CourseBO>& lessons)
 {
     for (const CourseBO& lesson : lessons) {
-        if (fitsGrid(lesson) && readTime(lesson.beginTime).isValid()) return &lesson;
+        if (fitsGrid(lesson) && ServerTime::read(lesson.beginTime).isValid()) return &lesson;
     }
     return nullptr;
 }
@@ -49,7 +45,7 @@ CurrentWeek currentWeek(const QDateTime& now, const CourseBO* reference, qint64 
 {
     CurrentWeek result;
     if (!reference || weekCount < 1) return result;
-    const QDateTime begin = readTime(reference->beginTime);
+    const QDateTime begin = ServerTime::read(reference->beginTime);
     if (!begin.isValid() || !now.isValid()) return result;
     const qint64 weeksBetween = mondayOf(begin.date()).daysTo(mondayOf(now.date())) / 7;
     const qint64 week = reference->weekNumId.value_or(1) + weeksBetween;

@@ -13,7 +13,6 @@ inline constexpr int kPeriodPairs = 5;
 // No term has more teaching weeks than a year has calendar weeks; a higher number is a bad entry
 // that would otherwise fill the chooser with thousands of empty weeks.
 inline constexpr qint64 kMaxWeeks = 53;
-inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // [teaching week - 1][weekday - 1] -> the lessons in the server's order.
 using Matrix = QList<QList<QList<CourseBO>>>;
@@ -22,10 +21,8 @@ using Matrix = QList<QList<QList<CourseBO>>>;
 bool fitsGrid(const CourseBO& lesson);
 // Weeks 1 to the highest week of the lessons that fit, every one present (also without lessons).
 Matrix buildMatrix(const QList<CourseBO>& lessons);
-// The first lesson that fits and whose begin time reads; nullptr when there is none.
+// The first lesson that fits and whose begin time reads (foundation/time/ServerTime.h); nullptr when there is none.
 const CourseBO* referenceLesson(const QList<CourseBO>& lessons);
-// "yyyy-MM-dd HH:mm:ss" in local time; invalid when it does not read.
-QDateTime readTime(const std::optional<QString>& text);
 
 struct CurrentWeek {
     enum class Note { None, Finished, NotStarted };

@@ -3,6 +3,7 @@
 #include "campus/CampusResources.h"
 #include "campus/timetable/SchoolScheduleTheCourseDetailTableViewCell.h"
 #include "foundation/store/CommonCacheService.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -24,7 +25,6 @@ constexpr int kHeaderLineTop = 35;
 } // namespace CourseDetailMetrics
 
 namespace {
-const QString kCourseTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 struct CourseDetailRow {
     const char* title;
     const char* icon;
@@ -54,8 +54,8 @@ QString SchoolScheduleTheCourseDetailTableViewController::getTheWeekNameWithId(s
 QString SchoolScheduleTheCourseDetailTableViewController::getTheWantTimeWithTimeBegin(
     const std::optional<QString>& begin, const std::optional<QString>& end)
 {
-    const QDateTime from = QDateTime::fromString(begin.value_or(QString()), kCourseTimeFormat);
-    const QDateTime to = QDateTime::fromString(end.value_or(QString()), kCourseTimeFormat);
+    const QDateTime from = ServerTime::read(begin);
+    const QDateTime to = ServerTime::read(end);
     if (!from.isValid() || !to.isValid()) return QString();
     return QStringLiteral("%1 %2-%3").arg(from.toString(QStringLiteral("yyyy年MM月dd日")),
                                           from.toString(QStringLiteral("HH:mm")), to.toString(QStringLiteral("HH:mm")));

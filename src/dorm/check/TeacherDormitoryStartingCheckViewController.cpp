@@ -5,6 +5,7 @@
 #include "dorm/check/DormitoryServiceTool.h"
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 
 namespace {
-const QString kPubTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kPubDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kPubMinuteFormat = QStringLiteral("HH:mm");
 const QString kPubNoRange = QStringLiteral("请选择范围");
@@ -88,8 +88,8 @@ void TeacherDormitoryStartingCheckViewController::viewDidLoad()
         m_strBeginHourAndMinutes = m_strEndHourAndMinutes = now.time().toString(kPubMinuteFormat);
     };
     if (isEdit()) {
-        const QDateTime begin = QDateTime::fromString(timeAgainBegin, kPubTimeFormat);
-        const QDateTime end = QDateTime::fromString(timeAgainEnd, kPubTimeFormat);
+        const QDateTime begin = ServerTime::read(timeAgainBegin);
+        const QDateTime end = ServerTime::read(timeAgainEnd);
         if (begin.isValid() && end.isValid()) {
             m_strBeginTimeNum = begin.date().toString(kPubDateFormat);
             m_strBeginHourAndMinutes = begin.time().toString(kPubMinuteFormat);
@@ -250,8 +250,8 @@ void TeacherDormitoryStartingCheckViewController::clickSend()
     }
     const QString begin = transStrSignBegin() + QStringLiteral(":00");
     const QString end = transStrSignEnd() + QStringLiteral(":00");
-    const QDateTime beginAt = QDateTime::fromString(begin, kPubTimeFormat);
-    const QDateTime endAt = QDateTime::fromString(end, kPubTimeFormat);
+    const QDateTime beginAt = ServerTime::read(begin);
+    const QDateTime endAt = ServerTime::read(end);
     if (!beginAt.isValid() || !endAt.isValid() || endAt <= beginAt) {
         AlertUtil::alert(QStringLiteral("起始时间晚于结束时间请重新设置"), this);
         return;

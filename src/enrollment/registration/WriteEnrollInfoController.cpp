@@ -4,6 +4,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/time/ServerTime.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/RoundedPanel.h"
@@ -25,7 +26,6 @@ const QString WriteEnrollInfoController::kNoArrTime = QStringLiteral("请选择�
 const QString WriteEnrollInfoController::kNewStudentsOnly = EnrollmentNav::kNewStudentsOnly;
 
 namespace {
-const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 namespace FormMetrics {
 constexpr int kSide = 18;
@@ -87,9 +87,7 @@ WriteEnrollInfoController::~WriteEnrollInfoController()
 
 std::optional<QDateTime> WriteEnrollInfoController::getDateFromString(const std::optional<QString>& text)
 {
-    if (!text || text->isEmpty()) return std::nullopt;
-    // Qt reads the text in the device's zone and calendar (the Gregorian one here).
-    const QDateTime t = QDateTime::fromString(*text, kTimePattern);
+    const QDateTime t = ServerTime::read(text);
     if (!t.isValid()) return std::nullopt;
     return t;
 }

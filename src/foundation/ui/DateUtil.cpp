@@ -1,5 +1,7 @@
 #include "foundation/ui/DateUtil.h"
 
+#include "foundation/time/ServerTime.h"
+
 QString DateUtil::weekdayName(int weekday)
 {
     static const char* const names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
@@ -23,9 +25,8 @@ bool DateUtil::isSameDay(const QDateTime& date1, const QDateTime& date2)
 
 QString DateUtil::formatPeriod(const QString& startTime, const QString& endTime)
 {
-    const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QDateTime start = QDateTime::fromString(startTime, fmt);
-    const QDateTime end = QDateTime::fromString(endTime, fmt);
+    const QDateTime start = ServerTime::read(startTime);
+    const QDateTime end = ServerTime::read(endTime);
     if (!start.isValid() || !end.isValid())
         return QString();
     const QString full = QStringLiteral("MM月dd日HH:mm");
