@@ -90,15 +90,15 @@ QList<RptCall> rptCalls()
          [a, b](auto& o) { return RptLead::leadHisSignGetAcademySumWithUserId(20004, 31, a, b, CallOutcome::model<HistoryAcademySumList>(o), CallOutcome::failed(o)); }},
         {"lead his grades", kRptHis + "getGradeSum",
          {{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "gradeSumList", false,
-         [a, b](auto& o) { return RptLead::leadHisSignGetGradeSumWithUserId(20004, 31, 11, 9, a, b, CallOutcome::model<HistoryGradeSumList>(o), CallOutcome::failed(o)); }},
+         [a, b](auto& o) { return RptLead::leadHisSignGetGradeSumWithUserId(20004, 31, 11, 9, a, b, CallOutcome::model<GradeSumList>(o), CallOutcome::failed(o)); }},
         {"lead his majors", kRptHis + "getMajorSum",
          {{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2016}},
          "majorSumList", false,
-         [a, b](auto& o) { return RptLead::leadHisSignGetMajorSumWithUserId(20004, 31, 11, 9, a, b, 2016, CallOutcome::model<HistoryMajorSumList>(o), CallOutcome::failed(o)); }},
+         [a, b](auto& o) { return RptLead::leadHisSignGetMajorSumWithUserId(20004, 31, 11, 9, a, b, 2016, CallOutcome::model<MajorSumList>(o), CallOutcome::failed(o)); }},
         {"lead his classes", kRptHis + "getClassSum",
          {{"userId", 20004}, {"termId", 31}, {"majorId", 1112016}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2016}},
          "classSumList", false,
-         [a, b](auto& o) { return RptLead::leadHisSignGetClassSumWithUserId(20004, 31, 1112016, 9, a, b, 2016, CallOutcome::model<HistoryClassSumList>(o), CallOutcome::failed(o)); }},
+         [a, b](auto& o) { return RptLead::leadHisSignGetClassSumWithUserId(20004, 31, 1112016, 9, a, b, 2016, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
         {"lead his students", kRptHis + "getStdSum",
          {{"userId", 20004}, {"termId", 31}, {"classId", 301}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "stdSumList", false,
          [a, b](auto& o) { return RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, a, b, CallOutcome::model<HistoryStdSumList>(o), CallOutcome::failed(o)); }},
@@ -115,10 +115,10 @@ QList<RptCall> rptCalls()
         {"tutor today lessons", kRptCur + "getStdSignDetail", {{"stdId", 501}, {"signStatus", 9}}, "stdSignDetailList", true,
          [](auto& o) { return RptTutor::tutorTodayClassSignGetStdSignDetailWithstdId(501, 9, CallOutcome::model<CounselorClassStuList>(o), CallOutcome::failed(o)); }},
         {"tutor term classes", kRptHis + "getClassSum", {{"userId", 20002}, {"termId", 31}, {"signStatus", 9}}, "classSumList", true,
-         [](auto& o) { return RptTutor::tutorHistoryClassSignGetClassSumWithuserId(20002, 31, 9, CallOutcome::model<CounselorHisClassList>(o), CallOutcome::failed(o)); }},
+         [](auto& o) { return RptTutor::tutorHistoryClassSignGetClassSumWithuserId(20002, 31, 9, CallOutcome::model<CounselorClassList>(o), CallOutcome::failed(o)); }},
         {"tutor term students", kRptHis + "getStdSum", {{"userId", 20002}, {"termId", 31}, {"classId", 301}, {"signStatus", 9}},
          "stdSumList", true,
-         [](auto& o) { return RptTutor::tutorHistoryClassSignGetStdSumWithUserId(20002, 31, 301, 9, CallOutcome::model<CounselorHisClassStuList>(o), CallOutcome::failed(o)); }},
+         [](auto& o) { return RptTutor::tutorHistoryClassSignGetStdSumWithUserId(20002, 31, 301, 9, CallOutcome::model<CounselorCheckStuList>(o), CallOutcome::failed(o)); }},
         {"tutor term courses", kRptHis + "getStdCourseSum", {{"stdId", 501}, {"termId", 31}, {"signStatus", 9}}, "stdCourseSumList", true,
          [](auto& o) { return RptTutor::tutorHistoryClassSignGetStdCourseSumWithStdId(501, 31, 9, CallOutcome::model<CounselorHisStuAllCourseList>(o), CallOutcome::failed(o)); }},
         {"tutor term lessons", kRptHis + "getStdSignDetail", {{"stdId", 501}, {"signStatus", 9}, {"termId", 31}, {"courseId", 301}},
@@ -318,7 +318,7 @@ private slots:
         QFETCH(int, rows);
         server.setHandler(kRptHis + "getStdSum", [data](const DevRequest&) { return DevReply::success(data); });
         CallOutcome::Outcome o;
-        QVERIFY(RptTutor::tutorHistoryClassSignGetStdSumWithUserId(20002, 31, 301, 9, CallOutcome::model<CounselorHisClassStuList>(o), CallOutcome::failed(o)));
+        QVERIFY(RptTutor::tutorHistoryClassSignGetStdSumWithUserId(20002, 31, 301, 9, CallOutcome::model<CounselorCheckStuList>(o), CallOutcome::failed(o)));
         QVERIFY(TestSupport::waitFor([&] { return o.callbacks > 0; }));
         QCOMPARE(o.kind, kind);
         if (kind == QLatin1String("failure")) {
@@ -336,7 +336,7 @@ private slots:
     void toolMissingValue()
     {
         CallOutcome::Outcome o;
-        QVERIFY(!RptTutor::tutorHistoryClassSignGetClassSumWithuserId(20002, std::nullopt, 9, CallOutcome::model<CounselorHisClassList>(o), CallOutcome::failed(o)));
+        QVERIFY(!RptTutor::tutorHistoryClassSignGetClassSumWithuserId(20002, std::nullopt, 9, CallOutcome::model<CounselorClassList>(o), CallOutcome::failed(o)));
         QVERIFY(!RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, QString(), kRptTo, CallOutcome::model<HistoryStdSumList>(o), CallOutcome::failed(o)));
         QTest::qWait(50);
         QCOMPARE(o.callbacks, 0);

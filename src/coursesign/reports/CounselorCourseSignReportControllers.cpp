@@ -23,14 +23,14 @@ bool CounselorHisCourseSignController::request(Loaded loaded, Failed failed)
 {
     return Tutor::tutorHistoryClassSignGetClassSumWithuserId(
         curUserId, curTermId, 9,
-        keep(m_classStatisticArray, &CounselorHisClassList::classSumList,
-             &CounselorHisClassDetail::className, loaded), failed);
+        keep(m_classStatisticArray, &CounselorClassList::classSumList,
+             &CounselorClassDetail::className, loaded), failed);
 }
 
 void CounselorHisCourseSignController::openEntry(int entry)
 {
     if (entry >= m_classStatisticArray.size()) return;
-    const CounselorHisClassDetail& row = m_classStatisticArray.at(entry);
+    const CounselorClassDetail& row = m_classStatisticArray.at(entry);
     auto* next = new CounselorHisCourseSignClassController;
     next->curUserId = curUserId;
     next->curTermId = curTermId;
@@ -51,14 +51,14 @@ bool CounselorHisCourseSignClassController::request(Loaded loaded, Failed failed
 {
     return Tutor::tutorHistoryClassSignGetStdSumWithUserId(
         curUserId, curTermId, classId, 9,
-        keep(m_stdStatisticArray, &CounselorHisClassStuList::stdSumList,
-             &CounselorHisClassStuDetail::stdName, loaded), failed);
+        keep(m_stdStatisticArray, &CounselorCheckStuList::stdSumList,
+             &CounselorCheckStuDetail::stdName, loaded), failed);
 }
 
 void CounselorHisCourseSignClassController::openEntry(int entry)
 {
     if (entry >= m_stdStatisticArray.size()) return;
-    const CounselorHisClassStuDetail& row = m_stdStatisticArray.at(entry);
+    const CounselorCheckStuDetail& row = m_stdStatisticArray.at(entry);
     auto* next = new CounselorHisCourseSignStdController;
     next->curTermId = curTermId;
     next->stdId = row.stdId;

@@ -16,7 +16,7 @@ class CounselorHisCourseSignController : public CourseSignReportTreeController {
 public:
     explicit CounselorHisCourseSignController(QObject* parent = nullptr);
     std::optional<qint64> curUserId, curTermId;
-    const QList<CounselorHisClassDetail>& classStatisticArray() const { return m_classStatisticArray; }
+    const QList<CounselorClassDetail>& classStatisticArray() const { return m_classStatisticArray; }
     void viewDidLoad() override;
 
 protected:
@@ -24,7 +24,7 @@ protected:
     void openEntry(int entry) override;
 
 private:
-    QList<CounselorHisClassDetail> m_classStatisticArray;
+    QList<CounselorClassDetail> m_classStatisticArray;
 };
 
 class CounselorHisCourseSignClassController : public CourseSignReportTreeController {
@@ -32,14 +32,14 @@ class CounselorHisCourseSignClassController : public CourseSignReportTreeControl
 public:
     explicit CounselorHisCourseSignClassController(QObject* parent = nullptr);
     std::optional<qint64> curUserId, curTermId, classId;
-    const QList<CounselorHisClassStuDetail>& stdStatisticArray() const { return m_stdStatisticArray; }
+    const QList<CounselorCheckStuDetail>& stdStatisticArray() const { return m_stdStatisticArray; }
 
 protected:
     bool request(Loaded loaded, Failed failed) override;
     void openEntry(int entry) override;
 
 private:
-    QList<CounselorHisClassStuDetail> m_stdStatisticArray;
+    QList<CounselorCheckStuDetail> m_stdStatisticArray;
 };
 
 class CounselorHisCourseSignStdController : public CourseSignReportTreeController {

@@ -4,7 +4,7 @@
 // number sent as text reads as its value, and a text without a number as 0.
 #include "foundation/model/JsonModel.h"
 
-// Today's counts of one class in the counselor's care.
+// One class's counts in the counselor's care, today's or the term's.
 struct CounselorClassDetail : JsonModel<CounselorClassDetail> {
     std::optional<QString> academyName;
     std::optional<qint64> classId;
@@ -24,27 +24,7 @@ struct CounselorClassList : JsonModel<CounselorClassList> {
     SA_MODEL(CounselorClassList)
 };
 
-// The term's counts of one class in the counselor's care.
-struct CounselorHisClassDetail : JsonModel<CounselorHisClassDetail> {
-    std::optional<QString> academyName;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<QString> majorName;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<QString> signRate;
-    std::optional<qint64> unSignCnt;
-    SA_MODEL(CounselorHisClassDetail)
-};
-struct CounselorHisClassList : JsonModel<CounselorHisClassList> {
-    std::optional<QList<CounselorHisClassDetail>> classSumList;
-    SA_MODEL(CounselorHisClassList)
-};
-
-// Today's counts of one student of a class.
+// One student's counts in a class, today's or the term's.
 struct CounselorCheckStuDetail : JsonModel<CounselorCheckStuDetail> {
     std::optional<QString> academyName;
     std::optional<qint64> classId;
@@ -65,29 +45,6 @@ struct CounselorCheckStuDetail : JsonModel<CounselorCheckStuDetail> {
 struct CounselorCheckStuList : JsonModel<CounselorCheckStuList> {
     std::optional<QList<CounselorCheckStuDetail>> stdSumList;
     SA_MODEL(CounselorCheckStuList)
-};
-
-// The term's counts of one student of a class.
-struct CounselorHisClassStuDetail : JsonModel<CounselorHisClassStuDetail> {
-    std::optional<QString> academyName;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<QString> majorName;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<QString> signRate;
-    std::optional<QString> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> unSignCnt;
-    SA_MODEL(CounselorHisClassStuDetail)
-};
-struct CounselorHisClassStuList : JsonModel<CounselorHisClassStuList> {
-    std::optional<QList<CounselorHisClassStuDetail>> stdSumList;
-    SA_MODEL(CounselorHisClassStuList)
 };
 
 // One of today's lessons of one student with its sign state.

@@ -41,19 +41,6 @@ SA_MODEL_DEFINE(GradeSum,
     SA_FIELD_NUMBER_OR_ZERO(unSignCnt))
 SA_MODEL_DEFINE(GradeSumList,
     SA_FIELD(gradeSumList))
-SA_MODEL_DEFINE(HistoryGradeSum,
-    SA_FIELD_NUMBER_OR_ZERO(academyId),
-    SA_FIELD(academyName),
-    SA_FIELD_NUMBER_OR_ZERO(lateCnt),
-    SA_FIELD_NUMBER_OR_ZERO(earlyCnt),
-    SA_FIELD_NUMBER_OR_ZERO(leaveCnt),
-    SA_FIELD_NUMBER_OR_ZERO(grade),
-    SA_FIELD_NUMBER_OR_ZERO(shouldSignCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signRate),
-    SA_FIELD_NUMBER_OR_ZERO(unSignCnt))
-SA_MODEL_DEFINE(HistoryGradeSumList,
-    SA_FIELD(gradeSumList))
 SA_MODEL_DEFINE(MajorSum,
     SA_FIELD_NUMBER_OR_ZERO(majorId),
     SA_FIELD(majorName),
@@ -66,19 +53,6 @@ SA_MODEL_DEFINE(MajorSum,
     SA_FIELD_NUMBER_OR_ZERO(signRate),
     SA_FIELD_NUMBER_OR_ZERO(unSignCnt))
 SA_MODEL_DEFINE(MajorSumList,
-    SA_FIELD(majorSumList))
-SA_MODEL_DEFINE(HistoryMajorSum,
-    SA_FIELD_NUMBER_OR_ZERO(majorId),
-    SA_FIELD(majorName),
-    SA_FIELD_NUMBER_OR_ZERO(earlyCnt),
-    SA_FIELD_NUMBER_OR_ZERO(lateCnt),
-    SA_FIELD_NUMBER_OR_ZERO(leaveCnt),
-    SA_FIELD_NUMBER_OR_ZERO(grade),
-    SA_FIELD_NUMBER_OR_ZERO(shouldSignCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signRate),
-    SA_FIELD_NUMBER_OR_ZERO(unSignCnt))
-SA_MODEL_DEFINE(HistoryMajorSumList,
     SA_FIELD(majorSumList))
 SA_MODEL_DEFINE(ClassSum,
     SA_FIELD(academyName),
@@ -93,20 +67,6 @@ SA_MODEL_DEFINE(ClassSum,
     SA_FIELD_NUMBER_OR_ZERO(signRate),
     SA_FIELD_NUMBER_OR_ZERO(unSignCnt))
 SA_MODEL_DEFINE(ClassSumListDTO,
-    SA_FIELD(classSumList))
-SA_MODEL_DEFINE(HistoryClassSum,
-    SA_FIELD(academyName),
-    SA_FIELD_NUMBER_OR_ZERO(classId),
-    SA_FIELD(className),
-    SA_FIELD(majorName),
-    SA_FIELD_NUMBER_OR_ZERO(earlyCnt),
-    SA_FIELD_NUMBER_OR_ZERO(lateCnt),
-    SA_FIELD_NUMBER_OR_ZERO(leaveCnt),
-    SA_FIELD_NUMBER_OR_ZERO(shouldSignCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signRate),
-    SA_FIELD_NUMBER_OR_ZERO(unSignCnt))
-SA_MODEL_DEFINE(HistoryClassSumList,
     SA_FIELD(classSumList))
 SA_MODEL_DEFINE(StdSum,
     SA_FIELD(academyName),

@@ -45,7 +45,7 @@ struct AcademySumList : JsonModel<AcademySumList> {
     SA_MODEL(AcademySumList)
 };
 
-// Today's counts of one grade of an academy (`grade` is the year, such as 2015).
+// One grade's counts of an academy, today's or a period's (`grade` is the year, such as 2015).
 struct GradeSum : JsonModel<GradeSum> {
     std::optional<qint64> academyId;
     std::optional<QString> academyName;
@@ -64,26 +64,7 @@ struct GradeSumList : JsonModel<GradeSumList> {
     SA_MODEL(GradeSumList)
 };
 
-// A period's counts of one grade of an academy.
-struct HistoryGradeSum : JsonModel<HistoryGradeSum> {
-    std::optional<qint64> academyId;
-    std::optional<QString> academyName;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<qint64> grade;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<double> signRate;
-    std::optional<qint64> unSignCnt;
-    SA_MODEL(HistoryGradeSum)
-};
-struct HistoryGradeSumList : JsonModel<HistoryGradeSumList> {
-    std::optional<QList<HistoryGradeSum>> gradeSumList;
-    SA_MODEL(HistoryGradeSumList)
-};
-
-// Today's counts of one major of a grade.
+// One major's counts of a grade, today's or a period's.
 struct MajorSum : JsonModel<MajorSum> {
     std::optional<qint64> majorId;
     std::optional<QString> majorName;
@@ -102,26 +83,7 @@ struct MajorSumList : JsonModel<MajorSumList> {
     SA_MODEL(MajorSumList)
 };
 
-// A period's counts of one major of a grade.
-struct HistoryMajorSum : JsonModel<HistoryMajorSum> {
-    std::optional<qint64> majorId;
-    std::optional<QString> majorName;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<qint64> grade;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<double> signRate;
-    std::optional<qint64> unSignCnt;
-    SA_MODEL(HistoryMajorSum)
-};
-struct HistoryMajorSumList : JsonModel<HistoryMajorSumList> {
-    std::optional<QList<HistoryMajorSum>> majorSumList;
-    SA_MODEL(HistoryMajorSumList)
-};
-
-// Today's counts of one class.
+// One class's counts, today's or a period's.
 struct ClassSum : JsonModel<ClassSum> {
     std::optional<QString> academyName;
     std::optional<qint64> classId;
@@ -139,26 +101,6 @@ struct ClassSum : JsonModel<ClassSum> {
 struct ClassSumListDTO : JsonModel<ClassSumListDTO> {
     std::optional<QList<ClassSum>> classSumList;
     SA_MODEL(ClassSumListDTO)
-};
-
-// A period's counts of one class.
-struct HistoryClassSum : JsonModel<HistoryClassSum> {
-    std::optional<QString> academyName;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> majorName;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<double> signRate;
-    std::optional<qint64> unSignCnt;
-    SA_MODEL(HistoryClassSum)
-};
-struct HistoryClassSumList : JsonModel<HistoryClassSumList> {
-    std::optional<QList<HistoryClassSum>> classSumList;
-    SA_MODEL(HistoryClassSumList)
 };
 
 // Today's counts of one student of a class (`stdCd` the student number).

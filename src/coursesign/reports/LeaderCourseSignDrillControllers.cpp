@@ -148,14 +148,14 @@ bool AllGradeCourseSignHisStatisticController::request(Loaded loaded, Failed fai
 {
     return DrillLead::leadHisSignGetGradeSumWithUserId(
         curUserId, curTermId, academyId, 9, beginTime, endTime,
-        keep(m_gradeStatisticArray, &HistoryGradeSumList::gradeSumList,
-             [](const HistoryGradeSum& r) { return QStringLiteral("%1级").arg(idText(r.grade)); }, loaded), failed);
+        keep(m_gradeStatisticArray, &GradeSumList::gradeSumList,
+             [](const GradeSum& r) { return QStringLiteral("%1级").arg(idText(r.grade)); }, loaded), failed);
 }
 
 void AllGradeCourseSignHisStatisticController::openEntry(int entry)
 {
     if (entry >= m_gradeStatisticArray.size()) return;
-    const HistoryGradeSum& row = m_gradeStatisticArray.at(entry);
+    const GradeSum& row = m_gradeStatisticArray.at(entry);
     auto* next = new AllMajorCourseSignHisStatisticController;
     next->curUserId = curUserId;
     next->curTermId = curTermId;

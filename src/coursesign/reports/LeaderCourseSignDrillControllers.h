@@ -96,12 +96,12 @@ public:
     explicit AllGradeCourseSignHisStatisticController(QObject* parent = nullptr);
     std::optional<qint64> curUserId, curTermId, academyId;
     QString beginTime, endTime;
-    const QList<HistoryGradeSum>& gradeStatisticArray() const { return m_gradeStatisticArray; }
+    const QList<GradeSum>& gradeStatisticArray() const { return m_gradeStatisticArray; }
 
 protected:
     bool request(Loaded loaded, Failed failed) override;
     void openEntry(int entry) override;
 
 private:
-    QList<HistoryGradeSum> m_gradeStatisticArray;
+    QList<GradeSum> m_gradeStatisticArray;
 };

@@ -21,13 +21,13 @@ bool AllMajorCourseSignHisStatisticController::request(Loaded loaded, Failed fai
 {
     return Lead::leadHisSignGetMajorSumWithUserId(
         curUserId, curTermId, academyId, 9, beginTime, endTime, gradeId,
-        keep(m_majorStatisticArray, &HistoryMajorSumList::majorSumList, &HistoryMajorSum::majorName, loaded), failed);
+        keep(m_majorStatisticArray, &MajorSumList::majorSumList, &MajorSum::majorName, loaded), failed);
 }
 
 void AllMajorCourseSignHisStatisticController::openEntry(int entry)
 {
     if (entry >= m_majorStatisticArray.size()) return;
-    const HistoryMajorSum& row = m_majorStatisticArray.at(entry);
+    const MajorSum& row = m_majorStatisticArray.at(entry);
     auto* next = new AllClassCourseSignHisStatisticController;
     next->curUserId = curUserId;
     next->curTermId = curTermId;
@@ -50,13 +50,13 @@ bool AllClassCourseSignHisStatisticController::request(Loaded loaded, Failed fai
 {
     return Lead::leadHisSignGetClassSumWithUserId(
         curUserId, curTermId, majorId, 9, beginTime, endTime, gradeId,
-        keep(m_clazzStatisticArray, &HistoryClassSumList::classSumList, &HistoryClassSum::className, loaded), failed);
+        keep(m_clazzStatisticArray, &ClassSumListDTO::classSumList, &ClassSum::className, loaded), failed);
 }
 
 void AllClassCourseSignHisStatisticController::openEntry(int entry)
 {
     if (entry >= m_clazzStatisticArray.size()) return;
-    const HistoryClassSum& row = m_clazzStatisticArray.at(entry);
+    const ClassSum& row = m_clazzStatisticArray.at(entry);
     auto* next = new AllStdCourseSignHisStatisticController;
     next->curUserId = curUserId;
     next->curTermId = curTermId;

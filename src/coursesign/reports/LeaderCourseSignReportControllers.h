@@ -19,7 +19,7 @@ public:
     explicit AllMajorCourseSignHisStatisticController(QObject* parent = nullptr);
     std::optional<qint64> curUserId, curTermId, academyId, gradeId;   // gradeId is sent as "grade"
     QString beginTime, endTime;
-    const QList<HistoryMajorSum>& majorStatisticArray() const { return m_majorStatisticArray; }
+    const QList<MajorSum>& majorStatisticArray() const { return m_majorStatisticArray; }
 
 protected:
     QString headerText() const override;
@@ -27,7 +27,7 @@ protected:
     void openEntry(int entry) override;
 
 private:
-    QList<HistoryMajorSum> m_majorStatisticArray;
+    QList<MajorSum> m_majorStatisticArray;
 };
 
 class AllClassCourseSignHisStatisticController : public CourseSignReportTreeController {
@@ -36,14 +36,14 @@ public:
     explicit AllClassCourseSignHisStatisticController(QObject* parent = nullptr);
     std::optional<qint64> curUserId, curTermId, gradeId, majorId;
     QString beginTime, endTime;
-    const QList<HistoryClassSum>& clazzStatisticArray() const { return m_clazzStatisticArray; }
+    const QList<ClassSum>& clazzStatisticArray() const { return m_clazzStatisticArray; }
 
 protected:
     bool request(Loaded loaded, Failed failed) override;
     void openEntry(int entry) override;
 
 private:
-    QList<HistoryClassSum> m_clazzStatisticArray;
+    QList<ClassSum> m_clazzStatisticArray;
 };
 
 class AllStdCourseSignHisStatisticController : public CourseSignReportTreeController {

@@ -75,9 +75,9 @@ bool LeadTool::leadHisSignGetAcademySumWithUserId(Id userId, Id termId, const QS
 
 bool LeadTool::leadHisSignGetGradeSumWithUserId(Id userId, Id termId, Id academyId, qint64 signStatus,
                                             const QString& beginDate, const QString& endDate,
-                                            Success<HistoryGradeSumList> success, Failure failure)
+                                            Success<GradeSumList> success, Failure failure)
 {
-    return post<HistoryGradeSumList>(kHisService, "getGradeSum",
+    return post<GradeSumList>(kHisService, "getGradeSum",
                                      {number("termId", termId), date("beginDate", beginDate), date("endDate", endDate),
                                       number("userId", userId), number("academyId", academyId),
                                       number("signStatus", signStatus)},
@@ -86,9 +86,9 @@ bool LeadTool::leadHisSignGetGradeSumWithUserId(Id userId, Id termId, Id academy
 
 bool LeadTool::leadHisSignGetMajorSumWithUserId(Id userId, Id termId, Id academyId, qint64 signStatus,
                                             const QString& beginDate, const QString& endDate, Id grade,
-                                            Success<HistoryMajorSumList> success, Failure failure)
+                                            Success<MajorSumList> success, Failure failure)
 {
-    return post<HistoryMajorSumList>(kHisService, "getMajorSum",
+    return post<MajorSumList>(kHisService, "getMajorSum",
                                      {number("userId", userId), number("termId", termId), date("beginDate", beginDate),
                                       date("endDate", endDate), number("grade", grade), number("academyId", academyId),
                                       number("signStatus", signStatus)},
@@ -97,9 +97,9 @@ bool LeadTool::leadHisSignGetMajorSumWithUserId(Id userId, Id termId, Id academy
 
 bool LeadTool::leadHisSignGetClassSumWithUserId(Id userId, Id termId, Id majorId, qint64 signStatus,
                                             const QString& beginDate, const QString& endDate, Id grade,
-                                            Success<HistoryClassSumList> success, Failure failure)
+                                            Success<ClassSumListDTO> success, Failure failure)
 {
-    return post<HistoryClassSumList>(kHisService, "getClassSum",
+    return post<ClassSumListDTO>(kHisService, "getClassSum",
                                      {number("userId", userId), number("termId", termId), date("beginDate", beginDate),
                                       date("endDate", endDate), number("grade", grade), number("majorId", majorId),
                                       number("signStatus", signStatus)},

@@ -5,7 +5,7 @@
 //
 //   SignInSearchByLeadServiceTool::leadHisSignGetMajorSumWithUserId(userId, termId, academyId, 9,
 //       "2026-03-01", "2026-03-31", 2016,
-//       [](const HistoryMajorSumList& list) { ... }, [](qint64, const QString& message) { ... });
+//       [](const MajorSumList& list) { ... }, [](qint64, const QString& message) { ... });
 //
 // Every call sends exactly its keys: today's school sum {userId, schoolId}; the history
 // academies {userId, termId, beginDate, endDate} and no sign state; the others their ids and
@@ -45,13 +45,13 @@ public:
                                                    Failure failure);
     static bool leadHisSignGetGradeSumWithUserId(Id userId, Id termId, Id academyId, qint64 signStatus,
                                                  const QString& beginDate, const QString& endDate,
-                                                 Success<HistoryGradeSumList> success, Failure failure);
+                                                 Success<GradeSumList> success, Failure failure);
     static bool leadHisSignGetMajorSumWithUserId(Id userId, Id termId, Id academyId, qint64 signStatus,
                                                  const QString& beginDate, const QString& endDate, Id grade,
-                                                 Success<HistoryMajorSumList> success, Failure failure);
+                                                 Success<MajorSumList> success, Failure failure);
     static bool leadHisSignGetClassSumWithUserId(Id userId, Id termId, Id majorId, qint64 signStatus,
                                                  const QString& beginDate, const QString& endDate, Id grade,
-                                                 Success<HistoryClassSumList> success, Failure failure);
+                                                 Success<ClassSumListDTO> success, Failure failure);
     static bool leadHisSignGetStdSumWithUserId(Id userId, Id termId, Id classId, qint64 signStatus,
                                                const QString& beginDate, const QString& endDate,
                                                Success<HistoryStdSumList> success, Failure failure);

@@ -33,18 +33,18 @@ bool TutorTool::tutorTodayClassSignGetStdSignDetailWithstdId(Id stdId, qint64 si
 }
 
 bool TutorTool::tutorHistoryClassSignGetClassSumWithuserId(Id userId, Id termId, qint64 signStatus,
-                                                      Success<CounselorHisClassList> success, Failure failure)
+                                                      Success<CounselorClassList> success, Failure failure)
 {
-    return post<CounselorHisClassList>(kHisService, "getClassSum",
+    return post<CounselorClassList>(kHisService, "getClassSum",
                                        {number("userId", userId), number("termId", termId),
                                         number("signStatus", signStatus)},
                                        std::move(success), std::move(failure));
 }
 
 bool TutorTool::tutorHistoryClassSignGetStdSumWithUserId(Id userId, Id termId, Id classId, qint64 signStatus,
-                                                    Success<CounselorHisClassStuList> success, Failure failure)
+                                                    Success<CounselorCheckStuList> success, Failure failure)
 {
-    return post<CounselorHisClassStuList>(kHisService, "getStdSum",
+    return post<CounselorCheckStuList>(kHisService, "getStdSum",
                                           {number("userId", userId), number("termId", termId),
                                            number("classId", classId), number("signStatus", signStatus)},
                                           std::move(success), std::move(failure));

@@ -4,7 +4,7 @@
 // courses and one course's lessons. The leaders' today lesson list of a student asks here too.
 //
 //   SignInSearchByTutorPersonTool::tutorHistoryClassSignGetStdSumWithUserId(userId, termId, classId, 9,
-//       [](const CounselorHisClassStuList& list) { ... }, [](qint64, const QString& message) { ... });
+//       [](const CounselorCheckStuList& list) { ... }, [](qint64, const QString& message) { ... });
 //
 // Today's class list sends `userId` alone; every other call carries `signStatus`; the term's
 // calls carry `termId` and no dates. Ids travel as JSON numbers. A call that lacks a value
@@ -28,9 +28,9 @@ public:
     static bool tutorTodayClassSignGetStdSignDetailWithstdId(Id stdId, qint64 signStatus,
                                                              Success<CounselorClassStuList> success, Failure failure);
     static bool tutorHistoryClassSignGetClassSumWithuserId(Id userId, Id termId, qint64 signStatus,
-                                                           Success<CounselorHisClassList> success, Failure failure);
+                                                           Success<CounselorClassList> success, Failure failure);
     static bool tutorHistoryClassSignGetStdSumWithUserId(Id userId, Id termId, Id classId, qint64 signStatus,
-                                                         Success<CounselorHisClassStuList> success, Failure failure);
+                                                         Success<CounselorCheckStuList> success, Failure failure);
     static bool tutorHistoryClassSignGetStdCourseSumWithStdId(Id stdId, Id termId, qint64 signStatus,
                                                               Success<CounselorHisStuAllCourseList> success,
                                                               Failure failure);
