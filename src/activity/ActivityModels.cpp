@@ -96,22 +96,3 @@ SA_MODEL_DEFINE(ActivityRoleStdDetail,
     SA_FIELD(signStatusName))
 SA_MODEL_DEFINE(RoleList,
     SA_FIELD(activityRoleStdList))
-SA_MODEL_DEFINE(StdQuestionServiceResult,
-    SA_FIELD(isCorrect))
-
-std::optional<bool> StdQuestionServiceResult::signedIn() const
-{
-    if (!isCorrect) return std::nullopt;
-    bool ok = false;
-    const double v = isCorrect->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v != 0;
-}
-
-std::optional<bool> StdQuestionServiceResult::verdictOf(const QJsonValue& reply)
-{
-    if (!reply.isObject()) return std::nullopt;
-    const std::optional<StdQuestionServiceResult> result = fromJsonObject(reply.toObject());
-    if (!result) return std::nullopt;
-    return result->signedIn();
-}

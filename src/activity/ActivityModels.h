@@ -128,14 +128,3 @@ struct RoleList : JsonModel<RoleList> {
     SA_MODEL(RoleList)
 };
 
-// The verdict of an activity sign-in answer. isCorrect comes as a number or as its text ("0"
-// and 0 are the same); only one that reads as a number other than 0 is a sign.
-struct StdQuestionServiceResult : JsonModel<StdQuestionServiceResult> {
-    std::optional<QString> isCorrect;
-    SA_MODEL(StdQuestionServiceResult)
-
-    // True: signed; false: the answers were wrong; none: no isCorrect, or one that is no number.
-    std::optional<bool> signedIn() const;
-    // The same for an answer reply, which is none as well when it is not a JSON object.
-    static std::optional<bool> verdictOf(const QJsonValue& reply);
-};

@@ -4,9 +4,7 @@
 #include "activity/ActivityModels.h"
 #include "activity/ActivitySession.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
-#include "sign/SignChoiceAlert.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 
 #include <QPointer>
@@ -23,40 +21,14 @@ void StdActivitySignAnswerController::requestQuestions(QuestionsSuccess ok, Fail
 
 void StdActivitySignAnswerController::submitAnswers(const QJsonArray& answerList)
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdActivitySignAnswerController> self(this);
-    const auto leave = [self] {
-        if (self) self->goBackToList();
-    };
-    const auto failed = [self, leave] {
-        // The server's message is not shown: the sign simply did not happen.
-        AlertUtil::alert(QStringLiteral("答题失败"), self, leave);
-    };
-    ActivityFromServiceHttpTool::answerQuestionWithStdId(
-        ActivitySession::stdId().value_or(0), actRoleId, signType, answerList,
-        [self, hud, leave, failed](const QJsonValue& reply) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->submissionEnded();
-            const std::optional<bool> signedIn = StdQuestionServiceResult::verdictOf(reply);
-            if (!signedIn) {
-                // No readable verdict is no sign.
-                failed();
-            } else if (*signedIn) {
-                AlertUtil::alertWithReturn(QStringLiteral("签到成功"), self, leave);
-            } else if (self->resultFace() && self->resultFace()->paraValue == QStringLiteral("1")) {
-                SignChoiceAlert::ask(
-                    self, QStringLiteral("答题错误是否进行人脸识别"), [self] { if (self) self->facePhoto()->offer(); }, leave);
-            } else {
-                AlertUtil::alertWithReturn(QStringLiteral("答题错误签到失败"), self, leave);
-            }
+    const qint64 role = actRoleId;
+    const qint64 type = signType;
+    sendForVerdict(
+        [role, type, answerList](ServiceCall::Success<QJsonValue> reply, Failure failed) {
+            ActivityFromServiceHttpTool::answerQuestionWithStdId(ActivitySession::stdId().value_or(0), role, type,
+                                                                 answerList, std::move(reply), std::move(failed));
         },
-        [self, hud, failed](qint64, const QString&) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->submissionEnded();
-            failed();
-        });
+        {QStringLiteral("签到成功"), true});
 }
 
 void StdActivitySignAnswerController::sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended)

@@ -3,8 +3,8 @@
 // one 60-second countdown, started when the view loads (also while the questions load) and
 // never restarted. Every appearance starts a new page list, asks for "SIGN_ACTIVITY_IS_FACE"
 // of the school (a failure only toasts) and then for the questions (a failure alerts, and
-// "确定" leaves). The verdict of the answers (StdQuestionServiceResult), all titled "提示":
-//   isCorrect reads as a number other than 0   "签到成功" with "返回";
+// "确定" leaves). The verdict of the answers (the kit's answerVerdictOf), all titled "提示":
+//   isCorrect 1 (or "1")                        "签到成功" with "返回";
 //   isCorrect 0 (or "0"), parameter "1"         "答题错误是否进行人脸识别": 确定 offers the face
 //                                               photo, 取消 leaves;
 //   isCorrect 0 otherwise                       "答题错误签到失败" with "返回";

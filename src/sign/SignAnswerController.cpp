@@ -7,6 +7,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "session/service/WholeUserInfoService.h"
 #include "sign/AnswerQuestionView.h"
+#include "sign/SignChoiceAlert.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "sign/SignUploadOutcome.h"
 
@@ -120,6 +121,47 @@ void SignAnswerController::showFacePhotoUploaded(bool ok)
     SignUploadOutcome::show(this, ok, SignUploadOutcome::ConfirmOrStay, [self] {
         if (self) self->goBackToList();
     });
+}
+
+void SignAnswerController::sendForVerdict(const VerdictRequest& request, const SignedAlert& signedAlert)
+{
+    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    QPointer<SignAnswerController> self(this);
+    const auto leave = [self] {
+        if (self) self->goBackToList();
+    };
+    // Both run only while the screen is there.
+    const auto ended = [self, hud] {
+        if (hud) hud->hideAnimated(true);
+        self->submissionEnded();
+    };
+    const auto failed = [self, leave] { AlertUtil::alert(QStringLiteral("答题失败"), self, leave); };
+    request(
+        [self, ended, failed, leave, signedAlert](const QJsonValue& reply) {
+            if (!self) return;
+            ended();
+            const std::optional<bool> right = answerVerdictOf(reply);
+            if (!right) {
+                failed();
+            } else if (*right) {
+                if (signedAlert.withReturn) AlertUtil::alertWithReturn(signedAlert.text, self, leave);
+                else AlertUtil::alert(signedAlert.text, self, leave);
+            } else if (self->m_resultFace && self->m_resultFace->paraValue == QStringLiteral("1")) {
+                SignChoiceAlert::ask(
+                    self, QStringLiteral("答题错误是否进行人脸识别"),
+                    [self] {
+                        if (self) self->facePhoto()->offer();
+                    },
+                    leave);
+            } else {
+                AlertUtil::alertWithReturn(QStringLiteral("答题错误签到失败"), self, leave);
+            }
+        },
+        [self, ended, failed](qint64, const QString&) {
+            if (!self) return;
+            ended();
+            failed();
+        });
 }
 
 void SignAnswerController::goBackToList()

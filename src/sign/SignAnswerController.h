@@ -13,6 +13,12 @@
 // stopped is answered without a running count. (The older screens, whose questions come once
 // at load, keep their pages and load them themselves.)
 //
+// Where the reply's "isCorrect" is the verdict (dormitory and activity sign-in), the screen hands
+// its request to sendForVerdict(), and every outcome goes back to the list: right, the screen's
+// own alert; wrong, "答题错误是否进行人脸识别" (确定: the face photo, 取消: back) when the school's
+// face parameter is "1", else "答题错误签到失败" with "返回"; no verdict or a failed request,
+// "答题失败" (the server's message is not shown: the sign simply did not happen).
+//
 //   class MySign : public SignAnswerController {
 //       void requestQuestions(QuestionsSuccess ok, Failure failed) override { MyTool::questions(m_id, ok, failed); }
 //       void submitAnswers(const QJsonArray& answers) override { ...; on a wrong answer facePhoto()->offer(); }
@@ -69,6 +75,15 @@ protected:
     // Uploads the face photo the user took; `ended(ok)` reports the server's outcome.
     virtual void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) = 0;
     void goBackToList();
+
+    // The alert of a right answer: its text, with "确定" or with "返回".
+    struct SignedAlert {
+        QString text;
+        bool withReturn = false;
+    };
+    using VerdictRequest = std::function<void(ServiceCall::Success<QJsonValue> reply, Failure failed)>;
+    // Sends the answers through `request` under the overlay and answers its verdict (above).
+    void sendForVerdict(const VerdictRequest& request, const SignedAlert& signedAlert);
     // The face photo's file (read when the view loads), where the photo steps leave to, and
     // what the upload's end shows; by default the sign file, the list, and "上传照片成功" /
     // "上传照片失败" with "确定" to the list and "取消" staying.

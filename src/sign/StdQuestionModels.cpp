@@ -1,5 +1,7 @@
 #include "sign/StdQuestionModels.h"
 
+#include <QJsonObject>
+
 SA_MODEL_DEFINE(StdQuestionXuanXiangDetail,
     SA_FIELD(optionId),
     SA_FIELD(optionContent),
@@ -16,3 +18,20 @@ SA_MODEL_DEFINE(StdQuestionTopic,
 SA_MODEL_DEFINE(AnswerBO,
     SA_FIELD(questionId),
     SA_FIELD(answer))
+
+std::optional<bool> answerVerdictOf(const QJsonValue& reply)
+{
+    const QJsonValue v = reply.toObject().value(QStringLiteral("isCorrect"));
+    qint64 code = -1;
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d != 0 && d != 1) return std::nullopt;
+        code = qint64(d);
+    } else if (v.isString()) {
+        bool ok = false;
+        code = v.toString().trimmed().toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
+    if (code == 0 || code == 1) return code == 1;
+    return std::nullopt;
+}

@@ -35,3 +35,9 @@ struct AnswerBO : JsonModel<AnswerBO> {
     std::optional<QString> answer;
     SA_MODEL(AnswerBO)
 };
+
+// The verdict of an answer reply that carries it as "isCorrect" (dormitory and activity
+// sign-in): 1 right, 0 wrong, as a number or its decimal text. Anything else (no object, no
+// "isCorrect", null, another number, a text that is no whole number) is no verdict: the sign
+// did not happen, and no other value is taken for a sign.
+std::optional<bool> answerVerdictOf(const QJsonValue& reply);

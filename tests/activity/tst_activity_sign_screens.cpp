@@ -226,34 +226,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // ---- the verdict model ----
-
-    void verdict_data()
-    {
-        QTest::addColumn<QString>("data");
-        QTest::addColumn<int>("expected");   // 1 signed, 0 wrong, -1 unreadable
-        QTest::newRow("text 0") << R"({"isCorrect":"0"})" << 0;
-        QTest::newRow("number 0") << R"({"isCorrect":0})" << 0;
-        QTest::newRow("text 1") << R"({"isCorrect":"1"})" << 1;
-        QTest::newRow("number 1") << R"({"isCorrect":1})" << 1;
-        QTest::newRow("text 2") << R"({"isCorrect":"2"})" << 1;
-        QTest::newRow("missing") << R"({"signStatus":1})" << -1;
-        QTest::newRow("null") << R"({"isCorrect":null})" << -1;
-        QTest::newRow("not a number") << R"({"isCorrect":"yes"})" << -1;
-        QTest::newRow("empty text") << R"({"isCorrect":""})" << -1;
-        QTest::newRow("an array") << R"([1])" << -1;
-    }
-    void verdict()
-    {
-        QFETCH(QString, data);
-        QFETCH(int, expected);
-        const QJsonDocument doc = QJsonDocument::fromJson(data.toUtf8());
-        const QJsonValue reply = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-        const std::optional<bool> v = StdQuestionServiceResult::verdictOf(reply);
-        QCOMPARE(v ? int(*v) : -1, expected);
-        QVERIFY(!StdQuestionServiceResult::verdictOf(QJsonValue(QJsonValue::Undefined)));
-    }
-
     // The shrink factor of the face photo, on the size of the JPEG bytes sent.
     void shrinkFactor_data()
     {
@@ -539,6 +511,8 @@ private slots:
         QTest::newRow("\"0\", no setting value") << R"({"isCorrect":"0"})" << "none" << "答题错误签到失败" << back << "返回" << false;
         QTest::newRow("0, setting call failed") << R"({"isCorrect":0})" << "fail" << "答题错误签到失败" << back << "返回" << false;
         QTest::newRow("missing") << R"({"signStatus":1})" << "1" << "答题失败" << ok << "确定" << false;
+        // Only 1 is a sign: another number is no verdict, as in the dormitory sign-in.
+        QTest::newRow("\"2\"") << R"({"isCorrect":"2"})" << "1" << "答题失败" << ok << "确定" << false;
         QTest::newRow("not JSON") << "<html>" << "1" << "答题失败" << ok << "确定" << false;
         QTest::newRow("call fails") << "fail" << "1" << "答题失败" << ok << "确定" << false;
         QTest::newRow("call fails, setting 0") << "fail" << "0" << "答题失败" << ok << "确定" << false;

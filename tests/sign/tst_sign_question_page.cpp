@@ -1,14 +1,19 @@
 // The sign kit's question page driven as a student would, headless: a table of tap sequences
 // against the answer text and the marks shown, the header's height and a question without
-// options, and the option row of the older answering screens.
+// options, and the option row of the older answering screens. Then the verdict of an answer
+// reply whose "isCorrect" decides it (dormitory and activity sign-in).
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
 #include "sign/AnswerQuestionView.h"
 #include "sign/SignQuestionCells.h"
+#include "sign/StdQuestionModels.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -125,6 +130,40 @@ private slots:
         cell.show();
         QVERIFY(ScreenDriver(&cell).hasText(QStringLiteral("按时到课")));
         QVERIFY(!cell.answerImgv->image().isNull());
+    }
+
+    // Only 1 and 0 are verdicts: a sign is never read from any other value (the activity screen
+    // once took "2" or 0.5 for a sign, the dormitory screen did not).
+    void answerVerdict_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("expected");   // 1 signed, 0 wrong, -1 no verdict
+        QTest::newRow("text 0") << R"({"isCorrect":"0"})" << 0;
+        QTest::newRow("number 0") << R"({"isCorrect":0})" << 0;
+        QTest::newRow("text 1") << R"({"isCorrect":"1"})" << 1;
+        QTest::newRow("number 1") << R"({"isCorrect":1})" << 1;
+        QTest::newRow("text 1 with spaces") << R"({"isCorrect":" 1 "})" << 1;
+        QTest::newRow("text 2") << R"({"isCorrect":"2"})" << -1;
+        QTest::newRow("number 2") << R"({"isCorrect":2})" << -1;
+        QTest::newRow("a fraction") << R"({"isCorrect":0.5})" << -1;
+        QTest::newRow("text of a fraction") << R"({"isCorrect":"1.0"})" << -1;
+        QTest::newRow("true") << R"({"isCorrect":true})" << -1;
+        QTest::newRow("missing") << R"({"signStatus":1})" << -1;
+        QTest::newRow("null") << R"({"isCorrect":null})" << -1;
+        QTest::newRow("not a number") << R"({"isCorrect":"yes"})" << -1;
+        QTest::newRow("empty text") << R"({"isCorrect":""})" << -1;
+        QTest::newRow("an array") << R"([1])" << -1;
+    }
+    void answerVerdict()
+    {
+        QFETCH(QString, data);
+        QFETCH(int, expected);
+        const QJsonDocument doc = QJsonDocument::fromJson(data.toUtf8());
+        const QJsonValue reply = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+        const std::optional<bool> v = answerVerdictOf(reply);
+        QCOMPARE(v ? int(*v) : -1, expected);
+        QVERIFY(!answerVerdictOf(QJsonValue(QJsonValue::Undefined)));
+        QVERIFY(!answerVerdictOf(QJsonValue(QStringLiteral("1"))));
     }
 };
 

@@ -26,9 +26,6 @@ public:
     qint64 signDorId = 0;
     qint64 userId = 0;   // sent with the photo
 
-    // "isCorrect" of an answer reply: 1 or 0 as a number (or its decimal text); none otherwise.
-    static std::optional<qint64> isCorrectOf(const QJsonValue& reply);
-
 protected:
     void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     void submitAnswers(const QJsonArray& answerList) override;
