@@ -11,24 +11,9 @@ const QString kActivitySignResultObjectName = QStringLiteral("QV:ActivitySignRes
 // The activity a change notice names; none for another class or an absent payload.
 std::optional<qint64> activityOf(const IMMessageModel& model)
 {
-    const std::optional<ActivityModifiedInfo>* info = nullptr;
-    if (const auto* m = model.contentAs<ActivityCommonMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityAddMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityAddStdMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityCancelMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityKickStdMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityUpdateMessage>()) {
-        info = &m->activityModifidInfo;
-    }
-    if (!info || !*info || !(*info)->activityDetail) {
-        return std::nullopt;
-    }
-    return (*info)->activityDetail->activityId;
+    const ActivityModifiedInfo* info = activityChangeOf(model);
+    if (!info || !info->activityDetail) return std::nullopt;
+    return info->activityDetail->activityId;
 }
 
 } // namespace

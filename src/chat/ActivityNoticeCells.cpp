@@ -9,26 +9,6 @@ namespace {
 constexpr int kActivityTagWidth = 54;
 constexpr int kActivityTagHeight = 14;
 
-// The payload of the six change notices, whatever their class.
-const ActivityModifiedInfo* changeOf(const IMMessageModel& model)
-{
-    const std::optional<ActivityModifiedInfo>* info = nullptr;
-    if (const auto* m = model.contentAs<ActivityCommonMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityAddMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityAddStdMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityCancelMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityKickStdMessage>()) {
-        info = &m->activityModifidInfo;
-    } else if (const auto* m = model.contentAs<ActivityUpdateMessage>()) {
-        info = &m->activityModifidInfo;
-    }
-    return info && *info ? &**info : nullptr;
-}
-
 QString activityNumber(const std::optional<qint64>& value)
 {
     return value ? QString::number(*value) : QString();
@@ -47,7 +27,7 @@ ActivityCommonMsgCell::ActivityCommonMsgCell(const QString& reuseIdentifier, QWi
 
 void ActivityCommonMsgCell::fillTexts(const IMMessageModel& model)
 {
-    const ActivityModifiedInfo* info = changeOf(model);
+    const ActivityModifiedInfo* info = activityChangeOf(model);
     if (!info) {
         return;
     }

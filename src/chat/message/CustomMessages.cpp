@@ -238,3 +238,22 @@ void registerCustomMessageTypes()
         registry.registerType(type.objectName, type.persistentFlag, type.make);
     }
 }
+
+const ActivityModifiedInfo* activityChangeOf(const IMMessage& message)
+{
+    const std::optional<ActivityModifiedInfo>* info = nullptr;
+    if (const auto* m = message.contentAs<ActivityCommonMessage>()) {
+        info = &m->activityModifidInfo;
+    } else if (const auto* m = message.contentAs<ActivityAddMessage>()) {
+        info = &m->activityModifidInfo;
+    } else if (const auto* m = message.contentAs<ActivityAddStdMessage>()) {
+        info = &m->activityModifidInfo;
+    } else if (const auto* m = message.contentAs<ActivityCancelMessage>()) {
+        info = &m->activityModifidInfo;
+    } else if (const auto* m = message.contentAs<ActivityKickStdMessage>()) {
+        info = &m->activityModifidInfo;
+    } else if (const auto* m = message.contentAs<ActivityUpdateMessage>()) {
+        info = &m->activityModifidInfo;
+    }
+    return info && *info ? &**info : nullptr;
+}

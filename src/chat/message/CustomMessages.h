@@ -11,6 +11,7 @@
 // computed on each call; those naming a group read the user's groups at that moment.
 #include "chat/model/FriendGroupPayloads.h"
 #include "chat/model/NoticePayloads.h"
+#include "platform/im/IMMessage.h"
 #include "platform/im/IMMessageContent.h"
 #include "session/model/BaseGroupInfo.h"
 #include "session/model/BaseUserInfoBO.h"
@@ -113,6 +114,10 @@ SA_STORED_MESSAGE(ActivitySignFaceResultMessage, "QV:ActivitySignResultMsg", Act
 
 #undef SA_STORED_MESSAGE
 #undef SA_RECEIVE_ONLY_MESSAGE
+
+// The payload of the six activity change notices (common, add, add student, cancel, kick
+// student, update), whatever their class; null for another class or an absent payload.
+const ActivityModifiedInfo* activityChangeOf(const IMMessage& message);
 
 // The 38 types in the order they are registered with the kit. The app derives its lists of
 // notice class names and of silent object names from this one table.
