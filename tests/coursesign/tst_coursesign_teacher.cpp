@@ -496,7 +496,7 @@ private slots:
         s->classRangeId = CourseSignWorld::kMathRange;
         s->setTitle(QStringLiteral("李晓明"));
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->statisticArray().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 3; }));
         QCOMPARE(server.lastRequest(kTchStudentLessons)->params.value("signStatus"), QJsonValue(9));
         QCOMPARE(server.lastRequest(kTchStudentLessons)->params.value("stdId"), QJsonValue(501));
         ScreenDriver ui(window.get());
@@ -519,7 +519,7 @@ private slots:
         QCOMPARE(first->lessonNameLabel->x(), 54);
         ui.screenshot("coursesign_teacher_student_lessons_editing");
         QCOMPARE(server.requestCount(kTchUpdate), 0);
-        const QList<qint64> expected{*s->statisticArray().at(2).stdPlanId, *s->statisticArray().at(0).stdPlanId};
+        const QList<qint64> expected{*s->lessonStatisticArray().at(2).stdPlanId, *s->lessonStatisticArray().at(0).stdPlanId};
 
         const DevServer::Handler accept = server.handler(kTchUpdate);
         server.setHandler(kTchUpdate, [](const DevRequest&) { return DevReply::failure(5009, QStringLiteral("修改失败")); });
@@ -533,7 +533,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchStudentLessons) == 2 && s->selectArrayIndex().isEmpty(); }));
         QCOMPARE(updPlans(*server.lastRequest(kTchUpdate)), expected);
         QCOMPARE(server.lastRequest(kTchUpdate)->params.value("userId"), QJsonValue(CourseSignWorld::kTeacherUserId));
-        QVERIFY(TestSupport::waitFor([&] { return s->statisticArray().at(0).signStatusName == QStringLiteral("早退"); }));
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().at(0).signStatusName == QStringLiteral("早退"); }));
         QVERIFY(s->isEditing());
 
         // The reload after the next change fails: the toast, then back to the student list.
@@ -841,12 +841,15 @@ private slots:
         QVERIFY(mine);
         QCOMPARE(mine->title(), QStringLiteral("李晓明"));
         QVERIFY(ui.hasText(QStringLiteral("返回")));
-        QVERIFY(TestSupport::waitFor([&] { return mine->statisticArray().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return mine->lessonStatisticArray().size() == 3; }));
         ui.screenshot("coursesign_teacher_student_lessons");
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
         QVERIFY(ui.tap(mine->tableView()->cellForRowAtIndexPath(teachRow(0))));
         QVERIFY(tapState(mine->toolView(), 0));
-        QVERIFY(TestSupport::waitFor([&] { return mine->statisticArray().size() == 3 && mine->statisticArray().at(0).signStatus == 0; }));
+        QVERIFY(TestSupport::waitFor([&] {
+            return mine->lessonStatisticArray().size() == 3
+                   && mine->lessonStatisticArray().at(0).signStatusName == std::optional<QString>(QStringLiteral("未签到"));
+        }));
         QVERIFY(back());
         QVERIFY((TestSupport::waitFor([&] { return server.requestCount(kTchRangeStudents) == 2; }) && TestSupport::repliesHandled()));
         QVERIFY(classStudents->tableView()->isExpanded(teachRow(0)));

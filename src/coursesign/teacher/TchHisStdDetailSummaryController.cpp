@@ -4,8 +4,6 @@
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "sign/SignTexts.h"
 
-#include <QPointer>
-
 TchHisStdDetailSummaryController::TchHisStdDetailSummaryController(QObject* parent)
     : CourseSignLessonListController(parent)
 {
@@ -22,13 +20,10 @@ void TchHisStdDetailSummaryController::viewDidLoad()
 
 bool TchHisStdDetailSummaryController::loadLessons(Loaded loaded, Failed failed)
 {
-    QPointer<TchHisStdDetailSummaryController> self(this);
     SignInSearchByStudnetHttpTool::tchHisSignGetSignDetailByStdIdWithTchId(
         joinId, curTermId, courseId, stdId, 9, classRangeId,
-        [self, loaded](const TchGetSignStdDetailList& list) {
-            if (!self) return;
-            self->m_statisticArray = list.getSignDetailByStdList.value_or(QList<TchGetSignStdDetail>());
-            loaded(lessonsOf(self->m_statisticArray));
+        [loaded](const TchGetSignStdDetailList& list) {
+            loaded(lessonsOf(list.getSignDetailByStdList.value_or(QList<TchGetSignStdDetail>())));
         },
         failed);
     return true;

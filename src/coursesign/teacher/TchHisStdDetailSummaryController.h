@@ -20,16 +20,10 @@ public:
     qint64 stdId = 0;
     QString classRangeId;
 
-    // The records as the server sent them (the rows show them as lessons).
-    const QList<TchGetSignStdDetail>& statisticArray() const { return m_statisticArray; }
-
     // Reads the logged-in user (curUserId, the acting user of a change), then builds the list.
     void viewDidLoad() override;
 
 protected:
     bool loadLessons(Loaded loaded, Failed failed) override;
     QString periodText(const Lesson& row) const override;
-
-private:
-    QList<TchGetSignStdDetail> m_statisticArray;
 };
