@@ -85,12 +85,12 @@ void OlderSignAnswerController::questionsArrived(const QList<StdQuestionTopicLis
 
 void OlderSignAnswerController::countTime()
 {
-    if (m_longNowTime <= 0) {
+    // The label shows the seconds left before the tick; the kit's count is the one count.
+    if (countdown() <= 0) {
         return;
     }
-    m_theRecTimeL->setText(QStringLiteral("(%1s)").arg(m_longNowTime));
-    --m_longNowTime;
-    if (m_longNowTime > 0) {
+    m_theRecTimeL->setText(QStringLiteral("(%1s)").arg(countdown()));
+    if (countDownOneSecond() > 0) {
         return;
     }
     stopTimer();
@@ -116,8 +116,7 @@ void OlderSignAnswerController::nextQuestion()
     if (!m_questionsArrived || m_stepsDone || isSubmitting() || !acceptsAnswers() || stepCount() == 0) {
         return;
     }
-    ++m_clickJiXuNum;
-    if (m_clickJiXuNum < stepCount()) {
+    if (currentIndex() + 1 < stepCount()) {
         pagedView()->scrollToPage(currentIndex() + 1, 0);
         updateCountButton();
         return;

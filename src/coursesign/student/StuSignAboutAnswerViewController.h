@@ -46,8 +46,8 @@ public:
 
     UIButton* contentBtn() const { return countButton(); }
     UILabel* theRecTimeL() const { return m_theRecTimeL; }
-    qint64 longNowTime() const { return m_longNowTime; }
-    int clickJiXuNum() const { return m_clickJiXuNum; }
+    // The "继续" taps that moved on: the page shown, or every step once the last is done.
+    int clickJiXuNum() const { return m_stepsDone ? stepCount() : currentIndex(); }
     bool questionsArrived() const { return m_questionsArrived; }
     // The page of the question shown, or null before the questions came.
     StuSignAboutAnswerPage* shownPage() const;
@@ -74,8 +74,6 @@ protected:
 
 private:
     UILabel* m_theRecTimeL = nullptr;
-    qint64 m_longNowTime = kCountdownSeconds;
-    int m_clickJiXuNum = 0;
     bool m_questionsArrived = false;
     bool m_stepsDone = false;
 };

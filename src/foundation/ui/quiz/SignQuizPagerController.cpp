@@ -154,11 +154,17 @@ QString SignQuizPagerController::titleForPage(int index) const { return QStringL
 void SignQuizPagerController::countTime()
 {
     if (m_countdown >= 1) {
-        --m_countdown;
+        countDownOneSecond();
         updateCountButton();
         return;
     }
     timeRanOut();
+}
+
+int SignQuizPagerController::countDownOneSecond()
+{
+    if (m_countdown > 0) --m_countdown;
+    return m_countdown;
 }
 
 void SignQuizPagerController::timeRanOut()

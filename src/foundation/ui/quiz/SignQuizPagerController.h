@@ -98,6 +98,9 @@ protected:
     // A new set of questions is held: the pages start anew from the first one, and the set can
     // be answered also after an earlier set's outcome (the count is not restarted).
     void questionsDidLoad();
+    // One second off the count (never below 0); the seconds left. For a screen that counts its
+    // own ticks (countTime()).
+    int countDownOneSecond();
     // Builds the answer list and sends it once; the timer stops.
     void submit();
     // The answer's outcome is known: any alert still open over the screen is closed, so that
