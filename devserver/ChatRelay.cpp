@@ -240,6 +240,10 @@ QString ChatRelay::defaultSystemSender(const QString& objectName)
 QJsonObject ChatRelay::makeMessage(int conversationType, const QString& targetId, const QString& senderId,
                                    const QString& objectName, const QString& content)
 {
+    // Stamped by the server's clock, as everything else it dates: a demo clock started at night
+    // dates its messages at night too.
+    const qint64 sentMs = m_addressServer ? m_addressServer->clock().now().toMSecsSinceEpoch()
+                                          : QDateTime::currentMSecsSinceEpoch();
     return frame("message", {{QStringLiteral("messageUId"),
                               QStringLiteral("r%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(m_nextUid++)},
                              {QStringLiteral("conversationType"), conversationType},
@@ -247,7 +251,7 @@ QJsonObject ChatRelay::makeMessage(int conversationType, const QString& targetId
                              {QStringLiteral("senderUserId"), senderId},
                              {QStringLiteral("objectName"), objectName},
                              {QStringLiteral("content"), content},
-                             {QStringLiteral("sentTime"), double(QDateTime::currentMSecsSinceEpoch())}});
+                             {QStringLiteral("sentTime"), double(sentMs)}});
 }
 
 bool ChatRelay::sendNotice(const ChatNotice& notice, QString* error)

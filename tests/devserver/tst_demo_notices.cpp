@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QScopeGuard>
@@ -365,6 +366,15 @@ private slots:
         QVERIFY(sign);
         const QDateTime signedAt = timeOf(sign->content.toObject().value("stdSignDetail").toObject().value("firstSignTime"));
         QVERIFY2(signedAt.isValid() && signedAt <= later.clock().now(), qPrintable(signedAt.toString()));
+        // The relay dates what it delivers by the same clock, not the machine's.
+        ChatRelay laterRelay;
+        laterRelay.installRoutes(later);
+        QSignalSpy routed(&laterRelay, &ChatRelay::messageRouted);
+        QVERIFY(laterRelay.sendNotice(*check));
+        QCOMPARE(routed.size(), 1);
+        const QDateTime sent = QDateTime::fromMSecsSinceEpoch(
+            qint64(routed.first().at(1).toJsonObject().value("sentTime").toDouble()));
+        QVERIFY2(qAbs(sent.secsTo(later.clock().now())) < 60, qPrintable(sent.toString(Qt::ISODate)));
     }
 
     // A staff member's room plans: each room's counts (剩余, taken) agree with the berths its
