@@ -101,7 +101,7 @@ QList<RptCall> rptCalls()
          [a, b](auto& o) { return RptLead::leadHisSignGetClassSumWithUserId(20004, 31, 1112016, 9, a, b, 2016, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
         {"lead his students", kRptHis + "getStdSum",
          {{"userId", 20004}, {"termId", 31}, {"classId", 301}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "stdSumList", false,
-         [a, b](auto& o) { return RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, a, b, CallOutcome::model<HistoryStdSumList>(o), CallOutcome::failed(o)); }},
+         [a, b](auto& o) { return RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, a, b, CallOutcome::model<StdSumList>(o), CallOutcome::failed(o)); }},
         {"lead his courses", kRptHis + "getStdCourseSum",
          {{"stdId", 501}, {"termId", 31}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "stdCourseSumList", false,
          [a, b](auto& o) { return RptLead::leadHisSignGetStdCourseSumWithStdId(501, 31, 9, a, b, CallOutcome::model<HistoryStdCourseSumList>(o), CallOutcome::failed(o)); }},
@@ -337,7 +337,7 @@ private slots:
     {
         CallOutcome::Outcome o;
         QVERIFY(!RptTutor::tutorHistoryClassSignGetClassSumWithuserId(20002, std::nullopt, 9, CallOutcome::model<CounselorClassList>(o), CallOutcome::failed(o)));
-        QVERIFY(!RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, QString(), kRptTo, CallOutcome::model<HistoryStdSumList>(o), CallOutcome::failed(o)));
+        QVERIFY(!RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, QString(), kRptTo, CallOutcome::model<StdSumList>(o), CallOutcome::failed(o)));
         QTest::qWait(50);
         QCOMPARE(o.callbacks, 0);
         QCOMPARE(server.requestCount(kRptHis + "getClassSum"), 0);

@@ -86,23 +86,6 @@ SA_MODEL_DEFINE(StdSum,
     SA_FIELD(stdName))
 SA_MODEL_DEFINE(StdSumList,
     SA_FIELD(stdSumList))
-SA_MODEL_DEFINE(HistoryStdSum,
-    SA_FIELD(academyName),
-    SA_FIELD_NUMBER_OR_ZERO(classId),
-    SA_FIELD(className),
-    SA_FIELD(majorName),
-    SA_FIELD_NUMBER_OR_ZERO(earlyCnt),
-    SA_FIELD_NUMBER_OR_ZERO(lateCnt),
-    SA_FIELD_NUMBER_OR_ZERO(leaveCnt),
-    SA_FIELD_NUMBER_OR_ZERO(shouldSignCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signCnt),
-    SA_FIELD_NUMBER_OR_ZERO(signRate),
-    SA_FIELD_NUMBER_OR_ZERO(unSignCnt),
-    SA_FIELD_NUMBER_OR_ZERO(stdCd),
-    SA_FIELD_NUMBER_OR_ZERO(stdId),
-    SA_FIELD(stdName))
-SA_MODEL_DEFINE(HistoryStdSumList,
-    SA_FIELD(stdSumList))
 SA_MODEL_DEFINE(HistoryStdCourseSum,
     SA_FIELD(academyName),
     SA_FIELD_NUMBER_OR_ZERO(classId),

@@ -103,7 +103,8 @@ struct ClassSumListDTO : JsonModel<ClassSumListDTO> {
     SA_MODEL(ClassSumListDTO)
 };
 
-// Today's counts of one student of a class (`stdCd` the student number).
+// One student's counts in a class, today's or a period's (`stdCd` the student number; the
+// period's reply sends no `grade`).
 struct StdSum : JsonModel<StdSum> {
     std::optional<QString> academyName;
     std::optional<qint64> classId;
@@ -125,29 +126,6 @@ struct StdSum : JsonModel<StdSum> {
 struct StdSumList : JsonModel<StdSumList> {
     std::optional<QList<StdSum>> stdSumList;
     SA_MODEL(StdSumList)
-};
-
-// A period's counts of one student of a class.
-struct HistoryStdSum : JsonModel<HistoryStdSum> {
-    std::optional<QString> academyName;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> majorName;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<double> signRate;
-    std::optional<qint64> unSignCnt;
-    std::optional<qint64> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    SA_MODEL(HistoryStdSum)
-};
-struct HistoryStdSumList : JsonModel<HistoryStdSumList> {
-    std::optional<QList<HistoryStdSum>> stdSumList;
-    SA_MODEL(HistoryStdSumList)
 };
 
 // A period's counts of one course of one student.

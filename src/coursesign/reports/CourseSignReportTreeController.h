@@ -8,7 +8,7 @@
 //   bool request(Loaded loaded, Failed failed) override
 //   {
 //       return Tool::leadHisSignGetStdSumWithUserId(curUserId, ...,
-//           keep(m_records, &HistoryStdSumList::stdSumList, &HistoryStdSum::stdName, loaded), failed);
+//           keep(m_records, &StdSumList::stdSumList, &StdSum::stdName, loaded), failed);
 //   }
 //
 // The list loads on every appearance under the overlay; a failure shows the toast and keeps

@@ -78,13 +78,13 @@ bool AllStdCourseSignHisStatisticController::request(Loaded loaded, Failed faile
 {
     return Lead::leadHisSignGetStdSumWithUserId(
         curUserId, curTermId, classId, 9, beginTime, endTime,
-        keep(m_stdStatisticArray, &HistoryStdSumList::stdSumList, &HistoryStdSum::stdName, loaded), failed);
+        keep(m_stdStatisticArray, &StdSumList::stdSumList, &StdSum::stdName, loaded), failed);
 }
 
 void AllStdCourseSignHisStatisticController::openEntry(int entry)
 {
     if (entry >= m_stdStatisticArray.size()) return;
-    const HistoryStdSum& row = m_stdStatisticArray.at(entry);
+    const StdSum& row = m_stdStatisticArray.at(entry);
     auto* next = new AllCourseHisStatisticController;
     next->stdId = row.stdId;
     next->curUserId = curUserId;

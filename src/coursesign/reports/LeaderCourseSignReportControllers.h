@@ -52,14 +52,14 @@ public:
     explicit AllStdCourseSignHisStatisticController(QObject* parent = nullptr);
     std::optional<qint64> curUserId, curTermId, classId;
     QString beginTime, endTime;
-    const QList<HistoryStdSum>& stdStatisticArray() const { return m_stdStatisticArray; }
+    const QList<StdSum>& stdStatisticArray() const { return m_stdStatisticArray; }
 
 protected:
     bool request(Loaded loaded, Failed failed) override;
     void openEntry(int entry) override;
 
 private:
-    QList<HistoryStdSum> m_stdStatisticArray;
+    QList<StdSum> m_stdStatisticArray;
 };
 
 class AllCourseHisStatisticController : public CourseSignReportTreeController {

@@ -107,9 +107,9 @@ bool LeadTool::leadHisSignGetClassSumWithUserId(Id userId, Id termId, Id majorId
 }
 
 bool LeadTool::leadHisSignGetStdSumWithUserId(Id userId, Id termId, Id classId, qint64 signStatus, const QString& beginDate,
-                                          const QString& endDate, Success<HistoryStdSumList> success, Failure failure)
+                                          const QString& endDate, Success<StdSumList> success, Failure failure)
 {
-    return post<HistoryStdSumList>(kHisService, "getStdSum",
+    return post<StdSumList>(kHisService, "getStdSum",
                                    {number("userId", userId), number("termId", termId), date("beginDate", beginDate),
                                     date("endDate", endDate), number("classId", classId),
                                     number("signStatus", signStatus)},

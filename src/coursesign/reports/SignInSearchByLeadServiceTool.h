@@ -54,7 +54,7 @@ public:
                                                  Success<ClassSumListDTO> success, Failure failure);
     static bool leadHisSignGetStdSumWithUserId(Id userId, Id termId, Id classId, qint64 signStatus,
                                                const QString& beginDate, const QString& endDate,
-                                               Success<HistoryStdSumList> success, Failure failure);
+                                               Success<StdSumList> success, Failure failure);
     static bool leadHisSignGetStdCourseSumWithStdId(Id stdId, Id termId, qint64 signStatus, const QString& beginDate,
                                                     const QString& endDate, Success<HistoryStdCourseSumList> success,
                                                     Failure failure);
