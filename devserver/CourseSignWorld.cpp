@@ -475,7 +475,12 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
         QJsonArray list;
         if (qint64(r.params.value("termId").toDouble()) == kTermId) {
-            const QList<QJsonObject> lessons = termLessons(r).value(qint64(r.params.value("courseId").toDouble()));
+            // The lessons the course's sums count: one not yet begun is in neither (it would read
+            // 未签到 beside a sum that does not count it).
+            QList<QJsonObject> lessons;
+            for (const QJsonObject& l : termLessons(r).value(qint64(r.params.value("courseId").toDouble()))) {
+                if (worldBegun(l, w->m_now)) lessons.append(l);
+            }
             // Sent newest first: the client puts them in the order of their lesson ids.
             for (int i = int(lessons.size()) - 1; i >= 0; --i) {
                 QJsonObject l = lessons.at(i);

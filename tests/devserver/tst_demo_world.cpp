@@ -623,6 +623,23 @@ private slots:
                 QVERIFY2(timeOf(l.value(key)).date() == now.date(), qPrintable(l.value(key).toString()));
             }
         }
+        // A course's lessons in the student's history are the ones its sums count: none not yet
+        // begun, as many as the sum's due lessons.
+        const QJsonObject term{{"userId", me}, {"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}};
+        const QJsonArray sums = call(me, kService + "rptCourseSignStdHisService/getStdCourseSum", term)
+                                    .data.value("stdCourseSumList").toArray();
+        QVERIFY(!sums.isEmpty());
+        for (const QJsonValue& v : sums) {
+            QJsonObject asked = term;
+            asked.insert("courseId", v.toObject().value("courseId"));
+            const QJsonArray held = call(me, kService + "rptCourseSignStdHisService/getStdCourseDetail", asked)
+                                        .data.value("stdCourseDetailList").toArray();
+            const QString course = v.toObject().value("courseName").toString();
+            QCOMPARE(QString::number(held.size()), v.toObject().value("shouldSignCnt").toString());
+            for (const QJsonValue& l : held) {
+                QVERIFY2(timeOf(l.toObject().value("beginTime")) <= server.clock().now(), qPrintable(course));
+            }
+        }
         for (const QJsonValue& v : call(me, kDorm + "getStdSignDormitoryHisList", {{"userId", me}})
                                        .data.value("stdSignDorHisList").toArray()) {
             const QJsonObject c = v.toObject();
