@@ -156,14 +156,29 @@ qint64 articleIdOf(const NewsColumn& c, int index) { return c.columnsId * 1000 +
 
 QString crtTimeOf(const QDateTime& now, int index) { return articleTime(now, index).toString(kLessonTimeFormat); }
 
-QString articleHtml(const QString& base, const QString& title, const QString& time)
+// The picture of an article's topic, when the demo has one that shows it; an article about
+// anything else shows none rather than another event's picture.
+QString articlePicture(const QString& base, const QString& topic)
+{
+    static const QList<QPair<QString, QString>> pictures = {
+        {QStringLiteral("校运动会"), QStringLiteral("sports-meeting")},
+        {QStringLiteral("图书馆"), QStringLiteral("library-week")},
+        {QStringLiteral("新生开学典礼"), QStringLiteral("welcome-2026")},
+    };
+    for (const auto& [words, picture] : pictures) {
+        if (topic.contains(words)) return QStringLiteral("<img src='%1static/banner/%2.png' alt=''>").arg(base, picture);
+    }
+    return {};
+}
+
+QString articleHtml(const QString& base, const QString& topic, const QString& title, const QString& time)
 {
     return QStringLiteral(
                "<html><head><meta name='viewport' content='width=device-width, initial-scale=1'>"
                "<title>%1</title><style>body{font-family:sans-serif;margin:14px;color:#353535;}"
                "img{width:100%;border-radius:4px;}p{line-height:1.6;}</style></head><body>"
                "<h3>%1</h3><p style='color:#9b9b9b;font-size:13px'>%2</p>"
-               "<img src='%3static/banner/library-week.png' alt=''>"
+               "%4"
                "<p>本学期以来，学校各部门围绕立德树人根本任务，扎实推进各项工作。师生积极参与，"
                "校园文化活动丰富多彩，教学秩序井然。</p>"
                "<p id='scripted'>本页内容以静态方式显示。</p>"
@@ -171,7 +186,7 @@ QString articleHtml(const QString& base, const QString& title, const QString& ti
                "<script>document.getElementById('scripted').textContent='脚本已运行';"
                "document.body.style.background='#e74c3c';</script>"
                "</body></html>")
-        .arg(title.toHtmlEscaped(), time, base);
+        .arg(title.toHtmlEscaped(), time, base, articlePicture(base, topic));
 }
 
 const NewsColumn* newsColumnOf(qint64 columnsId)
@@ -282,9 +297,11 @@ void installTimetableAndNews(DevServer& server)
             newsSchoolOfUser(*srv, r.userId) != DemoAccounts::kSchoolId) {
             return DevReply::failure(500, QStringLiteral("新闻不存在"));
         }
+        const QDateTime now = srv->clock().now();
         return DevReply::success(QJsonObject{
             {QStringLiteral("articleContent"),
-             articleHtml(srv->baseUrl(), articleTitle(*column, index, srv->clock().now()), crtTimeOf(srv->clock().now(), index))}});
+             articleHtml(srv->baseUrl(), articleTopic(articleTime(now, index).date(), index), articleTitle(*column, index, now),
+                         crtTimeOf(now, index))}});
     });
 }
 

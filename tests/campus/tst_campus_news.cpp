@@ -33,6 +33,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QScopeGuard>
 
 namespace {
 qint64 newsParam(const DevRequest& r, const char* key) { return r.params.value(QLatin1String(key)).toInteger(); }
@@ -507,6 +508,10 @@ private slots:
 
     void readsADemoArticle()
     {
+        // An ordinary school day, whose newest article is the library's (with its picture); the
+        // days of the term's own events have other articles first.
+        server.clock().setNow(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+        const auto back = qScopeGuard([this] { server.clock().setNow(QDateTime::currentDateTime()); });
         ScreenDriver ui;
         SchoolNewsMainViewController* screen = openNews(ui);
         QVERIFY(screen);

@@ -506,6 +506,36 @@ private slots:
         }
     }
 
+    // A news article shows the picture of its own topic, or none: never another event's picture
+    // (the sports meet's article once showed the library week's).
+    void eachArticleShowsItsOwnPicture()
+    {
+        const qint64 me = DemoAccounts::kStudent;
+        const QString news = kService + "schoolNewsService/";
+        const QJsonArray rows = callOn(school, me, news + "getNewsArticlePage",
+                                       {{"schoolId", 1001}, {"columnsId", 1}, {"pageNo", 1}, {"pageSize", 30}})
+                                    .data.value("newsArticlePage").toObject().value("rows").toArray();
+        QVERIFY(rows.size() >= 6);
+        QSet<QString> shown;
+        for (const QJsonValue& v : rows) {
+            const QString title = v.toObject().value("articleTitle").toString();
+            const QString html = callOn(school, me, news + "getNewsArticleContent", {{"articleId", v.toObject().value("articleId")}})
+                                     .data.value("articleContent").toString();
+            QVERIFY2(html.contains(title.toHtmlEscaped()), qPrintable(title));
+            QString picture;
+            if (title.contains(QStringLiteral("校运动会"))) picture = QStringLiteral("sports-meeting");
+            else if (title.contains(QStringLiteral("图书馆"))) picture = QStringLiteral("library-week");
+            else if (title.contains(QStringLiteral("新生开学典礼"))) picture = QStringLiteral("welcome-2026");
+            for (const char* other : {"sports-meeting", "library-week", "welcome-2026"}) {
+                QCOMPARE(html.contains(QStringLiteral("static/banner/%1.png").arg(QLatin1String(other))), picture == QLatin1String(other));
+            }
+            QCOMPARE(html.contains(QStringLiteral("<img")), !picture.isEmpty());
+            shown << picture;
+        }
+        // Both kinds occur: articles with their picture and articles without one.
+        QVERIFY(shown.contains(QStringLiteral("sports-meeting")) && shown.contains(QString()));
+    }
+
     // The one clock moves: a check published by the counselor to open in two seconds is "未开始",
     // then open once the clock has moved on; the student signs it, and the check and the sign
     // carry the moments they were made, not the moment the server started.
