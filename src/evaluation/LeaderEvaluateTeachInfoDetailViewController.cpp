@@ -3,8 +3,8 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/LeaderEvaluateCells.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/PagerControls.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -20,7 +20,7 @@ LeaderEvaluateTeachInfoDetailViewController::LeaderEvaluateTeachInfoDetailViewCo
                 fail);
             return true;
         },
-        PagerCore::Rules{kPageSize, 1, false}, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
+        PagerCore::Rules{kPageSize, 1, false}, {}, this);
 }
 
 void LeaderEvaluateTeachInfoDetailViewController::viewDidLoad()
@@ -31,6 +31,16 @@ void LeaderEvaluateTeachInfoDetailViewController::viewDidLoad()
     m_myTableView->registerClass<LeaderEvaluateUseToTeachInfoDetailTableViewCell>(
         LeaderEvaluateUseToTeachInfoDetailTableViewCell::kIdentifier);
     QPointer<LeaderEvaluateTeachInfoDetailViewController> self(this);
+    // A failed first page's alert goes back on "确定"; a failed pull-down is quiet (the rows shown
+    // stay and the pull can be made again); a failed load-more shows the toast.
+    PagerControls::Look look;
+    look.firstFailure = PagerControls::Failure::Quiet;
+    look.moreOverlay = true;
+    look.moreFailure = PagerControls::Failure::Toast;
+    new PagerControls(m_pager, this, m_myTableView, look, [self](const PagerCore::Outcome& o) {
+        if (!self || o.load != PagerCore::Load::First || o.end != PagerCore::End::Failed) return;
+        AlertUtil::alert(o.message, self, [self] { EvaluationScreens::popIfTop(self); });
+    });
     // The controls call back from inside their own event handling: the loads start after it.
     m_myTableView->setRefreshHeader([self] {
         Dispatch::mainAsync([self] {
@@ -53,7 +63,6 @@ void LeaderEvaluateTeachInfoDetailViewController::viewWillLayoutSubviews()
 
 void LeaderEvaluateTeachInfoDetailViewController::getTheDataFromService()
 {
-    m_firstHud = ProgressHUD::showHUDAddedTo(view(), true);
     m_pager->firstLoad();
 }
 
@@ -65,42 +74,7 @@ void LeaderEvaluateTeachInfoDetailViewController::getDownPageShowData()
 void LeaderEvaluateTeachInfoDetailViewController::getUPThePageShowData()
 {
     // Nothing to follow while the first page is on its way (or never came): the footer just ends.
-    if (m_pager->canLoadMore()) m_moreHud = ProgressHUD::showHUDAddedTo(view(), true);
     m_pager->loadMore();
-}
-
-void LeaderEvaluateTeachInfoDetailViewController::pageEnded(const PagerCore::Outcome& o)
-{
-    const bool shown = o.end == PagerCore::End::Shown;
-    switch (o.load) {
-    case PagerCore::Load::First: {
-        QPointer<ProgressHUD> hud = m_firstHud;
-        if (hud) hud->hideAnimated(true);
-        if (shown) m_myTableView->reloadData();
-        if (o.end != PagerCore::End::Failed) break;
-        QPointer<LeaderEvaluateTeachInfoDetailViewController> self(this);
-        AlertUtil::alert(o.message, this, [self] { EvaluationScreens::popIfTop(self); });
-        break;
-    }
-    case PagerCore::Load::Refresh:
-        // A failure is quiet: the rows shown stay and the pull can be made again.
-        if (shown) m_myTableView->reloadData();
-        m_myTableView->endRefreshing();
-        break;
-    case PagerCore::Load::More: {
-        QPointer<ProgressHUD> hud = m_moreHud;
-        m_moreHud.clear();
-        if (shown && o.brought > 0) m_myTableView->reloadData();
-        m_myTableView->endLoadingMore();
-        if (o.end == PagerCore::End::Failed) {
-            if (!hud) hud = ProgressHUD::showHUDAddedTo(view(), false);
-            hud->showFailure(o.message);
-        } else if (hud) {
-            hud->hideAnimated(true);
-        }
-        break;
-    }
-    }
 }
 
 int LeaderEvaluateTeachInfoDetailViewController::numberOfRowsInSection(UITableView*, int)

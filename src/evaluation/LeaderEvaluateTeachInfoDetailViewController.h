@@ -12,7 +12,6 @@
 
 #include <QPointer>
 
-class ProgressHUD;
 #include "platform/ui/UIViewController.h"
 
 class LeaderEvaluateTeachInfoDetailViewController : public UIViewController,
@@ -49,13 +48,9 @@ public:
     void getUPThePageShowData();
 
 private:
-    void pageEnded(const PagerCore::Outcome& o);
     qint64 m_courseId = 0;
     qint64 m_staffId = 0;
     qint64 m_termId = 0;
     ListPager<EvaluateDetail>* m_pager = nullptr;
-    // The overlays of the first page and of the load-more on their way.
-    QPointer<ProgressHUD> m_firstHud;
-    QPointer<ProgressHUD> m_moreHud;
     UITableView* m_myTableView = nullptr;
 };

@@ -347,15 +347,15 @@ private slots:
         QCOMPARE(SchoolNewsArticleListViewController::getTheWantTimeWith(crtTime), shown);
     }
 
-    void loadMoreRetriesAFailedPageAndKeepsEmptyOnes()
+    void loadMoreRetriesAFailedOrEmptyPage()
     {
-        // Page 2 fails once, then comes; page 3 is empty; page 4 has one row.
+        // Page 2 fails once, then comes; page 3 is empty once, then has one row.
         auto page2Failures = std::make_shared<int>(1);
-        server.setHandler(SchoolNewsPaths::kArticlePage, [page2Failures](const DevRequest& r) {
+        auto page3Empties = std::make_shared<int>(1);
+        server.setHandler(SchoolNewsPaths::kArticlePage, [page2Failures, page3Empties](const DevRequest& r) {
             const qint64 pageNo = newsParam(r, "pageNo");
             if (pageNo == 2 && (*page2Failures)-- > 0) return DevReply::failure(500, QStringLiteral("稍后再试"));
-            if (pageNo == 3) return DevReply::success(newsPage(3, 0, 0));
-            if (pageNo == 4) return DevReply::success(newsPage(4, 1, 31));
+            if (pageNo == 3) return DevReply::success((*page3Empties)-- > 0 ? newsPage(3, 0, 0) : newsPage(3, 1, 31));
             return DevReply::success(newsPage(pageNo, 10, int(pageNo - 1) * 10 + 1));
         });
         auto* list = new SchoolNewsArticleListViewController;
@@ -381,11 +381,11 @@ private slots:
         QCOMPARE(list->arrayData().size(), 20);
         QVERIFY(loadMore());
         QCOMPARE(asked(SchoolNewsPaths::kArticlePage, 1, 3), 1);
-        QCOMPARE(list->pageNum(), 3LL);             // an empty page keeps the number raised
+        QCOMPARE(list->pageNum(), 2LL);             // an empty page is asked for again
         QCOMPARE(list->arrayData().size(), 20);
-        QVERIFY(list->arrayPerData().isEmpty());
         QVERIFY(loadMore());
-        QCOMPARE(asked(SchoolNewsPaths::kArticlePage, 1, 4), 1);
+        QCOMPARE(asked(SchoolNewsPaths::kArticlePage, 1, 3), 2);
+        QCOMPARE(asked(SchoolNewsPaths::kArticlePage, 1, 4), 0);
         QCOMPARE(list->arrayData().size(), 21);
         QCOMPARE(list->arrayData().last().articleTitle, QStringLiteral("文章31"));
     }

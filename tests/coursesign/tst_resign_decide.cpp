@@ -393,7 +393,7 @@ private slots:
         QTest::newRow("counselor handled") << int(DormThen);
     }
     // A failed load-more leaves the page number, so the next one asks for the same page; a page
-    // without rows changes nothing and the number then moves on.
+    // without rows changes nothing either: the next load-more asks for it again.
     void loadMoreAsksTheFailedPageAgain()
     {
         QFETCH(int, kind);
@@ -428,9 +428,10 @@ private slots:
         QCOMPARE(server.lastRequest(path)->params.value("pageNo").toInteger(), 3);
         QVERIFY(overlaysGone(list));
         QCOMPARE(list->rowCount(), 13);
+        QCOMPARE(list->pageNum(), qint64(2));
         list->makeTheTabUp();   // never at an end: `total` is not read
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(path) == 5; }));
-        QCOMPARE(server.lastRequest(path)->params.value("pageNo").toInteger(), 4);
+        QCOMPARE(server.lastRequest(path)->params.value("pageNo").toInteger(), 3);
         QVERIFY(overlaysGone(list));
     }
 

@@ -229,14 +229,14 @@ private slots:
         QCOMPARE(server.lastRequest(kStaffList)->params.value("pageNo").toInt(), 2);
         QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 13; }));
         QCOMPARE(s->pageNoTrans(), 2);
-        // An empty page 3 leaves the rows and the next one asks for page 4.
+        // An empty page 3 leaves the rows and the page: the next load-more asks for page 3 again.
         s->loadMore();
         QVERIFY(listLoaded(s, 4));
-        QCOMPARE(s->pageNoTrans(), 3);
+        QCOMPARE(s->pageNoTrans(), 2);
         QCOMPARE(s->arrayData().size(), 13);
         s->loadMore();
         QVERIFY(listLoaded(s, 5));
-        QCOMPARE(server.lastRequest(kStaffList)->params.value("pageNo").toInt(), 4);
+        QCOMPARE(server.lastRequest(kStaffList)->params.value("pageNo").toInt(), 3);
         // Pull-to-refresh replaces the rows with page 1, quietly.
         QVERIFY(TestSupport::waitFor([&] {
             ProgressHUD* hud = ProgressHUD::HUDForView(s->view());
@@ -264,6 +264,36 @@ private slots:
         s->loadMore();
         // Nothing reaches the server (a second is plenty for the loopback).
         QVERIFY(!TestSupport::waitFor([&] { return server.requestCount(kStaffList) > 2; }, 1000));
+    }
+
+    // Another query while the old query's page 1 is still on its way: the new query's page ends
+    // its own overlay (nothing spins over the rows it shows), and the old page, when it comes at
+    // last, changes nothing.
+    void anotherQueryEndsItsOwnOverlay()
+    {
+        TeacherDormitoryMainViewController* s = openList();
+        QVERIFY(listLoaded(s, 1));
+        const DevServer::Handler worldList = server.handler(kStaffList);
+        QVERIFY(worldList);
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(kStaffList, [worldList, gate](const DevRequest& r) {
+            DevReply reply = worldList(r);
+            if (!r.params.value("queryPara").toObject().contains("timeSortType")) reply.gate = gate;
+            return reply;
+        });
+        s->loadFirstPage();
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffList) == 2; }));
+        s->timeButton()->click();
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffList) == 3; }));
+        QVERIFY(overlayGone(s));
+        const QList<qint64> shown = shownIds(s);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(!alertOver(s));
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(shownIds(s), shown);
+        QVERIFY(overlayGone(s));
     }
 
     // In the own mode an ended check greys both buttons, which do nothing; a revoke of an

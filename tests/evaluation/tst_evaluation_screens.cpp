@@ -286,7 +286,7 @@ private slots:
         QTest::addColumn<QString>("steps");      // m: load more, r: refresh, f: the next load fails
         QTest::addColumn<QList<qint64>>("pages");
         QTest::addColumn<int>("rows");
-        QTest::newRow("13 lessons, then past the end, and on") << 13 << "mmm" << QList<qint64>{1, 2, 3, 4} << 13;
+        QTest::newRow("13 lessons, then past the end, and again") << 13 << "mmm" << QList<qint64>{1, 2, 3, 3} << 13;
         QTest::newRow("a failed load-more asks the same page again") << 25 << "fmmm" << QList<qint64>{1, 2, 2, 3} << 25;
         QTest::newRow("a refresh after three pages starts again") << 40 << "mmrm" << QList<qint64>{1, 2, 3, 1, 2} << 20;
         QTest::newRow("a failed refresh keeps the rows") << 25 << "mfr" << QList<qint64>{1, 2, 1} << 20;

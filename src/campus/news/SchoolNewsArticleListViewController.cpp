@@ -5,9 +5,9 @@
 #include "campus/news/SchoolNewsTheSecondCell.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/time/ServerTime.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 
 #include <QDateTime>
@@ -41,20 +41,16 @@ void SchoolNewsArticleListViewController::viewDidLoad()
                 if (!self) return;
                 SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticlePageWithColumnsId(
                     self->m_columnsId, page, kPageSize,
-                    [self, page, ok](const SchoolNewsArticleList& reply) {
-                        const QList<SchoolNewsArticleListDetail> rows = reply.rows.value_or(QList<SchoolNewsArticleListDetail>());
-                        if (self && page > 1) self->m_arrivingPage = rows;
-                        ok(rows);
+                    [ok](const SchoolNewsArticleList& reply) {
+                        ok(reply.rows.value_or(QList<SchoolNewsArticleListDetail>()));
                     },
                     fail);
             });
             return true;
         },
-        PagerCore::Rules{int(kPageSize), 1, false},
-        [self](const PagerCore::Outcome& o) {
-            if (self) self->pageEnded(o);
-        },
-        this);
+        PagerCore::Rules{int(kPageSize), 1, false}, {}, this);
+    // A failed first page shows its toast; a failed refresh or load-more shows nothing.
+    new PagerControls(m_pager, this, m_myTableView, PagerControls::Look{});
 
     getTheArticleListData();
 
@@ -81,9 +77,7 @@ qint64 SchoolNewsArticleListViewController::pageNum() const
 
 void SchoolNewsArticleListViewController::getTheArticleListData()
 {
-    if (!m_pager) return;
-    m_firstHuds.append(ProgressHUD::showHUDAddedTo(view(), true));
-    m_pager->firstLoad();
+    if (m_pager) m_pager->firstLoad();
 }
 
 void SchoolNewsArticleListViewController::getDownPage()
@@ -94,35 +88,6 @@ void SchoolNewsArticleListViewController::getDownPage()
 void SchoolNewsArticleListViewController::getUPThePage()
 {
     if (m_pager) m_pager->loadMore();
-}
-
-void SchoolNewsArticleListViewController::pageEnded(const PagerCore::Outcome& o)
-{
-    switch (o.load) {
-    case PagerCore::Load::First: {
-        QPointer<ProgressHUD> hud;
-        if (!m_firstHuds.isEmpty()) hud = m_firstHuds.takeFirst();
-        if (!hud) break;
-        if (o.end == PagerCore::End::Failed) hud->showFailure(o.message);
-        else hud->hideAnimated(true);
-        break;
-    }
-    case PagerCore::Load::Refresh:
-        // A refresh that shows its page also takes away a first page's overlay still shown.
-        if (o.end == PagerCore::End::Shown) {
-            for (const QPointer<ProgressHUD>& hud : std::as_const(m_firstHuds)) {
-                if (hud) hud->hideAnimated(true);
-            }
-        }
-        m_myTableView->endRefreshing();
-        break;
-    case PagerCore::Load::More:
-        m_myTableView->endLoadingMore();
-        if (o.end == PagerCore::End::Shown) m_arrayPerData = m_arrivingPage;
-        m_arrivingPage.clear();
-        break;
-    }
-    if (o.end == PagerCore::End::Shown && (o.load != PagerCore::Load::More || o.brought > 0)) m_myTableView->reloadData();
 }
 
 int SchoolNewsArticleListViewController::numberOfRowsInSection(UITableView*, int)

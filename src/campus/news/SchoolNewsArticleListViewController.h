@@ -4,15 +4,14 @@
 // pager (a load-more waits for page 1; the page number moves only with a page shown, so a failed
 // load-more asks for the same page again; a reply that a newer request replaced is dropped).
 // Each page is asked for on the next turn of the main queue. A failed refresh or load-more shows
-// nothing and keeps the rows; a failed first page shows its toast.
+// nothing and keeps the rows; a failed first page shows its toast. A refresh that shows or fails
+// ends the overlay of the first page it replaced.
 #include "campus/net/SchoolNewsModels.h"
 #include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
 #include <QPointer>
-
-class ProgressHUD;
 
 class SchoolNewsArticleListViewController : public UIViewController,
                                             public UITableViewDataSource,
@@ -30,7 +29,6 @@ public:
     qint64 pageNum() const;
     qint64 pageSize() const { return kPageSize; }
     const QList<SchoolNewsArticleListDetail>& arrayData() const;
-    const QList<SchoolNewsArticleListDetail>& arrayPerData() const { return m_arrayPerData; }
     UITableView* myTableView() const { return m_myTableView; }
 
     // "yyyy-MM-dd HH:mm:ss" as "yyyy年MM月dd日"; empty when it does not read.
@@ -50,12 +48,7 @@ public:
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 private:
-    void pageEnded(const PagerCore::Outcome& outcome);
-
     std::optional<qint64> m_columnsId;
     ListPager<SchoolNewsArticleListDetail>* m_pager = nullptr;
-    QList<SchoolNewsArticleListDetail> m_arrayPerData;   // the rows of the last load-more shown
-    QList<SchoolNewsArticleListDetail> m_arrivingPage;
-    QList<QPointer<ProgressHUD>> m_firstHuds;             // the overlays of first pages on their way
     UITableView* m_myTableView = nullptr;
 };

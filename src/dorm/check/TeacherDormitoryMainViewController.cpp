@@ -5,6 +5,7 @@
 #include "dorm/check/TeacherDormitoryScreenDetailViewController.h"
 #include "dorm/check/TeacherDormitoryStartingCheckViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -40,7 +41,12 @@ TeacherDormitoryMainViewController::TeacherDormitoryMainViewController(QObject* 
                 fail);
             return true;
         },
-        PagerCore::Rules{int(kPageSize), 1, false}, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
+        PagerCore::Rules{int(kPageSize), 1, false}, {}, this);
+    PagerControls::Look look;
+    look.moreOverlay = true;
+    look.moreFailure = PagerControls::Failure::Toast;
+    look.emptyAlert = QStringLiteral("没有获取到数据");
+    m_controls = new PagerControls(m_pager, this, nullptr, look);
 }
 
 QJsonObject TeacherDormitoryMainViewController::baseQuery() const
@@ -66,6 +72,7 @@ void TeacherDormitoryMainViewController::viewDidLoad()
     }, this));
 
     m_tableView = ScreenTable::make(view(), UITableViewStyle::Plain, this, this);
+    m_controls->setTable(m_tableView);
     m_tableView->registerClass<TeacherDormitoryMainTableViewCell>(TeacherDormitoryMainTableViewCell::kIdentifier);
     m_tableView->registerClass<TeacherDormitoryMinePageTableViewCell>(TeacherDormitoryMinePageTableViewCell::kIdentifier);
     m_tableView->setRefreshHeader([self] {
@@ -229,7 +236,6 @@ void TeacherDormitoryMainViewController::loadNewQuery()
 void TeacherDormitoryMainViewController::loadFirstPage()
 {
     if (!isViewLoaded()) return;
-    m_firstHuds.append(ProgressHUD::showHUDAddedTo(view(), true));
     m_pager->firstLoad();
 }
 
@@ -240,28 +246,7 @@ void TeacherDormitoryMainViewController::refreshFirstPage()
 
 void TeacherDormitoryMainViewController::loadMore()
 {
-    if (m_pager->canLoadMore()) m_moreHud = ProgressHUD::showHUDAddedTo(view(), true);
     m_pager->loadMore();
-}
-
-void TeacherDormitoryMainViewController::pageEnded(const PagerCore::Outcome& o)
-{
-    QPointer<ProgressHUD> hud;
-    if (o.load == PagerCore::Load::First && !m_firstHuds.isEmpty()) hud = m_firstHuds.takeFirst();
-    if (o.load == PagerCore::Load::More) {
-        hud = m_moreHud;
-        m_moreHud.clear();
-    }
-    if (hud) {
-        if (o.end == PagerCore::End::Failed) hud->showFailure(o.message);
-        else hud->hideAnimated(true);
-    }
-    if (!m_tableView) return;
-    if (o.load == PagerCore::Load::Refresh) m_tableView->endRefreshing();
-    if (o.load == PagerCore::Load::More) m_tableView->endLoadingMore();
-    if (o.end != PagerCore::End::Shown) return;
-    if (o.load == PagerCore::Load::First && o.brought == 0) AlertUtil::alert(QStringLiteral("没有获取到数据"), this);
-    if (o.load != PagerCore::Load::More || o.brought > 0) m_tableView->reloadData();
 }
 
 void TeacherDormitoryMainViewController::choseTerm(UIButton* sender)

@@ -29,7 +29,7 @@
 #include <QJsonObject>
 #include <QPointer>
 
-class ProgressHUD;
+class PagerControls;
 class UIButton;
 
 class TeacherDormitoryMainViewController : public UIViewController,
@@ -93,7 +93,6 @@ public:
     void loadMore();
 
 private:
-    void pageEnded(const PagerCore::Outcome& o);
     // The query changed: page 1 of the new one under the overlay.
     void loadNewQuery();
     void revoke(qint64 rptSignDorId);
@@ -107,9 +106,8 @@ private:
     qint64 m_termId = 0;
     QJsonObject m_queryParaTrans;
     ListPager<TeacherSignDorRowsDetail>* m_pager = nullptr;
-    // The overlays of the loads under way, oldest first: every first page and load-more ends one.
-    QList<QPointer<ProgressHUD>> m_firstHuds;
-    QPointer<ProgressHUD> m_moreHud;
+    // The overlays (page 1 and load-more), the controls' ends, the reload and the empty alert.
+    PagerControls* m_controls = nullptr;
     QStringList m_arrayChooseAllOrMine;
     bool m_mine = false;
     bool m_timeOrder = false;

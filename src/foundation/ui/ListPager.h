@@ -11,11 +11,14 @@
 // way replaces it); the counter moves
 // only on a successful reply, so a failed load-more asks for the same page again; a reply to a
 // request that a newer one replaced is dropped, and so is a reply after the pager is gone.
-// Where the rules say so, a page shorter than the page size ends the paging until the next first
-// page. A list that now answers another query (a new search, another filter) restarts: what is on
+// A load-more page without rows moves nothing: the next load-more asks for the same page again
+// (a page past the end may fill later). Where the rules say so, a page shorter than the page size
+// ends the paging until the next first page. A list that now answers another query (a new search, another filter) restarts: what is on
 // its way is dropped and nothing is paged until the new first page arrives. A list whose first
-// page its opener fetched starts from it (firstPageGiven). Every load ends in exactly one Outcome (a refused load-more too, unless another one is
-// still on its way), which is where the screen ends its controls and overlays.
+// page its opener fetched starts from it (firstPageGiven). Every load that is sent is numbered and
+// announced (Started) before it goes, and ends in exactly one Outcome carrying its number (a
+// refused load-more ends too, numbered 0, unless another one is still on its way): PagerControls
+// (PagerControls.h) ties a load's overlay and control to it there.
 //
 //   auto* pager = new ListPager<MyRow>(
 //       [](int page, ListPager<MyRow>::Ok ok, PagerCore::Fail fail) { MyTool::list(page, 10, ok, fail); return true; },
@@ -25,6 +28,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class PagerCore : public QObject {
     Q_OBJECT
@@ -43,6 +47,7 @@ public:
         int brought = 0;       // the rows of a shown page
         qint64 code = 0;       // a failure's code and text (also of a dropped failure)
         QString message;
+        quint64 request = 0;   // the load's number as Started gave it; 0 for a load never sent
     };
     struct Rules {
         int pageSize = 10;
@@ -51,13 +56,21 @@ public:
     };
     using Fail = std::function<void(qint64 code, const QString& message)>;
     using Ended = std::function<void(const Outcome&)>;
+    using Started = std::function<void(Load load, quint64 request)>;
+
+    // Who hears the loads: a load announced as it goes, each outcome as it comes.
+    void setStarted(Started started) { m_started = std::move(started); }
+    void setEnded(Ended ended) { m_ended = std::move(ended); }
 
     void firstLoad() { pageOne(Load::First); }
     void refresh() { pageOne(Load::Refresh); }
     void loadMore();
-    // The list answers another query: the requests on their way are dropped (a load-more's
-    // control ends now), the counter goes back before the first page and no load-more is sent
-    // until a first page arrives. The rows stay until then (ListPager::clear empties them).
+    // The loads on their way end now as Dropped (their replies are ignored); the rows, the
+    // counter and the flag stay (a list out of view that must not change under the user).
+    void drop();
+    // The list answers another query: what is on its way is dropped, the counter goes back
+    // before the first page and no load-more is sent until a first page arrives. The rows stay
+    // until then (ListPager::clear empties them).
     void restart();
     // The first page came with the list (its opener fetched it): the counter stands on it and a
     // load-more asks for the next one whatever the first page's size.
@@ -91,15 +104,19 @@ protected:
 private:
     void pageOne(Load load);
     void dropLoadMore();
+    // Whether the first page `number` was still waiting for its outcome (it no longer is).
+    bool takeFirstOnItsWay(quint64 number);
     void end(const Outcome& outcome);
 
     Rules m_rules;
+    Started m_started;
     Ended m_ended;
     int m_pageNo;
     bool m_hasMore = false;
     quint64 m_sent = 0;      // numbers every request
     quint64 m_pageOne = 0;   // the first-page request on its way, 0 when none
     quint64 m_more = 0;      // the load-more on its way, 0 when none
+    QList<std::pair<quint64, Load>> m_firsts;   // the first pages sent whose outcome is to come
 };
 
 template <class Row>
@@ -115,6 +132,13 @@ public:
     }
 
     const Rows& rows() const { return m_rows; }
+    // The first page came with the list: its rows, and the counter on it (PagerCore::firstPageGiven).
+    using PagerCore::firstPageGiven;
+    void firstPageGiven(const Rows& rows)
+    {
+        PagerCore::firstPageGiven();
+        m_rows = rows;
+    }
     // A row the screen removed itself (an agreed request, a deleted record).
     void removeAt(int row)
     {

@@ -24,6 +24,7 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/ShellResources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenRouter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListPager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PagerControls.cpp
     ${PROJECT_SOURCE_DIR}/resources/home.qrc
   LIBS sa_foundation sa_platform_ui sa_platform_stats sa_platform_maps sa_platform
 )

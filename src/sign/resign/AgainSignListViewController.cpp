@@ -3,6 +3,7 @@
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -52,6 +53,9 @@ void AgainSignListViewController::viewDidLoad()
     });
     m_myTableView->setLoadMoreFooter([self] {
         if (self) self->makeTheTabUp();
+    });
+    new PagerControls(&pager(), this, m_myTableView, pagerLook(), [self](const PagerCore::Outcome& o) {
+        if (self) self->pageEnded(o);
     });
 
     m_warnLabel = new UILabel(QStringLiteral("您当前无数据可供查看"), view());
@@ -152,14 +156,7 @@ void AgainSignListViewController::makeTheTabUp() { load(Road::More); }
 
 void AgainSignListViewController::load(Road road)
 {
-    if (!m_pager && isViewLoaded()) {
-        QPointer<AgainSignListViewController> self(this);
-        // The total is never read: the list pages on until a page brings nothing.
-        m_pager = createPager(PagerCore::Rules{int(kPageSize), 1, false}, [self](const PagerCore::Outcome& o) {
-            if (self) self->pageEnded(o);
-        });
-    }
-    if (!isViewLoaded() || m_closing || !m_pager) {
+    if (!isViewLoaded() || m_closing) {
         if (m_myTableView) {
             m_myTableView->endRefreshing();
             m_myTableView->endLoadingMore();
@@ -167,91 +164,37 @@ void AgainSignListViewController::load(Road road)
         return;
     }
     switch (road) {
-    case Road::First:
-        if (m_look.firstPageOverlay) m_firstHuds.append(ProgressHUD::showHUDAddedTo(view(), true));
-        else m_firstHuds.append(QPointer<ProgressHUD>());
-        m_pager->firstLoad();
-        return;
-    case Road::Refresh:
-        m_pager->refresh();
-        return;
-    case Road::More:
-        // The overlay only for a page that is really asked for: the pager refuses a load-more
-        // while page 1 is on its way.
-        if (m_pager->hasMore() && !m_pager->firstPageOnItsWay() && !m_pager->loadMoreOnItsWay()) {
-            m_moreHud = ProgressHUD::showHUDAddedTo(view(), true);
-            if (!m_look.loadMoreOverlayText.isEmpty()) m_moreHud->setLabelText(m_look.loadMoreOverlayText);
-        }
-        m_pager->loadMore();
-        return;
+    case Road::First: pager().firstLoad(); return;
+    case Road::Refresh: pager().refresh(); return;
+    case Road::More: pager().loadMore(); return;
     }
+}
+
+PagerControls::Look AgainSignListViewController::pagerLook() const
+{
+    PagerControls::Look look;
+    look.firstOverlay = m_look.firstPageOverlay;
+    look.firstFailure =
+        m_look.firstPageFailure == FirstPageFailure::Toast ? PagerControls::Failure::Toast : PagerControls::Failure::Quiet;
+    look.moreOverlay = true;
+    look.moreOverlayText = m_look.loadMoreOverlayText;
+    look.moreFailure = m_look.loadMoreFailureToast ? PagerControls::Failure::Toast : PagerControls::Failure::Quiet;
+    return look;
 }
 
 void AgainSignListViewController::pageEnded(const PagerCore::Outcome& o)
 {
-    const Road road = o.load == PagerCore::Load::First     ? Road::First
-                      : o.load == PagerCore::Load::Refresh ? Road::Refresh
-                                                           : Road::More;
-    QPointer<ProgressHUD> hud;
-    if (road == Road::First && !m_firstHuds.isEmpty()) hud = m_firstHuds.takeFirst();
-    if (road == Road::More) {
-        hud = m_moreHud;
-        m_moreHud = nullptr;
-    }
-    if (m_myTableView) {
-        if (road == Road::Refresh) m_myTableView->endRefreshing();
-        if (road == Road::More) m_myTableView->endLoadingMore();
-    }
-    switch (o.end) {
-    case PagerCore::End::Shown:
-        if (hud) hud->hideAnimated(true);
-        updateEmptyState();
-        if (m_myTableView && (road != Road::More || o.brought > 0)) m_myTableView->reloadData();
-        return;
-    case PagerCore::End::Failed:
-        pageFailed(road, hud, o.message);
-        return;
-    case PagerCore::End::Dropped:
-    case PagerCore::End::NotSent:
-        if (hud) hud->hideAnimated(true);
+    if (o.end == PagerCore::End::Shown) updateEmptyState();
+    if (o.load != PagerCore::Load::First || o.end != PagerCore::End::Failed
+        || m_look.firstPageFailure != FirstPageFailure::AlertThenPop) {
         return;
     }
-}
-
-void AgainSignListViewController::pageFailed(Road road, ProgressHUD* hud, const QString& message)
-{
-    const auto hide = [hud] {
-        if (hud) hud->hideAnimated(true);
-    };
-    switch (road) {
-    case Road::Refresh:
-        hide();
-        return;
-    case Road::More:
-        if (m_look.loadMoreFailureToast && hud) hud->showFailure(message);
-        else hide();
-        return;
-    case Road::First:
-        switch (m_look.firstPageFailure) {
-        case FirstPageFailure::Toast:
-            if (hud) hud->showFailure(message);
-            else ProgressHUD::showHUDAddedTo(view(), true)->showFailure(message);
-            return;
-        case FirstPageFailure::Silent:
-            hide();
-            return;
-        case FirstPageFailure::AlertThenPop: {
-            hide();
-            QPointer<AgainSignListViewController> self(this);
-            AlertUtil::alert(message, this, [self] {
-                if (!self || self->m_closing) return;
-                self->m_closing = true;
-                if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
-            });
-            return;
-        }
-        }
-    }
+    QPointer<AgainSignListViewController> self(this);
+    AlertUtil::alert(o.message, this, [self] {
+        if (!self || self->m_closing) return;
+        self->m_closing = true;
+        if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+    });
 }
 
 void AgainSignListViewController::updateEmptyState()

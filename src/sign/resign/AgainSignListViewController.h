@@ -27,6 +27,7 @@
 #include "foundation/net/ServiceCall.h"
 #include "foundation/ui/BaseViewController.h"
 #include "foundation/ui/ListPager.h"
+#include "foundation/ui/PagerControls.h"
 #include "platform/ui/UITableView.h"
 #include "sign/resign/AgainSignCells.h"
 
@@ -65,7 +66,7 @@ public:
     bool isEarly() const { return m_isEarly; }
     bool isClickeBtn() const { return m_isClickeBtn; }
     // The last page shown (1 before the first).
-    qint64 pageNum() const { return m_pager ? qMax(1, m_pager->pageNo()) : 1; }
+    qint64 pageNum() const { return qMax(1, pager().pageNo()); }
     qint64 pageSize() const { return kPageSize; }
     qint64 orderType() const { return m_isEarly ? 1 : 2; }
     UIButton* chooseBtn() const { return m_chooseBtn; }
@@ -105,7 +106,9 @@ protected:
     using Failure = ServiceCall::Failure;
 
     // Kept by AgainSignList<Row>: the pager of the rows, which asks for its pages by fetchRows.
-    virtual PagerCore* createPager(PagerCore::Rules rules, PagerCore::Ended ended) = 0;
+    // The total is never read: the list pages on until a page brings nothing.
+    static constexpr PagerCore::Rules kRules{int(kPageSize), 1, false};
+    virtual PagerCore& pager() const = 0;
     void noteListReply() { ++m_listReplies; }
     virtual std::optional<qint64> reqIdAt(int row) const = 0;
     virtual void removeRowAt(int row) = 0;
@@ -119,8 +122,9 @@ protected:
 private:
     enum class Road { First, Refresh, More };
     void load(Road road);
+    // What the look asks of the pager's controls; what they leave to the screen.
+    PagerControls::Look pagerLook() const;
     void pageEnded(const PagerCore::Outcome& outcome);
-    void pageFailed(Road road, ProgressHUD* hud, const QString& message);
     void updateEmptyState();
     void setChooserOpen(bool open);
     void push(UIViewController* screen);
@@ -129,13 +133,6 @@ private:
     bool m_isEarly = true;
     bool m_isClickeBtn = false;
     bool m_closing = false;
-    // The paging: a load-more waits for page 1, the counter moves only with a page shown, and a
-    // reply to a replaced request is dropped.
-    PagerCore* m_pager = nullptr;
-    // The overlays of the first loads on their way (an entry without one where the look has
-    // none), and of the load-more.
-    QList<QPointer<ProgressHUD>> m_firstHuds;
-    QPointer<ProgressHUD> m_moreHud;
     int m_listReplies = 0;
     QWidget* m_btnBackView = nullptr;
     UIButton* m_chooseBtn = nullptr;
@@ -152,26 +149,7 @@ public:
     using RowsSuccess = std::function<void(const Rows& rows)>;
     using JsonSuccess = std::function<void(const QJsonValue&)>;
 
-    using AgainSignListViewController::AgainSignListViewController;
-
-    const Rows& arrayData() const
-    {
-        static const Rows none;
-        return m_rows ? m_rows->rows() : none;
-    }
-    int rowCount() const override { return int(arrayData().size()); }
-
-protected:
-    // The kind's request of one page; `earliest` is the order in force.
-    virtual void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, Failure failed) = 0;
-    // The kind's quick agree of the request `reqId` (the row's own); the lists without one never
-    // show the button.
-    virtual void agreeRow(const Row&, qint64 reqId, JsonSuccess ok, Failure failed) { failed(-1, QString()); }
-    virtual UITableViewCell* cellForRow(UITableView* tableView, const NSIndexPath& indexPath, const Row& row) = 0;
-    // The kind's detail of the request `reqId` (the row's own).
-    virtual UIViewController* detailFor(qint64 reqId) = 0;
-
-    PagerCore* createPager(PagerCore::Rules rules, PagerCore::Ended ended) override
+    explicit AgainSignList(const Look& look, QObject* parent = nullptr) : AgainSignListViewController(look, parent)
     {
         QPointer<AgainSignListViewController> self(this);
         m_rows = new ListPager<Row>(
@@ -190,17 +168,28 @@ protected:
                     });
                 return true;
             },
-            rules, std::move(ended), this);
-        return m_rows;
+            kRules, {}, this);
     }
+
+    const Rows& arrayData() const { return m_rows->rows(); }
+    int rowCount() const override { return int(arrayData().size()); }
+
+protected:
+    // The kind's request of one page; `earliest` is the order in force.
+    virtual void fetchRows(qint64 pageNo, bool earliest, RowsSuccess ok, Failure failed) = 0;
+    // The kind's quick agree of the request `reqId` (the row's own); the lists without one never
+    // show the button.
+    virtual void agreeRow(const Row&, qint64 reqId, JsonSuccess ok, Failure failed) { failed(-1, QString()); }
+    virtual UITableViewCell* cellForRow(UITableView* tableView, const NSIndexPath& indexPath, const Row& row) = 0;
+    // The kind's detail of the request `reqId` (the row's own).
+    virtual UIViewController* detailFor(qint64 reqId) = 0;
+
+    PagerCore& pager() const override { return *m_rows; }
     std::optional<qint64> reqIdAt(int row) const override
     {
         return row >= 0 && row < rowCount() ? arrayData().at(row).reqId : std::nullopt;
     }
-    void removeRowAt(int row) override
-    {
-        if (m_rows) m_rows->removeAt(row);
-    }
+    void removeRowAt(int row) override { m_rows->removeAt(row); }
     void sendQuickAgree(int row, std::function<void()> done, Failure failed) override
     {
         const std::optional<qint64> reqId = reqIdAt(row);

@@ -1,69 +1,42 @@
 // The one pager of every paged list, driven by scripts of user actions and server replies
 // answered in any order, as replies arrive: the pages asked for, the rows shown, the counter,
 // the has-more flag and the outcome every load ends in.
+#include "support/PagerScript.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/ListPager.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace {
 using Pager = ListPager<int>;
 
 struct Harness {
-    struct Pending {
-        int page;
-        Pager::Ok ok;
-        PagerCore::Fail fail;
-    };
-    QList<int> sent;
-    QList<Pending> pending;
-    bool sendable = true;
+    PagerScript<int> server{[](int page, int i) { return page * 100 + i; }};
     QStringList ends;   // one word per outcome: load letter + end letter
+    QHash<quint64, PagerCore::Load> started;   // the loads announced and not yet ended
+    QStringList unpaired;   // outcomes of a load never announced, or ended twice
     QPointer<Pager> pager;
 
     explicit Harness(PagerCore::Rules rules = {})
     {
-        pager = new Pager(
-            [this](int page, Pager::Ok ok, PagerCore::Fail fail) {
-                if (!sendable) return false;
-                sent << page;
-                pending.append({page, ok, fail});
-                return true;
-            },
-            rules,
-            [this](const PagerCore::Outcome& o) {
-                static const char* loads = "FRM";
-                static const char* endings = "sfdn";
-                ends << QStringLiteral("%1%2").arg(QChar(loads[int(o.load)])).arg(QChar(endings[int(o.end)]));
-            });
+        pager = new Pager(server.fetch(), rules, [this](const PagerCore::Outcome& o) {
+            static const char* loads = "FRM";
+            static const char* endings = "sfdn";
+            const QString word = QStringLiteral("%1%2").arg(QChar(loads[int(o.load)])).arg(QChar(endings[int(o.end)]));
+            ends << word;
+            // A refused load-more was never sent (0); every other outcome is its announced load's.
+            const bool refused = o.load == PagerCore::Load::More && o.end == PagerCore::End::NotSent && o.request == 0;
+            if (!refused && (!started.contains(o.request) || started.take(o.request) != o.load)) unpaired << word;
+        });
+        pager->setStarted([this](PagerCore::Load load, quint64 request) {
+            if (started.contains(request)) unpaired << QStringLiteral("twice %1").arg(request);
+            started.insert(request, load);
+        });
     }
     ~Harness() { delete pager; }
 
-    // F first load, R refresh, M load more, S restart (another query), G a first page given by
-    // the opener; aN / bN answer the oldest / newest request with N rows; x / y fail the oldest /
-    // newest.
-    void run(const QString& script)
-    {
-        for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
-            const QChar c = step.at(0);
-            if (c == 'F') pager->firstLoad();
-            else if (c == 'R') pager->refresh();
-            else if (c == 'M') pager->loadMore();
-            else if (c == 'S') pager->restart();
-            else if (c == 'G') pager->firstPageGiven();
-            else {
-                QVERIFY2(!pending.isEmpty(), qPrintable(step));
-                const Pending p = (c == 'a' || c == 'x') ? pending.takeFirst() : pending.takeLast();
-                if (c == 'a' || c == 'b') {
-                    QList<int> rows;
-                    for (int i = 0; i < step.mid(1).toInt(); ++i) rows << p.page * 100 + i;
-                    p.ok(rows);
-                } else {
-                    p.fail(5000, QStringLiteral("网络异常，请稍后重试"));
-                }
-            }
-        }
-    }
+    void run(const QString& script) { server.run(pager, script); }
     // The rows shown, as runs of "page x count".
     QString shown() const
     {
@@ -81,13 +54,6 @@ struct Harness {
         return runs.join(' ');
     }
 };
-
-QString pages(const QList<int>& list)
-{
-    QStringList out;
-    for (int p : list) out << QString::number(p);
-    return out.join(',');
-}
 } // namespace
 
 class TstListPager : public QObject {
@@ -121,6 +87,8 @@ private slots:
             << true << "F R b4 a10" << "1,1" << "1x4" << 1 << false << "Rs Fd";
         QTest::newRow("a replaced first page's failure is dropped; the newer one shows")
             << true << "F a10 R F x a3" << "1,1,1" << "1x3" << 1 << false << "Fs Rd Fs";
+        QTest::newRow("a failed first page leaves the list as it was")
+            << true << "F a10 M a10 F x M" << "1,2,1,3" << "1x10 2x10" << 2 << true << "Fs Ms Ff";
         QTest::newRow("a failed refresh leaves the list as it was")
             << true << "F a10 M a10 R x M" << "1,2,1,3" << "1x10 2x10" << 2 << true << "Fs Ms Rf";
         QTest::newRow("a refresh after page 3 starts again")
@@ -130,7 +98,9 @@ private slots:
         QTest::newRow("a short page ends the paging until the next first page")
             << true << "F a3 M R a10 M" << "1,1,2" << "1x10" << 1 << true << "Fs Mn Rs";
         QTest::newRow("a list that never ends keeps asking")
-            << false << "F a3 M a0 M" << "1,2,3" << "1x3" << 2 << true << "Fs Ms";
+            << false << "F a3 M a3 M" << "1,2,3" << "1x3 2x3" << 2 << true << "Fs Ms";
+        QTest::newRow("a load-more page without rows moves nothing: the same page is asked again")
+            << false << "F a10 M a0 M" << "1,2,2" << "1x10" << 1 << true << "Fs Ms";
         QTest::newRow("no load-more before a first page has arrived")
             << false << "M F x M" << "1" << "" << 0 << false << "Mn Ff Mn";
         QTest::newRow("another query restarts: its old page is dropped, nothing paged until its first page")
@@ -139,6 +109,8 @@ private slots:
             << true << "F a10 S F x M" << "1,1" << "1x10" << 0 << false << "Fs Ff Mn";
         QTest::newRow("a first page of the old query after a restart is dropped")
             << true << "F S F a10 b3" << "1,1" << "1x3" << 1 << false << "Fd Fs";
+        QTest::newRow("a restart ends the old query's first pages at once; their replies change nothing")
+            << true << "F a10 R F S x b4 F a3" << "1,1,1,1" << "1x3" << 1 << false << "Fs Rd Fd Fs";
         QTest::newRow("a first page given by the opener pages on whatever its size")
             << true << "G M a3 M" << "2" << "2x3" << 2 << false << "Ms Mn";
     }
@@ -155,11 +127,12 @@ private slots:
         rules.shortPageEnds = shortPageEnds;
         Harness h(rules);
         h.run(script);
-        QCOMPARE(pages(h.sent), sent);
+        QCOMPARE(h.server.sentPages(), sent);
         QCOMPARE(h.shown(), shown);
         QCOMPARE(h.pager->pageNo(), pageNo);
         QCOMPARE(h.pager->hasMore(), hasMore);
         QCOMPARE(h.ends.join(' '), ends);
+        QCOMPARE(h.unpaired, QStringList());
     }
 
     // Lists whose pages are counted from 0 and hold 20 rows.
@@ -168,7 +141,7 @@ private slots:
         Harness h(PagerCore::Rules{20, 0, true});
         QCOMPARE(h.pager->pageNo(), -1);
         h.run("F a20 M a20 M x M a19 M");
-        QCOMPARE(pages(h.sent), QStringLiteral("0,1,2,2"));
+        QCOMPARE(h.server.sentPages(), QStringLiteral("0,1,2,2"));
         QCOMPARE(h.pager->pageNo(), 2);
         QVERIFY(!h.pager->hasMore());
     }
@@ -177,9 +150,9 @@ private slots:
     void nothingSent()
     {
         Harness h;
-        h.sendable = false;
+        h.server.sendable = false;
         h.run("F R M");
-        QVERIFY(h.sent.isEmpty());
+        QVERIFY(h.server.sent.isEmpty());
         QCOMPARE(h.ends.join(' '), QStringLiteral("Fn Rn Mn"));
         QVERIFY(!h.pager->firstPageOnItsWay());
     }
@@ -213,7 +186,7 @@ private slots:
     {
         Harness h;
         h.run("F");
-        const Harness::Pending p = h.pending.takeFirst();
+        const PagerScript<int>::Pending p = h.server.pending.takeFirst();
         delete h.pager;
         p.ok({1, 2, 3});
         p.fail(1, QString());

@@ -1,0 +1,127 @@
+#include "foundation/ui/PagerControls.h"
+
+#include "foundation/ui/AlertUtil.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIViewController.h"
+
+PagerControls::PagerControls(PagerCore* pager, UITableView* table, Look look, After after)
+    : QObject(pager), m_table(table), m_look(std::move(look)), m_after(std::move(after))
+{
+    QPointer<PagerControls> self(this);
+    pager->setStarted([self](PagerCore::Load load, quint64 request) {
+        if (self) self->started(load, request);
+    });
+    pager->setEnded([self](const PagerCore::Outcome& o) {
+        if (self) self->ended(o);
+    });
+}
+
+PagerControls::PagerControls(PagerCore* pager, UIViewController* screen, UITableView* table, Look look, After after)
+    : PagerControls(pager, table, std::move(look), std::move(after))
+{
+    m_screen = screen;
+}
+
+PagerControls::PagerControls(PagerCore* pager, QWidget* host, UITableView* table, Look look, After after)
+    : PagerControls(pager, table, std::move(look), std::move(after))
+{
+    m_host = host;
+}
+
+QWidget* PagerControls::overlayHost() const
+{
+    if (m_screen) return m_screen->isViewLoaded() ? m_screen->view() : nullptr;
+    return m_host;
+}
+
+int PagerControls::overlaysUp() const
+{
+    int up = 0;
+    for (const Overlay& overlay : m_overlays) up += overlay.hud && overlay.hud->isShowing();
+    return up;
+}
+
+void PagerControls::started(PagerCore::Load load, quint64 request)
+{
+    const bool shows = load == PagerCore::Load::First  ? m_look.firstOverlay
+                       : load == PagerCore::Load::More ? m_look.moreOverlay
+                                                        : false;
+    QWidget* host = overlayHost();
+    if (!shows || !host) return;
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(host, true);
+    if (load == PagerCore::Load::More && !m_look.moreOverlayText.isEmpty()) hud->setLabelText(m_look.moreOverlayText);
+    m_overlays.insert(request, {load, hud});
+}
+
+void PagerControls::endOlderFirstOverlays(quint64 request)
+{
+    for (auto it = m_overlays.begin(); it != m_overlays.end();) {
+        if (it.key() < request && it->load != PagerCore::Load::More) {
+            if (it->hud) it->hud->hideAnimated(true);
+            it = m_overlays.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PagerControls::ended(const PagerCore::Outcome& o)
+{
+    const QPointer<ProgressHUD> hud = m_overlays.take(o.request).hud;
+    const bool firstPage = o.load != PagerCore::Load::More;
+    if (firstPage && (o.end == PagerCore::End::Shown || o.end == PagerCore::End::Failed)) endOlderFirstOverlays(o.request);
+    if (m_table) {
+        if (o.load == PagerCore::Load::Refresh) m_table->endRefreshing();
+        if (o.load == PagerCore::Load::More) m_table->endLoadingMore();
+    }
+    switch (o.end) {
+    case PagerCore::End::Shown:
+        if (hud) hud->hideAnimated(true);
+        if (m_table && (firstPage || o.brought > 0)) m_table->reloadData();
+        if (firstPage && o.brought == 0 && !m_look.emptyAlert.isEmpty()
+            && (o.load == PagerCore::Load::First || m_look.emptyAlertOnRefresh)) {
+            alert(m_look.emptyAlert);
+        }
+        break;
+    case PagerCore::End::Failed:
+        failed(o.load == PagerCore::Load::First     ? m_look.firstFailure
+               : o.load == PagerCore::Load::Refresh ? m_look.refreshFailure
+                                                    : m_look.moreFailure,
+               hud, o.message);
+        break;
+    case PagerCore::End::Dropped:
+    case PagerCore::End::NotSent:
+        if (hud) hud->hideAnimated(true);
+        break;
+    }
+    if (m_after) m_after(o);
+}
+
+void PagerControls::failed(Failure failure, ProgressHUD* overlay, const QString& message)
+{
+    switch (failure) {
+    case Failure::Toast: {
+        if (overlay) {
+            overlay->showFailure(message);
+        } else if (QWidget* host = overlayHost()) {
+            ProgressHUD::showHUDAddedTo(host, true)->showFailure(message);
+        }
+        return;
+    }
+    case Failure::Alert:
+        if (overlay) overlay->hideAnimated(true);
+        alert(message);
+        return;
+    case Failure::Quiet:
+        if (overlay) overlay->hideAnimated(true);
+        return;
+    }
+}
+
+void PagerControls::alert(const QString& message)
+{
+    if (m_screen) AlertUtil::alert(message, m_screen);
+}
+
+#include "moc_PagerControls.cpp"

@@ -1,0 +1,75 @@
+#pragma once
+// What a paged table shows around its pager's loads, for every screen on the one pager: a load's
+// overlay, the pull-down's and the load-more's controls, the table's reload, a failure's toast or
+// alert and the empty first page's alert. The screen only starts loads on the pager.
+//
+// Each overlay belongs to the load that showed it (by the load's number), so it ends with that
+// load's outcome and no other: after a restart (another query) the old query's overlay ends with
+// the old query, and the new query's outcome ends its own. A first page that shows or fails ends
+// as well the overlays of the older first pages it replaced (their pages will never show).
+//
+//   m_pager = new ListPager<Row>(fetch, rules, {}, this);
+//   new PagerControls(m_pager, this, m_tableView, look, [this](const PagerCore::Outcome& o) { ... });
+//   ... m_pager->firstLoad();   // under the overlay, where the look has one
+#include "foundation/ui/ListPager.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+class ProgressHUD;
+class UITableView;
+class UIViewController;
+class QWidget;
+
+class PagerControls : public QObject {
+    Q_OBJECT
+public:
+    // What a failed load shows: nothing, the failure toast with the server's message (its
+    // overlay turns into it), or the alert with it.
+    enum class Failure { Quiet, Toast, Alert };
+    struct Look {
+        bool firstOverlay = true;          // a first load (not the pull-down) shows the overlay
+        bool moreOverlay = false;          // a load-more that is sent shows the overlay
+        QString moreOverlayText;           // its text (none: the spinner alone)
+        Failure firstFailure = Failure::Toast;
+        Failure refreshFailure = Failure::Quiet;
+        Failure moreFailure = Failure::Quiet;
+        QString emptyAlert;                // said by the alert when a first load brings no rows
+        bool emptyAlertOnRefresh = false;  // ... and when a pull-down does
+    };
+    // What the screen does besides, after the controls have done theirs.
+    using After = std::function<void(const PagerCore::Outcome&)>;
+
+    // Hears `pager`'s loads from now on (it takes the pager's Started and Ended hooks) and lives
+    // as long as it. Overlays go over `screen`'s view and alerts come from `screen`.
+    PagerControls(PagerCore* pager, UIViewController* screen, UITableView* table, Look look, After after = {});
+    // For a list that is a view of its own: overlays over `host`; it shows no alert.
+    PagerControls(PagerCore* pager, QWidget* host, UITableView* table, Look look, After after = {});
+
+    // The table, where the screen makes it after the pager.
+    void setTable(UITableView* table) { m_table = table; }
+    const Look& look() const { return m_look; }
+    // The overlays of loads still on their way.
+    int overlaysUp() const;
+
+private:
+    PagerControls(PagerCore* pager, UITableView* table, Look look, After after);
+    QWidget* overlayHost() const;
+    void started(PagerCore::Load load, quint64 request);
+    void ended(const PagerCore::Outcome& o);
+    void endOlderFirstOverlays(quint64 request);
+    void failed(Failure failure, ProgressHUD* overlay, const QString& message);
+    void alert(const QString& message);
+
+    struct Overlay {
+        PagerCore::Load load;
+        QPointer<ProgressHUD> hud;
+    };
+    QPointer<UIViewController> m_screen;
+    QPointer<QWidget> m_host;
+    QPointer<UITableView> m_table;
+    Look m_look;
+    After m_after;
+    QHash<quint64, Overlay> m_overlays;
+};

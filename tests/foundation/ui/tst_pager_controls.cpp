@@ -1,0 +1,153 @@
+// What a paged table shows around the one pager's loads: each overlay ends with the load that
+// showed it, whatever order the replies come in and whatever query replaced it; the pull-down's
+// and the load-more's controls end with their loads; a failure shows what the look asks.
+#include "support/PagerScript.h"
+#include "support/TestSupport.h"
+#include "foundation/ui/PagerControls.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIViewController.h"
+
+#include <QPointer>
+
+namespace {
+using CountedPager = ListPager<int>;
+
+struct ControlsHarness {
+    UIViewController screen;
+    QPointer<UITableView> table;
+    PagerScript<int> server{[](int page, int) { return page; }};
+    CountedPager* pager = nullptr;
+    int reloads = 0;
+
+    explicit ControlsHarness(const PagerControls::Look& look)
+    {
+        screen.view()->resize(375, 600);
+        table = new UITableView(UITableViewStyle::Plain, screen.view());
+        pager = new CountedPager(server.fetch(), PagerCore::Rules{10, 1, true}, {}, &screen);
+        new PagerControls(pager, &screen, table, look, [this](const PagerCore::Outcome& o) {
+            if (o.end == PagerCore::End::Shown) ++reloads;
+        });
+    }
+
+    void run(const QString& script) { server.run(pager, script); }
+    // The spinners up and the toasts' texts.
+    int spinners()
+    {
+        int up = 0;
+        for (ProgressHUD* hud : screen.view()->findChildren<ProgressHUD*>()) {
+            up += hud->isShowing() && hud->mode() == ProgressHUDMode::Indeterminate;
+        }
+        return up;
+    }
+    QStringList toasts()
+    {
+        QStringList texts;
+        for (ProgressHUD* hud : screen.view()->findChildren<ProgressHUD*>()) {
+            if (hud->isShowing() && hud->mode() != ProgressHUDMode::Indeterminate) texts << hud->labelText();
+        }
+        return texts;
+    }
+};
+} // namespace
+
+class TstPagerControls : public QObject {
+    Q_OBJECT
+private slots:
+    // The spinners still up after each script: every load's overlay is its own.
+    void overlaysEndWithTheirOwnLoads_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("spinners");
+        QTest::addColumn<int>("overlaysUp");   // as the controls count them
+        QTest::newRow("a first page on its way") << "F" << 1 << 1;
+        QTest::newRow("a first page shown") << "F a10" << 0 << 0;
+        QTest::newRow("a pull-down shows none") << "F a10 R" << 0 << 0;
+        QTest::newRow("a load-more that is sent") << "F a10 M" << 1 << 1;
+        QTest::newRow("a refused load-more shows none") << "F M" << 1 << 1;
+        QTest::newRow("a load-more shown") << "F a10 M a3" << 0 << 0;
+        QTest::newRow("two first pages, the newer shown first: the older is dropped with its overlay")
+            << "F F b10" << 0 << 0;
+        QTest::newRow("two first pages, the older shown first: the newer's overlay stays") << "F F a10" << 1 << 1;
+        QTest::newRow("another query: the old query's overlay ends at once") << "F S" << 0 << 0;
+        QTest::newRow("another query: its page ends its own overlay") << "F S F b3" << 0 << 0;
+        QTest::newRow("another query: the old page, late, ends nothing of the new") << "F S F a3" << 1 << 1;
+        QTest::newRow("a pull-down shown ends the first page's overlay it replaced") << "F R b10" << 0 << 0;
+        QTest::newRow("a pull-down failed ends it too") << "F R y" << 0 << 0;
+        QTest::newRow("a first page replaces a load-more: its overlay ends") << "F a10 M F" << 1 << 1;
+        QTest::newRow("a list out of view drops what is on its way") << "F a10 M F D" << 0 << 0;
+    }
+    void overlaysEndWithTheirOwnLoads()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, spinners);
+        QFETCH(int, overlaysUp);
+        PagerControls::Look look;
+        look.moreOverlay = true;
+        ControlsHarness h(look);
+        h.run(script);
+        QCOMPARE(h.spinners(), spinners);
+        QCOMPARE(h.pager->findChild<PagerControls*>()->overlaysUp(), overlaysUp);
+    }
+
+    // The pull-down's control ends with its load, whatever came of it; the table reloads when
+    // the rows changed.
+    void controlsEndWithTheirLoads_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("shown") << "a10" << 2;
+        QTest::newRow("failed") << "x" << 1;
+        QTest::newRow("replaced by another query") << "S" << 1;
+    }
+    void controlsEndWithTheirLoads()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, reloads);
+        ControlsHarness h(PagerControls::Look{});
+        h.run("F a10");
+        h.table->setRefreshHeader([&h] { h.pager->refresh(); });
+        h.table->beginRefreshing();
+        QVERIFY(h.table->isRefreshing());
+        QCOMPARE(h.server.pending.size(), 1);
+        h.run(answer);
+        QVERIFY(!h.table->isRefreshing());
+        QCOMPARE(h.reloads, reloads);
+        QCOMPARE(h.pager->rows().size(), 10);
+    }
+
+    // What a failure shows: the overlay turns into the toast with the message; a quiet look
+    // only takes the overlay away; a load without an overlay gets a toast of its own.
+    void failuresShowWhatTheLookAsks_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("firstToast");
+        QTest::addColumn<bool>("moreToast");
+        QTest::addColumn<QStringList>("toasts");
+        const QStringList message{QStringLiteral("网络异常，请稍后重试")};
+        QTest::newRow("first page, toast") << "F x" << true << false << message;
+        QTest::newRow("first page, quiet") << "F x" << false << false << QStringList();
+        QTest::newRow("load-more, toast") << "F a10 M x" << false << true << message;
+        QTest::newRow("load-more, quiet") << "F a10 M x" << true << false << QStringList();
+        QTest::newRow("a dropped failure shows nothing") << "F R x b10" << true << true << QStringList();
+    }
+    void failuresShowWhatTheLookAsks()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, firstToast);
+        QFETCH(bool, moreToast);
+        QFETCH(QStringList, toasts);
+        PagerControls::Look look;
+        look.firstOverlay = false;
+        look.firstFailure = firstToast ? PagerControls::Failure::Toast : PagerControls::Failure::Quiet;
+        look.moreOverlay = true;
+        look.moreFailure = moreToast ? PagerControls::Failure::Toast : PagerControls::Failure::Quiet;
+        ControlsHarness h(look);
+        h.run(script);
+        QCOMPARE(h.toasts(), toasts);
+        QCOMPARE(h.spinners(), 0);
+    }
+};
+
+QTEST_MAIN(TstPagerControls)
+#include "tst_pager_controls.moc"
