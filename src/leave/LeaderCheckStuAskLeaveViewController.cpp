@@ -1,12 +1,11 @@
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckAskLeaveTableViewCell.h"
 #include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
@@ -17,16 +16,24 @@ const QString kApproverRowCell = QStringLiteral("LeaderCheckAskLeaveTableViewCel
 const QString kApproverNoData = QStringLiteral("没有数据可供查看");
 constexpr int kApproverMarkHeight = 2;
 constexpr int kApproverMarkMs = 200;
-// One page number for the three tabs and every visit of the screen.
-qint64 s_approverPageNo = 1;
 } // namespace
 
 LeaderCheckStuAskLeaveViewController::LeaderCheckStuAskLeaveViewController(QObject* parent)
     : UIViewController(parent)
 {
+    // No end of the data: past the last page a load-more brings no rows.
+    for (int i = 0; i < 3; ++i) {
+        const Tab tab = Tab(i);
+        m_pagers[i] = new ListPager<LeaderAskLeaveCheckDetail>(
+            [this, tab](int page, ListPager<LeaderAskLeaveCheckDetail>::Ok ok, PagerCore::Fail fail) {
+                sendPage(tab, page, [ok](const LeaderAskLeaveCheckList& reply) {
+                    ok(reply.rows.value_or(QList<LeaderAskLeaveCheckDetail>()));
+                }, fail);
+                return true;
+            },
+            PagerCore::Rules{kPageSize, 1, false}, {}, this);
+    }
 }
-
-qint64 LeaderCheckStuAskLeaveViewController::pageNo() { return s_approverPageNo; }
 
 void LeaderCheckStuAskLeaveViewController::viewDidLoad()
 {
@@ -59,6 +66,14 @@ void LeaderCheckStuAskLeaveViewController::viewDidLoad()
         table->setRowHeight(LeaderCheckAskLeaveTableViewCell::kRowHeight);
         table->setVisible(i == All);
         m_tables[i] = table;
+        // A failed pull-down says so by the alert; an empty first page by "没有数据可供查看".
+        PagerControls::Look look;
+        look.refreshFailure = PagerControls::Failure::Alert;
+        look.moreOverlay = true;
+        look.moreFailure = PagerControls::Failure::Toast;
+        look.emptyAlert = kApproverNoData;
+        look.emptyAlertOnRefresh = true;
+        new PagerControls(m_pagers[i], this, table, look);
     }
     m_mainView->show();
     viewWillLayoutSubviews();
@@ -90,9 +105,7 @@ void LeaderCheckStuAskLeaveViewController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
     // Every appearance, also the return from a detail, starts again at the all tab's first page.
-    selectTab(All);
-    attachControls(All);
-    load(All, Load::FirstPage);
+    selectTabAndLoad(All);
 }
 
 void LeaderCheckStuAskLeaveViewController::selectTab(Tab tab)
@@ -116,8 +129,12 @@ void LeaderCheckStuAskLeaveViewController::selectTab(Tab tab)
 void LeaderCheckStuAskLeaveViewController::selectTabAndLoad(Tab tab)
 {
     selectTab(tab);
+    // The tabs out of view change no more: what they have on its way is dropped.
+    for (int i = 0; i < 3; ++i) {
+        if (i != tab) m_pagers[i]->drop();
+    }
     attachControls(tab);
-    load(tab, Load::FirstPage);
+    m_pagers[tab]->firstLoad();
 }
 
 void LeaderCheckStuAskLeaveViewController::attachControls(Tab tab)
@@ -127,8 +144,9 @@ void LeaderCheckStuAskLeaveViewController::attachControls(Tab tab)
         m_tables[i]->removeRefreshHeader();
         m_tables[i]->removeLoadMoreFooter();
     }
-    m_tables[tab]->setRefreshHeader([this, tab] { load(tab, Load::PullDown); });
-    m_tables[tab]->setLoadMoreFooter([this, tab] { load(tab, Load::More); });
+    ListPager<LeaderAskLeaveCheckDetail>* pager = m_pagers[tab];
+    m_tables[tab]->setRefreshHeader([pager] { pager->refresh(); });
+    m_tables[tab]->setLoadMoreFooter([pager] { pager->loadMore(); });
 }
 
 QJsonObject LeaderCheckStuAskLeaveViewController::queryPara() const
@@ -146,61 +164,6 @@ void LeaderCheckStuAskLeaveViewController::sendPage(Tab tab, qint64 page, PageSu
     }
 }
 
-void LeaderCheckStuAskLeaveViewController::load(Tab tab, Load kind)
-{
-    UITableView* table = m_tables[tab];
-    if (kind != Load::More) {
-        s_approverPageNo = 1;
-        ++m_generation;
-    }
-    // A load-more asks for the next page; the counter moves only once that page brought rows.
-    const qint64 page = kind == Load::More ? s_approverPageNo + 1 : 1;
-    const quint64 generation = m_generation;
-    QPointer<ProgressHUD> overlay;
-    if (kind != Load::PullDown) overlay = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<LeaderCheckStuAskLeaveViewController> self(this);
-    QPointer<UITableView> tableGuard(table);
-    // Whether the reply still belongs to what the user sees.
-    auto current = [self, tab, generation] { return self && self->m_tab == tab && self->m_generation == generation; };
-
-    sendPage(tab, page, [self, overlay, tableGuard, tab, kind, page, current](const LeaderAskLeaveCheckList& reply) {
-        if (!self) return;
-        if (overlay) overlay->hideAnimated(true);
-        if (tableGuard) {
-            if (kind == Load::PullDown) tableGuard->endRefreshing();
-            if (kind == Load::More) tableGuard->endLoadingMore();
-        }
-        if (!current()) return;
-        const QList<LeaderAskLeaveCheckDetail> rows = reply.rows.value_or(QList<LeaderAskLeaveCheckDetail>());
-        if (kind == Load::More) {
-            if (rows.isEmpty()) return;
-            s_approverPageNo = page;
-            self->m_rows[tab].append(rows);
-            self->m_tables[tab]->reloadData();
-            return;
-        }
-        self->m_rows[tab] = rows;
-        self->m_tables[tab]->reloadData();
-        if (rows.isEmpty()) AlertUtil::alert(kApproverNoData, self);
-    },
-    [self, overlay, tableGuard, kind, current](qint64, const QString& message) {
-        if (!self) return;
-        if (tableGuard) {
-            if (kind == Load::PullDown) tableGuard->endRefreshing();
-            if (kind == Load::More) tableGuard->endLoadingMore();
-        }
-        if (!current()) {
-            if (overlay) overlay->hideAnimated(true);
-            return;
-        }
-        if (kind == Load::PullDown) {
-            AlertUtil::alert(message, self);
-        } else if (overlay) {
-            overlay->showFailure(message);
-        }
-    });
-}
-
 int LeaderCheckStuAskLeaveViewController::tabOfTable(const UITableView* tableView) const
 {
     for (int i = 0; i < 3; ++i)
@@ -211,7 +174,7 @@ int LeaderCheckStuAskLeaveViewController::tabOfTable(const UITableView* tableVie
 int LeaderCheckStuAskLeaveViewController::numberOfRowsInSection(UITableView* tableView, int)
 {
     const int tab = tabOfTable(tableView);
-    return tab < 0 ? 0 : int(m_rows[tab].size());
+    return tab < 0 ? 0 : int(rowsOf(Tab(tab)).size());
 }
 
 UITableViewCell* LeaderCheckStuAskLeaveViewController::cellForRowAtIndexPath(UITableView* tableView,
@@ -219,8 +182,8 @@ UITableViewCell* LeaderCheckStuAskLeaveViewController::cellForRowAtIndexPath(UIT
 {
     auto* cell = tableView->dequeueReusableCell<LeaderCheckAskLeaveTableViewCell>(kApproverRowCell, indexPath);
     const int tab = tabOfTable(tableView);
-    if (tab >= 0 && indexPath.row >= 0 && indexPath.row < m_rows[tab].size()) {
-        cell->setCellModel(m_rows[tab].at(indexPath.row));
+    if (tab >= 0 && indexPath.row >= 0 && indexPath.row < rowsOf(Tab(tab)).size()) {
+        cell->setCellModel(rowsOf(Tab(tab)).at(indexPath.row));
     }
     return cell;
 }
@@ -235,8 +198,8 @@ void LeaderCheckStuAskLeaveViewController::didSelectRowAtIndexPath(UITableView* 
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     const int tab = tabOfTable(tableView);
-    if (tab < 0 || indexPath.row < 0 || indexPath.row >= m_rows[tab].size()) return;
-    const LeaderAskLeaveCheckDetail& row = m_rows[tab].at(indexPath.row);
+    if (tab < 0 || indexPath.row < 0 || indexPath.row >= rowsOf(Tab(tab)).size()) return;
+    const LeaderAskLeaveCheckDetail row = rowsOf(Tab(tab)).at(indexPath.row);
     auto* detail = new LeaderCheckStuAskLeaveDetailViewController;
     detail->setLeaveId(row.leaveId.value_or(0));
     detail->setStdId(row.stdId.value_or(0));

@@ -4,10 +4,14 @@
 // return from a detail) goes back to the first page of the all tab. A row opens the
 // request's detail and decision screen.
 //
-// Each tab keeps the rows of its own table. A reply that belongs to a tab no longer selected,
-// or to a load that a newer appearance, tab change or pull-down replaced, is dropped, so the
-// visible table only ever shows rows of its own list. The page number is shared by the tabs
-// and lives for the whole process; it advances only when a load-more brought rows.
+// Each tab pages its own table on the one pager: a load-more waits for the tab's page 1 and asks
+// for the page after the rows the tab shows; the tab's page number moves only when a page
+// brought rows, so a failed or empty page is asked again. A tab that leaves the view drops what
+// it had on its way, and a reply that a newer load replaced is dropped, so the visible table only
+// ever shows rows of its own list. The first page and a load-more show the overlay (a failure
+// turns it into the toast); a failed pull-down shows the alert; an empty first page or pull-down
+// says "没有数据可供查看".
+#include "foundation/ui/ListPager.h"
 #include "leave/LeaveModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
@@ -33,13 +37,13 @@ public:
     qint64 userId() const { return m_userId; }
     void setUserId(qint64 value) { m_userId = value; }
 
-    // The page number shared by the three tabs, for the whole process.
-    static qint64 pageNo();
+    // The last page a tab has shown (0 before its first).
+    qint64 pageNo(Tab tab) const { return m_pagers[tab]->pageNo(); }
 
     Tab selectedTab() const { return m_tab; }
     // The rows of the selected tab.
-    const QList<LeaderAskLeaveCheckDetail>& arrayListData() const { return m_rows[m_tab]; }
-    const QList<LeaderAskLeaveCheckDetail>& rowsOf(Tab tab) const { return m_rows[tab]; }
+    const QList<LeaderAskLeaveCheckDetail>& arrayListData() const { return rowsOf(m_tab); }
+    const QList<LeaderAskLeaveCheckDetail>& rowsOf(Tab tab) const { return m_pagers[tab]->rows(); }
     UITableView* tableOf(Tab tab) const { return m_tables[tab]; }
     UIButton* buttonOf(Tab tab) const { return m_buttons[tab]; }
     QWidget* lineOnT() const { return m_lineOnT; }
@@ -60,14 +64,12 @@ public:
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 private:
-    enum class Load { FirstPage, PullDown, More };
     using PageSuccess = std::function<void(const LeaderAskLeaveCheckList&)>;
     using PageFailure = std::function<void(qint64, const QString&)>;
 
     void selectTab(Tab tab);
     void selectTabAndLoad(Tab tab);
     void attachControls(Tab tab);
-    void load(Tab tab, Load kind);
     void sendPage(Tab tab, qint64 page, PageSuccess success, PageFailure failure);
     int tabOfTable(const UITableView* tableView) const;
     QJsonObject queryPara() const;
@@ -75,13 +77,11 @@ private:
     qint64 m_termId = 0;
     qint64 m_userId = 0;
     Tab m_tab = All;
-    std::array<QList<LeaderAskLeaveCheckDetail>, 3> m_rows;
+    std::array<ListPager<LeaderAskLeaveCheckDetail>*, 3> m_pagers{};
     std::array<UITableView*, 3> m_tables{};
     std::array<UIButton*, 3> m_buttons{};
     QWidget* m_btnsBackView = nullptr;
     QWidget* m_mianLine = nullptr;
     QWidget* m_lineOnT = nullptr;
     QWidget* m_mainView = nullptr;
-    // Bumped by every appearance, tab change and pull-down: older replies are dropped.
-    quint64 m_generation = 0;
 };

@@ -37,6 +37,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIWindow.h"
 #include "session/model/BaseUserInfoBO.h"
 #include "session/model/SysUserInfoBO.h"
@@ -318,7 +319,7 @@ private slots:
         QVERIFY(loadMore(ui, all, LeavePaths::kAll));
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() > 30; }));
         QCOMPARE(sentPage(LeavePaths::kAll), 3);
-        QCOMPARE(LeaderCheckStuAskLeaveViewController::pageNo(), 3);
+        QCOMPARE(list->pageNo(Tab::All), 3);
 
         // A tab change asks the new tab for page 1, not page 4; only its table shows.
         const int waitingBefore = server.requestCount(LeavePaths::kWaiting);
@@ -498,7 +499,7 @@ private slots:
         QVERIFY(loadMore(ui, all, LeavePaths::kAll));
         QVERIFY(ui.waitForText(QStringLiteral("服务器维护中")));
         QCOMPARE(list->rowsOf(Tab::All).size(), 15);
-        QCOMPARE(LeaderCheckStuAskLeaveViewController::pageNo(), 1);
+        QCOMPARE(list->pageNo(Tab::All), 1);
         QVERIFY(ui.waitForTextGone(QStringLiteral("服务器维护中")));
 
         // Empty: nothing shown, the page stays.
@@ -511,7 +512,7 @@ private slots:
         // The retry asks for the same page, which now brings rows.
         QVERIFY(loadMore(ui, all, LeavePaths::kAll));
         QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 30; }));
-        QCOMPARE(LeaderCheckStuAskLeaveViewController::pageNo(), 2);
+        QCOMPARE(list->pageNo(Tab::All), 2);
         QVERIFY(loadMore(ui, all, LeavePaths::kAll));
         QVERIFY(TestSupport::waitFor([&] { return asked.size() == 5; }));
         QCOMPARE(asked, (QList<qint64>{1, 2, 2, 2, 3}));
@@ -551,6 +552,54 @@ private slots:
         QVERIFY(presented());
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(TestSupport::waitFor([&] { return !presented(); }));
+    }
+
+    // Each tab pages its own rows: the waiting tab paged to its page 2, left for the all tab
+    // (paged on to page 3) and chosen again with a first page that fails, keeps its 30 rows and
+    // asks next for its own page 3, not for a page that the tabs' shared count gives.
+    void eachTabPagesItsOwnRows()
+    {
+        int waitingFirsts = 0;
+        server.setHandler(LeavePaths::kWaiting, [&](const DevRequest& r) {
+            const qint64 pageNo = r.params.value("pageNo").toInteger();
+            if (pageNo == 1 && ++waitingFirsts > 1) return DevReply::failure(500, QStringLiteral("审批数据读取失败"));
+            return page(LeavePaths::kWaiting, QStringLiteral("乙%1-").arg(pageNo), 15);
+        });
+        server.setHandler(LeavePaths::kAll, [&](const DevRequest& r) {
+            return page(LeavePaths::kAll, QStringLiteral("甲%1-").arg(r.params.value("pageNo").toInteger()), 15);
+        });
+        ScreenDriver ui;
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        const auto overlayGone = [list] {
+            return TestSupport::waitFor([list] {
+                const auto huds = list->view()->findChildren<ProgressHUD*>();
+                return std::none_of(huds.begin(), huds.end(), [](ProgressHUD* h) { return h->isVisible(); });
+            });
+        };
+        const auto pageTo = [&](Tab tab, const QString& path, int rows) {
+            return loadMore(ui, list->tableOf(tab), path)
+                   && TestSupport::waitFor([&] { return list->rowsOf(tab).size() == rows; }) && overlayGone();
+        };
+        QVERIFY(overlayGone());
+        QVERIFY(ui.tapText(QStringLiteral("未处理")));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::Waiting).size() == 15; }) && overlayGone());
+        QVERIFY(pageTo(Tab::Waiting, LeavePaths::kWaiting, 30));
+        QCOMPARE(list->pageNo(Tab::Waiting), 2);
+
+        QVERIFY(ui.tapText(QStringLiteral("全部")));
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 15; }) && overlayGone());
+        QVERIFY(pageTo(Tab::All, LeavePaths::kAll, 30));
+        QVERIFY(pageTo(Tab::All, LeavePaths::kAll, 45));
+        QCOMPARE(sentPage(LeavePaths::kAll), 3);
+
+        QVERIFY(ui.tapText(QStringLiteral("未处理")));
+        QVERIFY(ui.waitForText(QStringLiteral("审批数据读取失败")));
+        QVERIFY(ui.waitForTextGone(QStringLiteral("审批数据读取失败")));
+        QCOMPARE(list->rowsOf(Tab::Waiting).size(), 30);
+        QVERIFY(pageTo(Tab::Waiting, LeavePaths::kWaiting, 45));
+        QCOMPARE(sentPage(LeavePaths::kWaiting), 3);
+        QCOMPARE(list->rowsOf(Tab::Waiting).last().stdName, std::optional<QString>(QStringLiteral("乙3-14")));
     }
 
     void aLateReplyForALeftTabNeverShows()
