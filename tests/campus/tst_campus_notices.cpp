@@ -252,6 +252,8 @@ private slots:
         QCOMPARE(list->notificationArray().size(), firstPage + (asksForMore ? 3 : 0));
     }
 
+    // A page without rows is a short page: it keeps the page number and ends the paging until
+    // the next page 1 (a pull), which pages on again.
     void aLoadMoreWithoutRowsKeepsItsPage()
     {
         scriptPages([](qint64 pageNo) { return pageNo == 1 ? 20 : 0; });
@@ -262,12 +264,18 @@ private slots:
         QVERIFY(TestSupport::waitFor([this] { return pagesAsked(2) == 1; }));
         QVERIFY(loaded(list));
         QCOMPARE(list->curPageNo(), qint64(2));
-        QVERIFY(list->hasMore());
+        QVERIFY(!list->hasMore());
+        dragToEnd(ui, list);
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(pagesAsked(2), 1);
+        QCOMPARE(list->notificationArray().size(), 20);
+        list->tableView()->setContentOffset(QPointF(0, 0));
+        ui.pull(list->tableView(), 90);
+        QVERIFY(TestSupport::waitFor([this] { return pagesAsked(1) == 2; }));
+        QVERIFY(TestSupport::waitFor([list] { return !list->isLoading() && list->hasMore(); }));
         dragToEnd(ui, list);
         QVERIFY(TestSupport::waitFor([this] { return pagesAsked(2) == 2; }));
-        QVERIFY(loaded(list));
         QCOMPARE(pagesAsked(3), 0);
-        QCOMPARE(list->notificationArray().size(), 20);
     }
 
     void aDragWhileAPageLoadsAsksNothing()
@@ -344,7 +352,8 @@ private slots:
         QVERIFY(ui.waitForText(CampusTexts::kNoticeFormat));
         QVERIFY(loaded(list));
         QCOMPARE(list->curPageNo(), qint64(1));
-        QVERIFY(list->hasMore());
+        // A load-more waits for a page 1: only a pull (or a tap on the empty text) asks again.
+        QVERIFY(!list->hasMore());
         QVERIFY(ui.waitForTextGone(CampusTexts::kNoticeFormat));
         // A pull asks again, silently; this time the page comes.
         scriptPages([](qint64) { return 5; });

@@ -5,9 +5,9 @@
 #include "campus/notices/NotificationCell.h"
 #include "campus/notices/NotificationDetailController.h"
 #include "foundation/store/AppSessionValues.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
 #include "platform/notification/NotificationCenter.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -19,7 +19,20 @@ constexpr double kNoBand = 0.001;
 constexpr double kEstimatedRowHeight = 60;
 } // namespace NoticeList
 
-AllNotificationView::AllNotificationView(QWidget* parent) : QWidget(parent) {}
+AllNotificationView::AllNotificationView(QWidget* parent) : QWidget(parent)
+{
+    QPointer<AllNotificationView> self(this);
+    m_pager = new ListPager<NotificationBO>(
+        [self](int page, ListPager<NotificationBO>::Ok ok, PagerCore::Fail fail) {
+            if (!self) return false;
+            self->requestPage(
+                page, kPageSize,
+                [ok](const GetNoticePageResult& result) { ok(result.getNoticePage.rows.value_or(QList<NotificationBO>())); },
+                fail);
+            return true;
+        },
+        PagerCore::Rules{int(kPageSize), int(kFirstPage), true}, {}, this);
+}
 
 AllNotificationView::~AllNotificationView() = default;
 
@@ -71,8 +84,13 @@ void AllNotificationView::build()
     // A short list, or an empty one after a failed reset, can still be pulled.
     m_tableView->setAlwaysBounceVertical(true);
     m_tableView->setRefreshHeader([self] {
-        if (self) self->refresh();
+        if (self) self->m_pager->refresh();
     });
+    // Page 1 under the overlay (a failure turns it into the toast); a pull and a load-more quietly.
+    new PagerControls(m_pager, static_cast<QWidget*>(this), m_tableView, PagerControls::Look{},
+                      [self](const PagerCore::Outcome& o) {
+                          if (self) self->firstPageEnded(o);
+                      });
     m_tableView->show();
     m_tableView->raise();
 
@@ -89,11 +107,6 @@ void AllNotificationView::build()
             },
             Qt::AutoConnection);
     });
-}
-
-QList<NotificationBO> AllNotificationView::rowsOf(const GetNoticePageResult& result)
-{
-    return result.getNoticePage.rows.value_or(QList<NotificationBO>());
 }
 
 void AllNotificationView::readSessionValues()
@@ -114,121 +127,40 @@ QString AllNotificationView::emptyText() const
 void AllNotificationView::reInit()
 {
     if (!m_built) return;   // a list that was never shown asks nothing
-    const quint64 generation = ++m_generation;
-    m_curPageNo = kFirstPage;
-    m_eachPageSize = kPageSize;
-    m_hasMore = true;
-    m_isLoading = false;
-    // Emptied at once, so that no scroll or tap reaches a row the list no longer holds.
-    m_notificationArray.clear();
+    // Emptied at once, so that no scroll or tap reaches a row the list no longer holds; what was
+    // on its way (a pull, an older reset) ends now.
+    m_pager->restart();
+    m_pager->clear();
     m_tableView->reloadData();
-    m_tableView->endRefreshing();
     readSessionValues();
-
-    if (m_hud) m_hud->hideAnimated(false);
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(this, true);
-    m_hud = hud;
-    m_isLoading = true;
-    QPointer<AllNotificationView> self(this);
-    QPointer<ProgressHUD> guard(hud);
-    requestPage(
-        m_curPageNo, m_eachPageSize,
-        [self, generation, guard](const GetNoticePageResult& result) {
-            if (guard) guard->hideAnimated(true);
-            if (!self || generation != self->m_generation) return;
-            self->takeFirstPage(rowsOf(result));
-            self->m_isLoading = false;
-        },
-        [self, generation, guard](qint64, const QString& message) {
-            if (!self || generation != self->m_generation) {
-                if (guard) guard->hideAnimated(true);
-                return;
-            }
-            if (guard) guard->showFailure(message);
-            self->m_isLoading = false;
-        });
+    m_pager->firstLoad();
 }
 
-void AllNotificationView::takeFirstPage(const QList<NotificationBO>& rows)
+void AllNotificationView::firstPageEnded(const PagerCore::Outcome& o)
 {
-    if (rows.isEmpty()) {
-        m_notificationArray.clear();
-        m_tableView->reloadData();
-        m_tableView->hide();
-        m_emptyLabel->show();
-        return;
-    }
-    m_tableView->show();
-    m_emptyLabel->hide();
-    ++m_curPageNo;
-    m_hasMore = rows.size() == m_eachPageSize;
-    m_notificationArray = rows;
-    m_tableView->reloadData();
-}
-
-void AllNotificationView::refresh()
-{
-    const quint64 generation = ++m_generation;
-    m_isLoading = true;
-    QPointer<AllNotificationView> self(this);
-    // The page number changes only with a reply: a failed refresh keeps the list and its page.
-    requestPage(
-        kFirstPage, m_eachPageSize,
-        [self, generation](const GetNoticePageResult& result) {
-            if (!self || generation != self->m_generation) return;
-            self->m_curPageNo = kFirstPage;
-            self->takeFirstPage(rowsOf(result));
-            self->m_isLoading = false;
-            self->m_tableView->endRefreshing();
-        },
-        [self, generation](qint64, const QString&) {
-            if (!self || generation != self->m_generation) return;
-            self->m_isLoading = false;
-            self->m_tableView->endRefreshing();
-        });
+    if (o.load == PagerCore::Load::More || o.end != PagerCore::End::Shown) return;
+    // A first page without rows shows the empty text in place of the table.
+    m_tableView->setVisible(o.brought > 0);
+    m_emptyLabel->setVisible(o.brought == 0);
 }
 
 void AllNotificationView::scrollViewDidEndDragging(UIScrollView* scrollView, bool)
 {
     if (scrollView != m_tableView) return;
-    const bool atEnd = scrollView->contentOffset().y() + scrollView->height() >= scrollView->contentSize().height();
-    if (atEnd && m_hasMore && !m_isLoading) loadMore();
-}
-
-void AllNotificationView::loadMore()
-{
-    const quint64 generation = ++m_generation;
-    m_isLoading = true;
-    QPointer<AllNotificationView> self(this);
-    requestPage(
-        m_curPageNo, m_eachPageSize,
-        [self, generation](const GetNoticePageResult& result) {
-            if (!self || generation != self->m_generation) return;
-            const QList<NotificationBO> rows = rowsOf(result);
-            // A page without rows changes nothing: the next drag asks for the same page.
-            if (!rows.isEmpty()) {
-                ++self->m_curPageNo;
-                self->m_hasMore = rows.size() == self->m_eachPageSize;
-                self->m_notificationArray.append(rows);
-                self->m_tableView->reloadData();
-            }
-            self->m_isLoading = false;
-        },
-        [self, generation](qint64, const QString&) {
-            if (!self || generation != self->m_generation) return;
-            self->m_isLoading = false;
-        });
+    if (PagerCore::dragShowsEnd(scrollView->contentOffset().y(), scrollView->height(), scrollView->contentSize().height())) {
+        m_pager->loadMore();
+    }
 }
 
 int AllNotificationView::numberOfRowsInSection(UITableView*, int)
 {
-    return int(m_notificationArray.size());
+    return int(notificationArray().size());
 }
 
 UITableViewCell* AllNotificationView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     auto* cell = tableView->dequeueReusableCell<NotificationCell>(NotificationCell::kReuseIdentifier, indexPath);
-    cell->setNotification(m_notificationArray.at(indexPath.row));
+    cell->setNotification(notificationArray().at(indexPath.row));
     return cell;
 }
 
@@ -250,10 +182,10 @@ double AllNotificationView::heightForFooterInSection(UITableView*, int)
 void AllNotificationView::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= m_notificationArray.size()) return;
+    if (indexPath.row < 0 || indexPath.row >= notificationArray().size()) return;
     if (!m_viewController) return;
     auto* detail = new NotificationDetailController();
-    detail->setNotification(m_notificationArray.at(indexPath.row));
+    detail->setNotification(notificationArray().at(indexPath.row));
     m_viewController->showViewController(detail, true);
 }
 

@@ -7,9 +7,11 @@
 // chosen asks nothing. A reset (first display, a tap on the empty text, the notification
 // "refresh_notification_table") empties the list at once and asks for page 1 under the
 // overlay; a pull on the table refreshes page 1 silently; a drag that ends at the end of the
-// table asks for the next page while the last page was full. Every request carries a
-// generation: the reply of a request that a newer one replaced changes nothing.
+// table asks for the next page while the last page was full. The paging is the one pager's: a
+// load-more waits for page 1, a page without rows or a failed one is asked for again, and the
+// reply of a request that a newer one replaced changes nothing.
 #include "campus/net/CampusModels.h"
+#include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
 
 #include <QPointer>
@@ -17,7 +19,6 @@
 
 class UILabel;
 class UIViewController;
-class ProgressHUD;
 
 inline const QString kRefreshNotificationTable = QStringLiteral("refresh_notification_table");
 
@@ -39,10 +40,11 @@ public:
 
     // What the list holds and where it stands.
     bool isBuilt() const { return m_built; }
-    const QList<NotificationBO>& notificationArray() const { return m_notificationArray; }
-    qint64 curPageNo() const { return m_curPageNo; }
-    bool hasMore() const { return m_hasMore; }
-    bool isLoading() const { return m_isLoading; }
+    const QList<NotificationBO>& notificationArray() const { return m_pager->rows(); }
+    // The page a load-more asks for.
+    qint64 curPageNo() const { return m_pager->pageNo() + 1; }
+    bool hasMore() const { return m_pager->hasMore(); }
+    bool isLoading() const { return m_pager->firstPageOnItsWay() || m_pager->loadMoreOnItsWay(); }
     UITableView* tableView() const { return m_tableView; }
     UILabel* emptyLabel() const { return m_emptyLabel; }
 
@@ -70,23 +72,14 @@ protected:
 
 private:
     void build();
-    void refresh();
-    void loadMore();
-    // Shows the table with `rows` as its first page, or the empty text when there are none.
-    void takeFirstPage(const QList<NotificationBO>& rows);
-    static QList<NotificationBO> rowsOf(const GetNoticePageResult& result);
+    // Shows the table, or the empty text when a first page brought no rows.
+    void firstPageEnded(const PagerCore::Outcome& o);
 
     QPointer<UIViewController> m_viewController;
     UITableView* m_tableView = nullptr;
     UILabel* m_emptyLabel = nullptr;
-    QPointer<ProgressHUD> m_hud;
-    QList<NotificationBO> m_notificationArray;
-    qint64 m_curPageNo = kFirstPage;
-    qint64 m_eachPageSize = kPageSize;
-    bool m_hasMore = true;
-    bool m_isLoading = false;
+    ListPager<NotificationBO>* m_pager = nullptr;
     bool m_built = false;
-    quint64 m_generation = 0;
 };
 
 // The notices the session's user published.
