@@ -9,18 +9,10 @@ SearchGroupResultController::SearchGroupResultController(QObject* parent)
 {
 }
 
-void SearchGroupResultController::requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket)
+void SearchGroupResultController::fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail)
 {
-    QPointer<SearchGroupResultController> self(this);
     IMHttpTool::searchGroupWithPara(
-        m_param, pageNo, pageSize,
-        [self, ticket](const SearchGroupResult& result) {
-            if (self) self->pageArrived(ticket, result.groupPage.rows.value_or(QList<BaseGroupInfo>()));
-        },
-        [self, ticket](qint64, const QString&) {
-            // Silent: the next drag past the end asks for the same page again.
-            if (self) self->pageFailed(ticket);
-        });
+        m_param, page, pageSize, [ok](const SearchGroupResult& result) { ok(result.groupPage.rows.value_or(QList<BaseGroupInfo>())); }, fail);
 }
 
 void SearchGroupResultController::openRow(const BaseGroupInfo& group)

@@ -1,6 +1,6 @@
 #pragma once
 // The groups found by a category search ("查找结果"), pages of 10 while the last page brought 10
-// or more (the paging lives in SearchResultListController). A tap opens the group through the
+// or more (the paging is SearchFoundList's). A tap opens the group through the
 // router.
 #include "contacts/SearchCells.h"
 #include "contacts/SearchFoundList.h"
@@ -16,7 +16,7 @@ public:
     void setParam(const GroupQueryParam& param) { m_param = param; }
 
 protected:
-    void requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket) override;
+    void fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail) override;
     void openRow(const BaseGroupInfo& group) override;
 
 private:

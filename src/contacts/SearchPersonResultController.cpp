@@ -9,18 +9,10 @@ SearchPersonResultController::SearchPersonResultController(QObject* parent)
 {
 }
 
-void SearchPersonResultController::requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket)
+void SearchPersonResultController::fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail)
 {
-    QPointer<SearchPersonResultController> self(this);
     IMHttpTool::searchPersonWithPara(
-        m_param, pageNo, pageSize,
-        [self, ticket](const SearchPersonResult& result) {
-            if (self) self->pageArrived(ticket, result.userPage.rows.value_or(QList<BaseUserInfoBO>()));
-        },
-        [self, ticket](qint64, const QString&) {
-            // Silent: the next drag past the end asks for the same page again.
-            if (self) self->pageFailed(ticket);
-        });
+        m_param, page, pageSize, [ok](const SearchPersonResult& result) { ok(result.userPage.rows.value_or(QList<BaseUserInfoBO>())); }, fail);
 }
 
 void SearchPersonResultController::backToSearch()

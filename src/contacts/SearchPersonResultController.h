@@ -1,6 +1,6 @@
 #pragma once
 // The people found by a condition search ("查找结果"), pages of 10 while the last page brought
-// more than 9 (the paging lives in SearchResultListController). A tap opens the person: the own
+// more than 9 (the paging is SearchFoundList's). A tap opens the person: the own
 // profile, the friend screen or the stranger screen, with "返回" back to the list.
 #include "contacts/SearchCells.h"
 #include "contacts/SearchFoundList.h"
@@ -16,7 +16,7 @@ public:
     void setParam(const PersonQueryParam& param) { m_param = param; }
 
 protected:
-    void requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket) override;
+    void fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail) override;
     void openRow(const BaseUserInfoBO& user) override;
 
 private:

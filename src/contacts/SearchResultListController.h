@@ -1,17 +1,16 @@
 #pragma once
 // Base of the "查找结果" lists that a search form opens: the opener fetched the first page, gives
-// it with its query and pushes the list; a drag that ends with the end of the list in view loads
-// the next page while the last page was full (the shared pager: one request at a time, the page
-// counter moving only on success; a failed page is silent and asked for again on the next drag).
-// The lists differ only in their rows, their cell, the call that fetches a page and what a tap
-// opens:
+// it with its query (SearchFoundList::setSearchResult) and pushes the list; a drag that ends with
+// the end of the list in view loads the next page on the list's pager (the one pager's rules: one
+// load-more at a time, the counter moving only with a page that brought rows; a failed page is
+// silent and asked for again on the next drag). SearchFoundList<Row, Cell> holds the rows and the
+// pager; each list gives its page call and what a tap opens:
 //
-//   class PeopleFound : public SearchResultListController {
-//       void registerCells(UITableView* tv) override { tv->registerClass<PersonCell>(PersonCell::kReuseId); }
-//       void requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket) override {
-//           ... reply: if (acceptPage(ticket, rows.size())) { m_rows.append(rows); tableView()->reloadData(); }
-//           ... failure: pageFailed(ticket);
+//   class PeopleFound : public SearchFoundList<BaseUserInfoBO, SearchPersonCell> {
+//       void fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail) override {
+//           IMHttpTool::searchPersonWithPara(m_param, page, pageSize, [ok](const auto& r) { ok(rowsOf(r)); }, fail);
 //       }
+//       void openRow(const BaseUserInfoBO& user) override { ... }
 //   };
 #include "contacts/SearchPaging.h"
 #include "foundation/ui/BaseTableViewController.h"
@@ -22,7 +21,8 @@ public:
     explicit SearchResultListController(SearchPager paging, QObject* parent = nullptr);
     ~SearchResultListController() override;
 
-    const PagerCore& pager() const;
+    // The pager of the rows (SearchFoundList's).
+    virtual PagerCore& pager() const = 0;
     qint64 curPageNo() const { return pager().pageNo(); }
     bool hasMore() const { return pager().hasMore(); }
 
@@ -33,14 +33,7 @@ public:
 
 protected:
     virtual void registerCells(UITableView* tableView) = 0;
-    // Asks for one further page; the reply hands its row count to acceptPage (and appends the rows
-    // when it answers true), a failure calls pageFailed.
-    virtual void requestPage(qint64 pageNo, qint64 pageSize, quint64 ticket) = 0;
-    bool acceptPage(quint64 ticket, qint64 rows);
-    void pageFailed(quint64 ticket);
 
 private:
-    class Paging;
     SearchPager m_paging;
-    Paging* m_pager = nullptr;
 };
