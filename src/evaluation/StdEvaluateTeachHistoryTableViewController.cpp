@@ -3,7 +3,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/StdEuvlueTeachTableViewCell.h"
 #include "evaluation/StdEvaluateHisDetailViewController.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/UINavigationController.h"
@@ -19,7 +19,7 @@ StdEvaluateTeachHistoryTableViewController::StdEvaluateTeachHistoryTableViewCont
                 [ok](const EvaluatePageHisList& reply) { ok(reply.rows.value_or(QList<EvaluateDTO>())); }, fail);
             return true;
         },
-        PagerCore::Rules{kPageSize, 1, false}, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
+        PagerCore::Rules{kPageSize, 1, false}, {}, this);
 }
 
 void StdEvaluateTeachHistoryTableViewController::viewDidLoad()
@@ -38,6 +38,12 @@ void StdEvaluateTeachHistoryTableViewController::viewDidLoad()
     m_tableView->registerClass<StdEuvlueTeachTableViewCell>(EvaluationScreens::kLessonCell);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    // No overlay; a failure shows nothing and the list stays; an empty first page says so.
+    PagerControls::Look look;
+    look.firstOverlay = false;
+    look.firstFailure = PagerControls::Failure::Quiet;
+    look.emptyAlert = QStringLiteral("暂未数据可查看");
+    new PagerControls(m_pager, this, m_tableView, look);
     m_tableView->setRefreshHeader([this] { refresh(); });
     m_tableView->setLoadMoreFooter([this] { loadMore(); });
     m_tableView->setGeometry(view()->rect());
@@ -70,25 +76,6 @@ void StdEvaluateTeachHistoryTableViewController::loadMore()
     Dispatch::mainAsync([self] {
         if (self) self->m_pager->loadMore();
     });
-}
-
-void StdEvaluateTeachHistoryTableViewController::pageEnded(const PagerCore::Outcome& o)
-{
-    // A failure shows nothing and the list stays; every control ends so that it can be used again.
-    if (!m_tableView) return;
-    if (o.load == PagerCore::Load::More) {
-        if (o.end == PagerCore::End::Shown && o.brought > 0) m_tableView->reloadData();
-        m_tableView->endLoadingMore();
-        return;
-    }
-    if (o.end == PagerCore::End::Shown) {
-        if (o.load == PagerCore::Load::First && o.brought == 0) {
-            AlertUtil::alert(QStringLiteral("暂未数据可查看"), this);
-        } else {
-            m_tableView->reloadData();
-        }
-    }
-    m_tableView->endRefreshing();
 }
 
 int StdEvaluateTeachHistoryTableViewController::numberOfRowsInSection(UITableView*, int)

@@ -37,7 +37,6 @@ public:
     void loadMore();
 
 private:
-    void pageEnded(const PagerCore::Outcome& o);
     void openDetail(int index);
     ListPager<EvaluateDTO>* m_pager = nullptr;
     UITableView* m_tableView = nullptr;
