@@ -19,7 +19,7 @@ class SearchFoundList : public SearchResultListController {
 public:
     using Ok = typename ListPager<Row>::Ok;
 
-    explicit SearchFoundList(SearchPager paging, QObject* parent = nullptr) : SearchResultListController(paging, parent)
+    explicit SearchFoundList(const SearchPager& paging, QObject* parent = nullptr) : SearchResultListController(paging, parent)
     {
         QPointer<SearchResultListController> self(this);
         m_pager = new ListPager<Row>(

@@ -10,7 +10,7 @@ namespace {
 constexpr double kHiddenSectionEdge = 0.00001;
 }
 
-SearchResultListController::SearchResultListController(SearchPager paging, QObject* parent)
+SearchResultListController::SearchResultListController(const SearchPager& paging, QObject* parent)
     : BaseTableViewController(parent), m_paging(paging)
 {
     ContactsResources::ensureLoaded();

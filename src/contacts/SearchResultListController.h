@@ -18,7 +18,9 @@
 class SearchResultListController : public BaseTableViewController {
     Q_OBJECT
 public:
-    explicit SearchResultListController(SearchPager paging, QObject* parent = nullptr);
+    // `paging`, one of SearchPager's constants, is read where it stands: its rules by the pager
+    // (SearchFoundList's), its end test by the drag.
+    explicit SearchResultListController(const SearchPager& paging, QObject* parent = nullptr);
     ~SearchResultListController() override;
 
     // The pager of the rows (SearchFoundList's).
@@ -35,5 +37,5 @@ protected:
     virtual void registerCells(UITableView* tableView) = 0;
 
 private:
-    SearchPager m_paging;
+    const SearchPager& m_paging;
 };
