@@ -1,7 +1,6 @@
 #include "contacts/SearchGroupResultWithBarViewController.h"
 #include "contacts/SearchCells.h"
 #include "contacts/SearchQueries.h"
-#include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -24,13 +23,14 @@ SearchGroupResultWithBarViewController::SearchGroupResultWithBarViewController(Q
                 fail);
             return true;
         },
-        SearchPager::kGroupNumber.rules, [this](const PagerCore::Outcome& o) { firstPageEnded(o); }, this);
+        SearchPager::kGroupNumber.rules, {}, this);
 }
 
 void SearchGroupResultWithBarViewController::viewDidLoad()
 {
     SearchWithBarController::viewDidLoad();
     tableView()->registerClass<SearchGroupCell>(SearchGroupCell::kReuseId);
+    showPaging(m_pager, PagerControls::Failure::Alert);
     tableView()->reloadData();
 }
 
@@ -38,13 +38,6 @@ void SearchGroupResultWithBarViewController::search(const QString& typed)
 {
     m_searchGroupId = SearchQueries::groupNumberQuery(typed).groupId.value_or(0);
     startSearch(*m_pager, [this] { m_pager->clear(); });
-}
-
-void SearchGroupResultWithBarViewController::searchFailed(ProgressHUD* overlay, const QString& message)
-{
-    tableView()->reloadData();
-    if (overlay) overlay->hideAnimated(true);
-    AlertUtil::alert(message, this);
 }
 
 int SearchGroupResultWithBarViewController::numberOfRowsInSection(UITableView*, int)

@@ -32,7 +32,6 @@ public:
 protected:
     QString placeholder() const override { return QStringLiteral("请输入搜索群号"); }
     void search(const QString& typed) override;
-    void searchFailed(ProgressHUD* overlay, const QString& message) override;
 
 private:
 

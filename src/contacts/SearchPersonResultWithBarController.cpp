@@ -19,13 +19,14 @@ SearchPersonResultWithBarController::SearchPersonResultWithBarController(QObject
                 fail);
             return true;
         },
-        SearchPager::kPersonNumber.rules, [this](const PagerCore::Outcome& o) { pageEnded(o); }, this);
+        SearchPager::kPersonNumber.rules, {}, this);
 }
 
 void SearchPersonResultWithBarController::viewDidLoad()
 {
     SearchWithBarController::viewDidLoad();
     tableView()->registerClass<SearchPersonCell>(SearchPersonCell::kReuseId);
+    showPaging(m_pager, PagerControls::Failure::Toast);
     tableView()->reloadData();
 }
 
@@ -34,25 +35,6 @@ void SearchPersonResultWithBarController::search(const QString& typed)
     m_searchUserId = SearchQueries::personNumberQuery(typed).userId.value_or(0);
     // A new search starts afresh: no rows, no page, no further pages.
     startSearch(*m_pager, [this] { m_pager->clear(); });
-}
-
-void SearchPersonResultWithBarController::pageEnded(const PagerCore::Outcome& o)
-{
-    if (o.end == PagerCore::End::Dropped || o.end == PagerCore::End::NotSent) return;
-    if (o.load == PagerCore::Load::More) {
-        // A failed page is silent: the next drag asks for it again.
-        if (o.end != PagerCore::End::Shown) return;
-        ProgressHUD::hideHUDForView(view(), true);
-        tableView()->reloadData();
-        return;
-    }
-    firstPageEnded(o);
-}
-
-void SearchPersonResultWithBarController::searchFailed(ProgressHUD* overlay, const QString& message)
-{
-    if (overlay) overlay->showFailure(message);
-    tableView()->reloadData();
 }
 
 void SearchPersonResultWithBarController::scrollViewDidEndDragging(UIScrollView* scrollView, bool)

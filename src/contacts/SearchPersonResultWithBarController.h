@@ -37,11 +37,8 @@ public:
 protected:
     QString placeholder() const override { return QStringLiteral("请输入搜索好友ID"); }
     void search(const QString& typed) override;
-    void searchFailed(ProgressHUD* overlay, const QString& message) override;
 
 private:
-    void pageEnded(const PagerCore::Outcome& o);
-
     ListPager<BaseUserInfoBO>* m_pager = nullptr;
     qint64 m_searchUserId = 0;
 };

@@ -95,27 +95,21 @@ void SearchWithBarController::backToSearch()
     if (nav->topViewController() != this && nav->viewControllers().contains(this)) nav->popToViewController(this, true);
 }
 
+void SearchWithBarController::showPaging(PagerCore* pager, PagerControls::Failure searchFailure)
+{
+    PagerControls::Look look;
+    look.firstFailure = searchFailure;
+    look.emptyToast = SearchQueries::kNothingFound;
+    new PagerControls(pager, this, m_tableView, look);
+}
+
 void SearchWithBarController::startSearch(PagerCore& pager, const std::function<void()>& clearRows)
 {
     pager.restart();
     clearRows();
     m_tableView->reloadData();
     ProgressHUD::hideHUDForView(view(), false);
-    m_searchHud = ProgressHUD::showHUDAddedTo(view(), true);
     pager.firstLoad();
-}
-
-void SearchWithBarController::firstPageEnded(const PagerCore::Outcome& o)
-{
-    QPointer<ProgressHUD> hud = m_searchHud;
-    if (o.end == PagerCore::End::Failed) {
-        searchFailed(hud, o.message);
-    } else if (o.end == PagerCore::End::Shown && o.brought == 0) {
-        if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
-    } else if (o.end == PagerCore::End::Shown) {
-        if (hud) hud->hideAnimated(true);
-        m_tableView->reloadData();
-    }
 }
 
 #include "moc_SearchWithBarController.cpp"

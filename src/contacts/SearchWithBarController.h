@@ -10,13 +10,12 @@
 //     the navigation bar again and comes back to the list as it was.
 #include "foundation/ui/BaseViewController.h"
 #include "foundation/ui/ListPager.h"
+#include "foundation/ui/PagerControls.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
 
 #include <QPointer>
 #include <functional>
-
-class ProgressHUD;
 
 class SearchWithBarController : public BaseViewController,
                                 public UISearchBarDelegate,
@@ -52,18 +51,15 @@ protected:
     // A new search for the typed text (the bar has given up the focus).
     virtual void search(const QString& typed) = 0;
 
-    // The first page of a new search, as both number searches run it: the old rows go at once
-    // (`clearRows`), the overlay shows while the page is on its way, and `pager` asks for it.
+    // The paging of the search's rows, as both number searches show it: the overlay while a
+    // search's first page is on its way, "未搜索到任何结果" on it when there are no rows, and a
+    // failure by the toast or the alert with the server's message; a load-more is silent.
+    void showPaging(PagerCore* pager, PagerControls::Failure searchFailure);
+    // A new search: the old rows go at once (`clearRows`), then `pager` asks for its first page.
     void startSearch(PagerCore& pager, const std::function<void()>& clearRows);
-    // How the first page ended: no rows says "未搜索到任何结果", rows show in the list, a failure
-    // goes to searchFailed() with the overlay; a reply to a replaced search shows nothing.
-    void firstPageEnded(const PagerCore::Outcome& o);
-    // A failed search: the overlay of the search (gone when null) and the server's message.
-    virtual void searchFailed(ProgressHUD* overlay, const QString& message) = 0;
 
 private:
     QPointer<QWidget> m_strip;
     QPointer<UISearchBar> m_searchBar;
     QPointer<UITableView> m_tableView;
-    QPointer<ProgressHUD> m_searchHud;   // the overlay of the search on its way
 };

@@ -77,7 +77,11 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     }
     switch (o.end) {
     case PagerCore::End::Shown:
-        if (hud) hud->hideAnimated(true);
+        if (hud && o.load == PagerCore::Load::First && o.brought == 0 && !m_look.emptyToast.isEmpty()) {
+            hud->showOnlyText(m_look.emptyToast);
+        } else if (hud) {
+            hud->hideAnimated(true);
+        }
         if (m_table && (firstPage || o.brought > 0)) m_table->reloadData();
         if (firstPage && o.brought == 0 && !m_look.emptyAlert.isEmpty()
             && (o.load == PagerCore::Load::First || m_look.emptyAlertOnRefresh)) {

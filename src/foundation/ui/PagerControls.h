@@ -36,6 +36,7 @@ public:
         Failure refreshFailure = Failure::Quiet;
         Failure moreFailure = Failure::Quiet;
         QString emptyAlert;                // said by the alert when a first load brings no rows
+        QString emptyToast;                // or by its overlay, turned into this text
         bool emptyAlertOnRefresh = false;  // ... and when a pull-down does
     };
     // What the screen does besides, after the controls have done theirs.
