@@ -5,6 +5,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/maps/LocationManager.h"
 #include "platform/maps/MapServices.h"
@@ -72,10 +73,7 @@ void IMLocationController::viewDidLoad()
         MapServices::sharedServices(service).setApiKey(key);
     }
     QWidget* v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    v->setPalette(pal);
+    ViewUtil::setBackgroundColor(v, Palette::panel());
     if (navigationController()) {
         navigationController()->navigationBar()->setTranslucent(false);
     }

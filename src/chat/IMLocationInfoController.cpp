@@ -3,6 +3,7 @@
 #include "chat/ChatResources.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/maps/MapServices.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
@@ -29,10 +30,7 @@ void IMLocationInfoController::viewDidLoad()
     MapServices::sharedServices(MapServices::Map).setApiKey(key);
     MapServices::sharedServices(MapServices::Search).setApiKey(key);
     QWidget* v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    v->setPalette(pal);
+    ViewUtil::setBackgroundColor(v, Palette::panel());
     if (navigationController()) {
         navigationController()->navigationBar()->setTranslucent(false);
     }

@@ -1,6 +1,7 @@
 #include "HomeLunBoReusableView.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"
@@ -36,10 +37,7 @@ HomeLunBoReusableView::HomeLunBoReusableView(const QSizeF& screenSize, QWidget* 
 
     m_titleBackView = new QWidget(this);
     m_titleBackView->setGeometry(pointsRect(0, bannerHeight, W, 30));
-    m_titleBackView->setAutoFillBackground(true);
-    QPalette band = m_titleBackView->palette();
-    band.setColor(QPalette::Window, Palette::captionBackground());
-    m_titleBackView->setPalette(band);
+    ViewUtil::setBackgroundColor(m_titleBackView, Palette::captionBackground());
 
     m_titleViewLabel = new UILabel(QStringLiteral("校园服务"), m_titleBackView);
     m_titleViewLabel->setFont(UIFont::systemFontOfSize(15));

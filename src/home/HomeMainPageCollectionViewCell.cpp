@@ -1,6 +1,7 @@
 #include "HomeMainPageCollectionViewCell.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
@@ -14,7 +15,6 @@ HomeMainPageCollectionViewCell::HomeMainPageCollectionViewCell(const QString& re
     : UICollectionViewCell(reuseIdentifier, parent)
 {
     m_backView = new QWidget(contentView());
-    m_backView->setAutoFillBackground(true);
     m_titleImgv = new UIImageView(m_backView);
     m_titleImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_cellTitleLabel = new UILabel(m_backView);
@@ -43,9 +43,7 @@ void HomeMainPageCollectionViewCell::layoutSubviews()
         return;
     }
     m_backView->setGeometry(contentView()->rect());
-    QPalette p = m_backView->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    m_backView->setPalette(p);
+    ViewUtil::setBackgroundColor(m_backView, Qt::white);
 
     const int w = m_backView->width();
     const int top = (m_backView->height() - kContentHeight) / 2;

@@ -5,6 +5,7 @@
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/CommonCacheService.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/ViewsWithObj.h"
 #include "foundation/ui/web/CommonWebController.h"
 #include "platform/ui/UIImage.h"
@@ -169,10 +170,7 @@ void HomeViewController::reloadMenuViews(const std::optional<MenuItemBO>& root)
     QWidget* content = m_scrollView->contentView();
     for (int i = 0; i < 3 * layout.rows; ++i) {
         auto* tile = new ViewWithObj(content);
-        tile->setAutoFillBackground(true);
-        QPalette p = tile->palette();
-        p.setColor(QPalette::Window, Qt::white);
-        tile->setPalette(p);
+        ViewUtil::setBackgroundColor(tile, Qt::white);
         tile->setGeometry(toRect(layout.tileRect(i)));
         m_menuViewArray.append(tile);
         if (i < n) {

@@ -3,6 +3,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
 #include "foundation/store/AppSessionValues.h"
+#include "foundation/ui/ViewUtil.h"
 #include "home/HomeViewController.h"
 #include "home/MeViewController.h"
 #include "foundation/ui/NavigationBarStyle.h"
@@ -48,10 +49,7 @@ void MainTabBarViewController::viewDidLoad()
     UITabBarController::viewDidLoad();
     AppSessionValues::getInstance().setMainController(this);
 
-    QPalette p = view()->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    view()->setPalette(p);
-    view()->setAutoFillBackground(true);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
     tabBar()->setTintColor(Palette::theme());
 
     setViewControllers({

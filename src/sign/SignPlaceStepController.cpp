@@ -59,10 +59,7 @@ void SignPlaceStepController::viewDidLoad()
     MapServices::sharedServices(MapServices::Map).setApiKey(key);
 
     QWidget* v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Palette::panelSeparator());
-    v->setPalette(pal);
+    ViewUtil::setBackgroundColor(v, Palette::panelSeparator());
     m_aView = new QWidget(v);
     addMap();
 

@@ -1,6 +1,7 @@
 #include "sign/SignQuestionCells.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "sign/SignPictures.h"
@@ -68,11 +69,7 @@ StuSignAboutAnswerVCCell::StuSignAboutAnswerVCCell(UITableViewCellStyle style, c
 {
     SignPictures::ensureLoaded();
     setBackgroundColor(Palette::panelSeparator());
-    backView = new QWidget(contentView());
-    backView->setAutoFillBackground(true);
-    QPalette pal = backView->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    backView->setPalette(pal);
+    backView = ViewUtil::panel(contentView(), Qt::white);
     answerImgv = new UIImageView(UIImage::imageNamed(QStringLiteral("answer_kongquan")), backView);
     theQuestionText = new UILabel(backView);
     theQuestionText->setFont(UIFont::systemFontOfSize(14));

@@ -1,5 +1,6 @@
 #include "foundation/ui/SimpleProgressView.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIAnimationUtil.h"
 
 SimpleProgressView::SimpleProgressView(QWidget* parent) : QWidget(parent) {}
@@ -23,11 +24,7 @@ void SimpleProgressView::drawBar()
 {
     // A new bar at every drawing of a new value, as the screens expect the grow animation.
     delete m_progressView;
-    auto* bar = new QWidget(this);
-    bar->setAutoFillBackground(true);
-    QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, Palette::theme());
-    bar->setPalette(pal);
+    auto* bar = ViewUtil::panel(this, Palette::theme());
     bar->setGeometry(0, 0, 0, height());
     bar->show();
     m_progressView = bar;

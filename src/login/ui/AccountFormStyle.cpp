@@ -9,24 +9,6 @@
 
 namespace AccountFormStyle {
 
-void setPageBackground(QWidget* view)
-{
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, Palette::background());
-    view->setPalette(p);
-}
-
-QWidget* whiteView(QWidget* parent)
-{
-    auto* w = new QWidget(parent);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    w->setPalette(p);
-    return w;
-}
-
 UITextField* textField(QWidget* parent, const QString& placeholder, int margin, bool secure)
 {
     auto* field = new UITextField(parent);

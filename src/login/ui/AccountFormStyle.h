@@ -9,13 +9,9 @@ class UITextField;
 class UIButton;
 
 namespace AccountFormStyle {
-// Paints `view` with the page background "#f8f9fa".
-void setPageBackground(QWidget* view);
 // A white text field of system font 15 in "#353535", with blank margins of `margin` points at
 // both ends (always shown) and a clear button while editing.
 UITextField* textField(QWidget* parent, const QString& placeholder, int margin, bool secure);
 // "#00bb9c", corner radius 4, white title of system font 16.
 UIButton* themeButton(QWidget* parent, const QString& title);
-// A plain white view.
-QWidget* whiteView(QWidget* parent);
 } // namespace AccountFormStyle

@@ -1,8 +1,10 @@
 #include "ChangePasswordController.h"
 
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ViewUtil.h"
 #include "login/ui/AccountFormStyle.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -16,7 +18,7 @@ ChangePasswordController::ChangePasswordController(QObject* parent) : BaseViewCo
 void ChangePasswordController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setPageBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     setTitle(QStringLiteral("修改密码"));
 
     const int width = UIMetrics::kScreenWidth;
@@ -26,7 +28,7 @@ void ChangePasswordController::viewDidLoad()
                                      QStringLiteral("请重复新密码")};
     UITextField* fields[3] = {};
     for (int i = 0; i < 3; ++i) {
-        QWidget* row = whiteView(view());
+        QWidget* row = ViewUtil::panel(view(), Qt::white);
         row->setGeometry(0, tops[i], width, 44);
         fields[i] = textField(row, placeholders[i], 0, true);
         const int h = fields[i]->sizeHint().height();

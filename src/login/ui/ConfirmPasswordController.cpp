@@ -3,6 +3,7 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "login/ui/AccountFormStyle.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -48,7 +49,7 @@ ConfirmPasswordController::ConfirmPasswordController(QObject* parent) : BaseView
 void ConfirmPasswordController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setPageBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     setTitle(QStringLiteral("安全验证"));
     navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [this] { cancel(); }));
 
@@ -103,7 +104,7 @@ ChangeEmailController::ChangeEmailController(QObject* parent) : BaseViewControll
 void ChangeEmailController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setPageBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     setTitle(QStringLiteral("设置绑定邮箱"));
     navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [this] { cancel(); }));
 

@@ -2,6 +2,8 @@
 
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "login/ui/AccountFormStyle.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -31,7 +33,7 @@ bool FindPasswordController::isValidEmail(const QString& text)
 void FindPasswordController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setPageBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     if (navigationController()) {
         navigationController()->navigationBar()->setTranslucent(false);
     }

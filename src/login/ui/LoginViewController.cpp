@@ -10,6 +10,7 @@
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/SessionEndAlert.h"
+#include "foundation/ui/ViewUtil.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/LoginService.h"
 #include "login/ui/FindPasswordController.h"
@@ -52,11 +53,7 @@ UILabel* rowCaption(const QString& text, QWidget* row)
 
 QWidget* whiteRow(QWidget* parent, int y, int width)
 {
-    auto* row = new QWidget(parent);
-    row->setAutoFillBackground(true);
-    QPalette p = row->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    row->setPalette(p);
+    auto* row = ViewUtil::panel(parent, Qt::white);
     row->setGeometry(0, y, width, 44);
     return row;
 }
@@ -141,10 +138,7 @@ void LoginViewController::viewDidLoad()
         navigationController()->setNavigationBarHidden(true, false);
     }
     QWidget* v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    v->setPalette(pal);
+    ViewUtil::setBackgroundColor(v, Palette::background());
 
     m_isTableViewShow = false;
     m_isTableViewAnimFinish = true;

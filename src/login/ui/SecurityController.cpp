@@ -4,6 +4,7 @@
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "login/BindInfoService.h"
 #include "login/ui/AccountFormStyle.h"
 #include "login/ui/ChangePasswordController.h"
@@ -49,7 +50,7 @@ void SecurityController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("设置"));
-    AccountFormStyle::setPageBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     setHidesBottomBarWhenPushed(true);
     tableView()->registerClass<MyInfoTextCell>(kInfoCell);
     tableView()->registerFactory(kLogoutCell, [] { return new LogoutCell(UITableViewCellStyle::Default, kLogoutCell); });

@@ -1,6 +1,7 @@
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -27,10 +28,7 @@ void MultiTextEditViewController::viewDidLoad()
     if (auto* nav = navigationController()) {
         nav->navigationBar()->setTranslucent(false);
     }
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     QPointer<MultiTextEditViewController> self(this);
     navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [self] {

@@ -1,6 +1,7 @@
 #include "foundation/ui/editors/TextEditViewController.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -15,10 +16,7 @@ void TextEditViewController::viewDidLoad()
     if (m_inputMaxLength <= 0) {
         m_inputMaxLength = kDefaultMaxLength;
     }
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     if (auto* nav = navigationController()) {
         nav->navigationBar()->setTranslucent(false);
     }

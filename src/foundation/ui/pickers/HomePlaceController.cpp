@@ -2,6 +2,7 @@
 #include "foundation/store/ProvinceInfoService.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -47,10 +48,7 @@ void HomePlaceController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     const QColor background = Palette::background();
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, background);
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), background);
 
     QPointer<HomePlaceController> self(this);
     m_tableView = new UITableView(UITableViewStyle::Grouped, view());

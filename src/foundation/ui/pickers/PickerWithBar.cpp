@@ -1,6 +1,7 @@
 #include "foundation/ui/pickers/PickerWithBar.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
@@ -14,11 +15,7 @@ const QColor kLineColor(0xc0, 0xbf, 0xc5);
 
 QWidget* plainView(QWidget* parent, const QColor& color)
 {
-    auto* v = new QWidget(parent);
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, color);
-    v->setPalette(pal);
+    auto* v = ViewUtil::panel(parent, color);
     return v;
 }
 } // namespace

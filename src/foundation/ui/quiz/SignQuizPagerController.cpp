@@ -23,10 +23,7 @@ SignQuizPagerController::~SignQuizPagerController()
 void SignQuizPagerController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
     setTitle(titleForPage(0));
     navigationItem()->setLeftBarButtonItem(
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBarTheAnswerVC(); }));
