@@ -172,7 +172,6 @@ UITableView* ActivityListViewController::makeTable(ActivityPager* pager)
         table->setEstimatedRowHeight(48);
     }
     table->setRowHeight(UITableViewAutomaticDimension);
-    table->setTableFooterView(new QWidget);
     table->registerClass<TchActivityListTableViewCell>(ActivityRows::kCellId);
     table->setDataSource(this);
     table->setDelegate(this);

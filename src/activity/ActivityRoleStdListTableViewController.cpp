@@ -27,10 +27,6 @@ void ActivityRoleStdListTableViewController::viewDidLoad()
     m_tableView->setBackgroundColor(Palette::panel());
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
     m_tableView->setSeparatorColor(Palette::separator());
-    auto* footer = new QWidget;
-    footer->resize(0, 0);
-    footer->hide();
-    m_tableView->setTableFooterView(footer);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setGeometry(view()->rect());

@@ -74,7 +74,6 @@ void StuActivityRecDetailViewContoller::viewDidLoad()
     m_mytableView->setBackgroundColor(Palette::panel());
     m_mytableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
     m_mytableView->setSeparatorColor(Palette::separator());
-    m_mytableView->setTableFooterView(new QWidget);
     m_mytableView->setRefreshHeader([self] {
         if (self) self->getDownPage();
     });

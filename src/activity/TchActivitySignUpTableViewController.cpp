@@ -29,10 +29,6 @@ void TchActivitySignUpTableViewController::viewDidLoad()
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
     m_tableView->setEstimatedRowHeight(kRolesEstimatedRowHeight);
     m_tableView->setRowHeight(UITableViewAutomaticDimension);
-    auto* footer = new QWidget;
-    footer->resize(0, 0);
-    footer->hide();
-    m_tableView->setTableFooterView(footer);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setGeometry(view()->rect());

@@ -242,7 +242,6 @@ void StdEvaluateDetailScreen::setTopView()
     table->setDataSource(this);
     table->setDelegate(this);
     table->setTableHeaderView(m_topView);
-    table->setTableFooterView(headerFilled(nullptr, Palette::background()));
     table->setEstimatedRowHeight(60);
     table->setRowHeight(UITableViewAutomaticDimension);
     table->registerClass<LeaderEvaluateTeachInfoDetailTableViewCell>(kDetailCell);

@@ -34,7 +34,6 @@ void StdEvaluateTeachHistoryTableViewController::viewDidLoad()
     m_tableView->setRowHeight(UITableViewAutomaticDimension);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
     m_tableView->setSeparatorInset(0, 0);
-    m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerClass<StdEuvlueTeachTableViewCell>(EvaluationScreens::kLessonCell);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

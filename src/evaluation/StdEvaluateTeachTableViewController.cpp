@@ -31,7 +31,6 @@ void StdEvaluateTeachTableViewController::viewDidLoad()
     tv->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     tv->setEstimatedRowHeight(80);
     tv->setRowHeight(UITableViewAutomaticDimension);
-    tv->setTableFooterView(new QWidget);
     tv->registerClass<StdEuvlueTeachTableViewCell>(EvaluationScreens::kLessonCell);
 }
 

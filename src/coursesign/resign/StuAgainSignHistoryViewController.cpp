@@ -61,9 +61,6 @@ void StuAgainSignHistoryViewController::viewDidLoad()
     setTitle(QStringLiteral("补签记录"));
     layoutViews();
     loadCourseTab();
-    auto* footer = new QWidget;
-    footer->setFixedHeight(0);
-    m_myTableView->setTableFooterView(footer);
 }
 
 void StuAgainSignHistoryViewController::viewWillLayoutSubviews()

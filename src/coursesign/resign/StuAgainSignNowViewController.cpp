@@ -72,9 +72,6 @@ void StuAgainSignNowViewController::viewDidLoad()
     m_myTableView->setRowHeight(StuAgainSignNowTableViewCell::kRowHeight);
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);
-    auto* footer = new QWidget;
-    footer->setFixedHeight(0);
-    m_myTableView->setTableFooterView(footer);
     m_myTableView->show();
     m_warnLabel->raise();
     layoutViews();

@@ -27,7 +27,6 @@ void CheckDorDetailTableViewController::viewDidLoad()
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     }));
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
-    m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerClass<CheckDorDetailTVCCell>(CheckDorDetailTVCCell::kIdentifier);
 
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);

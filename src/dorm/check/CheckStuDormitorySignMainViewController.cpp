@@ -35,7 +35,6 @@ void CheckStuDormitorySignMainViewController::viewDidLoad()
     }, this));
 
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
-    m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerClass<CheckDorStuMainCell>(CheckDorStuMainCell::kIdentifier);
     loadChecks();
 }

@@ -44,9 +44,6 @@ void AgainSignListViewController::viewDidLoad()
     registerRowCells(m_myTableView);
     m_myTableView->setDataSource(this);
     m_myTableView->setDelegate(this);
-    auto* footer = new QWidget;
-    footer->setFixedHeight(0);
-    m_myTableView->setTableFooterView(footer);
     QPointer<AgainSignListViewController> self(this);
     m_myTableView->setRefreshHeader([self] {
         if (self) self->makeTheTabDown();
