@@ -25,10 +25,7 @@ void ActivityDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("活动详情"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
 
     QPointer<ActivityDetailViewController> self(this);
     m_body = new ActivityDetailView(view());

@@ -43,14 +43,6 @@ ActivityPager::Fetch fetchWith(PageCall call, bool student)
         return true;
     };
 }
-
-void fillWhite(QWidget* w, const QColor& color)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-}
 } // namespace
 
 ActivityListViewController::ActivityListViewController(Side side, QObject* parent)
@@ -63,11 +55,11 @@ void ActivityListViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
     setHidesBottomBarWhenPushed(true);
-    fillWhite(view(), m_side == Side::Student ? Palette::panel() : Palette::background());
+    ViewUtil::setBackgroundColor(view(), m_side == Side::Student ? Palette::panel() : Palette::background());
     setTitleViewAndLeftView();
 
     m_butBackView = new QWidget(view());
-    fillWhite(m_butBackView, Palette::panel());
+    ViewUtil::setBackgroundColor(m_butBackView, Palette::panel());
     m_schoolBut = new UIButton(QStringLiteral("全部活动"), m_butBackView);
     m_myBut = new UIButton(QStringLiteral("我的活动"), m_butBackView);
     for (UIButton* b : {m_schoolBut, m_myBut}) b->setTitleFont(Palette::font(Palette::kFontBody));
@@ -115,9 +107,9 @@ void ActivityListViewController::showLineOnTab()
     m_myBut->setBackgroundColor(Palette::panel());
     m_schoolBut->setTitleColor(Palette::theme());
     m_myBut->setTitleColor(Qt::black);
-    fillWhite(m_lineBackView, Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(m_lineBackView, Palette::panelSeparator());
     m_lineOnT = new QWidget(m_lineBackView);
-    fillWhite(m_lineOnT, Palette::theme());
+    ViewUtil::setBackgroundColor(m_lineOnT, Palette::theme());
     m_lineOnT->show();
     m_lineFraction = 0.25;
 }

@@ -3,6 +3,7 @@
 #include "activity/ActivityFromServiceHttpTool.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 
 #include <QPalette>
@@ -19,10 +20,7 @@ QString ActivityRoleStdListTableViewController::contentText(const ActivityRoleSt
 void ActivityRoleStdListTableViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
     m_tableView = new UITableView(UITableViewStyle::Plain, view());
     m_tableView->setBackgroundColor(Palette::panel());
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);

@@ -43,10 +43,7 @@ ActivitySignUpDetailViewController::ActivitySignUpDetailViewController(QObject* 
 void ActivitySignUpDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
     QPointer<ActivitySignUpDetailViewController> self(this);
     auto* send = new UIBarButtonItem(QStringLiteral("报名"), [self] {
         if (self) self->rightBarButtonItemPressed();

@@ -26,10 +26,7 @@ void ActivitySignUpTableViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     setHidesBottomBarWhenPushed(true);
     setTitle(QStringLiteral("活动报名"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     UITableView* table = tableView();
     table->setBackgroundColor(Palette::background());
     table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);

@@ -24,10 +24,7 @@ void StuActivityDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("活动详情"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
 
     QPointer<StuActivityDetailViewController> self(this);
     if (m_showSignBtn) {

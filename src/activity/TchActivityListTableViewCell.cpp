@@ -2,6 +2,7 @@
 
 #include "activity/ActivityResources.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -39,10 +40,7 @@ void TchActivityListTableViewCell::setUpView()
 {
     ActivityResources::ensureLoaded();
     setBackgroundColor(Palette::panel());
-    contentView()->setAutoFillBackground(true);
-    QPalette white = contentView()->palette();
-    white.setColor(QPalette::Window, Palette::panel());
-    contentView()->setPalette(white);
+    ViewUtil::setBackgroundColor(contentView(), Palette::panel());
 
     m_titleLabel = rowLabel(contentView(), Palette::textDark());
     m_titleLabel->setNumberOfLines(0);

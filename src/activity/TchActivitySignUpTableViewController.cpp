@@ -3,6 +3,7 @@
 #include "activity/ActivityRoleStdListTableViewController.h"
 #include "activity/StuActivitySignUpTableViewCell.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -19,10 +20,7 @@ void TchActivitySignUpTableViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("参加详情"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     m_tableView = new UITableView(UITableViewStyle::Plain, view());
     m_tableView->setBackgroundColor(Palette::background());
     m_tableView->setSeparatorColor(Palette::background());

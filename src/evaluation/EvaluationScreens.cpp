@@ -47,14 +47,6 @@ qint64 sessionUserId()
     return WholeUserInfoService::getInstance().curUserId();
 }
 
-void fill(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 void setTheTitleView(UIViewController* screen, const QString& title)
 {
     QPointer<UIViewController> self(screen);
@@ -128,14 +120,6 @@ int shownFilledStars(const QList<UIImageView*>& stars)
     int n = 0;
     for (const UIImageView* v : stars) n += v->image().cacheKey() == filled ? 1 : 0;
     return n;
-}
-
-void paintBackground(QWidget* view)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
 }
 
 void showLesson(StdEuvlueTeachTableViewCell* cell, const EvaluateDTO& lesson)

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-class QColor;
 class QWidget;
 class StdEuvlueTeachTableViewCell;
 class UIImageView;
@@ -26,11 +25,6 @@ qint64 sessionSchoolId();
 // The session's staff record (the teacher) and user; 0 when the session has none.
 qint64 sessionStaffId();
 qint64 sessionUserId();
-
-// The grey ("#f8f9fa") behind a screen's content.
-void paintBackground(QWidget* view);
-// Fills a plain widget with a colour.
-void fill(QWidget* widget, const QColor& color);
 
 // The staff screens' title bar: "返回" on the left pops the screen, no line under the bar,
 // the title.

@@ -4,6 +4,7 @@
 #include "evaluation/EvaluationScreens.h"
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -38,8 +39,7 @@ UIImageView* leaderIcon(const QString& name, QWidget* parent)
 
 QWidget* leaderPanel(QWidget* parent)
 {
-    auto* panel = new QWidget(parent);
-    EvaluationScreens::fill(panel, Palette::panel());
+    auto* panel = ViewUtil::panel(parent, Palette::panel());
     return panel;
 }
 } // namespace
@@ -51,7 +51,7 @@ LeaderCourseRowCell::LeaderCourseRowCell(const QString& thirdCaption, const QStr
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent)
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    EvaluationScreens::fill(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_shangBackView = leaderPanel(contentView());
     m_xiaBackView = leaderPanel(contentView());
     m_currentNameL = leaderLabel(m_shangBackView, Palette::textDark(), Palette::kFontTitle);
@@ -141,7 +141,7 @@ LeaderEvaluateSearchListResultTableViewCell::LeaderEvaluateSearchListResultTable
                                                                                          QWidget* parent)
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent)
 {
-    EvaluationScreens::fill(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_backView = leaderPanel(contentView());
     m_teacherNameL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontTitle);
     m_courseNameL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontDetail);
@@ -169,7 +169,7 @@ LeaderEvaluateUseToTeachInfoDetailTableViewCell::LeaderEvaluateUseToTeachInfoDet
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent)
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    EvaluationScreens::fill(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_backView = leaderPanel(contentView());
     m_stars = EvaluationScreens::makeStars(m_backView);
     m_timeTextL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontCaption);
@@ -212,7 +212,7 @@ LeaderEvaluateSearchTeacherDetailTableViewCell::LeaderEvaluateSearchTeacherDetai
     UITableViewCellStyle, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent)
 {
-    EvaluationScreens::fill(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_backView = leaderPanel(contentView());
     m_personImgv = leaderIcon(EvaluationResources::kPortrait, m_backView);
     m_persnNameL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontTitle, QStringLiteral("教师"));

@@ -5,6 +5,7 @@
 #include "evaluation/LeaderEvaluateSeacherCourseListViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -21,11 +22,10 @@ LeaderEvaluateSearchListViewController::LeaderEvaluateSearchListViewController(Q
 void LeaderEvaluateSearchListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    EvaluationScreens::fill(view(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
     EvaluationScreens::setTheTitleView(this, QStringLiteral("评教中心"));
     setSearchBar();
-    m_detailTitleBackView = new QWidget(view());
-    EvaluationScreens::fill(m_detailTitleBackView, Palette::background());
+    m_detailTitleBackView = ViewUtil::panel(view(), Palette::background());
     m_detailTitleL = new UILabel(QStringLiteral("搜索结果"), m_detailTitleBackView);
     m_detailTitleL->setTextColor(Palette::textLight());
     m_detailTitleL->setFont(Palette::font(Palette::kFontCaption));
@@ -41,10 +41,8 @@ void LeaderEvaluateSearchListViewController::viewDidLoad()
 
 void LeaderEvaluateSearchListViewController::setSearchBar()
 {
-    m_searchBackView = new QWidget(view());
-    EvaluationScreens::fill(m_searchBackView, Palette::background());
-    m_topLine = new QWidget(m_searchBackView);
-    EvaluationScreens::fill(m_topLine, Palette::background());
+    m_searchBackView = ViewUtil::panel(view(), Palette::background());
+    m_topLine = ViewUtil::panel(m_searchBackView, Palette::background());
     m_mySearchBar = new UISearchBar(m_searchBackView);
     m_mySearchBar->setTintColor(Palette::theme());
     m_mySearchBar->setPlaceholder(QStringLiteral("学院名/老师名/课程名"));

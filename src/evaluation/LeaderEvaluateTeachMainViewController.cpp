@@ -6,6 +6,7 @@
 #include "evaluation/LeaderEvaluateTeachInfoDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -28,7 +29,7 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-    EvaluationScreens::fill(view(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
     EvaluationScreens::setTheTitleView(this, QStringLiteral("评教中心"));
     QPointer<LeaderEvaluateTeachMainViewController> self(this);
     auto* search = new UIBarButtonItem(QStringLiteral("搜索"), [self] {
@@ -37,8 +38,7 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
     search->setTintColor(Qt::white);
     navigationItem()->setRightBarButtonItem(search);
 
-    m_btnBackView = new QWidget(view());
-    EvaluationScreens::fill(m_btnBackView, Palette::panel());
+    m_btnBackView = ViewUtil::panel(view(), Palette::panel());
     m_leftButton = new UIButton(QStringLiteral("好评前十"), m_btnBackView);
     m_rightButton = new UIButton(QStringLiteral("差评前十"), m_btnBackView);
     for (UIButton* b : {m_leftButton, m_rightButton}) b->setTitleFont(Palette::font(Palette::kFontBody));
@@ -48,10 +48,8 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
     m_rightButton->addTarget(this, [self] {
         if (self) self->clickRightButtonAction();
     });
-    m_lineBackView = new QWidget(view());
-    EvaluationScreens::fill(m_lineBackView, Palette::panelSeparator());
-    m_lineOnT = new QWidget(m_lineBackView);
-    EvaluationScreens::fill(m_lineOnT, Palette::theme());
+    m_lineBackView = ViewUtil::panel(view(), Palette::panelSeparator());
+    m_lineOnT = ViewUtil::panel(m_lineBackView, Palette::theme());
     m_btnBackView->show();
     m_lineBackView->show();
     m_lineOnT->show();

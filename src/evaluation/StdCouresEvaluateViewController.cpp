@@ -5,6 +5,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDefs.h"
@@ -56,11 +57,7 @@ private:
 
 QWidget* formLine(QWidget* parent, int y, int width)
 {
-    auto* w = new QWidget(parent);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    w->setPalette(pal);
+    auto* w = ViewUtil::panel(parent, Palette::background());
     w->setGeometry(0, y, width, 1);
     return w;
 }
@@ -82,7 +79,7 @@ void StdCouresEvaluateViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     EvaluationResources::ensureLoaded();
     setTitle(QStringLiteral("课程评价"));
-    EvaluationScreens::paintBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     loadTags();
 }
 
@@ -112,11 +109,7 @@ void StdCouresEvaluateViewController::initAllViewsWithTagArray(const QList<StdEv
 {
     if (m_form) return;   // built once
     const int width = view()->width();
-    m_form = new QWidget(view());
-    m_form->setAutoFillBackground(true);
-    QPalette pal = m_form->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    m_form->setPalette(pal);
+    m_form = ViewUtil::panel(view(), Palette::panel());
 
     auto* course = new UILabel(m_courseName, m_form);
     course->setFont(Palette::font(Palette::kFontBody));

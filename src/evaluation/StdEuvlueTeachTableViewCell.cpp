@@ -1,6 +1,7 @@
 #include "evaluation/StdEuvlueTeachTableViewCell.h"
 #include "evaluation/EvaluationResources.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -38,11 +39,7 @@ StdEuvlueTeachTableViewCell::StdEuvlueTeachTableViewCell(UITableViewCellStyle st
     m_clockIcon = new UIImageView(UIImage::imageNamed(EvaluationResources::kClock), contentView());
     m_clockIcon->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_courseTimeLabel = rowDetailLabel(contentView());
-    m_line = new QWidget(contentView());
-    m_line->setAutoFillBackground(true);
-    QPalette pal = m_line->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    m_line->setPalette(pal);
+    m_line = ViewUtil::panel(contentView(), Palette::background());
     m_evaluateBtn = new ButtonWithObj(contentView());
     m_evaluateBtn->setTitleFont(Palette::font(Palette::kFontDetail));
     m_evaluateBtn->setCornerRadius(Palette::kButtonRadius);

@@ -7,6 +7,7 @@
 #include "evaluation/StdEvaluateHisDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -36,16 +37,6 @@ protected:
     }
 };
 
-QWidget* headerFilled(QWidget* parent, const QColor& color)
-{
-    auto* w = new QWidget(parent);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-    return w;
-}
-
 UIImageView* headerStar(const QString& name, QWidget* parent, int size)
 {
     auto* v = new UIImageView(UIImage::imageNamed(name), parent);
@@ -69,7 +60,7 @@ void StdEvaluateDetailScreen::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     EvaluationResources::ensureLoaded();
-    EvaluationScreens::paintBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
     m_evaluateSumListArray.clear();
     m_evaluateDetailListArray.clear();
@@ -182,7 +173,7 @@ void StdEvaluateDetailScreen::popSelf()
 QWidget* StdEvaluateDetailScreen::buildHeader(int width)
 {
     const EvaluationRules::Spread spread = EvaluationRules::spreadOf(m_evaluateDetailListArray);
-    auto* top = headerFilled(nullptr, Palette::panel());
+    auto* top = ViewUtil::panel(nullptr, Palette::panel());
     top->resize(width, kHeaderHeight);
 
     // The average with five stars and the count.
@@ -218,14 +209,14 @@ QWidget* StdEvaluateDetailScreen::buildHeader(int width)
         }
         auto* bar = new SpreadBar(top);
         bar->setGeometry(95, y + 5 - 4, kBarWidth, 8);
-        QWidget* fill = headerFilled(bar, kBarColor);
+        QWidget* fill = ViewUtil::panel(bar, kBarColor);
         fill->setGeometry(0, 0, int(kBarWidth * spread.shares[k] + 0.5), 8);
         fill->setVisible(fill->width() > 0);
         m_barFills << fill;
     }
 
     // The caption of the list along the bottom.
-    QWidget* strip = headerFilled(top, Palette::background());
+    QWidget* strip = ViewUtil::panel(top, Palette::background());
     strip->setGeometry(0, kHeaderHeight - 22, width, 22);
     UILabel* caption = headerText(QStringLiteral("评价列表"), strip, 11);
     caption->move(10, (22 - caption->height()) / 2);

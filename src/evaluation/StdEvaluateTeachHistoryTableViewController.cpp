@@ -5,6 +5,7 @@
 #include "evaluation/StdEvaluateHisDetailViewController.h"
 #include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -25,7 +26,7 @@ StdEvaluateTeachHistoryTableViewController::StdEvaluateTeachHistoryTableViewCont
 void StdEvaluateTeachHistoryTableViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    EvaluationScreens::paintBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     setTitle(QStringLiteral("评价历史"));
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(true);
     m_tableView = new UITableView(UITableViewStyle::Plain, view());

@@ -7,6 +7,7 @@
 #include "evaluation/StdEvaluateTeachHistoryTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -22,7 +23,7 @@ void StdEvaluateTeachTableViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("评教中心"));
     setHidesBottomBarWhenPushed(true);
-    EvaluationScreens::paintBackground(view());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     auto* history = new UIBarButtonItem(QStringLiteral("历史"), [this] { openHistory(); });
     history->setTintColor(Qt::white);
     navigationItem()->setRightBarButtonItem(history);

@@ -3,6 +3,7 @@
 #include "evaluation/EvaluationRules.h"
 #include "evaluation/EvaluationScreens.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
@@ -25,9 +26,8 @@ TeacherEvaluateRowCell::TeacherEvaluateRowCell(Kind kind, const QString& reuseId
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent), m_kind(kind)
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    EvaluationScreens::fill(contentView(), Palette::panelSeparator());
-    m_backView = new QWidget(contentView());
-    EvaluationScreens::fill(m_backView, Palette::panel());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
+    m_backView = ViewUtil::panel(contentView(), Palette::panel());
     if (kind != Kind::Lesson) m_nameL = teacherLabel(m_backView, Palette::textDark(), Palette::kFontTitle);
     if (kind != Kind::Course) {
         m_courseTimeTextL = teacherLabel(m_backView, Palette::textMedium(), Palette::kFontDetail);

@@ -6,6 +6,7 @@
 #include "campus/net/OtherHttpTool.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -32,10 +33,7 @@ void FaqController::viewDidLoad()
     BaseViewController::viewDidLoad();
     CampusResources::ensureLoaded();
     setTitle(QStringLiteral("常见问题"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     m_questionTableView = new UITableView(UITableViewStyle::Grouped, view());
     m_questionTableView->setBackgroundColor(Palette::background());

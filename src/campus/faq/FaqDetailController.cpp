@@ -2,6 +2,7 @@
 
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScrollColumn.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -19,10 +20,7 @@ FaqDetailController::FaqDetailController(QObject* parent) : BaseViewController(p
 void FaqDetailController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     setTitle(QStringLiteral("问题详情"));
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 

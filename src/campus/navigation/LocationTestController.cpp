@@ -4,6 +4,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/maps/LocationManager.h"
 #include "platform/maps/MapGeometry.h"
 #include "platform/maps/MapServices.h"
@@ -70,10 +71,7 @@ void LocationTestController::viewDidLoad()
     m_searchAPI->setDelegate(this);
 
     QWidget* v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    v->setPalette(pal);
+    ViewUtil::setBackgroundColor(v, Palette::panel());
 
     m_mapView = new MapView(v);
     m_mapView->setZoomLevel(kZoomLevel);

@@ -29,10 +29,7 @@ ProgressHUD* SchoolNewsDetailViewController::hudWeb() const
 void SchoolNewsDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
     QPointer<SchoolNewsDetailViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self) self->backButtonAboutSelfBar();
@@ -81,10 +78,7 @@ void SchoolNewsDetailViewController::showNewsContents()
     auto* web = new WebView(view());
     m_web = web;
     web->setGeometry(view()->rect());
-    web->setAutoFillBackground(true);
-    QPalette pal = web->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    web->setPalette(pal);
+    ViewUtil::setBackgroundColor(web, Qt::white);
     // The server's HTML is shown, not run: no scripts, and no way out of http(s).
     web->setJavaScriptEnabled(false);
     QPointer<SchoolNewsDetailViewController> self(this);

@@ -33,10 +33,7 @@ void SchoolNewsMainViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     setHidesBottomBarWhenPushed(true);
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
     QPointer<SchoolNewsMainViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
         if (self) self->backButtonAboutSelfBar();

@@ -7,6 +7,7 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -52,10 +53,7 @@ void AllNotificationView::resizeEvent(QResizeEvent* event)
 void AllNotificationView::build()
 {
     m_built = true;
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    setPalette(pal);
+    ViewUtil::setBackgroundColor(this, Palette::background());
 
     m_emptyLabel = new UILabel(this);
     m_emptyLabel->setFont(Palette::font(Palette::kFontBody));

@@ -3,6 +3,7 @@
 #include "campus/notices/AllNotificationView.h"
 #include "campus/notices/PublishNotificationController.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -31,16 +32,9 @@ void NotificationController::viewDidLoad()
     }));
     setTitle(QStringLiteral("校园通知"));
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(true);
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
-    m_tabBarBkgView = new QWidget(view());
-    m_tabBarBkgView->setAutoFillBackground(true);
-    QPalette white = m_tabBarBkgView->palette();
-    white.setColor(QPalette::Window, Palette::panel());
-    m_tabBarBkgView->setPalette(white);
+    m_tabBarBkgView = ViewUtil::panel(view(), Palette::panel());
     m_tabBarBkgView->show();
 
     const auto makeTab = [this](const QString& title, const QColor& color) {
@@ -58,11 +52,7 @@ void NotificationController::viewDidLoad()
         if (self) self->showMineView();
     });
 
-    m_tabLine = new QWidget(m_tabBarBkgView);
-    m_tabLine->setAutoFillBackground(true);
-    QPalette green = m_tabLine->palette();
-    green.setColor(QPalette::Window, Palette::theme());
-    m_tabLine->setPalette(green);
+    m_tabLine = ViewUtil::panel(m_tabBarBkgView, Palette::theme());
     m_tabLine->show();
 
     m_allNtfView = new AllNotificationView(view());

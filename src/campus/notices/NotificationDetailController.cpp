@@ -6,6 +6,7 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScrollColumn.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -51,10 +52,7 @@ void NotificationDetailController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("通知详情"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::panel());
     m_curUserId = AppSessionValues::getInstance().curUserId();
 
     // The body may be longer than the screen: the labels lie in a vertical scroll area.

@@ -5,6 +5,7 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
@@ -59,10 +60,7 @@ UILabel* PublishNotificationController::makeCounter()
 void PublishNotificationController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     m_schoolId = AppSessionValues::getInstance().schoolId();
     m_curUserId = AppSessionValues::getInstance().curUserId();
 

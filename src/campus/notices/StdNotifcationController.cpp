@@ -2,6 +2,7 @@
 
 #include "campus/notices/AllNotificationView.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UINavigationController.h"
 
 #include <QPalette>
@@ -16,10 +17,7 @@ void StdNotifcationController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("校园通知"));
     if (auto* nav = navigationController()) nav->navigationBar()->setTranslucent(true);
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     m_allNtfView = new AllNotificationView(view());
     m_allNtfView->setViewController(this);

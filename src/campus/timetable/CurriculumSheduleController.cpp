@@ -110,10 +110,7 @@ void CurriculumSheduleController::buildLayout()
 {
     using namespace TimetableMetrics;
     QWidget* root = view();
-    root->setAutoFillBackground(true);
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    root->setPalette(pal);
+    ViewUtil::setBackgroundColor(root, Palette::background());
 
     const double W = UIMetrics::kScreenWidth;
     const double H = UIMetrics::kScreenHeight;
