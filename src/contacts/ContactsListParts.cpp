@@ -1,5 +1,6 @@
 #include "contacts/ContactsListParts.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -9,11 +10,7 @@ namespace ContactsListParts {
 
 QWidget* sectionHeader(const QString& title, int height, int left)
 {
-    auto* header = new QWidget();
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    header->setPalette(palette);
+    auto* header = ViewUtil::panel(nullptr, Palette::background());
     auto* label = new UILabel(title, header);
     label->setObjectName(QStringLiteral("sectionTitle"));
     label->setFont(UIFont::systemFontOfSize(13));

@@ -92,10 +92,7 @@ void FriendTableViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("通讯录"));
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(palette);
-    view()->setAutoFillBackground(true);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     // The index is built when the tab first appears, not here: the tab bar's start-up loads
     // this view with the others, and the pinyin of thousands of friends would hold the main
     // tab bar back from the screen.

@@ -2,6 +2,7 @@
 #include "contacts/GroupFormCells.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 #include "foundation/ui/editors/TextEditViewController.h"
 #include "platform/ui/UINavigationController.h"
@@ -22,10 +23,7 @@ GroupFormController::GroupFormController(QObject* parent) : BaseTableViewControl
 void GroupFormController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(palette);
-    view()->setAutoFillBackground(true);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     tableView()->setBackgroundColor(Palette::background());
     tableView()->registerClass<MyInfoTextCell>(kFormTextCellId);
 }
@@ -34,10 +32,7 @@ QWidget* GroupFormController::makeHeader()
 {
     auto* header = new QWidget();
     header->resize(view()->width() > 0 ? view()->width() : UIMetrics::kScreenWidth, kFormHeaderHeight);
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    header->setPalette(palette);
+    ViewUtil::setBackgroundColor(header, Palette::background());
     return header;
 }
 

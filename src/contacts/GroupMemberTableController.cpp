@@ -237,11 +237,7 @@ QString GroupMemberTableController::titleForHeaderInSection(UITableView*, int se
 
 QWidget* GroupMemberTableController::viewForHeaderInSection(UITableView* tableView, int section)
 {
-    auto* header = new QWidget();
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    header->setPalette(palette);
+    auto* header = ViewUtil::panel(nullptr, Palette::background());
     auto* label = new UILabel(titleForHeaderInSection(tableView, section), header);
     label->setObjectName(QStringLiteral("sectionTitle"));
     label->setFont(UIFont::systemFontOfSize(13));

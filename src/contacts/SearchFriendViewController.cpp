@@ -7,6 +7,7 @@
 #include "contacts/SearchPersonResultWithBarController.h"
 #include "contacts/SearchQueries.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/ViewsWithObj.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -35,14 +36,6 @@ constexpr int kTileHeight = 60;
 constexpr qint64 kFirstPageSize = 10;
 // The sample line of the condition row ends with a sample school name.
 const QString kConditionSample = QStringLiteral("条件:女、18-22岁、江城理工大学");
-
-void fillFindView(QWidget* w, const QColor& color)
-{
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, color);
-    w->setPalette(palette);
-}
 
 UILabel* findLabel(const QString& text, double size, const QColor& color, QWidget* parent)
 {
@@ -155,7 +148,7 @@ void SearchPersonView::didSelectRowAtIndexPath(UITableView* tableView, const NSI
 
 SearchGroupView::SearchGroupView(QWidget* parent) : QWidget(parent)
 {
-    fillFindView(this, Palette::background());
+    ViewUtil::setBackgroundColor(this, Palette::background());
     m_tableView = pageTable(this, this, this);
 }
 
@@ -276,10 +269,10 @@ void SearchFriendViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("搜索"));
-    fillFindView(view(), Palette::background());
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     auto* bar = new QWidget(view());
-    fillFindView(bar, Qt::white);
+    ViewUtil::setBackgroundColor(bar, Qt::white);
     bar->show();
     m_tabBarBkgView = bar;
     const auto tabButton = [bar](const QString& title, const QColor& color) {
@@ -299,7 +292,7 @@ void SearchFriendViewController::viewDidLoad()
         if (self) self->showSearchGroupView();
     });
     auto* line = new QWidget(bar);
-    fillFindView(line, Palette::theme());
+    ViewUtil::setBackgroundColor(line, Palette::theme());
     line->show();
     m_tabLine = line;
 

@@ -22,10 +22,7 @@ SearchResultListController::~SearchResultListController() = default;
 void SearchResultListController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(palette);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
     tableView()->setBackgroundColor(Palette::background());
     // Quiet: no overlay, and a failed page shows nothing.
     PagerControls::Look look;
@@ -51,4 +48,5 @@ double SearchResultListController::heightForFooterInSection(UITableView*, int)
     return kHiddenSectionEdge;
 }
 
+#include "foundation/ui/ViewUtil.h"
 #include "moc_SearchResultListController.cpp"

@@ -2,6 +2,7 @@
 #include "contacts/ContactsResources.h"
 #include "contacts/SearchQueries.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -10,14 +11,6 @@
 namespace {
 constexpr int kStripHeight = UIMetrics::kStatusBarHeight;
 constexpr int kBarHeight = 44;
-
-void fillSearchScreen(QWidget* w, const QColor& color)
-{
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, color);
-    w->setPalette(palette);
-}
 } // namespace
 
 SearchWithBarController::SearchWithBarController(QObject* parent) : BaseViewController(parent)
@@ -29,10 +22,10 @@ SearchWithBarController::SearchWithBarController(QObject* parent) : BaseViewCont
 void SearchWithBarController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    fillSearchScreen(view(), Qt::white);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
 
     auto* strip = new QWidget(view());
-    fillSearchScreen(strip, Palette::background());
+    ViewUtil::setBackgroundColor(strip, Palette::background());
     strip->show();
     m_strip = strip;
 

@@ -2,6 +2,7 @@
 #include "foundation/store/EnumResService.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 
@@ -11,10 +12,7 @@ constexpr double kPickerHiddenHeader = 0.00001;
 
 void whiten(UIViewController* screen, UITableView* table)
 {
-    QPalette palette = screen->view()->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    screen->view()->setPalette(palette);
-    screen->view()->setAutoFillBackground(true);
+    ViewUtil::setBackgroundColor(screen->view(), Qt::white);
     table->setBackgroundColor(Qt::white);
 }
 } // namespace

@@ -62,8 +62,7 @@ DormFloorCell::DormFloorCell(UITableViewCellStyle style, const QString& reuseIde
 {
     floorLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textDark());
     floorLabel->setTextAlignment(Qt::AlignCenter);
-    line = new QWidget(contentView());
-    ViewUtil::setBackgroundColor(line, QColor(155, 155, 155, 102));
+    line = ViewUtil::panel(contentView(), QColor(155, 155, 155, 102));
 }
 
 void DormFloorCell::layoutSubviews()

@@ -5,6 +5,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/maps/MapServices.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -77,10 +78,7 @@ void EnrollRouteController::viewDidLoad()
     MapServices::sharedServices(MapServices::Navigation).setApiKey(key);
 
     QWidget* v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    v->setPalette(pal);
+    ViewUtil::setBackgroundColor(v, Palette::background());
     m_mapView = new MapView(v);
     m_mapView->setDelegate(this);
     m_mapView->setShowsUserLocation(false);

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -173,11 +174,7 @@ void RegRecordCardsView::setFourthTitle(const QString& title)
 
 QWidget* RegRecordCardsView::viewForHeaderInSection(UITableView* tableView, int section)
 {
-    auto* header = new QWidget;
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    header->setPalette(pal);
+    auto* header = ViewUtil::panel(nullptr, Palette::background());
     header->resize(tableView->width(), int(kHeaderHeight));
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(18, 0, 0, 0);

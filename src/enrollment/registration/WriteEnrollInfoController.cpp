@@ -156,10 +156,7 @@ void WriteEnrollInfoController::viewDidLoad()
     setTitle(QStringLiteral("接站信息"));
     if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
     QWidget* v = view();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    v->setPalette(pal);
+    ViewUtil::setBackgroundColor(v, Palette::background());
     m_curYear = AppClock::today().year();
     if (const auto& student = WholeUserInfoService::getInstance().studentInfo()) m_stdId = student->stdId;
     m_schoolId = AppSessionValues::getInstance().schoolId();

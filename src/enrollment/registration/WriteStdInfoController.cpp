@@ -9,6 +9,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIImage.h"
@@ -45,11 +46,7 @@ UILabel* formLabel(const QString& text, QWidget* parent, const QColor& color, do
 
 QWidget* separator(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, Palette::pickerFrame());
-    line->setPalette(pal);
+    auto* line = ViewUtil::panel(parent, Palette::pickerFrame());
     line->setFixedHeight(1);
     return line;
 }
@@ -177,10 +174,7 @@ void WriteStdInfoController::viewDidLoad()
         if (self) self->saveStdInfo();
     }));
     setTitle(QStringLiteral("信息填报"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Palette::background());
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Palette::background());
 
     m_tableView = new UITableView(UITableViewStyle::Grouped, view());
     m_tableView->setBackgroundColor(Palette::background());
@@ -188,9 +182,7 @@ void WriteStdInfoController::viewDidLoad()
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setEstimatedRowHeight(48);
     m_tableView->setRowHeight(UITableViewAutomaticDimension);
-    auto* header = new QWidget;
-    header->setAutoFillBackground(true);
-    header->setPalette(pal);
+    auto* header = ViewUtil::panel(nullptr, Palette::background());
     header->setFixedHeight(48);
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(kFormMargin, 16, kFormMargin, 0);

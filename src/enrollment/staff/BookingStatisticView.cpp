@@ -130,8 +130,7 @@ BookingChartCell::BookingChartCell(UITableViewCellStyle style, const QString& re
     whiteBkg->show();
     dateLabel = cardLabel(whiteBkg);
     sumInfoLabel = cardLabel(whiteBkg);
-    spliter = new QWidget(whiteBkg);
-    ViewUtil::setBackgroundColor(spliter, Palette::theme());
+    spliter = ViewUtil::panel(whiteBkg, Palette::theme());
     spliter->show();
     scrollBkgView = new UIScrollView(whiteBkg);
     scrollBkgView->setBackgroundColor(Palette::panel());

@@ -39,8 +39,7 @@ void EnrollStatisticController::viewDidLoad()
     m_stationBtn->addTarget(this, [this] { showStationView(); });
     m_enrollBtn->addTarget(this, [this] { showEnrollView(); });
 
-    m_tabLine = new QWidget(m_tabBar);
-    ViewUtil::setBackgroundColor(m_tabLine, Palette::theme());
+    m_tabLine = ViewUtil::panel(m_tabBar, Palette::theme());
     m_tabLine->show();
 
     m_stationView = new StationStatisticView(view());

@@ -31,8 +31,7 @@ LeaderNewsStuInfoOrangeDetailCell::LeaderNewsStuInfoOrangeDetailCell(UITableView
                                                                      QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    backView = new QWidget(contentView());
-    ViewUtil::setBackgroundColor(backView, Qt::white);
+    backView = ViewUtil::panel(contentView(), Qt::white);
     backView->show();
     iconImgv = new UIImageView(orangeMarker(), backView);
     iconImgv->setContentMode(UIViewContentMode::Center);

@@ -52,11 +52,7 @@ RecordDetailCell::RecordDetailCell(const QString& title, Separator separator, QW
     m_title = new UILabel(title, m_banner);
     m_title->setTextColor(Qt::white);
     m_title->setTextAlignment(Qt::AlignCenter);
-    m_separatorLine = new QWidget(contentView());
-    m_separatorLine->setAutoFillBackground(true);
-    QPalette pal = m_separatorLine->palette();
-    pal.setColor(QPalette::Window, kBackground);
-    m_separatorLine->setPalette(pal);
+    m_separatorLine = ViewUtil::panel(contentView(), kBackground);
     for (QWidget* w : {static_cast<QWidget*>(m_banner), static_cast<QWidget*>(m_title), m_separatorLine}) {
         w->show();
     }
@@ -189,10 +185,7 @@ void RecordDetailCell::dressRecordTable(QWidget* screen, UITableView* table)
 {
     table->setAllowsSelection(false);
     table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    screen->setAutoFillBackground(true);
-    QPalette pal = screen->palette();
-    pal.setColor(QPalette::Window, kBackground);
-    screen->setPalette(pal);
+    ViewUtil::setBackgroundColor(screen, kBackground);
     table->setBackgroundColor(kBackground);
     table->setGeometry(screen->rect());
     table->show();
