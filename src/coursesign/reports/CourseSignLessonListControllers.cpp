@@ -4,6 +4,7 @@
 #include "coursesign/reports/SignInSearchByLeadServiceTool.h"
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -30,10 +31,7 @@ void CourseSignLessonListController::viewDidLoad()
     if (!header.isEmpty()) {
         auto* band = new QWidget;
         band->setObjectName(QStringLiteral("lessonHeader"));
-        band->setAutoFillBackground(true);
-        QPalette pal = band->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        band->setPalette(pal);
+        ViewUtil::setBackgroundColor(band, Qt::white);
         band->resize(view()->width(), 36);
         auto* label = new UILabel(header, band);
         label->setFont(Palette::font(Palette::kFontBody));

@@ -2,6 +2,7 @@
 
 #include "coursesign/reports/CourseSignSummaryCells.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -22,10 +23,7 @@ void CourseSignReportTreeController::viewDidLoad()
     if (!header.isEmpty()) {
         m_header = new QWidget;
         m_header->setObjectName(QStringLiteral("reportHeader"));
-        m_header->setAutoFillBackground(true);
-        QPalette pal = m_header->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        m_header->setPalette(pal);
+        ViewUtil::setBackgroundColor(m_header, Qt::white);
         m_header->resize(view()->width(), 36);
         auto* label = new UILabel(header, m_header);
         label->setFont(Palette::font(Palette::kFontBody));

@@ -3,6 +3,7 @@
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressView.h"
@@ -21,10 +22,7 @@ void statsColour(std::initializer_list<UILabel*> labels, const QColor& colour)
 void statsGround(QWidget* w, const QColor& colour)
 {
     if (!w || (w->autoFillBackground() && w->palette().color(QPalette::Window) == colour)) return;
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
+    ViewUtil::setBackgroundColor(w, colour);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -58,20 +59,13 @@ void CourseSignTodayOverviewController::viewDidLoad()
     }));
     navigationItem()->setBackBarButtonItem(new UIBarButtonItem(QStringLiteral("返回")));
 
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    view()->setPalette(pal);
-    view()->setAutoFillBackground(true);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
 
     m_nameLabel = new UILabel(view());
     m_nameLabel->setObjectName(QStringLiteral("overviewName"));
     m_nameLabel->setFont(Palette::font(Palette::kFontBody));
     m_nameLabel->setTextColor(Palette::textDark());
-    m_separator = new QWidget(view());
-    m_separator->setAutoFillBackground(true);
-    QPalette line = m_separator->palette();
-    line.setColor(QPalette::Window, Palette::pickerFrame());   // the hairline grey of the reports
-    m_separator->setPalette(line);
+    m_separator = ViewUtil::panel(view(), Palette::pickerFrame());   // the hairline grey of the reports
 
     const QStringList titles{QStringLiteral("应签到"), QStringLiteral("签到"), QStringLiteral("迟到"),
                              QStringLiteral("早退"),   QStringLiteral("请假"), QStringLiteral("未签到")};

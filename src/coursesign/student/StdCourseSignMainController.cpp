@@ -5,6 +5,7 @@
 #include "coursesign/student/LocationViewController.h"
 #include "coursesign/student/StdCourseSignHisSummaryController.h"
 #include "coursesign/student/StdTodayCourseCell.h"
+#include "foundation/ui/ViewUtil.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
@@ -27,11 +28,7 @@ const QString kNoCourseToday = QStringLiteral("您当天无可签到课程");
 
 QWidget* filledView(QWidget* parent, const QColor& colour)
 {
-    auto* w = new QWidget(parent);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
+    auto* w = ViewUtil::panel(parent, colour);
     w->show();
     return w;
 }
@@ -58,10 +55,7 @@ void StdCourseSignMainController::viewDidLoad()
     if (session.studentInfo()) m_stdId = session.studentInfo()->stdId.value_or(0);
     if (session.curTerm()) m_curTermId = session.curTerm()->termId;
     setTitle(QStringLiteral("上课签到"));
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
 
     // The header: class and name, weekday, date and the record button.
     m_header = filledView(view(), Palette::theme());

@@ -2,6 +2,7 @@
 
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 #include "sign/SignTexts.h"
 
@@ -18,11 +19,7 @@ UILabel* termLabel(QWidget* parent, double size, const QColor& colour, const QSt
 
 QWidget* panelView(QWidget* parent, const QColor& colour)
 {
-    auto* w = new QWidget(parent);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
+    auto* w = ViewUtil::panel(parent, colour);
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->show();
     return w;
@@ -238,10 +235,7 @@ QString TheStuTheCourseHisDetailHisTVCCell::getTheBeginAndEndTime() const
 
 void TheStuTheCourseHisDetailHisTVCCell::setValueOutOfTheCell()
 {
-    contentView()->setAutoFillBackground(true);
-    QPalette pal = contentView()->palette();
-    pal.setColor(QPalette::Window, Palette::panelSeparator());
-    contentView()->setPalette(pal);
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     SignTexts::showIn(classBeginTimeState, SignTexts::signTime(shangSignTime));
     SignTexts::showIn(classEndTimeState, SignTexts::signTime(xiaSignTime));
     bool ok = false;

@@ -1,6 +1,7 @@
 #include "coursesign/student/StuSignAboutAnswerPage.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "sign/SignQuestionCells.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UIImage.h"
@@ -14,16 +15,6 @@ namespace {
 constexpr int kTitleSide = 15;
 constexpr int kTypeGap = 5;
 constexpr int kTypeHeight = 21;
-
-QWidget* whitePanel()
-{
-    auto* w = new QWidget;
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
-    return w;
-}
 } // namespace
 
 StuSignAboutAnswerPage::StuSignAboutAnswerPage(const StdQuestionTopicList& question,
@@ -81,7 +72,7 @@ QWidget* StuSignAboutAnswerPage::viewForHeaderInSection(UITableView*, int)
     const QString title = m_question.questionTitle.value_or(QString());
     const int height = headerHeightForTitle(title);
     const int w = width() > 0 ? width() : UIMetrics::kScreenWidth;
-    QWidget* header = whitePanel();
+    QWidget* header = ViewUtil::panel(nullptr, Qt::white);
     header->resize(w, height);
     auto* titleLabel = new UILabel(title, header);
     titleLabel->setFont(UIFont::systemFontOfSize(15));
@@ -99,7 +90,7 @@ QWidget* StuSignAboutAnswerPage::viewForHeaderInSection(UITableView*, int)
 QWidget* StuSignAboutAnswerPage::viewForFooterInSection(UITableView*, int)
 {
     const int w = width() > 0 ? width() : UIMetrics::kScreenWidth;
-    QWidget* footer = whitePanel();
+    QWidget* footer = ViewUtil::panel(nullptr, Qt::white);
     footer->resize(w, kFooterHeight);
     if (m_footerText) {
         auto* label = new UILabel(QStringLiteral("截止时间%1").arg(*m_footerText), footer);

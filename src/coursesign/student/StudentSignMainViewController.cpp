@@ -33,11 +33,7 @@ const QString kSignEndFormat = QStringLiteral("yyyy年MM月dd日 HH:mm");
 
 QWidget* greenView(QWidget* parent)
 {
-    auto* w = new QWidget(parent);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Palette::theme());
-    w->setPalette(pal);
+    auto* w = ViewUtil::panel(parent, Palette::theme());
     w->show();
     return w;
 }
@@ -59,10 +55,7 @@ void StudentSignMainViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     CourseSignResources::ensureLoaded();
     if (const auto& student = WholeUserInfoService::getInstance().studentInfo()) m_stdId = student->stdId.value_or(0);
-    view()->setAutoFillBackground(true);
-    QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    view()->setPalette(pal);
+    ViewUtil::setBackgroundColor(view(), Qt::white);
 
     // 1. The scene's views.
     m_topView = greenView(view());
