@@ -56,20 +56,6 @@ void setTheTitleView(UIViewController* screen, const QString& title)
     screen->setTitle(title);
 }
 
-UITableView* makeTable(QWidget* view, double rowHeight, UITableViewDataSource* dataSource, UITableViewDelegate* delegate)
-{
-    auto* table = new UITableView(UITableViewStyle::Plain, view);
-    table->setBackgroundColor(Palette::panelSeparator());
-    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    table->setRowHeight(rowHeight);
-    table->setTableFooterView(new QWidget);
-    table->setDataSource(dataSource);
-    table->setDelegate(delegate);
-    table->setGeometry(view->rect());
-    table->show();
-    return table;
-}
-
 std::optional<int> rowOfButton(UITableView* table, QWidget* button)
 {
     if (!table || !button) return std::nullopt;

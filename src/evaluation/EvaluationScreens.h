@@ -1,7 +1,7 @@
 #pragma once
 // What the evaluation screens share: the session values they send (read anew for every
-// request), the lesson row's texts, the grey background, the reuse identifiers, the staff
-// screens' title bar and table, and the five stars of a level.
+// request), the lesson row's texts, the reuse identifiers, the staff screens' title bar, and
+// the five stars of a level.
 #include "evaluation/EvaluationModels.h"
 
 #include <QList>
@@ -11,8 +11,6 @@ class QWidget;
 class StdEuvlueTeachTableViewCell;
 class UIImageView;
 class UITableView;
-class UITableViewDataSource;
-class UITableViewDelegate;
 class UIViewController;
 
 namespace EvaluationScreens {
@@ -29,9 +27,6 @@ qint64 sessionUserId();
 // The staff screens' title bar: "返回" on the left pops the screen, no line under the bar,
 // the title.
 void setTheTitleView(UIViewController* screen, const QString& title);
-// A table over the whole view, without separators, rows of a fixed height, the screen its
-// data source and delegate; the caller registers its cell and follows the view on layout.
-UITableView* makeTable(QWidget* view, double rowHeight, UITableViewDataSource* dataSource, UITableViewDelegate* delegate);
 
 // The row of the cell that holds `button`, found up the button's parents.
 std::optional<int> rowOfButton(UITableView* table, QWidget* button);

@@ -4,6 +4,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/LeaderEvaluateTeachInfoDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -16,7 +17,8 @@ LeaderEvaluateSeacherCourseListViewController::LeaderEvaluateSeacherCourseListVi
 void LeaderEvaluateSeacherCourseListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<LeaderEvaluateSeacherCourseListTableViewCell>(
         LeaderEvaluateSeacherCourseListTableViewCell::kIdentifier);
     EvaluationScreens::setTheTitleView(this, QStringLiteral("评教中心"));

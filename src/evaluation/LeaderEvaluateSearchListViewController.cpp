@@ -5,6 +5,7 @@
 #include "evaluation/LeaderEvaluateSeacherCourseListViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -30,7 +31,8 @@ void LeaderEvaluateSearchListViewController::viewDidLoad()
     m_detailTitleL->setTextColor(Palette::textLight());
     m_detailTitleL->setFont(Palette::font(Palette::kFontCaption));
     m_detailTitleBackView->show();
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<LeaderEvaluateSearchListResultTableViewCell>(
         LeaderEvaluateSearchListResultTableViewCell::kIdentifier);
     m_arrayData.clear();

@@ -2,6 +2,7 @@
 #include "evaluation/EvaluationScreens.h"
 #include "evaluation/LeaderEvaluateCells.h"
 #include "evaluation/LeaderEvaluateSeacherCourseListViewController.h"
+#include "foundation/ui/ScreenTable.h"
 #include "platform/ui/UINavigationController.h"
 
 LeaderEvaluateSearchTeacherDetailViewController::LeaderEvaluateSearchTeacherDetailViewController(QObject* parent)
@@ -13,7 +14,8 @@ void LeaderEvaluateSearchTeacherDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     EvaluationScreens::setTheTitleView(this, QStringLiteral("教师详情"));
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<LeaderEvaluateSearchTeacherDetailTableViewCell>(
         LeaderEvaluateSearchTeacherDetailTableViewCell::kIdentifier);
 }

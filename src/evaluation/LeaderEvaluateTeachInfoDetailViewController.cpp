@@ -4,6 +4,7 @@
 #include "evaluation/LeaderEvaluateCells.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/PagerControls.h"
+#include "foundation/ui/ScreenTable.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -27,7 +28,8 @@ void LeaderEvaluateTeachInfoDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     EvaluationScreens::setTheTitleView(this, QStringLiteral("评教详情"));
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<LeaderEvaluateUseToTeachInfoDetailTableViewCell>(
         LeaderEvaluateUseToTeachInfoDetailTableViewCell::kIdentifier);
     QPointer<LeaderEvaluateTeachInfoDetailViewController> self(this);

@@ -6,6 +6,7 @@
 #include "evaluation/LeaderEvaluateTeachInfoDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -54,7 +55,9 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
     m_lineBackView->show();
     m_lineOnT->show();
 
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<LeaderCheckEvaluateTeachMainTableViewCell>(
         LeaderCheckEvaluateTeachMainTableViewCell::kIdentifier);
     viewWillLayoutSubviews();

@@ -4,6 +4,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/TeacherEvaluateCells.h"
 #include "evaluation/TeacherEvaluateTeachCourseDetailViewController.h"
+#include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -13,7 +14,8 @@ TeacherEvaluateHisTeachViewController::TeacherEvaluateHisTeachViewController(QOb
 void TeacherEvaluateHisTeachViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<TeacherEvaluateTeachCourseListTableViewCell>(
         TeacherEvaluateTeachCourseListTableViewCell::kIdentifier);
     EvaluationScreens::setTheTitleView(this, QStringLiteral("评教历史"));

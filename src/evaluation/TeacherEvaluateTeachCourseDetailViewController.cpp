@@ -3,6 +3,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/TeacherEvaluateCells.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -14,7 +15,8 @@ TeacherEvaluateTeachCourseDetailViewController::TeacherEvaluateTeachCourseDetail
 void TeacherEvaluateTeachCourseDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<TeacherEvaluateTeachCourseDetailTableViewCell>(
         TeacherEvaluateTeachCourseDetailTableViewCell::kIdentifier);
     getDataFromService();

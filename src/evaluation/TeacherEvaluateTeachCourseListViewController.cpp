@@ -4,6 +4,7 @@
 #include "evaluation/TeacherEvaluateCells.h"
 #include "evaluation/TeacherEvaluateHisTeachViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -17,7 +18,8 @@ void TeacherEvaluateTeachCourseListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-    m_myTableView = EvaluationScreens::makeTable(view(), kRowHeight, this, this);
+    m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
+    m_myTableView->setRowHeight(kRowHeight);
     m_myTableView->registerClass<TeacherEvaluateTeachTodayTableViewCell>(TeacherEvaluateTeachTodayTableViewCell::kIdentifier);
     EvaluationScreens::setTheTitleView(this, QStringLiteral("我的课程"));
     QPointer<TeacherEvaluateTeachCourseListViewController> self(this);
