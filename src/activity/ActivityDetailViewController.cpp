@@ -103,7 +103,7 @@ void ActivityDetailViewController::revoke()
         QStringLiteral("默认"),
         [self, hud] {
             if (!self) return;
-            const auto close = [self] { ViewUtil::closeScreen(self); };
+            const auto close = [self] { if (self) self->popIfOnTop(); };
             if (hud) {
                 hud->showSuccess(QStringLiteral("活动撤销成功"), close);
             } else {

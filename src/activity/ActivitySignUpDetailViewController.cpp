@@ -175,7 +175,7 @@ void ActivitySignUpDetailViewController::rightBarButtonItemPressed()
         m_activitRoleyId, *stdId, m_introduceTextView->toPlainText(),
         [self, hud] {
             if (!self) return;
-            const auto close = [self] { ViewUtil::closeScreen(self); };
+            const auto close = [self] { if (self) self->popIfOnTop(); };
             if (hud) {
                 hud->showSuccess(QStringLiteral("报名成功"), close);
             } else {

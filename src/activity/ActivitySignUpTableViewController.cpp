@@ -66,7 +66,7 @@ void ActivitySignUpTableViewController::refreshViews(bool withOverlay)
         },
         [self, hud, withOverlay](qint64, const QString& message) {
             if (!self || !withOverlay) return;
-            const auto close = [self] { ViewUtil::closeScreen(self); };
+            const auto close = [self] { if (self) self->popIfOnTop(); };
             if (hud) {
                 hud->showFailure(message, close);
             } else {

@@ -70,7 +70,7 @@ void StuActivityDetailViewController::loadDetail()
         },
         [self, hud](qint64, const QString& message) {
             if (!self) return;
-            const auto close = [self] { ViewUtil::closeScreen(self); };
+            const auto close = [self] { if (self) self->popIfOnTop(); };
             if (hud) {
                 hud->showFailure(message, close);
             } else {

@@ -110,8 +110,7 @@ void CreateGroupController::createGroup()
             if (!hud) return;
             hud->showSuccess(QStringLiteral("创建群组成功"), [self] {
                 if (!self) return;
-                UINavigationController* nav = self->navigationController();
-                if (nav && nav->topViewController() == self) nav->popViewControllerAnimated(true);
+                self->popIfOnTop();
             });
         },
         // Whatever the server said, the user reads one text.

@@ -82,8 +82,7 @@ void FriendInfoViewController::changeRemarkName(QObject*)
         QStringLiteral("设置备注成功"),
         [self, guardEditor] {
             if (self->tableView()) self->tableView()->reloadData();
-            UINavigationController* nav = self->navigationController();
-            if (guardEditor && nav && nav->topViewController() == guardEditor) nav->popViewControllerAnimated(true);
+            if (guardEditor) guardEditor->popIfOnTop();
         },
         editor->view());
 }

@@ -210,8 +210,7 @@ void FriendTableViewController::changeRemarkName()
             if (!overlay) return;
             overlay->showSuccess(QStringLiteral("修改备注成功"), [guard] {
                 if (!guard) return;
-                UINavigationController* editorNav = guard->navigationController();
-                if (editorNav && editorNav->topViewController() == guard) editorNav->popViewControllerAnimated(true);
+                guard->popIfOnTop();
             });
         },
         [overlay](qint64, const QString& message) {

@@ -161,8 +161,7 @@ void GroupSettingViewController::modifyGroupInfo()
             if (!hud) return;
             hud->showSuccess(QStringLiteral("修改群组信息成功"), [self] {
                 if (!self) return;
-                UINavigationController* nav = self->navigationController();
-                if (nav && nav->topViewController() == self) nav->popViewControllerAnimated(true);
+                self->popIfOnTop();
             });
         },
         [self, hud](qint64, const QString& message) {

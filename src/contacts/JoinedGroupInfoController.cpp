@@ -277,8 +277,7 @@ void JoinedGroupInfoController::changeGroupDesc()
             if (!overlay) return;
             overlay->showSuccess(QStringLiteral("修改群名片成功"), [guard] {
                 if (!guard) return;
-                UINavigationController* editorNav = guard->navigationController();
-                if (editorNav && editorNav->topViewController() == guard) editorNav->popViewControllerAnimated(true);
+                guard->popIfOnTop();
             });
         },
         [overlay](qint64, const QString& message) {

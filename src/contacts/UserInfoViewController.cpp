@@ -163,10 +163,7 @@ void UserInfoViewController::runWithProgress(const ServerAction& action, const Q
 
 void UserInfoViewController::popSelf()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) {
-        nav->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
 }
 
 #include "moc_UserInfoViewController.cpp"

@@ -7,17 +7,11 @@
 
 namespace EnrollmentNav {
 
-void goBack(UIViewController* screen)
-{
-    UINavigationController* nav = screen->navigationController();
-    if (nav && nav->topViewController() == screen) nav->popViewControllerAnimated(true);
-}
-
 void alertThenBack(UIViewController* screen, const QString& message)
 {
     QPointer<UIViewController> self(screen);
     AlertUtil::alert(message, screen, [self] {
-        if (self) goBack(self);
+        if (self) self->popIfOnTop();
     });
 }
 

@@ -69,12 +69,6 @@ std::optional<int> rowOfButton(UITableView* table, QWidget* button)
     return std::nullopt;
 }
 
-void popIfTop(UIViewController* screen)
-{
-    UINavigationController* nav = screen ? screen->navigationController() : nullptr;
-    if (nav && nav->topViewController() == screen) nav->popViewControllerAnimated(true);
-}
-
 QList<UIImageView*> makeStars(QWidget* parent)
 {
     EvaluationResources::ensureLoaded();

@@ -30,8 +30,6 @@ void setTheTitleView(UIViewController* screen, const QString& title);
 
 // The row of the cell that holds `button`, found up the button's parents.
 std::optional<int> rowOfButton(UITableView* table, QWidget* button);
-// Pops `screen` when it is the top of its navigation stack (an alert's "确定" that leaves).
-void popIfTop(UIViewController* screen);
 
 // Five stars (xing1Imgv .. xing5Imgv), left to right from `x`, `size` points each, `gap` apart.
 QList<UIImageView*> makeStars(QWidget* parent);

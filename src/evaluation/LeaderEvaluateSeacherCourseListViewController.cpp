@@ -47,7 +47,7 @@ void LeaderEvaluateSeacherCourseListViewController::loadCourses()
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] { EvaluationScreens::popIfTop(self); });
+            AlertUtil::alert(message, self, [self] { if (self) self->popIfOnTop(); });
         });
 }
 

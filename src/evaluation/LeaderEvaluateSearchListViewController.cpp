@@ -107,7 +107,7 @@ void LeaderEvaluateSearchListViewController::searchBarSearchButtonClicked(UISear
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] { EvaluationScreens::popIfTop(self); });
+            AlertUtil::alert(message, self, [self] { if (self) self->popIfOnTop(); });
             self->m_arrayData.clear();
             self->m_myTableView->reloadData();
         });
@@ -117,7 +117,7 @@ void LeaderEvaluateSearchListViewController::searchBarCancelButtonClicked(UISear
 {
     if (UINavigationController* nav = navigationController()) {
         nav->setNavigationBarHidden(false, true);
-        EvaluationScreens::popIfTop(this);
+        popIfOnTop();
     } else {
         dismissViewControllerAnimated(true);
     }

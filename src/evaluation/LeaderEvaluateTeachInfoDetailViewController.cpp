@@ -41,7 +41,7 @@ void LeaderEvaluateTeachInfoDetailViewController::viewDidLoad()
     look.moreFailure = PagerControls::Failure::Toast;
     new PagerControls(m_pager, this, m_myTableView, look, [self](const PagerCore::Outcome& o) {
         if (!self || o.load != PagerCore::Load::First || o.end != PagerCore::End::Failed) return;
-        AlertUtil::alert(o.message, self, [self] { EvaluationScreens::popIfTop(self); });
+        AlertUtil::alert(o.message, self, [self] { if (self) self->popIfOnTop(); });
     });
     // The controls call back from inside their own event handling: the loads start after it.
     m_myTableView->setRefreshHeader([self] {

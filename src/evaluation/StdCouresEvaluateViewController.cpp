@@ -98,9 +98,7 @@ void StdCouresEvaluateViewController::loadTags()
         [self, overlay](qint64, const QString& message) {
             if (!self || !overlay) return;
             overlay->showFailure(message, [self] {
-                if (self && self->navigationController() && self->navigationController()->topViewController() == self) {
-                    self->navigationController()->popViewControllerAnimated(true);
-                }
+                if (self) self->popIfOnTop();
             });
         });
 }
@@ -235,9 +233,7 @@ void StdCouresEvaluateViewController::commentTeach()
         [self, overlay] {
             if (!self) return;
             auto pop = [self] {
-                if (self && self->navigationController() && self->navigationController()->topViewController() == self) {
-                    self->navigationController()->popViewControllerAnimated(true);
-                }
+                if (self) self->popIfOnTop();
             };
             if (overlay) {
                 overlay->showSuccess(QStringLiteral("评教成功"), pop);

@@ -166,8 +166,7 @@ void StdEvaluateDetailScreen::detailFailed(const QString& message)
 
 void StdEvaluateDetailScreen::popSelf()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 QWidget* StdEvaluateDetailScreen::buildHeader(int width)

@@ -44,7 +44,7 @@ void TeacherEvaluateTeachCourseDetailViewController::getDataFromService()
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] { EvaluationScreens::popIfTop(self); });
+            AlertUtil::alert(message, self, [self] { if (self) self->popIfOnTop(); });
         });
 }
 

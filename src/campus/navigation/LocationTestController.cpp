@@ -163,10 +163,7 @@ void LocationTestController::located(const std::optional<MapLocation>& location,
     if ((error && error->isError()) || !location) {
         QPointer<LocationTestController> self(this);
         AlertUtil::alert(QStringLiteral("定位异常"), this, [self] {
-            if (!self) return;
-            if (UINavigationController* nav = self->navigationController()) {
-                if (nav->topViewController() == self) nav->popViewControllerAnimated(true);
-            }
+            if (self) self->popIfOnTop();
         });
         return;
     }

@@ -35,10 +35,7 @@ void SchoolPositionsController::viewDidLoad()
         [self](qint64, const QString& message) {
             if (!self) return;
             AlertUtil::alert(message, self, [self] {
-                if (!self) return;
-                if (UINavigationController* nav = self->navigationController()) {
-                    if (nav->topViewController() == self) nav->popViewControllerAnimated(true);
-                }
+                if (self) self->popIfOnTop();
             });
         });
 }

@@ -47,8 +47,7 @@ void SchoolNewsDetailViewController::viewWillLayoutSubviews()
 void SchoolNewsDetailViewController::backButtonAboutSelfBar()
 {
     // Leaves the screen, whatever page the article's links led to.
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void SchoolNewsDetailViewController::getDataTheWebContent()

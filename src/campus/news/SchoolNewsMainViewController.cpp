@@ -51,8 +51,7 @@ void SchoolNewsMainViewController::viewWillLayoutSubviews()
 
 void SchoolNewsMainViewController::backButtonAboutSelfBar()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void SchoolNewsMainViewController::removeCover()

@@ -227,8 +227,7 @@ void CurriculumSheduleController::removeCenterItemView()
 void CurriculumSheduleController::goBack()
 {
     removeCenterItemView();
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void CurriculumSheduleController::initGrid(const QList<CourseBO>& lessons)

@@ -133,8 +133,7 @@ void SchoolScheduleTheCourseDetailTableViewController::setTheBackButThePage()
 
 void SchoolScheduleTheCourseDetailTableViewController::backButtonAboutSelfBar()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int SchoolScheduleTheCourseDetailTableViewController::numberOfSectionsInTableView(UITableView*)

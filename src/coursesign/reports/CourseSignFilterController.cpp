@@ -107,9 +107,7 @@ void CourseSignFilterController::viewDidLoad()
             if (!self) return;
             AlertUtil::alert(QStringLiteral("获取学校结构失败，请稍后重试"), self, [self] {
                 // Closes the filter, not a list opened over it meanwhile.
-                if (self && self->navigationController() && self->navigationController()->topViewController() == self) {
-                    self->navigationController()->popViewControllerAnimated(true);
-                }
+                if (self) self->popIfOnTop();
             });
         });
 }

@@ -73,13 +73,6 @@ QList<int> CourseSignLessonListController::selectArrayIndex() const
     return rows;
 }
 
-void CourseSignLessonListController::leave()
-{
-    // A late reply finds the screen gone from the stack, or no longer on top: it stays.
-    if (!navigationController()) return;
-    if (navigationController()->topViewController() == this) navigationController()->popViewControllerAnimated(true);
-}
-
 void CourseSignLessonListController::initViews()
 {
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
@@ -98,8 +91,8 @@ void CourseSignLessonListController::initViews()
             if (!self) return;
             if (!self->m_loadedOnce || self->m_leaveOnFailedReload) {
                 // Nothing to show: the toast, then back.
-                if (hud) hud->showFailure(message, [self] { if (self) self->leave(); });
-                else self->leave();
+                if (hud) hud->showFailure(message, [self] { if (self) self->popIfOnTop(); });
+                else self->popIfOnTop();
                 return;
             }
             // A reload after a saved change: the rows stay, nothing picked, still editing.

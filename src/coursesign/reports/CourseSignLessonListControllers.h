@@ -94,7 +94,6 @@ protected:
 
 private:
     void initViews();
-    void leave();
 
     QList<Lesson> m_lessonStatisticArray;
     bool m_loadedOnce = false;

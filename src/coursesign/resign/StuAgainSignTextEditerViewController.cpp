@@ -140,9 +140,7 @@ void StuAgainSignTextEditerViewController::sent(const QString& toast)
     // "申请" stays quiet until the editor has gone: the request is made.
     QPointer<StuAgainSignTextEditerViewController> self(this);
     const auto close = [self] {
-        if (self && self->navigationController() && self->navigationController()->topViewController() == self) {
-            self->navigationController()->popViewControllerAnimated(true);
-        }
+        if (self) self->popIfOnTop();
     };
     if (ProgressHUD* hud = ProgressHUD::HUDForView(view())) {
         hud->showSuccess(toast, close);

@@ -58,8 +58,7 @@ void BerthLayoutBaseController::failAndPop(const QString& message)
     QPointer<BerthLayoutBaseController> self(this);
     AlertUtil::alert(message, this, [self] {
         if (!self) return;
-        UINavigationController* nav = self->navigationController();
-        if (nav && nav->topViewController() == self) nav->popViewControllerAnimated(true);
+        self->popIfOnTop();
     });
 }
 

@@ -154,8 +154,7 @@ void DormFloorPickerController::roomsFailedOnAppear(ProgressHUD* overlay, const 
 
 void DormFloorPickerController::goBack()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void DormFloorPickerController::loadShownFloor()

@@ -43,8 +43,7 @@ void LeaderDormitoryChooseNewsStuRegisterViewController::viewWillLayoutSubviews(
 
 void LeaderDormitoryChooseNewsStuRegisterViewController::goBack()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void LeaderDormitoryChooseNewsStuRegisterViewController::getDataFromSever()

@@ -38,8 +38,7 @@ void SelectDormBuildingController::viewDidLoad()
 
 void SelectDormBuildingController::goBack()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void SelectDormBuildingController::viewWillAppear(bool animated)

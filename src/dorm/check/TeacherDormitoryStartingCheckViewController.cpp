@@ -268,9 +268,7 @@ void TeacherDormitoryStartingCheckViewController::clickSend()
         self->m_sending = false;
         if (self->blockRelaod) self->blockRelaod();
         const auto back = [self] {
-            if (self && self->navigationController() && self->navigationController()->topViewController() == self) {
-                self->navigationController()->popViewControllerAnimated(true);
-            }
+            if (self) self->popIfOnTop();
         };
         const QString text = edit ? QStringLiteral("查寝活动信息修改完毕") : QStringLiteral("签到发起成功");
         if (hud) hud->showSuccess(text, back);

@@ -110,7 +110,7 @@ void EnrollRouteController::viewWillLayoutSubviews()
 
 void EnrollRouteController::goBack()
 {
-    EnrollmentNav::goBack(this);
+    popIfOnTop();
 }
 
 void EnrollRouteController::showAlertAndPop(const QString& message)

@@ -202,7 +202,7 @@ void WriteEnrollInfoController::viewDidLoad()
 
 void WriteEnrollInfoController::goBack()
 {
-    EnrollmentNav::goBack(this);
+    popIfOnTop();
 }
 
 // ---- building

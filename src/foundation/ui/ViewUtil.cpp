@@ -49,17 +49,3 @@ void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, co
         view->setImageWithURL(QUrl(address), placeholder);
     }
 }
-
-void ViewUtil::closeScreen(UIViewController* screen)
-{
-    UINavigationController* nav = screen ? screen->navigationController() : nullptr;
-    if (!nav) return;
-    const QList<UIViewController*> stack = nav->viewControllers();
-    const qsizetype at = stack.indexOf(screen);
-    if (at <= 0) return;
-    if (at == stack.size() - 1) {
-        nav->popViewControllerAnimated(true);
-    } else {
-        nav->popToViewController(stack.at(at - 1), true);
-    }
-}

@@ -11,7 +11,6 @@
 #include <QPixmap>
 
 class UIImageView;
-class UIViewController;
 
 class ViewUtil {
 public:
@@ -29,8 +28,4 @@ public:
     // The picture at `address` over `placeholder`; an empty address shows the placeholder alone
     // and asks the loader nothing.
     static void setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder);
-    // Pops `screen` off its navigation stack (animated), also when another screen was pushed over
-    // it meanwhile; nothing when it is gone, the root, or in no navigation. For a screen that closes
-    // itself after a failed load or a finished action.
-    static void closeScreen(UIViewController* screen);
 };

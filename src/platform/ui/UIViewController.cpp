@@ -351,6 +351,15 @@ bool UIViewController::showViewController(UIViewController* vc, bool animated)
     return true;
 }
 
+bool UIViewController::popIfOnTop(bool animated)
+{
+    UINavigationController* nav = navigationController();
+    if (!nav || nav->topViewController() != this || nav->viewControllers().size() < 2)
+        return false;
+    nav->popViewControllerAnimated(animated);
+    return true;
+}
+
 void UIViewController::presentPending()
 {
     while (!m_presented && !m_pending.isEmpty()) {

@@ -90,6 +90,12 @@ public:
     bool showViewController(UIViewController* vc, bool animated = true);
     // Whether showViewController() would push now (for a screen that readies the bar first).
     bool canShowViewController() const;
+    // Pops this screen off its navigation stack, but only while it is the top of it: the
+    // counterpart of showViewController(). A reply or an alert's button that comes after the user
+    // moved on (another screen pushed over this one) closes nothing, and the screens over it stay.
+    // Returns whether it popped; a stack's root, a screen inside a container and a screen in no
+    // navigation stay.
+    bool popIfOnTop(bool animated = true);
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentedViewController() const;
     UIViewController* presentingViewController() const;

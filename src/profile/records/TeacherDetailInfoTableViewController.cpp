@@ -80,10 +80,7 @@ void TeacherDetailInfoTableViewController::failed(const QString& message)
     QPointer<TeacherDetailInfoTableViewController> self(this);
     AlertUtil::alert(message, this, [self] {
         if (!self) return;
-        UINavigationController* nav = self->navigationController();
-        if (nav && nav->topViewController() == self) {
-            nav->popViewControllerAnimated(true);
-        }
+        self->popIfOnTop();
     });
 }
 

@@ -165,9 +165,7 @@ void SocialInfoController::save(UIViewController* editor, const QString& text, U
         [self, guard] {
             if (!self) return;
             self->tableView()->reloadData();
-            if (guard && guard->navigationController() && guard->navigationController()->topViewController() == guard) {
-                guard->navigationController()->popViewControllerAnimated(true);
-            }
+            if (guard) guard->popIfOnTop();
         },
         [guard](qint64, const QString& message) {
             if (guard) AlertUtil::alert(message, guard);

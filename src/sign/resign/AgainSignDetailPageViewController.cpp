@@ -147,8 +147,7 @@ void AgainSignDetailPageViewController::theChuLiWithTheErqstaus(qint64 code, con
             const auto pop = [self] {
                 if (!self || self->m_closing) return;
                 self->m_closing = true;
-                UINavigationController* nav = self->navigationController();
-                if (nav && nav->topViewController() == self) nav->popViewControllerAnimated(true);
+                self->popIfOnTop();
             };
             if (hud) hud->showSuccess(text, pop);
             else pop();

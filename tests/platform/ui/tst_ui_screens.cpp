@@ -150,6 +150,53 @@ private slots:
         QTRY_COMPARE(nav->viewControllers().size(), 1);
     }
 
+    // A screen that closes itself (an alert's 确定, a finished action, a failed load) pops only
+    // while it is the top of its stack: once the user has moved on, the screens over it and the
+    // screen itself stay; the root of a stack and a screen in no stack stay too.
+    void popIfOnTopLeavesWhatTheUserMovedTo_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("pops");
+        QTest::addColumn<QStringList>("stackAfter");
+        QTest::newRow("on top") << "top" << true << QStringList{"列表"};
+        QTest::newRow("covered by a pushed screen") << "covered" << false << QStringList{"列表", "详情", "编辑"};
+        QTest::newRow("the root") << "root" << false << QStringList{"列表"};
+        QTest::newRow("in no stack") << "alone" << false << QStringList{"列表"};
+        QTest::newRow("popped already") << "popped" << false << QStringList{"列表"};
+    }
+    void popIfOnTopLeavesWhatTheUserMovedTo()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, pops);
+        QFETCH(QStringList, stackAfter);
+        UIWindow window;
+        window.show();
+        auto* list = new LogScreen("列表");
+        auto* nav = new UINavigationController(list);
+        window.setRootViewController(nav);
+        QPointer<LogScreen> detail = new LogScreen("详情");
+        QVERIFY(list->showViewController(detail, false));
+        UIViewController* closing = detail;
+        LogScreen alone("独立");
+        if (where == "covered") {
+            QVERIFY(detail->showViewController(new LogScreen("编辑"), false));
+        } else if (where == "root") {
+            nav->popViewControllerAnimated(false);
+            closing = list;
+        } else if (where == "alone") {
+            nav->popViewControllerAnimated(false);
+            closing = &alone;
+        } else if (where == "popped") {
+            nav->popViewControllerAnimated(false);
+            QVERIFY(detail);   // deleted later: a late reply can still reach it
+        }
+        QCOMPARE(closing->popIfOnTop(false), pops);
+        QStringList titles;
+        for (UIViewController* vc : nav->viewControllers())
+            titles << vc->title();
+        QCOMPARE(titles, stackAfter);
+    }
+
     void popToRootSkipsMiddleScreens()
     {
         UIWindow window;
