@@ -3,14 +3,13 @@
 
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
 #include "enrollment/staff/OrgCountCells.h"
+#include "enrollment/staff/StatisticsCounts.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
-
-#include <QPainter>
 
 // The arrows are pictures of this library's own resource file.
 static void initArchiveArrows()
@@ -53,58 +52,6 @@ const QString kRowTotal = QStringLiteral("新生总数:500");
 const QString kRowDone = QStringLiteral("已填信息:500");
 const QString kRowNotDone = QStringLiteral("未填信息:500");
 constexpr int kArrowSide = 8;
-
-// A filled circle.
-class ArchiveDot : public QWidget {
-public:
-    ArchiveDot(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { resize(10, 10); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
-// The white box of the counts: corner radius 4, a 0.5-point border.
-class ArchiveCountBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Palette::textLight(), 0.5));
-        p.setBrush(Palette::panel());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
-    }
-};
-
-UILabel* archiveLabel(const QString& text, double size, const QColor& color, QWidget* parent)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    label->show();
-    return label;
-}
-
-void fitAt(UILabel* label, int x, int y)
-{
-    const QSize s = label->sizeThatFits(0);
-    label->setGeometry(x, y, s.width(), s.height());
-}
-
-int topCentredOn(const UILabel* label, int centreY) { return centreY - label->sizeThatFits(0).height() / 2; }
 } // namespace
 
 const QStringList& AcademyLeaderNewsStuInfoMainViewController::sampleMajors()
@@ -157,33 +104,16 @@ QWidget* AcademyLeaderNewsStuInfoMainViewController::makeHeader()
     const int w = std::max(1, view()->width());
     header->resize(w, kHeaderHeight);
 
-    auto* redDot = new ArchiveDot(Palette::alarm(), header);
-    redDot->move(18, 18);
-    UILabel* caption = archiveLabel(QStringLiteral("学院截止到目前统计"), 15, Palette::textLight(), header);
-    fitAt(caption, 18 + 10 + 8, topCentredOn(caption, 23));
-
-    auto* box = new ArchiveCountBox(header);
-    box->setGeometry(8, caption->geometry().bottom() + 1 + 10, std::max(0, w - 16), 82);
-    UILabel* totalCaption = archiveLabel(QStringLiteral("新生总数"), 15, Palette::textLight(), box);
-    fitAt(totalCaption, 18, 18);
-    m_newsNum = archiveLabel(QStringLiteral("5404"), 19, Palette::textMedium(), box);
-    const int totalCentre = totalCaption->geometry().center().y();
-    fitAt(m_newsNum, totalCaption->geometry().right() + 1 + 10, topCentredOn(m_newsNum, totalCentre));
-    UILabel* doneCaption = archiveLabel(QStringLiteral("已填信息人数"), 13, Palette::textLight(), box);
-    fitAt(doneCaption, 18, m_newsNum->geometry().bottom() + 1 + 10);
-    const int doneCentre = doneCaption->geometry().center().y();
-    m_writedNum = archiveLabel(QStringLiteral("1402"), 15, Palette::textMedium(), box);
-    fitAt(m_writedNum, doneCaption->geometry().right() + 1 + 10, topCentredOn(m_writedNum, doneCentre));
-    UILabel* notDoneCaption = archiveLabel(QStringLiteral("未填信息人数"), 13, Palette::textLight(), box);
-    fitAt(notDoneCaption, m_writedNum->geometry().right() + 1 + 18, doneCaption->y());
-    m_restNum = archiveLabel(QStringLiteral("1402"), 15, Palette::textMedium(), box);
-    fitAt(m_restNum, notDoneCaption->geometry().right() + 1 + 10, topCentredOn(m_restNum, doneCentre));
-
-    const int greenTop = box->geometry().bottom() + 1 + 18;
-    auto* greenDot = new ArchiveDot(Palette::theme(), header);
-    greenDot->move(18, greenTop);
-    UILabel* majors = archiveLabel(QStringLiteral("专业统计详情"), 15, Palette::textLight(), header);
-    fitAt(majors, 18 + 10 + 8, topCentredOn(majors, greenTop + 5));
+    StatisticsCounts counts({QStringLiteral("学院截止到目前统计"), QStringLiteral("已填信息人数"),
+                             QStringLiteral("未填信息人数"), QStringLiteral("专业统计详情")},
+                            header);
+    m_newsNum = counts.total();
+    m_writedNum = counts.done();
+    m_restNum = counts.notDone();
+    m_newsNum->setText(QStringLiteral("5404"));
+    m_writedNum->setText(QStringLiteral("1402"));
+    m_restNum->setText(QStringLiteral("1402"));
+    counts.place(18, w);
     for (QWidget* child : header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
     return header;
 }

@@ -4,6 +4,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/AcademyStatisticsPanel.h"
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
+#include "enrollment/staff/StatisticsCounts.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIDefs.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "session/service/WholeUserInfoService.h"
 
-#include <QPainter>
 #include <cmath>
 #include <QPropertyAnimation>
 
@@ -33,124 +33,34 @@ Release release(double x, double openX, double openWidth)
 
 namespace {
 const QString kAcademyCellId = QStringLiteral("LeaderNewsStuInfoOrangeDetailCell");
-
-// A filled circle of 10 points.
-class DotView : public QWidget {
-public:
-    DotView(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { resize(10, 10); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
-// The white box of the counts: corner radius 4, a 0.5-point border.
-class CountBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Palette::textLight(), 0.5));
-        p.setBrush(Palette::panel());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
-    }
-};
-
-UILabel* headerLabel(const QString& text, double size, const QColor& color, QWidget* parent)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    label->show();
-    return label;
-}
-
-// Natural size of a one-line label.
-void fit(UILabel* label, int x, int y)
-{
-    const QSize s = label->sizeThatFits(0);
-    label->setGeometry(x, y, s.width(), s.height());
-}
-
-int centredTop(const UILabel* label, int centreY)
-{
-    return centreY - label->sizeThatFits(0).height() / 2;
-}
 } // namespace
 
 // The block above the academy rows: search field, range totals, the academy list's caption.
 class RegStatisticsHeader : public QWidget {
 public:
-    RegStatisticsHeader(const RegStatisticsController::Member& member, QWidget* parent = nullptr) : QWidget(parent)
+    RegStatisticsHeader(const RegStatisticsController::Member& member, QWidget* parent = nullptr)
+        : QWidget(parent),
+          counts({QStringLiteral("管辖范围内统计"), member.doneCaption, member.notDoneCaption, QStringLiteral("学院统计详情")},
+                 this)
     {
         ViewUtil::setBackgroundColor(this, Qt::white);
         searchBar = new UISearchBar(this);
         searchBar->setPlaceholder(QStringLiteral("搜索"));
         searchBar->setBarTintColor(Palette::groupedBackground());
         searchBar->setTintColor(Palette::theme());
-        redDot = new DotView(Palette::alarm(), this);
-        rangeCaption = headerLabel(QStringLiteral("管辖范围内统计"), 15, Palette::textLight(), this);
-        box = new CountBox(this);
-        totalCaption = headerLabel(QStringLiteral("新生总数"), 15, Palette::textLight(), box);
-        newsNum = headerLabel(QString(), 19, Palette::textMedium(), box);
-        doneCaption = headerLabel(member.doneCaption, 13, Palette::textLight(), box);
-        writedNum = headerLabel(QString(), 15, Palette::textMedium(), box);
-        notDoneCaption = headerLabel(member.notDoneCaption, 13, Palette::textLight(), box);
-        restNum = headerLabel(QString(), 15, Palette::textMedium(), box);
-        greenDot = new DotView(Palette::theme(), this);
-        academyCaption = headerLabel(QStringLiteral("学院统计详情"), 15, Palette::textLight(), this);
         resize(UIMetrics::kScreenWidth, RegStatisticsController::kHeaderHeight);
         for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
-        box->show();
     }
 
     void relayout()
     {
         const int w = width();
         searchBar->setGeometry(0, 0, w, 44);
-        redDot->move(18, 62);
-        fit(rangeCaption, 18 + 10 + 8, centredTop(rangeCaption, 67));
-        box->setGeometry(8, rangeCaption->geometry().bottom() + 1 + 10, std::max(0, w - 16), 82);
-
-        fit(totalCaption, 18, 18);
-        const int totalCentre = totalCaption->geometry().center().y();
-        fit(newsNum, totalCaption->geometry().right() + 1 + 10, centredTop(newsNum, totalCentre));
-        fit(doneCaption, 18, newsNum->geometry().bottom() + 1 + 10);
-        const int doneCentre = doneCaption->geometry().center().y();
-        fit(writedNum, doneCaption->geometry().right() + 1 + 10, centredTop(writedNum, doneCentre));
-        fit(notDoneCaption, writedNum->geometry().right() + 1 + 18, doneCaption->y());
-        fit(restNum, notDoneCaption->geometry().right() + 1 + 10, centredTop(restNum, doneCentre));
-
-        const int greenTop = box->geometry().bottom() + 1 + 18;
-        greenDot->move(18, greenTop);
-        fit(academyCaption, 18 + 10 + 8, centredTop(academyCaption, greenTop + 5));
+        counts.place(62, w);
     }
 
     UISearchBar* searchBar = nullptr;
-    QWidget* redDot = nullptr;
-    UILabel* rangeCaption = nullptr;
-    QWidget* box = nullptr;
-    UILabel* totalCaption = nullptr;
-    UILabel* newsNum = nullptr;
-    UILabel* doneCaption = nullptr;
-    UILabel* writedNum = nullptr;
-    UILabel* notDoneCaption = nullptr;
-    UILabel* restNum = nullptr;
-    QWidget* greenDot = nullptr;
-    UILabel* academyCaption = nullptr;
+    StatisticsCounts counts;
 
 protected:
     void resizeEvent(QResizeEvent* e) override
@@ -168,9 +78,9 @@ RegStatisticsController::RegStatisticsController(Member member, QObject* parent)
 RegStatisticsController::~RegStatisticsController() = default;
 
 AcademyStatisticsPanel* RegStatisticsController::academyPanel() const { return m_panel; }
-UILabel* RegStatisticsController::newsNumLabel() const { return m_header ? m_header->newsNum : nullptr; }
-UILabel* RegStatisticsController::writedNumLabel() const { return m_header ? m_header->writedNum : nullptr; }
-UILabel* RegStatisticsController::restNumLabel() const { return m_header ? m_header->restNum : nullptr; }
+UILabel* RegStatisticsController::newsNumLabel() const { return m_header ? m_header->counts.total() : nullptr; }
+UILabel* RegStatisticsController::writedNumLabel() const { return m_header ? m_header->counts.done() : nullptr; }
+UILabel* RegStatisticsController::restNumLabel() const { return m_header ? m_header->counts.notDone() : nullptr; }
 
 void RegStatisticsController::viewDidLoad()
 {
@@ -189,8 +99,7 @@ void RegStatisticsController::viewDidLoad()
     m_tableView->setTableHeaderView(m_header);
     m_tableView->show();
 
-    m_maskView = new QWidget(view());
-    ViewUtil::setBackgroundColor(m_maskView, QColor(0, 0, 0, Palette::shade().alpha()));
+    m_maskView = ViewUtil::panel(view(), QColor(0, 0, 0, Palette::shade().alpha()));
     m_maskView->hide();
     QPointer<RegStatisticsController> self(this);
     UITapGestureRecognizer::addTo(m_maskView, [self](QWidget*) {
@@ -245,9 +154,9 @@ void RegStatisticsController::getDataFromSever()
             if (!self || !self->m_header) return;
             const RegStdSchoolSum& sum = result.regStdSchoolSum;
             const RegStatisticsStep& step = self->m_member.step;
-            self->m_header->newsNum->setText(QString::number(sum.stdCnt));
-            self->m_header->writedNum->setText(QString::number(sum.*(step.done)));
-            self->m_header->restNum->setText(QString::number(sum.*(step.notDone)));
+            self->m_header->counts.total()->setText(QString::number(sum.stdCnt));
+            self->m_header->counts.done()->setText(QString::number(sum.*(step.done)));
+            self->m_header->counts.notDone()->setText(QString::number(sum.*(step.notDone)));
             self->m_header->relayout();
             if (totalsHud) totalsHud->hideAnimated(true);
             emit self->totalsLoaded(true);
