@@ -3,13 +3,9 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/media/PhotoSourcePicker.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ShellResources.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
-#include "platform/ui/UINavigationItem.h"
 
 namespace {
 const QString kUploaded = QStringLiteral("上传照片成功");
@@ -17,9 +13,9 @@ const QString kUploadFailed = QStringLiteral("上传照片失败");
 const QString kNoCamera = QStringLiteral("当前设备没有可用的相机");
 } // namespace
 
-StdBigPortraitController::StdBigPortraitController(QObject* parent) : BaseViewController(parent)
+StdBigPortraitController::StdBigPortraitController(QObject* parent)
+    : BigPortraitScreen(QStringLiteral("我的照片"), parent)
 {
-    ShellResources::ensureLoaded();
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -31,53 +27,15 @@ void StdBigPortraitController::setDelegate(StdBigPortraitDelegate* delegate)
     m_delegateGuard = object;
 }
 
-ImageCropViewController* StdBigPortraitController::cropController() const
-{
-    return m_source ? m_source->cropController() : nullptr;
-}
-
 void StdBigPortraitController::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
-    setTitle(QStringLiteral("我的照片"));
+    BigPortraitScreen::viewDidLoad();
     QPointer<StdBigPortraitController> self(this);
-    m_moreButton = new UIButton();
-    m_moreButton->setImage(UIImage::imageNamed(QStringLiteral("More")));
-    m_moreButton->setImageSize(QSize(17, 17));
-    m_moreButton->resize(17, 17);
-    m_moreButton->addTarget(this, [self] {
-        if (self) self->showActionSheet();
-    });
-    auto* more = new UIBarButtonItem(m_moreButton);
-    more->setTintColor(Qt::white);
-    navigationItem()->setRightBarButtonItem(more);
-
-    m_source = new PhotoSourcePicker(this);
-    m_source->onImage = [self](const QImage& image) {
-        if (self) self->uploadPhoto(image);
-    };
-    m_source->onNoCamera = [self] {
+    source()->onNoCamera = [self] {
         if (self) AlertUtil::alert(kNoCamera, self);
     };
-
-    m_bigImageView = new UIImageView(view());
-    m_bigImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_bigImageView->setBackgroundColor(Qt::white);
-    m_bigImageView->setGeometry(view()->rect());
-    m_bigImageView->show();
     // No placeholder: white until the photo is there, and white when it cannot be loaded.
-    if (!m_portraitUrl.isEmpty()) m_bigImageView->setImageWithURL(QUrl(m_portraitUrl));
-}
-
-void StdBigPortraitController::viewWillLayoutSubviews()
-{
-    BaseViewController::viewWillLayoutSubviews();
-    if (m_bigImageView) m_bigImageView->setGeometry(view()->rect());
-}
-
-void StdBigPortraitController::showActionSheet()
-{
-    if (m_source) m_source->showSheet();
+    if (!m_portraitUrl.isEmpty()) bigImageView()->setImageWithURL(QUrl(m_portraitUrl));
 }
 
 void StdBigPortraitController::uploadPhoto(const QImage& image)
@@ -111,7 +69,7 @@ void StdBigPortraitController::uploadPhoto(const QImage& image)
                         const QString path = result.path;
                         finish(true, [self, prepared, path] {
                             if (!self) return;
-                            if (self->m_bigImageView) self->m_bigImageView->setImage(QPixmap::fromImage(prepared));
+                            self->bigImageView()->setImage(QPixmap::fromImage(prepared));
                             if (StdBigPortraitDelegate* d = self->delegate()) d->doneEditPortrait(path, prepared);
                         });
                     },

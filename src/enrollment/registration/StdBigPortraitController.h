@@ -7,15 +7,10 @@
 // server's path; any failure shows "上传照片失败" and changes nothing. Without a camera,
 // "拍照" says "当前设备没有可用的相机".
 #include "foundation/media/ImagePipeline.h"
-#include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/pickers/BigPortraitScreen.h"
 
 #include <QImage>
 #include <QPointer>
-
-class UIImageView;
-class UIButton;
-class ImageCropViewController;
-class PhotoSourcePicker;
 
 class StdBigPortraitDelegate {
 public:
@@ -24,7 +19,7 @@ public:
     virtual void doneEditPortrait(const QString& path, const QImage& image) = 0;
 };
 
-class StdBigPortraitController : public BaseViewController {
+class StdBigPortraitController : public BigPortraitScreen {
     Q_OBJECT
 public:
     static constexpr int kShrinkStep = ImagePipeline::kPictureShrinkStep;
@@ -39,16 +34,13 @@ public:
     std::optional<qint64> stdId() const { return m_stdId; }
     void setStdId(std::optional<qint64> id) { m_stdId = id; }
 
-    UIImageView* bigImageView() const { return m_bigImageView; }
-    UIButton* moreButton() const { return m_moreButton; }
-    ImageCropViewController* cropController() const;
-
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
-    void showActionSheet();
     // Shrinks and uploads `image` under the overlay.
     void uploadPhoto(const QImage& image);
+
+protected:
+    void portraitPicked(const QImage& image) override { uploadPhoto(image); }
 
 signals:
     // One upload ended with its toast text (for tests).
@@ -60,7 +52,4 @@ private:
     bool m_delegateIsObject = false;
     QString m_portraitUrl;
     std::optional<qint64> m_stdId;
-    UIImageView* m_bigImageView = nullptr;
-    UIButton* m_moreButton = nullptr;
-    PhotoSourcePicker* m_source = nullptr;
 };

@@ -11,9 +11,10 @@ sa_library(sa_foundation_editors
     ui/pickers/PickerWithBar.cpp
     ui/pickers/HomePlaceController.cpp
     ui/pickers/KWZ_PickerViewController.cpp
+    ui/pickers/BigPortraitScreen.cpp
     ui/web/WebTokenBridge.cpp
     ui/web/CommonWebController.cpp
     ui/web/TestViewController.cpp
     ui/web/web_pages.qrc
-  LIBS sa_foundation sa_foundation_ui sa_platform_ui sa_platform_web
+  LIBS sa_foundation sa_foundation_ui sa_foundation_media sa_platform_ui sa_platform_web
 )

@@ -8,15 +8,10 @@
 // failed upload, "设置头像失败" for a failed save, "设置头像成功", after which the large view
 // shows the new portrait. Cancelling a picker or the crop sends nothing.
 #include "foundation/media/ImagePipeline.h"
-#include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/pickers/BigPortraitScreen.h"
 #include "session/service/WholeUserInfoService.h"
 
-class UIImageView;
-class UIButton;
-class ImageCropViewController;
-class PhotoSourcePicker;
-
-class BigPortraitController : public BaseViewController {
+class BigPortraitController : public BigPortraitScreen {
     Q_OBJECT
 public:
     static constexpr int kShrinkStep = ImagePipeline::kPictureShrinkStep;
@@ -24,19 +19,15 @@ public:
     explicit BigPortraitController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
     UserInfoPtr curUserInfo() const { return m_curUserInfo; }
-    UIImageView* bigImageView() const { return m_bigImageView; }
-    UIButton* moreButton() const { return m_moreButton; }
-    // The crop screen of the current album pick, while it is open.
-    ImageCropViewController* cropController() const;
-
-    void showActionSheet();
     void takePhoto();
     void pickFromAlbum();
     // Shrinks, uploads and saves `image` as the new portrait under the progress overlay.
     void uploadPortrait(const QImage& image);
+
+protected:
+    void portraitPicked(const QImage& image) override { uploadPortrait(image); }
 
 signals:
     // The run of one replacement ended with its toast text (for tests).
@@ -44,7 +35,4 @@ signals:
 
 private:
     UserInfoPtr m_curUserInfo;
-    UIImageView* m_bigImageView = nullptr;
-    UIButton* m_moreButton = nullptr;
-    PhotoSourcePicker* m_source = nullptr;
 };
