@@ -2,6 +2,7 @@
 
 #include "coursesign/reports/CourseSignSummaryCells.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 #include "sign/SignTexts.h"
 
@@ -10,12 +11,8 @@
 namespace {
 QWidget* nibPanel(QWidget* parent)
 {
-    auto* panel = new QWidget(parent);
-    panel->setAutoFillBackground(true);
+    QWidget* panel = ViewUtil::panel(parent, Palette::panel());
     panel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Palette::panel());
-    panel->setPalette(pal);
     panel->show();
     return panel;
 }
@@ -23,14 +20,6 @@ QWidget* nibPanel(QWidget* parent)
 UILabel* nibLabel(QWidget* parent, double size = Palette::kFontDetail)
 {
     return courseSignRowLabel(parent, size, Palette::textLight());
-}
-
-void paintBackground(QWidget* w, const QColor& c)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
 }
 
 // The panel 8 points inside the cell, its lines from the top 8 points apart; each line its
@@ -52,41 +41,43 @@ void layoutNib(QWidget* cell, QWidget* panel, const QList<QList<UILabel*>>& line
 }
 } // namespace
 
-// ---- a course range ----
+// ---- the count rows ----
 
-TeacherHisTeamCourseListTVCCell::TeacherHisTeamCourseListTVCCell(UITableViewCellStyle style,
-                                                                 const QString& reuseIdentifier, QWidget* parent)
+TeacherNibCountsCell::TeacherNibCountsCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     backView = nibPanel(contentView());
     curriculumName = nibLabel(backView, Palette::kFontBody);
-    classKind = nibLabel(backView);
-    curriculumClass = nibLabel(backView);
-    totalPerson = nibLabel(backView);
-    nowPerson = nibLabel(backView);
-    qingJiaPerson = nibLabel(backView);
-    latePerson = nibLabel(backView);
+    curriculumClass = addLabel();
+    totalPerson = addLabel();
+    nowPerson = addLabel();
+    qingJiaPerson = addLabel();
+    latePerson = addLabel();
     notSignPerson = nibLabel(backView);
-    shuLine = nibLabel(backView);
+    shuLine = addLabel();
     shuLine->setText(QStringLiteral("|"));
-    shuErLine = nibLabel(backView);
+    shuErLine = addLabel();
     shuErLine->setText(QStringLiteral("|"));
 }
 
-void TeacherHisTeamCourseListTVCCell::drawLabelAll()
+UILabel* TeacherNibCountsCell::addLabel()
 {
-    for (UILabel* l : {classKind, curriculumClass, totalPerson, nowPerson, qingJiaPerson, latePerson, shuLine, shuErLine}) {
-        l->setTextColor(Palette::textLight());
-    }
+    UILabel* label = nibLabel(backView);
+    m_grey << label;
+    return label;
+}
+
+void TeacherNibCountsCell::drawLabelAll()
+{
+    for (UILabel* l : m_grey) l->setTextColor(Palette::textLight());
     curriculumName->setTextColor(Palette::textDark());
     notSignPerson->setTextColor(Palette::alarm());
 }
 
-void TeacherHisTeamCourseListTVCCell::getValueOutOfTeacherHisTeamCourseListTVCCell()
+void TeacherNibCountsCell::showTexts()
 {
-    paintBackground(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     curriculumName->setText(curriculumNameText);
-    classKind->setText(classKindText);
     curriculumClass->setText(curriculumClassText);
     totalPerson->setText(totalPersonText);
     nowPerson->setText(nowPersonText);
@@ -96,14 +87,29 @@ void TeacherHisTeamCourseListTVCCell::getValueOutOfTeacherHisTeamCourseListTVCCe
     layoutSubviews();
 }
 
-void TeacherHisTeamCourseListTVCCell::layoutSubviews()
+void TeacherNibCountsCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
     if (!shuErLine) return;
     drawLabelAll();
     layoutNib(contentView(), backView,
-              {{curriculumName, classKind}, {curriculumClass}, {totalPerson, nowPerson, shuLine, qingJiaPerson},
-               {latePerson, shuErLine, notSignPerson}});
+              topLines() + QList<QList<UILabel*>>{{totalPerson, nowPerson, shuLine, qingJiaPerson},
+                                                  {latePerson, shuErLine, notSignPerson}});
+}
+
+// ---- a course range ----
+
+TeacherHisTeamCourseListTVCCell::TeacherHisTeamCourseListTVCCell(UITableViewCellStyle style,
+                                                                 const QString& reuseIdentifier, QWidget* parent)
+    : TeacherNibCountsCell(style, reuseIdentifier, parent)
+{
+    classKind = addLabel();
+}
+
+void TeacherHisTeamCourseListTVCCell::getValueOutOfTeacherHisTeamCourseListTVCCell()
+{
+    classKind->setText(classKindText);
+    showTexts();
 }
 
 // ---- a lesson of a course range ----
@@ -111,83 +117,22 @@ void TeacherHisTeamCourseListTVCCell::layoutSubviews()
 TeacherHisTheCourseListAllStateVCCell::TeacherHisTheCourseListAllStateVCCell(UITableViewCellStyle style,
                                                                              const QString& reuseIdentifier,
                                                                              QWidget* parent)
-    : UITableViewCell(style, reuseIdentifier, parent)
+    : TeacherNibCountsCell(style, reuseIdentifier, parent)
 {
-    backView = nibPanel(contentView());
-    curriculumName = nibLabel(backView, Palette::kFontBody);
-    curriculumClass = nibLabel(backView);
-    totalPerson = nibLabel(backView);
-    nowPerson = nibLabel(backView);
-    qingJiaPerson = nibLabel(backView);
-    latePerson = nibLabel(backView);
-    notSignPerson = nibLabel(backView);
-    shuLine = nibLabel(backView);
-    shuLine->setText(QStringLiteral("|"));
-    shuErLine = nibLabel(backView);
-    shuErLine->setText(QStringLiteral("|"));
-}
-
-void TeacherHisTheCourseListAllStateVCCell::drawLabelAll()
-{
-    paintBackground(contentView(), Palette::panelSeparator());
-    for (UILabel* l : {curriculumClass, totalPerson, nowPerson, qingJiaPerson, latePerson, shuLine, shuErLine}) {
-        l->setTextColor(Palette::textLight());
-    }
-    curriculumName->setTextColor(Palette::textDark());
-    notSignPerson->setTextColor(Palette::alarm());
 }
 
 void TeacherHisTheCourseListAllStateVCCell::getValueOutOfTeacherHisTheCourseListAllStateVCCell()
 {
-    setBackgroundColor(Palette::panelSeparator());
-    curriculumName->setText(curriculumNameText);
-    curriculumClass->setText(curriculumClassText);
-    totalPerson->setText(totalPersonText);
-    nowPerson->setText(nowPersonText);
-    qingJiaPerson->setText(qingJiaPersonText);
-    latePerson->setText(latePersonText);
-    notSignPerson->setText(notSignPersonText);
-    layoutSubviews();
-}
-
-void TeacherHisTheCourseListAllStateVCCell::layoutSubviews()
-{
-    UITableViewCell::layoutSubviews();
-    if (!shuErLine) return;
-    drawLabelAll();
-    layoutNib(contentView(), backView,
-              {{curriculumName}, {curriculumClass}, {totalPerson, nowPerson, shuLine, qingJiaPerson},
-               {latePerson, shuErLine, notSignPerson}});
+    showTexts();
 }
 
 // ---- a lesson of today ----
 
 TeacherClassSignVCCell::TeacherClassSignVCCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                                QWidget* parent)
-    : UITableViewCell(style, reuseIdentifier, parent)
+    : TeacherNibCountsCell(style, reuseIdentifier, parent)
 {
-    backView = nibPanel(contentView());
-    curriculumName = nibLabel(backView, Palette::kFontBody);
-    classTime = nibLabel(backView);
-    curriculumClass = nibLabel(backView);
-    totalPerson = nibLabel(backView);
-    nowPerson = nibLabel(backView);
-    qingJiaPerson = nibLabel(backView);
-    latePerson = nibLabel(backView);
-    notSignPerson = nibLabel(backView);
-    shuLine = nibLabel(backView);
-    shuLine->setText(QStringLiteral("|"));
-    shuErLine = nibLabel(backView);
-    shuErLine->setText(QStringLiteral("|"));
-}
-
-void TeacherClassSignVCCell::drawLabelAll()
-{
-    for (UILabel* l : {classTime, curriculumClass, totalPerson, nowPerson, qingJiaPerson, latePerson, shuLine, shuErLine}) {
-        l->setTextColor(Palette::textLight());
-    }
-    curriculumName->setTextColor(Palette::textDark());
-    notSignPerson->setTextColor(Palette::alarm());
+    classTime = addLabel();
 }
 
 QString TeacherClassSignVCCell::getTheBeginAndEndTime() const
@@ -199,26 +144,8 @@ QString TeacherClassSignVCCell::getTheBeginAndEndTime() const
 
 void TeacherClassSignVCCell::getValueOutOfTeacherClassSignVCCell()
 {
-    paintBackground(contentView(), Palette::panelSeparator());
-    curriculumName->setText(curriculumNameText);
     classTime->setText(getTheBeginAndEndTime());
-    curriculumClass->setText(curriculumClassText);
-    totalPerson->setText(totalPersonText);
-    nowPerson->setText(nowPersonText);
-    qingJiaPerson->setText(qingJiaPersonText);
-    latePerson->setText(latePersonText);
-    notSignPerson->setText(notSignPersonText);
-    layoutSubviews();
-}
-
-void TeacherClassSignVCCell::layoutSubviews()
-{
-    UITableViewCell::layoutSubviews();
-    if (!shuErLine) return;
-    drawLabelAll();
-    layoutNib(contentView(), backView,
-              {{curriculumName}, {classTime}, {curriculumClass}, {totalPerson, nowPerson, shuLine, qingJiaPerson},
-               {latePerson, shuErLine, notSignPerson}});
+    showTexts();
 }
 
 // ---- one lesson of one student ----
@@ -271,7 +198,7 @@ QString TeacherHisCheckAnStuVCCell::getCurriculumStatisticsWith(const QString& s
 
 void TeacherHisCheckAnStuVCCell::getValueOutOfTeacherHisCheckAnStuVCCell()
 {
-    paintBackground(contentView(), Palette::panelSeparator());
+    ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     shouKeTimeText->setText(getTheBeginAndEndTime());
     shangKeStateText->setText(signStateTheStartOrEndTime(shangKeStateText));
     xiaKeStateText->setText(signStateTheStartOrEndTime(xiaKeStateText));

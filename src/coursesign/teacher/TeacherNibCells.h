@@ -13,29 +13,11 @@
 
 class UILabel;
 
-// A course range: name, type, classes and the counts (total, present, on leave, late, not signed).
-class TeacherHisTeamCourseListTVCCell : public UITableViewCell {
+// What the three count rows share: the panel, the name (dark), the classes and the counts
+// (total, present | on leave, late | not signed, the last in red), each shown from its text.
+class TeacherNibCountsCell : public UITableViewCell {
     Q_OBJECT
 public:
-    explicit TeacherHisTeamCourseListTVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
-                                             const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
-    QWidget* backView = nullptr;
-    UILabel *curriculumName = nullptr, *classKind = nullptr, *curriculumClass = nullptr, *totalPerson = nullptr,
-            *nowPerson = nullptr, *qingJiaPerson = nullptr, *latePerson = nullptr, *notSignPerson = nullptr,
-            *shuLine = nullptr, *shuErLine = nullptr;
-    QString curriculumNameText, classKindText, curriculumClassText, totalPersonText, nowPersonText, qingJiaPersonText,
-        latePersonText, notSignPersonText;
-    void drawLabelAll();
-    void getValueOutOfTeacherHisTeamCourseListTVCCell();
-    void layoutSubviews() override;
-};
-
-// A lesson of a course range: as above without the type.
-class TeacherHisTheCourseListAllStateVCCell : public UITableViewCell {
-    Q_OBJECT
-public:
-    explicit TeacherHisTheCourseListAllStateVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
-                                                   const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     QWidget* backView = nullptr;
     UILabel *curriculumName = nullptr, *curriculumClass = nullptr, *totalPerson = nullptr, *nowPerson = nullptr,
             *qingJiaPerson = nullptr, *latePerson = nullptr, *notSignPerson = nullptr, *shuLine = nullptr,
@@ -43,29 +25,62 @@ public:
     QString curriculumNameText, curriculumClassText, totalPersonText, nowPersonText, qingJiaPersonText, latePersonText,
         notSignPersonText;
     void drawLabelAll();
-    void getValueOutOfTeacherHisTheCourseListAllStateVCCell();
     void layoutSubviews() override;
+
+protected:
+    TeacherNibCountsCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent);
+    // A grey label of the panel, shown above the classes or beside the name.
+    UILabel* addLabel();
+    // The lines from the top down to the classes (the name's line first).
+    virtual QList<QList<UILabel*>> topLines() const = 0;
+    // Shows the texts and lays the row out again.
+    void showTexts();
+
+private:
+    QList<UILabel*> m_grey;   // the labels drawn in grey
+};
+
+// A course range: name, type, classes and the counts (total, present, on leave, late, not signed).
+class TeacherHisTeamCourseListTVCCell : public TeacherNibCountsCell {
+    Q_OBJECT
+public:
+    explicit TeacherHisTeamCourseListTVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                             const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    UILabel* classKind = nullptr;
+    QString classKindText;
+    void getValueOutOfTeacherHisTeamCourseListTVCCell();
+
+protected:
+    QList<QList<UILabel*>> topLines() const override { return {{curriculumName, classKind}, {curriculumClass}}; }
+};
+
+// A lesson of a course range: as above without the type.
+class TeacherHisTheCourseListAllStateVCCell : public TeacherNibCountsCell {
+    Q_OBJECT
+public:
+    explicit TeacherHisTheCourseListAllStateVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
+                                                   const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    void getValueOutOfTeacherHisTheCourseListAllStateVCCell();
+
+protected:
+    QList<QList<UILabel*>> topLines() const override { return {{curriculumName}, {curriculumClass}}; }
 };
 
 // A lesson with its weekday and time span ("星期一 08:00-09:40"; "Kong" for no time).
-class TeacherClassSignVCCell : public UITableViewCell {
+class TeacherClassSignVCCell : public TeacherNibCountsCell {
     Q_OBJECT
 public:
     explicit TeacherClassSignVCCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
                                     const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
-    QWidget* backView = nullptr;
-    UILabel *curriculumName = nullptr, *classTime = nullptr, *curriculumClass = nullptr, *totalPerson = nullptr,
-            *nowPerson = nullptr, *qingJiaPerson = nullptr, *latePerson = nullptr, *notSignPerson = nullptr,
-            *shuLine = nullptr, *shuErLine = nullptr;
+    UILabel* classTime = nullptr;
     QString firstTime = QStringLiteral("Kong"), endTime = QStringLiteral("Kong");
-    QString curriculumNameText, curriculumClassText, totalPersonText, nowPersonText, qingJiaPersonText, latePersonText,
-        notSignPersonText;
-    void drawLabelAll();
     void getValueOutOfTeacherClassSignVCCell();
     // Empty when both times are "Kong"; otherwise "%@ %@-%@": the begin's weekday, begin and end
     // as "HH:mm" (a part that cannot be read is empty).
     QString getTheBeginAndEndTime() const;
-    void layoutSubviews() override;
+
+protected:
+    QList<QList<UILabel*>> topLines() const override { return {{curriculumName}, {classTime}, {curriculumClass}}; }
 };
 
 // One lesson of one student: its time, its state and the two sign times.
