@@ -49,7 +49,7 @@ protected:
     // Lays the pairs out; returns where the last pair's gap ends, in card coordinates.
     int layoutLabels();
 
-    const LeaveRequestCardLook& m_look;
+    const LeaveRequestCardLook m_look;
     std::optional<StudentAskLeaveApplicationDetail> m_model;
     QWidget* m_card;
     UILabel* m_kindText;

@@ -17,6 +17,7 @@
 #include "dorm/check/CheckDorDetailTableViewController.h"
 #include "dorm/check/CheckDorStuMainCell.h"
 #include "dorm/check/CheckStuDormitorySignMainViewController.h"
+#include "dorm/check/DormCheckCard.h"
 #include "dorm/check/DormitoryServiceTool.h"
 #include "dorm/check/StuDormitoryCheckLocationViewController.h"
 #include "dorm/check/StuDormitorySignAnswerController.h"
@@ -230,6 +231,24 @@ private slots:
         QVERIFY(landsOn(s));
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(kDormToday), 1);
+    }
+
+    // A card keeps the look it was made with: a caller's look that changes or goes afterwards
+    // (one made for a single list, not a static) moves nothing.
+    void cardKeepsItsLook()
+    {
+        auto look = std::make_unique<DormCheckCardLook>(DormCheckCardLook{10, 40, 30, 8, 60});
+        DormCheckCardCell cell(*look, UITableViewCellStyle::Default, QString(), nullptr);
+        *look = DormCheckCardLook{0, 1, 1, 0, 0};
+        look.reset();
+        cell.resize(375, 260);
+        cell.layoutSubviews();
+        const int width = cell.contentView()->width() - 20;
+        QCOMPARE(cell.shangBackView()->geometry(), QRect(10, 10, width, 40));
+        QCOMPARE(cell.xiaBackView()->geometry().top(), 10 + 40 + 1);
+        QCOMPARE(cell.originatorPersonTextL()->geometry().top(), 8);
+        QCOMPARE(cell.publishTimeTextL()->geometry().top(), 8 + 30);
+        QCOMPARE(cell.signRangeTextL()->geometry().height(), 30);
     }
 
     // The window on the shared clock, to the second as its times are: strictly inside opens the

@@ -23,7 +23,7 @@ public:
     // The state text of a code, colouring stateL (another code: empty, colour unchanged).
     QString getCurriculumStatisticsWith(qint64 code);
 
-    UILabel* beginTextL() const { return m_beginTimeTextL; }
+    UILabel* beginTextL() const { return beginTimeTextL(); }
     UILabel* stateL() const { return m_stateL; }
 
     void layoutSubviews() override;

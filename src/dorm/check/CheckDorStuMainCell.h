@@ -33,7 +33,6 @@ public:
     int tag() const;
 
     ButtonWithObj* signButton() const { return m_signButton; }
-    UILabel* beginTimeTextL() const { return m_beginTimeTextL; }
 
     void layoutSubviews() override;
     // The sign button's action.

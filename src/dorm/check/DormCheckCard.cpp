@@ -26,19 +26,13 @@ DormCheckCardCell::DormCheckCardCell(const DormCheckCardLook& look, UITableViewC
     m_shangBackView = ViewUtil::panel(contentView(), Palette::panel());
     m_xiaBackView = ViewUtil::panel(contentView(), Palette::panel());
 
-    m_serialNumTextL = cardLabel(m_shangBackView, QString(), Palette::textLight());
-    m_rows << qMakePair(cardLabel(m_shangBackView, QStringLiteral("查寝编号："), Palette::textLight()), m_serialNumTextL);
-    const auto lower = [this](const QString& caption) {
-        auto* value = cardLabel(m_xiaBackView, QString(), Palette::textDark());
-        m_rows << qMakePair(cardLabel(m_xiaBackView, caption, Palette::textDark()), value);
-        return value;
-    };
-    m_originatorPersonTextL = lower(QStringLiteral("发起人："));
-    m_publishTimeTextL = lower(QStringLiteral("发布时间："));
-    m_departmentTextL = lower(QStringLiteral("发起部门："));
-    m_beginTimeTextL = lower(QStringLiteral("开始时间："));
-    m_endTimeTextL = lower(QStringLiteral("结束时间："));
-    m_signRangeTextL = lower(QStringLiteral("签到范围："));
+    m_rows << qMakePair(cardLabel(m_shangBackView, QStringLiteral("查寝编号："), Palette::textLight()),
+                        cardLabel(m_shangBackView, QString(), Palette::textLight()));
+    for (const QString& caption : {QStringLiteral("发起人："), QStringLiteral("发布时间："), QStringLiteral("发起部门："),
+                                   QStringLiteral("开始时间："), QStringLiteral("结束时间："), QStringLiteral("签到范围：")}) {
+        m_rows << qMakePair(cardLabel(m_xiaBackView, caption, Palette::textDark()),
+                            cardLabel(m_xiaBackView, QString(), Palette::textDark()));
+    }
 }
 
 int DormCheckCardCell::cardWidth() const

@@ -28,12 +28,13 @@ public:
 
     QWidget* shangBackView() const { return m_shangBackView; }
     QWidget* xiaBackView() const { return m_xiaBackView; }
-    UILabel* serialNumTextL() const { return m_serialNumTextL; }
-    UILabel* originatorPersonTextL() const { return m_originatorPersonTextL; }
-    UILabel* publishTimeTextL() const { return m_publishTimeTextL; }
-    UILabel* departmentTextL() const { return m_departmentTextL; }
-    UILabel* endTimeTextL() const { return m_endTimeTextL; }
-    UILabel* signRangeTextL() const { return m_signRangeTextL; }
+    UILabel* serialNumTextL() const { return value(Serial); }
+    UILabel* originatorPersonTextL() const { return value(Originator); }
+    UILabel* publishTimeTextL() const { return value(Published); }
+    UILabel* departmentTextL() const { return value(Department); }
+    UILabel* beginTimeTextL() const { return value(Begin); }
+    UILabel* endTimeTextL() const { return value(End); }
+    UILabel* signRangeTextL() const { return value(Range); }
 
     void layoutSubviews() override;
 
@@ -42,31 +43,27 @@ protected:
     template <class Check>
     void showCheck(const Check& check)
     {
-        m_serialNumTextL->setText(check.rptSignDorId ? QString::number(*check.rptSignDorId) : QString());
-        m_originatorPersonTextL->setText(check.staffName.value_or(QString()));
-        m_publishTimeTextL->setText(ServerTime::minute(check.crtTime));
-        m_departmentTextL->setText(check.orgName.value_or(QString()));
-        m_beginTimeTextL->setText(ServerTime::minute(check.beginTime));
-        m_endTimeTextL->setText(ServerTime::minute(check.endTime));
-        m_signRangeTextL->setText(check.classRangeName.value_or(QString()));
+        value(Serial)->setText(check.rptSignDorId ? QString::number(*check.rptSignDorId) : QString());
+        value(Originator)->setText(check.staffName.value_or(QString()));
+        value(Published)->setText(ServerTime::minute(check.crtTime));
+        value(Department)->setText(check.orgName.value_or(QString()));
+        value(Begin)->setText(ServerTime::minute(check.beginTime));
+        value(End)->setText(ServerTime::minute(check.endTime));
+        value(Range)->setText(check.classRangeName.value_or(QString()));
     }
     // A label in the card's 13-point font.
     static UILabel* cardLabel(QWidget* parent, const QString& text, const QColor& color);
     // The card's inner width (the cell's less the margins).
     int cardWidth() const;
 
-    const DormCheckCardLook& m_look;
+    const DormCheckCardLook m_look;
     QWidget* m_shangBackView;
     QWidget* m_xiaBackView;
-    UILabel* m_beginTimeTextL;
 
 private:
-    // Caption and value pairs, in the order they are laid out.
+    // The rows in the order they are laid out: the number in the upper panel, the rest below.
+    enum Row { Serial, Originator, Published, Department, Begin, End, Range };
+    UILabel* value(Row row) const { return m_rows.at(row).second; }
+    // Caption and value pairs, one a row.
     QList<QPair<UILabel*, UILabel*>> m_rows;
-    UILabel* m_serialNumTextL;
-    UILabel* m_originatorPersonTextL;
-    UILabel* m_publishTimeTextL;
-    UILabel* m_departmentTextL;
-    UILabel* m_endTimeTextL;
-    UILabel* m_signRangeTextL;
 };
