@@ -44,6 +44,8 @@
 #include <sqlite3.h>
 #include <vector>
 
+using ChatTestWorld::MessagesTab;
+
 namespace {
 
 using BenchSupport::median;

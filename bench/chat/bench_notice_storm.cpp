@@ -56,6 +56,8 @@
 #include <cstdio>
 #include <vector>
 
+using ChatTestWorld::MessagesTab;
+
 namespace {
 
 using BenchSupport::median;

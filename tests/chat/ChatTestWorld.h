@@ -5,6 +5,8 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
+#include "MessagesTab.h"
+
 #include "chat/ConversationListViewController.h"
 #include "chat/message/CustomMessages.h"
 #include "devserver/ChatRelay.h"
@@ -113,22 +115,6 @@ struct TabWindow {
         nav->viewControllers().first()->setTitle(QStringLiteral("消息"));
         NavigationBarStyle::apply(nav);   // the app's green bar
         tabs->setViewControllers({nav});
-        window.setRootViewController(tabs);
-        window.show();
-    }
-};
-
-// The messages tab in a tab bar, as the app shows it (the home tab first, a plain screen).
-struct MessagesTab {
-    UIWindow window;
-    UITabBarController* tabs = new UITabBarController;
-    ConversationListViewController* list = new ConversationListViewController;
-    UINavigationController* nav = new UINavigationController(list);
-    MessagesTab()
-    {
-        NavigationBarStyle::apply(nav);
-        tabs->setViewControllers({new UINavigationController(new UIViewController), nav});
-        tabs->setSelectedIndex(1);
         window.setRootViewController(tabs);
         window.show();
     }

@@ -1,10 +1,14 @@
 #pragma once
-// The messages tab in a tab bar in a window, as the app shows it (second tab, selected).
+// The messages tab in a tab bar in a window, as the app shows it (the home tab first, a plain
+// screen; the messages tab second, selected): for the chat screen suites and the benchmarks of
+// the messages tab alike.
 #include "chat/ConversationListViewController.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
+
+namespace ChatTestWorld {
 
 struct MessagesTab {
     UIWindow window;
@@ -20,3 +24,5 @@ struct MessagesTab {
         window.show();
     }
 };
+
+} // namespace ChatTestWorld
