@@ -140,6 +140,11 @@ void CourseSignWorld::seed()
         if (p.status == 1 || p.status == 2) lesson["lastSignTime"] = worldTime(l.endAt().addSecs(-5 * 60));
         lesson["signStatus"] = p.status;
         lesson["signStatusName"] = worldStatusName(p.status);
+        if (p.status == 4) {
+            // Leave is entered by the class's counselor: the record names who changed it.
+            lesson["updUserId"] = kChangedByUserId;
+            lesson["updUserName"] = DemoSchool::nameOfUser(kChangedByUserId);
+        }
         addSeeded(p.plan, kStudentUserId, lesson);
     }
 

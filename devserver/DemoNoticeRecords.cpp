@@ -397,10 +397,11 @@ Built courseStatusChange(const Receiver& to)
     if (!world) return none(QStringLiteral("没有上课签到数据"));
     const QJsonObject* chosen = nullptr;
     const QList<QJsonObject> plans = world->plansOfUser(to.userId);
+    // A record shows its change only from the change's moment on (the counselor may give leave
+    // for a lesson the evening before it). A lesson that has begun comes first: the notice opens
+    // the course's history, which lists only lessons that have begun.
     for (const QJsonObject& p : plans) {
-        // A record shows its change only from the change's moment on (the counselor may give
-        // leave for a lesson the evening before it).
-        if (p.contains("updUserName")) chosen = &p;
+        if (p.contains("updUserName") && (!chosen || timeIn(p, "beginTime") <= to.now)) chosen = &p;
     }
     if (!chosen) return none(QStringLiteral("%1没有被修改过的签到状态").arg(to.who()));
     QJsonObject before = lessonDetail(*chosen, false);
