@@ -1,4 +1,5 @@
 #include "chat/ChatResources.h"
+#include "foundation/ui/ShellResources.h"
 
 #include <QtGlobal>
 
@@ -12,6 +13,7 @@ void ensureLoaded()
 {
     static const bool loaded = [] {
         initChatResources();
+        ShellResources::ensureLoaded();
         return true;
     }();
     Q_UNUSED(loaded);

@@ -8,7 +8,7 @@
 //   view->setTitle("位置信息");
 //   view->setLocation(IMLocation::withCoordinate({lat, lon}, name));
 //   showViewController(view, true);
-#include "chat/IMLocation.h"
+#include "foundation/ui/IMLocation.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/MapView.h"

@@ -4,7 +4,7 @@
 #include "chat/SystemAccount.h"
 #include "chat/message/CustomMessages.h"
 #include "foundation/store/AppSessionValues.h"
-#include "login/BindInfoService.h"
+#include "session/service/BindInfoService.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UINavigationController.h"

@@ -1,6 +1,7 @@
 #include "chat/ShowBigPictureView.h"
 
 #include "chat/ChatResources.h"
+#include "foundation/ui/ShellResources.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/dispatch/Dispatch.h"
@@ -66,7 +67,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), UIImage::imageNamed(ChatResources::kMenu, size()));
+        p.drawPixmap(rect(), UIImage::imageNamed(ShellResources::kMenu, size()));
     }
 };
 
@@ -165,7 +166,7 @@ void ShowBigPictureView::build()
     m_label->setTextColor(Palette::textLight());
     m_label->setTextAlignment(Qt::AlignCenter);
     auto* menu = new MenuIcon(this);
-    menu->setObjectName(ChatResources::kMenu);
+    menu->setObjectName(ShellResources::kMenu);
     menu->setTapAction([this] { showActionSheet(); });
     m_menuImageView = menu;
     UIShowInParent(m_menuImageView);

@@ -1,6 +1,6 @@
 #include "contacts/AddFriendReqController.h"
 
-#include "chat/message/CustomMessages.h"
+#include "session/service/FriendGroupMessages.h"
 #include "session/service/WholeUserInfoService.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // signature; the greeting is not shown) and "同意" / "拒绝". The answer goes through the session
 // service (2 agrees, 3 refuses); on success the screen closes, on failure it stays with both
 // buttons.
-#include "chat/model/FriendGroupPayloads.h"
+#include "session/model/FriendGroupPayloads.h"
 #include "contacts/UserInfoViewController.h"
 #include "platform/im/IMMessage.h"
 

@@ -1,5 +1,4 @@
 #include "contacts/ContactsResources.h"
-#include "chat/ChatResources.h"
 #include "foundation/ui/ShellResources.h"
 
 #include <QtGlobal>
@@ -15,7 +14,6 @@ void ensureLoaded()
     static const bool loaded = [] {
         initContactsResources();
         ShellResources::ensureLoaded();
-        ChatResources::ensureLoaded();
         return true;
     }();
     Q_UNUSED(loaded);

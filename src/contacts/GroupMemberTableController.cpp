@@ -1,5 +1,6 @@
 #include "contacts/GroupMemberTableController.h"
 #include "contacts/ContactsResources.h"
+#include "foundation/ui/ShellResources.h"
 #include "contacts/GroupSurveyCells.h"
 #include "contacts/MemberTableCell.h"
 #include "foundation/ui/AlertUtil.h"
@@ -297,7 +298,7 @@ void GroupMemberTableController::didSelectRowAtIndexPath(UITableView* tableView,
         return;
     }
     QPointer<GroupMemberTableController> self(this);
-    auto* menu = new UIBarButtonItem(UIImage::imageNamed(ContactsResources::kMenu, QSize(24, 24)), [self, mineRole] {
+    auto* menu = new UIBarButtonItem(UIImage::imageNamed(ShellResources::kMenu, QSize(24, 24)), [self, mineRole] {
         if (!self) return;
         if (mineRole == kRoleOwner) {
             self->showCreatorActionSheet();

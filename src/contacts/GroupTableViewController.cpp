@@ -1,6 +1,7 @@
 #include "contacts/GroupTableViewController.h"
 #include "contacts/ContactsListParts.h"
 #include "contacts/ContactsResources.h"
+#include "foundation/ui/ShellResources.h"
 #include "contacts/CreateGroupController.h"
 #include "contacts/FriendTableViewCell.h"
 #include "contacts/SearchFriendViewController.h"
@@ -84,7 +85,7 @@ void GroupTableViewController::viewDidLoad()
     // The tab bar stays hidden here and above: the opener pushed this list without it.
 
     QPointer<GroupTableViewController> self(this);
-    auto* menu = new UIBarButtonItem(UIImage::imageNamed(ContactsResources::kMenu, QSize(kListMenuButtonSide, kListMenuButtonSide)),
+    auto* menu = new UIBarButtonItem(UIImage::imageNamed(ShellResources::kMenu, QSize(kListMenuButtonSide, kListMenuButtonSide)),
                                      [self] {
                                          if (self) self->showMenu();
                                      });

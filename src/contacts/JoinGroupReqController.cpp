@@ -1,6 +1,6 @@
 #include "contacts/JoinGroupReqController.h"
 
-#include "chat/message/CustomMessages.h"
+#include "session/service/FriendGroupMessages.h"
 #include "foundation/ui/TextCells.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // (head, "申请加入 <group name>", school, signature) and "同意" / "拒绝". The group is looked up
 // among the user's groups when the screen loads; a group no longer held leaves the name empty
 // and the answer is still sent.
-#include "chat/model/FriendGroupPayloads.h"
+#include "session/model/FriendGroupPayloads.h"
 #include "contacts/UserInfoViewController.h"
 #include "platform/im/IMMessage.h"
 #include "session/service/WholeUserInfoService.h"

@@ -3,7 +3,7 @@
 // and with its pictures. The request cards show type, span ("yyyy年MM月dd日" and the half day),
 // reason and number, and report the height their reason needs. Over the pictures lie three
 // transparent buttons; button k tells the delegate about picture k.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "leave/LeaveRequestCard.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // A row of the approvers' leave lists: a white card on grey with the student's name and class,
 // the leave's span, its type and the request's state word in its colour.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "platform/ui/UITableViewCell.h"
 
 #include <QColor>

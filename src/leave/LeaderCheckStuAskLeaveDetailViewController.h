@@ -6,7 +6,7 @@
 // the record load at the same time and may arrive in either order.
 #include "foundation/model/RecordModels.h"
 #include "leave/LeaderCheckAskDetailCells.h"
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 

@@ -12,7 +12,7 @@
 // turns it into the toast); a failed pull-down shows the alert; an empty first page or pull-down
 // says "没有数据可供查看".
 #include "foundation/ui/ListPager.h"
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 

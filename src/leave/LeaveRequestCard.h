@@ -4,7 +4,7 @@
 // many lines as it needs; and the strip of the request's first three pictures that stands below
 // the pairs. The two details lay the same card out with their own measures and date form
 // (LeaveRequestCardLook), so a fix to the card or the strip reaches both.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UITableViewCell.h"
 

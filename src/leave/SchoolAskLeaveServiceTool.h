@@ -4,7 +4,7 @@
 // without state; every call ends in exactly one of its callbacks on the GUI thread (401/403
 // end the session in the request core and call neither).
 #include "foundation/net/ServiceCall.h"
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 // One leave request as its student sees it, titled "请假条详情": the request with its
 // pictures and the approval timeline. It loads once, when its view loads; a failed load
 // closes the screen through an alert. A tapped picture opens the picture view.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "leave/StuCheckAskLeavePageDetailCells.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"

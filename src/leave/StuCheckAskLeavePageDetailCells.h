@@ -2,7 +2,7 @@
 // The request row of the student's leave detail, in two variants: with the request's
 // pictures (three to a line, a tap tells the delegate the picture's path) and without.
 // Both show type, time span, reason and number, and report the height their reason needs.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "leave/LeaveRequestCard.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The student's own leave requests of the current term, titled "请假条". It reloads each time
 // it comes into view (so also after the form and a detail); "申请" opens the form and a row its
 // detail. An empty list says so in an alert on every appearance; a failed load keeps the rows.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 

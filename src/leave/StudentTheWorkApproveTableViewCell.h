@@ -2,7 +2,7 @@
 // The approval timeline of a leave request: one cell holding its own table, the heading
 // "审批状态" and one row per approval step in the server's order (a gray dot while a step
 // waits, a green one once it is decided). The student's and the approver's details share it.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 #include "platform/ui/UITableView.h"
 
 #include <QJsonArray>

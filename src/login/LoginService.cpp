@@ -3,7 +3,7 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/NSUserDefaultUtil.h"
-#include "login/BindInfoService.h"
+#include "session/service/BindInfoService.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/LoadDataService.h"
 #include "login/LoginSession.h"

@@ -12,7 +12,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/NSUserDefaultUtil.h"
-#include "login/BindInfoService.h"
+#include "session/service/BindInfoService.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UINavigationController.h"

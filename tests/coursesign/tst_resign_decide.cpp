@@ -19,7 +19,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/ReSignWorld.h"
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "dorm/check/CounselorAgainSignCells.h"
 #include "dorm/check/CounselorDorAgainSignDetailPageViewController.h"
 #include "dorm/check/CounselorDorAgainSignNowViewController.h"

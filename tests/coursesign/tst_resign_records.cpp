@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 #include "coursesign/resign/CourseReSignRecords.h"
 #include "sign/resign/CounselorSignDorReqDetail.h"
-#include "dorm/check/DormitoryReSignRecords.h"
+#include "sign/resign/DormitoryReSignRecords.h"
 
 #include <QTest>
 

@@ -21,7 +21,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/ReSignWorld.h"
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "dorm/check/CounselorDorAgainSignDetailPageViewController.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"

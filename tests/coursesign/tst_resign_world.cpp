@@ -9,7 +9,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/ReSignWorld.h"
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 

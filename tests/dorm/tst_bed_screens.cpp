@@ -17,7 +17,7 @@
 #include "dorm/allocation/RoommateInfoController.h"
 #include "dorm/allocation/SelectDormBuildingController.h"
 #include "dorm/allocation/SelectRoomController.h"
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "enrollment/staff/LeaderDormitoryRegisterNewsStuInfoViewController.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/Palette.h"
@@ -31,7 +31,7 @@
 #include <QScopeGuard>
 
 namespace bedscreens {
-namespace P = WelcomeNewsPaths;
+namespace P = BedAllocationPaths;
 
 // Opens the statistics screen of the enrollment feature, as the app's router does, and
 // remembers what it was asked for.
@@ -52,7 +52,7 @@ public:
 };
 
 // Runs one confirming call and waits for its outcome.
-bool confirmed(const std::function<void(WelcomeNewsHttpTool::Done, WelcomeNewsHttpTool::Failure)>& call)
+bool confirmed(const std::function<void(BedAllocationHttpTool::Done, BedAllocationHttpTool::Failure)>& call)
 {
     bool done = false, ok = false;
     call([&] { done = ok = true; }, [&](qint64, const QString&) { done = true; });
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !rooms->selectFloorView(); }));
 
         // A berth taken meanwhile shows in the counts on the way back.
-        QVERIFY(confirmed([](auto ok, auto ko) { WelcomeNewsHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, 7005, 3, ok, ko); }));
+        QVERIFY(confirmed([](auto ok, auto ko) { BedAllocationHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, 7005, 3, ok, ko); }));
         QVERIFY(w.pop());
         QVERIFY(ui.waitForText(QStringLiteral("已抢:1")));
         QCOMPARE(rooms->titleButton()->currentTitle(), QStringLiteral("3楼"));
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
 
         // A berth in 8栋 room 102, taken as the student.
-        QVERIFY(confirmed([](auto ok, auto ko) { WelcomeNewsHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, 7036, 2, ok, ko); }));
+        QVERIFY(confirmed([](auto ok, auto ko) { BedAllocationHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, 7036, 2, ok, ko); }));
         QVERIFY(ui.tapText(QStringLiteral("我的")));
         QVERIFY(TestSupport::waitFor([&] { return w.top<BerthLayoutController>() != nullptr; }));
         QVERIFY(w.settled());
@@ -379,7 +379,7 @@ private slots:
         QVERIFY(list);
         const QStringList before = shownRows(list->tableView());
         // A berth, so that "我的" opens a screen over the list.
-        QVERIFY(confirmed([](auto ok, auto ko) { WelcomeNewsHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, 7036, 2, ok, ko); }));
+        QVERIFY(confirmed([](auto ok, auto ko) { BedAllocationHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, 7036, 2, ok, ko); }));
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
         QVERIFY(ui.tap(ui.findCell(QStringLiteral("学生公寓8栋"))));
         QVERIFY(w.settled());

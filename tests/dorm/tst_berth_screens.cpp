@@ -14,7 +14,7 @@
 #include "dorm/allocation/LeaderDormitoryChooseNewsStuRegisterViewController.h"
 #include "dorm/allocation/SelectDormBuildingController.h"
 #include "dorm/allocation/SelectRoomController.h"
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "enrollment/staff/LeaderCheckDorRegistInfoSearchBarViewController.h"
 #include "enrollment/staff/LeaderCheckDormitoryRegistStuListViewController.h"
 #include "enrollment/staff/LeaderNewsStuDetailInfoCell.h"
@@ -29,7 +29,7 @@
 #include "platform/ui/UILabel.h"
 
 namespace berthscreens {
-namespace P = WelcomeNewsPaths;
+namespace P = BedAllocationPaths;
 constexpr qint64 kRoom101 = 7001;   // 1栋 101, type 1: berths 1, 2, 4, 7 held
 
 // One letter per berth: f free, t taken, c chosen, o own; upper case when it takes taps.
@@ -83,7 +83,7 @@ class TstBerthScreens : public QObject {
     bool grab(qint64 assignId, qint64 bedId)
     {
         bool done = false, ok = false;
-        WelcomeNewsHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, assignId, bedId, [&] { done = ok = true; },
+        BedAllocationHttpTool::grabDormitoryBed(BedTestWorld::kNewStudent, assignId, bedId, [&] { done = ok = true; },
                                               [&](qint64, const QString&) { done = true; });
         TestSupport::waitFor([&] { return done; });
         return ok;

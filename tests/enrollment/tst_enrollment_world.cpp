@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "devserver/DevServer.h"
 #include "devserver/EnrollmentRoutes.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 
 namespace {
+using Beds = BedAllocationHttpTool;
 using W = WelcomeNewsHttpTool;
 
 constexpr qint64 kNewStudent = 10003;      // 2026010001
@@ -93,7 +95,7 @@ class TstEnrollmentWorld : public QObject {
     {
         as(kStaff);
         const auto stats = fetch<GetDormitoryStatisticsResult>(
-            [](auto ok, auto ko) { W::getDormitoryStatistics(kStaff, ok, ko); });
+            [](auto ok, auto ko) { Beds::getDormitoryStatistics(kStaff, ok, ko); });
         if (!stats || !stats->dormitoryStatistics) return std::nullopt;
         for (const DormitoryStatistic& s : *stats->dormitoryStatistics) {
             if (s.addressId == 801) return s;
@@ -170,15 +172,15 @@ private slots:
         const auto ignore = [](auto done) { return [done](const auto&) { done(); }; };
         const Result r = run([&](W::Done ok, W::Failure ko) {
             switch (call) {
-            case 0: W::getDormitoryList(kNewStudent, ignore(ok), ko); break;
-            case 1: W::getDormitoryList(me + 2, ignore(ok), ko); break;
-            case 2: W::getMyDormitoryRoom(me, ignore(ok), ko); break;
+            case 0: Beds::getDormitoryList(kNewStudent, ignore(ok), ko); break;
+            case 1: Beds::getDormitoryList(me + 2, ignore(ok), ko); break;
+            case 2: Beds::getMyDormitoryRoom(me, ignore(ok), ko); break;
             case 3: W::getRegStdSchoolSum(kNewStudent, kSchool, ignore(ok), ko); break;
             case 4: W::getRegStdAcademySum(kAcademyLeader, kSchool, ignore(ok), ko); break;
             case 5: W::getRegStdMajorSum(kAcademyLeader, 12, ignore(ok), ko); break;
             case 6: W::getStdRegWholeInfo(kMechanicsStudent, ignore(ok), ko); break;
-            case 7: W::grabDormitoryBed(kNewStudent, kPartRoom, 2, ok, ko); break;
-            case 8: W::grabDormitoryBed(kNewStudent, kClosedRoom, 1, ok, ko); break;
+            case 7: Beds::grabDormitoryBed(kNewStudent, kPartRoom, 2, ok, ko); break;
+            case 8: Beds::grabDormitoryBed(kNewStudent, kClosedRoom, 1, ok, ko); break;
             case 9: {
                 StdRegWholeInfo other;
                 other.stdId = me + 2;
@@ -198,9 +200,9 @@ private slots:
             case 12: W::isAllowUpdRegInfo(60002, ok, ko); break;
             case 13: W::isAllowUpdReserveInfo(60002, ok, ko); break;
             case 14: W::isAllowShowLine(60002, ok, ko); break;
-            case 15: W::isAllowDormBed(60002, ok, ko); break;
-            case 16: W::grabDormitoryBed(kRefusedStudent, kPartRoom, 3, ok, ko); break;
-            case 17: W::getDormitoryRoomInfo(kMechanicsStudent, kMixedRoom, ignore(ok), ko); break;
+            case 15: Beds::isAllowDormBed(60002, ok, ko); break;
+            case 16: Beds::grabDormitoryBed(kRefusedStudent, kPartRoom, 3, ok, ko); break;
+            case 17: Beds::getDormitoryRoomInfo(kMechanicsStudent, kMixedRoom, ignore(ok), ko); break;
             case 18:
             case 19: {
                 StdReserveInfo booking;
@@ -281,14 +283,14 @@ private slots:
         QVERIFY(before && totalsBefore);
 
         as(kNewStudent);
-        QVERIFY(run([](auto ok, auto ko) { W::isAllowDormBed(newStudentStdId(), ok, ko); }).ok);
-        const auto mine0 = fetch<GetMyDormitoryRoomResult>([](auto ok, auto ko) { W::getMyDormitoryRoom(kNewStudent, ok, ko); });
+        QVERIFY(run([](auto ok, auto ko) { Beds::isAllowDormBed(newStudentStdId(), ok, ko); }).ok);
+        const auto mine0 = fetch<GetMyDormitoryRoomResult>([](auto ok, auto ko) { Beds::getMyDormitoryRoom(kNewStudent, ok, ko); });
         QVERIFY(mine0 && !mine0->myDormitoryRoom);
-        QVERIFY(run([](auto ok, auto ko) { W::grabDormitoryBed(kNewStudent, kPartRoom, 3, ok, ko); }).ok);
-        const Result again = run([](auto ok, auto ko) { W::grabDormitoryBed(kNewStudent, kPartRoom, 5, ok, ko); });
+        QVERIFY(run([](auto ok, auto ko) { Beds::grabDormitoryBed(kNewStudent, kPartRoom, 3, ok, ko); }).ok);
+        const Result again = run([](auto ok, auto ko) { Beds::grabDormitoryBed(kNewStudent, kPartRoom, 5, ok, ko); });
         QCOMPARE(again.message, QStringLiteral("您已选择床位，请先退选"));
 
-        const auto mine = fetch<GetMyDormitoryRoomResult>([](auto ok, auto ko) { W::getMyDormitoryRoom(kNewStudent, ok, ko); });
+        const auto mine = fetch<GetMyDormitoryRoomResult>([](auto ok, auto ko) { Beds::getMyDormitoryRoom(kNewStudent, ok, ko); });
         QVERIFY(mine && mine->myDormitoryRoom);
         QCOMPARE(mine->myDormitoryRoom->assignId, kPartRoom);
         QCOMPARE(mine->myDormitoryRoom->bedId, qint64(3));
@@ -304,20 +306,20 @@ private slots:
         QCOMPARE(after->dormitoryNum, before->dormitoryNum);
         QCOMPARE(schoolTotals(kStaff)->dormCnt, totalsBefore->dormCnt + 1);
         const auto rooms = fetch<GetDormitoryRoomStatisticsResult>(
-            [](auto ok, auto ko) { W::getDormitoryRoomStatistics(kStaff, 801, QJsonValue(1), ok, ko); });
+            [](auto ok, auto ko) { Beds::getDormitoryRoomStatistics(kStaff, 801, QJsonValue(1), ok, ko); });
         QVERIFY(rooms && rooms->roomStatistics && !rooms->roomStatistics->isEmpty());
         QCOMPARE(rooms->roomStatistics->first().grabNum, qint64(5));
         // The leader sees the new holder on the room's plan and through the student's berth.
-        const auto beds = fetch<GetDormitoryRoomInfoResult>([](auto ok, auto ko) { W::getDormitoryRoomInfo(kStaff, kPartRoom, ok, ko); });
+        const auto beds = fetch<GetDormitoryRoomInfoResult>([](auto ok, auto ko) { Beds::getDormitoryRoomInfo(kStaff, kPartRoom, ok, ko); });
         QVERIFY(beds && beds->dormitoryRoomInfo);
         QCOMPARE(beds->dormitoryRoomInfo->size(), 5);
         QCOMPARE(beds->dormitoryRoomInfo->at(2).bedId, qint64(3));
         QCOMPARE(beds->dormitoryRoomInfo->at(2).stdId, stdId);
-        const auto viewed = fetch<GetMyDormitoryRoomResult>([this](auto ok, auto ko) { W::getMyDormitoryRoom(stdId, ok, ko); });
+        const auto viewed = fetch<GetMyDormitoryRoomResult>([this](auto ok, auto ko) { Beds::getMyDormitoryRoom(stdId, ok, ko); });
         QVERIFY(viewed && viewed->myDormitoryRoom && viewed->myDormitoryRoom->bedId == 3);
 
         as(kNewStudent);
-        QVERIFY(run([](auto ok, auto ko) { W::cancelDormitoryBed(kNewStudent, ok, ko); }).ok);
+        QVERIFY(run([](auto ok, auto ko) { Beds::cancelDormitoryBed(kNewStudent, ok, ko); }).ok);
         QCOMPARE(building801()->grabNum, before->grabNum);
         QCOMPARE(schoolTotals(kStaff)->dormCnt, totalsBefore->dormCnt);
     }
@@ -404,7 +406,7 @@ private slots:
         QFETCH(QList<qint64>, holders);
         as(who);
         const auto beds = fetch<GetDormitoryRoomInfoResult>(
-            [userId, room](auto ok, auto ko) { W::getDormitoryRoomInfo(userId, room, ok, ko); });
+            [userId, room](auto ok, auto ko) { Beds::getDormitoryRoomInfo(userId, room, ok, ko); });
         QVERIFY(beds);
         QList<qint64> seen;
         for (const DormitoryBedInfo& b : beds->dormitoryRoomInfo.value_or(QList<DormitoryBedInfo>{})) seen << b.stdId;

@@ -1,8 +1,9 @@
-// The enrollment calls as the server sees them (path and deciphered parameters), how replies
-// map onto the records (required fields anywhere fail the whole reply), the photo upload, and
-// the academy row's colours.
+// The enrollment and bed-allocation calls as the server sees them (path and deciphered
+// parameters), how replies map onto the records (required fields anywhere fail the whole
+// reply), the photo upload, and the academy row's colours.
 #include "support/TestSupport.h"
 #include "devserver/DevServer.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
 #include "foundation/store/AppConfig.h"
@@ -12,6 +13,9 @@
 #include <QJsonDocument>
 
 namespace {
+using Beds = BedAllocationHttpTool;
+namespace BP = BedAllocationPaths;
+namespace BX = BedAllocationTexts;
 using TestSupport::obj;
 using WNews = WelcomeNewsHttpTool;
 namespace P = WelcomeNewsPaths;
@@ -45,8 +49,8 @@ const QList<WireCase>& wireCases()
          [](auto ok, auto ko) { WNews::isAllowUpdReserveInfo(60001, ok, ko); }},
         {"may see route", P::kIsAllowShowLine, R"({"stdId":60001})",
          [](auto ok, auto ko) { WNews::isAllowShowLine(60001, ok, ko); }},
-        {"may choose bed", P::kIsAllowDormBed, R"({"stdId":60001})",
-         [](auto ok, auto ko) { WNews::isAllowDormBed(60001, ok, ko); }},
+        {"may choose bed", BP::kIsAllowDormBed, R"({"stdId":60001})",
+         [](auto ok, auto ko) { Beds::isAllowDormBed(60001, ok, ko); }},
         {"form update: absent fields left out", P::kUpdateStdRegInfo,
          R"({"stdRegInfo":{"stdId":7,"stdName":"张三","nationId":1,"isReg":0}})",
          [](auto ok, auto ko) {
@@ -70,32 +74,32 @@ const QList<WireCase>& wireCases()
          }},
         {"reception points", P::kGetRecvAddrList, R"({"schoolId":1001})",
          [](auto ok, auto ko) { WNews::getRecvAddrList(1001, dropResult<GetRecvAddrListResult>(ok), ko); }},
-        {"buildings", P::kGetDormitoryList, R"({"userId":60001})",
-         [](auto ok, auto ko) { WNews::getDormitoryList(60001, dropResult<GetDormitoryListResult>(ok), ko); }},
-        {"rooms, numeric floor", P::kGetDormitoryRoomList, R"({"userId":60001,"addressId":801,"floor":3})",
-         [](auto ok, auto ko) { WNews::getDormitoryRoomList(60001, 801, QJsonValue(3), dropResult<GetDormitoryRoomListResult>(ok), ko); }},
-        {"rooms, text floor", P::kGetDormitoryRoomList, R"({"userId":60001,"addressId":802,"floor":"3"})",
+        {"buildings", BP::kGetDormitoryList, R"({"userId":60001})",
+         [](auto ok, auto ko) { Beds::getDormitoryList(60001, dropResult<GetDormitoryListResult>(ok), ko); }},
+        {"rooms, numeric floor", BP::kGetDormitoryRoomList, R"({"userId":60001,"addressId":801,"floor":3})",
+         [](auto ok, auto ko) { Beds::getDormitoryRoomList(60001, 801, QJsonValue(3), dropResult<GetDormitoryRoomListResult>(ok), ko); }},
+        {"rooms, text floor", BP::kGetDormitoryRoomList, R"({"userId":60001,"addressId":802,"floor":"3"})",
          [](auto ok, auto ko) {
-             WNews::getDormitoryRoomList(60001, 802, QJsonValue(QStringLiteral("3")), dropResult<GetDormitoryRoomListResult>(ok), ko);
+             Beds::getDormitoryRoomList(60001, 802, QJsonValue(QStringLiteral("3")), dropResult<GetDormitoryRoomListResult>(ok), ko);
          }},
-        {"taken berths", P::kGetDormitoryRoomInfo, R"({"userId":10003,"assignId":7001})",
-         [](auto ok, auto ko) { WNews::getDormitoryRoomInfo(10003, 7001, dropResult<GetDormitoryRoomInfoResult>(ok), ko); }},
-        {"own berth", P::kGetMyDormitoryRoom, R"({"userId":10003})",
-         [](auto ok, auto ko) { WNews::getMyDormitoryRoom(10003, dropResult<GetMyDormitoryRoomResult>(ok), ko); }},
-        {"grab", P::kGrabDormitoryBed, R"({"userId":10003,"assignId":7001,"bedId":5})",
-         [](auto ok, auto ko) { WNews::grabDormitoryBed(10003, 7001, 5, ok, ko); }},
-        {"cancel", P::kCancelDormitoryBed, R"({"userId":10003})",
-         [](auto ok, auto ko) { WNews::cancelDormitoryBed(10003, ok, ko); }},
-        {"bed statistics", P::kGetDormitoryStatistics, R"({"userId":20005})",
-         [](auto ok, auto ko) { WNews::getDormitoryStatistics(20005, dropResult<GetDormitoryStatisticsResult>(ok), ko); }},
-        {"room statistics, text floor", P::kGetDormitoryRoomStatistics, R"({"userId":20005,"addressId":802,"floor":"2"})",
+        {"taken berths", BP::kGetDormitoryRoomInfo, R"({"userId":10003,"assignId":7001})",
+         [](auto ok, auto ko) { Beds::getDormitoryRoomInfo(10003, 7001, dropResult<GetDormitoryRoomInfoResult>(ok), ko); }},
+        {"own berth", BP::kGetMyDormitoryRoom, R"({"userId":10003})",
+         [](auto ok, auto ko) { Beds::getMyDormitoryRoom(10003, dropResult<GetMyDormitoryRoomResult>(ok), ko); }},
+        {"grab", BP::kGrabDormitoryBed, R"({"userId":10003,"assignId":7001,"bedId":5})",
+         [](auto ok, auto ko) { Beds::grabDormitoryBed(10003, 7001, 5, ok, ko); }},
+        {"cancel", BP::kCancelDormitoryBed, R"({"userId":10003})",
+         [](auto ok, auto ko) { Beds::cancelDormitoryBed(10003, ok, ko); }},
+        {"bed statistics", BP::kGetDormitoryStatistics, R"({"userId":20005})",
+         [](auto ok, auto ko) { Beds::getDormitoryStatistics(20005, dropResult<GetDormitoryStatisticsResult>(ok), ko); }},
+        {"room statistics, text floor", BP::kGetDormitoryRoomStatistics, R"({"userId":20005,"addressId":802,"floor":"2"})",
          [](auto ok, auto ko) {
-             WNews::getDormitoryRoomStatistics(20005, 802, QJsonValue(QStringLiteral("2")),
+             Beds::getDormitoryRoomStatistics(20005, 802, QJsonValue(QStringLiteral("2")),
                                            dropResult<GetDormitoryRoomStatisticsResult>(ok), ko);
          }},
-        {"room statistics, numeric floor", P::kGetDormitoryRoomStatistics, R"({"userId":20005,"addressId":801,"floor":10})",
+        {"room statistics, numeric floor", BP::kGetDormitoryRoomStatistics, R"({"userId":20005,"addressId":801,"floor":10})",
          [](auto ok, auto ko) {
-             WNews::getDormitoryRoomStatistics(20005, 801, QJsonValue(10), dropResult<GetDormitoryRoomStatisticsResult>(ok), ko);
+             Beds::getDormitoryRoomStatistics(20005, 801, QJsonValue(10), dropResult<GetDormitoryRoomStatisticsResult>(ok), ko);
          }},
         {"range totals", P::kGetRegStdSchoolSum, R"({"userId":20005,"schoolId":1001})",
          [](auto ok, auto ko) { WNews::getRegStdSchoolSum(20005, 1001, dropResult<GetregStdSchoolSumResult>(ok), ko); }},
@@ -183,8 +187,8 @@ QString withCounts(const char* pattern)
 bool isConfirming(const QString& path)
 {
     static const QStringList confirming = {P::kIsAllowUpdRegInfo,   P::kIsAllowUpdReserveInfo, P::kIsAllowShowLine,
-                                           P::kIsAllowDormBed,      P::kUpdateStdRegInfo,      P::kUpdateStdReserveInfo,
-                                           P::kGrabDormitoryBed,    P::kCancelDormitoryBed};
+                                           BP::kIsAllowDormBed,      P::kUpdateStdRegInfo,      P::kUpdateStdReserveInfo,
+                                           BP::kGrabDormitoryBed,    BP::kCancelDormitoryBed};
     return confirming.contains(path);
 }
 
@@ -322,16 +326,16 @@ private slots:
         row("reception point with null description", P::kGetRecvAddrList,
             R"({"recvAddrList":[{"addressDesc":null,"addressId":1,"addressName":"武汉站","addressType":1,"latitude":30.6,"longitude":114.4,"schoolId":1001}]})",
             X::kRecvAddrFormat);
-        row("building without floors", P::kGetDormitoryList,
-            R"({"dormitoryList":[{"addressId":801,"addressName":"1栋","roomNum":3}]})", X::kDormitoryFormat);
-        row("room without type", P::kGetDormitoryRoomList,
+        row("building without floors", BP::kGetDormitoryList,
+            R"({"dormitoryList":[{"addressId":801,"addressName":"1栋","roomNum":3}]})", BX::kDormitoryFormat);
+        row("room without type", BP::kGetDormitoryRoomList,
             R"({"dormitoryRoomList":[{"dormitoryId":1,"assignId":2,"assignNum":3,"dormitoryNum":8,"grabNum":5,"room":101,"type":1},
                                      {"dormitoryId":2,"assignId":3,"assignNum":3,"dormitoryNum":8,"grabNum":5,"room":102,"type":null}]})",
-            X::kRoomFormat);
-        row("berth without name", P::kGetDormitoryRoomInfo, R"({"dormitoryRoomInfo":[{"bedId":1,"stdId":3}]})", X::kRoomInfoFormat);
-        row("own berth without bed", P::kGetMyDormitoryRoom,
+            BX::kRoomFormat);
+        row("berth without name", BP::kGetDormitoryRoomInfo, R"({"dormitoryRoomInfo":[{"bedId":1,"stdId":3}]})", BX::kRoomInfoFormat);
+        row("own berth without bed", BP::kGetMyDormitoryRoom,
             R"({"myDormitoryRoom":{"dormitoryId":1,"addressName":"1栋","assignId":2,"dormitoryNum":8,"room":101,"stdId":3,"stdName":"王","type":1}})",
-            X::kMyRoomFormat);
+            BX::kMyRoomFormat);
         row("range totals without notFillInfoCnt", P::kGetRegStdSchoolSum,
             QStringLiteral(R"({"regStdSchoolSum":{"dormCnt":1,"feeCnt":2,"fillInfoCnt":3,"finishRegCnt":4,"notDormCnt":5,"notFeeCnt":6,"notFillInfoCnt":null,"notFinishRegCnt":8,"schoolId":1001,"stdCnt":9}})"),
             X::kStatisticFormat);
@@ -339,9 +343,9 @@ private slots:
             without(qPrintable(withCounts(R"({"regStdClassSum":[{"classId":1,"className":"软件2601",@},{"classId":2,"className":"软件2602",@}]})")),
                     "regStdClassSum", 1, "stdCnt"),
             X::kStatisticFormat);
-        row("bed statistic without grabNum", P::kGetDormitoryStatistics,
+        row("bed statistic without grabNum", BP::kGetDormitoryStatistics,
             R"({"dormitoryStatistics":[{"addressId":801,"addressName":"1栋","assignNum":3,"dormitoryNum":8,"floorList":[1]}]})",
-            X::kStatisticFormat);
+            BX::kStatisticFormat);
         row("arrival day without date", P::kGetStdArrTimeSum, R"({"stdArrTimeSum":[{"stdCnt":3}]})", X::kStatisticFormat);
     }
 

@@ -13,7 +13,7 @@
 #include "home/HomeViewController.h"
 #include "home/MainTabBarViewController.h"
 #include "home/MeViewController.h"
-#include "login/BindInfoService.h"
+#include "session/service/BindInfoService.h"
 #include "login/ui/ConfirmPasswordController.h"
 #include "login/ui/LoginViewController.h"
 #include "login/ui/SecurityController.h"

@@ -3,11 +3,11 @@
 
 Layers, lowest first: platform < foundation < session < sign < features < app. A file may include
 its own layer and the layers below it. The sign-in kit (sign/) serves every feature, screens
-included, and includes only platform, foundation and session. A feature includes no screen of
-another feature: features
-open each other through the routing interface (foundation/ui/ScreenRouter.h), and only the app
-knows every feature's screens. Another feature's records and services may be included (the
-leave notices of the chat carry the leave records).
+included, and includes only platform, foundation and session. A feature includes no header of
+another feature's folder, whatever it holds (screen, cells, card, panel, pictures, records or
+service): features open each other's screens through the routing interface
+(foundation/ui/ScreenRouter.h), only the app knows every feature's screens, and a piece that two
+features share lives below both, in sign/, session/ or foundation/, whichever owns its concept.
 
 Screens open the next screen with showViewController() (the navigation layer's one rule: only
 while the screen is on top), never with a navigation controller's pushViewController(): only
@@ -34,6 +34,12 @@ DIRECT_PUSH = re.compile(r"(->|\.)pushViewController\s*\(")
 PUSHES_DIRECTLY = ("platform", "app")
 
 
+def sideways_advice(header):
+    if SCREEN.search(header):
+        return "open its screens through the router"
+    return "move the shared piece down to sign/, session/ or foundation/, whichever owns it"
+
+
 def faults_in(src_dir):
     faults = []
     for root, _dirs, files in os.walk(src_dir):
@@ -54,17 +60,23 @@ def faults_in(src_dir):
                     if own not in PUSHES_DIRECTLY and DIRECT_PUSH.search(code):
                         faults.append("%s: pushes past the navigation rule (use showViewController)" % where)
                     m = INCLUDE.match(line)
-                    if not m or "/" not in m.group(1):
+                    if not m:
                         continue
-                    target = m.group(1).split("/", 1)[0]
+                    header = m.group(1)
+                    if header.startswith(("./", "../")):
+                        # A path beside the file is read as the path it names under src/.
+                        header = os.path.normpath(os.path.join(os.path.dirname(rel), header)).replace(os.sep, "/")
+                    if "/" not in header:
+                        continue
+                    target = header.split("/", 1)[0]
                     if target not in RANK:
                         continue
                     if RANK[target] > RANK[own]:
                         faults.append("%s: %s (layer %s) includes %s, a higher layer"
-                                      % (where, own, own, m.group(1)))
-                    elif RANK[target] == FEATURE_RANK and RANK[own] == FEATURE_RANK and target != own and SCREEN.search(m.group(1)):
-                        faults.append("%s: feature %s includes feature %s (%s); go through the router"
-                                      % (where, own, target, m.group(1)))
+                                      % (where, own, own, header))
+                    elif RANK[target] == FEATURE_RANK and RANK[own] == FEATURE_RANK and target != own:
+                        faults.append("%s: feature %s includes feature %s (%s); %s"
+                                      % (where, own, target, header, sideways_advice(header)))
     return faults
 
 
@@ -79,8 +91,22 @@ def self_test():
         ("home/A.cpp", '#include "session/service/W.h"\n#include "foundation/ui/S.h"\n#include "home/B.h"\n', False),
         ("app/A.cpp", '#include "chat/X.h"\n#include "login/ui/Y.h"\n', False),
         ("foundation/net/A.cpp", '#include "AES.h"\n#include <QString>\n', False),
-        ("chat/model/A.h", '#include "leave/LeaveModels.h"\n', False),
         ("chat/A.cpp", '#include "leave/StuAskDetailThenTimeViewController.h"\n', True),
+        # Any header of another feature's folder, not only its screens: records, services,
+        # cells, cards, panels, pictures, a path written beside the file.
+        ("chat/model/A.h", '#include "leave/LeaveModels.h"\n', True),
+        ("coursesign/resign/A.h", '#include "dorm/check/DormitoryReSignRecords.h"\n', True),
+        ("dorm/allocation/A.cpp", '#include "enrollment/registration/WelcomeNewsHttpTool.h"\n', True),
+        ("activity/A.cpp", '#include "dorm/check/TeacherDormitoryMainCells.h"\n', True),
+        ("leave/A.cpp", '#include "coursesign/CourseSignCard.h"\n', True),
+        ("contacts/A.cpp", '#include "chat/ChatResources.h"\n', True),
+        ("campus/navigation/A.h", '#include "../../chat/IMLocation.h"\n', True),
+        ("chat/A.cpp", '#include "../leave/LeaveModels.h"\n', True),
+        # A feature's own subfolders, and everything below the features, stay open to it.
+        ("dorm/allocation/A.cpp", '#include "dorm/check/DormitoryCheckRecords.h"\n#include "../check/B.h"\n', False),
+        ("chat/A.cpp", '#include "session/service/IMHttpTool.h"\n#include "foundation/model/LoginModels.h"\n', False),
+        ("coursesign/resign/A.h", '#include "sign/resign/DormitoryReSignRecords.h"\n', False),
+        ("chat/model/A.h", '#include "foundation/model/LeaveModels.h"\n#include "session/service/BindInfoService.h"\n', False),
         # The sign-in kit: every feature may include any of it, screens too; it includes
         # nothing above the session.
         ("dorm/check/A.cpp", '#include "sign/LocationViewController.h"\n#include "sign/AnswerQuestionView.h"\n', False),

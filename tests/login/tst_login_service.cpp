@@ -11,7 +11,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/NSUserDefaultUtil.h"
-#include "login/BindInfoService.h"
+#include "session/service/BindInfoService.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/LoginService.h"
 #include "platform/im/IMBuiltinMessages.h"

@@ -6,7 +6,7 @@
 //
 // Numbers are written in their shortest exact form (30.50812, 150), a missing field as an empty
 // text; a target without both coordinates has no distance.
-#include "chat/IMLocation.h"
+#include "foundation/ui/IMLocation.h"
 #include "foundation/model/SchoolTreeModels.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/maps/LocationManager.h"

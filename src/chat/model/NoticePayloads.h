@@ -7,7 +7,7 @@
 #include "sign/resign/TchCourseSignReqDetailDTO.h"
 #include "sign/resign/CounselorSignDorReqDetail.h"
 #include "foundation/model/JsonModel.h"
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 
 // The activity inside an activity notice.
 struct ActivityDetialBO : JsonModel<ActivityDetialBO> {

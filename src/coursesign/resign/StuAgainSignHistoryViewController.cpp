@@ -2,7 +2,7 @@
 
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryCells.h"
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"

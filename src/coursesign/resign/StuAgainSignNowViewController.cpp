@@ -3,7 +3,7 @@
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/DateUtil.h"

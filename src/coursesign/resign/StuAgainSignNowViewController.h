@@ -11,7 +11,7 @@
 // Without a student record nothing is asked and the list reads empty.
 #include "coursesign/resign/CourseReSignRecords.h"
 #include "coursesign/resign/StuAgainSignNowTableViewCell.h"
-#include "dorm/check/DormitoryReSignRecords.h"
+#include "sign/resign/DormitoryReSignRecords.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UITableView.h"
 

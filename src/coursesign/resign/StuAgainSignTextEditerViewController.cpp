@@ -1,7 +1,7 @@
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
 
 #include "coursesign/resign/AddSignCourseReServiceTool.h"
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"

@@ -1,7 +1,7 @@
 #include "dorm/allocation/BerthLayoutController.h"
 
 #include "dorm/allocation/SelectDormBuildingController.h"
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewsWithObj.h"
 #include "platform/ui/ProgressHUD.h"
@@ -36,12 +36,12 @@ void BerthLayoutController::loadRoom(std::function<void()> done, std::function<v
 {
     QPointer<BerthLayoutController> self(this);
     const qint64 userId = *m_curUserId;
-    WelcomeNewsHttpTool::getMyDormitoryRoom(
+    BedAllocationHttpTool::getMyDormitoryRoom(
         userId,
         [self, userId, done, failed](const GetMyDormitoryRoomResult& mine) {
             if (!self) return;
             const std::optional<MyDormitoryRoom> myRoom = mine.myDormitoryRoom;
-            WelcomeNewsHttpTool::getDormitoryRoomInfo(
+            BedAllocationHttpTool::getDormitoryRoomInfo(
                 userId, self->m_dormitoryRoom.assignId,
                 [self, myRoom, done](const GetDormitoryRoomInfoResult& info) {
                     if (!self) return;
@@ -117,7 +117,7 @@ void BerthLayoutController::confirmBed()
     };
 
     if (m_model.hasGrabbedBed()) {
-        WelcomeNewsHttpTool::cancelDormitoryBed(
+        BedAllocationHttpTool::cancelDormitoryBed(
             *m_curUserId,
             [self, toast] {
                 if (!self) return;
@@ -149,7 +149,7 @@ void BerthLayoutController::confirmBed()
         return;
     }
 
-    WelcomeNewsHttpTool::grabDormitoryBed(
+    BedAllocationHttpTool::grabDormitoryBed(
         *m_curUserId, m_dormitoryRoom.assignId, m_model.selectedBedIndex(),
         [self, toast] {
             if (!self) return;

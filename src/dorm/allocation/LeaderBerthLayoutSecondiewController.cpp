@@ -1,6 +1,6 @@
 #include "dorm/allocation/LeaderBerthLayoutSecondiewController.h"
 
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 
 #include <QPointer>
@@ -16,7 +16,7 @@ void LeaderBerthLayoutSecondiewController::viewDidLoad()
 {
     BerthLayoutBaseController::viewDidLoad();
     QPointer<LeaderBerthLayoutSecondiewController> self(this);
-    WelcomeNewsHttpTool::getMyDormitoryRoom(
+    BedAllocationHttpTool::getMyDormitoryRoom(
         m_stdId,
         [self](const GetMyDormitoryRoomResult& result) {
             if (!self) return;
@@ -36,7 +36,7 @@ void LeaderBerthLayoutSecondiewController::viewDidLoad()
 void LeaderBerthLayoutSecondiewController::loadBerths()
 {
     QPointer<LeaderBerthLayoutSecondiewController> self(this);
-    WelcomeNewsHttpTool::getDormitoryRoomInfo(
+    BedAllocationHttpTool::getDormitoryRoomInfo(
         m_stdId, m_myRoom->assignId,
         [self](const GetDormitoryRoomInfoResult& result) {
             if (!self) return;

@@ -1,6 +1,6 @@
 #include "dorm/allocation/LeaderBerthLayoutViewController.h"
 
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@ void LeaderBerthLayoutViewController::viewDidLoad()
 {
     BerthLayoutBaseController::viewDidLoad();
     QPointer<LeaderBerthLayoutViewController> self(this);
-    WelcomeNewsHttpTool::getDormitoryRoomInfo(
+    BedAllocationHttpTool::getDormitoryRoomInfo(
         m_userId, m_assignId,
         [self](const GetDormitoryRoomInfoResult& result) {
             if (!self) return;

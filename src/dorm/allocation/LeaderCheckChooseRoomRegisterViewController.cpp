@@ -2,7 +2,7 @@
 
 #include "dorm/allocation/LeaderBerthLayoutViewController.h"
 #include "dorm/allocation/LeaderSelectDormBuildingCell.h"
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -22,7 +22,7 @@ void LeaderCheckChooseRoomRegisterViewController::requestRooms(const DormFloorVa
                                                                std::function<void(const QString&)> failed)
 {
     QPointer<LeaderCheckChooseRoomRegisterViewController> self(this);
-    WelcomeNewsHttpTool::getDormitoryRoomStatistics(
+    BedAllocationHttpTool::getDormitoryRoomStatistics(
         m_userId, m_addressId, floor,
         [self, loaded](const GetDormitoryRoomStatisticsResult& result) {
             if (!self) return;

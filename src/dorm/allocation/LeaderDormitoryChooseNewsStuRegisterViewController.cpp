@@ -3,7 +3,7 @@
 #include "dorm/allocation/DormAllocationViews.h"
 #include "dorm/allocation/LeaderCheckChooseRoomRegisterViewController.h"
 #include "dorm/allocation/LeaderSelectDormBuildingCell.h"
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
@@ -51,7 +51,7 @@ void LeaderDormitoryChooseNewsStuRegisterViewController::getDataFromSever()
     ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<ProgressHUD> overlay(hud);
     QPointer<LeaderDormitoryChooseNewsStuRegisterViewController> self(this);
-    WelcomeNewsHttpTool::getDormitoryStatistics(
+    BedAllocationHttpTool::getDormitoryStatistics(
         WholeUserInfoService::getInstance().curUserId(),
         [self, overlay](const GetDormitoryStatisticsResult& result) {
             if (!self) return;

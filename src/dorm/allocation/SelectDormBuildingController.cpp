@@ -4,7 +4,7 @@
 #include "dorm/allocation/DormAllocationViews.h"
 #include "dorm/allocation/DormBuildingCell.h"
 #include "dorm/allocation/SelectRoomController.h"
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
@@ -53,7 +53,7 @@ void SelectDormBuildingController::viewWillAppear(bool animated)
     }
     const quint64 generation = ++m_generation;
     if (m_listOverlay) m_listOverlay->hideAnimated(false);
-    WelcomeNewsHttpTool::isAllowDormBed(
+    BedAllocationHttpTool::isAllowDormBed(
         *m_stdId,
         [self, generation] {
             if (self && generation == self->m_generation) self->loadBuildings();
@@ -73,7 +73,7 @@ void SelectDormBuildingController::loadBuildings()
     m_listOverlay = hud;
     QPointer<SelectDormBuildingController> self(this);
     const quint64 generation = m_generation;
-    WelcomeNewsHttpTool::getDormitoryList(
+    BedAllocationHttpTool::getDormitoryList(
         *m_stdId,
         [self, overlay, generation](const GetDormitoryListResult& result) {
             if (!self) return;
@@ -145,7 +145,7 @@ void SelectDormBuildingController::gotoMine()
         hud->showFailure(kNoBerth);
         return;
     }
-    WelcomeNewsHttpTool::getMyDormitoryRoom(
+    BedAllocationHttpTool::getMyDormitoryRoom(
         *m_curUserId,
         [self, overlay](const GetMyDormitoryRoomResult& result) {
             if (!self || !overlay) return;

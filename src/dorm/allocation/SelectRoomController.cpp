@@ -2,7 +2,7 @@
 
 #include "dorm/allocation/BerthLayoutController.h"
 #include "dorm/allocation/DormRoomCell.h"
-#include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "dorm/allocation/BedAllocationHttpTool.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "session/service/WholeUserInfoService.h"
@@ -32,7 +32,7 @@ void SelectRoomController::requestRooms(const DormFloorValue& floor, std::functi
         return;
     }
     QPointer<SelectRoomController> self(this);
-    WelcomeNewsHttpTool::getDormitoryRoomList(
+    BedAllocationHttpTool::getDormitoryRoomList(
         *m_stdId, m_dormitory.addressId, floor,
         [self, loaded](const GetDormitoryRoomListResult& result) {
             if (!self) return;

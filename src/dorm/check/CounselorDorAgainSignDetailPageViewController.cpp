@@ -1,6 +1,6 @@
 #include "dorm/check/CounselorDorAgainSignDetailPageViewController.h"
 
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "dorm/check/CounselorAgainSignCells.h"
 #include "platform/ui/UILabel.h"
 

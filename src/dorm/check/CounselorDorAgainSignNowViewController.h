@@ -6,7 +6,7 @@
 // row's signDorId); a row opens "补签详情" in its pending form; "历史记录" opens the handled list.
 // The paging, sorting, empty state and quick agree are the shared list's
 // (sign/resign/AgainSignListViewController.h).
-#include "dorm/check/DormitoryReSignRecords.h"
+#include "sign/resign/DormitoryReSignRecords.h"
 #include "sign/resign/AgainSignListViewController.h"
 
 class CounselorDorAgainSignNowViewController : public AgainSignList<CounselorSignDorReqDTO> {

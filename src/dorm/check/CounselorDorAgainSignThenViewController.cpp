@@ -1,6 +1,6 @@
 #include "dorm/check/CounselorDorAgainSignThenViewController.h"
 
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "dorm/check/CounselorAgainSignCells.h"
 #include "dorm/check/CounselorDorAgainSignDetailPageViewController.h"
 #include "platform/ui/UILabel.h"

@@ -3,7 +3,7 @@
 // to decide, with their handling state ("处理中", "已同意", "已拒绝", else "已过期"). Pages and sorts
 // like the pending list, under the overlay; a failed first page or load-more shows the toast. A
 // row opens the read-only "补签详情".
-#include "dorm/check/DormitoryReSignRecords.h"
+#include "sign/resign/DormitoryReSignRecords.h"
 #include "sign/resign/AgainSignListViewController.h"
 
 class CounselorDorAgainSignThenViewController : public AgainSignList<CounselorHisSignDorReqDetail> {

@@ -18,13 +18,6 @@ void confirm(const QString& path, const QJsonObject& dict, WelcomeNewsHttpTool::
 }
 
 QJsonObject byStdId(qint64 stdId) { return {{QStringLiteral("stdId"), stdId}}; }
-QJsonObject byUserId(qint64 userId) { return {{QStringLiteral("userId"), userId}}; }
-
-QJsonObject roomsOfFloor(qint64 userId, qint64 addressId, const DormFloorValue& floor)
-{
-    return {{QStringLiteral("userId"), userId}, {QStringLiteral("addressId"), addressId}, {QStringLiteral("floor"), floor}};
-}
-
 QJsonObject userAndSchool(qint64 userId, qint64 schoolId)
 {
     return {{QStringLiteral("userId"), userId}, {QStringLiteral("schoolId"), schoolId}};
@@ -93,11 +86,6 @@ void WelcomeNewsHttpTool::updateStdReserveInfo(const StdReserveInfo& stdReserveI
             std::move(success), std::move(failure));
 }
 
-void WelcomeNewsHttpTool::isAllowDormBed(qint64 stdId, Done success, Failure failure)
-{
-    confirm(WNP::kIsAllowDormBed, byStdId(stdId), std::move(success), std::move(failure));
-}
-
 void WelcomeNewsHttpTool::stdUploadPhotoService(qint64 stdId, const QByteArray& portrait,
                                                 Success<UploadPortraitResult> success, Failure failure)
 {
@@ -108,61 +96,6 @@ void WelcomeNewsHttpTool::stdUploadPhotoService(qint64 stdId, const QByteArray& 
     ServiceCall::upload(WNP::kStdUploadPhoto, byStdId(stdId), QList<QByteArray>{portrait},
                         ServiceCall::mapped<UploadPortraitResult>(WNT::kPhotoFormat, std::move(success), failure),
                         failure);
-}
-
-// ---- beds ----
-
-void WelcomeNewsHttpTool::getDormitoryList(qint64 userId, Success<GetDormitoryListResult> success, Failure failure)
-{
-    fetch<GetDormitoryListResult>(WNP::kGetDormitoryList, byUserId(userId), WNT::kDormitoryFormat, std::move(success),
-                                  std::move(failure));
-}
-
-void WelcomeNewsHttpTool::getDormitoryRoomList(qint64 userId, qint64 addressId, const DormFloorValue& floor,
-                                               Success<GetDormitoryRoomListResult> success, Failure failure)
-{
-    fetch<GetDormitoryRoomListResult>(WNP::kGetDormitoryRoomList, roomsOfFloor(userId, addressId, floor), WNT::kRoomFormat,
-                                      std::move(success), std::move(failure));
-}
-
-void WelcomeNewsHttpTool::getDormitoryRoomInfo(qint64 userId, qint64 assignId, Success<GetDormitoryRoomInfoResult> success,
-                                               Failure failure)
-{
-    fetch<GetDormitoryRoomInfoResult>(WNP::kGetDormitoryRoomInfo,
-                                      {{QStringLiteral("userId"), userId}, {QStringLiteral("assignId"), assignId}},
-                                      WNT::kRoomInfoFormat, std::move(success), std::move(failure));
-}
-
-void WelcomeNewsHttpTool::getMyDormitoryRoom(qint64 userId, Success<GetMyDormitoryRoomResult> success, Failure failure)
-{
-    fetch<GetMyDormitoryRoomResult>(WNP::kGetMyDormitoryRoom, byUserId(userId), WNT::kMyRoomFormat, std::move(success),
-                                    std::move(failure));
-}
-
-void WelcomeNewsHttpTool::grabDormitoryBed(qint64 userId, qint64 assignId, qint64 bedId, Done success, Failure failure)
-{
-    confirm(WNP::kGrabDormitoryBed,
-            {{QStringLiteral("userId"), userId}, {QStringLiteral("assignId"), assignId}, {QStringLiteral("bedId"), bedId}},
-            std::move(success), std::move(failure));
-}
-
-void WelcomeNewsHttpTool::cancelDormitoryBed(qint64 userId, Done success, Failure failure)
-{
-    confirm(WNP::kCancelDormitoryBed, byUserId(userId), std::move(success), std::move(failure));
-}
-
-void WelcomeNewsHttpTool::getDormitoryStatistics(qint64 userId, Success<GetDormitoryStatisticsResult> success,
-                                                 Failure failure)
-{
-    fetch<GetDormitoryStatisticsResult>(WNP::kGetDormitoryStatistics, byUserId(userId), WNT::kStatisticFormat,
-                                        std::move(success), std::move(failure));
-}
-
-void WelcomeNewsHttpTool::getDormitoryRoomStatistics(qint64 userId, qint64 addressId, const DormFloorValue& floor,
-                                                     Success<GetDormitoryRoomStatisticsResult> success, Failure failure)
-{
-    fetch<GetDormitoryRoomStatisticsResult>(WNP::kGetDormitoryRoomStatistics, roomsOfFloor(userId, addressId, floor),
-                                            WNT::kStatisticFormat, std::move(success), std::move(failure));
 }
 
 // ---- staff statistics ----

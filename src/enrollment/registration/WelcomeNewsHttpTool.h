@@ -1,17 +1,16 @@
 #pragma once
-// The one client of the registration service ("regStdService") and the bed-allocation service
-// ("GrabDormitoryService"): the new student's record, booking, route and permission checks, the
-// staff's counts, lists, search and booking statistics, the buildings, rooms and berths, and
-// the registration photo upload. No instances, no state, no cache, no retries. Every call ends
-// in exactly one of its callbacks on the GUI thread (401/403 end the session in the request
-// core and call neither). Confirming calls (permission checks, updates, grab, cancel) call
-// success with nothing on code 200 whatever the data holds; a refusal reaches failure with the
-// server's code and text. A reply that cannot be mapped fails with the mapper's code and the
-// call's own text.
+// The one client of the registration service ("regStdService"): the new student's record,
+// booking, route and permission checks, the staff's counts, lists, search and booking
+// statistics, and the registration photo upload. The bed-allocation service and the bed
+// permission check have their own client beside the dormitory-allocation screens
+// (BedAllocationHttpTool). No instances, no state, no cache, no retries. Every call ends in
+// exactly one of its callbacks on the GUI thread (401/403 end the session in the request core
+// and call neither). Confirming calls (permission checks, updates) call success with nothing on
+// code 200 whatever the data holds; a refusal reaches failure with the server's code and text.
+// A reply that cannot be mapped fails with the mapper's code and the call's own text.
 //
 // Callers pass ids they hold: a caller without an id (an optional record field, a session
 // without a student record) does not call.
-#include "dorm/allocation/BedAllocationRecords.h"
 #include "enrollment/registration/RegistrationRecords.h"
 #include "enrollment/staff/RegStatisticsRecords.h"
 #include "foundation/net/AFNHttpTool.h"
@@ -20,7 +19,6 @@
 
 namespace WelcomeNewsPaths {
 inline const QString kRegService = kServicePathPrefix + QStringLiteral("regStdService/");
-inline const QString kDormService = kServicePathPrefix + QStringLiteral("GrabDormitoryService/");
 inline const QString kGetStdRegWholeInfo = kRegService + QStringLiteral("getStdRegWholeInfo");
 inline const QString kGetStdReserveInfo = kRegService + QStringLiteral("getStdReserveInfo");
 inline const QString kGetRegLineNoteList = kRegService + QStringLiteral("getRegLineNoteList");
@@ -30,15 +28,6 @@ inline const QString kIsAllowShowLine = kRegService + QStringLiteral("isAllowSho
 inline const QString kUpdateStdRegInfo = kRegService + QStringLiteral("updateStdRegInfo");
 inline const QString kGetRecvAddrList = kRegService + QStringLiteral("getRecvAddrList");
 inline const QString kUpdateStdReserveInfo = kRegService + QStringLiteral("updateStdReserveInfo");
-inline const QString kIsAllowDormBed = kRegService + QStringLiteral("isAllowDormBed");
-inline const QString kGetDormitoryList = kDormService + QStringLiteral("getDormitoryList");
-inline const QString kGetDormitoryRoomList = kDormService + QStringLiteral("getDormitoryRoomList");
-inline const QString kGetDormitoryRoomInfo = kDormService + QStringLiteral("getDormitoryRoomInfo");
-inline const QString kGetMyDormitoryRoom = kDormService + QStringLiteral("getMyDormitoryRoom");
-inline const QString kGrabDormitoryBed = kDormService + QStringLiteral("grabDormitoryBed");
-inline const QString kCancelDormitoryBed = kDormService + QStringLiteral("cancelDormitoryBed");
-inline const QString kGetDormitoryStatistics = kDormService + QStringLiteral("getDormitoryStatistics");
-inline const QString kGetDormitoryRoomStatistics = kDormService + QStringLiteral("getDormitoryRoomStatistics");
 inline const QString kGetRegStdSchoolSum = kRegService + QStringLiteral("getRegStdSchoolSum");
 inline const QString kGetRegStdAcademySum = kRegService + QStringLiteral("getRegStdAcademySum");
 inline const QString kGetRegStdMajorSum = kRegService + QStringLiteral("getRegStdMajorSum");
@@ -55,10 +44,6 @@ namespace WelcomeNewsTexts {
 inline const QString kStudentFormat = QStringLiteral("获取学生信息失败，服务端返回数据格式错误");
 inline const QString kRouteFormat = QStringLiteral("获取迎新路线失败，服务端返回数据格式错误");
 inline const QString kRecvAddrFormat = QStringLiteral("获取接站地点列表失败，服务端返回数据格式错误");
-inline const QString kDormitoryFormat = QStringLiteral("获取寝室失败，服务端返回数据格式错误");
-inline const QString kRoomFormat = QStringLiteral("获取寝室房间失败，服务端返回数据格式错误");
-inline const QString kRoomInfoFormat = QStringLiteral("获取寝室信息失败，服务端返回数据格式错误");
-inline const QString kMyRoomFormat = QStringLiteral("获取我的寝室信息失败，服务端返回数据格式错误");
 inline const QString kStatisticFormat = QStringLiteral("获取统计信息失败，服务端返回数据格式错误");
 inline const QString kPhotoFormat = QStringLiteral("上传头像,服务端返回数据格式错误");
 inline const QString kNoPhoto = QStringLiteral("图片为空，请重新选择图片");
@@ -84,25 +69,10 @@ public:
     static void getRecvAddrList(qint64 schoolId, Success<GetRecvAddrListResult> success, Failure failure);
     // Sends the booking's dictionary form under "stdReserveInfo".
     static void updateStdReserveInfo(const StdReserveInfo& stdReserveInfo, Done success, Failure failure);
-    static void isAllowDormBed(qint64 stdId, Done success, Failure failure);
     // The photo bytes go unchanged as part "file0", labelled image/jpeg. Empty bytes fail at
     // once with (-1, "图片为空，请重新选择图片") and send nothing.
     static void stdUploadPhotoService(qint64 stdId, const QByteArray& portrait, Success<UploadPortraitResult> success,
                                       Failure failure);
-
-    // ---- beds: which id travels as "userId" is each screen's rule ----
-    static void getDormitoryList(qint64 userId, Success<GetDormitoryListResult> success, Failure failure);
-    // `floor` is a value of the building's floorList, sent back as it came.
-    static void getDormitoryRoomList(qint64 userId, qint64 addressId, const DormFloorValue& floor,
-                                     Success<GetDormitoryRoomListResult> success, Failure failure);
-    static void getDormitoryRoomInfo(qint64 userId, qint64 assignId, Success<GetDormitoryRoomInfoResult> success,
-                                     Failure failure);
-    static void getMyDormitoryRoom(qint64 userId, Success<GetMyDormitoryRoomResult> success, Failure failure);
-    static void grabDormitoryBed(qint64 userId, qint64 assignId, qint64 bedId, Done success, Failure failure);
-    static void cancelDormitoryBed(qint64 userId, Done success, Failure failure);
-    static void getDormitoryStatistics(qint64 userId, Success<GetDormitoryStatisticsResult> success, Failure failure);
-    static void getDormitoryRoomStatistics(qint64 userId, qint64 addressId, const DormFloorValue& floor,
-                                           Success<GetDormitoryRoomStatisticsResult> success, Failure failure);
 
     // ---- staff statistics ----
     static void getRegStdSchoolSum(qint64 userId, qint64 schoolId, Success<GetregStdSchoolSumResult> success,

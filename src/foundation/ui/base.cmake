@@ -1,6 +1,6 @@
 # Base screens and the table that fills a screen, alerts, toasts, colours, small views, the shared
-# text cells, the bar title with its arrow, the shell's pictures and bar style, and the routing
-# interface.
+# text cells, the bar title with its arrow, the map annotations of places (a cloud place, a place
+# with its address text), the shell's pictures and bar style, and the routing interface.
 sa_library(sa_foundation_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Palette.h
@@ -19,6 +19,7 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollColumn.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CloudPOIAnnotation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IMLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
     ${CMAKE_CURRENT_LIST_DIR}/NavigationBarStyle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellResources.cpp

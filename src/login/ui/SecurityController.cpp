@@ -5,7 +5,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/ViewUtil.h"
-#include "login/BindInfoService.h"
+#include "session/service/BindInfoService.h"
 #include "login/ui/AccountFormStyle.h"
 #include "login/ui/ChangePasswordController.h"
 #include "login/ui/ConfirmPasswordController.h"

@@ -9,7 +9,7 @@
 #include "foundation/store/CommonCacheService.h"
 #include "home/MainTabBarViewController.h"
 #include "home/MeViewController.h"
-#include "login/BindInfoService.h"
+#include "session/service/BindInfoService.h"
 #include "login/DeviceInfoUtil.h"
 #include "login/ui/ChangePasswordController.h"
 #include "login/ui/ConfirmPasswordController.h"

@@ -1,4 +1,4 @@
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

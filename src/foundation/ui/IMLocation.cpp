@@ -1,4 +1,4 @@
-#include "chat/IMLocation.h"
+#include "foundation/ui/IMLocation.h"
 
 SA_MODEL_DEFINE(IMLocation,
     SA_FIELD(latitude),

@@ -1,4 +1,4 @@
-#include "chat/model/FriendGroupPayloads.h"
+#include "session/model/FriendGroupPayloads.h"
 
 SA_MODEL_DEFINE(AddFriendReq,
     SA_FIELD(reqId),

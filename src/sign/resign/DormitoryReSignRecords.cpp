@@ -1,4 +1,4 @@
-#include "dorm/check/DormitoryReSignRecords.h"
+#include "sign/resign/DormitoryReSignRecords.h"
 
 SA_MODEL_DEFINE(StdDorSignReDetail,
     SA_FIELD(signDorId),

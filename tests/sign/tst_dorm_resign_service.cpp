@@ -5,7 +5,7 @@
 // session.
 #include "support/ServiceOps.h"
 #include "support/TestSupport.h"
-#include "dorm/check/AddSignDormitoryReServiceTool.h"
+#include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/store/AppConfig.h"

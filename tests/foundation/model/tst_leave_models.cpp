@@ -2,7 +2,7 @@
 // numbers and texts sent as each other, states the screens do not know, and the current
 // approval step whose number fields carry texts.
 #include "support/TestSupport.h"
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 #pragma once
-// A place of the chat's location screens: its coordinate and the text shown for it (a formatted
-// address, or a cloud place's "<address>-<name>"). Every field is optional. It is also a map
-// annotation: its coordinate is made of latitude and longitude, dragging its pin replaces both,
-// its title is the address and it has no subtitle.
+// A place of the chat's location screens and the campus guide: its coordinate and the text
+// shown for it (a formatted address, or a cloud place's "<address>-<name>"). Every field is
+// optional. It is also a map annotation: its coordinate is made of latitude and longitude,
+// dragging its pin replaces both, its title is the address and it has no subtitle.
 //
 //   auto place = std::make_shared<IMLocation>(IMLocation::withCoordinate({30.508, 114.4164}, "图书馆"));
 //   map->addAnnotation(place);

@@ -20,7 +20,7 @@
 // - the student's request hands on the parsed JSON without checking it (undefined: none);
 // - the decision hands on the parsed JSON and fails with the JSON reader's code and description
 //   when the data is no JSON (empty data included).
-#include "dorm/check/DormitoryReSignRecords.h"
+#include "sign/resign/DormitoryReSignRecords.h"
 #include "foundation/net/ServiceCall.h"
 
 #include <QJsonObject>

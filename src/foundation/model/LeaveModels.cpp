@@ -1,4 +1,4 @@
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 
 SA_MODEL_DEFINE(LeaveApplicationRecord,
     SA_FIELD(beginTime),

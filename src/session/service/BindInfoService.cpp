@@ -1,4 +1,4 @@
-#include "BindInfoService.h"
+#include "session/service/BindInfoService.h"
 
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
