@@ -67,14 +67,14 @@ const LeaveRequestCardLook& LeaderCheckAskRequestCell::look()
         .top = 8,
         .lineHeight = kLineHeight,
         .gap = 3,
-        .dateFormat = LeaveDisplay::kListDate,
+        .dateFormat = LeaveDisplay::kChineseDate,
     };
     return approver;
 }
 
 QString LeaderCheckAskRequestCell::spanText(const StudentAskLeaveApplicationDetail& model)
 {
-    return LeaveRequestCardCell::spanText(model, LeaveDisplay::kListDate);
+    return LeaveRequestCardCell::spanText(model, LeaveDisplay::kChineseDate);
 }
 
 LeaderCheckAskDetailTableViewCell::LeaderCheckAskDetailTableViewCell(UITableViewCellStyle style,

@@ -1,7 +1,7 @@
 #pragma once
 // How the leave screens show requests: times with their half day, the request states, the
 // approval steps and the picture paths. Their colours come from the palette.
-#include "leave/LeaveModels.h"
+#include "foundation/model/LeaveModels.h"
 
 #include <QColor>
 #include <QString>
@@ -10,8 +10,11 @@
 #include <optional>
 
 namespace LeaveDisplay {
-inline const QString kListDate = QStringLiteral("yyyy年MM月dd日");
-inline const QString kDetailDate = QStringLiteral("yyyy/MM/dd");
+// The two day forms of a request's span, named for their look: the student's list and the
+// approver's detail write "2026年03月09日", the student's detail and the approver's list
+// "2026/03/09".
+inline const QString kChineseDate = QStringLiteral("yyyy年MM月dd日");
+inline const QString kSlashedDate = QStringLiteral("yyyy/MM/dd");
 
 // `time` (the server's "yyyy-MM-dd HH:mm:ss", foundation/time/ServerTime.h) as its date in `datePattern` followed by "上午" before 12:00
 // or "下午" from 12:00 on; an empty text for an absent or unreadable time.

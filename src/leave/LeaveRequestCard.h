@@ -22,7 +22,7 @@ struct LeaveRequestCardLook {
     int top;            // the first pair's top, the height of a one-line pair, the gap below a pair
     int lineHeight;
     int gap;
-    QString dateFormat; // the span's day form (LeaveDisplay::kDetailDate or kListDate)
+    QString dateFormat; // the span's day form (LeaveDisplay::kSlashedDate or kChineseDate)
 };
 
 class LeaveRequestCardCell : public UITableViewCell {

@@ -18,7 +18,7 @@ const LeaveRequestCardLook& StuCheckAskLeaveRequestCell::look()
         .top = 10,
         .lineHeight = kCaptionHeight,
         .gap = 5,
-        .dateFormat = LeaveDisplay::kDetailDate,
+        .dateFormat = LeaveDisplay::kSlashedDate,
     };
     return student;
 }

@@ -92,8 +92,8 @@ UITableViewCell* StudentAskLeaveThenTimeCheckTableViewController::cellForRowAtIn
     auto* cell = tableView->dequeueReusableCell<StudentThenAskPageCheckTableViewCell>(kListCell, indexPath);
     const StudentAskLeaveCheckDetail& row = m_arrayDataList.at(indexPath.row);
     cell->kindStr = row.leaveTypeName.value_or(QString());
-    cell->beginTiemStr = LeaveDisplay::dateWithHalfDay(row.beginTime, LeaveDisplay::kListDate);
-    cell->endTiemStr = LeaveDisplay::dateWithHalfDay(row.endTime, LeaveDisplay::kListDate);
+    cell->beginTiemStr = LeaveDisplay::dateWithHalfDay(row.beginTime, LeaveDisplay::kChineseDate);
+    cell->endTiemStr = LeaveDisplay::dateWithHalfDay(row.endTime, LeaveDisplay::kChineseDate);
     cell->stateStr = row.leaveStatusId ? QString::number(*row.leaveStatusId) : QString();
     cell->getValueOutOfStudentThenAskPageCheckTableViewCell();
     return cell;

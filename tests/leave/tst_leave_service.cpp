@@ -609,9 +609,9 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, list);
         QFETCH(QString, step);
-        QCOMPARE(LeaveDisplay::dateWithHalfDay(time, LeaveDisplay::kListDate), list);
+        QCOMPARE(LeaveDisplay::dateWithHalfDay(time, LeaveDisplay::kChineseDate), list);
         QCOMPARE(LeaveDisplay::stepTimeText(time), step);
-        QCOMPARE(LeaveDisplay::dateWithHalfDay(std::nullopt, LeaveDisplay::kListDate), QString());
+        QCOMPARE(LeaveDisplay::dateWithHalfDay(std::nullopt, LeaveDisplay::kChineseDate), QString());
     }
 };
 
