@@ -35,11 +35,6 @@ ConversationViewController::ConversationViewController(int conversationType, con
     ChatResources::ensureLoaded();
 }
 
-bool ConversationViewController::isSystemAccountConversation(int conversationType, const QString& targetId)
-{
-    return SystemAccount::isReadOnlyConversation(conversationType, targetId);
-}
-
 void ConversationViewController::viewDidLoad()
 {
     IMConversationViewController::viewDidLoad();
@@ -72,7 +67,7 @@ void ConversationViewController::viewWillAppear(bool animated)
 {
     IMConversationViewController::viewWillAppear(animated);
     // A system account's conversation is read-only: the list fills the screen.
-    chatSessionInputBarControl()->setVisible(!isSystemAccountConversation(conversationType(), targetId()));
+    chatSessionInputBarControl()->setVisible(!SystemAccount::isReadOnlyConversation(conversationType(), targetId()));
 }
 
 void ConversationViewController::hideTabBar()

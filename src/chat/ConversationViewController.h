@@ -38,10 +38,6 @@ public:
     explicit ConversationViewController(QObject* parent = nullptr);
     ConversationViewController(int conversationType, const QString& targetId, QObject* parent = nullptr);
 
-    // A private conversation with anyone but a person (a system account, or an id that names no
-    // one) is read-only (SystemAccount).
-    static bool isSystemAccountConversation(int conversationType, const QString& targetId);
-
     void hideTabBar();
     void showTabBar();
     // Opens the information screen of the conversation's group.

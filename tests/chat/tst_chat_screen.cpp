@@ -8,6 +8,7 @@
 #include "chat/ChatBackTitle.h"
 #include "chat/ChatNoticeCell.h"
 #include "chat/ConversationViewController.h"
+#include "chat/SystemAccount.h"
 #include "chat/RCDCustomerServiceViewController.h"
 #include "chat/ShowBigPictureView.h"
 #include "foundation/store/AppConfig.h"
@@ -245,7 +246,7 @@ private slots:
         ConversationViewController* chat = openChat(w, type, target);
         ScreenDriver ui(&w.window);
         QVERIFY(TestSupport::settle());
-        QCOMPARE(ConversationViewController::isSystemAccountConversation(type, target), !inputBar);
+        QCOMPARE(SystemAccount::isReadOnlyConversation(type, target), !inputBar);
         QCOMPARE(chat->chatSessionInputBarControl()->isVisible(), inputBar);
         QCOMPARE(ui.findField() != nullptr, inputBar);
         // Without the bar the list reaches the bottom of the screen.

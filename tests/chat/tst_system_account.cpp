@@ -1,7 +1,6 @@
 // Who a relay user id names: the one rule behind the notice sender check, the messages tab's
 // choice of a notice screen and the chat screen's read-only conversations.
 #include "support/TestSupport.h"
-#include "chat/ConversationViewController.h"
 #include "chat/ProcessCustomMsgService.h"
 #include "chat/SystemAccount.h"
 #include "platform/im/IMMessage.h"
@@ -43,7 +42,7 @@ private slots:
 
         // A private conversation is written in only with a person; the notice screens show only
         // system accounts' conversations.
-        QCOMPARE(ConversationViewController::isSystemAccountConversation(IMConversationTypePrivate, id),
+        QCOMPARE(SystemAccount::isReadOnlyConversation(IMConversationTypePrivate, id),
                  kind != SystemAccount::Kind::Person);
         QCOMPARE(SystemAccount::isSystemConversation(IMConversationTypePrivate, id), kind == SystemAccount::Kind::System);
         // Other conversation types are never a system account's, whatever their target.
