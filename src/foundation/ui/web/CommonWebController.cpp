@@ -119,7 +119,7 @@ void CommonWebController::webViewDidFailLoad(WebView* webView)
 bool CommonWebController::shouldStartLoad(WebView* webView, const WebView::NavigationRequest& request)
 {
     if (request.scheme == WebTokenBridge::kScheme) {
-        return WebTokenBridge::shouldStartLoad(webView, request);
+        return WebTokenBridge::answerAppLink(webView, request);
     }
     return allowsNavigation(request);
 }

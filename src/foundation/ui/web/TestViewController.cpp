@@ -25,7 +25,7 @@ void TestViewController::viewDidLoad()
     layout->addWidget(m_webView);
     QPointer<WebView> webView = m_webView;
     m_webView->setNavigationHook([webView](const WebView::NavigationRequest& request) {
-        return WebTokenBridge::shouldStartLoad(webView, request);
+        return WebTokenBridge::answerAppLink(webView, request);
     });
     QFile page(QStringLiteral(":/web/javascriptInteractive.html"));
     if (!page.open(QIODevice::ReadOnly)) {

@@ -86,7 +86,7 @@ QString WebTokenBridge::tokenScript(const QString& token)
     return QStringLiteral("onTokenGot(%1)").arg(javaScriptStringLiteral(token));
 }
 
-bool WebTokenBridge::shouldStartLoad(WebView* view, const WebView::NavigationRequest& request)
+bool WebTokenBridge::answerAppLink(WebView* view, const WebView::NavigationRequest& request)
 {
     if (request.scheme != kScheme) {
         return true;

@@ -14,9 +14,10 @@ public:
     static inline const QString kScheme = QStringLiteral("veradadi");
     static inline const QString kGetTokenHost = QStringLiteral("getToken");
 
-    // The navigation hook of the web screens: true lets the navigation go on. For a token
-    // request from a trusted page the token script is run in `view`.
-    static bool shouldStartLoad(WebView* view, const WebView::NavigationRequest& request);
+    // The web screens' answer to a link of the app's scheme: such a link never loads (false),
+    // and a token request from a trusted page first gets the token script run in `view`. Any
+    // other link is not the bridge's: true lets it go on.
+    static bool answerAppLink(WebView* view, const WebView::NavigationRequest& request);
     // Whether a page at `pageUrl` may receive the session token.
     static bool isTrustedOrigin(const QUrl& pageUrl);
     // "onTokenGot('...')" for the token.
