@@ -90,16 +90,6 @@ void ProcessCustomMsgService::processMsg(const IMMessage& message)
     }
 }
 
-QList<qint64> ProcessCustomMsgService::tagList(const std::optional<QString>& groupTagsId)
-{
-    QList<qint64> tags;
-    if (!groupTagsId) return tags;
-    for (const QString& part : groupTagsId->split(QLatin1Char(','))) {
-        tags << part.trimmed().toLongLong();   // 0 when it is not a number
-    }
-    return tags;
-}
-
 void ProcessCustomMsgService::closeChatIfOpen(int conversationType, qint64 targetId)
 {
     // The screen on display is read on the GUI thread only.
@@ -173,7 +163,7 @@ void ProcessCustomMsgService::processGroupInfoModifiedMsg(const IMMessage& messa
     const GroupInfoBO group = *content->groupInfo;
     const RongGroupInfo kitGroup{QString::number(*group.groupId), group.groupName.value_or(QString()),
                                  group.groupFlag.value_or(QString())};
-    store().updateGroupInfo(group, tagList(group.groupTagsId),
+    store().updateGroupInfo(group, group.tagKeys(),
                             [kitGroup] { store().imKit().refreshGroupInfoCache(kitGroup, kitGroup.groupId); },
                             ignoreFailure);
 }

@@ -46,9 +46,6 @@ public:
     void processUserInfoModifiedMsg(const IMMessage& message);
     void processBindEmailMsg(const IMMessage& message);
 
-    // "3,5" -> {3, 5}; a part that is not a number gives 0; no text gives no tags.
-    static QList<qint64> tagList(const std::optional<QString>& groupTagsId);
-
 private:
     ProcessCustomMsgService() = default;
     // On the GUI thread: when the screen on display is the chat of that conversation, pops it,

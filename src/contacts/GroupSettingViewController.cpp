@@ -1,6 +1,5 @@
 #include "contacts/GroupSettingViewController.h"
 #include "contacts/ContactsResources.h"
-#include "contacts/GroupSurveyCells.h"
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/store/EnumResService.h"
 #include "foundation/ui/AlertUtil.h"
@@ -61,10 +60,10 @@ BaseGroupInfo GroupSettingViewController::workingCopy(const BaseGroupInfo& group
     return copy;
 }
 
-QList<EnumInfoBO> GroupSettingViewController::tagsOf(const std::optional<QString>& groupTagsId)
+QList<EnumInfoBO> GroupSettingViewController::tagsOf(const BaseGroupInfo& group)
 {
     QList<EnumInfoBO> tags;
-    for (const qint64 key : GroupTagSurveyCell::tagKeys(groupTagsId)) {
+    for (const qint64 key : group.tagKeys()) {
         if (const auto entry = EnumResService::getInstance().getGroupTagByKey(key)) tags << *entry;
     }
     return tags;
@@ -81,7 +80,7 @@ void GroupSettingViewController::viewDidLoad()
 
     if (m_groupInfoBO) {
         m_modifyInfo = workingCopy(*m_groupInfoBO);
-        m_modifyTagArray = tagsOf(m_groupInfoBO->groupTagsId);
+        m_modifyTagArray = tagsOf(*m_groupInfoBO);
     }
 
     QWidget* header = makeHeader();

@@ -28,9 +28,9 @@ public:
 
     // The working copy of `group`: its id, name, portrait, type and introduction, nothing else.
     static BaseGroupInfo workingCopy(const BaseGroupInfo& group);
-    // The tags named by "k1,k2,...": empty pieces and keys the enumeration does not know are
+    // The group's tags (BaseGroupInfo::tagKeys): keys the enumeration does not know are
     // skipped; the others in the text's order.
-    static QList<EnumInfoBO> tagsOf(const std::optional<QString>& groupTagsId);
+    static QList<EnumInfoBO> tagsOf(const BaseGroupInfo& group);
 
     // "提交".
     void modifyGroupInfo();

@@ -104,16 +104,6 @@ GroupTagSurveyCell::GroupTagSurveyCell(UITableViewCellStyle style, const QString
     headLabel = makeSurveyHeadLabel(contentView());
 }
 
-QList<qint64> GroupTagSurveyCell::tagKeys(const std::optional<QString>& groupTagsId)
-{
-    QList<qint64> keys;
-    for (const QString& piece : groupTagsId.value_or(QString()).split(QLatin1Char(','))) {
-        if (piece.trimmed().isEmpty()) continue;
-        keys << EnumResService::integerValue(piece.trimmed());
-    }
-    return keys;
-}
-
 void GroupTagSurveyCell::setData(const QList<qint64>& tagKeys)
 {
     for (int i = 0; i < tagKeys.size() && i < kSurveyShown; ++i) {

@@ -37,9 +37,6 @@ public:
                                 const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     // Keys of the group-tag enumeration, in the group's order.
     void setData(const QList<qint64>& tagKeys);
-    // A group's tag text ("1,7") as keys; empty pieces are no tags. The one reading of the text:
-    // the settings screen takes its tags from it too.
-    static QList<qint64> tagKeys(const std::optional<QString>& groupTagsId);
     void layoutSubviews() override;
 
     UILabel* headLabel;

@@ -150,7 +150,7 @@ UITableViewCell* JoinedGroupInfoController::cellForRowAtIndexPath(UITableView*, 
     } else if (indexPath.section == 1 && indexPath.row == 1) {
         auto* cell = new GroupTagSurveyCell();
         cell->headLabel->setText(QStringLiteral("兴趣标签"));
-        cell->setData(GroupTagSurveyCell::tagKeys(group.groupTagsId));
+        cell->setData(group.tagKeys());
         cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
         made = cell;
     } else if (indexPath.section == 1 && indexPath.row == 2) {

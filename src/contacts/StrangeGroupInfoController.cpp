@@ -44,7 +44,7 @@ UITableViewCell* StrangeGroupInfoController::cellForRowAtIndexPath(UITableView*,
     } else if (indexPath.section == 1 && indexPath.row == 0) {
         auto* cell = new GroupTagSurveyCell();
         cell->headLabel->setText(QStringLiteral("兴趣标签"));
-        cell->setData(GroupTagSurveyCell::tagKeys(m_groupInfoBO.groupTagsId));
+        cell->setData(m_groupInfoBO.tagKeys());
         made = cell;
     } else if (indexPath.section == 1 && indexPath.row == 1) {
         auto* cell = new TextHeadWithTextContentCell();

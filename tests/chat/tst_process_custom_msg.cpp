@@ -236,6 +236,14 @@ const QList<Case>& cases()
          R"({"groupId":3002,"groupName":"编程小组","groupFlag":"/g/3002.png","groupTagsId":"3,x,5"})", kGroups, 1, {},
          [] { return groupOf(3002); }, "编程兴趣小组,2|编程兴趣小组,2|2", "编程小组,3,0,5|编程小组,3,0,5|2",
          {"note update_group_info 3002", "kit group 3002 编程小组 /g/3002.png"}},
+        {"group edited: blank tag pieces are no tags", "QV:GroupInfoModifiedMsg",
+         R"({"groupId":3002,"groupName":"编程小组","groupTagsId":"3,, 5,"})", kGroups, 1, {},
+         [] { return groupOf(3002); }, "编程兴趣小组,2|编程兴趣小组,2|2", "编程小组,3,5|编程小组,3,5|2",
+         {"note update_group_info 3002", "kit group 3002 编程小组 "}},
+        {"group edited: empty tag text, no tags", "QV:GroupInfoModifiedMsg",
+         R"({"groupId":3002,"groupName":"编程小组","groupTagsId":""})", kGroups, 1, {},
+         [] { return groupOf(3002); }, "编程兴趣小组,2|编程兴趣小组,2|2", "编程小组,|编程小组,|2",
+         {"note update_group_info 3002", "kit group 3002 编程小组 "}},
         {"group edited without tags", "QV:GroupInfoModifiedMsg", R"({"groupId":3002,"groupName":"编程小组"})", kGroups, 1, {},
          [] { return groupOf(3002); }, "编程兴趣小组,2|编程兴趣小组,2|2", "编程小组,|编程小组,|2",
          {"note update_group_info 3002", "kit group 3002 编程小组 "}},
@@ -417,23 +425,6 @@ private slots:
         QStringList expected{QStringLiteral("custom %1 from %2 on worker").arg(QLatin1String(c.objectName), c.sender)};
         expected << c.events;
         QCOMPARE(eventsWithoutMarker(), expected);
-    }
-
-    void tagLists_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("absent");
-        QTest::addColumn<QList<qint64>>("tags");
-        QTest::newRow("3,5") << "3,5" << false << QList<qint64>{3, 5};
-        QTest::newRow("not a number") << "3,x" << false << QList<qint64>{3, 0};
-        QTest::newRow("absent") << "" << true << QList<qint64>{};
-    }
-    void tagLists()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, absent);
-        QFETCH(QList<qint64>, tags);
-        QCOMPARE(ProcessCustomMsgService::tagList(absent ? std::nullopt : std::optional<QString>(text)), tags);
     }
 
     void everyMessageIsAnnounced()

@@ -389,8 +389,10 @@ private slots:
     void editorTags()
     {
         QFETCH(QString, groupTagsId);
+        BaseGroupInfo group;
+        group.groupTagsId = groupTagsId;
         QList<qint64> keys;
-        for (const EnumInfoBO& e : GroupSettingViewController::tagsOf(groupTagsId)) keys << e.enumKey;
+        for (const EnumInfoBO& e : GroupSettingViewController::tagsOf(group)) keys << e.enumKey;
         QTEST(keys, "keys");
     }
 

@@ -169,7 +169,9 @@ private slots:
         GroupTagSurveyCell cell;
         cell.resize(375, 44);
         cell.headLabel->setText(QStringLiteral("兴趣标签"));
-        cell.setData(GroupTagSurveyCell::tagKeys(groupTagsId.isNull() ? std::nullopt : std::optional<QString>(groupTagsId)));
+        BaseGroupInfo group;
+        if (!groupTagsId.isNull()) group.groupTagsId = groupTagsId;
+        cell.setData(group.tagKeys());
         QCOMPARE(textsOf(cell.tagLabels), tags);
         for (UILabel* label : std::as_const(cell.tagLabels)) QCOMPARE(label->size(), QSize(68, 25));
     }

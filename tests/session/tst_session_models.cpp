@@ -248,6 +248,30 @@ private slots:
         QVERIFY(!none.toGroupInfoDTO().groupUserList);
     }
 
+    // The one reading of a group's tag text, used by the notices that store a group's tags and
+    // by the group screens alike.
+    void groupTagKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("absent");
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::newRow("in order") << "8,2,5" << false << QList<qint64>{8, 2, 5};
+        QTest::newRow("blanks around keys") << " 3 , 5" << false << QList<qint64>{3, 5};
+        QTest::newRow("empty and blank pieces are no tags") << "3,, ,5," << false << QList<qint64>{3, 5};
+        QTest::newRow("empty text") << "" << false << QList<qint64>{};
+        QTest::newRow("absent") << "" << true << QList<qint64>{};
+        QTest::newRow("not a number") << "3,x" << false << QList<qint64>{3, 0};
+        QTest::newRow("leading digits") << "12a,4" << false << QList<qint64>{12, 4};
+    }
+    void groupTagKeys()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, absent);
+        BaseGroupInfo group;
+        if (!absent) group.groupTagsId = text;
+        QTEST(group.tagKeys(), "keys");
+    }
+
     void nicknameLatinLetters_data()
     {
         QTest::addColumn<QString>("nick");

@@ -1,4 +1,5 @@
 #include "session/model/BaseGroupInfo.h"
+#include "foundation/model/LeadingInteger.h"
 
 #include "session/model/GroupInfoBO.h"
 #include "session/model/GroupInfoDTO.h"
@@ -6,6 +7,16 @@
 void BaseGroupInfo::initWithBaseGroupInfo(const BaseGroupInfo* group)
 {
     static_cast<BaseGroupInfo&>(*this) = group ? *group : BaseGroupInfo();
+}
+
+QList<qint64> BaseGroupInfo::tagKeys() const
+{
+    QList<qint64> keys;
+    for (const QString& piece : groupTagsId.value_or(QString()).split(QLatin1Char(','))) {
+        if (piece.trimmed().isEmpty()) continue;
+        keys << LeadingInteger::read(piece).value;
+    }
+    return keys;
 }
 
 RongGroupInfo BaseGroupInfo::getRongGroupInfo() const

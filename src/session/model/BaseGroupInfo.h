@@ -27,6 +27,10 @@ struct BaseGroupInfo : JsonModel<BaseGroupInfo> {
 
     // Replaces the 11 group fields with those of `group` (all absent when there is none).
     void initWithBaseGroupInfo(const BaseGroupInfo* group);
+    // The tag text ("1,7") as keys of the group-tag enumeration, in the group's order: the one
+    // reading of the text. A blank piece is no tag; a piece reads as its leading integer (0 when
+    // it has none). No text gives no tags.
+    QList<qint64> tagKeys() const;
 
     RongGroupInfo getRongGroupInfo() const;
 };
