@@ -244,11 +244,13 @@ void LeaveWorld::seedDemoRequests()
     pictures.steps = {counselor(1, nullptr)};
     addRequest(pictures);
 
-    // Pending, filed last.
-    Request pending = request(1, "2026-12-14 00:00:00", "2026-12-14 23:59:59", QStringLiteral("参加表姐婚礼"),
-                              "2026-12-10 21:03:00");
-    pending.steps = {counselor(1, nullptr)};
-    addRequest(pending);
+    // Filed last, for today: agreed by the counselor, who then set today's lessons of the
+    // student to leave (the course sign world's 程序设计基础 reads "请假" from yesterday evening).
+    Request today = request(1, "2026-12-14 00:00:00", "2026-12-14 23:59:59", QStringLiteral("参加表姐婚礼"),
+                            "2026-12-10 21:03:00");
+    today.leaveStatusId = 2;
+    today.steps = {counselor(2, "2026-12-11 09:30:00")};
+    addRequest(today);
 }
 
 QString LeaveWorld::pictureAddresses(const QString& paths) const
