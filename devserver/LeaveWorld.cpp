@@ -236,6 +236,14 @@ void LeaveWorld::seedDemoRequests()
     noon.steps = {counselor(1, nullptr)};
     addRequest(noon);
 
+    // A morning a week ago, agreed the evening before: the counselor then set that morning's
+    // 大学英语 to leave (the course sign world's history reads "请假" by the counselor).
+    Request morning = request(2, "2026-12-07 08:00:00", "2026-12-07 12:00:00", QStringLiteral("牙科复诊"),
+                              "2026-12-06 19:40:00");
+    morning.leaveStatusId = 2;
+    morning.steps = {counselor(2, "2026-12-06 21:10:00")};
+    addRequest(morning);
+
     // Three pictures of proof, waiting.
     Request pictures = request(2, "2026-12-03 00:00:00", "2026-12-04 23:59:59",
                                QStringLiteral("急性肠胃炎，医生建议休息两天，附病历、处方和收费单"),

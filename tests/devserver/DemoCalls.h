@@ -6,6 +6,7 @@
 //   if (user.ok) user.data.value("userWholeInfo") ...
 #include "support/TestSupport.h"
 
+#include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/ServiceCall.h"
 #include "foundation/store/AppConfig.h"
@@ -14,6 +15,8 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <memory>
 
 namespace demoworld {
 
@@ -56,6 +59,28 @@ inline Got callOn(DevServer& on, qint64 userId, const QString& path, const QJson
     }
     TestSupport::waitFor([&] { return done; });
     return g;
+}
+
+// `at` seeded as the devserver program seeds the demo school, with its clock at `start`.
+// Every including test defines SA_DEVSERVER_FIXTURES.
+inline bool seedAt(DevServer& at, const QDateTime& start, QString* error = nullptr)
+{
+    at.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+    at.clock().setNow(start);
+    QString why;
+    const bool seeded = DemoData::seed(at, &why);
+    if (!seeded) qWarning() << why;
+    if (error) *error = why;
+    return seeded;
+}
+
+// A demo school of its own, started at `start` and listening.
+inline std::unique_ptr<DevServer> startedAt(const QDateTime& start)
+{
+    auto demo = std::make_unique<DevServer>();
+    seedAt(*demo, start);
+    if (demo->listen() == 0) qWarning() << "no port";
+    return demo;
 }
 
 } // namespace demoworld

@@ -18,16 +18,6 @@ namespace demoworld {
 class TstDemoAgreement : public QObject {
     Q_OBJECT
 
-    static std::unique_ptr<DevServer> startedAt(const QDateTime& start)
-    {
-        auto demo = std::make_unique<DevServer>();
-        demo->setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        demo->clock().setNow(start);
-        QString error;
-        if (!DemoData::seed(*demo, &error)) qWarning() << error;
-        return demo;
-    }
-
     static void hours()
     {
         QTest::addColumn<QDateTime>("now");

@@ -52,10 +52,7 @@ class TstDemoNotices : public QObject {
         if (!demo) {
             demo = std::make_unique<Started>();
             DevServer& at = demo->server;
-            at.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-            at.clock().setNow(start);
-            QString error;
-            if (!DemoData::seed(at, &error)) qWarning() << error;
+            seedAt(at, start);
             if (at.listen() == 0 || demo->relay.listen() == 0) qWarning() << "no port";
             demo->relay.installRoutes(at);
             DemoData::attachRelay(at, demo->relay);

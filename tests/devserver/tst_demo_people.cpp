@@ -580,11 +580,9 @@ private slots:
     {
         QFETCH(QTime, start);
         DevServer demo;
-        demo.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         const QDateTime now(QDate(2026, 12, 14), start);
-        demo.clock().setNow(now);
         QString error;
-        QVERIFY2(DemoData::seed(demo, &error), qPrintable(error));
+        QVERIFY2(seedAt(demo, now, &error), qPrintable(error));
         QVERIFY(demo.listen() != 0);
         const auto rows = [&](qint64 user, const QString& path, const QJsonObject& params, const char* key) {
             const Got got = callOn(demo, user, kService + path, params);

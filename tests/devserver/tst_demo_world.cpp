@@ -67,18 +67,6 @@ class TstDemoWorld : public QObject {
                     {{"userId", DemoAccounts::kStudent}, {"signDorId", signDorId}, {"answerList", answers}});
     }
 
-    // The demo school seeded as the devserver program seeds it, started at `start`.
-    static std::unique_ptr<DevServer> startedAt(const QDateTime& start)
-    {
-        auto demo = std::make_unique<DevServer>();
-        demo->setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        demo->clock().setNow(start);
-        QString error;
-        if (!DemoData::seed(*demo, &error)) qWarning() << error;
-        if (demo->listen() == 0) qWarning() << "no port";
-        return demo;
-    }
-
     // What every role reads of the day, route by route (the reply's data, by a name of the read).
     QJsonObject readTheDay(DevServer& demo)
     {
