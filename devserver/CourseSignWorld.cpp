@@ -34,6 +34,25 @@ std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
     return world;
 }
 
+QString CourseSignWorld::attendanceKey(qint64 stdId, qint64 courseId, const QDateTime& lessonBegin)
+{
+    return QStringLiteral("%1/%2/%3").arg(stdId).arg(courseId).arg(worldTime(lessonBegin));
+}
+
+QSet<QString> CourseSignWorld::attendance() const
+{
+    QMutexLocker lock(&m_mutex);
+    QSet<QString> out;
+    for (const PlanEntry& p : m_plans) {
+        const qint64 state = p.record.value("signStatus").toInteger();
+        const bool signedAnEnd = p.record.contains("firstSignTime") || p.record.contains("lastSignTime");
+        if ((state < 1 || state > 3) && !signedAnEnd) continue;
+        out.insert(attendanceKey(p.record.value("stdId").toInteger(), p.record.value("courseId").toInteger(),
+                                 QDateTime::fromString(p.record.value("beginTime").toString(), kWorldTimeFormat)));
+    }
+    return out;
+}
+
 QJsonObject CourseSignWorld::makePlan(qint64 planId, qint64 stdId, const QString& courseName, qint64 courseId,
                                       qint64 addressId, const QString& classroom, const QDate& day, const QTime& begin,
                                       const QTime& end) const

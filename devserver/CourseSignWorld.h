@@ -136,6 +136,12 @@ public:
     // The plans of one of a teacher's lessons, with the lesson's own teacher (staff id) and time.
     QList<QJsonObject> teacherLessonPlans(qint64 tchId, View view = View::Now) const;
 
+    // Who signed which lesson by the record (signs later in the day included): a student whose
+    // plan reads 已签到, 迟到 or 早退, or who signed at one end at least, as attendanceKey()s.
+    // The evaluation world reads it: only they evaluate the lesson.
+    QSet<QString> attendance() const;
+    static QString attendanceKey(qint64 stdId, qint64 courseId, const QDateTime& lessonBegin);
+
     // A class of the school tree as the reports place it.
     struct ReportClass {
         qint64 classId = 0;

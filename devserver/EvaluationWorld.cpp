@@ -1,5 +1,6 @@
 #include "devserver/EvaluationWorld.h"
 
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
@@ -39,16 +40,20 @@ std::optional<double> evaMean(const QList<int>& levels)
 }
 } // namespace
 
-EvaluationWorld::EvaluationWorld(const QDateTime& now, const QString& fixtureDir)
+EvaluationWorld::EvaluationWorld(const QDateTime& now, const QString& fixtureDir, const QSet<QString>& attended)
     : m_now(now), m_day(now.date()), m_fixtureDir(fixtureDir)
 {
-    seed();
+    seed(attended);
     refreshAll();
 }
 
 std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<EvaluationWorld>(server.clock().now(), server.fixtureDir());
+    // Who may evaluate a lesson is who signed it, as the server's one course sign world records
+    // it; a server without one gets it here, so that the two never tell different stories.
+    std::shared_ptr<CourseSignWorld> signs = server.world<CourseSignWorld>();
+    if (!signs) signs = CourseSignWorld::install(server);
+    auto world = std::make_shared<EvaluationWorld>(server.clock().now(), server.fixtureDir(), signs->attendance());
     world->routes(server, world);
     server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
     server.addWorld(world);
@@ -83,7 +88,7 @@ void EvaluationWorld::refreshAll()
     }
 }
 
-void EvaluationWorld::seed()
+void EvaluationWorld::seed(const QSet<QString>& attended)
 {
     // Short words: a tag label of the form is about three characters wide.
     m_tags = {{1, "易懂"}, {2, "严谨"}, {3, "互动多"}, {4, "有趣"}, {5, "条理清"},
@@ -91,9 +96,9 @@ void EvaluationWorld::seed()
     const QDate today = m_now.date();
     // The lessons are the school's timetable of the demo academy's classes (the course sign
     // world's lessons, by the same ids): the demo classes' lessons, taught by 王芳, 李娜 and 刘洋,
-    // and every other class's two courses. Classmates evaluate them: some of the students of the
-    // classes that attend, of varied levels and tags, none the lesson that nobody rated nor a
-    // lesson not yet begun; never dated after the clock.
+    // and every other class's two courses. Classmates evaluate them: some of the students who
+    // signed the lesson, of varied levels and tags, after its end; none the lesson that nobody
+    // rated; never dated after the clock.
     QList<qint64> classIds;
     for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) {
         if (c.academyId == kEvaAcademyId) classIds << c.classId;
@@ -114,7 +119,9 @@ void EvaluationWorld::seed()
         for (qint64 classId : at.classIds) {
             if (const auto c = DemoSchool::schoolClass(classId, m_fixtureDir)) names << c->className;
             for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
-                if (st.stdId != kStudentStdId) attending << st.stdId;
+                if (st.stdId != kStudentStdId
+                    && attended.contains(CourseSignWorld::attendanceKey(st.stdId, course->id, at.beginAt())))
+                    attending << st.stdId;
             }
         }
         l.classRange = names.join(QLatin1Char(','));
@@ -138,7 +145,9 @@ void EvaluationWorld::seed()
         // The demo student's record of it: today's five, one evaluated already; the term's
         // earlier ones, every other one evaluated.
         m_plans.insert(at.demoPlanId, {at.demoPlanId, l.tchPlanId, kStudentUserId, kStudentStdId});
-        const bool evaluated = at.day == today ? at.demoPlanId == kTodayDonePlan : (at.number % 2 == 1 && !unrated);
+        const bool signedIt = attended.contains(CourseSignWorld::attendanceKey(kStudentStdId, course->id, at.beginAt()));
+        const bool evaluated =
+            signedIt && (at.day == today ? at.demoPlanId == kTodayDonePlan : (at.number % 2 == 1 && !unrated));
         if (evaluated) {
             Lesson& own = m_lessons[l.tchPlanId];
             own.recorded << Evaluation{kStudentStdId, 4, {1, 5}, own.end.addSecs(300)};

@@ -27,7 +27,8 @@
 // mean of its evaluations to one decimal, left out when nobody evaluated.
 // A save takes only the session student's own lesson of today that has begun and is not yet
 // evaluated, a whole level from 1 to 5 and known tag ids; the names are the tags' own, in the
-// order of the ids. Seeded evaluations are made after their lessons and show from then on.
+// order of the ids. Seeded evaluations come only from students who signed the lesson (the
+// course sign world's records), are made after its end and show from then on.
 // Replies never carry who gave an evaluation.
 //
 //   auto world = EvaluationWorld::install(server);      // DemoData does this
@@ -37,6 +38,7 @@
 #include "devserver/DemoSchool.h"
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QMutex>
 #include <QString>
 #include <memory>
@@ -57,7 +59,7 @@ public:
     // A past lesson that nobody evaluated (its tchPlanId: the first 大学物理 lesson, the course
     // sign world's plan 9014).
     static constexpr qint64 kUnratedLesson = 7501;
-    static constexpr qint64 kManyPagesCourse = 301;   // 高等数学: more than two pages of evaluations
+    static constexpr qint64 kManyPagesCourse = 301;   // 高等数学: more than one page of evaluations
     static constexpr int kTagCount = 10;
 
     struct Evaluation {
@@ -87,9 +89,12 @@ public:
     };
 
     // The world as of the server's clock (its day is "today"), with its routes on the server;
-    // it follows the clock from then on.
+    // it follows the clock from then on. It reads who signed which lesson from the server's
+    // course sign world, which it installs when the server holds none.
     static std::shared_ptr<EvaluationWorld> install(DevServer& server);
-    explicit EvaluationWorld(const QDateTime& now, const QString& fixtureDir = {});
+    // `attended`: who signed which lesson in the course sign world (CourseSignWorld::attendance());
+    // only they evaluate it.
+    explicit EvaluationWorld(const QDateTime& now, const QString& fixtureDir = {}, const QSet<QString>& attended = {});
 
     std::optional<Lesson> lesson(qint64 tchPlanId) const;
     std::optional<StudentPlan> plan(qint64 stdPlanId) const;
@@ -97,7 +102,7 @@ public:
     int saves() const;
 
 private:
-    void seed();
+    void seed(const QSet<QString>& attended);
     // The clock's time; on a new day every lesson and evaluation moves by the days passed.
     void tick(const QDateTime& now);
     void refreshAll();

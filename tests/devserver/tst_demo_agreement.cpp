@@ -1,15 +1,19 @@
 // The demo school tells one story across its features: a lesson that reads "请假" set by someone
-// rests on the student's leave request agreed by that person. Checked at several hours of the
-// demo day.
+// rests on the student's leave request agreed by that person, and a lesson's evaluations come
+// only from students who signed it, after its end. Checked at several hours of the demo day.
 #include "DemoCalls.h"
 
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
+#include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
 
 #include <QTest>
+
+#include <QSet>
 
 #include <memory>
 
@@ -25,6 +29,18 @@ class TstDemoAgreement : public QObject {
         QTest::newRow("just after the leave was set") << QDateTime(day.addDays(-1), QTime(18, 21));
         QTest::newRow("noon") << QDateTime(day, QTime(12, 0));
         QTest::newRow("evening") << QDateTime(day, QTime(22, 0));
+    }
+
+    // A start at night, at noon and just before midnight, and one run on for ten hours.
+    static void starts()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("now");
+        const QDate day(2026, 12, 14);
+        for (const QTime& at : {QTime(2, 0), QTime(12, 0), QTime(23, 50)}) {
+            QTest::newRow(qPrintable(at.toString("HH:mm"))) << QDateTime(day, at) << QDateTime(day, at);
+        }
+        QTest::newRow("23:50 run on to 09:50") << QDateTime(day, QTime(23, 50)) << QDateTime(day.addDays(1), QTime(9, 50));
     }
 
 private slots:
@@ -66,6 +82,52 @@ private slots:
             }
         }
         QVERIFY(waiting > 0);
+    }
+
+    void evaluationsComeFromThoseWhoSigned_data() { starts(); }
+    // Every evaluation shown of a lesson of the demo academy is made after the lesson's end and
+    // not after the clock, once per student, by a student whose plan in that lesson reads signed
+    // now (已签到, 迟到 or 早退, or a sign made at one end).
+    void evaluationsComeFromThoseWhoSigned()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        const auto demo = startedAt(start);
+        demo->clock().setNow(now);
+        const auto signs = demo->world<CourseSignWorld>();
+        const auto evaluations = demo->world<EvaluationWorld>();
+        QVERIFY(signs && evaluations);
+        // A student's plan of a course's lesson by its begin, as the sign world shows it now.
+        const auto signedIt = [&](qint64 stdId, qint64 courseId, const QDateTime& begin) {
+            for (qint64 id : signs->plansOfStudent(stdId)) {
+                const QJsonObject plan = signs->plan(id);
+                if (plan.value("courseId").toInteger() != courseId || timeOf(plan.value("beginTime")) != begin) continue;
+                const qint64 state = plan.value("signStatus").toInteger();
+                return (state >= 1 && state <= 3) || plan.contains("firstSignTime") || plan.contains("lastSignTime");
+            }
+            return false;
+        };
+        QList<qint64> classIds;
+        for (const DemoSchool::SchoolClass& c : DemoSchool::classes(demo->fixtureDir())) {
+            if (c.academyId == DemoAccounts::kAcademyId) classIds << c.classId;
+        }
+        int shown = 0;
+        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(now.date(), classIds)) {
+            const auto lesson = evaluations->lesson(at.id);
+            QVERIFY(lesson);
+            QCOMPARE(lesson->begin, at.beginAt());
+            QSet<qint64> by;
+            for (const EvaluationWorld::Evaluation& e : lesson->evaluations) {
+                ++shown;
+                const QString what = QStringLiteral("lesson %1 evaluated by %2").arg(at.id).arg(e.stdId);
+                QVERIFY2(e.time > at.endAt(), qPrintable(what + " before its end"));
+                QVERIFY2(e.time <= now, qPrintable(what + " after the clock"));
+                QVERIFY2(!by.contains(e.stdId), qPrintable(what + " twice"));
+                by << e.stdId;
+                QVERIFY2(signedIt(e.stdId, at.courseId, at.beginAt()), qPrintable(what + ", who did not sign it"));
+            }
+        }
+        QVERIFY(shown > 0);
     }
 };
 

@@ -280,8 +280,9 @@ private slots:
         // The session's staff record is sent, whatever else is known.
         QCOMPARE(staffParam(*server.lastRequest(EvaluatePaths::kTchToday), "staffId"), DemoAccounts::kTeacherRecordId);
 
-        // At noon her lessons of today are those of sign-in and the timetable: 高等数学 of the
-        // morning and 大学英语, each evaluated by nine classmates (a mean of 3.6).
+        // At 18:00 her lessons of today are those of sign-in and the timetable: 高等数学 of the
+        // morning, evaluated by the four classmates who signed it (a mean of 3.5), and 大学英语,
+        // which no classmate signed: nobody evaluated it, so it shows no level.
         ui.screenshot(QStringLiteral("evaluation_teacher_today"));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 10:00-11:40")));
@@ -295,12 +296,13 @@ private slots:
         QVERIFY(morning && english);
         QCOMPARE(morning->curCourseTextL()->text(), QStringLiteral("高等数学"));
         QCOMPARE(morning->curClassTextL()->text(), QStringLiteral("软件1601,软件1602"));
-        QCOMPARE(morning->scoreNumTextL()->text(), QStringLiteral("3.6"));
-        QCOMPARE(morning->perNumTextL()->text(), QStringLiteral("9人已经评价"));
+        QCOMPARE(morning->scoreNumTextL()->text(), QStringLiteral("3.5"));
+        QCOMPARE(morning->perNumTextL()->text(), QStringLiteral("4人已经评价"));
         QCOMPARE(morning->shownFilledStars(), 3);
         QCOMPARE(english->curCourseTextL()->text(), QStringLiteral("大学英语"));
-        QCOMPARE(english->scoreNumTextL()->text(), QStringLiteral("3.6"));
-        QCOMPARE(english->shownFilledStars(), 3);
+        QCOMPARE(english->scoreNumTextL()->text(), QString());
+        QCOMPARE(english->perNumTextL()->text(), QStringLiteral("0人已经评价"));
+        QCOMPARE(english->shownFilledStars(), 0);
 
         // 历史: the term's courses, with the term the router handed in.
         ui.tapText(QStringLiteral("历史"));
@@ -510,8 +512,8 @@ private slots:
         QCOMPARE(maths->personNameTextL()->text(), QStringLiteral("王芳"));
         ui.screenshot(QStringLiteral("evaluation_leader_courses"));
 
-        // Its evaluations, page by page: 25 of them (its three lessons'), so a fourth page brings
-        // nothing.
+        // Its evaluations, page by page: 17 of them (its three lessons', by the students who
+        // signed them), so the second page is the last, partial one and a third brings nothing.
         QVERIFY(ui.tap(maths->showButton()));
         QVERIFY(settled());
         auto* detail = top<LeaderEvaluateTeachInfoDetailViewController>();
@@ -531,17 +533,15 @@ private slots:
         QCOMPARE(row->personL()->text(), QStringLiteral("匿名评价"));
         ui.screenshot(QStringLiteral("evaluation_leader_detail"));
         QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 20);
+        QCOMPARE(detail->arrayData().size(), 17);
         QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 25);
-        QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 25);
-        QCOMPARE(pagesAsked(), QList<qint64>({1, 2, 3, 4}));
+        QCOMPARE(detail->arrayData().size(), 17);
+        QCOMPARE(pagesAsked(), QList<qint64>({1, 2, 3}));
 
         // A pull starts again from page 1.
         toTop(detail);
         ui.pull(detail->myTableView(), 90);
-        QVERIFY(TestSupport::waitFor([&] { return pagesAsked().size() == 5; }));
+        QVERIFY(TestSupport::waitFor([&] { return pagesAsked().size() == 4; }));
         QVERIFY(TestSupport::waitFor([&] { return detail->arrayData().size() == 10 && !detail->myTableView()->isRefreshing(); }));
         QCOMPARE(pagesAsked().last(), 1);
         QCOMPARE(detail->pageNo(), 1);
