@@ -493,7 +493,15 @@ private slots:
                 if (LabelWithObj* cell = screen->courseCell(day, pair)) shown << cell->text();
             }
         }
-        QVERIFY2(shown.join(QString()).contains(QStringLiteral("高等数学 第一教学楼 1-203")), qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY2(shown.contains(QStringLiteral("高等数学 1-203")), qPrintable(shown.join(QLatin1Char('|'))));
+        // Its detail names the building (the lesson's place) and the room once each.
+        QVERIFY(ui.tap(screen->courseCell(0, 0)));
+        QVERIFY(settled());
+        auto* detail = top<SchoolScheduleTheCourseDetailTableViewController>();
+        QVERIFY(detail);
+        QVERIFY(ui.waitForText(QStringLiteral("第一教学楼1-203")));
+        QVERIFY(!ui.hasText(QStringLiteral("第一教学楼第一教学楼1-203")));
+        ui.screenshot(QStringLiteral("campus_timetable_demo_detail"));
         // A staff member has no lessons.
         window.reset();
         as(DemoAccounts::kTeacher);

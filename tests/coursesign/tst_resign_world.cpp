@@ -123,7 +123,7 @@ private slots:
         const QJsonObject o = d.value.toObject();
         QCOMPARE(o.value("tel").toString(), QStringLiteral("13871234567"));
         QCOMPARE(o.value("photoUrl").toString(), QStringLiteral("static/portrait/10001.png"));
-        QCOMPARE(o.value("classroomName").toString(), QStringLiteral("第一教学楼 1-203"));
+        QCOMPARE(o.value("classroomName").toString(), QStringLiteral("1-203"));   // the room; its building is the place
         QVERIFY(o.contains("fristSignTime") && o.contains("lastSignTime"));
         QCOMPARE(o.value("signStatusAfterId").toInt(), 1);
     }
