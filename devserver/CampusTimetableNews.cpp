@@ -15,9 +15,6 @@ namespace {
 const QString kCoursePrefix = QStringLiteral("velmora-webapp/app/service/stdCourseSignService/");
 const QString kNewsPrefix = QStringLiteral("velmora-webapp/app/service/schoolNewsService/");
 const QString kLessonTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-// Weeks of the term without the regular lessons (the days that hold the school's own lessons
-// of today and the two weeks before still show them).
-const QList<qint64> kWeeksWithoutLessons{9, 14};
 constexpr qint64 kMaxNewsPageSize = 100;
 
 std::optional<qint64> timetableNumberParam(const QJsonObject& o, const char* key)
@@ -27,19 +24,18 @@ std::optional<qint64> timetableNumberParam(const QJsonObject& o, const char* key
     return v.toInteger();
 }
 
-// The demo student's regular week (weekday 1 Monday .. 7 Sunday, lesson pair 1 .. 5, course):
-// the courses of the school's timetable. A day on which the school has the student's own
-// lessons (today, yesterday, the weeks before) shows those instead, at their own times.
-struct WeeklyLesson {
-    qint64 weekId;
-    int pair;
-    qint64 courseId;
-};
-const WeeklyLesson kDemoWeek[] = {
-    {1, 1, 301}, {1, 2, 302}, {2, 1, 304}, {2, 3, 303}, {3, 2, 305},
-    {3, 3, 306}, {4, 1, 301}, {4, 3, 304}, {5, 1, 306}, {5, 2, 302},
-};
-constexpr int kPairMinutes = 100;
+// Weeks of the term without lessons (a holiday week, the sports meet): weeks 9 and 14, save
+// the week of today and the two before it, which hold the lessons of the sign-in history.
+QList<qint64> weeksWithoutLessons(const DemoSchool::Term& term, const QDate& today)
+{
+    QList<qint64> out;
+    const qint64 current = term.weekOf(today);
+    for (qint64 week : {9, 14}) {
+        if (week > term.weeks() || (week >= current - 2 && week <= current)) continue;
+        out << week;
+    }
+    return out;
+}
 
 struct DayLesson {
     qint64 courseId;
@@ -47,23 +43,14 @@ struct DayLesson {
     QTime end;
 };
 
-// The student's lessons of one day of the term: the school's own of that day, else those of the
-// regular week (none in a week without lessons).
-QList<DayLesson> lessonsOfDay(const QDate& day, const QList<DemoSchool::Lesson>& known, bool regularWeek)
+// The student's lessons of one day of the term: those of the demo student's week (the sign
+// world's own lessons on the days it holds), none in a week without lessons.
+QList<DayLesson> lessonsOfDay(const QDate& day, const QDate& today, bool regularWeek)
 {
     QList<DayLesson> out;
-    for (const DemoSchool::Lesson& l : known) {
-        if (l.day == day) out.append({l.courseId, l.begin, l.end});
-    }
-    if (!out.isEmpty()) {
-        std::sort(out.begin(), out.end(), [](const DayLesson& a, const DayLesson& b) { return a.begin < b.begin; });
-        return out;
-    }
     if (!regularWeek) return out;
-    for (const WeeklyLesson& w : kDemoWeek) {
-        if (w.weekId != day.dayOfWeek()) continue;
-        const QTime begin = DemoSchool::pairBegin(w.pair);
-        out.append({w.courseId, begin, begin.addSecs(kPairMinutes * 60)});
+    for (const DemoSchool::WeeklyLesson& w : DemoSchool::studentWeekOn(day, today)) {
+        out.append({w.courseId, DemoSchool::pairBegin(w.pair), DemoSchool::pairEnd(w.pair)});
     }
     return out;
 }
@@ -75,13 +62,13 @@ QJsonArray termLessons(const DevClock& clock, qint64 userId, qint64 termId, qint
     const QDate today = clock.now().date();
     const DemoSchool::Term term = DemoSchool::currentTerm(today);
     if (termId != term.id) return list;
-    const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(today);
+    const QList<qint64> without = weeksWithoutLessons(term, today);
     qint64 lessonId = 1;
     for (qint64 week = 1; week <= term.weeks(); ++week) {
         for (qint64 weekday = 1; weekday <= 7; ++weekday) {
             const QDate day = term.begin.addDays(7 * (week - 1) + (weekday - 1));
             if (day > term.end) break;
-            for (const DayLesson& l : lessonsOfDay(day, known, !kWeeksWithoutLessons.contains(week))) {
+            for (const DayLesson& l : lessonsOfDay(day, today, !without.contains(week))) {
                 const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                 list.append(QJsonObject{
                     {QStringLiteral("beginTime"), QDateTime(day, l.begin).toString(kLessonTimeFormat)},
@@ -230,14 +217,13 @@ void installTimetableAndNews(DevServer& server)
         const QDate today = srv->clock().now().date();
         const DemoSchool::Term term = DemoSchool::currentTerm(today);
         if (student && *week >= 1 && *week <= term.weeks()) {
-            const bool regular = !kWeeksWithoutLessons.contains(*week);
+            const bool regular = !weeksWithoutLessons(term, today).contains(*week);
             const QDate monday = term.begin.addDays(7 * (*week - 1));
-            const QList<DemoSchool::Lesson> known = DemoSchool::studentLessons(today);
             for (qint64 pair = 1; pair <= 5; ++pair) {
                 QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
                 for (qint64 day = 1; day <= 7; ++day) {
                     QStringList texts;
-                    for (const DayLesson& l : lessonsOfDay(monday.addDays(day - 1), known, regular)) {
+                    for (const DayLesson& l : lessonsOfDay(monday.addDays(day - 1), today, regular)) {
                         if (DemoSchool::pairOf(l.begin) != pair) continue;
                         const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                         texts << c->name + QLatin1Char(' ') + c->room;

@@ -146,11 +146,14 @@ void CourseSignWorld::seed()
     // Yesterday's lesson: never signed.
     addSeeded(kClosedPlan, kStudentUserId, windowed(lessons.value(kClosedPlan)));
 
-    // Earlier lessons of the term, for the history.
+    // Earlier lessons of the term, for the history: every lesson of the demo day's weekday of
+    // the two weeks before (the English lesson of two weeks ago is the teaching side's).
     const struct {
         qint64 plan;
         qint64 status;
-    } past[] = {{kPastPlans + 0, 1}, {kPastPlans + 1, 2}, {kPastPlans + 2, 4}, {kPastPlans + 3, 0}};
+    } past[] = {{kPastPlans + 0, 1},  {kPastPlans + 1, 2},  {kPastPlans + 2, 4},  {kPastPlans + 3, 0},
+                {kMorePastPlans + 0, 1}, {kMorePastPlans + 1, 1}, {kMorePastPlans + 2, 1}, {kMorePastPlans + 3, 2},
+                {kMorePastPlans + 4, 1}};
     for (const auto& p : past) {
         const DemoSchool::Lesson& l = lessons[p.plan];
         QJsonObject lesson = windowed(l);

@@ -83,8 +83,9 @@ public:
     static constexpr qint64 kSignedPlan = DemoSchool::kSignedPlan;
     static constexpr qint64 kChangedPlan = DemoSchool::kChangedPlan;
     static constexpr qint64 kChangedByUserId = DemoAccounts::kCounselor;
-    // Four lessons of earlier weeks (9011-9014), for the history.
+    // Lessons of the two weeks before (9011-9014, 9016-9020), for the history.
     static constexpr qint64 kPastPlans = DemoSchool::kPastPlans;
+    static constexpr qint64 kMorePastPlans = DemoSchool::kMorePastPlans;
     // A plan of another student (10002).
     static constexpr qint64 kOtherStudentPlan = 9101;
     static constexpr qint64 kOtherStudentStdId = 502;

@@ -16,24 +16,51 @@ Window endSignWindow(const QDateTime& lessonEnd)
     return {lessonEnd.addSecs(-10 * 60), lessonEnd.addSecs(15 * 60)};
 }
 
+const QList<WeeklyLesson>& studentWeek()
+{
+    static const QList<WeeklyLesson> week = {
+        {0, 1, 301}, {0, 2, 302}, {0, 3, 305}, {0, 4, 306}, {0, 5, 304},   // the demo day's weekday
+        {6, 3, 303},                                                       // the weekday before it
+    };
+    return week;
+}
+
+QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today)
+{
+    QList<WeeklyLesson> out;
+    if (!day.isValid() || !today.isValid()) return out;
+    const int after = int(((today.daysTo(day) % 7) + 7) % 7);
+    for (const WeeklyLesson& w : studentWeek()) {
+        if (w.daysAfterDemoDay == after) out << w;
+    }
+    std::sort(out.begin(), out.end(), [](const WeeklyLesson& a, const WeeklyLesson& b) { return a.pair < b.pair; });
+    return out;
+}
+
 QList<Lesson> studentLessons(const QDate& today)
 {
-    const auto at = [](qint64 plan, qint64 courseId, const QDate& day, int pair) {
-        return Lesson{plan, courseId, day, pairBegin(pair), pairEnd(pair)};
+    // The plan of each lesson the sign world holds, by the day it falls on and its course; its
+    // hours are those of the week.
+    static const struct {
+        int daysAgo;
+        qint64 courseId;
+        qint64 planId;
+    } plans[] = {
+        {0, 301, kStartSignPlan}, {0, 302, kEndSignPlan}, {0, 305, kSignedPlan}, {0, 306, kChangedPlan},
+        {0, 304, kLaterPlan},     {1, 303, kClosedPlan},
+        {7, 301, kPastPlans + 1}, {7, 302, kPastPlans + 2}, {7, 305, kPastPlans + 3}, {7, 306, kMorePastPlans + 0},
+        {7, 304, kMorePastPlans + 1},
+        {14, 301, kPastPlans + 0}, {14, 302, kEnglishEarlyPlan}, {14, 305, kMorePastPlans + 2},
+        {14, 306, kMorePastPlans + 3}, {14, 304, kMorePastPlans + 4},
     };
-    return {
-        at(kStartSignPlan, 301, today, 1),
-        at(kEndSignPlan, 302, today, 2),
-        at(kSignedPlan, 305, today, 3),
-        at(kChangedPlan, 306, today, 4),
-        at(kLaterPlan, 304, today, 5),
-        at(kClosedPlan, 303, today.addDays(-1), 3),
-        at(kPastPlans + 0, 301, today.addDays(-14), 1),
-        at(kPastPlans + 1, 301, today.addDays(-7), 1),
-        at(kPastPlans + 2, 302, today.addDays(-7), 2),
-        at(kPastPlans + 3, 305, today.addDays(-7), 3),
-        at(kEnglishEarlyPlan, 302, today.addDays(-14), 2),
-    };
+    QList<Lesson> out;
+    for (const auto& p : plans) {
+        const QDate day = today.addDays(-p.daysAgo);
+        for (const WeeklyLesson& w : studentWeekOn(day, today)) {
+            if (w.courseId == p.courseId) out << Lesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};
+        }
+    }
+    return out;
 }
 
 QTime pairBegin(int pair)

@@ -102,7 +102,7 @@ struct Course {
     qint64 staffId = 0;     // the teacher
     QString teacher;
     qint64 addressId = 0;   // the teaching building in the school's place list
-    QString room;
+    QString room;           // the room within that building ("1-203"): screens put the building's name before it
     QString credit;
 };
 // The school's courses, one teacher each: the six of the demo classes (软件1601 and 软件1602 take
@@ -147,11 +147,30 @@ inline constexpr qint64 kSignedPlan = 9005;      // 大学物理 14:00, signed a
 inline constexpr qint64 kChangedPlan = 9006;     // 程序设计基础 16:00, leave given by the counselor
 inline constexpr qint64 kLaterPlan = 9004;       // 数据结构 19:00, the evening lesson
 inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:00, not signed
-inline constexpr qint64 kPastPlans = 9011;       // 9011-9014: earlier weeks
+// The same weekday of the two weeks before: 9011 高等数学 two weeks ago, 9012-9014 高等数学,
+// 大学英语 and 大学物理 a week ago, 9015 大学英语 two weeks ago, and the rest of those two days
+// (kMorePastPlans 9016-9020: 程序设计基础 and 数据结构 a week ago, 大学物理, 程序设计基础 and 数据结构
+// two weeks ago).
+inline constexpr qint64 kPastPlans = 9011;
 inline constexpr qint64 kEnglishEarlyPlan = 9015;
+inline constexpr qint64 kMorePastPlans = 9016;
 
-// The demo student's lessons around `today`: today's five (one at each pair), yesterday's and
-// those of the two weeks before, each at its pair's hours. The same whatever the hour.
+// The demo student's week, one pattern for every week of the term, anchored on the demo day
+// whatever weekday that is: the demo day's weekday holds today's five lessons (one at each
+// pair), the weekday before it yesterday's lesson, the other weekdays none. Every lesson of
+// the student (sign-in, its history, 课程表) and of the student's teachers follows it.
+struct WeeklyLesson {
+    int daysAfterDemoDay = 0;   // 0: the demo day's weekday, 6: the weekday before it
+    int pair = 0;               // 1 .. 5
+    qint64 courseId = 0;
+};
+const QList<WeeklyLesson>& studentWeek();
+// The lessons of the week that fall on `day`'s weekday, the demo day being `today`, by pair.
+QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today);
+
+// The demo student's lessons around `today`, by that week: today's five, yesterday's and those
+// of the demo day's weekday of the two weeks before, each at its pair's hours. The same
+// whatever the hour.
 QList<Lesson> studentLessons(const QDate& today);
 
 // One lesson of the school's timetable as its teacher holds it: the course sign world's lesson

@@ -56,8 +56,8 @@ public:
     static constexpr qint64 kTodayOpenPlan = DemoSchool::kStartSignPlan;   // 高等数学, not evaluated
     static constexpr qint64 kTodaySignedPlan = DemoSchool::kEndSignPlan;   // 大学英语, not evaluated
     static constexpr qint64 kTodayDonePlan = DemoSchool::kSignedPlan;      // 大学物理, evaluated
-    // A past lesson that nobody evaluated (its tchPlanId: the first 大学物理 lesson, the course
-    // sign world's plan 9014).
+    // A past lesson that nobody evaluated (its tchPlanId: the first 大学物理 lesson, two weeks
+    // ago, the course sign world's plan 9018).
     static constexpr qint64 kUnratedLesson = 7501;
     static constexpr qint64 kManyPagesCourse = 301;   // 高等数学: more than one page of evaluations
     static constexpr int kTagCount = 10;

@@ -187,7 +187,7 @@ private slots:
         QVERIFY(settled());
         auto* detail = top<StdEvaluateDetailViewController>();
         QVERIFY(detail);
-        QCOMPARE(detail->tchPlanId(), 7502);   // today's 大学物理, the course's second lesson
+        QCOMPARE(detail->tchPlanId(), 7503);   // today's 大学物理, after those of the two weeks before
         QCOMPARE(nav->viewControllers().size(), 2);
         nav->popViewControllerAnimated(false);
         QVERIFY(settled());
@@ -658,17 +658,17 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 10; }));
         ui.screenshot(QStringLiteral("evaluation_road_history"));
         QVERIFY(reachEnd(ui, history->tableView()));
-        // The term's eleven lessons: the course sign world's plans of the demo student.
-        QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 11; }));
+        // The term's sixteen lessons: the course sign world's plans of the demo student.
+        QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 16; }));
         const EvaluateDTO past = history->evaluateListArray().last();
         // The new page lands below the rows in view (a reload keeps the scroll position): the
         // user drags once more to reach the oldest lesson.
-        ui.scrollUp(history->tableView(), 1500);
+        ui.scrollUp(history->tableView(), 3000);
         QVERIFY(settled());
         QVERIFY(TestSupport::waitFor([&] { return lessonCell(ui, past.courseName.value()) != nullptr; }));
         // The last row on screen is the oldest lesson.
         StdEuvlueTeachTableViewCell* lastCell = nullptr;
-        for (int i = 10; i >= 0 && !lastCell; --i) {
+        for (int i = int(history->evaluateListArray().size()) - 1; i >= 0 && !lastCell; --i) {
             lastCell = qobject_cast<StdEuvlueTeachTableViewCell*>(
                 history->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)));
             if (lastCell && lastCell->isVisible()) {

@@ -281,7 +281,8 @@ private slots:
         for (const QJsonValue& v : lessons) evaluated += v.toObject().value("isEvaluate").toInt() == 1;
         QCOMPARE(evaluated, 1);
 
-        // The term in pages of ten: eleven lessons, and pages past the end are empty.
+        // The term in pages of ten: sixteen lessons (the demo day's weekday of three weeks and
+        // yesterday's), and pages past the end are empty.
         QList<int> sizes;
         for (int page = 1; page <= 3; ++page) {
             Outcome o;
@@ -290,7 +291,7 @@ private slots:
             QCOMPARE(o.successes, 1);
             sizes << int(o.model.value("rows").toArray().size());
         }
-        QCOMPARE(sizes, QList<int>({10, 1, 0}));
+        QCOMPARE(sizes, QList<int>({10, 6, 0}));
 
         // Evaluations come without who gave them.
         Outcome detail;
