@@ -474,28 +474,43 @@ private slots:
     // ---- the demo term of the development server
 
     // Week 1 is the term's first week (2026-09-07 of the term 2026-09-07 .. 2027-02-14), not a
-    // week placed back from today: the Monday 2026-12-14 lies in week 15 of 23.
+    // week placed back from today: 2026-12-14 .. 20 is week 15 of 23. The week holds the student's
+    // lessons on the demo day's weekday and the one before it, whatever weekday and hour it is.
+    void demoTermCountsWeeksFromItsStart_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::newRow("a Monday morning") << QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+        QTest::newRow("a Saturday at night") << QDateTime(QDate(2026, 12, 19), QTime(2, 0));
+        QTest::newRow("a Saturday at noon") << QDateTime(QDate(2026, 12, 19), QTime(12, 0));
+    }
     void demoTermCountsWeeksFromItsStart()
     {
-        const QDateTime monday(QDate(2026, 12, 14), QTime(9, 0));
-        server.clock().setNow(monday);
-        AppClock::setOverride(monday);
+        QFETCH(QDateTime, now);
+        server.clock().setNow(now);
+        AppClock::setOverride(now);
         ScreenDriver ui;
         CurriculumSheduleController* screen = openTimetable(ui);
         QVERIFY(screen);
         QCOMPARE(screen->weekCount(), 23);
         QCOMPARE(screen->curWeekNo(), 15LL);
-        // The current week has lessons, today's among them: the course sign world's lessons of
-        // today, named with their rooms.
-        QStringList shown;
+        // Today's column holds today's five lessons of sign-in, the day before 线性代数 at 14:00,
+        // the other days none; each lesson named with its room.
+        const int today = now.date().dayOfWeek() - 1;
+        const int before = (today + 6) % 7;
+        const QStringList todays{"高等数学 1-203", "大学英语 1-305", "大学物理 1-108", "程序设计基础 2-301", "数据结构 2-204"};
         for (int day = 0; day < 7; ++day) {
             for (int pair = 0; pair < 5; ++pair) {
-                if (LabelWithObj* cell = screen->courseCell(day, pair)) shown << cell->text();
+                LabelWithObj* cell = screen->courseCell(day, pair);
+                QVERIFY(cell);
+                const QString expected = day == today ? todays.at(pair)
+                                         : day == before && pair == 2 ? QStringLiteral("线性代数 2-101")
+                                                                      : QString();
+                QCOMPARE(cell->text(), expected);
             }
         }
-        QVERIFY2(shown.contains(QStringLiteral("高等数学 1-203")), qPrintable(shown.join(QLatin1Char('|'))));
-        // Its detail names the building (the lesson's place) and the room once each.
-        QVERIFY(ui.tap(screen->courseCell(0, 0)));
+        ui.screenshot(QStringLiteral("campus_timetable_demo_week_%1").arg(now.toString(QStringLiteral("ddd_HHmm"))));
+        // A lesson's detail names the building (the lesson's place) and the room once each.
+        QVERIFY(ui.tap(screen->courseCell(today, 0)));
         QVERIFY(settled());
         auto* detail = top<SchoolScheduleTheCourseDetailTableViewController>();
         QVERIFY(detail);
