@@ -3,7 +3,6 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIViewController.h"
 
-#include <QPointer>
 
 void SignChoiceAlert::ask(UIViewController* screen, const QString& message, std::function<void()> onConfirm,
                           std::function<void()> onCancel)
@@ -17,15 +16,15 @@ void SignChoiceAlert::ask(UIViewController* screen, const QString& title, const 
     if (!screen) {
         return;
     }
-    QPointer<UIViewController> guard(screen);
+    // The alert layer runs neither action once the screen has left.
     auto* alert = UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyle::Alert);
     alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default,
-                                                    [guard, onConfirm](UIAlertAction*) {
-                                                        if (guard && onConfirm) onConfirm();
+                                                    [onConfirm](UIAlertAction*) {
+                                                        if (onConfirm) onConfirm();
                                                     }));
     alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Default,
-                                                    [guard, onCancel](UIAlertAction*) {
-                                                        if (guard && onCancel) onCancel();
+                                                    [onCancel](UIAlertAction*) {
+                                                        if (onCancel) onCancel();
                                                     }));
     screen->presentViewController(alert, true);
 }

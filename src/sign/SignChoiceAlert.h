@@ -1,6 +1,6 @@
 #pragma once
 // The sign screens' questions with two ways on, titled "提示": "确定" runs one action and
-// "取消" another (AlertUtil's "取消" only closes). Nothing runs once the screen is gone.
+// "取消" another (AlertUtil's "取消" only closes). Neither runs once the screen has left.
 //
 //   SignChoiceAlert::ask(this, "答题错误是否进行人脸识别", [this] { takePhoto(); }, [this] { backToList(); });
 #include <QString>

@@ -576,6 +576,86 @@ private slots:
         QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
     }
 
+    // ---- an alert whose screen has left ----
+
+    // The answering screen leaves under its outcome alert (the stack goes back below it, still
+    // sliding, or the screen is gone already) before the student taps a button: the tap only
+    // closes the alert. Nothing opens (no evaluation form, no photo sheet) and nothing closes
+    // the screens the stack went back to.
+    void outcomeAlertAfterTheScreenLeft_data()
+    {
+        QTest::addColumn<bool>("trial");        // the trial quiz, else the course answering screen
+        QTest::addColumn<qint64>("plan");
+        QTest::addColumn<QString>("signType");
+        QTest::addColumn<bool>("wrong");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("gone");         // deleted before the tap, else still sliding out
+        const QString wrongPrompt = QStringLiteral("答题错误是否进行人脸识别");
+        QTest::newRow("signed, the evaluation form") << false << CourseSignWorld::kEndSignPlan << "2" << false << "签到成功" << "确定" << false;
+        QTest::newRow("signed, screen gone") << false << CourseSignWorld::kEndSignPlan << "2" << false << "签到成功" << "确定" << true;
+        QTest::newRow("wrong, the photo") << false << CourseSignWorld::kStartSignPlan << "1" << true << wrongPrompt << "确定" << false;
+        QTest::newRow("wrong, back to the list") << false << CourseSignWorld::kStartSignPlan << "1" << true << wrongPrompt << "取消" << false;
+        QTest::newRow("trial, back to the root") << true << qint64(0) << "" << false << wrongPrompt << "取消" << false;
+        QTest::newRow("trial, the photo") << true << qint64(0) << "" << false << wrongPrompt << "确定" << false;
+        QTest::newRow("trial, screen gone") << true << qint64(0) << "" << false << wrongPrompt << "取消" << true;
+    }
+    void outcomeAlertAfterTheScreenLeft()
+    {
+        QFETCH(bool, trial);
+        QFETCH(qint64, plan);
+        QFETCH(QString, signType);
+        QFETCH(bool, wrong);
+        QFETCH(QString, prompt);
+        QFETCH(QString, button);
+        QFETCH(bool, gone);
+        ScreenDriver ui(nullptr);
+        QPointer<UIViewController> answering;
+        UIViewController* below = nullptr;
+        if (trial) {
+            below = new ProgressTestLocationAddViewController;
+            auto* quiz = new ProgressTempSignAnswerController;
+            answering = quiz;
+            openStack({below, quiz});
+            ui.setRoot(window.get());
+            QVERIFY(ui.waitForText(QStringLiteral("1、您认为您的体型属于")));
+            for (int page = 0; page < 3; ++page) {
+                QVERIFY(ui.tap(quiz->countButton()));
+                QVERIFY(TestSupport::settle());
+            }
+        } else {
+            auto* s = new StdCourseSignAnswerViewController;
+            s->stdPlanId = plan;
+            s->signType = signType;
+            s->couresName = QStringLiteral("大学英语");
+            answering = s;
+            openAnswering(s);
+            below = list;
+            ui.setRoot(window.get());
+            QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+            answerAll(s, wrong);
+        }
+        QVERIFY(alertShows(answering, prompt));
+        QPointer<UIAlertController> alert = alertOver(answering);
+        const int requests = server.requests().size();
+        if (gone) {
+            nav->popToViewController(below, false);
+            QVERIFY(TestSupport::waitFor([&] { return answering.isNull(); }, TestSupport::kPatienceMs, true));
+        } else {
+            UIAnimation::setEnabled(true);
+            nav->popToViewController(below, true);
+            QVERIFY(nav->isInTransition());
+        }
+        QVERIFY(alert);
+        QVERIFY(ui.tap(ui.findButton(button)));
+        UIAnimation::setEnabled(false);
+        QVERIFY(TestSupport::waitFor([&] { return alert.isNull() && !nav->isInTransition(); }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(nav->topViewController(), below);
+        QCOMPARE(alertOver(nav), nullptr);
+        QCOMPARE(server.requests().size(), requests);
+    }
+
     // ---- the trial sign ----
 
     // From its place step (as the router opens it for menu code 34) over the real place search

@@ -1,7 +1,8 @@
 #pragma once
 // The system's alerts: title "提示", the text as message, buttons in the order given.
 // Callable from any thread: the alert is always built and shown later on the main queue. It
-// shows nothing (and the handler never runs) when the screen is gone or cannot present.
+// shows nothing (and the handler never runs) when the screen is gone or cannot present, and a
+// button tapped after the screen has left only closes the alert.
 //
 //   AlertUtil::alert("保存成功", this);
 //   AlertUtil::alert("用户令牌过期，请重新登录", this, [] { ... });          // "确定"

@@ -108,7 +108,9 @@ void UIAlertController::tapAction(UIAlertAction* action)
     if (m_tapped || !action || !action->isEnabled())
         return;
     m_tapped = true;
-    auto handler = action->handler();
+    // Checked before the dismissal: what the handler acts on must still be there.
+    const bool askerLeft = m_hasAsker && (!m_askedBy || !m_askedBy->isAttached());
+    auto handler = askerLeft ? std::function<void(UIAlertAction*)>() : action->handler();
     QPointer<UIAlertAction> guard(action);
     dismissViewControllerAnimated(true, [handler, guard] {
         if (handler)

@@ -9,7 +9,9 @@
 //   alert->addTextFieldWithConfigurationHandler([](UITextField* f) { f->setPlaceholder("理由"); });
 //   presentViewController(alert, true);
 // Buttons keep the order they were added in (an action sheet puts its Cancel action last,
-// apart). A tap dismisses the alert first, then runs the action's handler.
+// apart). A tap dismisses the alert first, then runs the action's handler, unless the screen
+// that asked for the alert has left meanwhile (popped, dismissed, deleted): its choices would act
+// on a screen that is gone, so the tap only closes the alert.
 #include "platform/ui/UIViewController.h"
 #include <functional>
 
@@ -58,6 +60,7 @@ public:
     void loadView() override;
 
 private:
+    friend class UIViewController;
     UIAlertController();
     ~UIAlertController() override;
     QString m_message;
@@ -66,4 +69,7 @@ private:
     QList<UITextField*> m_textFields;
     QList<std::function<void(UITextField*)>> m_fieldConfigs;
     bool m_tapped = false;
+    // The screen the alert was shown for (none when shown for the whole app, over whatever is on top).
+    QPointer<UIViewController> m_askedBy;
+    bool m_hasAsker = false;
 };

@@ -311,7 +311,7 @@ void UIViewController::presentViewController(UIViewController* vc, bool animated
             ctx->presentPending();
         return;
     }
-    presentNow(ctx, vc, animated, std::move(completion));
+    presentNow(ctx, vc, this, animated, std::move(completion));
 }
 
 void UIViewController::presentAheadOfWaiting(UIViewController* vc, bool animated)
@@ -328,7 +328,7 @@ void UIViewController::presentAheadOfWaiting(UIViewController* vc, bool animated
             vc->deleteLater();
         return;
     }
-    presentNow(ctx, vc, animated, {});
+    presentNow(ctx, vc, nullptr, animated, {});
 }
 
 bool UIViewController::canShowViewController() const
@@ -372,18 +372,22 @@ void UIViewController::presentPending()
                 vc->deleteLater();
             continue;
         }
-        presentNow(this, next.vc, next.animated, std::move(next.completion));
+        presentNow(this, next.vc, next.requester, next.animated, std::move(next.completion));
     }
 }
 
-void UIViewController::presentNow(UIViewController* ctx, UIViewController* vc, bool animated,
-                                  std::function<void()> completion)
+void UIViewController::presentNow(UIViewController* ctx, UIViewController* vc, UIViewController* requester,
+                                  bool animated, std::function<void()> completion)
 {
     UIWindow* win = ctx->isViewLoaded() ? UIWindow::windowOf(ctx->view()) : nullptr;
     if (!win) {
         if (!vc->parent() || vc->parent() == ctx)
             vc->deleteLater();
         return;
+    }
+    if (auto* alert = qobject_cast<UIAlertController*>(vc); alert && requester) {
+        alert->m_askedBy = requester;
+        alert->m_hasAsker = true;
     }
     ctx->m_presented = vc;
     vc->m_presenting = ctx;

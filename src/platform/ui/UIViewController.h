@@ -77,7 +77,8 @@ public:
     // an unselected tab or page) keeps the alert it asks for (the latest one) and shows it when
     // it is on top again; any other screen it asks to present is dropped. While its context
     // already presents a screen (an alert), the new one waits and is shown once that one has
-    // been dismissed, by the same rules.
+    // been dismissed, by the same rules. An alert shown for a screen that then leaves stays up,
+    // but its buttons only close it.
     void presentViewController(UIViewController* vc, bool animated,
                                std::function<void()> completion = {});
     // Shows `vc` over this screen now, ahead of any presentation waiting in its context's line;
@@ -143,7 +144,9 @@ private:
     void setParentVC(UIViewController* parent);
     UIViewController* presentationContext() const;
     void finishDismiss(UIViewController* presented, bool fullScreen, std::function<void()> completion);
-    void presentNow(UIViewController* ctx, UIViewController* vc, bool animated, std::function<void()> completion);
+    // `requester`: the screen `vc` is shown for (nullptr: for the whole app).
+    void presentNow(UIViewController* ctx, UIViewController* vc, UIViewController* requester, bool animated,
+                    std::function<void()> completion);
     void presentPending();
     struct Pending {
         QPointer<UIViewController> vc;

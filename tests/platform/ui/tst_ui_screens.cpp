@@ -343,6 +343,66 @@ private slots:
         QTRY_VERIFY(latest.isNull());
     }
 
+    // An alert already up when the screen that asked for it leaves: each of its buttons then
+    // only closes it, whether the screen is still being deleted or gone; while the screen stays
+    // (covered or on top) the chosen handler runs. An alert shown for the whole app (ahead of
+    // the line) has no screen to wait for and always runs.
+    void alertChoicesOfAScreenThatLeft_data()
+    {
+        QTest::addColumn<QString>("leave");    // "", "covered", "popped", "deleted", "root replaced", "app"
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("runs");
+        for (const char* b : {"确定", "取消"}) {
+            QTest::addRow("stays, %s", b) << "" << b << true;
+            QTest::addRow("covered, %s", b) << "covered" << b << true;
+            QTest::addRow("popped, %s", b) << "popped" << b << false;
+            QTest::addRow("popped and deleted, %s", b) << "deleted" << b << false;
+            QTest::addRow("window root replaced, %s", b) << "root replaced" << b << false;
+        }
+        QTest::newRow("shown for the app, screen popped") << "app" << "确定" << true;
+    }
+    void alertChoicesOfAScreenThatLeft()
+    {
+        QFETCH(QString, leave);
+        QFETCH(QString, button);
+        QFETCH(bool, runs);
+        UIWindow window;
+        window.show();
+        auto* root = new LogScreen("根");
+        QPointer<UINavigationController> nav = new UINavigationController(root);
+        window.setRootViewController(nav);
+        QPointer<LogScreen> detail = new LogScreen("详情");
+        nav->pushViewController(detail, false);
+        ScreenDriver ui(&window);
+        QStringList ran;
+        auto* alert = UIAlertController::alertControllerWithTitle("提示", "签到成功", UIAlertControllerStyle::Alert);
+        for (const QString& title : {QStringLiteral("确定"), QStringLiteral("取消")})
+            alert->addAction(UIAlertAction::actionWithTitle(title, UIAlertActionStyle::Default,
+                                                            [&ran, title](UIAlertAction*) { ran << title; }));
+        QPointer<UIAlertController> shown = alert;
+        if (leave == "app")
+            detail->presentAheadOfWaiting(alert, false);
+        else
+            detail->presentViewController(alert, false);
+        QVERIFY(ui.waitForText("签到成功"));
+        if (leave == "covered") {
+            nav->pushViewController(new LogScreen("上层"), false);
+        } else if (leave == "popped" || leave == "app") {
+            nav->popViewControllerAnimated(false);
+            QVERIFY(detail);   // deleted later
+        } else if (leave == "deleted") {
+            nav->popViewControllerAnimated(false);
+            QTRY_VERIFY(detail.isNull());
+        } else if (leave == "root replaced") {
+            window.setRootViewController(new UINavigationController(new LogScreen("登录")));
+        }
+        QVERIFY(ui.hasText("签到成功"));   // the alert stays until a button closes it
+        QVERIFY(ui.tapText(button));
+        QTRY_VERIFY(shown.isNull());
+        QVERIFY(!ui.hasText("签到成功"));
+        QCOMPARE(ran, runs ? QStringList{button} : QStringList{});
+    }
+
     // The alert a covered screen keeps goes with it when it leaves before it is on top again,
     // and waits through a tab that is not selected.
     void waitingAlertsFollowTheirScreen()
