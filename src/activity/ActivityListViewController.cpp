@@ -8,10 +8,9 @@
 #include "activity/StuActivityDetailViewController.h"
 #include "activity/StuActivityRecDetailViewContoller.h"
 #include "activity/TchActivityListTableViewCell.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UINavigationController.h"
@@ -119,36 +118,7 @@ ActivityPager* ActivityListViewController::makePager(bool mine)
     const bool student = m_side == Side::Student;
     PageCall call = student ? (mine ? &Tool::getActivityForStdMyWithStdId : &Tool::getActivityForStdAllWithStdId)
                             : (mine ? &Tool::getActivityForSchoolMyWithUserId : &Tool::getActivityForSchoolAllWithUserId);
-    ActivityPager::Rules rules;
-    rules.emptyText = kEmptyText;
-    rules.emptyAlertOnRefresh = student && !mine;
-    QPointer<ActivityListViewController> self(this);
-    // The pager is made before its table: the hooks find the table when they run.
-    const auto table = [self, mine]() -> UITableView* {
-        if (!self) return nullptr;
-        return mine ? self->m_myTableView : self->m_schoolTableView;
-    };
-    ActivityPager::Hooks hooks;
-    hooks.reload = [table] {
-        if (UITableView* t = table()) t->reloadData();
-    };
-    hooks.endRefreshing = [table] {
-        if (UITableView* t = table()) t->endRefreshing();
-    };
-    hooks.endLoadingMore = [table] {
-        if (UITableView* t = table()) t->endLoadingMore();
-    };
-    hooks.emptyAlert = [self](const QString& text) {
-        if (self) AlertUtil::alert(text, self);
-    };
-    hooks.firstLoadEnded = [self](bool, qint64, const QString&) {
-        // Only the staff's own tab loads under the overlay; it goes whatever came of the load.
-        if (self && self->m_hud) {
-            self->m_hud->hideAnimated(true);
-            self->m_hud = nullptr;
-        }
-    };
-    return new ActivityPager(fetchWith(call, student), rules, hooks, this);
+    return new ActivityPager(fetchWith(call, student), this);
 }
 
 UITableView* ActivityListViewController::makeTable(ActivityPager* pager)
@@ -167,6 +137,14 @@ UITableView* ActivityListViewController::makeTable(ActivityPager* pager)
     table->registerClass<TchActivityListTableViewCell>(ActivityRows::kCellId);
     table->setDataSource(this);
     table->setDelegate(this);
+    const bool mine = pager == m_minePager;
+    PagerControls::Look look;
+    // Only the staff's own tab loads under the overlay; a failed load says nothing.
+    look.firstOverlay = m_side == Side::Staff && mine;
+    look.firstFailure = PagerControls::Failure::Quiet;
+    look.emptyAlert = kEmptyText;
+    look.emptyAlertOnRefresh = m_side == Side::Student && !mine;
+    new PagerControls(pager, this, table, look);
     QPointer<ActivityPager> p(pager);
     table->setRefreshHeader([p] {
         if (p) p->refresh();
@@ -256,7 +234,6 @@ void ActivityListViewController::clickedButtonWithMyAction()
         m_minePager->firstLoad();
         return;
     }
-    if (!m_hud) m_hud = ProgressHUD::showHUDAddedTo(view(), true);
     m_minePager->firstLoad();
     m_minePager->refresh();
     showRightLine();
@@ -309,3 +286,5 @@ void ActivityListViewController::openHistory()
 }
 
 #include "moc_ActivityListViewController.cpp"
+
+#include <QPointer>

@@ -19,10 +19,8 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
-#include <QPointer>
 
 class ActivityPager;
-class ProgressHUD;
 class UIButton;
 
 class ActivityListViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
@@ -79,5 +77,4 @@ private:
     UITableView* m_myTableView = nullptr;
     ActivityPager* m_allPager = nullptr;
     ActivityPager* m_minePager = nullptr;
-    QPointer<ProgressHUD> m_hud;
 };

@@ -6,9 +6,8 @@
 #include "activity/ActivitySession.h"
 #include "activity/StuActivityDetailViewController.h"
 #include "activity/TchActivityListTableViewCell.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 
 StuActivityRecDetailViewContoller::StuActivityRecDetailViewContoller(QObject* parent) : UIViewController(parent)
@@ -28,34 +27,6 @@ void StuActivityRecDetailViewContoller::viewDidLoad()
     setTitle(QStringLiteral("活动历史"));
 
     QPointer<StuActivityRecDetailViewContoller> self(this);
-    ActivityPager::Rules rules;
-    rules.emptyText = kEmptyText;
-    ActivityPager::Hooks hooks;
-    hooks.reload = [self] {
-        if (self) self->m_mytableView->reloadData();
-    };
-    hooks.endRefreshing = [self] {
-        if (self) self->m_mytableView->endRefreshing();
-    };
-    hooks.endLoadingMore = [self] {
-        if (self) self->m_mytableView->endLoadingMore();
-    };
-    hooks.emptyAlert = [self](const QString& text) {
-        if (self) AlertUtil::alert(text, self);
-    };
-    hooks.firstLoadEnded = [self](bool ok, qint64 code, const QString& message) {
-        if (!self || !self->m_hud) return;
-        ProgressHUD* hud = self->m_hud;
-        self->m_hud = nullptr;
-        if (ok || (code == 0 && message.isEmpty())) {
-            // Loaded, or nothing could be asked (no student record or term): the screen stays.
-            hud->hideAnimated(true);
-            return;
-        }
-        hud->showFailure(message, [self] {
-            if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-        });
-    };
     const auto fetch = [](int page, ActivityPager::Ok ok, ActivityPager::Fail fail) {
         const auto stdId = ActivitySession::stdId();
         const auto termId = ActivitySession::termId();
@@ -66,7 +37,7 @@ void StuActivityRecDetailViewContoller::viewDidLoad()
             [fail](qint64 code, const QString& message) { fail(code, message); });
         return true;
     };
-    m_pager = new ActivityPager(fetch, rules, hooks, this);
+    m_pager = new ActivityPager(fetch, this);
 
     m_mytableView = new UITableView(UITableViewStyle::Plain, view());
     m_mytableView->setDataSource(this);
@@ -83,6 +54,10 @@ void StuActivityRecDetailViewContoller::viewDidLoad()
     m_mytableView->registerClass<TchActivityListTableViewCell>(ActivityRows::kCellId);
     m_mytableView->setGeometry(view()->rect());
     m_mytableView->show();
+    PagerControls::Look look;   // the first page under the overlay, its failure a toast
+    look.firstFailureLeaves = true;
+    look.emptyAlert = kEmptyText;
+    new PagerControls(m_pager, this, m_mytableView, look);
     getTheArticleListData();
 }
 
@@ -94,7 +69,6 @@ void StuActivityRecDetailViewContoller::viewWillLayoutSubviews()
 
 void StuActivityRecDetailViewContoller::getTheArticleListData()
 {
-    if (!m_hud) m_hud = ProgressHUD::showHUDAddedTo(view(), true);
     m_pager->firstLoad();
 }
 
@@ -133,3 +107,5 @@ void StuActivityRecDetailViewContoller::didSelectRowAtIndexPath(UITableView* tab
 }
 
 #include "moc_StuActivityRecDetailViewContoller.cpp"
+
+#include <QPointer>

@@ -8,10 +8,8 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
-#include <QPointer>
 
 class ActivityPager;
-class ProgressHUD;
 
 class StuActivityRecDetailViewContoller : public UIViewController,
                                           public UITableViewDataSource,
@@ -43,5 +41,4 @@ public:
 private:
     UITableView* m_mytableView = nullptr;
     ActivityPager* m_pager = nullptr;
-    QPointer<ProgressHUD> m_hud;
 };

@@ -88,12 +88,20 @@ void PagerControls::ended(const PagerCore::Outcome& o)
             alert(m_look.emptyAlert);
         }
         break;
-    case PagerCore::End::Failed:
+    case PagerCore::End::Failed: {
+        std::function<void()> leave;
+        if (o.load == PagerCore::Load::First && m_look.firstFailureLeaves && m_screen) {
+            const QPointer<UIViewController> screen = m_screen;
+            leave = [screen] {
+                if (screen) screen->popIfOnTop();
+            };
+        }
         failed(o.load == PagerCore::Load::First     ? m_look.firstFailure
                : o.load == PagerCore::Load::Refresh ? m_look.refreshFailure
                                                     : m_look.moreFailure,
-               hud, o.message);
+               hud, o.message, std::move(leave));
         break;
+    }
     case PagerCore::End::Dropped:
     case PagerCore::End::NotSent:
         if (hud) hud->hideAnimated(true);
@@ -102,30 +110,35 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     if (m_after) m_after(o);
 }
 
-void PagerControls::failed(Failure failure, ProgressHUD* overlay, const QString& message)
+void PagerControls::failed(Failure failure, ProgressHUD* overlay, const QString& message, std::function<void()> then)
 {
     switch (failure) {
     case Failure::Toast: {
         if (overlay) {
-            overlay->showFailure(message);
+            overlay->showFailure(message, std::move(then));
         } else if (QWidget* host = overlayHost()) {
-            ProgressHUD::showHUDAddedTo(host, true)->showFailure(message);
+            ProgressHUD::showHUDAddedTo(host, true)->showFailure(message, std::move(then));
+        } else if (then) {
+            then();
         }
         return;
     }
     case Failure::Alert:
         if (overlay) overlay->hideAnimated(true);
-        alert(message);
+        alert(message, std::move(then));
         return;
     case Failure::Quiet:
         if (overlay) overlay->hideAnimated(true);
+        if (then) then();
         return;
     }
 }
 
-void PagerControls::alert(const QString& message)
+void PagerControls::alert(const QString& message, std::function<void()> then)
 {
-    if (m_screen) AlertUtil::alert(message, m_screen);
+    if (!m_screen) return;
+    if (then) AlertUtil::alert(message, m_screen, std::move(then));
+    else AlertUtil::alert(message, m_screen);
 }
 
 #include "moc_PagerControls.cpp"

@@ -38,6 +38,9 @@ public:
         QString emptyAlert;                // said by the alert when a first load brings no rows
         QString emptyToast;                // or by its overlay, turned into this text
         bool emptyAlertOnRefresh = false;  // ... and when a pull-down does
+        // A failed first load closes the screen (while it is on top) once what the failure
+        // shows has gone: the toast, or the alert's "确定".
+        bool firstFailureLeaves = false;
     };
     // What the screen does besides, after the controls have done theirs.
     using After = std::function<void(const PagerCore::Outcome&)>;
@@ -60,8 +63,8 @@ private:
     void started(PagerCore::Load load, quint64 request);
     void ended(const PagerCore::Outcome& o);
     void endOlderFirstOverlays(quint64 request);
-    void failed(Failure failure, ProgressHUD* overlay, const QString& message);
-    void alert(const QString& message);
+    void failed(Failure failure, ProgressHUD* overlay, const QString& message, std::function<void()> then);
+    void alert(const QString& message, std::function<void()> then = {});
 
     struct Overlay {
         PagerCore::Load load;

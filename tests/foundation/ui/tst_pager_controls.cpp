@@ -2,11 +2,14 @@
 // showed it, whatever order the replies come in and whatever query replaced it; the pull-down's
 // and the load-more's controls end with their loads; a failure shows what the look asks.
 #include "support/PagerScript.h"
+#include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/PagerControls.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
 
 #include <QPointer>
 
@@ -146,6 +149,61 @@ private slots:
         h.run(script);
         QCOMPARE(h.toasts(), toasts);
         QCOMPARE(h.spinners(), 0);
+    }
+
+    // A look that leaves on a failed first load: the screen closes once what the failure shows
+    // has gone (the toast, the alert's "确定", at once when quiet), and only while it is on top;
+    // any other outcome leaves it where it is.
+    void firstFailureLeaves_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("covered");   // another screen pushed over it before the reply
+        QTest::addColumn<int>("stackAfter");
+        const int toast = int(PagerControls::Failure::Toast);
+        QTest::newRow("toast") << toast << "F x" << false << 1;
+        QTest::newRow("alert") << int(PagerControls::Failure::Alert) << "F x" << false << 1;
+        QTest::newRow("quiet") << int(PagerControls::Failure::Quiet) << "F x" << false << 1;
+        QTest::newRow("covered: the screen over it stays") << toast << "F x" << true << 3;
+        QTest::newRow("first page shown") << toast << "F a10" << false << 2;
+        QTest::newRow("refresh failed") << toast << "F a10 R x" << false << 2;
+        QTest::newRow("load-more failed") << toast << "F a10 M x" << false << 2;
+        QTest::newRow("a dropped failure") << toast << "F R x b10" << false << 2;
+    }
+    void firstFailureLeaves()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, script);
+        QFETCH(bool, covered);
+        QFETCH(int, stackAfter);
+        UIWindow window;
+        window.show();
+        auto* nav = new UINavigationController(new UIViewController);
+        window.setRootViewController(nav);
+        auto* screen = new UIViewController;
+        nav->pushViewController(screen, false);
+        PagerScript<int> server{[](int page, int) { return page; }};
+        auto* pager = new CountedPager(server.fetch(), PagerCore::Rules{10, 1, true}, {}, screen);
+        PagerControls::Look look;
+        look.firstFailure = PagerControls::Failure(failure);
+        look.refreshFailure = look.moreFailure = PagerControls::Failure::Toast;
+        look.firstFailureLeaves = true;
+        new PagerControls(pager, screen, new UITableView(UITableViewStyle::Plain, screen->view()), look);
+        server.run(pager, script.left(1));
+        if (covered) nav->pushViewController(new UIViewController, false);
+        server.run(pager, script.mid(2));
+        ScreenDriver ui(&window);
+        if (failure == int(PagerControls::Failure::Alert)) {
+            QVERIFY(ui.waitForText(QStringLiteral("网络异常，请稍后重试")));
+            QCOMPARE(nav->viewControllers().size(), 2);
+            QVERIFY(ui.tapText(QStringLiteral("确定")));
+        }
+        if (stackAfter < nav->viewControllers().size()) {
+            QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == stackAfter; }));
+        } else {
+            ScreenDriver::wait(1500);   // the toast has gone
+            QCOMPARE(nav->viewControllers().size(), stackAfter);
+        }
     }
 };
 
