@@ -18,6 +18,8 @@
 #include "login/ui/LoginViewController.h"
 #include "login/ui/SecurityController.h"
 #include "platform/store/DiskCache.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
@@ -246,7 +248,27 @@ private slots:
         QCOMPARE(tabs->selectedIndex(), 0);
         QCOMPARE(AppSessionValues::getInstance().mainController(), static_cast<QObject*>(tabs));
         QCOMPARE(tabs->messagesBadge(), QString());
+        // The picture shows the page as the teacher sees it: the menu's tiles, not the bare band.
+        auto* home = qobject_cast<HomeViewController*>(
+            qobject_cast<UINavigationController*>(tabs->viewControllers().first())->viewControllers().first());
+        QVERIFY(home);
         QVERIFY(TestSupport::waitFor([&ui] { return ui.hasText(QStringLiteral("校园服务")); }));
+        QVERIFY(TestSupport::waitFor([home] { return home->menuItemBO().has_value() && !home->menuViewArray().isEmpty(); }));
+        // The first row of tiles, as the menu names them (further rows may lie below the fold),
+        const QList<MenuItemBO> entries = home->menuItemBO()->nextLevelList.value_or(QList<MenuItemBO>());
+        QVERIFY(entries.size() >= 3);
+        for (const MenuItemBO& entry : entries.mid(0, 3))
+            QVERIFY2(ui.waitForText(entry.menuName.value_or(QString())), qPrintable(entry.menuName.value_or(QString())));
+        // every tile's picture and the banner's, loaded from the server.
+        const QImage placeholder = UIImage::imageNamed(QStringLiteral("PlaceHolder")).toImage();
+        QVERIFY(TestSupport::waitFor([home, &placeholder, n = int(entries.size())] {
+            for (int i = 0; i < n; ++i) {
+                auto* icon = home->menuViewArray().at(i)->findChild<UIImageView*>();
+                if (!icon || icon->image().isNull() || icon->image().toImage() == placeholder) return false;
+            }
+            return true;
+        }));
+        QVERIFY(TestSupport::waitFor([home] { return home->bannerView()->imageAt(0).width() == 750; }));
         ui.screenshot("home_teacher");
         tabs->setSelectedIndex(3);
         QVERIFY(ui.waitForText(QStringLiteral("常见问题")));
