@@ -14,10 +14,11 @@
 //     published it (seeded notices: the demo account whose staff id they carry), never from the
 //     request's "userId";
 //   - "csFaqService/getFaqList" answers the questions of the fixture.
-//   - "stdCourseSignService/getStdCourseTerm" generates the session student's term: 18 weeks,
-//     week 1 beginning on the Monday four weeks before the current week (so week 5 is always
-//     the current one), weeks 9 and 14 without lessons, the places of the school's place list
-//     (one lesson without a place, one with a place the list lacks); staff get an empty list;
+//   - "stdCourseSignService/getStdCourseTerm" generates the session student's term, the term
+//     holding today (week 1 its first week): every week the student's one week of lessons
+//     (DemoSchool::studentWeek, anchored on the demo day, the same lessons as sign-in), each
+//     with its course's place and room; weeks 9 and 14 without lessons unless one of them is
+//     today's week or one of the two before; staff get an empty list;
 //   - "getStdCourseWeek" gives the week's summary rows of the same lessons;
 //   - "schoolNewsService/getNewsColumns", "getNewsArticlePage" and "getNewsArticleContent" serve
 //     the news of the demo school: four columns with articles (three pages of 10 in the first)
