@@ -333,6 +333,65 @@ private slots:
         QCOMPARE(top<StuActivitylistSignMainViewController>()->schoolTableView()->numberOfRowsInSection(0), 0);
     }
 
+    // An empty page 1 says so: on a pull-down only on the student's left tab, on a tab's press
+    // every time, but for the staff's own tab, whose press sends a pull-down of its own that
+    // replaces the first load.
+    void emptyPagesAlertWhereTheTabAsks_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<bool>("mine");
+        QTest::addColumn<bool>("alertOnPull");
+        QTest::addColumn<bool>("alertOnPress");
+        QTest::newRow("student, all") << false << false << true << true;
+        QTest::newRow("student, mine") << false << true << false << true;
+        QTest::newRow("staff, all") << true << false << false << true;
+        QTest::newRow("staff, mine") << true << true << false << false;
+    }
+    void emptyPagesAlertWhereTheTabAsks()
+    {
+        QFETCH(bool, staff);
+        QFETCH(bool, mine);
+        QFETCH(bool, alertOnPull);
+        QFETCH(bool, alertOnPress);
+        if (staff) loginAs(DemoAccounts::kTeacher);
+        ScreenDriver ui = openByMenu(staff ? "31" : "32");
+        auto* list = top<ActivityListViewController>();
+        QVERIFY(list);
+        QVERIFY(TestSupport::waitFor([&] { return !list->allPager()->rows().isEmpty(); }));
+        ActivityPager* pager = mine ? list->minePager() : list->allPager();
+        UITableView* table = mine ? list->myTableView() : list->schoolTableView();
+        if (mine) {
+            QVERIFY(ui.tap(list->myBut()));
+            QVERIFY(TestSupport::waitFor([&] { return !pager->rows().isEmpty(); }));
+        }
+        QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
+        const QString path = staff ? (mine ? ActivityPaths::kSchSelf : ActivityPaths::kSchAll)
+                                   : (mine ? ActivityPaths::kStdSelf : ActivityPaths::kStdAll);
+        const QString key = staff ? (mine ? "schActivitySelfPage" : "schActivityAllPage")
+                                  : (mine ? "stdActivitySelfPage" : "stdActivityAllPage");
+        server.setHandler(path, [key](const DevRequest&) {
+            return DevReply::success(QJsonObject{{key, QJsonObject{{"rows", QJsonArray()}}}});
+        });
+        ui.pull(table, 80);
+        QVERIFY(TestSupport::waitFor([&] { return pager->rows().isEmpty() && !table->isRefreshing(); }));
+        if (alertOnPull) {
+            QVERIFY(closeAlert(ui, ActivityListViewController::kEmptyText));
+        } else {
+            QVERIFY(!ui.waitForText(ActivityListViewController::kEmptyText, 300));
+        }
+        const int asked = server.requestCount(path);
+        QVERIFY(ui.tap(mine ? list->myBut() : list->schoolBut()));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(path) > asked; }));
+        QVERIFY(TestSupport::repliesHandled());
+        if (alertOnPress) {
+            QVERIFY(closeAlert(ui, ActivityListViewController::kEmptyText));
+        } else {
+            QVERIFY(TestSupport::settle());
+            QVERIFY(!ui.waitForText(ActivityListViewController::kEmptyText, 300));
+        }
+        QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
+    }
+
     // A session without a student record sends nothing and shows an empty list.
     void noStudentRecord()
     {

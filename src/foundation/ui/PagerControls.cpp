@@ -71,6 +71,9 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     const QPointer<ProgressHUD> hud = m_overlays.take(o.request).hud;
     const bool firstPage = o.load != PagerCore::Load::More;
     if (firstPage && (o.end == PagerCore::End::Shown || o.end == PagerCore::End::Failed)) endOlderFirstOverlays(o.request);
+    // The table takes the new rows before a control ends: ending one moves the table, which
+    // lays out its cells again and must not ask for rows the pager no longer holds.
+    if (m_table && o.end == PagerCore::End::Shown && (firstPage || o.brought > 0)) m_table->reloadData();
     if (m_table) {
         if (o.load == PagerCore::Load::Refresh) m_table->endRefreshing();
         if (o.load == PagerCore::Load::More) m_table->endLoadingMore();
@@ -82,7 +85,6 @@ void PagerControls::ended(const PagerCore::Outcome& o)
         } else if (hud) {
             hud->hideAnimated(true);
         }
-        if (m_table && (firstPage || o.brought > 0)) m_table->reloadData();
         if (firstPage && o.brought == 0 && !m_look.emptyAlert.isEmpty()
             && (o.load == PagerCore::Load::First || m_look.emptyAlertOnRefresh)) {
             alert(m_look.emptyAlert);

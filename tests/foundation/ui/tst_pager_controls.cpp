@@ -52,6 +52,20 @@ struct ControlsHarness {
         return texts;
     }
 };
+// The table's rows as the pager holds them; counts a cell asked for a row it no longer holds.
+struct PagerRows : UITableViewDataSource {
+    CountedPager* pager = nullptr;
+    int asked = 0;
+    int askedBeyond = 0;
+    int numberOfRowsInSection(UITableView*, int) override { return int(pager->rows().size()); }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* table, const NSIndexPath& indexPath) override
+    {
+        ++asked;
+        askedBeyond += indexPath.row >= pager->rows().size();
+        auto* cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        return cell ? cell : new UITableViewCell(UITableViewCellStyle::Default, QStringLiteral("row"));
+    }
+};
 } // namespace
 
 class TstPagerControls : public QObject {
@@ -149,6 +163,42 @@ private slots:
         h.run(script);
         QCOMPARE(h.toasts(), toasts);
         QCOMPARE(h.spinners(), 0);
+    }
+
+    // A pull-down that brings fewer rows than the table shows: the table takes them before the
+    // control ends (ending it moves the table back, which lays the cells out again), so no cell
+    // is asked for a row the pager no longer holds.
+    void tableTakesTheRowsBeforeThePullDownEnds_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("fewer rows") << "a2" << 2;
+        QTest::newRow("none") << "a0" << 0;
+        QTest::newRow("a failure keeps the rows") << "x" << 10;
+    }
+    void tableTakesTheRowsBeforeThePullDownEnds()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, rows);
+        UIAnimation::setEnabled(false);   // the table moves back at once, as the control ends
+        ControlsHarness h(PagerControls::Look{});
+        PagerRows source;
+        source.pager = h.pager;
+        h.table->setDataSource(&source);
+        h.table->setGeometry(0, 0, 375, 300);   // ten rows reach below its bottom
+        h.table->setRowHeight(44);
+        h.screen.view()->show();
+        h.run("F a10");
+        QVERIFY(source.asked > 0);
+        h.table->setRefreshHeader([&h] { h.pager->refresh(); });
+        h.table->beginRefreshing();
+        QCOMPARE(h.server.pending.size(), 1);
+        h.run(answer);
+        QCOMPARE(h.pager->rows().size(), rows);
+        QVERIFY(!h.table->isRefreshing());
+        h.table->setDataSource(nullptr);
+        UIAnimation::setEnabled(true);
+        QCOMPARE(source.askedBeyond, 0);
     }
 
     // A look that leaves on a failed first load: the screen closes once what the failure shows
