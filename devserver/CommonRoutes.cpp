@@ -18,6 +18,7 @@ const QString kCheckPassword = QStringLiteral("velmora-webapp/app/service/sysUse
 const QString kTermCurrent = QStringLiteral("velmora-webapp/app/service/resTermService/getTermCurrent");
 const QString kUserWholeInfo = QStringLiteral("velmora-webapp/app/service/imCommonService/getUserWholeInfo");
 const QString kAllEnums = QStringLiteral("velmora-webapp/app/service/resEnumService/getAllEnums");
+const QString kSchoolListFile = QStringLiteral("unauthorized/getSchoolList.json");
 
 } // namespace
 
@@ -26,7 +27,7 @@ void install(DevServer& server)
     DevServer* srv = &server;
 
     server.setHandler(kSchoolList, [srv](const DevRequest&) {
-        QFile f(QDir(srv->fixtureDir()).filePath(QStringLiteral("unauthorized/getSchoolList.json")));
+        QFile f(QDir(srv->fixtureDir()).filePath(kSchoolListFile));
         if (srv->fixtureDir().isEmpty() || !f.open(QIODevice::ReadOnly)) {
             return DevReply::failure(500, QStringLiteral("学校列表暂不可用"));
         }
@@ -113,6 +114,25 @@ void install(DevServer& server)
         }
         return DevReply::success();
     });
+}
+
+bool checkSchoolLogos(const DevServer& server, QString* fault)
+{
+    const auto failed = [fault](const QString& why) {
+        if (fault) *fault = kSchoolListFile + QStringLiteral(": ") + why;
+        return false;
+    };
+    QFile f(QDir(server.fixtureDir()).filePath(kSchoolListFile));
+    if (server.fixtureDir().isEmpty() || !f.open(QIODevice::ReadOnly)) return failed(QStringLiteral("cannot be read"));
+    const QJsonArray schools = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("schoolList")).toArray();
+    if (schools.isEmpty()) return failed(QStringLiteral("no schools"));
+    for (const QJsonValue& v : schools) {
+        const QString name = v.toObject().value(QStringLiteral("orgName")).toString();
+        const QString logo = v.toObject().value(QStringLiteral("orgIcon")).toString();
+        if (logo.isEmpty()) return failed(name + QStringLiteral(" has no logo"));
+        if (!server.handler(logo)) return failed(name + QStringLiteral("'s logo ") + logo + QStringLiteral(" is not served"));
+    }
+    return true;
 }
 
 } // namespace CommonRoutes

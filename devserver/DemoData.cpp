@@ -41,6 +41,10 @@ bool seed(DevServer& server, QString* error, int largeIntake)
         return false;
     }
     StaticPictures::install(server, StaticPictures::defaultDirFor(server.fixtureDir()));
+    if (!CommonRoutes::checkSchoolLogos(server, &fault)) {
+        if (error) *error = fault;
+        return false;
+    }
     return true;
 }
 

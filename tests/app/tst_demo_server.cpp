@@ -190,7 +190,8 @@ private slots:
                                              << QJsonObject{{"userId", DemoAccounts::kAcademyLeader}} << 4;
         QTest::newRow("banners") << qint64(DemoAccounts::kStudent) << service("sysBannerService/getSysBannerList")
                                  << QJsonObject{{"schoolId", DemoAccounts::kSchoolId}} << 6;
-        QTest::newRow("school emblems") << qint64(0) << CommonPaths::kGetSchoolList << QJsonObject{} << 3;
+        // Every school of the log-in's choice has its emblem.
+        QTest::newRow("school emblems") << qint64(0) << CommonPaths::kGetSchoolList << QJsonObject{} << 4;
         QTest::newRow("student record") << qint64(DemoAccounts::kStudent) << service("resStudentService/getStdWholeInfo")
                                         << QJsonObject{{"stdId", DemoAccounts::kStudentRecordId}} << 1;
         QTest::newRow("staff record") << qint64(DemoAccounts::kTeacher) << service("resStaffService/getStaffBaseInfo")
@@ -478,6 +479,14 @@ private slots:
         QTest::newRow("broken JSON") << "enrollment/students.json" << QByteArray("{\"students\": [") << "not JSON";
         QTest::newRow("not an object") << "enrollment/ranges.json" << QByteArray("[1, 2]") << "not a JSON object";
         QTest::newRow("missing") << "enrollment/arrival.json" << QByteArray() << "";
+        // The log-in shows every school with its logo: a school without one stops the demo.
+        QTest::newRow("school without a logo")
+            << "unauthorized/getSchoolList.json"
+            << QByteArray(R"({"schoolList": [{"orgId": 1004, "orgName": "汉口职业技术学院"}]})") << "汉口职业技术学院 has no logo";
+        QTest::newRow("school logo not served")
+            << "unauthorized/getSchoolList.json"
+            << QByteArray(R"({"schoolList": [{"orgId": 1004, "orgName": "汉口职业技术学院", "orgIcon": "static/school/none.png"}]})")
+            << "static/school/none.png is not served";
     }
     void aDamagedFixtureStopsTheDemo()
     {
