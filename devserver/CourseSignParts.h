@@ -1,6 +1,7 @@
 #pragma once
 // What the student's and the teacher's sides of the course sign world share: the service paths,
 // the time format, the refusal codes, the state names and icons.
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QDate>
@@ -52,5 +53,36 @@ inline bool worldBegun(const QJsonObject& plan, const QDateTime& now)
 {
     const QDateTime begin = QDateTime::fromString(plan.value(QStringLiteral("beginTime")).toString(), kWorldTimeFormat);
     return begin.isValid() && begin <= now;
+}
+// A moment within [from, to], spread per student and lesson: the same at every start of the
+// server, different from one classmate to the next.
+inline QDateTime worldSpreadMoment(qint64 stdId, qint64 lessonId, int salt, const QDateTime& from, const QDateTime& to)
+{
+    quint64 x = quint64(stdId) * 0x9E3779B97F4A7C15ull ^ (quint64(lessonId) * 31 + quint64(salt)) * 0xC2B2AE3D27D4EB4Full;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    const qint64 span = from.secsTo(to);
+    return span > 0 ? from.addSecs(qint64(x % quint64(span + 1))) : from;
+}
+
+// The signs of a classmate in a lesson of state `status`, as people arrive: a start sign on time
+// (signed, left early) in the start window before the begin, a late one after the begin within
+// the window; an end sign (signed and late, when `endSigned`) in the end window. A sign later
+// than the clock shows only from its moment on (the world hides it until then).
+inline void seedClassmateSigns(QJsonObject& plan, qint64 stdId, qint64 lessonId, qint64 status, const QDateTime& begin,
+                               const QDateTime& end, bool endSigned = true)
+{
+    const DemoSchool::Window start = DemoSchool::startSignWindow(begin);
+    const DemoSchool::Window last = DemoSchool::endSignWindow(end);
+    if (status == 1 || status == 3) {
+        plan[QStringLiteral("firstSignTime")] = worldTime(worldSpreadMoment(stdId, lessonId, 1, start.begin, begin.addSecs(-30)));
+    }
+    if (status == 2) {
+        plan[QStringLiteral("firstSignTime")] = worldTime(worldSpreadMoment(stdId, lessonId, 2, begin.addSecs(60), start.end));
+    }
+    if ((status == 1 || status == 2) && endSigned) {
+        plan[QStringLiteral("lastSignTime")] = worldTime(worldSpreadMoment(stdId, lessonId, 3, last.begin, last.end));
+    }
 }
 } // namespace courseparts

@@ -143,9 +143,7 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
                 const qint64 status = (l.week + 2 * c + k + ci) % 5;
                 const QDateTime b = l.beginAt();
                 const QDateTime e = l.endAt();
-                if (status == 1 || status == 3) plan["firstSignTime"] = b.addSecs(-3 * 60).toString(kReportTimeFormat);
-                if (status == 2) plan["firstSignTime"] = b.addSecs(9 * 60).toString(kReportTimeFormat);
-                if (status == 1 || status == 2) plan["lastSignTime"] = e.addSecs(-5 * 60).toString(kReportTimeFormat);
+                courseparts::seedClassmateSigns(plan, st.stdId, l.id, status, b, e);
                 setWindows(plan, b, e);
                 plan["signStatus"] = status;
                 plan["signStatusName"] = worldStatusName(status);

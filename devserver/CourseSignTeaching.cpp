@@ -114,9 +114,8 @@ void CourseSignWorld::seedTeaching()
                 qint64 status = 0;
                 if (daysAgo > 0) status = (spread++) % 5;
                 else if (lesson.id == kMathTodayLesson) status = (spread++) % 2;
-                if (status == 1 || status == 3) plan["firstSignTime"] = worldTime(begin.addSecs(-4 * 60));
-                if (status == 2) plan["firstSignTime"] = worldTime(begin.addSecs(8 * 60));
-                if ((status == 1 && st.stdId % 3 != 0) || status == 2) plan["lastSignTime"] = worldTime(end.addSecs(-6 * 60));
+                // Some who signed on time never made the end sign.
+                seedClassmateSigns(plan, st.stdId, lesson.id, status, begin, end, status == 2 || st.stdId % 3 != 0);
                 plan["signStatus"] = status;
                 plan["signStatusName"] = worldStatusName(status);
                 addSeeded(planId, st.userId, plan, lesson.id);
