@@ -21,9 +21,11 @@
 //     today's week or one of the two before; staff get an empty list;
 //   - "getStdCourseWeek" gives the week's summary rows of the same lessons;
 //   - "schoolNewsService/getNewsColumns", "getNewsArticlePage" and "getNewsArticleContent" serve
-//     the news of the demo school: four columns with articles (three pages of 10 in the first)
-//     and one empty column; an article's HTML has a picture and a link of this server and a
-//     script that would visibly change the page if it ran. Other schools have no columns.
+//     the news of the demo school's calendar (devserver/SchoolNews.h): four columns with
+//     articles (three pages of 10 in the first) and one empty column, none dated after the
+//     clock; an article's HTML has a link of this server and a script that would visibly change
+//     the page if it ran. Other schools have no columns. "sysBannerService/getSysBannerList"
+//     gives the home banners of the same calendar, each opening its article's page.
 // Refusals answer code 500 with a Chinese message; requests without a session answer 401.
 class DevServer;
 

@@ -1,6 +1,7 @@
 #include "CommonRoutes.h"
 #include "DemoSchool.h"
 #include "DevServer.h"
+#include "SchoolNews.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,9 @@ void install(DevServer& server)
         }
         return DevReply::plain(QJsonDocument::fromJson(f.readAll()).object());
     });
+
+    // The home banners, of the school's calendar as its news.
+    SchoolNews::installBanners(server);
 
     // The term holding the server's today, named for its dates (the user records name the same).
     server.setHandler(kTermCurrent, [srv](const DevRequest& r) {

@@ -1,7 +1,8 @@
 #pragma once
 // The development server's answers to the common account calls that a fixture file cannot
-// give: the unauthenticated school list and password-reset request, and the password change
-// and check against the demo accounts.
+// give: the unauthenticated school list and password-reset request, the password change and
+// check against the demo accounts, and the home banners of the school's calendar
+// (devserver/SchoolNews.h).
 #include <QString>
 
 class DevServer;

@@ -1,14 +1,19 @@
 // The demo school tells one story in its small things too, at any date and hour: classmates sign
-// a lesson at moments of their own inside its windows, never after the clock.
+// a lesson at moments of their own inside its windows, never after the clock; every news article
+// has its own title, text and date, none after the clock; the home banners are those of the
+// school's calendar, each opening its article, the welcome of the new students only in the first
+// weeks of the autumn term.
 #include "DemoCalls.h"
 
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
+#include "devserver/SchoolNews.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -64,6 +69,39 @@ class TstDemoStory : public QObject {
             faults << QStringLiteral("%1: %2 end signs on %3 minutes").arg(lesson).arg(ends).arg(endMinutes.size());
         }
         return faults;
+    }
+
+    // A page this server serves outside the services (an article page a banner opens).
+    static QString pageOf(DevServer& demo, const QString& address)
+    {
+        const QString path = address.startsWith(demo.baseUrl()) ? address.mid(demo.baseUrl().size()) : address;
+        const DevServer::Handler h = demo.handler(path);
+        if (!h) return {};
+        const DevReply reply = h(DevRequest{});
+        return reply.httpStatus == 200 && reply.rawBody ? QString::fromUtf8(*reply.rawBody) : QString();
+    }
+
+    // The articles of every column as the app pages them: (articleId, title, crtTime) by column.
+    // The pages' "total" by column in `totals` when given.
+    static QMap<qint64, QJsonArray> newsOf(DevServer& demo, QHash<qint64, qint64>* totals = nullptr)
+    {
+        QMap<qint64, QJsonArray> out;
+        const qint64 me = DemoAccounts::kStudent;
+        for (const QJsonValue& c : listOf(demo, me, "schoolNewsService/getNewsColumns", {{"schoolId", DemoAccounts::kSchoolId}},
+                                          "newsColumnsList")) {
+            const qint64 columnsId = c.toObject().value("columnsId").toInteger();
+            QJsonArray rows;
+            for (qint64 page = 1; page <= 10; ++page) {
+                const Got got = callOn(demo, me, kService + "schoolNewsService/getNewsArticlePage",
+                                       {{"columnsId", columnsId}, {"pageNo", page}, {"pageSize", 10}});
+                const QJsonArray more = got.data.value("newsArticlePage").toObject().value("rows").toArray();
+                if (totals) totals->insert(columnsId, got.data.value("newsArticlePage").toObject().value("total").toInteger());
+                for (const QJsonValue& v : more) rows.append(v);
+                if (more.size() < 10) break;
+            }
+            out.insert(columnsId, rows);
+        }
+        return out;
     }
 
 private slots:
@@ -145,6 +183,144 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(QLatin1Char('\n'))));
     }
 
+    // The news at dates through the school year and at several hours: every article of every
+    // column has its own title and text, none numbered, dated no later than the clock and within
+    // the current term or the one before it; the first column runs over a page.
+    void everyArticleIsItsOwn_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::newRow("first day of the autumn term, 08:00") << QDateTime(QDate(2026, 9, 7), QTime(8, 0));
+        QTest::newRow("December, 02:00") << QDateTime(QDate(2026, 12, 14), QTime(2, 0));
+        QTest::newRow("December, noon") << QDateTime(QDate(2026, 12, 16), QTime(12, 0));
+        QTest::newRow("New Year's Day, 00:10") << QDateTime(QDate(2027, 1, 1), QTime(0, 10));
+        QTest::newRow("spring term's first day") << QDateTime(QDate(2027, 2, 15), QTime(9, 0));
+        QTest::newRow("June, 23:50") << QDateTime(QDate(2027, 6, 21), QTime(23, 50));
+        QTest::newRow("summer") << QDateTime(QDate(2027, 8, 20), QTime(12, 0));
+    }
+    void everyArticleIsItsOwn()
+    {
+        QFETCH(QDateTime, at);
+        const auto demo = startedAt(at);
+        const QDateTime now = demo->clock().now();
+        const QDate earliest = DemoSchool::currentTerm(DemoSchool::currentTerm(now.date()).begin.addDays(-1)).begin;
+        QHash<qint64, qint64> totals;
+        const QMap<qint64, QJsonArray> news = newsOf(*demo, &totals);
+        QCOMPARE(news.size(), 5);
+        for (auto it = news.cbegin(); it != news.cend(); ++it) QCOMPARE(totals.value(it.key()), qint64(it.value().size()));
+        QVERIFY2(news.value(1).size() > 10, qPrintable(QString::number(news.value(1).size())));
+        QVERIFY(news.value(5).isEmpty());
+        static const QRegularExpression numbered(QStringLiteral("[（(]\\d+[）)]"));
+        QSet<QString> titles;
+        QSet<QString> texts;
+        for (auto it = news.cbegin(); it != news.cend(); ++it) {
+            QDateTime previous = now;
+            for (const QJsonValue& v : it.value()) {
+                const QJsonObject row = v.toObject();
+                const QString title = row.value("articleTitle").toString();
+                const QDateTime published = timeOf(row.value("crtTime"));
+                QVERIFY2(!titles.contains(title), qPrintable(title));
+                titles << title;
+                QVERIFY2(!numbered.match(title).hasMatch(), qPrintable(title));
+                QVERIFY2(published.isValid() && published <= previous, qPrintable(title + QLatin1Char(' ') + row.value("crtTime").toString()));
+                QVERIFY2(published.date() >= earliest, qPrintable(title + QLatin1Char(' ') + row.value("crtTime").toString()));
+                previous = published;
+                // The article itself: its title, its date and a text of its own.
+                const QString html = callOn(*demo, DemoAccounts::kStudent, kService + "schoolNewsService/getNewsArticleContent",
+                                            {{"articleId", row.value("articleId")}})
+                                         .data.value("articleContent").toString();
+                QVERIFY2(html.contains(title.toHtmlEscaped()), qPrintable(title));
+                QVERIFY2(html.contains(row.value("crtTime").toString()), qPrintable(title));
+                static const QRegularExpression paragraph(QStringLiteral("<p>([^<]{20,})</p>"));
+                QString text;
+                for (const auto& m : paragraph.globalMatch(html)) text += m.captured(1);
+                QVERIFY2(!text.isEmpty() && !texts.contains(text), qPrintable(title));
+                texts << text;
+                // Years named in the title are those of its date, or the coming one.
+                static const QRegularExpression year(QStringLiteral("(20\\d\\d)年"));
+                for (const auto& m : year.globalMatch(title)) {
+                    const int named = m.captured(1).toInt();
+                    QVERIFY2(named >= published.date().year() - 1 && named <= published.date().year() + 1, qPrintable(title));
+                }
+            }
+        }
+    }
+
+    // The home banners at dates of the school's calendar: the calendar's current events, three
+    // at least, each opening a page of its article that the news lists with the same title; the
+    // welcome of the new students only in the first weeks of the autumn term, the sports meet's
+    // sign-up only while it is open.
+    void bannersFollowTheCalendar_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notShown");
+        const QString welcome = QStringLiteral("欢迎2026级新同学");
+        const QString signUp = QStringLiteral("2026年校运动会报名启动");
+        QTest::newRow("registration days") << QDateTime(QDate(2026, 9, 2), QTime(9, 0)) << QStringList{welcome} << QStringList{signUp};
+        QTest::newRow("third week") << QDateTime(QDate(2026, 9, 24), QTime(2, 0)) << QStringList{welcome} << QStringList{};
+        QTest::newRow("sign-up open") << QDateTime(QDate(2026, 10, 20), QTime(12, 0)) << QStringList{signUp}
+                                      << QStringList{welcome};
+        QTest::newRow("sign-up over") << QDateTime(QDate(2026, 11, 20), QTime(12, 0)) << QStringList{}
+                                      << QStringList{welcome, signUp};
+        QTest::newRow("December, 02:00") << QDateTime(QDate(2026, 12, 14), QTime(2, 0))
+                                         << QStringList{"关于2027年元旦放假安排的通知", "关于2026-2027学年第一学期期末考试安排的通知"}
+                                         << QStringList{welcome, signUp};
+        QTest::newRow("December, noon") << QDateTime(QDate(2026, 12, 16), QTime(12, 0))
+                                        << QStringList{"图书馆冬季读书周开幕", "关于2027年元旦放假安排的通知",
+                                                       "关于2026-2027学年第一学期期末考试安排的通知"}
+                                        << QStringList{welcome, signUp};
+        QTest::newRow("next year's autumn") << QDateTime(QDate(2027, 9, 8), QTime(12, 0)) << QStringList{"欢迎2027级新同学"}
+                                            << QStringList{welcome};
+    }
+    void bannersFollowTheCalendar()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notShown);
+        const auto demo = startedAt(at);
+        QHash<qint64, QString> listed;
+        for (const QJsonArray& rows : newsOf(*demo)) {
+            for (const QJsonValue& v : rows) listed.insert(v.toObject().value("articleId").toInteger(), v.toObject().value("articleTitle").toString());
+        }
+        const QJsonArray banners = listOf(*demo, DemoAccounts::kStudent, "sysBannerService/getSysBannerList",
+                                          {{"schoolId", DemoAccounts::kSchoolId}}, "sysBannerList");
+        QVERIFY2(banners.size() >= 3, qPrintable(QString::number(banners.size())));
+        QStringList titles;
+        for (const QJsonValue& v : banners) {
+            const QJsonObject b = v.toObject();
+            const QString page = pageOf(*demo, b.value("bannerUrl").toString());
+            QVERIFY2(!page.isEmpty(), qPrintable(b.value("bannerUrl").toString()));
+            QVERIFY2(!pageOf(*demo, b.value("imgUrl").toString().replace(".jpg", ".svg")).isEmpty(), qPrintable(b.value("imgUrl").toString()));
+            const QString title = listed.value(b.value("bannerId").toInteger());
+            QVERIFY2(!title.isEmpty(), qPrintable(b.value("bannerUrl").toString()));
+            QVERIFY2(page.contains(title.toHtmlEscaped()), qPrintable(title));
+            titles << title;
+        }
+        for (const QString& t : shown) QVERIFY2(titles.contains(t), qPrintable(t + QStringLiteral(" not in ") + titles.join(',')));
+        for (const QString& t : notShown) QVERIFY2(!titles.contains(t), qPrintable(t + QStringLiteral(" in ") + titles.join(',')));
+    }
+
+    // Every day of a school year, at night and at noon: three banners at least, the welcome only
+    // in the first weeks of the autumn term, and the first column of the news over a page.
+    void everyDayOfTheYear()
+    {
+        const QDate from(2026, 8, 1);
+        for (QDate day = from; day < from.addYears(1); day = day.addDays(1)) {
+            const DemoSchool::Term autumn = DemoSchool::currentTerm(QDate(day.month() >= 8 ? day.year() : day.year() - 1, 10, 1));
+            for (const QTime& t : {QTime(2, 0), QTime(12, 0)}) {
+                const QList<SchoolNews::Article> banners = SchoolNews::banners(QDateTime(day, t));
+                // The app pages the first column: it runs over a page of 10 on every day.
+                QVERIFY2(SchoolNews::column(1, QDateTime(day, t)).size() > 10, qPrintable(day.toString(Qt::ISODate)));
+                QVERIFY2(banners.size() >= 3, qPrintable(day.toString(Qt::ISODate)));
+                for (const SchoolNews::Article& b : banners) {
+                    QVERIFY(b.published <= QDateTime(day, t));
+                    if (b.title.startsWith(QStringLiteral("欢迎"))) {
+                        QVERIFY2(day >= autumn.begin.addDays(-21) && day <= autumn.begin.addDays(21), qPrintable(day.toString(Qt::ISODate)));
+                    }
+                }
+            }
+        }
+    }
 };
 
 } // namespace demoworld
