@@ -61,11 +61,12 @@ class TstDemoStory : public QObject {
                 if (last > now) faults << who + " end sign after the clock";
             }
         }
-        // Classmates arrive one by one: their signs fall on more minutes than half their number.
-        if (starts > 1 && 2 * startMinutes.size() <= starts) {
+        // Classmates arrive one by one: three or more signs fall on more minutes than half their
+        // number (two may share a minute by chance).
+        if (starts > 2 && 2 * startMinutes.size() <= starts) {
             faults << QStringLiteral("%1: %2 start signs on %3 minutes").arg(lesson).arg(starts).arg(startMinutes.size());
         }
-        if (ends > 1 && 2 * endMinutes.size() <= ends) {
+        if (ends > 2 && 2 * endMinutes.size() <= ends) {
             faults << QStringLiteral("%1: %2 end signs on %3 minutes").arg(lesson).arg(ends).arg(endMinutes.size());
         }
         return faults;
