@@ -54,6 +54,7 @@ class TstHomeScreens : public QObject {
     Q_OBJECT
 private:
     ShellTestServer m_srv;
+    DevServer::Handler m_demoBanners;
     ShellTestWindow m_win;
 
     void setUser(qint64 userId, bool student, std::optional<qint64> sex)
@@ -79,6 +80,9 @@ private slots:
     {
         UIAnimation::setEnabled(false);
         QVERIFY(m_srv.start());
+        // The demo's own banners (of its calendar), given back after a case scripts others.
+        m_demoBanners = m_srv.server.handler(kBanner);
+        QVERIFY(m_demoBanners);
     }
     void init()
     {
@@ -89,7 +93,7 @@ private slots:
     void cleanup()
     {
         m_win.close();
-        m_srv.server.removeHandler(kBanner);
+        m_srv.server.setHandler(kBanner, m_demoBanners);
         m_srv.server.removeHandler(kMenu);
         m_srv.server.removeHandler(kFeedback);
     }
