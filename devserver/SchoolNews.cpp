@@ -389,10 +389,19 @@ std::optional<Article> article(qint64 articleId, const QDateTime& now)
 
 QString articlePagePath(qint64 articleId) { return QStringLiteral("static/news/article-%1.html").arg(articleId); }
 
-QString articleHtml(const Article& a, const QString& base)
+QString articleHtml(const Article& a, const QString& base, bool scriptProbe)
 {
     QString text;
     for (const QString& p : a.paragraphs) text += QStringLiteral("<p>%1</p>").arg(p.toHtmlEscaped());
+    if (!scriptProbe) {
+        return QStringLiteral(
+                   "<!DOCTYPE html><html lang='zh-CN'><head><meta charset='utf-8'>"
+                   "<meta name='viewport' content='width=device-width, initial-scale=1'>"
+                   "<title>%1</title><style>body{font-family:sans-serif;margin:14px;color:#353535;}"
+                   "img{width:100%;border-radius:4px;}p{line-height:1.6;}</style></head><body>"
+                   "<h3>%1</h3><p style='color:#9b9b9b;font-size:13px'>%2</p>%3%4</body></html>")
+            .arg(a.title.toHtmlEscaped(), a.published.toString(kTimeFormat), articlePicture(base, a.title), text);
+    }
     return QStringLiteral(
                "<html><head><meta charset='utf-8'><meta name='viewport' content='width=device-width, initial-scale=1'>"
                "<title>%1</title><style>body{font-family:sans-serif;margin:14px;color:#353535;}"
@@ -503,7 +512,7 @@ void installBanners(DevServer& server)
             server.setHandler(articlePagePath(id), [srv, id](const DevRequest&) {
                 const auto a = article(id, srv->clock().now());
                 if (!a) return DevReply::raw("not found", 404);
-                DevReply reply = DevReply::raw(articleHtml(*a, srv->baseUrl()).toUtf8());
+                DevReply reply = DevReply::raw(articleHtml(*a, srv->baseUrl(), false).toUtf8());
                 reply.contentType = "text/html;charset=UTF-8";
                 return reply;
             });

@@ -51,8 +51,11 @@ QList<Article> column(qint64 columnsId, const QDateTime& now);
 // An article of the calendar as of `now` (its last date not after the clock); none for an id
 // the calendar lacks.
 std::optional<Article> article(qint64 articleId, const QDateTime& now);
-// The article's page as the app shows it (title, date, picture, text), its addresses on `base`.
-QString articleHtml(const Article& a, const QString& base);
+// The article's page (title, date, picture, text), its addresses on `base`. The news detail's
+// copy also carries a link of this server and a script that would visibly change the page if it
+// ran (the news screen runs none); the page a banner opens, in a screen that runs scripts, has
+// neither.
+QString articleHtml(const Article& a, const QString& base, bool scriptProbe = true);
 // The page of an article on this server, which a banner opens ("static/news/article-1001.html").
 QString articlePagePath(qint64 articleId);
 

@@ -295,6 +295,8 @@ private slots:
             const QString title = listed.value(b.value("bannerId").toInteger());
             QVERIFY2(!title.isEmpty(), qPrintable(b.value("bannerUrl").toString()));
             QVERIFY2(page.contains(title.toHtmlEscaped()), qPrintable(title));
+            // The banner's page opens in a screen that runs scripts: it carries none.
+            QVERIFY2(!page.contains(QStringLiteral("<script")), qPrintable(title));
             titles << title;
         }
         for (const QString& t : shown) QVERIFY2(titles.contains(t), qPrintable(t + QStringLiteral(" not in ") + titles.join(',')));
