@@ -48,9 +48,10 @@ namespace SessionEndAlert {
 
 void listen()
 {
-    // The observer lives as long as the process; posters may be on any thread.
-    static QObject* observer = [] {
-        auto* owner = new QObject;
+    // One observer for the application's life, owned by it so that it goes with it; posters may
+    // be on any thread.
+    static QPointer<QObject> observer = [] {
+        auto* owner = new QObject(QCoreApplication::instance());
         NotificationCenter::defaultCenter().addObserver(owner, kGoBackToLoginVcNotification, [](const Notification& n) {
             const QString message = n.object.toString();
             Dispatch::mainAsync([message] { show(message); });
