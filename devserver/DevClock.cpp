@@ -14,6 +14,7 @@ QDateTime DevClock::nowLocked() const
     // Whole seconds, as the server's times are written: records placed from "now" (an hour
     // ago, in two hours) then fall on the second a test or a reply names, however many
     // milliseconds passed between setting the clock and reading it.
+    if (m_held.isValid()) return m_held;
     const QDateTime t = QDateTime::currentDateTime().addMSecs(m_offsetMs);
     return t.addMSecs(-t.time().msec());
 }
@@ -23,6 +24,17 @@ void DevClock::setNow(const QDateTime& t)
     {
         QMutexLocker lock(&m_mutex);
         m_offsetMs = QDateTime::currentDateTime().msecsTo(t);
+        m_held = QDateTime();
+    }
+    tick();
+}
+
+void DevClock::hold(const QDateTime& t)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_offsetMs = QDateTime::currentDateTime().msecsTo(t);
+        m_held = t.addMSecs(-t.time().msec());
     }
     tick();
 }

@@ -24,6 +24,10 @@ public:
     QDateTime now() const;
     // The test hook: "now" is `t` from this moment and moves on with real time.
     void setNow(const QDateTime& t);
+    // The test hook for a moment that must not pass: "now" stays `t` (whole seconds) until the
+    // next setNow or hold. A test that needs two records filed in one second holds the clock,
+    // so a slow machine cannot move the second between them.
+    void hold(const QDateTime& t);
     // Every world that follows the clock is told of its time: before each request the server
     // answers, and at once when a test sets the clock. The world is held weakly.
     template <class World>
@@ -60,6 +64,7 @@ private:
 
     mutable QMutex m_mutex;
     qint64 m_offsetMs = 0;
+    QDateTime m_held;   // invalid: the clock moves
     QList<std::function<void(const QDateTime&)>> m_followers;
 };
 

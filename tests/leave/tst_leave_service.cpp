@@ -480,11 +480,15 @@ private slots:
     void worldListsTheLaterOfOneSecondFirst()
     {
         useWorldAs(10001);
-        // A second after everything filed so far.
-        const QDateTime second(QDate::currentDate().addDays(1), QTime(10, 0, 0));
+        // A second after everything filed so far, on the same day: a clock set to another day
+        // would move the world's records with it (they follow the day), and with them what was
+        // filed today, past the second. Held, so that both saves fall on it however slow they are.
+        QDateTime latest = worldServer.clock().now();
+        for (const LeaveWorld::Request& r : world->requests()) latest = std::max(latest, r.crtTime);
+        const QDateTime second = latest.addSecs(1);
+        worldServer.clock().hold(second);
         QList<qint64> filed;
         for (const char* day : {"2019-01-07", "2019-01-14"}) {
-            worldServer.clock().setNow(second);
             Outcome o;
             Tool::shareSeverManager().saveStuAskLeaveWithStdId(
                 501, 31, 1, QStringLiteral("%1 00:00:00").arg(QLatin1String(day)), QStringLiteral("%1 12:30:00").arg(QLatin1String(day)),
@@ -493,7 +497,9 @@ private slots:
             QCOMPARE(o.successes, 1);
             filed << world->requests().last().leaveId;
         }
-        QCOMPARE(world->requests().at(world->requests().size() - 2).crtTime, world->requests().last().crtTime);
+        worldServer.clock().setNow(QDateTime::currentDateTime());
+        QCOMPARE(world->requests().at(world->requests().size() - 2).crtTime, second);
+        QCOMPARE(world->requests().last().crtTime, second);
         std::optional<StudentAskLeaveCheckListDTO> list;
         Outcome o;
         Tool::shareSeverManager().getStuAskLeavePageWithStdId(
