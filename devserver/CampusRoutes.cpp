@@ -1,14 +1,16 @@
 #include "devserver/CampusRoutes.h"
 #include "devserver/DemoAccounts.h"
-#include "devserver/DemoSchool.h"
-#include "devserver/DevClock.h"
 #include "devserver/DevServer.h"
+#include "devserver/SchoolNotices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 #include <variant>
 
@@ -21,6 +23,8 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr qint64 kMaxPageSize = 100;
 constexpr qsizetype kMaxTitle = 60;      // the client allows 30, and a character across the limit
 constexpr qsizetype kMaxContent = 600;   // the client allows 300, likewise
+// The notices the users publish are numbered after those of the calendar.
+constexpr qint64 kFirstPublishedId = 6001;
 
 DevReply refusedWith(const QString& message) { return DevReply::failure(500, message); }
 
@@ -45,6 +49,11 @@ QJsonObject readObject(const QString& path, bool* ok)
     return doc.object();
 }
 
+qint64 idOf(const QJsonValue& v)
+{
+    return v.isDouble() ? v.toInteger() : v.toString().trimmed().toLongLong();
+}
+
 struct Notice {
     qint64 schoolId = 0;
     qint64 ownerUserId = 0;   // 0: published by no account of ours
@@ -54,10 +63,13 @@ struct Notice {
 struct World {
     QMutex mutex;
     QString fixtureDir;
-    DevWorldDay day;          // the day the notices stand on
-    QList<Notice> notices;    // newest first
+    // The board holds the notices of the school's calendar as of the clock (SchoolNotices), with
+    // what the users did to them, and the notices the users published.
+    QHash<qint64, std::pair<QJsonValue, QJsonValue>> changed;   // noticeId: title and content
+    QSet<qint64> deleted;
+    QList<Notice> published;  // newest first
     QJsonObject faq;
-    qint64 nextId = 1;
+    qint64 nextId = kFirstPublishedId;
 
     // The staff record of `userId` as its own-record fixture holds it; empty for students.
     QJsonObject staffRecord(qint64 userId) const
@@ -67,14 +79,49 @@ struct World {
             QDir(fixtureDir).filePath(QStringLiteral("resStaffService/getStaffBaseInfo.%1.json").arg(userId)), &ok);
         return ok ? file.value(QStringLiteral("staffInfo")).toObject() : QJsonObject();
     }
+
+    // The notices of the board as of `now`, newest first.
+    QList<Notice> board(const QDateTime& now) const
+    {
+        QList<Notice> out;
+        for (const SchoolNotices::Notice& c : SchoolNotices::current(now)) {
+            if (deleted.contains(c.noticeId)) continue;
+            Notice n;
+            n.schoolId = DemoAccounts::kSchoolId;
+            n.row = QJsonObject{{QStringLiteral("noticeId"), c.noticeId},
+                                {QStringLiteral("noticeTitle"), c.title},
+                                {QStringLiteral("noticeContent"), c.content},
+                                {QStringLiteral("crtTime"), c.published.toString(kTimeFormat)}};
+            if (const auto it = changed.constFind(c.noticeId); it != changed.cend()) {
+                n.row.insert(QStringLiteral("noticeTitle"), it->first);
+                n.row.insert(QStringLiteral("noticeContent"), it->second);
+            }
+            n.row.insert(QStringLiteral("orgName"), SchoolNotices::officeWithoutPublisher());
+            for (const DemoAccounts::Account& a : DemoAccounts::all()) {
+                if (a.isStudent() || c.staffId == 0 || a.recordId != c.staffId) continue;
+                n.ownerUserId = a.userId;
+                stampPublisher(n.row, staffRecord(a.userId));
+            }
+            out.append(n);
+        }
+        // The users' own notices, stamped by the clock when published, among them by date.
+        for (const Notice& n : published) out.append(n);
+        std::stable_sort(out.begin(), out.end(), [](const Notice& x, const Notice& y) {
+            return x.row.value(QStringLiteral("crtTime")).toString() > y.row.value(QStringLiteral("crtTime")).toString();
+        });
+        return out;
+    }
+
+    static void stampPublisher(QJsonObject& row, const QJsonObject& staff)
+    {
+        row.insert(QStringLiteral("staffId"), idOf(staff.value(QStringLiteral("staffId"))));
+        row.insert(QStringLiteral("staffCd"), staff.value(QStringLiteral("staffCd")));
+        row.insert(QStringLiteral("staffName"), staff.value(QStringLiteral("staffName")));
+        row.insert(QStringLiteral("orgName"), staff.value(QStringLiteral("orgName")));
+    }
 };
 
-qint64 idOf(const QJsonValue& v)
-{
-    return v.isDouble() ? v.toInteger() : v.toString().trimmed().toLongLong();
-}
-
-DevReply page(const QList<const Notice*>& all, const DevRequest& r)
+DevReply page(const QList<Notice>& all, const DevRequest& r)
 {
     const auto pageNo = idParam(r.params, "pageNo");
     const auto pageSize = idParam(r.params, "pageSize");
@@ -83,7 +130,7 @@ DevReply page(const QList<const Notice*>& all, const DevRequest& r)
     }
     QJsonArray rows;
     const qint64 first = (*pageNo - 1) * *pageSize;
-    for (qint64 i = first; i < all.size() && i < first + *pageSize; ++i) rows.append(all.at(i)->row);
+    for (qint64 i = first; i < all.size() && i < first + *pageSize; ++i) rows.append(all.at(i).row);
     return DevReply::success(QJsonObject{
         {QStringLiteral("getNoticePage"),
          QJsonObject{{QStringLiteral("pageNo"), *pageNo}, {QStringLiteral("pageSize"), *pageSize},
@@ -110,60 +157,28 @@ std::optional<QString> textsProblem(const DevRequest& r)
     return std::nullopt;
 }
 
-// The own notice named by "noticeId", or a refusal.
-std::variant<Notice*, DevReply> ownNotice(World& w, const DevRequest& r)
+// The id of the session user's own notice named by "noticeId" on the board, or a refusal.
+std::variant<qint64, DevReply> ownNotice(const World& w, const DevRequest& r, const QDateTime& now)
 {
     const auto noticeId = idParam(r.params, "noticeId");
     if (!noticeId) return refusedWith(QStringLiteral("通知不存在"));
-    for (Notice& n : w.notices) {
+    for (const Notice& n : w.board(now)) {
         if (idOf(n.row.value(QStringLiteral("noticeId"))) != *noticeId) continue;
         if (n.ownerUserId == 0 || n.ownerUserId != r.userId) {
             return refusedWith(QStringLiteral("只能修改或删除本人发布的通知"));
         }
-        return &n;
+        return *noticeId;
     }
     return refusedWith(QStringLiteral("通知不存在"));
 }
 
-// The years and the term a notice's text names, as of its date: "{newYear}" the coming year
-// (the New Year's Day it announces), "{year}" its own, "{term}" the term holding it.
-QString datedText(QString text, const QDate& day)
+// The notice `noticeId` among those the users published; null for a notice of the calendar.
+Notice* publishedNotice(World& w, qint64 noticeId)
 {
-    text.replace(QStringLiteral("{newYear}"), QString::number(day.year() + 1));
-    text.replace(QStringLiteral("{year}"), QString::number(day.year()));
-    text.replace(QStringLiteral("{term}"), DemoSchool::currentTerm(day).name);
-    return text;
-}
-
-// The fixture's notices were written as of its "writtenFor" day: they are moved so that they
-// stand as far before the clock's day as they stood before that one.
-bool seed(World& w, const QDate& today)
-{
-    bool ok = true;
-    const QJsonObject file = readObject(QDir(w.fixtureDir).filePath(QStringLiteral("campus/notices.json")), &ok);
-    w.faq = readObject(QDir(w.fixtureDir).filePath(QStringLiteral("campus/faq.json")), &ok);
-    if (!ok) return false;
-    const QDate writtenFor = QDate::fromString(file.value(QStringLiteral("writtenFor")).toString(), Qt::ISODate);
-    const qint64 days = writtenFor.isValid() ? writtenFor.daysTo(today) : 0;
-    w.day = DevWorldDay(today);
-    const qint64 schoolId = file.value(QStringLiteral("schoolId")).toInteger();
-    for (const QJsonValue& v : file.value(QStringLiteral("notices")).toArray()) {
-        Notice n;
-        n.schoolId = schoolId;
-        n.row = v.toObject();
-        DevClock::shiftDays(n.row, days);
-        const QDate day = QDateTime::fromString(n.row.value(QStringLiteral("crtTime")).toString(), kTimeFormat).date();
-        for (const QString key : {QStringLiteral("noticeTitle"), QStringLiteral("noticeContent")}) {
-            n.row.insert(key, datedText(n.row.value(key).toString(), day));
-        }
-        const qint64 staffId = idOf(n.row.value(QStringLiteral("staffId")));
-        for (const DemoAccounts::Account& a : DemoAccounts::all()) {
-            if (!a.isStudent() && staffId != 0 && a.recordId == staffId) n.ownerUserId = a.userId;
-        }
-        w.nextId = qMax(w.nextId, idOf(n.row.value(QStringLiteral("noticeId"))) + 1);
-        w.notices.append(n);
+    for (Notice& n : w.published) {
+        if (idOf(n.row.value(QStringLiteral("noticeId"))) == noticeId) return &n;
     }
-    return true;
+    return nullptr;
 }
 } // namespace
 
@@ -171,34 +186,29 @@ bool install(DevServer& server)
 {
     auto world = std::make_shared<World>();
     world->fixtureDir = server.fixtureDir();
-    if (!seed(*world, server.clock().now().date())) return false;
-    // On a new day the notices move with it, as every world's records do.
-    server.clock().follow<World>(world, [](World& w, const QDateTime& now) {
-        QMutexLocker lock(&w.mutex);
-        const qint64 days = w.day.advance(now.date());
-        if (days == 0) return;
-        for (Notice& n : w.notices) DevClock::shiftDays(n.row, days);
-    });
+    bool ok = true;
+    world->faq = readObject(QDir(world->fixtureDir).filePath(QStringLiteral("campus/faq.json")), &ok);
+    if (!ok) return false;
     DevServer* srv = &server;
 
     server.setHandler(kNoticePrefix + QStringLiteral("getNoticePage"), [srv, world](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 schoolId = schoolOf(*srv, r.userId);
         QMutexLocker lock(&world->mutex);
-        QList<const Notice*> all;
-        for (const Notice& n : world->notices) {
-            if (n.schoolId == schoolId) all.append(&n);
+        QList<Notice> all;
+        for (const Notice& n : world->board(srv->clock().now())) {
+            if (n.schoolId == schoolId) all.append(n);
         }
         return page(all, r);
     });
-    server.setHandler(kNoticePrefix + QStringLiteral("getNoticePageSelf"), [world](const DevRequest& r) {
+    server.setHandler(kNoticePrefix + QStringLiteral("getNoticePageSelf"), [srv, world](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto userId = idParam(r.params, "userId");
         if (!userId || *userId != r.userId) return refusedWith(QStringLiteral("只能查看本人发布的通知"));
         QMutexLocker lock(&world->mutex);
-        QList<const Notice*> own;
-        for (const Notice& n : world->notices) {
-            if (n.ownerUserId == r.userId) own.append(&n);
+        QList<Notice> own;
+        for (const Notice& n : world->board(srv->clock().now())) {
+            if (n.ownerUserId == r.userId) own.append(n);
         }
         return page(own, r);
     });
@@ -217,32 +227,39 @@ bool install(DevServer& server)
         n.row = QJsonObject{{QStringLiteral("noticeId"), world->nextId++},
                             {QStringLiteral("noticeTitle"), r.params.value(QStringLiteral("noticeTitle"))},
                             {QStringLiteral("noticeContent"), r.params.value(QStringLiteral("noticeContent"))},
-                            {QStringLiteral("crtTime"), srv->clock().now().toString(kTimeFormat)},
-                            {QStringLiteral("staffId"), idOf(staff.value(QStringLiteral("staffId")))},
-                            {QStringLiteral("staffCd"), staff.value(QStringLiteral("staffCd"))},
-                            {QStringLiteral("staffName"), staff.value(QStringLiteral("staffName"))},
-                            {QStringLiteral("orgName"), staff.value(QStringLiteral("orgName"))}};
-        world->notices.prepend(n);
+                            {QStringLiteral("crtTime"), srv->clock().now().toString(kTimeFormat)}};
+        World::stampPublisher(n.row, staff);
+        world->published.prepend(n);
         return DevReply::success(QJsonObject());
     });
-    server.setHandler(kNoticePrefix + QStringLiteral("updateNotice"), [world](const DevRequest& r) {
+    server.setHandler(kNoticePrefix + QStringLiteral("updateNotice"), [srv, world](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         if (const auto problem = textsProblem(r)) return refusedWith(*problem);
         QMutexLocker lock(&world->mutex);
-        auto found = ownNotice(*world, r);
-        if (auto* refusal = std::get_if<DevReply>(&found)) return *refusal;
-        Notice* n = std::get<Notice*>(found);
-        n->row.insert(QStringLiteral("noticeTitle"), r.params.value(QStringLiteral("noticeTitle")));
-        n->row.insert(QStringLiteral("noticeContent"), r.params.value(QStringLiteral("noticeContent")));
+        const auto found = ownNotice(*world, r, srv->clock().now());
+        if (const auto* refusal = std::get_if<DevReply>(&found)) return *refusal;
+        const qint64 noticeId = std::get<qint64>(found);
+        const QJsonValue title = r.params.value(QStringLiteral("noticeTitle"));
+        const QJsonValue content = r.params.value(QStringLiteral("noticeContent"));
+        if (Notice* n = publishedNotice(*world, noticeId)) {
+            n->row.insert(QStringLiteral("noticeTitle"), title);
+            n->row.insert(QStringLiteral("noticeContent"), content);
+        } else {
+            world->changed.insert(noticeId, {title, content});
+        }
         return DevReply::success(QJsonObject());
     });
-    server.setHandler(kNoticePrefix + QStringLiteral("deleteNotice"), [world](const DevRequest& r) {
+    server.setHandler(kNoticePrefix + QStringLiteral("deleteNotice"), [srv, world](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&world->mutex);
-        auto found = ownNotice(*world, r);
-        if (auto* refusal = std::get_if<DevReply>(&found)) return *refusal;
-        Notice* n = std::get<Notice*>(found);
-        world->notices.removeAt(n - world->notices.data());
+        const auto found = ownNotice(*world, r, srv->clock().now());
+        if (const auto* refusal = std::get_if<DevReply>(&found)) return *refusal;
+        const qint64 noticeId = std::get<qint64>(found);
+        if (Notice* n = publishedNotice(*world, noticeId)) {
+            world->published.removeAt(n - world->published.data());
+        } else {
+            world->deleted.insert(noticeId);
+        }
         return DevReply::success(QJsonObject());
     });
     server.setHandler(kFaqPath, [world](const DevRequest& r) {

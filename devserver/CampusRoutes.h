@@ -1,7 +1,8 @@
 #pragma once
-// The development server's campus notice and FAQ services as a small stateful world, seeded
-// from "campus/notices.json" and "campus/faq.json" of the fixture folder; the state lives for
-// the run of the program. Every call acts for the session's user:
+// The development server's campus notice and FAQ services as a small stateful world: the notices
+// of the school's calendar as of the clock (devserver/SchoolNotices.h) with what the users
+// published, changed and deleted, and the questions of "campus/faq.json" of the fixture folder;
+// the state lives for the run of the program. Every call acts for the session's user:
 //   - "csNoticeService/getNoticePage" pages the notices of the session user's school, newest
 //     first, by "pageNo" (from 1) and "pageSize";
 //   - "getNoticePageSelf" pages the session user's own notices; a "userId" other than the

@@ -23,10 +23,6 @@ constexpr qint64 kMaxNewsPageSize = 100;
 constexpr qint64 kYearDays = 360;
 constexpr int kLeastBanners = 3;
 
-// Where an event's day lies: a date of the year, or a day counted from the first day of the
-// autumn (first) or the spring (second) term.
-enum class From { Date, Autumn, Spring };
-
 struct Event {
     qint64 columnsId;
     From from;
@@ -276,31 +272,13 @@ QDate termBegin(From from, int year)
     return DemoSchool::currentTerm(QDate(year, from == From::Autumn ? 10 : 4, 1)).begin;
 }
 
-QDateTime dateIn(const Event& e, int year)
+QDateTime dateIn(const Moment& m, int year)
 {
-    const QDate day = e.from == From::Date ? QDate(year, e.a, e.b) : termBegin(e.from, year).addDays(e.a);
-    return QDateTime(day, QTime(e.hour, e.minute));
+    const QDate day = m.from == From::Date ? QDate(year, m.a, m.b) : termBegin(m.from, year).addDays(m.a);
+    return QDateTime(day, QTime(m.hour, m.minute));
 }
 
-// The event's last date not after `now` and within a year; invalid when none.
-QDateTime lastDate(const Event& e, const QDateTime& now)
-{
-    for (int year = now.date().year() + 1; year >= now.date().year() - 2; --year) {
-        const QDateTime at = dateIn(e, year);
-        if (at <= now) return now.daysTo(at) > -kYearDays ? at : QDateTime();
-    }
-    return {};
-}
-
-QString dated(QString text, const QDate& day)
-{
-    const int grade = day.month() >= 8 ? day.year() : day.year() - 1;
-    text.replace(QStringLiteral("{year}"), QString::number(day.year()));
-    text.replace(QStringLiteral("{next}"), QString::number(day.year() + 1));
-    text.replace(QStringLiteral("{grade}"), QString::number(grade));
-    text.replace(QStringLiteral("{term}"), DemoSchool::currentTerm(day).name);
-    return text;
-}
+QDateTime lastDate(const Event& e, const QDateTime& now) { return SchoolNews::lastDate(Moment{e.from, e.a, e.b, e.hour, e.minute}, now); }
 
 // The events of a column in the table's order, with their place in the column from 1.
 QList<std::pair<const Event*, int>> eventsOf(qint64 columnsId)
@@ -361,6 +339,27 @@ bool hasNews(const DevServer& server, qint64 userId)
 }
 } // namespace
 
+QDateTime lastDate(const Moment& m, const QDateTime& now)
+{
+    for (int year = now.date().year() + 1; year >= now.date().year() - 2; --year) {
+        const QDateTime at = dateIn(m, year);
+        if (at <= now) return now.daysTo(at) > -kYearDays ? at : QDateTime();
+    }
+    return {};
+}
+
+QString dated(QString text, const QDate& day)
+{
+    const int grade = day.month() >= 8 ? day.year() : day.year() - 1;
+    text.replace(QStringLiteral("{year}"), QString::number(day.year()));
+    text.replace(QStringLiteral("{next}"), QString::number(day.year() + 1));
+    text.replace(QStringLiteral("{grade}"), QString::number(grade));
+    text.replace(QStringLiteral("{term}"), DemoSchool::currentTerm(day).name);
+    return text;
+}
+
+QDate shownSince(const QDate& today) { return DemoSchool::currentTerm(DemoSchool::currentTerm(today).begin.addDays(-1)).begin; }
+
 const QList<Column>& columns() { return kColumns; }
 
 QList<Article> column(qint64 columnsId, const QDateTime& now)
@@ -369,8 +368,7 @@ QList<Article> column(qint64 columnsId, const QDateTime& now)
     for (const Column& c : kColumns) {
         if (c.columnsId == columnsId) shown = c.shown;
     }
-    // The news of this term and of the one before it.
-    const QDate since = DemoSchool::currentTerm(DemoSchool::currentTerm(now.date()).begin.addDays(-1)).begin;
+    const QDate since = shownSince(now.date());
     QList<Article> out;
     for (const auto& [e, place] : eventsOf(columnsId)) {
         const auto a = articleOf(*e, place, now);

@@ -30,6 +30,25 @@ class DevServer;
 
 namespace SchoolNews {
 
+// Where a yearly moment of the calendar lies: a date of the year (`a` the month, `b` the day), or
+// `a` days from the first day of the autumn (first) or the spring (second) term; at its hour.
+enum class From { Date, Autumn, Spring };
+struct Moment {
+    From from;
+    int a;
+    int b;
+    int hour;
+    int minute;
+};
+// The moment's last date not after `now` and within a year; invalid when none.
+QDateTime lastDate(const Moment& m, const QDateTime& now);
+// A text of the calendar as of its date: "{year}" its year, "{next}" the year after, "{grade}"
+// the year of the school year's autumn (the new students' grade), "{term}" the term holding it.
+QString dated(QString text, const QDate& day);
+// The first day of the term before the one holding `today`: the calendar's lists (news and
+// notices) show what happened since then, the current term and the one before it.
+QDate shownSince(const QDate& today);
+
 struct Article {
     qint64 id = 0;           // columnsId * 1000 + the event's place in its column, from 1
     qint64 columnsId = 0;

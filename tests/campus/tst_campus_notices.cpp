@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(screen->title(), QStringLiteral("校园通知"));
         QVERIFY(screen->hidesBottomBarWhenPushed());
         QVERIFY(ui.hasText(QStringLiteral("关于2027年元旦放假安排的通知")));
-        QVERIFY(ui.hasText(QStringLiteral("2026-12-12 16:30:00")));
+        QVERIFY(ui.hasText(QStringLiteral("2026-12-10 16:30:00")));
         QCOMPARE(list->notificationArray().size(), 20);
         QVERIFY(list->hasMore());
         const auto first = server.lastRequest(CampusPaths::kNoticePage);
@@ -222,7 +222,7 @@ private slots:
         // The student publishes nothing and changes nothing.
         QVERIFY(!ui.hasText(QStringLiteral("发布")));
         list->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0), UITableViewScrollPosition::Top, false);
-        QVERIFY(ui.tapText(QStringLiteral("2026-12-12 16:30:00")));
+        QVERIFY(ui.tapText(QStringLiteral("2026-12-10 16:30:00")));
         QVERIFY(settled());
         QVERIFY(top<NotificationDetailController>());
         QVERIFY(ui.waitForText(QStringLiteral("通知详情")));

@@ -113,6 +113,8 @@ private slots:
         server.clearHandlers();
         server.clearRequests();
         worldServer.clearRequests();
+        // The demo notices of a day of December, whatever the day the tests run.
+        worldServer.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
         QVERIFY(CampusRoutes::install(worldServer));
         AppConfig::instance().setBaseUrl(server.baseUrl());
         NSUserDefaultUtil::storeOSKToken(token);
@@ -342,9 +344,12 @@ private slots:
             all += rows;
         }
         for (int i = 1; i < all.size(); ++i) QVERIFY(*all[i - 1].crtTime >= *all[i].crtTime);
-        // The demo's two special notices: a body with the two characters "\n", and one without publisher.
+        // Bodies break their lines as written, never with the two characters "\n"; one notice
+        // names no publisher.
+        QVERIFY(std::none_of(all.begin(), all.end(),
+                             [](const NotificationBO& n) { return n.noticeContent->contains(QStringLiteral("\\n")); }));
         QVERIFY(std::any_of(all.begin(), all.end(),
-                            [](const NotificationBO& n) { return n.noticeContent->contains(QStringLiteral("\\n")); }));
+                            [](const NotificationBO& n) { return n.noticeContent->contains(QLatin1Char('\n')); }));
         QCOMPARE(std::count_if(all.begin(), all.end(), [](const NotificationBO& n) { return !n.staffId; }), 1);
         QVERIFY(std::count_if(all.begin(), all.end(), [](const NotificationBO& n) { return n.staffId == 602; }) >= 3);
     }

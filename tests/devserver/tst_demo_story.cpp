@@ -2,13 +2,14 @@
 // a lesson at moments of their own inside its windows, never after the clock; every news article
 // has its own title, text and date, none after the clock; the home banners are those of the
 // school's calendar, each opening its article, the welcome of the new students only in the first
-// weeks of the autumn term.
+// weeks of the autumn term; the campus notices are events of the same calendar, each its own.
 #include "DemoCalls.h"
 
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/SchoolNews.h"
+#include "devserver/SchoolNotices.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -319,6 +320,92 @@ private slots:
                     QVERIFY(b.published <= QDateTime(day, t));
                     if (b.title.startsWith(QStringLiteral("欢迎"))) {
                         QVERIFY2(day >= autumn.begin.addDays(-21) && day <= autumn.begin.addDays(21), qPrintable(day.toString(Qt::ISODate)));
+                    }
+                }
+            }
+        }
+    }
+
+    // The campus notices as the app pages them, 20 at a time, at dates through the school year
+    // and at several hours: each its own title and text, none numbered, none holding a written
+    // "\n", none dated after the clock or before the previous term, newest first, more than one
+    // page; the New Year's notice only around New Year; a notice telling what a news article
+    // tells has the article's date.
+    void noticesFollowTheCalendar_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<bool>("newYear");   // the New Year's notice is listed
+        QTest::newRow("first day of the autumn term, 00:10") << QDateTime(QDate(2026, 9, 7), QTime(0, 10)) << false;
+        QTest::newRow("October, 07:00") << QDateTime(QDate(2026, 10, 20), QTime(7, 0)) << false;
+        QTest::newRow("December, 02:00") << QDateTime(QDate(2026, 12, 14), QTime(2, 0)) << true;
+        QTest::newRow("December, noon") << QDateTime(QDate(2026, 12, 16), QTime(12, 0)) << true;
+        QTest::newRow("New Year's Day, 00:10") << QDateTime(QDate(2027, 1, 1), QTime(0, 10)) << true;
+        QTest::newRow("spring term's first day, 02:00") << QDateTime(QDate(2027, 2, 15), QTime(2, 0)) << false;
+        QTest::newRow("June, 23:50") << QDateTime(QDate(2027, 6, 21), QTime(23, 50)) << false;
+        QTest::newRow("summer, noon") << QDateTime(QDate(2027, 8, 20), QTime(12, 0)) << false;
+    }
+    void noticesFollowTheCalendar()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(bool, newYear);
+        const auto demo = startedAt(at);
+        const QDateTime now = demo->clock().now();
+        QJsonArray notices;
+        for (qint64 page = 1; page <= 10; ++page) {
+            const Got got = callOn(*demo, DemoAccounts::kStudent, kService + "csNoticeService/getNoticePage",
+                                   {{"pageNo", page}, {"pageSize", 20}});
+            const QJsonArray more = got.data.value("getNoticePage").toObject().value("rows").toArray();
+            for (const QJsonValue& v : more) notices.append(v);
+            if (more.size() < 20) break;
+        }
+        QVERIFY2(notices.size() > 20, qPrintable(QString::number(notices.size())));
+        QHash<QString, QString> newsDates;   // title: date, of the news' notices
+        for (const QJsonValue& v : newsOf(*demo).value(2)) newsDates.insert(v.toObject().value("articleTitle").toString(), v.toObject().value("crtTime").toString());
+        const QDate earliest = SchoolNews::shownSince(now.date());
+        static const QRegularExpression numbered(QStringLiteral("[（(]第?\\d+期?[）)]"));
+        QSet<QString> titles;
+        QSet<QString> texts;
+        bool newYearListed = false;
+        QDateTime previous = now;
+        for (const QJsonValue& v : notices) {
+            const QJsonObject n = v.toObject();
+            const QString title = n.value("noticeTitle").toString();
+            const QString text = n.value("noticeContent").toString();
+            const QDateTime published = timeOf(n.value("crtTime"));
+            const QString what = title + QLatin1Char(' ') + n.value("crtTime").toString();
+            QVERIFY2(!titles.contains(title) && !texts.contains(text), qPrintable(what));
+            titles << title;
+            texts << text;
+            QVERIFY2(!numbered.match(title).hasMatch(), qPrintable(what));
+            QVERIFY2(!title.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char('\\')), qPrintable(what));
+            QVERIFY2(published.isValid() && published <= previous, qPrintable(what));
+            QVERIFY2(published.date() >= earliest, qPrintable(what));
+            previous = published;
+            if (newsDates.contains(title)) QVERIFY2(newsDates.value(title) == n.value("crtTime").toString(), qPrintable(what));
+            newYearListed |= title.contains(QStringLiteral("元旦"));
+        }
+        QCOMPARE(newYearListed, newYear);
+    }
+
+    // Every day of a school year, at night and at noon: the board runs over a page of 20, none
+    // after the clock, one title each, and the New Year's notice only from December into the
+    // first days of January.
+    void noticesEveryDayOfTheYear()
+    {
+        const QDate from(2026, 8, 1);
+        for (QDate day = from; day < from.addYears(1); day = day.addDays(1)) {
+            for (const QTime& t : {QTime(2, 0), QTime(12, 0)}) {
+                const QDateTime now(day, t);
+                const QList<SchoolNotices::Notice> board = SchoolNotices::current(now);
+                const QString when = now.toString(Qt::ISODate);
+                QVERIFY2(board.size() > 20, qPrintable(when + QStringLiteral(": ") + QString::number(board.size())));
+                QSet<QString> titles;
+                for (const SchoolNotices::Notice& n : board) {
+                    QVERIFY2(n.published <= now, qPrintable(when + QLatin1Char(' ') + n.title));
+                    QVERIFY2(!titles.contains(n.title), qPrintable(when + QLatin1Char(' ') + n.title));
+                    titles << n.title;
+                    if (n.title.contains(QStringLiteral("元旦"))) {
+                        QVERIFY2(day.month() == 12 || (day.month() == 1 && day.day() <= 10), qPrintable(when));
                     }
                 }
             }
