@@ -236,9 +236,10 @@ void LeaveWorld::seedDemoRequests()
     noon.steps = {counselor(1, nullptr)};
     addRequest(noon);
 
-    // A morning a week ago, agreed the evening before: the counselor then set that morning's
-    // 大学英语 to leave (the course sign world's history reads "请假" by the counselor).
-    Request morning = request(2, "2026-12-07 08:00:00", "2026-12-07 12:00:00", QStringLiteral("牙科复诊"),
+    // The second lesson of a morning a week ago, agreed the evening before: the counselor then
+    // set that morning's 大学英语 to leave (the course sign world's history reads "请假" by the
+    // counselor); the student signed 高等数学 before it.
+    Request morning = request(2, "2026-12-07 09:50:00", "2026-12-07 11:50:00", QStringLiteral("牙科复诊"),
                               "2026-12-06 19:40:00");
     morning.leaveStatusId = 2;
     morning.steps = {counselor(2, "2026-12-06 21:10:00")};
@@ -252,9 +253,10 @@ void LeaveWorld::seedDemoRequests()
     pictures.steps = {counselor(1, nullptr)};
     addRequest(pictures);
 
-    // Filed last, for today: agreed by the counselor, who then set today's lessons of the
-    // student to leave (the course sign world's 程序设计基础 reads "请假" from yesterday evening).
-    Request today = request(1, "2026-12-14 00:00:00", "2026-12-14 23:59:59", QStringLiteral("参加表姐婚礼"),
+    // Filed last, for this afternoon's 程序设计基础: agreed by the counselor, who then set that
+    // lesson to leave (the course sign world's 程序设计基础 reads "请假" from yesterday evening);
+    // the day's other lessons stand as the student signs them.
+    Request today = request(1, "2026-12-14 15:50:00", "2026-12-14 17:50:00", QStringLiteral("去火车站接来校探望的父母"),
                             "2026-12-10 21:03:00");
     today.leaveStatusId = 2;
     today.steps = {counselor(2, "2026-12-11 09:30:00")};

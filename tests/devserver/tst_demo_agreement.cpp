@@ -75,6 +75,20 @@ private slots:
             QVERIFY2(agreed > 0, qPrintable(what + " has no request agreed by the one who set the leave"));
         }
         QVERIFY(onLeave > 0);
+        // And the other way: a lesson within a request agreed by now reads "请假", so a student on
+        // leave neither signs nor misses a lesson of that time.
+        for (const QJsonObject& plan : signs->plansOfUser(DemoAccounts::kStudent)) {
+            const QDateTime begin = timeOf(plan.value("beginTime"));
+            const QDateTime end = timeOf(plan.value("endTime"));
+            for (const LeaveWorld::Request& r : requests) {
+                if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2 || r.endTime < begin || end < r.beginTime)
+                    continue;
+                if (r.steps.isEmpty() || r.steps.last().dealTime > now) continue;
+                QVERIFY2(plan.value("signStatus").toInteger() == 4,
+                         qPrintable(plan.value("courseName").toString() + plan.value("beginTime").toString()
+                                    + " lies within an agreed leave yet reads " + plan.value("signStatusName").toString()));
+            }
+        }
         int waiting = 0;
         for (const LeaveWorld::Request& r : requests) {
             for (const LeaveWorld::Step& s : r.steps) {
