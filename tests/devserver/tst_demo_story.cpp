@@ -411,6 +411,37 @@ private slots:
             }
         }
     }
+
+    // A running server: a notice comes onto the board at its moment, and what the staff did to
+    // the calendar's notices (a change, a deletion) stays as the days go on.
+    void noticesComeAtTheirMomentAndKeepTheStaffsChanges()
+    {
+        const auto demo = startedAt(QDateTime(QDate(2026, 12, 10), QTime(16, 0)));
+        const qint64 teacher = DemoAccounts::kTeacher;
+        const auto board = [&demo](qint64 user) {
+            QHash<qint64, QString> titles;
+            QList<qint64> order;
+            const Got got = callOn(*demo, user, kService + "csNoticeService/getNoticePage", {{"pageNo", 1}, {"pageSize", 100}});
+            for (const QJsonValue& v : got.data.value("getNoticePage").toObject().value("rows").toArray()) {
+                titles.insert(v.toObject().value("noticeId").toInteger(), v.toObject().value("noticeTitle").toString());
+                order << v.toObject().value("noticeId").toInteger();
+            }
+            return std::make_pair(order, titles);
+        };
+        const QList<qint64> before = board(teacher).first;
+        QVERIFY(before.size() > 20 && before.contains(5044) && !before.contains(5045));
+        QVERIFY(callOn(*demo, teacher, kService + "csNoticeService/deleteNotice", {{"noticeId", 5044}, {"userId", teacher}}).ok);
+        QVERIFY(callOn(*demo, teacher, kService + "csNoticeService/updateNotice",
+                       {{"noticeId", 5038}, {"userId", teacher}, {"noticeTitle", "图书馆延长开放时间（更正）"}, {"noticeContent", "以本通知为准。"}})
+                    .ok);
+        for (const QDateTime& later : {QDateTime(QDate(2026, 12, 10), QTime(16, 31)), QDateTime(QDate(2026, 12, 12), QTime(9, 0))}) {
+            demo->clock().setNow(later);
+            const auto [order, titles] = board(DemoAccounts::kStudent);
+            QCOMPARE(order.value(0), qint64(5045));
+            QVERIFY(!order.contains(5044));
+            QCOMPARE(titles.value(5038), QStringLiteral("图书馆延长开放时间（更正）"));
+        }
+    }
 };
 
 } // namespace demoworld
