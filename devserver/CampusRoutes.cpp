@@ -84,6 +84,8 @@ struct World {
     QList<Notice> board(const QDateTime& now) const
     {
         QList<Notice> out;
+        // A few staff publish all the calendar's notices: each record file is read once here.
+        QHash<qint64, QJsonObject> staff;
         for (const SchoolNotices::Notice& c : SchoolNotices::current(now)) {
             if (deleted.contains(c.noticeId)) continue;
             Notice n;
@@ -100,7 +102,9 @@ struct World {
             for (const DemoAccounts::Account& a : DemoAccounts::all()) {
                 if (a.isStudent() || c.staffId == 0 || a.recordId != c.staffId) continue;
                 n.ownerUserId = a.userId;
-                stampPublisher(n.row, staffRecord(a.userId));
+                auto record = staff.constFind(a.userId);
+                if (record == staff.cend()) record = staff.insert(a.userId, staffRecord(a.userId));
+                stampPublisher(n.row, *record);
             }
             out.append(n);
         }

@@ -138,9 +138,7 @@ void PagerControls::failed(Failure failure, ProgressHUD* overlay, const QString&
 
 void PagerControls::alert(const QString& message, std::function<void()> then)
 {
-    if (!m_screen) return;
-    if (then) AlertUtil::alert(message, m_screen, std::move(then));
-    else AlertUtil::alert(message, m_screen);
+    if (m_screen) AlertUtil::alert(message, m_screen, std::move(then));
 }
 
 #include "moc_PagerControls.cpp"
