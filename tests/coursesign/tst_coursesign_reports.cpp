@@ -20,6 +20,7 @@
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
 #include "coursesign/teacher/SignStateToolBar.h"
 #include "coursesign/teacher/TchHisClassSummaryController.h"
+#include "devserver/CourseSignParts.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
@@ -877,6 +878,29 @@ private slots:
             QVERIFY2(fault.isEmpty(), qPrintable(shown.at(i) + QStringLiteral(": ") + fault));
         }
         ScreenDriver(window.get()).screenshot(QStringLiteral("reports_longest_rate_%1").arg(teacher ? "teacher" : "counselor"));
+    }
+
+    // The world's rate of a count, as the screens then show it: rounded once, whether sent as
+    // a number or as text. 7 of 13 is 53.846...: 53.8, never 53.9 (53.85 first).
+    void worldRateRoundedOnce_data()
+    {
+        QTest::addColumn<qint64>("signedCount");
+        QTest::addColumn<qint64>("due");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("7 of 13") << qint64(7) << qint64(13) << "签到率：53.8%";
+        QTest::newRow("6 of 11") << qint64(6) << qint64(11) << "签到率：54.5%";
+        QTest::newRow("a half rounds up") << qint64(1) << qint64(16) << "签到率：6.3%";
+        QTest::newRow("all") << qint64(13) << qint64(13) << "签到率：100.0%";
+        QTest::newRow("nothing due") << qint64(0) << qint64(0) << "签到率：0.0%";
+    }
+    void worldRateRoundedOnce()
+    {
+        QFETCH(qint64, signedCount);
+        QFETCH(qint64, due);
+        QFETCH(QString, shown);
+        QCOMPARE(onceRounded(signedCount, due), shown);
+        QCOMPARE(CourseSignFigures::rateText(std::optional<double>(courseparts::worldSignRate(signedCount, due))), shown);
+        QCOMPARE(CourseSignFigures::rateText(std::optional<QString>(courseparts::worldSignRateText(signedCount, due))), shown);
     }
 
     // Every rate the reports show is its count rounded once: 7 of 13 reads 53.8%, never the
