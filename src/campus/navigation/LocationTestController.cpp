@@ -150,13 +150,10 @@ void LocationTestController::place()
 
 QMarginsF LocationTestController::markerPadding() const
 {
-    // The markers stay below every text over the map (the current position, the target and
-    // the distance), so that the numbers the test is for read clearly.
+    // The markers stay below the first text over the map, the current position and its
+    // coordinates, so that the numbers the test is for read clearly.
     const double margin = MapView::kFitMargin;
-    int textsBottom = 0;
-    for (UILabel* label : {m_curLocLabel.data(), m_destLocLabel.data(), m_distanceLabel.data()})
-        if (label->height() > 0) textsBottom = qMax(textsBottom, label->geometry().bottom() + 1);
-    return QMarginsF(margin, textsBottom + margin, margin, margin);
+    return QMarginsF(margin, m_curLocLabel->geometry().bottom() + 1 + margin, margin, margin);
 }
 
 void LocationTestController::located(const std::optional<MapLocation>& location, const std::optional<MapReGeocode>& regeocode,
