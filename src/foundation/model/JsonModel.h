@@ -202,8 +202,20 @@ public:
 
     bool operator==(const JsonModel& other) const { return toJsonObject() == other.toJsonObject(); }
 
+    // ---- merging ----
+    // Takes every field that `received` holds; the fields it leaves out keep their values. A
+    // record received from outside (a notice, a list, a search) holds only some fields and says
+    // nothing of the others: merged this way, it never blanks what a fuller record holds.
+    void takeFieldsOf(const T& received)
+    {
+        for (const auto& f : T::fields()) {
+            f.takeFrom(self(), received);
+        }
+    }
+
 private:
     const T& self() const { return static_cast<const T&>(*this); }
+    T& self() { return static_cast<T&>(*this); }
 };
 
 // A model declared in a header names its fields in its source file, so that the field
@@ -227,6 +239,24 @@ private:
         static const QList<ModelField<Type>> list{__VA_ARGS__};                     \
         return list;                                                                \
     }
+
+// A model whose fields are all optional values can name each field once, in a list macro of
+// (value type, member) pairs, and have both its members and its field table made from that list:
+//
+//   #define SA_PERSON_FIELDS(F) F(qint64, personId) F(QString, name)
+//   struct Person : JsonModel<Person> {
+//       SA_MODEL_MEMBERS(SA_PERSON_FIELDS)
+//       SA_MODEL(Person)
+//   };
+//   SA_MODEL_DEFINE_LIST(Person, SA_PERSON_FIELDS)      // in its source file
+//
+// (or SA_MODEL_FIELDS_LIST(Person, SA_PERSON_FIELDS) in the struct body of a model used in one
+// source file). The list's order is the order of the members and of the field table.
+#define SA_LISTED_MEMBER_(ValueType, member) std::optional<ValueType> member;
+#define SA_LISTED_FIELD_(ValueType, member) SA_FIELD(member),
+#define SA_MODEL_MEMBERS(LIST) LIST(SA_LISTED_MEMBER_)
+#define SA_MODEL_DEFINE_LIST(Type, LIST) SA_MODEL_DEFINE(Type, LIST(SA_LISTED_FIELD_))
+#define SA_MODEL_FIELDS_LIST(Type, LIST) SA_MODEL_FIELDS(Type, LIST(SA_LISTED_FIELD_))
 
 // A model used in one source file only lists its fields in its struct body.
 #define SA_MODEL_FIELDS(Type, ...)                                                  \
@@ -271,6 +301,9 @@ public:
     using JsonModel<T>::readObject;
     using JsonModel<T>::readObjectFast;
     using JsonModel<T>::operator==;
+    // The base's merge takes a base record's fields, this one a derived record's.
+    using Base::takeFieldsOf;
+    using JsonModel<T>::takeFieldsOf;
 };
 
 #define SA_DERIVED_MODEL_FIELDS(Type, Base, ...)                                      \

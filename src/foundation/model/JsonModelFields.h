@@ -3,6 +3,8 @@
 // field kinds a model lists (modelField, lenientModelField) and a derived model's joined list.
 #include "foundation/model/JsonModelValues.h"
 
+#include <typeinfo>
+
 namespace model_detail {
 
 // ---- the operations of one field ----
@@ -33,7 +35,30 @@ struct FieldCore {
     // (or, for a derived model's view of a base field, the base field).
     void* (*at)(const FieldCore& f, const void* obj) = nullptr;
     alignas(void*) unsigned char slot[2 * sizeof(void*)] = {};
+    // What a field tells of its member beyond JSON and archive, so that other forms of a model
+    // (its merge, its row in a table) are made from the one field table: the member's type,
+    // whether it holds a value (an optional that is set; a plain member always does), and a copy
+    // of another object's member into it.
+    const std::type_info* type = nullptr;
+    bool (*isSet)(const void* value) = nullptr;
+    void (*assign)(void* value, const void* from) = nullptr;
 };
+
+template <class M>
+bool memberIsSet(const void* value)
+{
+    if constexpr (is_optional<M>::value) {
+        return static_cast<const M*>(value)->has_value();
+    } else {
+        return true;
+    }
+}
+
+template <class M>
+void assignMember(void* value, const void* from)
+{
+    *static_cast<M*>(value) = *static_cast<const M*>(from);
+}
 
 template <class T, class M>
 void* memberAt(const FieldCore& f, const void* obj)
@@ -186,6 +211,21 @@ struct ModelField : model_detail::FieldCore {
     void write(const T& obj, QJsonObject& o) const { ops->write(*this, at(*this, &obj), o); }
     void archive(const T& obj, QCborMap& m) const { ops->archive(*this, at(*this, &obj), m); }
     bool unarchive(T& obj, const QCborMap& m) const { return ops->unarchive(*this, at(*this, &obj), m); }
+
+    // True when the member holds a value (see FieldCore::isSet).
+    bool has(const T& obj) const { return isSet(at(*this, &obj)); }
+    // The member of `obj` takes the value of `from`'s when that holds one.
+    void takeFrom(T& obj, const T& from) const
+    {
+        const void* theirs = at(*this, &from);
+        if (isSet(theirs)) assign(at(*this, &obj), theirs);
+    }
+    // True when the member is a V (std::optional<qint64>, QString, ...).
+    template <class V>
+    bool holds() const
+    {
+        return *type == typeid(V);
+    }
 };
 
 namespace model_detail {
@@ -204,6 +244,9 @@ ModelField<T> fieldOf(const char* jsonKey, const char* archiveKey, bool required
     f.ops = ops;
     std::memcpy(f.slot, &member, sizeof member);
     f.at = &memberAt<T, M>;
+    f.type = &typeid(M);
+    f.isSet = &memberIsSet<M>;
+    f.assign = &assignMember<M>;
     return f;
 }
 } // namespace model_detail

@@ -7,19 +7,18 @@ AddFriendReqDao& AddFriendReqDao::getInstance()
 }
 
 AddFriendReqDao::AddFriendReqDao()
-    : TableDao(QStringLiteral("add_friend_req_tb"),
-               QStringLiteral("CREATE TABLE IF NOT EXISTS add_friend_req_tb (reqId INTEGER PRIMARY KEY NOT NULL, "
-                              "reqUserId INTEGER NOT NULL, recvUserId INTEGER NOT NULL, reqInfo TEXT, "
-                              "status INTEGER DEFAULT 1)"),
-               {})
+    : ModelTableDao(QStringLiteral("add_friend_req_tb"),
+                    {{QStringLiteral("reqId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")},
+                     {QStringLiteral("reqUserId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("recvUserId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("status"), QStringLiteral("INTEGER DEFAULT 1")}},
+                    {})
 {
 }
 
 bool AddFriendReqDao::createOrUpdateAddFriendReq(const AddFriendReqPO& r, DBDatabase& db)
 {
-    return db.executeUpdate(
-        statement("REPLACE INTO %@ (reqId, reqUserId, recvUserId, reqInfo, status) VALUES (?,?,?,?,?)"),
-        {r.reqId, r.reqUserId, r.recvUserId, r.reqInfo, r.status});
+    return replaceRow(r, db);
 }
 
 // The request id is bound, never written into the statement text.
@@ -30,30 +29,7 @@ bool AddFriendReqDao::updateReqById(qint64 reqId, qint64 dealStatus, DBDatabase&
 
 std::optional<AddFriendReqPO> AddFriendReqDao::queryByReqId(qint64 reqId)
 {
-    std::optional<AddFriendReqPO> req;
-    read([&](DBDatabase& db) {
-        DBResultSet rs = db.executeQuery(statement("SELECT * FROM %@ WHERE reqId = ?;"), {reqId});
-        if (rs.next()) {
-            req = getAddFriendReqFromResultSet(rs);
-        }
-    });
-    return req;
+    return firstRow(statement("SELECT * FROM %@ WHERE reqId = ?;"), {reqId});
 }
 
-AddFriendReqPO AddFriendReqDao::getAddFriendReqFromResultSet(DBResultSet& rs)
-{
-    AddFriendReqPO r;
-    r.reqId = rs.longLongForColumn("reqId");
-    r.reqUserId = rs.longLongForColumn("reqUserId");
-    r.recvUserId = rs.longLongForColumn("recvUserId");
-    r.reqInfo = rs.stringForColumn("reqInfo");
-    r.status = rs.longLongForColumn("status");
-    return r;
-}
-
-SA_MODEL_DEFINE(AddFriendReqPO,
-    SA_FIELD(reqId),
-    SA_FIELD(reqUserId),
-    SA_FIELD(recvUserId),
-    SA_FIELD(reqInfo),
-    SA_FIELD(status))
+SA_MODEL_DEFINE_LIST(AddFriendReqPO, SA_ADD_FRIEND_REQ_FIELDS)

@@ -3,16 +3,20 @@
 #include "session/db/TableDao.h"
 #include "foundation/model/JsonModel.h"
 
+// reqInfo is the requester's greeting; an absent status is written as NULL.
+#define SA_ADD_FRIEND_REQ_FIELDS(F)                                             \
+    F(qint64, reqId)                                                            \
+    F(qint64, reqUserId)                                                        \
+    F(qint64, recvUserId)                                                       \
+    F(QString, reqInfo)                                                         \
+    F(qint64, status)
+
 struct AddFriendReqPO : JsonModel<AddFriendReqPO> {
-    std::optional<qint64> reqId;
-    std::optional<qint64> reqUserId;
-    std::optional<qint64> recvUserId;
-    std::optional<QString> reqInfo;  // the requester's greeting
-    std::optional<qint64> status;    // written as NULL when absent
+    SA_MODEL_MEMBERS(SA_ADD_FRIEND_REQ_FIELDS)
     SA_MODEL(AddFriendReqPO)
 };
 
-class AddFriendReqDao : public TableDao {
+class AddFriendReqDao : public ModelTableDao<AddFriendReqPO> {
 public:
     static AddFriendReqDao& getInstance();
 
@@ -22,7 +26,7 @@ public:
     // In a unit of work of its own.
     std::optional<AddFriendReqPO> queryByReqId(qint64 reqId);
 
-    static AddFriendReqPO getAddFriendReqFromResultSet(DBResultSet& rs);
+    static AddFriendReqPO getAddFriendReqFromResultSet(DBResultSet& rs) { return rowOf(rs); }
 
 private:
     AddFriendReqDao();

@@ -6,21 +6,20 @@ GroupInfoDao& GroupInfoDao::getInstance()
     return instance;
 }
 
+// groupType and crtUserId hold numbers, but the stored table declares them TEXT: the values
+// are bound as integers and read back as such.
 GroupInfoDao::GroupInfoDao()
-    : TableDao(QStringLiteral("group_info_tb"),
-               QStringLiteral("CREATE TABLE IF NOT EXISTS group_info_tb (groupId INTEGER PRIMARY KEY NOT NULL, "
-                              "groupName TEXT, groupFlag TEXT, groupDesc TEXT, groupType TEXT, groupTypeName TEXT, "
-                              "groupTagsId TEXT, groupTagsName TEXT, crtTime TEXT, crtUserId TEXT, crtUserName TEXT)"),
-               {QStringLiteral("CREATE unique INDEX idx_groupId ON %@(groupId);")})
-    , m_replaceSql(statement("REPLACE INTO %@ (groupId, groupName, groupFlag, groupDesc, groupType, groupTypeName, "
-                             "groupTagsId, groupTagsName, crtTime, crtUserId, crtUserName) VALUES (?,?,?,?,?,?,?,?,?,?,?)"))
+    : ModelTableDao(QStringLiteral("group_info_tb"),
+                    {{QStringLiteral("groupId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")},
+                     {QStringLiteral("groupType"), QStringLiteral("TEXT")},
+                     {QStringLiteral("crtUserId"), QStringLiteral("TEXT")}},
+                    {QStringLiteral("CREATE unique INDEX idx_groupId ON %@(groupId);")})
 {
 }
 
 bool GroupInfoDao::createOrUpdateGroupInfo(const BaseGroupInfo& g, DBDatabase& db)
 {
-    return db.executeUpdate(m_replaceSql, {g.groupId, g.groupName, g.groupFlag, g.groupDesc, g.groupType, g.groupTypeName,
-                                           g.groupTagsId, g.groupTagsName, g.crtTime, g.crtUserId, g.crtUserName});
+    return replaceRow(g, db);
 }
 
 bool GroupInfoDao::deleteGroupInfoById(qint64 groupId, DBDatabase& db)
@@ -28,6 +27,7 @@ bool GroupInfoDao::deleteGroupInfoById(qint64 groupId, DBDatabase& db)
     return db.executeUpdate(statement("DELETE FROM %@ WHERE groupId=?;"), {groupId});
 }
 
+// The fields a group's owner edits; the type name, tag names and creator keep their values.
 bool GroupInfoDao::updateGroupInfo(const BaseGroupInfo& g, DBDatabase& db)
 {
     return db.executeUpdate(
@@ -47,41 +47,10 @@ bool GroupInfoDao::updateGroupInfoById(qint64 groupId, const QString& key, qint6
 
 std::optional<BaseGroupInfo> GroupInfoDao::queryGroupInfoById(qint64 groupId)
 {
-    std::optional<BaseGroupInfo> group;
-    read([&](DBDatabase& db) {
-        DBResultSet rs = db.executeQuery(statement("SELECT * FROM %@ WHERE groupId=?;"), {groupId});
-        if (rs.next()) {
-            group = getGroupInfoFromResultSet(rs);
-        }
-    });
-    return group;
+    return firstRow(statement("SELECT * FROM %@ WHERE groupId=?;"), {groupId});
 }
 
 QList<BaseGroupInfo> GroupInfoDao::queryAll()
 {
-    QList<BaseGroupInfo> groups;
-    read([&](DBDatabase& db) {
-        DBResultSet rs = db.executeQuery(statement("SELECT * FROM %@ ;"));
-        while (rs.next()) {
-            groups.append(getGroupInfoFromResultSet(rs));
-        }
-    });
-    return groups;
-}
-
-BaseGroupInfo GroupInfoDao::getGroupInfoFromResultSet(DBResultSet& rs)
-{
-    BaseGroupInfo g;
-    g.groupId = rs.longLongForColumn("groupId");
-    g.groupName = rs.stringForColumn("groupName");
-    g.groupFlag = rs.stringForColumn("groupFlag");
-    g.groupDesc = rs.stringForColumn("groupDesc");
-    g.groupType = rs.longLongForColumn("groupType");
-    g.groupTypeName = rs.stringForColumn("groupTypeName");
-    g.groupTagsId = rs.stringForColumn("groupTagsId");
-    g.groupTagsName = rs.stringForColumn("groupTagsName");
-    g.crtTime = rs.stringForColumn("crtTime");
-    g.crtUserId = rs.longLongForColumn("crtUserId");
-    g.crtUserName = rs.stringForColumn("crtUserName");
-    return g;
+    return rows(statement("SELECT * FROM %@ ;"));
 }

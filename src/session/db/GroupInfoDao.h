@@ -1,9 +1,10 @@
 #pragma once
-// The group table "group_info_tb": one row per group of the logged-in user.
+// The group table "group_info_tb": one row per group of the logged-in user. Its columns are the
+// group record's fields (BaseGroupInfo).
 #include "session/db/TableDao.h"
 #include "session/model/BaseGroupInfo.h"
 
-class GroupInfoDao : public TableDao {
+class GroupInfoDao : public ModelTableDao<BaseGroupInfo> {
 public:
     static GroupInfoDao& getInstance();
 
@@ -21,9 +22,8 @@ public:
     std::optional<BaseGroupInfo> queryGroupInfoById(qint64 groupId);
     QList<BaseGroupInfo> queryAll();
 
-    static BaseGroupInfo getGroupInfoFromResultSet(DBResultSet& rs);
+    static BaseGroupInfo getGroupInfoFromResultSet(DBResultSet& rs) { return rowOf(rs); }
 
 private:
     GroupInfoDao();
-    const QString m_replaceSql;
 };

@@ -6,21 +6,22 @@ GroupRelationDao& GroupRelationDao::getInstance()
     return instance;
 }
 
+// A row number of its own comes first; the ids, role and status may not be NULL.
 GroupRelationDao::GroupRelationDao()
-    : TableDao(QStringLiteral("group_relation_tb"),
-               QStringLiteral("CREATE TABLE IF NOT EXISTS group_relation_tb (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
-                              "groupId INTEGER NOT NULL, memberId INTEGER NOT NULL, groupUserRole INTEGER NOT NULL, "
-                              "groupUserStatus INTEGER NOT NULL, groupUserDesc TEXT)"),
-               {QStringLiteral("CREATE unique INDEX uq_idx_group_relation ON %@(groupId,memberId);"),
-                QStringLiteral("CREATE INDEX idx_group_relation ON %@(groupId);")})
-    , m_replaceSql(statement(
-          "REPLACE INTO %@ (groupId, memberId, groupUserRole, groupUserStatus, groupUserDesc) VALUES (?,?,?,?,?)"))
+    : ModelTableDao(QStringLiteral("group_relation_tb"),
+                    {{QStringLiteral("groupId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("memberId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("groupUserRole"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("groupUserStatus"), QStringLiteral("INTEGER NOT NULL")}},
+                    {QStringLiteral("CREATE unique INDEX uq_idx_group_relation ON %@(groupId,memberId);"),
+                     QStringLiteral("CREATE INDEX idx_group_relation ON %@(groupId);")},
+                    {{QStringLiteral("id"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL")}})
 {
 }
 
 bool GroupRelationDao::createOrUpdateGroupRelation(const GroupRelationPO& r, DBDatabase& db)
 {
-    return db.executeUpdate(m_replaceSql, {r.groupId, r.memberId, r.groupUserRole, r.groupUserStatus, r.groupUserDesc});
+    return replaceRow(r, db);
 }
 
 bool GroupRelationDao::deleteGroupRelationById(qint64 groupId, DBDatabase& db)
@@ -51,19 +52,6 @@ bool GroupRelationDao::updateGroupRelationByIdDesc(qint64 groupId, qint64 member
                             {desc, groupId, memberId});
 }
 
-QList<GroupRelationPO> GroupRelationDao::queryRows(const QString& sql, const QList<DBValue>& args, qsizetype expected)
-{
-    QList<GroupRelationPO> rows;
-    rows.reserve(expected);   // a hint: a write between the count and the read only costs a copy
-    read([&](DBDatabase& db) {
-        DBResultSet rs = db.executeQuery(sql, args);
-        while (rs.next()) {
-            rows.append(getGroupRelationFromResultSet(rs));
-        }
-    });
-    return rows;
-}
-
 QList<GroupRelationPO> GroupRelationDao::queryAll()
 {
     // Every membership of every group (tens of thousands at start-up): counted first, so that
@@ -73,36 +61,19 @@ QList<GroupRelationPO> GroupRelationDao::queryAll()
         DBResultSet rs = db.executeQuery(statement("SELECT count(*) AS n FROM %@;"));
         if (rs.next()) count = qsizetype(rs.longLongForColumn("n"));
     });
-    return queryRows(statement("SELECT * FROM %@;"), {}, count);
+    return rows(statement("SELECT * FROM %@;"), {}, count);
 }
 
 // The ids are bound, never written into the statement text.
 QList<GroupRelationPO> GroupRelationDao::queryByGroupId(qint64 groupId)
 {
-    return queryRows(statement("SELECT * FROM %@ WHERE groupId = ?;"), {groupId});
+    return rows(statement("SELECT * FROM %@ WHERE groupId = ?;"), {groupId});
 }
 
 GroupRelationPO GroupRelationDao::queryWithGroupId(qint64 groupId, qint64 memberId)
 {
-    const QList<GroupRelationPO> rows =
-        queryRows(statement("SELECT * FROM %@ WHERE groupId = ? AND memberId = ?;"), {groupId, memberId});
-    return rows.isEmpty() ? GroupRelationPO() : rows.last();
+    return firstRow(statement("SELECT * FROM %@ WHERE groupId = ? AND memberId = ?;"), {groupId, memberId})
+        .value_or(GroupRelationPO());
 }
 
-GroupRelationPO GroupRelationDao::getGroupRelationFromResultSet(DBResultSet& rs)
-{
-    GroupRelationPO r;
-    r.groupId = rs.longLongForColumn("groupId");
-    r.memberId = rs.longLongForColumn("memberId");
-    r.groupUserRole = rs.longLongForColumn("groupUserRole");
-    r.groupUserStatus = rs.longLongForColumn("groupUserStatus");
-    r.groupUserDesc = rs.stringForColumn("groupUserDesc");
-    return r;
-}
-
-SA_MODEL_DEFINE(GroupRelationPO,
-    SA_FIELD(groupId),
-    SA_FIELD(memberId),
-    SA_FIELD(groupUserRole),
-    SA_FIELD(groupUserStatus),
-    SA_FIELD(groupUserDesc))
+SA_MODEL_DEFINE_LIST(GroupRelationPO, SA_GROUP_RELATION_FIELDS)

@@ -4,16 +4,19 @@
 #include "session/db/TableDao.h"
 #include "foundation/model/JsonModel.h"
 
+#define SA_GROUP_RELATION_FIELDS(F)                                             \
+    F(qint64, groupId)                                                          \
+    F(qint64, memberId)                                                         \
+    F(qint64, groupUserRole)                                                    \
+    F(qint64, groupUserStatus)                                                  \
+    F(QString, groupUserDesc)
+
 struct GroupRelationPO : JsonModel<GroupRelationPO> {
-    std::optional<qint64> groupId;
-    std::optional<qint64> memberId;
-    std::optional<qint64> groupUserRole;
-    std::optional<qint64> groupUserStatus;
-    std::optional<QString> groupUserDesc;
+    SA_MODEL_MEMBERS(SA_GROUP_RELATION_FIELDS)
     SA_MODEL(GroupRelationPO)
 };
 
-class GroupRelationDao : public TableDao {
+class GroupRelationDao : public ModelTableDao<GroupRelationPO> {
 public:
     static GroupRelationDao& getInstance();
 
@@ -32,10 +35,8 @@ public:
     // The membership, or a row object with every field absent when there is none.
     GroupRelationPO queryWithGroupId(qint64 groupId, qint64 memberId);
 
-    static GroupRelationPO getGroupRelationFromResultSet(DBResultSet& rs);
+    static GroupRelationPO getGroupRelationFromResultSet(DBResultSet& rs) { return rowOf(rs); }
 
 private:
     GroupRelationDao();
-    QList<GroupRelationPO> queryRows(const QString& sql, const QList<DBValue>& args, qsizetype expected = 0);
-    const QString m_replaceSql;
 };

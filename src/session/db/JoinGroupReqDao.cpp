@@ -7,19 +7,18 @@ JoinGroupReqDao& JoinGroupReqDao::getInstance()
 }
 
 JoinGroupReqDao::JoinGroupReqDao()
-    : TableDao(QStringLiteral("join_group_req_tb"),
-               QStringLiteral("CREATE TABLE IF NOT EXISTS join_group_req_tb (reqId INTEGER PRIMARY KEY NOT NULL, "
-                              "groupId INTEGER NOT NULL, userId INTEGER NOT NULL, groupReqInfo TEXT, "
-                              "status INTEGER DEFAULT 1, dealUserId INTEGER, dealUserNickname TEXT)"),
-               {})
+    : ModelTableDao(QStringLiteral("join_group_req_tb"),
+                    {{QStringLiteral("reqId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")},
+                     {QStringLiteral("groupId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("userId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("status"), QStringLiteral("INTEGER DEFAULT 1")}},
+                    {})
 {
 }
 
 bool JoinGroupReqDao::createOrUpdateJoinGroupReq(const JoinGroupReqPO& r, DBDatabase& db)
 {
-    return db.executeUpdate(statement("REPLACE INTO %@ (reqId, groupId, userId, groupReqInfo, status, dealUserId, "
-                                      "dealUserNickname) VALUES (?,?,?,?,?,?,?)"),
-                            {r.reqId, r.groupId, r.userId, r.groupReqInfo, r.status, r.dealUserId, r.dealUserNickname});
+    return replaceRow(r, db);
 }
 
 bool JoinGroupReqDao::updateReqById(qint64 reqId, qint64 dealStatus, qint64 dealUserId, const QString& dealUserNickname,
@@ -31,34 +30,7 @@ bool JoinGroupReqDao::updateReqById(qint64 reqId, qint64 dealStatus, qint64 deal
 
 std::optional<JoinGroupReqPO> JoinGroupReqDao::queryJoinGroupReq(qint64 reqId)
 {
-    std::optional<JoinGroupReqPO> req;
-    read([&](DBDatabase& db) {
-        DBResultSet rs = db.executeQuery(statement("SELECT * FROM %@ WHERE reqId = ?;"), {reqId});
-        if (rs.next()) {
-            req = getJoinGroupReqFromResultSet(rs);
-        }
-    });
-    return req;
+    return firstRow(statement("SELECT * FROM %@ WHERE reqId = ?;"), {reqId});
 }
 
-JoinGroupReqPO JoinGroupReqDao::getJoinGroupReqFromResultSet(DBResultSet& rs)
-{
-    JoinGroupReqPO r;
-    r.reqId = rs.longLongForColumn("reqId");
-    r.groupId = rs.longLongForColumn("groupId");
-    r.userId = rs.longLongForColumn("userId");
-    r.groupReqInfo = rs.stringForColumn("groupReqInfo");
-    r.status = rs.longLongForColumn("status");
-    r.dealUserId = rs.longLongForColumn("dealUserId");
-    r.dealUserNickname = rs.stringForColumn("dealUserNickname");
-    return r;
-}
-
-SA_MODEL_DEFINE(JoinGroupReqPO,
-    SA_FIELD(reqId),
-    SA_FIELD(groupId),
-    SA_FIELD(userId),
-    SA_FIELD(groupReqInfo),
-    SA_FIELD(status),
-    SA_FIELD(dealUserId),
-    SA_FIELD(dealUserNickname))
+SA_MODEL_DEFINE_LIST(JoinGroupReqPO, SA_JOIN_GROUP_REQ_FIELDS)

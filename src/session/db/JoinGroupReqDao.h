@@ -3,18 +3,23 @@
 #include "session/db/TableDao.h"
 #include "foundation/model/JsonModel.h"
 
+// userId is the requesting user, groupReqInfo the greeting, dealUserId the owner or manager who
+// dealt with it; an absent status is written as NULL.
+#define SA_JOIN_GROUP_REQ_FIELDS(F)                                             \
+    F(qint64, reqId)                                                            \
+    F(qint64, groupId)                                                          \
+    F(qint64, userId)                                                           \
+    F(QString, groupReqInfo)                                                    \
+    F(qint64, status)                                                           \
+    F(qint64, dealUserId)                                                       \
+    F(QString, dealUserNickname)
+
 struct JoinGroupReqPO : JsonModel<JoinGroupReqPO> {
-    std::optional<qint64> reqId;
-    std::optional<qint64> groupId;
-    std::optional<qint64> userId;        // the requesting user
-    std::optional<QString> groupReqInfo; // the requester's greeting
-    std::optional<qint64> status;        // written as NULL when absent
-    std::optional<qint64> dealUserId;    // the owner or manager who dealt with it
-    std::optional<QString> dealUserNickname;
+    SA_MODEL_MEMBERS(SA_JOIN_GROUP_REQ_FIELDS)
     SA_MODEL(JoinGroupReqPO)
 };
 
-class JoinGroupReqDao : public TableDao {
+class JoinGroupReqDao : public ModelTableDao<JoinGroupReqPO> {
 public:
     static JoinGroupReqDao& getInstance();
 
@@ -25,7 +30,7 @@ public:
     // In a unit of work of its own.
     std::optional<JoinGroupReqPO> queryJoinGroupReq(qint64 reqId);
 
-    static JoinGroupReqPO getJoinGroupReqFromResultSet(DBResultSet& rs);
+    static JoinGroupReqPO getJoinGroupReqFromResultSet(DBResultSet& rs) { return rowOf(rs); }
 
 private:
     JoinGroupReqDao();

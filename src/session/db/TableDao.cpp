@@ -1,25 +1,50 @@
 #include "session/db/TableDao.h"
 
+#include <QSet>
 
-TableDao::TableDao(QString tableName, const QString& createSql, const QStringList& indexSqls)
-    : m_tableName(std::move(tableName))
+QString TableSchema::createStatement() const
 {
-    DBQueue* queue = DBHelper::getDatabaseQueue();
-    queue->inDatabase([&](DBDatabase& db) {
-        if (!DBHelper::isTableOK(m_tableName, db)) {
-            db.executeUpdate(createSql);
-            for (const QString& index : indexSqls) {
-                db.executeUpdate(QString(index).replace(QStringLiteral("%@"), m_tableName));
-            }
-        }
-    });
-    // The column names, for checking the names that callers hand to the single-column updates.
-    const int open = createSql.indexOf(QLatin1Char('('));
-    const QStringList defs = createSql.mid(open + 1, createSql.lastIndexOf(QLatin1Char(')')) - open - 1)
-                                 .split(QLatin1Char(','));
-    for (const QString& def : defs) {
-        m_columns.append(def.trimmed().section(QLatin1Char(' '), 0, 0));
+    QStringList defs;
+    for (const auto& [column, declaration] : columns) {
+        defs << column + QLatin1Char(' ') + declaration;
     }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(name, defs.join(QStringLiteral(", ")));
+}
+
+QStringList TableSchema::columnNames() const
+{
+    QStringList names;
+    for (const auto& column : columns) names << column.first;
+    return names;
+}
+
+void TableSchema::createIn(DBDatabase& db) const
+{
+    if (!DBHelper::isTableOK(name, db)) {
+        db.executeUpdate(createStatement());
+        for (const QString& index : indexes) {
+            db.executeUpdate(QString(index).replace(QStringLiteral("%@"), name));
+        }
+        return;
+    }
+    QSet<QString> present;
+    {
+        DBResultSet rs = db.executeQuery(QStringLiteral("PRAGMA table_info(%1)").arg(name));
+        while (rs.next()) {
+            present.insert(rs.stringForColumn("name").value_or(QString()).toLower());
+        }
+    }
+    for (const auto& [column, declaration] : columns) {
+        if (!present.contains(column.toLower())) {
+            db.executeUpdate(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(name, column, declaration));
+        }
+    }
+}
+
+TableDao::TableDao(TableSchema schema)
+    : m_schema(std::move(schema))
+{
+    DBHelper::getDatabaseQueue()->inDatabase([this](DBDatabase& db) { m_schema.createIn(db); });
 }
 
 bool TableDao::deleteAll(DBDatabase& db)
@@ -29,12 +54,15 @@ bool TableDao::deleteAll(DBDatabase& db)
 
 QString TableDao::statement(const char* sql) const
 {
-    return QString::fromUtf8(sql).replace(QStringLiteral("%@"), m_tableName);
+    return QString::fromUtf8(sql).replace(QStringLiteral("%@"), m_schema.name);
 }
 
 bool TableDao::isColumn(const QString& column) const
 {
-    return m_columns.contains(column);
+    for (const auto& c : m_schema.columns) {
+        if (c.first == column) return true;
+    }
+    return false;
 }
 
 bool TableDao::read(const std::function<void(DBDatabase&)>& block) const
@@ -48,6 +76,6 @@ bool TableDao::updateColumn(const QString& key, const DBValue& value, const char
         db.setErrorMessage(QStringLiteral("no such column: ") + key);
         return false;
     }
-    return db.executeUpdate(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?;").arg(m_tableName, key, QLatin1String(idColumn)),
+    return db.executeUpdate(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?;").arg(m_schema.name, key, QLatin1String(idColumn)),
                             {value, id});
 }

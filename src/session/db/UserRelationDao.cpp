@@ -6,19 +6,20 @@ UserRelationDao& UserRelationDao::getInstance()
     return instance;
 }
 
+// A row number of its own comes first; the owner, related id and type may not be NULL.
 UserRelationDao::UserRelationDao()
-    : TableDao(QStringLiteral("user_relation_tb"),
-               QStringLiteral("CREATE TABLE IF NOT EXISTS user_relation_tb (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
-                              "userId INTEGER NOT NULL, relatedId INTEGER NOT NULL, friendsType INTEGER NOT NULL, "
-                              "friendsDesc TEXT)"),
-               {QStringLiteral("CREATE unique INDEX idx_user_relation ON %@(userId,relatedId);")})
-    , m_replaceSql(statement("REPLACE INTO %@ (userId, relatedId, friendsType, friendsDesc) VALUES (?,?,?,?)"))
+    : ModelTableDao(QStringLiteral("user_relation_tb"),
+                    {{QStringLiteral("userId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("relatedId"), QStringLiteral("INTEGER NOT NULL")},
+                     {QStringLiteral("friendsType"), QStringLiteral("INTEGER NOT NULL")}},
+                    {QStringLiteral("CREATE unique INDEX idx_user_relation ON %@(userId,relatedId);")},
+                    {{QStringLiteral("id"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL")}})
 {
 }
 
 bool UserRelationDao::createOrUpdateUserRelation(const UserRelationPO& r, DBDatabase& db)
 {
-    return db.executeUpdate(m_replaceSql, {r.userId, r.relatedId, r.friendsType, r.friendsDesc});
+    return replaceRow(r, db);
 }
 
 // The ids are bound, never written into the statement text.
@@ -41,28 +42,7 @@ bool UserRelationDao::updateUserRelationById(qint64 userId, qint64 relatedId, co
 
 QList<UserRelationPO> UserRelationDao::queryAll()
 {
-    QList<UserRelationPO> rows;
-    read([&](DBDatabase& db) {
-        DBResultSet rs = db.executeQuery(statement("SELECT * FROM %@;"));
-        while (rs.next()) {
-            rows.append(getUserRelationFromResultSet(rs));
-        }
-    });
-    return rows;
+    return rows(statement("SELECT * FROM %@;"));
 }
 
-UserRelationPO UserRelationDao::getUserRelationFromResultSet(DBResultSet& rs)
-{
-    UserRelationPO r;
-    r.userId = rs.longLongForColumn("userId");
-    r.relatedId = rs.longLongForColumn("relatedId");
-    r.friendsType = rs.longLongForColumn("friendsType");
-    r.friendsDesc = rs.stringForColumn("friendsDesc");
-    return r;
-}
-
-SA_MODEL_DEFINE(UserRelationPO,
-    SA_FIELD(userId),
-    SA_FIELD(relatedId),
-    SA_FIELD(friendsType),
-    SA_FIELD(friendsDesc))
+SA_MODEL_DEFINE_LIST(UserRelationPO, SA_USER_RELATION_FIELDS)

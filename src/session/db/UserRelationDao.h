@@ -4,15 +4,19 @@
 #include "session/db/TableDao.h"
 #include "foundation/model/JsonModel.h"
 
+// userId is the owner (the logged-in user), relatedId the other user, friendsDesc the remark.
+#define SA_USER_RELATION_FIELDS(F)                                              \
+    F(qint64, userId)                                                           \
+    F(qint64, relatedId)                                                        \
+    F(qint64, friendsType)                                                      \
+    F(QString, friendsDesc)
+
 struct UserRelationPO : JsonModel<UserRelationPO> {
-    std::optional<qint64> userId;     // the owner: the logged-in user
-    std::optional<qint64> relatedId;  // the other user
-    std::optional<qint64> friendsType;
-    std::optional<QString> friendsDesc;  // the remark name
+    SA_MODEL_MEMBERS(SA_USER_RELATION_FIELDS)
     SA_MODEL(UserRelationPO)
 };
 
-class UserRelationDao : public TableDao {
+class UserRelationDao : public ModelTableDao<UserRelationPO> {
 public:
     static UserRelationDao& getInstance();
 
@@ -25,9 +29,8 @@ public:
     // Every row, whatever its owner; in a unit of work of its own.
     QList<UserRelationPO> queryAll();
 
-    static UserRelationPO getUserRelationFromResultSet(DBResultSet& rs);
+    static UserRelationPO getUserRelationFromResultSet(DBResultSet& rs) { return rowOf(rs); }
 
 private:
     UserRelationDao();
-    const QString m_replaceSql;
 };

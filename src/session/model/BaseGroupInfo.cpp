@@ -60,15 +60,4 @@ GroupInfoDTO GroupInfoBO::toGroupInfoDTO() const
     return dto;
 }
 
-SA_MODEL_DEFINE(BaseGroupInfo,
-    SA_FIELD(groupTypeName),
-    SA_FIELD(crtTime),
-    SA_FIELD(crtUserId),
-    SA_FIELD(crtUserName),
-    SA_FIELD(groupDesc),
-    SA_FIELD(groupFlag),
-    SA_FIELD(groupId),
-    SA_FIELD(groupName),
-    SA_FIELD(groupTagsId),
-    SA_FIELD(groupTagsName),
-    SA_FIELD(groupType))
+SA_MODEL_DEFINE_LIST(BaseGroupInfo, SA_BASE_GROUP_INFO_FIELDS)

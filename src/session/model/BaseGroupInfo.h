@@ -3,18 +3,24 @@
 #include "foundation/model/JsonModel.h"
 #include "session/model/RongInfo.h"
 
+// The group record's fields, written once (see SA_BASE_USER_INFO_FIELDS), in the order of the
+// stored table's columns. groupFlag is the portrait's address, groupTagsId the tag ids joined
+// with commas.
+#define SA_BASE_GROUP_INFO_FIELDS(F)                                                        \
+    F(qint64, groupId)                                                                      \
+    F(QString, groupName)                                                                   \
+    F(QString, groupFlag)                                                                   \
+    F(QString, groupDesc)                                                                   \
+    F(qint64, groupType)                                                                    \
+    F(QString, groupTypeName)                                                               \
+    F(QString, groupTagsId)                                                                 \
+    F(QString, groupTagsName)                                                               \
+    F(QString, crtTime)                                                                     \
+    F(qint64, crtUserId)                                                                    \
+    F(QString, crtUserName)
+
 struct BaseGroupInfo : JsonModel<BaseGroupInfo> {
-    std::optional<QString> groupTypeName;
-    std::optional<QString> crtTime;
-    std::optional<qint64> crtUserId;
-    std::optional<QString> crtUserName;
-    std::optional<QString> groupDesc;
-    std::optional<QString> groupFlag;      // portrait address
-    std::optional<qint64> groupId;
-    std::optional<QString> groupName;
-    std::optional<QString> groupTagsId;    // tag ids joined with commas
-    std::optional<QString> groupTagsName;
-    std::optional<qint64> groupType;
+    SA_MODEL_MEMBERS(SA_BASE_GROUP_INFO_FIELDS)
 
     SA_MODEL(BaseGroupInfo)
 
@@ -25,7 +31,7 @@ struct BaseGroupInfo : JsonModel<BaseGroupInfo> {
     BaseGroupInfo& operator=(BaseGroupInfo&&) noexcept = default;
     virtual ~BaseGroupInfo() = default;
 
-    // Replaces the 11 group fields with those of `group` (all absent when there is none).
+    // Replaces the group fields with those of `group` (all absent when there is none).
     void initWithBaseGroupInfo(const BaseGroupInfo* group);
     // The tag text ("1,7") as keys of the group-tag enumeration, in the group's order: the one
     // reading of the text. A blank piece is no tag; a piece reads as its leading integer (0 when

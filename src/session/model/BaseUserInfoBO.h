@@ -3,38 +3,44 @@
 #include "foundation/model/JsonModel.h"
 #include "session/model/RongInfo.h"
 
+// The user record's fields, written once: the members, the field table (JSON), the user table's
+// columns, the row reader and writer and the merge are all made from this list. Listed in the
+// order of the stored table's columns.
+#define SA_BASE_USER_INFO_FIELDS(F)                                                         \
+    F(qint64, userId)                                                                       \
+    F(QString, userBirthday)                                                                \
+    F(QString, distCityCd)                                                                  \
+    F(QString, distCityName)                                                                \
+    F(QString, distProvCd)                                                                  \
+    F(QString, distProvName)                                                                \
+    F(QString, distCountryCd)                                                               \
+    F(QString, distCountryName)                                                             \
+    F(qint64, status)                                                                       \
+    F(qint64, userCountry)                                                                  \
+    F(QString, userCountryName)                                                             \
+    F(qint64, userHome)                                                                     \
+    F(QString, userHomeName)                                                                \
+    F(QString, userNickName)                                                                \
+    F(QString, userName)                                                                    \
+    F(QString, ryToken)                                                                     \
+    F(qint64, userSchoolId)                                                                 \
+    F(QString, userSchoolName)                                                              \
+    F(qint64, userSex)                                                                      \
+    F(QString, userSexName)                                                                 \
+    F(QString, userSign)                                                                    \
+    F(QString, userTel)                                                                     \
+    F(qint64, userServiceId)                                                                \
+    F(QString, userServiceName)                                                             \
+    F(qint64, friendsNum)                                                                   \
+    F(qint64, maxFriendsNum)                                                                \
+    F(qint64, groupNum)                                                                     \
+    F(qint64, maxGroupNum)                                                                  \
+    F(qint64, groupCrtNum)                                                                  \
+    F(qint64, maxGroupCrtNum)                                                               \
+    F(QString, userPortrait)
+
 struct BaseUserInfoBO : JsonModel<BaseUserInfoBO> {
-    std::optional<QString> userBirthday;
-    std::optional<QString> distCityCd;
-    std::optional<QString> distCityName;
-    std::optional<QString> distCountryCd;
-    std::optional<QString> distCountryName;
-    std::optional<QString> distProvCd;
-    std::optional<QString> distProvName;
-    std::optional<qint64> status;
-    std::optional<qint64> userCountry;
-    std::optional<QString> userCountryName;
-    std::optional<qint64> userHome;
-    std::optional<QString> userHomeName;
-    std::optional<qint64> userId;
-    std::optional<QString> userNickName;
-    std::optional<QString> userName;
-    std::optional<QString> ryToken;
-    std::optional<qint64> userSchoolId;
-    std::optional<QString> userSchoolName;
-    std::optional<qint64> userSex;
-    std::optional<QString> userSexName;
-    std::optional<QString> userSign;
-    std::optional<QString> userTel;
-    std::optional<qint64> userServiceId;
-    std::optional<QString> userServiceName;
-    std::optional<qint64> friendsNum;
-    std::optional<qint64> maxFriendsNum;
-    std::optional<qint64> groupNum;
-    std::optional<qint64> maxGroupNum;
-    std::optional<qint64> groupCrtNum;
-    std::optional<qint64> maxGroupCrtNum;
-    std::optional<QString> userPortrait;
+    SA_MODEL_MEMBERS(SA_BASE_USER_INFO_FIELDS)
 
     SA_MODEL(BaseUserInfoBO)
 
@@ -45,13 +51,11 @@ struct BaseUserInfoBO : JsonModel<BaseUserInfoBO> {
     BaseUserInfoBO& operator=(BaseUserInfoBO&&) noexcept = default;
     virtual ~BaseUserInfoBO() = default;
 
-    // Replaces the 31 user fields with those of `user` (all absent when there is none);
-    // the fields a subclass adds are left as they are.
+    // Replaces the user fields with those of `user` (all absent when there is none); the fields
+    // a subclass adds are left as they are.
     void initWithBaseUserInfo(const BaseUserInfoBO* user);
-    // Takes every user field that `received` carries; those it leaves out keep their values.
-    // A record from a notice, a group's member list or a search holds only some fields, and
-    // says nothing of the others: it must never blank what a fuller record already holds.
-    void takeFieldsOf(const BaseUserInfoBO& received);
+    // takeFieldsOf (the model base's merge) takes the user fields a received record carries and
+    // keeps the others: the one merge of a received user, in memory and in the store alike.
 
     // The nick name in Latin letters without tone marks; empty when there is no nick name.
     QString getNicknamePinyin() const;

@@ -80,7 +80,10 @@ QString writeWholeUserInfo(WholeUserInfoParts& parts, qint64 owner, DBDatabase& 
                     failed = Texts::kSaveGroupRelation;
                     return false;
                 }
-                if (!users.createOrUpdateUserInfo(row, db)) {
+                // A member list carries what a group shows of its members, not whole users: the
+                // row keeps what a fuller record stored before holds, and the member takes it
+                // too, so that memory holds what the store does.
+                if (!users.mergeUserInfo(row, db, &row)) {
                     failed = Texts::kSaveGroupMember;
                     return false;
                 }

@@ -234,6 +234,52 @@ private slots:
         QCOMPARE(memberShown(r.groupId, kFriend), r.friendAfter);
     }
 
+    // A group's member list at log-in names a stranger with a partial record: the stranger's
+    // fuller row, stored before the load or written by an earlier group of the same reply,
+    // keeps every field the partial record leaves out, in the store and in memory.
+    void aLoadKeepsWhatAFullerRowHolds_data()
+    {
+        QTest::addColumn<bool>("storedBefore");
+        QTest::newRow("a row stored before the log-in") << true;
+        QTest::newRow("an earlier group of the same reply") << false;
+    }
+    void aLoadKeepsWhatAFullerRowHolds()
+    {
+        QFETCH(bool, storedBefore);
+        const QJsonObject fuller = obj(R"({"userId": 10009, "userNickName": "小红", "userSchoolName": "江城理工大学",
+            "userSex": 2, "userPortrait": "/p/10009.png", "userTel": "13900000009", "groupUserRole": 3, "groupUserStatus": 2})");
+        const QJsonObject partialMember = obj(R"({"userId": 10009, "userNickName": "红红", "groupUserRole": 3,
+            "groupUserStatus": 2})");
+        QJsonObject reply = wholeInfoWithFriend();
+        QJsonArray groups = reply.value("userGroupList").toArray();
+        if (storedBefore) {
+            const auto stored = BaseUserInfoBO::fromJsonObject(fuller);
+            QVERIFY(DBHelper::getDatabaseQueue()->inTransaction(
+                [&](DBDatabase& db) { return UserInfoDao::getInstance().createOrUpdateUserInfo(*stored, db); }));
+        } else {
+            groups.append(QJsonObject{{"groupId", 502}, {"groupName", QStringLiteral("学生会")}, {"groupUserList", QJsonArray{fuller}}});
+        }
+        groups.append(QJsonObject{{"groupId", 503}, {"groupName", QStringLiteral("社团")}, {"groupUserList", QJsonArray{partialMember}}});
+        reply.insert("userGroupList", groups);
+        server.setHandler(CommonPaths::kWholeUserInfo, [reply](const DevRequest&) {
+            return DevReply::success(QJsonObject{{QStringLiteral("userWholeInfo"), reply}});
+        });
+        const bool loaded = load();
+        server.setHandler(CommonPaths::kWholeUserInfo, [](const DevRequest&) {
+            return DevReply::success(QJsonObject{{QStringLiteral("userWholeInfo"), wholeInfoWithFriend()}});
+        });
+        QVERIFY(loaded);
+
+        const QString kept = QStringLiteral("红红|江城理工大学|2|/p/10009.png|13900000009");
+        QCOMPARE(row(kStranger), kept);
+        QCOMPARE(known(kStranger), kept);
+        QCOMPARE(memberShown(503, kStranger), kept);
+        QVERIFY(restart());
+        QCOMPARE(known(kStranger), kept);
+        QCOMPARE(memberShown(503, kStranger), kept);
+        QCOMPARE(row(kMe), kMeWhole);
+    }
+
     // A user seen first in a received record is kept as received, with what it carries.
     void aNewUserIsKeptAsReceived()
     {
