@@ -241,8 +241,8 @@ private slots:
         }
         QVERIFY2(named.size() > 3, "activities, leave and re-sign name students of the class");
         for (const QString& who : std::as_const(named)) QVERIFY2(reports.contains(who), qPrintable(who));
-        // 吴俊杰 and 郑佳怡 sign up for activities: they are students of the class everywhere.
-        for (const QString& name : {QStringLiteral("吴俊杰"), QStringLiteral("郑佳怡"), QStringLiteral("张伟")}) {
+        // 吴俊峰 and 郑佳怡 sign up for activities: they are students of the class everywhere.
+        for (const QString& name : {QStringLiteral("吴俊峰"), QStringLiteral("郑佳怡"), QStringLiteral("张伟")}) {
             QVERIFY2(std::any_of(reports.begin(), reports.end(), [&](const QString& m) { return m.endsWith(name); }), qPrintable(name));
         }
     }
@@ -535,6 +535,32 @@ private slots:
             }
         }
         QVERIFY(holders > 5);
+    }
+
+    // Berths are offered to the students of a building's sex: the male new student is offered
+    // no women's building, and a room list or a berth of one is refused and changes nothing.
+    void berthsAreOfferedToTheStudentsOwnSex_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QJsonObject>("params");   // besides the caller's "userId"
+        QTest::newRow("a floor's rooms") << "getDormitoryRoomList" << QJsonObject{{"addressId", 802}, {"floor", "1"}};
+        QTest::newRow("a berth") << "grabDormitoryBed" << QJsonObject{{"assignId", 7025}, {"bedId", 1}};
+    }
+    void berthsAreOfferedToTheStudentsOwnSex()
+    {
+        QFETCH(QString, method);
+        QFETCH(QJsonObject, params);
+        const qint64 me = DemoAccounts::kNewStudent;
+        const QString dorm = QStringLiteral("GrabDormitoryService/");
+        const QJsonArray offered = list(me, dorm + "getDormitoryList", {{"userId", DemoAccounts::kNewStudentRecordId}}, "dormitoryList");
+        QVERIFY(!offered.isEmpty());
+        for (const QJsonValue& b : offered) QVERIFY2(b.toObject().value("addressId").toInteger() != 802, "a women's building offered");
+        // The room list names the student by record, the berth by account.
+        params.insert("userId", method == QLatin1String("grabDormitoryBed") ? me : DemoAccounts::kNewStudentRecordId);
+        const Got refused = callOn(school, me, kService + dorm + method, params);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("只能选择本人性别的宿舍楼"));
+        QVERIFY(object(me, dorm + "getMyDormitoryRoom", {{"userId", me}}, "myDormitoryRoom").isEmpty());
     }
 
     // The demo student's night checks are at his own dormitory (his record's), a building of
