@@ -157,6 +157,7 @@ QStringList onePersonOneRecord(const Walk& w)
 {
     QHash<QString, QSet<QString>> seen;   // "what id" -> the values read
     QHash<QString, QString> where;        // "what id value" -> the first route that said it
+    QHash<QString, QSet<qint64>> offices; // a class office -> who holds it
     const auto note = [&](const Read& r, const QString& what, qint64 id, const QJsonValue& v) {
         const QString value = v.toVariant().toString();
         if (id <= 0 || value.isEmpty()) return;
@@ -172,6 +173,27 @@ QStringList onePersonOneRecord(const Walk& w)
                 note(r, "portrait of user", user, o.value("userPortrait"));
                 note(r, "phone of user", user, o.value("userTel"));
                 note(r, "sex of user", user, o.value("userSex"));
+            }
+            // A detail's photo is the person's portrait.
+            if (o.contains("photoUrl")) {
+                std::optional<qint64> owner;
+                if (o.contains("staffId")) {
+                    if (const auto staff = DemoSchool::staffOfRecord(idOf(o, "staffId"))) owner = staff->userId;
+                } else if (const auto student = DemoSchool::studentOfRecord(idOf(o, "stdId"))) {
+                    owner = student->userId;
+                }
+                if (owner) note(r, "portrait of user", *owner, o.value("photoUrl"));
+            }
+            // A class office, said in a remark or a group card, is one person's.
+            for (const char* key : {"friendsDesc", "groupUserDesc"}) {
+                QString said = o.value(QLatin1String(key)).toString();
+                if (said.contains(QStringLiteral("副班长"))) {
+                    offices[QStringLiteral("副班长")].insert(user);
+                    said.remove(QStringLiteral("副班长"));
+                }
+                for (const QString& office : {QStringLiteral("班长"), QStringLiteral("团支书"), QStringLiteral("学习委员")}) {
+                    if (said.contains(office)) offices[office].insert(user);
+                }
             }
             const qint64 student = idOf(o, "stdId");
             note(r, "name of student", student, o.value("stdName"));
@@ -190,6 +212,9 @@ QStringList onePersonOneRecord(const Walk& w)
         for (const QString& v : it.value()) told << QStringLiteral("%1 (%2)").arg(v, where.value(it.key() + QLatin1Char(' ') + v));
         told.sort();
         faults << QStringLiteral("%1: %2").arg(it.key(), told.join(QStringLiteral(", ")));
+    }
+    for (auto it = offices.cbegin(); it != offices.cend(); ++it) {
+        if (it.value().size() > 1) faults << QStringLiteral("%1 people are %2").arg(it.value().size()).arg(it.key());
     }
     for (auto it = studentsNamed.cbegin(); it != studentsNamed.cend(); ++it) {
         if (it.value().size() > 1) faults << QStringLiteral("%1 students named %2").arg(it.value().size()).arg(it.key());
@@ -385,6 +410,14 @@ void readRoutesAsEveryone(School& s, Walk& w)
         byAccount.insert("stdId", a.userId);
         for (const QString& path : routes) {
             const Got g = readOn(s.server, a.userId, path, kStudentByAccount.contains(path.mid(kService.size())) ? byAccount : params);
+            if (g.ok) w.reads << Read{a.userId, path, g.data};
+        }
+        // The intake's lists, class by class, as the enrollment statistics open them.
+        if (a.isStudent()) continue;
+        for (const DemoSchool::SchoolClass& c : DemoSchool::classes(s.server.fixtureDir())) {
+            const QString path = kService + QStringLiteral("regStdService/getRegStdList");
+            const Got g = readOn(s.server, a.userId, path,
+                                 {{"userId", a.userId}, {"queryPara", QJsonObject{{"majorId", c.majorId}, {"classId", c.classId}}}});
             if (g.ok) w.reads << Read{a.userId, path, g.data};
         }
     }
@@ -616,7 +649,9 @@ private:
         w.reads << Read{10001, "imCommonService/getUserWholeInfo", {{"userWholeInfo", QJsonObject{{"userInfo", student}}}}}
                 << Read{20001, "signCourseService/getTchCourseSignStdList",
                         {{"page", QJsonObject{{"total", 2}, {"rows", QJsonArray{plan, QJsonObject{{"stdId", 511}, {"stdName", "王雨桐"}}}}}},
-                         {"friend", student}}};
+                         {"friend", student},
+                         {"staffInfo", QJsonObject{{"staffId", "601"}, {"photoUrl", "static/portrait/20001.png"}}},
+                         {"card", QJsonObject{{"userId", 10002}, {"groupUserDesc", "班长张伟"}}}}};
         w.counts << Counted{"check 7001 leaveCnt", 2, 2};
         Noticed join{"QV:JoinGroupRequestResultMsg", 10001, {{"dealStatus", 2}}, {3010}, {{"member", true}}};
         Noticed cancel{"QV:DormCancelMsg", 10001, {}, {}, {{"listed", false}}};
@@ -650,6 +685,12 @@ private:
                     {"another phone for a user", [readOf](Walk& w) { readOf(w, {{"userId", 10001}, {"userTel", "13800000000"}}); }},
                     {"another class for a student", [readOf](Walk& w) { readOf(w, {{"stdId", 501}, {"className", "软件1602"}}); }},
                     {"another name for a teacher", [readOf](Walk& w) { readOf(w, {{"staffId", "601"}, {"staffName", "王老师"}}); }},
+                    {"another photo for a teacher",
+                     [readOf](Walk& w) { readOf(w, {{"staffInfo", QJsonObject{{"staffId", "601"}, {"photoUrl", "static/photo/t601.jpg"}}}}); }},
+                    {"two monitors of one class",
+                     [readOf](Walk& w) {
+                         readOf(w, {{"userFriendsList", QJsonArray{QJsonObject{{"userId", 10015}, {"friendsDesc", "班长"}}}}});
+                     }},
                     {"two students of one name",
                      [readOf](Walk& w) { readOf(w, {{"rows", QJsonArray{QJsonObject{{"stdId", 60009}, {"stdName", "王雨桐"}}}}}); }}};
         case 3:
