@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 namespace DemoNotices {
@@ -219,14 +220,15 @@ const QHash<QString, Body>& chatBodies()
              QJsonObject group = c.groupOfMember(groupId, 20001, {{"groupId", groupId}, {"groupName", QStringLiteral("学生会")}, {"groupType", 4},
                                                    {"crtUserId", 20001}, {"crtUserName", owner.value("userName")},
                                                    {"groupUserList", QJsonArray{owner}}});
-             QJsonArray members;
-             for (const QJsonValue& m : group.value("groupUserList").toArray()) {
-                 if (m.toObject().value("userId").toInteger() != c.to) members.append(m);
+             QJsonArray members = group.value("groupUserList").toArray();
+             const bool member = std::any_of(members.begin(), members.end(),
+                                             [&c](const QJsonValue& m) { return m.toObject().value("userId").toInteger() == c.to; });
+             if (!member) {
+                 QJsonObject me = c.user(c.to, {{"userId", c.to}});
+                 me.insert("groupUserRole", 3);
+                 me.insert("groupUserStatus", 2);
+                 members.append(me);
              }
-             QJsonObject me = c.user(c.to, {{"userId", c.to}});
-             me.insert("groupUserRole", 3);
-             me.insert("groupUserStatus", 2);
-             members.append(me);
              group.insert("groupUserList", members);
              return QJsonObject{{"reqId", 900015}, {"dealStatus", 2}, {"dealUserId", 20001},
                                 {"dealUserNickName", owner.value("userNickName")}, {"groupInfo", group}};
