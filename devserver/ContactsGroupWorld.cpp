@@ -168,7 +168,7 @@ QList<QPair<qint64, QJsonObject>> additions()
 
     const QJsonObject studentPart{
         {"userFriendsList", QJsonArray{asFriend(alice, QString()), asFriend(emile, QString()), asFriend(zhou, QString()),
-                                       asFriend(fan, QString()), asFriend(lin, QStringLiteral("算法组副组长"))}},
+                                       asFriend(fan, QString()), asFriend(lin, QStringLiteral("表姐"))}},
         {"userGroupList",
          QJsonArray{group(kManagedGroupId, QStringLiteral("校篮球队"), 4, QStringLiteral("校级社团"), QStringLiteral("2,5,8,1"),
                           QStringLiteral("运动,旅行,读书,学习"), 10002, QStringLiteral("张伟"),

@@ -343,7 +343,7 @@ private slots:
         QVERIFY(w.pop());
         QVERIFY(ui.waitForText(QStringLiteral("宿舍列表暂不可用")));
         QVERIFY(ui.waitForTextGone(QStringLiteral("宿舍列表暂不可用")));
-        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);   // the men's buildings
         QVERIFY(ui.hasText(QStringLiteral("学生公寓1栋")));
         w.closeWindow();
 
