@@ -294,8 +294,12 @@ private slots:
         QVERIFY(MapGeometry::distanceOnEllipsoid(route.line.last(), kGuidanceLibrary) < 1);
         QList<QPair<double, double>> walk;
         for (const MapCoordinate& c : route.line) walk.append({c.latitude, c.longitude});
-        feed.walk(walk, 40);
-        QTRY_VERIFY_WITH_TIMEOUT(navi.hasArrived(), 15000);
+        // The feed steps once a second; on a busy machine the position source may take two or
+        // three steps at once, so a step stays a small part of the distance a turn is announced
+        // ahead, or the walker could pass the turn between two readings and never hear of it.
+        const double speed = RouteNavigationManager::kTurnNoticeMeters / 4;
+        feed.walk(walk, speed);
+        QTRY_VERIFY_WITH_TIMEOUT(navi.hasArrived(), int(route.length / speed * 3000) + 15000);
         // No U-turn, no driving word, no turn announced for the last steps onto the place.
         const QStringList spoken = d.spoken();
         QCOMPARE(spoken.size(), prompts.size());
