@@ -64,8 +64,8 @@ void CourseSignWorld::seedTeaching()
     QHash<qint64, DemoSchool::Lesson> timetable;
     for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(today)) timetable.insert(l.planId, l);
 
-    // The demo student left one English lesson early two weeks ago.
-    {
+    // The demo student left one English lesson early two weeks ago (when the term had begun).
+    if (timetable.contains(kEnglishEarlyPlan)) {
         const DemoSchool::Lesson& l = timetable[kEnglishEarlyPlan];
         QJsonObject early = makeStudentPlan(l);
         setWindows(early, l.beginAt(), l.endAt());

@@ -126,7 +126,8 @@ private slots:
             if (c.academyId == DemoAccounts::kAcademyId) classIds << c.classId;
         }
         int shown = 0;
-        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(now.date(), classIds)) {
+        // The lessons seeded at the start stay on their days whatever the clock does later.
+        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(start.date(), classIds)) {
             const auto lesson = evaluations->lesson(at.id);
             QVERIFY(lesson);
             QCOMPARE(lesson->begin, at.beginAt());
