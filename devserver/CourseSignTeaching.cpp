@@ -274,8 +274,9 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         if (!tch) return teachRefused();
         const qint64 day = teachId(r, "dayNumId");
         const QDate today = w->m_now.date();
-        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& l) {
-            return l.id == day && l.tchId == *tch && l.day == today;
+        // A lesson not yet begun is in no count, and so in no list a count opens.
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+            return l.id == day && l.tchId == *tch && l.day == today && worldBegun(e.detail, w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
@@ -303,7 +304,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
                  return l.id == day && l.tchId == *tch && l.day == today
-                        && e.detail.value("classId").toInteger() == classId;
+                        && e.detail.value("classId").toInteger() == classId && worldBegun(e.detail, w->m_now);
              })) {
             if (state(p)) list.append(p);
         }
@@ -360,7 +361,9 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         const auto lesson = w->m_lessons.constFind(lessonId);
         if (lesson != w->m_lessons.constEnd() && lesson->tchId == *tch && inRange(r, *lesson)) {
-            for (QJsonObject p : w->plansOf([lessonId](const PlanEntry&, const Lesson& l) { return l.id == lessonId; })) {
+            for (QJsonObject p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+                     return l.id == lessonId && worldBegun(e.detail, w->m_now);
+                 })) {
                 p = teachMerge(p, lessonFields(*lesson));
                 p["stdCourseNumId"] = QString::number(lesson->number);
                 list.append(p);
@@ -374,8 +377,8 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QMutexLocker lock(&w->m_mutex);
         const std::optional<qint64> tch = teacher(r);
         if (!tch) return teachRefused();
-        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& l) {
-            return l.tchId == *tch && inRange(r, l);
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+            return l.tchId == *tch && inRange(r, l) && worldBegun(e.detail, w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
@@ -403,7 +406,8 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const auto state = stateFilter(r);
         QMap<std::pair<qint64, qint64>, QList<QJsonObject>> students;
         for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
-                 return l.tchId == *tch && inRange(r, l) && (!classId || e.detail.value("classId").toInteger() == *classId);
+                 return l.tchId == *tch && inRange(r, l) && (!classId || e.detail.value("classId").toInteger() == *classId)
+                        && worldBegun(e.detail, w->m_now);
              })) {
             if (state(p)) students[{p.value("classId").toInteger(), p.value("stdId").toInteger()}] << p;
         }
@@ -433,7 +437,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         for (const PlanEntry& e : std::as_const(w->m_plans)) {
             const auto l = w->m_lessons.constFind(e.lessonId);
             if (l == w->m_lessons.constEnd() || l->tchId != *tch || !inRange(r, *l)) continue;
-            if (e.detail.value("stdId").toInteger() != stdId || !state(e.detail)) continue;
+            if (e.detail.value("stdId").toInteger() != stdId || !state(e.detail) || !worldBegun(e.detail, w->m_now)) continue;
             lessons.append({e.detail, *l});
         }
         std::sort(lessons.begin(), lessons.end(), [](const auto& a, const auto& b) {
@@ -474,6 +478,11 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                 return DevReply::failure(kWorldBadRequest, QStringLiteral("签到状态数据错误"));
             }
             const auto plan = w->m_plans.constFind(planId);
+            // Nothing is signed before it happens: a lesson not yet begun takes leave, or back
+            // to not signed, and no other state.
+            if (plan != w->m_plans.constEnd() && !worldBegun(plan->detail, w->m_now) && state >= 1 && state <= 3) {
+                return DevReply::failure(kWorldBadRequest, QStringLiteral("课程尚未开始，不能改为已签到、迟到或早退"));
+            }
             if (me->role == DemoAccounts::Role::Teacher) {
                 const auto lesson = plan == w->m_plans.constEnd() ? w->m_lessons.constEnd() : w->m_lessons.constFind(plan->lessonId);
                 if (lesson == w->m_lessons.constEnd() || lesson->tchId != me->recordId) {

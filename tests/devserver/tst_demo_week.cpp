@@ -185,6 +185,8 @@ private slots:
                 one.insert("tchCourseNumId", lv.toObject().value("tchCourseNumId"));
                 const QJsonArray plans = list(*demo, teacher, "rptCourseSignTchHisService/getSignDetailByTchCourseNum", one,
                                               "signDetailByTchCourseNumList");
+                // A lesson not yet begun lists nobody, as it counts nobody.
+                if (plans.isEmpty() && lv.toObject().value("shouldSignCnt").toInteger() == 0) continue;
                 QVERIFY(!plans.isEmpty());
                 const QJsonObject p = plans.first().toObject();
                 QVERIFY2(timetable.value(weekDayOf(p)).contains(weekLessonKey(p)), qPrintable(QStringLiteral("teacher: ") + weekLessonKey(p)));

@@ -334,11 +334,12 @@ private slots:
         }
         QCOMPARE(taught, 2);
 
-        // The leaders' list of the student's lessons of today.
+        // The leaders' list of the student's lessons of today that have begun (the ones their
+        // counts count).
         for (const qint64 leader : {DemoAccounts::kAcademyLeader, DemoAccounts::kSchoolLeader}) {
             const QJsonArray rows = list(leader, "rptCourseSignSchCurService/getStdSignDetail",
                                          {{"userId", leader}, {"stdId", stdId}, {"signStatus", 9}}, "stdSignDetailList");
-            QCOMPARE(rows.size(), lessons.size());
+            QCOMPARE(rows.size(), qsizetype(begun));
             for (const QJsonValue& v : rows) {
                 const QJsonObject o = v.toObject();
                 sameLesson(o.value("stdPlanId").toInteger(), o.value("courseName").toString(), o.value("tchName").toString(),
@@ -759,8 +760,10 @@ private slots:
                                                                        o.value("beginTime").toString(), o.value("endTime").toString())));
                 ++lessons;
             });
-            // The evaluation centre offers the lessons that have begun.
-            if (QLatin1String(read) == QLatin1String("evaluation centre") && now.time() < open && today == started.date()) {
+            // The evaluation centre and the leaders' list hold the lessons that have begun.
+            const bool begunOnly = QLatin1String(read) == QLatin1String("evaluation centre")
+                                   || QLatin1String(read) == QLatin1String("leaders' student today");
+            if (begunOnly && now.time() < open && today == started.date()) {
                 QCOMPARE(lessons, 0);
                 continue;
             }
