@@ -58,9 +58,7 @@ class TstDemoCounts : public QObject {
 
     static QJsonArray list(DevServer& demo, qint64 user, const QString& path, const QJsonObject& params, const char* key)
     {
-        const Got got = callOn(demo, user, kService + path, params);
-        if (!got.ok) qWarning() << path << got.code << got.message;
-        return got.data.value(QLatin1String(key)).toArray();
+        return listOn(demo, user, path, params, key);
     }
 
 private slots:
