@@ -159,12 +159,21 @@ bool CourseSignWorld::markSigned(qint64 stdPlanId, qint64 deciderUserId)
     QMutexLocker lock(&m_mutex);
     const auto it = m_plans.find(stdPlanId);
     if (it == m_plans.end()) return false;
-    // An end signed already keeps its time; an end never signed reads signed as of the decision.
+    // An end signed already keeps its time; an end never signed reads signed at the lesson's
+    // own begin or end (never after the clock): a sign shown under a lesson is of that lesson's
+    // day, however much later the re-sign was agreed.
     const QJsonObject shown = it->detail;
+    const auto at = [&](const char* key) {
+        const QDateTime t = QDateTime::fromString(shown.value(QLatin1String(key)).toString(), kWorldTimeFormat);
+        return worldTime(t.isValid() && t < m_now ? t : m_now);
+    };
+    const QString stamps[] = {at("beginTime"), at("endTime")};
     record(*it, [&](QJsonObject& d) {
+        int i = 0;
         for (const char* end : {"first", "last"}) {
             const QString prefix = QString::fromLatin1(end);
-            if (!shown.contains(prefix + "SignTime")) d[prefix + "SignTime"] = nowText();
+            if (!shown.contains(prefix + "SignTime")) d[prefix + "SignTime"] = stamps[i];
+            ++i;
             d[prefix + "DealStatusId"] = 1;
             d[prefix + "DealStatusName"] = worldStatusName(1);
             d[prefix + "DealStatusUrl"] = worldDealIcon(1);
