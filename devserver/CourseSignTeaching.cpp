@@ -109,11 +109,11 @@ void CourseSignWorld::seedTeaching()
                 const QDateTime begin(lesson.day, lesson.begin);
                 const QDateTime end(lesson.day, lesson.end);
                 setWindows(plan, begin, end);
-                // States spread over 0-4 in past lessons; in today's first lesson half the
-                // class signs (each sign showing from its moment on), the others not yet.
+                // States spread over 0-4 in past lessons; in each of today's lessons half the
+                // class signs (each sign showing from its moment on), the others do not.
                 qint64 status = 0;
                 if (daysAgo > 0) status = (spread++) % 5;
-                else if (lesson.id == kMathTodayLesson) status = (spread++) % 2;
+                else status = (spread++) % 2;
                 // Some who signed on time never made the end sign.
                 seedClassmateSigns(plan, st.stdId, lesson.id, status, begin, end, status == 2 || st.stdId % 3 != 0);
                 plan["signStatus"] = status;

@@ -53,8 +53,8 @@ public:
     void tick();
 
     // Shifts every date-time text of a record ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm" or
-    // "yyyy-MM-dd") by `days`, nested objects and arrays too: a world that follows the day moves
-    // its records with it.
+    // "yyyy-MM-dd") by `days`, nested objects and arrays too: a world copies records of one day
+    // to another with it.
     static void shiftDays(QJsonObject& record, qint64 days);
     static void shiftDays(QJsonArray& list, qint64 days);
 

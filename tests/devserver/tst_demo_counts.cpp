@@ -134,6 +134,20 @@ private slots:
         QVERIFY(rows > 0);
     }
 
+    // Every lesson of the day that is over has classmates who signed it, not only the first.
+    void heldLessonsHaveSigns()
+    {
+        const auto demo = startedAt(QDateTime(QDate(2026, 12, 16), QTime(21, 0)));
+        int lessons = 0;
+        for (const QJsonValue& v : list(*demo, DemoAccounts::kTeacher, "rptCourseSignTchCurService/getTchCourseSum",
+                                        {{"tchId", DemoAccounts::kTeacherRecordId}}, "tchCourseSumList")) {
+            const Counts c = Counts::ofRow(v.toObject());
+            QVERIFY2(c.byState[1] + c.byState[2] + c.byState[3] > 0, qPrintable(v.toObject().value("courseName").toString() + ": " + c.text()));
+            ++lessons;
+        }
+        QCOMPARE(lessons, 2);
+    }
+
     // The batch change of a lesson not yet begun: leave or back to not signed, never a sign.
     void batchChangeBeforeTheLesson_data()
     {

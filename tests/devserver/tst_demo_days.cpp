@@ -117,6 +117,45 @@ class TstDemoDays : public QObject {
     }
 
 private slots:
+    // In a term's first two weeks the history holds no lesson from before the term: the earlier
+    // weeks it would show belong to the holidays.
+    void noLessonBeforeTheTerm_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::newRow("the term's first day") << QDateTime(QDate(2026, 9, 7), QTime(12, 0));
+        QTest::newRow("its second Monday") << QDateTime(QDate(2026, 9, 14), QTime(12, 0));
+        QTest::newRow("its second Sunday") << QDateTime(QDate(2026, 9, 20), QTime(21, 0));
+        QTest::newRow("a second term's third day") << QDateTime(QDate(2027, 2, 17), QTime(9, 0));
+    }
+    void noLessonBeforeTheTerm()
+    {
+        QFETCH(QDateTime, start);
+        const auto demo = startedAt(start);
+        const qint64 me = DemoAccounts::kStudent;
+        const qint64 stdId = DemoAccounts::kStudentRecordId;
+        const Got term = callOn(*demo, me, kService + "resTermService/getTermCurrent", {});
+        const QDate first = timeOf(term.data.value("termInfo").toObject().value("beginTime")).date();
+        QVERIFY(first.isValid() && first <= start.date());
+        int lessons = 0;
+        const auto check = [&](const QJsonArray& list, const char* where) {
+            for (const QJsonValue& v : list) {
+                const QDate day = timeOf(v.toObject().value("beginTime")).date();
+                QVERIFY2(day >= first, qPrintable(QStringLiteral("%1: %2 %3").arg(QLatin1String(where), v.toObject().value("courseName").toString(),
+                                                                                 v.toObject().value("beginTime").toString())));
+                ++lessons;
+            }
+        };
+        check(listOn(*demo, me, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", me}}, "stdSignDetailBeforeList"),
+              "earlier days");
+        for (const QJsonValue& c : listOn(*demo, me, "rptCourseSignStdHisService/getStdCourseSum",
+                                          {{"userId", me}, {"stdId", stdId}, {"termId", kDaysTerm}}, "stdCourseSumList")) {
+            check(listOn(*demo, me, "rptCourseSignStdHisService/getStdCourseDetail",
+                         {{"stdId", stdId}, {"termId", kDaysTerm}, {"courseId", c.toObject().value("courseId")}}, "stdCourseDetailList"),
+                  "a course's lessons");
+        }
+        QVERIFY(lessons > 0);
+    }
+
     void thePastStaysAndEachDayIsNew()
     {
         const QDateTime start(QDate(2026, 12, 16), QTime(23, 50));
