@@ -487,11 +487,6 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                 return DevReply::failure(kWorldBadRequest, QStringLiteral("签到状态数据错误"));
             }
             const auto plan = w->m_plans.constFind(planId);
-            // Nothing is signed before it happens: a lesson not yet begun takes leave, or back
-            // to not signed, and no other state.
-            if (plan != w->m_plans.constEnd() && !worldBegun(plan->detail, w->m_now) && state >= 1 && state <= 3) {
-                return DevReply::failure(kWorldBadRequest, QStringLiteral("课程尚未开始，不能改为已签到、迟到或早退"));
-            }
             if (me->role == DemoAccounts::Role::Teacher) {
                 const auto lesson = plan == w->m_plans.constEnd() ? w->m_lessons.constEnd() : w->m_lessons.constFind(plan->lessonId);
                 if (lesson == w->m_lessons.constEnd() || lesson->tchId != me->recordId) {
@@ -512,6 +507,11 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                 if (me->role == DemoAccounts::Role::Counselor && state != 4) {
                     return DevReply::failure(kWorldRefused, QStringLiteral("辅导员只能将签到改为请假"));
                 }
+            }
+            // Nothing is signed before it happens: a lesson not yet begun takes leave, or back
+            // to not signed, and no other state.
+            if (plan != w->m_plans.constEnd() && !worldBegun(plan->detail, w->m_now) && state >= 1 && state <= 3) {
+                return DevReply::failure(kWorldBadRequest, QStringLiteral("课程尚未开始，不能改为已签到、迟到或早退"));
             }
             changes.append({planId, state});
         }

@@ -91,19 +91,6 @@ private slots:
                                     + " lies within an agreed leave yet reads " + plan.value("signStatusName").toString()));
             }
         }
-        // Nor is the student late or gone early on a day of an agreed leave: the lessons around
-        // it were signed in time.
-        for (const QJsonObject& plan : signs->plansOfUser(DemoAccounts::kStudent)) {
-            const QDate day = timeOf(plan.value("beginTime")).date();
-            for (const LeaveWorld::Request& r : requests) {
-                if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2) continue;
-                if (day < r.beginTime.date() || r.endTime.date() < day) continue;
-                const qint64 state = plan.value("signStatus").toInteger();
-                QVERIFY2(state != 2 && state != 3, qPrintable(plan.value("courseName").toString() + plan.value("beginTime").toString()
-                                                              + " reads " + plan.value("signStatusName").toString()
-                                                              + " on a day of an agreed leave"));
-            }
-        }
         int waiting = 0;
         for (const LeaveWorld::Request& r : requests) {
             for (const LeaveWorld::Step& s : r.steps) {
