@@ -148,6 +148,10 @@ set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 set(SA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch of a test program")
 # Instrumented builds run several times slower: their presets widen every suite's timeout.
 set(SA_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test suite's timeout")
+# A suite's timeout only stops a program that hangs. The suite must pass beside a load on every
+# core (ctest -j8 on eight busy cores), where it runs three to five times slower than on a quiet
+# machine: every timeout allows for that.
+set(SA_TEST_BUSY_MACHINE_FACTOR 3)
 function(sa_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -197,7 +201,7 @@ function(sa_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${SA_TEST_TIMEOUT_SCALE}")
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${SA_TEST_BUSY_MACHINE_FACTOR} * ${SA_TEST_TIMEOUT_SCALE}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;${ARG_ENV}")
   sa_test_cost(${name})

@@ -87,7 +87,9 @@ void ActivityWorld::seed()
         const ActNamed& place = kActPlaces[i % 8];
         a.addressId = place.id;
         a.addressName = QString::fromUtf8(place.name);
-        a.addressDetail = QStringLiteral("江城理工大学%1一楼").arg(a.addressName);
+        // The detail completes the place's name (the screens write the two one after the
+        // other): "学生活动中心" and "一楼" read "学生活动中心一楼".
+        a.addressDetail = QStringLiteral("一楼");
         // The person in charge is the teacher or the counselor, with their own phone.
         const std::optional<DemoSchool::Staff> manager =
             DemoSchool::staffOfUser(i % 2 ? DemoAccounts::kTeacher : DemoAccounts::kCounselor);

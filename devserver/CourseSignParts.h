@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
+
 
 namespace courseparts {
 inline const QString kWorldService = QStringLiteral("velmora-webapp/app/service/");
@@ -45,6 +47,18 @@ inline QString worldStatusName(qint64 code)
     case 3: return QStringLiteral("早退");
     default: return QStringLiteral("请假");
     }
+}
+
+// The sign rate of `signedCount` of `due` in percent, rounded once, to the one decimal the
+// screens show ("%.1f"): a rate rounded to two decimals first would show 7 of 13 (53.846...)
+// as 53.9. As a number, or as its text ("53.8"); 0 with nothing due.
+inline double worldSignRate(qint64 signedCount, qint64 due)
+{
+    return due ? std::round(1000.0 * double(signedCount) / double(due)) / 10.0 : 0.0;
+}
+inline QString worldSignRateText(qint64 signedCount, qint64 due)
+{
+    return QString::number(worldSignRate(signedCount, due), 'f', 1);
 }
 
 // Whether the plan's lesson has begun by `now`: a lesson not begun is in no count (nobody is

@@ -59,7 +59,7 @@ DevReply reportMissing(const char* key)
     return DevReply::failure(courseparts::kWorldBadRequest, QStringLiteral("缺少参数%1").arg(QLatin1String(key)));
 }
 
-// The six counts and the rate (signed ÷ due × 100, two decimals; a number or a text) of the
+// The six counts and the rate (signed ÷ due × 100, one decimal; a number or a text) of the
 // plans whose lessons have begun by `now`.
 QJsonObject reportCounts(const QList<QJsonObject>& plans, const QDateTime& now, bool rateAsText)
 {
@@ -71,11 +71,10 @@ QJsonObject reportCounts(const QList<QJsonObject>& plans, const QDateTime& now, 
         const qint64 code = p.value("signStatus").toInteger();
         if (code >= 0 && code <= 4) ++c[code];
     }
-    const double rate = due ? std::round(10000.0 * double(c[1]) / double(due)) / 100.0 : 0.0;
     QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
                   {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
-    if (rateAsText) o["signRate"] = QString::number(rate, 'f', 2);
-    else o["signRate"] = rate;
+    if (rateAsText) o["signRate"] = courseparts::worldSignRateText(c[1], due);
+    else o["signRate"] = courseparts::worldSignRate(c[1], due);
     return o;
 }
 

@@ -39,11 +39,10 @@ QJsonObject teachCounts(const QList<QJsonObject>& plans, const QDateTime& now, b
         const qint64 code = p.value("signStatus").toInteger();
         if (code >= 0 && code <= 4) ++c[code];
     }
-    const double rate = due ? 100.0 * double(c[1]) / double(due) : 0.0;
     QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
                   {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
-    if (rateAsNumber) o["signRate"] = std::round(rate * 10) / 10;
-    else o["signRate"] = QString::number(rate, 'f', 1);
+    if (rateAsNumber) o["signRate"] = worldSignRate(c[1], due);
+    else o["signRate"] = worldSignRateText(c[1], due);
     return o;
 }
 

@@ -543,7 +543,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
                 {"courseId", it.key()}, {"courseName", first.value("courseName")}, {"tchName", first.value("tchName")},
                 {"shouldSignCnt", QString::number(due)}, {"signCnt", counts[1]}, {"leaveCnt", counts[4]},
                 {"lateCnt", counts[2]}, {"earlyCnt", counts[3]}, {"unSignCnt", counts[0]},
-                {"signRate", QString::number(due ? 100.0 * double(counts[1]) / double(due) : 0.0, 'f', 1)},
+                {"signRate", worldSignRateText(counts[1], due)},
                 {"stdId", *stdId}, {"stdCd", first.value("stdCd")}, {"stdName", first.value("stdName")},
                 {"classId", first.value("classId")}, {"className", first.value("className")},
                 {"majorName", first.value("majorName")}, {"academyName", first.value("academyName")}});

@@ -100,7 +100,10 @@ int StuActivitySignUpTableViewCell::arrange(int width, bool move) const
     put(stdSignUpBtn, width - kButtonRight - kButtonWidth, y + (lineHeight - kButtonHeight) / 2, kButtonWidth,
         kButtonHeight);
     y += lineHeight + kCountGap;
-    put(m_band, 0, y, width, kBandHeight);
+    // The grey band between rows reaches the row's last line too, the one a table's separator
+    // runs along (from its inset on): no white line shows under the band, with or without
+    // separators.
+    put(m_band, 0, y, width, kBandHeight + 1);
     return y + kBandHeight + 1;
 }
 

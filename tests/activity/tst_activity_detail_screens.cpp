@@ -157,6 +157,24 @@ class TstActivityDetailScreens : public QObject {
         }
         return nullptr;
     }
+    // The role rows as drawn on the window end in the grey band between rows: every pixel of
+    // a row's last line grey (no white strip where the separator leaves its inset); empty
+    // when they do.
+    static QString rowEndsFault(UITableView* table)
+    {
+        const QImage drawn = table->window()->grab().toImage();
+        for (UITableViewCell* c : table->visibleCells()) {
+            const QRect r(c->mapTo(table->window(), QPoint()), c->size());
+            if (r.bottom() >= drawn.height() || r.bottom() > table->mapTo(table->window(), QPoint(0, table->height() - 1)).y())
+                continue;   // cut by the table's end
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (drawn.pixelColor(x, r.bottom()) != Palette::background())
+                    return QStringLiteral("row at %1: pixel %2 of its last line is %3")
+                        .arg(r.top()).arg(x - r.left()).arg(drawn.pixelColor(x, r.bottom()).name());
+            }
+        }
+        return {};
+    }
     static QString buttonOf(StuActivitySignUpTableViewCell* cell)
     {
         return cell && cell->stdSignUpBtn->isVisible() ? cell->stdSignUpBtn->currentTitle() : QString();
@@ -243,6 +261,8 @@ private slots:
         QCOMPARE(body->statuBtn()->currentTitle(), QStringLiteral("报名中"));
         QCOMPARE(body->zhubanfangLabel()->text(), QStringLiteral("主办方：") + d.hostName.value());
         QCOMPARE(body->addressDetailLabel()->text(), d.addressName.value() + d.addressDetail.value());
+        // The place line names the place once ("学生活动中心一楼").
+        QCOMPARE(body->addressDetailLabel()->text().count(d.addressName.value()), 1);
         QCOMPARE(body->startUser()->text(),
                  QStringLiteral("负责人:%1  联系电话:%2").arg(d.actManager.value(), d.actManagerTel.value()));
         QVERIFY(!detail->navigationItem()->rightBarButtonItem());   // opened without "签到"
@@ -267,6 +287,7 @@ private slots:
         QCOMPARE(everyone->stdSignUpBtn->titleColorForState(), Palette::theme());
         QVERIFY(everyone->numberLabelThree->text().startsWith(QStringLiteral("报名时间：")));
         QCOMPARE(roleRow(signUp->tableView(), QStringLiteral("志愿者"))->numberLabel->text(), QStringLiteral("限定人数:8"));
+        QVERIFY2(rowEndsFault(signUp->tableView()).isEmpty(), qPrintable(rowEndsFault(signUp->tableView())));
         ui.screenshot(QStringLiteral("activity_signup_roles"));
 
         // "报名": the form with the student's record.
@@ -643,6 +664,7 @@ private slots:
         QCOMPARE(everyone->userNumberLabel->text(), QStringLiteral("已有3报名"));
         QCOMPARE(buttonOf(everyone), QStringLiteral("报名详情"));
         QVERIFY(everyone->numberLabel->text().startsWith(QStringLiteral("限定人数：")));
+        QVERIFY2(rowEndsFault(roles->tableView()).isEmpty(), qPrintable(rowEndsFault(roles->tableView())));
         ui.screenshot(QStringLiteral("activity_staff_roles"));
 
         // "报名详情": the students, name over academy and class.

@@ -5,6 +5,7 @@
 // picks, success, failure, a failed reload after a change), the counselor's alerts, the
 // world's scope, and the counselor's walk from menu code 18 down both roads.
 #include "support/CallOutcome.h"
+#include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -12,11 +13,14 @@
 #include "coursesign/reports/CounselorTodayCourseSignStatisticController.h"
 #include "coursesign/reports/CourseSignLessonListControllers.h"
 #include "coursesign/reports/CourseSignStdLessonDetailCell.h"
+#include "coursesign/reports/CourseSignFigures.h"
 #include "coursesign/reports/CourseSignSummaryCells.h"
 #include "coursesign/reports/LeaderCourseSignReportControllers.h"
 #include "coursesign/reports/SignInSearchByLeadServiceTool.h"
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
 #include "coursesign/teacher/SignStateToolBar.h"
+#include "coursesign/teacher/TchHisClassSummaryController.h"
+#include "devserver/CourseSignParts.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
@@ -50,6 +54,14 @@ const QString kRptFrom = QStringLiteral("2026-02-01");
 const QString kRptTo = QStringLiteral("2026-03-02");
 
 NSIndexPath rptRow(int row) { return NSIndexPath::indexPathForRow(row, 0); }
+
+// The rate text of `signedCount` of `due`, rounded once from the counts, in whole tenths of a
+// percent (a half rounds up).
+QString onceRounded(qint64 signedCount, qint64 due)
+{
+    const qint64 tenths = due ? (2000 * signedCount + due) / (2 * due) : 0;
+    return QStringLiteral("签到率：%1.%2%").arg(tenths / 10).arg(tenths % 10);
+}
 
 // A call of one of the tools, its path, the keys it must send and the reply's list key.
 struct RptCall {
@@ -801,7 +813,8 @@ private slots:
         QCOMPARE(total.value("shouldSignCnt").toInteger(), due);
         QCOMPARE(total.value("signCnt").toInteger(), signedCount);
         QCOMPARE(states.size(), 5);
-        QCOMPARE(total.value("signRate").toDouble(), std::round(10000.0 * double(signedCount) / double(due)) / 100.0);
+        QCOMPARE(CourseSignFigures::rateText(std::optional<double>(total.value("signRate").toDouble())),
+                 onceRounded(signedCount, due));
 
         // The academy leader is refused another academy.
         actAs(DemoAccounts::kAcademyLeader);
@@ -809,6 +822,178 @@ private slots:
         RptLead::leadTodaySignGetGradeSumWithUserId(DemoAccounts::kAcademyLeader, 12, 9, CallOutcome::model<GradeSumList>(foreign), CallOutcome::failed(foreign));
         QVERIFY(TestSupport::waitFor([&] { return foreign.callbacks > 0; }));
         QCOMPARE(foreign.kind, QStringLiteral("failure"));
+    }
+
+    // The rate beside a name has 100 points; its longest text, "签到率：100.0%", shows whole
+    // (drawn a little smaller where it must), as do the others, in the teacher's class rows
+    // and the counselor's course rows.
+    void longestRateShowsWhole_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen : {"teacher's classes", "counselor's courses"}) QTest::newRow(screen) << QString::fromLatin1(screen);
+    }
+    void longestRateShowsWhole()
+    {
+        QFETCH(QString, screen);
+        const bool teacher = screen.startsWith(QLatin1String("teacher"));
+        const QStringList rates{QStringLiteral("100"), QStringLiteral("53.8"), QStringLiteral("0")};
+        QJsonArray rows;
+        for (int i = 0; i < rates.size(); ++i) {
+            rows << QJsonObject{{"classId", 301 + i}, {"className", QStringLiteral("软件160%1").arg(i + 1)}, {"courseId", 7001 + i},
+                                {"courseName", QStringLiteral("数据结构与算法分析%1").arg(i + 1)}, {"signRate", rates.at(i)},
+                                {"shouldSignCnt", 13}, {"signCnt", 13}};
+        }
+        const QString path = teacher ? SignInPaths::kTchCourseRangeClassSum : kRptHis + "getStdCourseSum";
+        const QString listKey = teacher ? QStringLiteral("tchCourseRangeClassSumList") : QStringLiteral("stdCourseSumList");
+        server.setHandler(path, [rows, listKey](const DevRequest&) { return DevReply::success(QJsonObject{{listKey, rows}}); });
+        CourseSignReportTreeController* s = nullptr;
+        if (teacher) {
+            actAs(DemoAccounts::kTeacher);
+            auto* classes = new TchHisClassSummaryController;
+            classes->joinId = CourseSignWorld::kTeacherId;
+            classes->curTermId = 31;
+            classes->courseId = 7001;
+            classes->classRangeId = CourseSignWorld::kMathRange;
+            s = classes;
+        } else {
+            auto* courses = new CounselorHisCourseSignStdController;
+            courses->curUserId = DemoAccounts::kCounselor;
+            courses->curTermId = 31;
+            courses->stdId = 501;
+            s = courses;
+        }
+        openStack(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->rows().size() == rates.size(); }));
+        QVERIFY(TestSupport::settle());
+        const QStringList shown{QStringLiteral("签到率：100.0%"), QStringLiteral("签到率：53.8%"), QStringLiteral("签到率：0.0%")};
+        for (int i = 0; i < shown.size(); ++i) {
+            // The rate beside the name, or under it.
+            UITableViewCell* cell = s->tableView()->cellForRow(rptRow(i));
+            UILabel* rate = nullptr;
+            if (auto* beside = qobject_cast<CourseSignStdSummaryCell*>(cell)) rate = beside->signRateLabel;
+            if (auto* under = qobject_cast<CourseSignClassSummaryCell*>(cell)) rate = under->secTitleLabel;
+            QVERIFY(rate);
+            QCOMPARE(rate->text(), shown.at(i));
+            const QString fault = LabelLook::lineFault(rate);
+            QVERIFY2(fault.isEmpty(), qPrintable(shown.at(i) + QStringLiteral(": ") + fault));
+        }
+        ScreenDriver(window.get()).screenshot(QStringLiteral("reports_longest_rate_%1").arg(teacher ? "teacher" : "counselor"));
+    }
+
+    // The world's rate of a count, as the screens then show it: rounded once, whether sent as
+    // a number or as text. 7 of 13 is 53.846...: 53.8, never 53.9 (53.85 first).
+    void worldRateRoundedOnce_data()
+    {
+        QTest::addColumn<qint64>("signedCount");
+        QTest::addColumn<qint64>("due");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("7 of 13") << qint64(7) << qint64(13) << "签到率：53.8%";
+        QTest::newRow("6 of 11") << qint64(6) << qint64(11) << "签到率：54.5%";
+        QTest::newRow("a half rounds up") << qint64(1) << qint64(16) << "签到率：6.3%";
+        QTest::newRow("all") << qint64(13) << qint64(13) << "签到率：100.0%";
+        QTest::newRow("nothing due") << qint64(0) << qint64(0) << "签到率：0.0%";
+    }
+    void worldRateRoundedOnce()
+    {
+        QFETCH(qint64, signedCount);
+        QFETCH(qint64, due);
+        QFETCH(QString, shown);
+        QCOMPARE(onceRounded(signedCount, due), shown);
+        QCOMPARE(CourseSignFigures::rateText(std::optional<double>(courseparts::worldSignRate(signedCount, due))), shown);
+        QCOMPARE(CourseSignFigures::rateText(std::optional<QString>(courseparts::worldSignRateText(signedCount, due))), shown);
+    }
+
+    // Every rate the reports show is its count rounded once: 7 of 13 reads 53.8%, never the
+    // 53.9% of a rate rounded to two decimals first. Every row of the school leader's levels of
+    // today, down to each class's students, and the counselor's term rows (rates as texts).
+    void ratesRoundedOnce()
+    {
+        AppClock::setOverride(QDateTime(kRptDay, QTime(16, 0)));
+        server.clock().setNow(AppClock::now());
+        int rows = 0;
+        const auto check = [&](const QJsonValue& result, const char* listKey) {
+            const QJsonArray list = result.toObject().value(QLatin1String(listKey)).toArray();
+            for (const QJsonValue& v : list) {
+                const QJsonObject row = v.toObject();
+                const qint64 due = row.value("shouldSignCnt").toVariant().toLongLong();
+                const qint64 signedCount = row.value("signCnt").toVariant().toLongLong();
+                const QJsonValue rate = row.value("signRate");
+                const QString shown = rate.isString() ? CourseSignFigures::rateText(std::optional<QString>(rate.toString()))
+                                                      : CourseSignFigures::rateText(std::optional<double>(rate.toDouble()));
+                if (shown != onceRounded(signedCount, due)) {
+                    qWarning() << listKey << row;
+                    return false;
+                }
+                ++rows;
+            }
+            return true;
+        };
+        const auto call = [](const std::function<void(CallOutcome::Outcome&)>& send) {
+            CallOutcome::Outcome o;
+            send(o);
+            TestSupport::waitFor([&] { return o.callbacks > 0; });
+            return o.result;
+        };
+        actAs(DemoAccounts::kSchoolLeader);
+        const qint64 me = DemoAccounts::kSchoolLeader;
+        const QJsonValue academies = call([&](auto& o) {
+            RptLead::leadTodaySignGetAcademySumWithUserId(me, 1001, 9, CallOutcome::model<AcademySumList>(o), CallOutcome::failed(o));
+        });
+        QVERIFY(check(academies, "academySumList"));
+        for (const QJsonValue& a : academies.toObject().value("academySumList").toArray()) {
+            const qint64 academyId = a.toObject().value("academyId").toInteger();
+            const QJsonValue grades = call([&](auto& o) {
+                RptLead::leadTodaySignGetGradeSumWithUserId(me, academyId, 9, CallOutcome::model<GradeSumList>(o), CallOutcome::failed(o));
+            });
+            QVERIFY(check(grades, "gradeSumList"));
+            for (const QJsonValue& g : grades.toObject().value("gradeSumList").toArray()) {
+                const qint64 grade = g.toObject().value("grade").toVariant().toLongLong();
+                const QJsonValue majors = call([&](auto& o) {
+                    RptLead::leadTodaySignGetMajorSumWithUserId(me, academyId, grade, 9, CallOutcome::model<MajorSumList>(o),
+                                                                CallOutcome::failed(o));
+                });
+                QVERIFY(check(majors, "majorSumList"));
+                for (const QJsonValue& m : majors.toObject().value("majorSumList").toArray()) {
+                    const qint64 majorId = m.toObject().value("majorId").toInteger();
+                    const QJsonValue classes = call([&](auto& o) {
+                        RptLead::leadTodaySignGetClassSumWithUserId(me, majorId, grade, 9, CallOutcome::model<ClassSumListDTO>(o),
+                                                                    CallOutcome::failed(o));
+                    });
+                    QVERIFY(check(classes, "classSumList"));
+                    for (const QJsonValue& c : classes.toObject().value("classSumList").toArray()) {
+                        const qint64 classId = c.toObject().value("classId").toInteger();
+                        QVERIFY(check(call([&](auto& o) {
+                                          RptLead::leadTodaySignGetStdSumWithUserId(me, classId, 9, CallOutcome::model<StdSumList>(o),
+                                                                                    CallOutcome::failed(o));
+                                      }),
+                                      "stdSumList"));
+                    }
+                }
+            }
+        }
+        actAs(DemoAccounts::kCounselor);
+        const QJsonValue termClasses = call([](auto& o) {
+            RptTutor::tutorHistoryClassSignGetClassSumWithuserId(DemoAccounts::kCounselor, 31, 9, CallOutcome::model<CounselorClassList>(o),
+                                                               CallOutcome::failed(o));
+        });
+        QVERIFY(check(termClasses, "classSumList"));
+        for (const QJsonValue& c : termClasses.toObject().value("classSumList").toArray()) {
+            const qint64 classId = c.toObject().value("classId").toInteger();
+            const QJsonValue students = call([&](auto& o) {
+                RptTutor::tutorHistoryClassSignGetStdSumWithUserId(DemoAccounts::kCounselor, 31, classId, 9,
+                                                                   CallOutcome::model<CounselorCheckStuList>(o), CallOutcome::failed(o));
+            });
+            QVERIFY(check(students, "stdSumList"));
+            for (const QJsonValue& st : students.toObject().value("stdSumList").toArray()) {
+                const qint64 stdId = st.toObject().value("stdId").toInteger();
+                QVERIFY(check(call([&](auto& o) {
+                                  RptTutor::tutorHistoryClassSignGetStdCourseSumWithStdId(
+                                      stdId, 31, 9, CallOutcome::model<CounselorHisStuAllCourseList>(o), CallOutcome::failed(o));
+                              }),
+                              "stdCourseSumList"));
+            }
+        }
+        QVERIFY2(rows > 50, qPrintable(QString::number(rows)));
     }
 
     // ---- the counselor's walk ----

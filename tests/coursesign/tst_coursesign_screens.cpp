@@ -42,6 +42,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QSignalSpy>
+#include <algorithm>
 
 namespace {
 
@@ -637,7 +638,15 @@ private slots:
         }
         QVERIFY(alertShows(answering, prompt));
         QPointer<UIAlertController> alert = alertOver(answering);
-        const int requests = server.requests().size();
+        // The place step under the trial quiz searches the map again on its own whenever a
+        // position arrives: only the calls of the sign itself count here.
+        const auto signCalls = [this] {
+            const QList<DevRequest> all = server.requests();
+            return std::count_if(all.cbegin(), all.cend(), [](const DevRequest& r) {
+                return !r.path.startsWith(QLatin1String("maps/")) && r.path != kPositions;
+            });
+        };
+        const auto requests = signCalls();
         if (gone) {
             nav->popToViewController(below, false);
             QVERIFY(TestSupport::waitFor([&] { return answering.isNull(); }, TestSupport::kPatienceMs, true));
@@ -653,7 +662,7 @@ private slots:
         QVERIFY(TestSupport::settle());
         QCOMPARE(nav->topViewController(), below);
         QCOMPARE(alertOver(nav), nullptr);
-        QCOMPARE(server.requests().size(), requests);
+        QCOMPARE(signCalls(), requests);
     }
 
     // ---- the trial sign ----

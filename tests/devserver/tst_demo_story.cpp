@@ -124,7 +124,8 @@ private slots:
     {
         QFETCH(QDateTime, at);
         const auto demo = startedAt(at);
-        const QDateTime now = demo->clock().now();
+        // The demo's clock runs on while the lists are read (minutes on a busy machine), and its
+        // classmates sign as it does: a sign is judged against the clock when its list was read.
         QStringList faults;
         int lessons = 0;
 
@@ -150,7 +151,8 @@ private slots:
                 if (plans.isEmpty() && l.toObject().value("shouldSignCnt").toInteger() == 0) continue;
                 QVERIFY(!plans.isEmpty());
                 ++lessons;
-                faults << signFaults(QStringLiteral("teacher %1").arg(l.toObject().value("tchCourseNumId").toInteger()), plans, now);
+                faults << signFaults(QStringLiteral("teacher %1").arg(l.toObject().value("tchCourseNumId").toInteger()), plans,
+                                    demo->clock().now());
             }
         }
 
@@ -180,7 +182,8 @@ private slots:
                 }
             }
             QVERIFY2(!byLesson.isEmpty(), qPrintable(QString::number(classId)));
-            for (auto it = byLesson.cbegin(); it != byLesson.cend(); ++it) faults << signFaults(it.key(), it.value(), now);
+            const QDateTime readBy = demo->clock().now();
+            for (auto it = byLesson.cbegin(); it != byLesson.cend(); ++it) faults << signFaults(it.key(), it.value(), readBy);
             lessons += int(byLesson.size());
         }
         QVERIFY(lessons > 10);

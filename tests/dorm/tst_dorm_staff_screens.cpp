@@ -40,6 +40,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QScreen>
 #include <QTest>
 
 namespace dormstaff {
@@ -294,6 +295,76 @@ private slots:
         QVERIFY(TestSupport::settle());
         QCOMPARE(shownIds(s), shown);
         QVERIFY(overlayGone(s));
+    }
+
+    // The mode drop-down stands over the list wherever the list is scrolled: each of its two
+    // rows is drawn on the window, a white panel with its title in its colour (the current
+    // mode green, the other dark).
+    void dropDownOverScrolledList_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("toEnd");
+        QTest::newRow("list at its top") << 1 << false;
+        QTest::newRow("end of page 1") << 1 << true;
+        QTest::newRow("end of page 2") << 2 << true;
+    }
+    void dropDownOverScrolledList()
+    {
+        QFETCH(int, pages);
+        QFETCH(bool, toEnd);
+        TeacherDormitoryMainViewController* s = openList();
+        QVERIFY(listLoaded(s, 1));
+        ScreenDriver ui(window.get());
+        UITableView* list = s->myTableView();
+        for (int page = 2; page <= pages; ++page) {
+            list->setContentOffset(list->maxContentOffset());
+            s->loadMore();
+            QVERIFY(listLoaded(s, page));
+            QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 13; }));
+        }
+        if (toEnd) {
+            // A finger pushes the list up until it stops at its end.
+            for (int i = 0; i < 40 && list->contentOffset().y() < list->maxContentOffset().y() - 0.5; ++i) {
+                ui.scrollUp(list, 300);
+                TestSupport::settle();
+            }
+            QVERIFY(list->contentOffset().y() > 0);
+        }
+        QVERIFY(TestSupport::settle());
+        QVERIFY(overlayGone(s));
+        QVERIFY(ui.tap(s->allButton()));
+        QVERIFY(s->isDropDownShown());
+        QVERIFY(TestSupport::settle());
+        ui.screenshot(QStringLiteral("dorm_staff_list_drop_down_%1_%2").arg(pages).arg(toEnd ? "end" : "top"));
+        UITableView* drop = s->chooseTableView();
+        // What the window shows: the pixels painted so far, not a fresh drawing of its widgets.
+        const QImage drawn = window->screen()->grabWindow(window->winId()).toImage();
+        const QStringList titles{QStringLiteral("全部"), QStringLiteral("我的发起")};
+        for (int row = 0; row < 2; ++row) {
+            auto* cell = qobject_cast<TeacherDormitoryMainAllOrMineTableViewCell*>(
+                drop->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+            QVERIFY(cell);
+            QCOMPARE(cell->titleTextLabel()->text(), titles.at(row));
+            const QColor title = row == 0 ? Palette::theme() : Palette::textDark();
+            const QRect r(cell->mapTo(window.get(), QPoint()), cell->size());
+            QVERIFY(QRect(QPoint(), drawn.size()).contains(r));
+            QCOMPARE(drawn.pixelColor(r.right() - 4, r.center().y()), Palette::panel());
+            int titlePixels = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    // Anti-aliased glyphs: the pixels near the title's own colour.
+                    titlePixels += qAbs(c.red() - title.red()) + qAbs(c.green() - title.green())
+                                       + qAbs(c.blue() - title.blue()) < 60;
+                }
+            }
+            QVERIFY2(titlePixels > 20, qPrintable(QStringLiteral("row %1 \"%2\" shows %3 pixels of its title")
+                                                      .arg(row).arg(titles.at(row)).arg(titlePixels)));
+        }
+        // Both rows answer a tap: the second chooses the own mode.
+        QVERIFY(ui.tap(drop->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0))));
+        QVERIFY(s->isMineMode());
+        QVERIFY(!s->isDropDownShown());
     }
 
     // In the own mode an ended check greys both buttons, which do nothing; a revoke of an

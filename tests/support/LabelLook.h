@@ -55,12 +55,14 @@ inline QString lineFault(UILabel* label)
     QWidget* window = label->window();
     QRgb background = 0;
     const QList<bool> onScreen = inkRows(window->grab(QRect(label->mapTo(window, QPoint()), label->size())).toImage(), &background);
+    // A label that fits its text to its width draws it smaller: that is the text to compare.
+    const QFont drawn = label->shownFont();
     QImage room(label->width() + 20, label->height() * 3, QImage::Format_ARGB32);
     room.fill(background);
     QPainter p(&room);
-    p.setFont(label->font());
+    p.setFont(drawn);
     p.setPen(label->textColor());
-    p.drawText(QPoint(10, label->height() + QFontMetrics(label->font()).ascent()), label->text());
+    p.drawText(QPoint(10, label->height() + QFontMetrics(drawn).ascent()), label->text());
     p.end();
     const qsizetype shownRows = onScreen.count(true);
     const qsizetype textRows = inkRows(room).count(true);

@@ -120,3 +120,14 @@ void prepareSuite();
 #define QTEST_MAIN(TestObject) SA_TEST_MAIN(TestObject)
 #define QTEST_GUILESS_MAIN(TestObject) SA_TEST_MAIN(TestObject)
 #define QTEST_APPLESS_MAIN(TestObject) SA_TEST_MAIN(TestObject)
+
+// QtTest's waiting checks wait as long as every other wait for what must come (kPatienceMs)
+// instead of QtTest's five seconds, which a machine busy on every core outlasts: a send's
+// acknowledgement, a frame or a reply can take longer than that there, and the check holds as
+// soon as its condition does. A check with a time of its own keeps it.
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, TestSupport::kPatienceMs)
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, TestSupport::kPatienceMs)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, TestSupport::kPatienceMs)

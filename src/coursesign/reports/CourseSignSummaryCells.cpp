@@ -12,6 +12,10 @@ UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, 
     auto* l = new UILabel(text, parent);
     l->setFont(Palette::font(size));
     l->setTextColor(colour);
+    // The rows give their labels fixed widths; a text a little wider than its label (the
+    // longest rate, "签到率：100.0%", in the rate's 100 points) is drawn a little smaller
+    // rather than cut.
+    l->setAdjustsFontSizeToFitWidth(true);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->show();
     return l;

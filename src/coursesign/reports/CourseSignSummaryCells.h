@@ -115,7 +115,8 @@ struct CourseSignCountLabels {
     int place(int left, int top, int right) const;
 };
 
-// A label of the sign rows: system font of `size` points in `colour`, taps pass to the row.
+// A label of the sign rows: system font of `size` points in `colour`, taps pass to the row; a
+// text a little wider than the label is drawn smaller (down to 0.8 of the size) before it is cut.
 UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString());
 // The height of one line of `l` in the sign rows.
 int courseSignLineHeight(const UILabel* l);

@@ -1,6 +1,7 @@
 #include "MapLabelPlacement.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,29 @@ QRectF MapLabelPlacement::PlaceLabel::mark() const
     return text.united(QRectF(dot - QPointF(kDotRadius, kDotRadius), QSizeF(2 * kDotRadius, 2 * kDotRadius)));
 }
 
+bool MapLabelPlacement::touchesLine(const QRectF& r, const Line& line)
+{
+    const double pad = kGap + line.width / 2;
+    const QRectF box = r.adjusted(-pad, -pad, pad, pad);
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    for (qsizetype i = 0; i < line.points.size(); ++i) {
+        const QPointF a = line.points.at(i);
+        if (box.contains(a)) return true;
+        if (i == 0) continue;
+        const QLineF segment(line.points.at(i - 1), a);
+        for (const QLineF& edge : edges)
+            if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
+    }
+    return false;
+}
+
 QList<MapLabelPlacement::PlaceLabel> MapLabelPlacement::placeNames(const QList<QPair<QPointF, QString>>& places,
                                                                    const QRectF& bounds, const QList<QRectF>& markers,
-                                                                   const QList<QRectF>& avoid, const QFont& font)
+                                                                   const QList<QRectF>& avoid, const QFont& font,
+                                                                   const QList<Line>& lines)
 {
     const QFontMetricsF fm(font);
     QList<PlaceLabel> shown;
@@ -60,6 +81,8 @@ QList<MapLabelPlacement::PlaceLabel> MapLabelPlacement::placeNames(const QList<Q
                                 QRectF(QPointF(anchor.left() - offSide - size.width(), dot.y() - size.height() / 2), size)};
         for (const QRectF& text : sides) {
             if (!bounds.contains(text) || touchesAny(text, named) || touchesAny(text, avoid) || touchesAny(text, markers))
+                continue;
+            if (std::any_of(lines.cbegin(), lines.cend(), [&text](const Line& l) { return touchesLine(text, l); }))
                 continue;
             const PlaceLabel label{i, dot, dotShown, text};
             shown.append(label);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -32,15 +33,25 @@ public:
         QRectF mark() const;   // what the place covers: its name, and its dot when shown
     };
 
+    // A line drawn over the map (a route): its points and its width, in the map view's points.
+    struct Line {
+        QPolygonF points;
+        double width = 0;
+    };
+
     // Which places are named and where. Places rank in the order given (the maps service lists
     // the more important first). A name goes under its dot, or else above it, right of it or
     // left of it, whichever is first clear; under and above it moves inward at the side edges;
     // it never leaves `bounds`. A marker standing on a place hides its dot (the marker marks
     // the place) and the name goes beside the marker. A name is left out only where every
-    // side would touch a marker, a rectangle of `avoid` or a higher-ranked place, or leave the
-    // map; a place whose dot would touch a higher-ranked place or `avoid` is left out whole.
+    // side would touch a marker, a rectangle of `avoid`, a line of `lines` or a higher-ranked
+    // place, or leave the map; a place whose dot would touch a higher-ranked place or `avoid` is
+    // left out whole.
     static QList<PlaceLabel> placeNames(const QList<QPair<QPointF, QString>>& places, const QRectF& bounds,
-                                        const QList<QRectF>& markers, const QList<QRectF>& avoid, const QFont& font);
+                                        const QList<QRectF>& markers, const QList<QRectF>& avoid, const QFont& font,
+                                        const QList<Line>& lines = {});
+    // Whether `r` comes within kGap of the drawn line (its width included).
+    static bool touchesLine(const QRectF& r, const Line& line);
 
     // Where the scale box of `box`'s size may stand on a map of `map`'s size, in the order
     // tried: 6 points inside the edges at the lower left, further along the bottom edge, then

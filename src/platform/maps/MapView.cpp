@@ -4,6 +4,7 @@
 #include "platform/maps/MapGeometry.h"
 #include "platform/maps/PositionSource.h"
 
+#include <QChildEvent>
 #include <QFontMetricsF>
 #include <QGestureEvent>
 #include <QMouseEvent>
@@ -576,7 +577,87 @@ QList<MapLabelPlacement::PlaceLabel> MapView::currentPlaceLabels() const
     // Names go round every marker and the user's dot, even while they drop in.
     const double inset = MapLabelPlacement::kInset;
     return MapLabelPlacement::placeNames(places, QRectF(rect()).adjusted(inset, inset, -inset, -inset), markerRects(),
-                                         m_coveredRects, placeFont());
+                                         coveredRects(), placeFont(), overlayLines());
+}
+
+QList<MapLabelPlacement::Line> MapView::overlayLines() const
+{
+    QList<MapLabelPlacement::Line> lines;
+    for (const MapOverlayPtr& overlay : m_overlays) {
+        const auto line = std::dynamic_pointer_cast<MapPolyline>(overlay);
+        const MapOverlayRendererPtr r = m_renderers.value(overlay.get());
+        if (!line || !r || !r->strokeColor.isValid() || r->strokeColor.alpha() == 0 || r->lineWidth <= 0) continue;
+        MapLabelPlacement::Line drawn{{}, r->lineWidth};
+        for (const MapCoordinate& c : line->points())
+            if (c.isValid()) drawn.points << pointForCoordinate(c);
+        lines << drawn;
+    }
+    return lines;
+}
+
+QList<QRectF> MapView::coveredRects() const
+{
+    QList<QRectF> rects = m_coveredRects;
+    const QRectF map = rect();
+    const auto over = [&](const QWidget* w, const QRect& inMap) {
+        // A view over the whole map frames it or dims it: it marks no part of it.
+        if (!w->isVisible() || w->isWindow() || inMap.contains(rect())) return;
+        const QRectF common = map.intersected(QRectF(inMap));
+        if (!common.isEmpty()) rects << common;
+    };
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w == m_callout || qobject_cast<MapAnnotationView*>(w)) continue;
+        over(w, w->geometry());
+    }
+    if (QWidget* parent = parentWidget()) {
+        // Widgets later in the parent's list stand above the map.
+        const QObjectList siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<MapView*>(this)) + 1; i > 0 && i < siblings.size(); ++i) {
+            auto* w = qobject_cast<QWidget*>(siblings.at(i));
+            if (w) over(w, w->geometry().translated(-pos()));
+        }
+    }
+    return rects;
+}
+
+void MapView::watchNeighbours()
+{
+    QWidget* parent = parentWidget();
+    if (parent != m_watchedParent) {
+        if (m_watchedParent) m_watchedParent->removeEventFilter(this);
+        m_watchedParent = parent;
+        if (parent) parent->installEventFilter(this);
+    }
+    if (!parent) return;
+    for (QObject* child : parent->children())
+        if (child != this && child->isWidgetType()) child->installEventFilter(this);
+}
+
+bool MapView::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+        if (watched == m_watchedParent) {
+            if (e->type() == QEvent::ChildAdded) {
+                QObject* child = static_cast<QChildEvent*>(e)->child();
+                if (child != this && child->isWidgetType()) child->installEventFilter(this);
+            }
+            update();
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+        if (watched != m_watchedParent) update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 QList<QRectF> MapView::placeLabelRects() const
@@ -603,7 +684,7 @@ void MapView::setCoveredRects(const QList<QRectF>& rects)
 
 QRectF MapView::clearCorner(const QList<QRectF>& corners) const
 {
-    return MapLabelPlacement::clearSpot(corners, placeLabelRects() + markerRects() + m_coveredRects);
+    return MapLabelPlacement::clearSpot(corners, placeLabelRects() + markerRects() + coveredRects());
 }
 
 void MapView::drawOverlays(QPainter& p)
@@ -703,6 +784,7 @@ void MapView::resizeEvent(QResizeEvent*) { layoutAnnotationViews(); }
 
 void MapView::showEvent(QShowEvent*)
 {
+    watchNeighbours();
     MapBaseData::shared().ensureLoaded();
     layoutAnnotationViews();
 }
@@ -760,6 +842,8 @@ void MapView::wheelEvent(QWheelEvent* e)
 
 bool MapView::event(QEvent* e)
 {
+    if (e->type() == QEvent::ParentChange) watchNeighbours();
+    if (e->type() == QEvent::ZOrderChange) update();   // what stands over the map changes
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         if (g->gestureType() == Qt::ZoomNativeGesture) {

@@ -81,10 +81,14 @@ public:
     QList<QRectF> placeLabelRects() const;
     // The names written on the map now, each with the box it is written in.
     QList<QPair<QString, QRectF>> placeNamesShown() const;
-    // Parts of the map that the screen covers with views of its own (texts laid over the map),
-    // in the map's points: the place names, the scale box and the compass keep off them.
+    // Parts of the map that the screen covers with views of its own, in the map's points: the
+    // place names, the scale box and the compass keep off them. The views laid over the map
+    // (its own child widgets besides the markers, and the widgets of its parent stacked above
+    // it, such as a button or a fixed marker) count by themselves, wherever they move; a view
+    // over the whole map (a frame, an overlay) does not. Names also keep off the lines drawn
+    // over the map (a route).
     void setCoveredRects(const QList<QRectF>& rects);
-    QList<QRectF> coveredRects() const { return m_coveredRects; }
+    QList<QRectF> coveredRects() const;
 
     // The user's position (from PositionSource).
     bool showsUserLocation() const { return m_showsUserLocation; }
@@ -133,6 +137,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class MapAnnotationView;
@@ -161,6 +166,11 @@ private:
     // above the pins in front of it; the selected one on top of all.
     void stackMarkers();
     QFont placeFont() const;
+    // The lines of the polyline overlays as drawn now.
+    QList<MapLabelPlacement::Line> overlayLines() const;
+    // Watches the parent's widgets, so that one laid over the map moving, showing or hiding
+    // places the names again.
+    void watchNeighbours();
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
     void drawCompass(QPainter& p);
@@ -181,6 +191,7 @@ private:
     QHash<QString, QList<QPointer<MapAnnotationView>>> m_reusePool;
     QList<MapOverlayPtr> m_overlays;
     QList<QRectF> m_coveredRects;
+    QPointer<QWidget> m_watchedParent;
     mutable QHash<MapOverlay*, MapOverlayRendererPtr> m_renderers;
     MapAnnotationPtr m_selected;
     MapCalloutView* m_callout = nullptr;

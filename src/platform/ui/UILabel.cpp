@@ -239,14 +239,53 @@ QList<UILabel::ShownLine> UILabel::layoutLines(const QRect& r) const
     return lines;
 }
 
+void UILabel::setAdjustsFontSizeToFitWidth(bool fits)
+{
+    if (fits == m_fitsWidth) return;
+    m_fitsWidth = fits;
+    m_elidedWidth = -1;
+    update();
+}
+
+void UILabel::setMinimumScaleFactor(double scale)
+{
+    m_minimumScale = std::clamp(scale, 0.0, 1.0);
+    m_elidedWidth = -1;
+    update();
+}
+
 const QString& UILabel::elidedLine(int width) const
 {
     if (m_elidedWidth != width || m_elidedFont != font()) {
-        m_elided = fontMetrics().elidedText(m_plain, Qt::ElideRight, width);
+        QFont shown = font();
+        if (m_fitsWidth && !m_attributed) {
+            // Pixel sizes step one at a time; point sizes (a font never given in pixels) by a
+            // tenth of a point.
+            const bool pixels = shown.pixelSize() > 0;
+            const double size = pixels ? shown.pixelSize() : shown.pointSizeF();
+            const double smallest = std::max(1.0, size * m_minimumScale);
+            const double step = pixels ? 1.0 : 0.1;
+            for (double s = size; s >= smallest - 1e-9; s -= step) {
+                QFont f = font();
+                if (pixels) f.setPixelSize(int(s));
+                else f.setPointSizeF(s);
+                shown = f;
+                if (QFontMetrics(f).horizontalAdvance(m_plain) <= width) break;
+            }
+        }
+        m_elided = QFontMetrics(shown).elidedText(m_plain, Qt::ElideRight, width);
+        m_shownFont = shown;
         m_elidedFont = font();
         m_elidedWidth = width;
     }
     return m_elided;
+}
+
+QFont UILabel::shownFont() const
+{
+    if (m_lines != 1 || m_attributed) return font();
+    elidedLine(contentsRect().width());
+    return m_shownFont;
 }
 
 QStringList UILabel::shownLines() const
@@ -320,7 +359,8 @@ void UILabel::paintEvent(QPaintEvent* e)
     if (m_lines == 1) {
         const QString& line = elidedLine(r.width());
         const int flags = int(alignment()) | Qt::TextSingleLine;
-        p.drawText(r.translated(0, markRoom(font(), flags, line, r)), flags, line);
+        p.setFont(m_shownFont);
+        p.drawText(r.translated(0, markRoom(m_shownFont, flags, line, r)), flags, line);
         return;
     }
     const QList<ShownLine> lines = layoutLines(r);

@@ -7,6 +7,8 @@
 //   l->setNumberOfLines(0);                     // wrap, any number of lines
 //   l->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 //   l->sizeToFit();
+//   l->setAdjustsFontSizeToFitWidth(true);      // one line: shrinks (to 0.8 of the font by
+//                                               // default) before it cuts the text with "…"
 //   NSAttributedString s("共 12 人");
 //   s.addColor(QColor("#ff0000"), 2, 2);        // colour characters 2..3
 //   l->setAttributedText(s);
@@ -74,6 +76,15 @@ public:
     QStringList shownLines() const;
     // A wrapping label in a layout is as high as the lines it draws at that width.
     int heightForWidth(int width) const override;
+    // One-line labels: a text wider than the label is drawn in a smaller font, down to
+    // minimumScaleFactor() of font() (one pixel at a time), and only a text that does not fit
+    // even then is cut with "…". The label keeps font() (and its size hint) as set.
+    bool adjustsFontSizeToFitWidth() const { return m_fitsWidth; }
+    void setAdjustsFontSizeToFitWidth(bool fits);
+    double minimumScaleFactor() const { return m_minimumScale; }
+    void setMinimumScaleFactor(double scale);
+    // The font the text is drawn in now: font(), or the smaller one that fits the width.
+    QFont shownFont() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -85,13 +96,17 @@ private:
         qreal y = 0, height = 0;
     };
     QList<ShownLine> layoutLines(const QRect& r) const;
-    // The one line as drawn: the text elided to `width`. Kept until the text, the font or the
-    // width changes, so a repaint does not shape the whole text again to elide it.
+    // The one line as drawn: the text, in the font that fits (see shownFont), elided to
+    // `width`. Kept until the text, the font or the width changes, so a repaint does not shape
+    // the whole text again to fit and elide it.
     const QString& elidedLine(int width) const;
     QString m_plain;
     mutable QString m_elided;
-    mutable QFont m_elidedFont;
+    mutable QFont m_elidedFont;       // font() the line was made for
+    mutable QFont m_shownFont;        // the font it is drawn in
     mutable int m_elidedWidth = -1;   // -1: not made for the current text
+    bool m_fitsWidth = false;
+    double m_minimumScale = 0.8;
     QColor m_color = Qt::black;
     int m_lines = 1;
     std::optional<NSAttributedString> m_attributed;

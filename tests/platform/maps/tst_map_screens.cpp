@@ -363,6 +363,89 @@ private slots:
         }
     }
 
+    // A name never sits under what stands over the map: a button stacked above it in its
+    // screen, a fixed marker with its text, a button of the map's own, or a route line drawn on
+    // it. Each is put where a name stands at first; the names go elsewhere. A panel over the
+    // whole map (a frame) hides no name, nor does a widget stacked below the map.
+    void namesKeepOffWhatStandsOverTheMap_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<bool>("moves");   // whether the names must move off the first name's box
+        QTest::newRow("button above the map") << "button" << true;
+        QTest::newRow("fixed marker and its text") << "marker" << true;
+        QTest::newRow("button of the map itself") << "child" << true;
+        QTest::newRow("route line") << "route" << true;
+        QTest::newRow("panel over the whole map") << "frame" << false;
+        QTest::newRow("widget under the map") << "under" << false;
+    }
+    void namesKeepOffWhatStandsOverTheMap()
+    {
+        QFETCH(QString, cover);
+        QFETCH(bool, moves);
+        MapBaseData::shared().ensureLoaded();
+        QTRY_VERIFY(MapBaseData::shared().isLoaded());
+        MapRecorder recorder;
+        QWidget screen;
+        screen.resize(375, 400);
+        auto* map = new MapView(&screen);
+        map->setGeometry(0, 50, 375, 300);
+        map->setDelegate(&recorder);
+        map->setShowsScale(false);
+        map->setShowsCompass(false);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        map->setCenter(kScreenTeaching, 17, false);
+        const QList<QPair<QString, QRectF>> before = map->placeNamesShown();
+        QVERIFY(!before.isEmpty());
+        // The name nearest the middle of the map.
+        QPair<QString, QRectF> first = before.first();
+        for (const auto& n : before)
+            if ((n.second.center() - QPointF(map->rect().center())).manhattanLength()
+                < (first.second.center() - QPointF(map->rect().center())).manhattanLength())
+                first = n;
+        const QRect nameBox = first.second.toAlignedRect();
+        QRectF covered;   // in the map's points
+        MapLabelPlacement::Line route;
+        if (cover == "button" || cover == "under" || cover == "frame") {
+            auto* b = new UIButton(QStringLiteral("重新定位"), &screen);
+            b->setGeometry(cover == "frame" ? map->geometry() : QRect(nameBox.center() + map->pos() - QPoint(40, 15), QSize(80, 30)));
+            b->show();
+            if (cover == "under") b->lower();
+            else b->raise();
+            covered = QRectF(b->geometry().translated(-map->pos()));
+        } else if (cover == "marker") {
+            auto* pin = new QLabel(&screen);
+            pin->setGeometry(QRect(nameBox.center() + map->pos() - QPoint(18, 36), QSize(36, 36)));
+            pin->show();
+            auto* text = new UILabel(QStringLiteral("当前位置"), &screen);
+            text->setGeometry(QRect(pin->geometry().bottomLeft() + QPoint(-10, 1), QSize(56, 16)));
+            text->show();
+            covered = QRectF(pin->geometry().united(text->geometry()).translated(-map->pos()));
+        } else if (cover == "child") {
+            auto* b = new UIButton(QStringLiteral("定位"), map);
+            b->setGeometry(QRect(nameBox.center() - QPoint(30, 15), QSize(60, 30)));
+            b->show();
+            covered = QRectF(b->geometry());
+        } else {
+            const QPointF mid = first.second.center();
+            const QPolygonF points{mid - QPointF(150, 40), mid, mid + QPointF(150, 40)};
+            QList<MapCoordinate> line;
+            for (const QPointF& pt : points) line << map->coordinateForPoint(pt);
+            map->addOverlay(MapPolyline::polylineWithCoordinates(line));
+            route = {points, 5};
+        }
+        const QList<QPair<QString, QRectF>> after = map->placeNamesShown();
+        QVERIFY(!after.isEmpty());
+        for (const auto& [name, box] : after) {
+            if (moves && cover != "route")
+                QVERIFY2(!box.intersects(covered), qPrintable(name + QStringLiteral(" under the ") + cover));
+            if (cover == "route")
+                QVERIFY2(!MapLabelPlacement::touchesLine(box, route), qPrintable(name + QStringLiteral(" on the route")));
+        }
+        if (!moves) QCOMPARE(after, before);
+        ScreenDriver(&screen).screenshot(QStringLiteral("map_names_clear_of_%1").arg(cover));
+    }
+
     // The map's own overlays stay clear: the user's dot inside the map with room around it
     // after the markers are shown (here all north of the user), the scale box and the compass
     // off every place name and marker and inside the edges.

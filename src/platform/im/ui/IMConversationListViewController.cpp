@@ -23,6 +23,9 @@ IMClient& IMConversationListViewController::client() const
 
 void IMConversationListViewController::setDisplayConversationTypes(const QList<int>& types)
 {
+    if (types == m_types) {
+        return;   // the list read already shows these
+    }
     m_types = types;
     if (m_table) {
         refreshConversationTableViewIfNeeded();
@@ -142,6 +145,11 @@ void IMConversationListViewController::viewDidLoad()
 void IMConversationListViewController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
+    // The first read, begun as the view loaded, is still under way: it reads what this one
+    // would (a change stored after it began asks for a read again by itself).
+    if (m_loading && !m_loadedOnce) {
+        return;
+    }
     refreshConversationTableViewIfNeeded();
 }
 
