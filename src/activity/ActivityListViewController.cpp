@@ -9,6 +9,7 @@
 #include "activity/StuActivityRecDetailViewContoller.h"
 #include "activity/TchActivityListTableViewCell.h"
 #include "foundation/ui/PagerControls.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIButton.h"
@@ -94,9 +95,7 @@ void ActivityListViewController::viewDidLoad()
 void ActivityListViewController::setTitleViewAndLeftView()
 {
     QPointer<ActivityListViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(QStringLiteral("活动列表"));
 }
 

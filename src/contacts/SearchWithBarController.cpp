@@ -73,7 +73,7 @@ void SearchWithBarController::searchBarCancelButtonClicked(UISearchBar*)
 {
     if (UINavigationController* nav = navigationController()) {
         nav->setNavigationBarHidden(false, true);
-        nav->popViewControllerAnimated(true);
+        popIfOnTop();
     } else {
         dismissViewControllerAnimated(true);
     }
@@ -85,7 +85,7 @@ void SearchWithBarController::backToSearch()
     if (!nav) return;
     nav->setNavigationBarHidden(true, true);
     // Back to this screen: what it opened goes, never the screen itself.
-    if (nav->topViewController() != this && nav->viewControllers().contains(this)) nav->popToViewController(this, true);
+    popScreensAbove();
 }
 
 void SearchWithBarController::showPaging(PagerCore* pager, PagerControls::Failure searchFailure)

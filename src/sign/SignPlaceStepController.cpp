@@ -145,9 +145,7 @@ void SignPlaceStepController::viewDidAppear(bool animated)
 
 void SignPlaceStepController::popOneScreen()
 {
-    if (navigationController()) {
-        navigationController()->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
 }
 
 void SignPlaceStepController::referencePlaceFromSchoolPlaces(std::optional<qint64> addressId)
@@ -310,9 +308,7 @@ void SignPlaceStepController::backButtonAboutSelfBar() { goBack(); }
 
 void SignPlaceStepController::goBack()
 {
-    if (navigationController()) {
-        navigationController()->popToRootViewControllerAnimated(true);
-    }
+    popToRootIfOnTop();
 }
 
 double SignPlaceStepController::getTheResultWithShangKeLocation(const MapCoordinate& classPlace,

@@ -181,7 +181,7 @@ void StuAgainSignNowViewController::clickedBtnGetHistoryRec(UIButton*)
 
 void StuAgainSignNowViewController::backButtonAboutSelfBar()
 {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void StuAgainSignNowViewController::choseCellJumb(UIButton* button)

@@ -159,7 +159,7 @@ void StuAgainSignTextEditerViewController::failed()
 
 void StuAgainSignTextEditerViewController::backButtonAboutSelfBar()
 {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 #include "moc_StuAgainSignTextEditerViewController.cpp"

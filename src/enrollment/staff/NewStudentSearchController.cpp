@@ -97,7 +97,7 @@ void NewStudentSearchController::searchBarCancelButtonClicked(UISearchBar*)
 {
     if (UINavigationController* nav = navigationController()) {
         nav->setNavigationBarHidden(false, true);
-        nav->popViewControllerAnimated(true);
+        popIfOnTop();
     } else {
         dismissViewControllerAnimated(true);
     }

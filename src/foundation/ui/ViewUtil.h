@@ -4,8 +4,10 @@
 // over a placeholder.
 //
 //   navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle("返回", this, [this] {
-//       navigationController()->popViewControllerAnimated(true);
+//       saveDraft();
+//       popIfOnTop();
 //   }));
+//   navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));   // closes, nothing else
 #include "platform/ui/UINavigationItem.h"
 
 #include <QPixmap>

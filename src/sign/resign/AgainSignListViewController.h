@@ -132,7 +132,6 @@ private:
     Look m_look;
     bool m_isEarly = true;
     bool m_isClickeBtn = false;
-    bool m_closing = false;
     int m_listReplies = 0;
     QWidget* m_btnBackView = nullptr;
     UIButton* m_chooseBtn = nullptr;
