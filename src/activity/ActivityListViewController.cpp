@@ -37,7 +37,7 @@ ActivityPager::Fetch fetchWith(PageCall call, bool student)
         const auto who = student ? ActivitySession::stdId() : ActivitySession::userId();
         const auto termId = ActivitySession::termId();
         if (!who || !termId) return false;
-        call(*who, *termId, page, ActivityPager::kPageSize,
+        call(*who, *termId, page, ActivityPaging::kPageSize,
              [ok](const SchActivityAllPageList& reply) { ok(reply.rows.value_or(QList<RowsDetail>())); },
              [fail](qint64 code, const QString& message) { fail(code, message); });
         return true;
@@ -117,7 +117,7 @@ ActivityPager* ActivityListViewController::makePager(bool mine)
     const bool student = m_side == Side::Student;
     PageCall call = student ? (mine ? &Tool::getActivityForStdMyWithStdId : &Tool::getActivityForStdAllWithStdId)
                             : (mine ? &Tool::getActivityForSchoolMyWithUserId : &Tool::getActivityForSchoolAllWithUserId);
-    return new ActivityPager(fetchWith(call, student), this);
+    return new ActivityPager(fetchWith(call, student), ActivityPaging::kRules, {}, this);
 }
 
 UITableView* ActivityListViewController::makeTable(ActivityPager* pager)

@@ -3,7 +3,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/CloudPOIAnnotation.h"
+#include "platform/maps/CloudPOIAnnotation.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"

@@ -1,6 +1,6 @@
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryCells.h"
 #include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/ui/AlertUtil.h"

@@ -1,6 +1,6 @@
 #include "coursesign/resign/StuAgainSignNowViewController.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
 #include "sign/resign/AddSignDormitoryReServiceTool.h"

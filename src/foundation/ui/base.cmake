@@ -19,7 +19,6 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/BaseSearchController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollColumn.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CloudPOIAnnotation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IMLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
     ${CMAKE_CURRENT_LIST_DIR}/NavigationBarStyle.cpp
