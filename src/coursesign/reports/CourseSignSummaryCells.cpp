@@ -2,6 +2,7 @@
 
 #include "coursesign/reports/CourseSignFigures.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <algorithm>
@@ -9,11 +10,8 @@
 
 UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text)
 {
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->setTextColor(colour);
+    UILabel* l = ViewUtil::label(parent, size, colour, text);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->show();
     return l;
 }
 
