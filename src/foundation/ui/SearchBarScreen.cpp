@@ -74,3 +74,5 @@ void SearchBarScreen::backToSearch()
     // Back to this screen: what it opened goes, never the screen itself.
     popScreensAbove();
 }
+
+#include "moc_SearchBarScreen.cpp"
