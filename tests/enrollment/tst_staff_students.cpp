@@ -577,7 +577,9 @@ private slots:
             over->setTitle(QStringLiteral("其他"));
             QVERIFY(record->showViewController(over, false));
         }
-        QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(record->view()); }));
+        // The record may close (and go) as its toast ends.
+        const QPointer<RegRecordController> guard(record);
+        QVERIFY(TestSupport::waitFor([&] { return !guard || !ProgressHUD::HUDForView(guard->view()); }));
         QVERIFY(TestSupport::waitFor([&] { return w.nav->viewControllers().size() == stackAfter; }));
         QVERIFY(w.settled());
         QCOMPARE(w.nav->viewControllers().size(), stackAfter);
