@@ -108,6 +108,9 @@ public:
     // Back to this screen: whatever it opened over it closes; nothing when it is on top already
     // or no longer on its stack.
     bool popScreensAbove(bool animated = true);
+    // Closes what this screen's context presents, or else the context itself when it was
+    // presented. An alert shown for the whole app (presentAheadOfWaiting) is never closed this
+    // way: the screen under it closes itself, and the alert stays up over what remains.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentedViewController() const;
     UIViewController* presentingViewController() const;
@@ -136,6 +139,8 @@ public:
 
     // Screen on top of the whole window (presented chains, navigation tops, selected tabs).
     static UIViewController* topMostViewController(UIViewController* root);
+    // Screens alive in the process now (made and not yet deleted): what a leak check counts.
+    static int liveCount();
 
 signals:
     // setTitle() changed the title (containers that show child titles redraw).
@@ -159,6 +164,9 @@ private:
     void presentNow(UIViewController* ctx, UIViewController* vc, UIViewController* requester, bool animated,
                     std::function<void()> completion);
     void presentPending();
+    // An alert shown for the whole app, ahead of every line (the ended session's): no screen
+    // asked for it, so no screen's dismissal takes it away; its own buttons close it.
+    static bool isShownForApp(const UIViewController* vc);
     struct Pending {
         QPointer<UIViewController> vc;
         QPointer<UIViewController> requester;
