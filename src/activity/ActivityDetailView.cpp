@@ -40,11 +40,8 @@ constexpr double kFontText = 13;
 
 UILabel* makeDetailLabel(QWidget* parent, double size, const QColor& colour, bool wraps, const QString& text = QString())
 {
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(colour);
+    UILabel* label = ViewUtil::label(parent, size, colour, text);
     if (wraps) label->setNumberOfLines(0);
-    label->show();
     return label;
 }
 

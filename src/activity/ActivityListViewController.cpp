@@ -9,6 +9,7 @@
 #include "activity/StuActivityRecDetailViewContoller.h"
 #include "activity/TchActivityListTableViewCell.h"
 #include "foundation/ui/PagerControls.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIButton.h"
@@ -36,7 +37,7 @@ ActivityPager::Fetch fetchWith(PageCall call, bool student)
         const auto who = student ? ActivitySession::stdId() : ActivitySession::userId();
         const auto termId = ActivitySession::termId();
         if (!who || !termId) return false;
-        call(*who, *termId, page, ActivityPager::kPageSize,
+        call(*who, *termId, page, ActivityPaging::kPageSize,
              [ok](const SchActivityAllPageList& reply) { ok(reply.rows.value_or(QList<RowsDetail>())); },
              [fail](qint64 code, const QString& message) { fail(code, message); });
         return true;
@@ -94,9 +95,7 @@ void ActivityListViewController::viewDidLoad()
 void ActivityListViewController::setTitleViewAndLeftView()
 {
     QPointer<ActivityListViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(QStringLiteral("活动列表"));
 }
 
@@ -118,7 +117,7 @@ ActivityPager* ActivityListViewController::makePager(bool mine)
     const bool student = m_side == Side::Student;
     PageCall call = student ? (mine ? &Tool::getActivityForStdMyWithStdId : &Tool::getActivityForStdAllWithStdId)
                             : (mine ? &Tool::getActivityForSchoolMyWithUserId : &Tool::getActivityForSchoolAllWithUserId);
-    return new ActivityPager(fetchWith(call, student), this);
+    return new ActivityPager(fetchWith(call, student), ActivityPaging::kRules, {}, this);
 }
 
 UITableView* ActivityListViewController::makeTable(ActivityPager* pager)

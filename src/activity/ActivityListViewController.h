@@ -16,11 +16,10 @@
 //   row opens              StuActivityDetailViewController  ActivityDetailViewController with
 //                          (sign button on the right tab)   the row
 #include "activity/ActivityModels.h"
+#include "activity/ActivityPager.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
-
-class ActivityPager;
 class UIButton;
 
 class ActivityListViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {

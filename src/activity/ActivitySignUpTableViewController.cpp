@@ -7,6 +7,7 @@
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -66,12 +67,7 @@ void ActivitySignUpTableViewController::refreshViews(bool withOverlay)
         },
         [self, hud, withOverlay](qint64, const QString& message) {
             if (!self || !withOverlay) return;
-            const auto close = [self] { if (self) self->popIfOnTop(); };
-            if (hud) {
-                hud->showFailure(message, close);
-            } else {
-                close();
-            }
+            ScreenLeave::toastThenLeave(hud, message, self);
         });
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -70,12 +71,7 @@ void StuActivityDetailViewController::loadDetail()
         },
         [self, hud](qint64, const QString& message) {
             if (!self) return;
-            const auto close = [self] { if (self) self->popIfOnTop(); };
-            if (hud) {
-                hud->showFailure(message, close);
-            } else {
-                close();
-            }
+            ScreenLeave::toastThenLeave(hud, message, self);
         });
 }
 

@@ -32,12 +32,12 @@ void StuActivityRecDetailViewContoller::viewDidLoad()
         const auto termId = ActivitySession::termId();
         if (!stdId || !termId) return false;
         ActivityFromServiceHttpTool::getActivityForStdHistoryWithStdId(
-            *stdId, *termId, page, ActivityPager::kPageSize,
+            *stdId, *termId, page, ActivityPaging::kPageSize,
             [ok](const SchActivityAllPageList& reply) { ok(reply.rows.value_or(QList<RowsDetail>())); },
             [fail](qint64 code, const QString& message) { fail(code, message); });
         return true;
     };
-    m_pager = new ActivityPager(fetch, this);
+    m_pager = new ActivityPager(fetch, ActivityPaging::kRules, {}, this);
 
     m_mytableView = new UITableView(UITableViewStyle::Plain, view());
     m_mytableView->setDataSource(this);

@@ -5,11 +5,11 @@
 // A pull reloads page 1, the end of the table asks for the next page. A row opens the activity's
 // detail without "签到". A plain screen: no notification, no page views.
 #include "activity/ActivityModels.h"
+#include "activity/ActivityPager.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
 
-class ActivityPager;
 
 class StuActivityRecDetailViewContoller : public UIViewController,
                                           public UITableViewDataSource,

@@ -25,13 +25,6 @@ constexpr double kFontLine = 14;
 constexpr double kFontButton = 13;
 } // namespace RowMetrics
 
-UILabel* rowLabel(QWidget* parent, double size, const QColor& colour)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(colour);
-    return label;
-}
 
 QString rowText(const std::optional<QString>& value)
 {
@@ -54,15 +47,15 @@ StuActivitySignUpTableViewCell::StuActivitySignUpTableViewCell(UITableViewCellSt
 void StuActivitySignUpTableViewCell::setUpView()
 {
     using namespace RowMetrics;
-    statusLabel = rowLabel(this, kFontName, Palette::textDark());
+    statusLabel = ViewUtil::label(this, kFontName, Palette::textDark());
     statusLabel->setNumberOfLines(0);
     m_line = ViewUtil::panel(this, Palette::separator());
-    numberLabel = rowLabel(this, kFontLine, Palette::textLight());
-    numberLabelOne = rowLabel(this, kFontLine, Palette::textLight());
-    numberLabelTwo = rowLabel(this, kFontLine, Palette::textLight());
-    numberLabelThree = rowLabel(this, kFontLine, Palette::textLight());
+    numberLabel = ViewUtil::label(this, kFontLine, Palette::textLight());
+    numberLabelOne = ViewUtil::label(this, kFontLine, Palette::textLight());
+    numberLabelTwo = ViewUtil::label(this, kFontLine, Palette::textLight());
+    numberLabelThree = ViewUtil::label(this, kFontLine, Palette::textLight());
     m_lineTwo = ViewUtil::panel(this, Palette::separator());
-    userNumberLabel = rowLabel(this, kFontLine, Palette::textLight());
+    userNumberLabel = ViewUtil::label(this, kFontLine, Palette::textLight());
     stdSignUpBtn = new ButtonWithObj(this);
     stdSignUpBtn->setTitleFont(Palette::font(kFontButton));
     stdSignUpBtn->setCornerRadius(Palette::kButtonRadius);
@@ -203,7 +196,6 @@ void fillTexts(StuActivitySignUpTableViewCell* cell, const Texts& texts)
     cell->numberLabelTwo->setText(texts.range);
     cell->numberLabelThree->setText(texts.period);
 }
-
 } // namespace ActivitySignUpRows
 
 #include "moc_StuActivitySignUpTableViewCell.cpp"

@@ -1,6 +1,10 @@
 #pragma once
-// The app's router behind the routing interface of the lower layers: screens by name are made
-// here, everything else is ControllerJumpService. Installed by the app delegate at start-up.
+// The app's side of the routing interface (foundation/ui/ScreenRouter.h): it alone makes a
+// feature's screen for another feature (a screen by name, or by the values its maker takes),
+// because only the app may include every feature. Which screen a menu code, a user, a group or
+// a notification opens, and the road back to the login, it leaves to ControllerJumpService and
+// only passes on; what it reads of the session is RouterSession's. Installed by the app
+// delegate at start-up.
 #include "foundation/ui/ScreenRouter.h"
 
 class AppRouter final : public ScreenRouter {

@@ -1,8 +1,10 @@
 #pragma once
-// The router: the one place that knows which screen belongs to a menu code, a user, a group
-// or a local notification, and the road back to the login screen when a session ends.
-// Class methods only; it keeps no state and runs on the GUI thread. Screens below the app reach
-// it through the routing interface (foundation/ui/ScreenRouter.h, installed as AppRouter).
+// The jumps: it alone decides which screen a menu code, a user, a group or a local
+// notification opens, opens it (pushing, switching tabs), and owns the road back to the login
+// screen when a session ends. Class methods only; it keeps no state and runs on the GUI thread.
+// Screens below the app reach it through the routing interface (foundation/ui/ScreenRouter.h),
+// which AppRouter implements by passing on to it; the session values it reads come through
+// RouterSession.
 #include "foundation/model/MenuModels.h"
 #include "platform/im/IMClient.h"
 #include "session/model/BaseGroupInfo.h"

@@ -1,6 +1,8 @@
 #pragma once
-// What the router reads of the running session, in one place: the current user, term, user
-// type and staff record, and the user, friend and group maps of the whole user information.
+// The session values the app's routing reads (AppRouter's makers and ControllerJumpService's
+// jumps), and only reads: the current user, term, user type and staff record, and the user,
+// friend and group maps of the whole user information. It owns no screen and opens nothing;
+// it keeps the routing code off WholeUserInfoService's many members.
 #include "session/model/BaseUserInfoBO.h"
 #include "session/model/FriendUserInfoBO.h"
 #include "session/model/GroupInfoBO.h"

@@ -93,9 +93,7 @@ void ConversationViewController::notifyUpdateUnreadMessageCount()
 void ConversationViewController::leftBarButtonItemPressed()
 {
     UITabBarController* tabs = tabBarController();
-    if (UINavigationController* nav = navigationController()) {
-        nav->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
     if (tabs) {
         tabs->updateTabBarVisibility();
     }

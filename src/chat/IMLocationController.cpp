@@ -4,6 +4,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/dispatch/Dispatch.h"
@@ -136,11 +137,7 @@ void IMLocationController::locate()
                 return;
             }
             if (error || !location) {
-                AlertUtil::alert(QStringLiteral("定位异常"), self, [self] {
-                    if (self && self->navigationController()) {
-                        self->navigationController()->popViewControllerAnimated(true);
-                    }
-                });
+                ScreenLeave::alertThenLeave(QStringLiteral("定位异常"), self);
                 return;
             }
             self->located(*location, regeocode ? regeocode->formattedAddress : QString());
@@ -285,9 +282,7 @@ void IMLocationController::finish(const IMLocation& location)
     if (IMLocationDelegate* d = m_delegate.get()) {
         d->doneSelectLocation(location, thumbnail);
     }
-    if (navigationController()) {
-        navigationController()->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
 }
 
 QImage IMLocationController::getMapViewSnapshot(const QImage& snapshot)

@@ -46,9 +46,7 @@ void NoticeConversationController::notifyUpdateUnreadMessageCount()
 void NoticeConversationController::leftBarButtonItemPressed()
 {
     UITabBarController* tabs = tabBarController();
-    if (UINavigationController* nav = navigationController()) {
-        nav->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
     if (tabs && managesTabBar()) {
         tabs->updateTabBarVisibility();
     }

@@ -91,7 +91,7 @@ void NotificationTableController::loadOlderPage()
 void NotificationTableController::clearUnread()
 {
     IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypePrivate, targetText());
-    if (UINavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 const IMMessage* NotificationTableController::messageAt(int row) const

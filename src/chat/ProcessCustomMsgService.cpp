@@ -100,7 +100,7 @@ void ProcessCustomMsgService::closeChatIfOpen(int conversationType, qint64 targe
         bool ok = false;
         if (chat->conversationType() != conversationType || chat->targetId().toLongLong(&ok) != targetId || !ok) return;
         UITabBarController* tabs = chat->tabBarController();
-        if (UINavigationController* nav = chat->navigationController()) nav->popViewControllerAnimated(true);
+        chat->popIfOnTop();
         if (tabs) tabs->updateTabBarVisibility();
         if (conversationType == IMConversationTypePrivate) {
             store().imKit().removeConversation(IMConversationTypePrivate, QString::number(targetId));

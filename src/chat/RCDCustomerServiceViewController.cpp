@@ -23,9 +23,7 @@ void RCDCustomerServiceViewController::notifyUpdateUnreadMessageCount()
 void RCDCustomerServiceViewController::leftBarButtonItemPressed()
 {
     customerServiceLeftCurrentViewController();
-    if (UINavigationController* nav = navigationController()) {
-        nav->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
 }
 
 #include "moc_RCDCustomerServiceViewController.cpp"

@@ -44,8 +44,8 @@ void GroupFormController::push(UIViewController* screen)
 void GroupFormController::reloadAndPop()
 {
     if (tableView()) tableView()->reloadData();
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() != this) nav->popViewControllerAnimated(true);
+    // Back to the form from the editor that changed it.
+    popScreensAbove();
 }
 
 void GroupFormController::doneEditName()

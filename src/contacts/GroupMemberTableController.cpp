@@ -367,7 +367,6 @@ void GroupMemberTableController::runSheetAction(const QString& title)
     const GroupUserInfoPtr member = m_selectedMemberInfo;
     if (!top || !member || !m_groupInfoBO) return;
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(top->view(), true);
-    QPointer<UINavigationController> navGuard(nav);
     QPointer<UIViewController> topGuard(top);
     const auto failed = [hud](qint64, const QString& message) {
         if (hud) hud->showFailure(message);
@@ -377,13 +376,11 @@ void GroupMemberTableController::runSheetAction(const QString& title)
     const qint64 memberId = member->userId.value_or(0);
     if (title == kMemberRemove) {
         svc.kickMemberFromGroup(groupId, memberId,
-                                [hud, navGuard, topGuard] {
+                                [hud, topGuard] {
                                     if (!hud) return;
-                                    hud->showSuccess(QStringLiteral("删除成员成功"), [navGuard, topGuard] {
+                                    hud->showSuccess(QStringLiteral("删除成员成功"), [topGuard] {
                                         // Back to the list, when the person screen is still on top.
-                                        if (navGuard && topGuard && navGuard->topViewController() == topGuard) {
-                                            navGuard->popViewControllerAnimated(true);
-                                        }
+                                        if (topGuard) topGuard->popIfOnTop();
                                     });
                                 },
                                 failed);

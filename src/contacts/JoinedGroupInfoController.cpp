@@ -109,11 +109,7 @@ void JoinedGroupInfoController::recvNotification(const Notification& notificatio
 void JoinedGroupInfoController::groupRemovedElsewhere()
 {
     // The group is no longer the user's: its screen (and whatever was opened from it) closes.
-    UINavigationController* nav = navigationController();
-    if (!nav) return;
-    const QList<UIViewController*> stack = nav->viewControllers();
-    const int at = int(stack.indexOf(this));
-    if (at > 0) nav->popToViewController(stack.at(at - 1), true);
+    popWithScreensAbove();
 }
 
 // ---- table ----
@@ -302,7 +298,7 @@ void JoinedGroupInfoController::firstButtonClicked()
     UINavigationController* nav = navigationController();
     if (!nav) return;
     if (openedFromConversation()) {
-        nav->popViewControllerAnimated(true);
+        popIfOnTop();
         return;
     }
     ScreenRouter& router = ScreenRouter::current();
@@ -325,23 +321,20 @@ void JoinedGroupInfoController::leaveOrDismiss()
     m_leaving = true;
     const auto done = [self, overlay, rules] {
         if (!self) return;
-        UINavigationController* nav = self->navigationController();
         const bool fromConversation = self->openedFromConversation();
         if (rules->quietLeaveFromChat && fromConversation) {
             // Back to the root at once, without a toast: the conversation below is gone.
             if (overlay) overlay->hideAnimated(false);
-            if (nav) nav->popToRootViewControllerAnimated(true);
+            self->popToRootIfOnTop();
             return;
         }
         if (!overlay) return;
         overlay->showSuccess(rules->leaveToast, [self, fromConversation] {
             if (!self) return;
-            UINavigationController* current = self->navigationController();
-            if (!current) return;
             if (fromConversation) {
-                current->popToRootViewControllerAnimated(true);
-            } else if (current->topViewController() == self) {
-                current->popViewControllerAnimated(true);
+                self->popToRootIfOnTop();
+            } else {
+                self->popIfOnTop();
             }
         });
     };

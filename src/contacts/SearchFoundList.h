@@ -1,27 +1,29 @@
 #pragma once
-// The rows of a "查找结果" list, for any kind of row: the rows found so far on the list's pager
-// (the opener's first page, then each further page appended), one cell kind (its reuse id and
-// fixed height from the cell class), and a tap that opens the row. The group and the person
-// lists differ only in their row and cell types, the call that fetches a page and what a tap
-// opens.
+// The rows found by a contacts search, for any kind of row and either search screen (Screen: the
+// "查找结果" list that a search form opens, SearchResultListController, or a number search with
+// its own bar, SearchWithBarController): the rows found so far on the screen's pager (each
+// further page appended), one cell kind (its reuse id and fixed height from the cell class),
+// and a tap that opens the row. The group and the person searches differ only in their row and
+// cell types, the call that fetches a page and what a tap opens.
 //
 //   class GroupsFound : public SearchFoundList<BaseGroupInfo, SearchGroupCell> {
 //       void fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail) override { ... }
 //       void openRow(const BaseGroupInfo& group) override { ... }
 //   };
 #include "contacts/SearchResultListController.h"
+#include "contacts/SearchWithBarController.h"
 
 #include <QList>
 #include <QPointer>
 
-template <class Row, class Cell>
-class SearchFoundList : public SearchResultListController {
+template <class Row, class Cell, class Screen = SearchResultListController>
+class SearchFoundList : public Screen {
 public:
     using Ok = typename ListPager<Row>::Ok;
 
-    explicit SearchFoundList(const SearchPager& paging, QObject* parent = nullptr) : SearchResultListController(paging, parent)
+    explicit SearchFoundList(const SearchPager& paging, QObject* parent = nullptr) : Screen(paging, parent)
     {
-        QPointer<SearchResultListController> self(this);
+        QPointer<QObject> self(this);
         m_pager = new ListPager<Row>(
             [self](int page, Ok ok, PagerCore::Fail fail) {
                 auto* list = static_cast<SearchFoundList*>(self.data());
@@ -36,6 +38,8 @@ public:
     // The first page, which the opener fetched: the next load-more asks for page 2.
     void setSearchResult(const QList<Row>& rows) { m_pager->firstPageGiven(rows); }
     PagerCore& pager() const override { return *m_pager; }
+    // The rows go (a new search).
+    void clearRows() { m_pager->clear(); }
 
     int numberOfRowsInSection(UITableView*, int) override { return int(searchResult().size()); }
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override

@@ -39,9 +39,7 @@ const QString kConditionSample = QStringLiteral("条件:女、18-22岁、江城�
 
 UILabel* findLabel(const QString& text, double size, const QColor& color, QWidget* parent)
 {
-    auto* l = new UILabel(text, parent);
-    l->setFont(UIFont::systemFontOfSize(size));
-    l->setTextColor(color);
+    UILabel* l = ViewUtil::label(parent, size, color, text);
     l->resize(l->sizeThatFits(0));
     return l;
 }

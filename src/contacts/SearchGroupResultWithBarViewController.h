@@ -5,36 +5,25 @@
 // "返回" back to this search. A failed search shows the server's message in the alert "提示" and
 // leaves the list empty; a search without rows shows "未搜索到任何结果". A reply to a search that
 // a newer one replaced is dropped (the shared pager).
-#include "contacts/SearchPaging.h"
-#include "contacts/SearchWithBarController.h"
+#include "contacts/SearchCells.h"
+#include "contacts/SearchFoundList.h"
 #include "session/model/BaseGroupInfo.h"
 
-#include <QList>
-#include <QPointer>
-
-class ProgressHUD;
-
-class SearchGroupResultWithBarViewController : public SearchWithBarController {
+class SearchGroupResultWithBarViewController
+    : public SearchFoundList<BaseGroupInfo, SearchGroupCell, SearchWithBarController> {
     Q_OBJECT
 public:
     explicit SearchGroupResultWithBarViewController(QObject* parent = nullptr);
 
-    const QList<BaseGroupInfo>& searchResult() const { return m_pager->rows(); }
     qint64 searchGroupId() const { return m_searchGroupId; }
-
-    void viewDidLoad() override;
-
-    int numberOfRowsInSection(UITableView* tableView, int section) override;
-    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 protected:
     QString placeholder() const override { return QStringLiteral("请输入搜索群号"); }
+    PagerControls::Failure searchFailure() const override { return PagerControls::Failure::Alert; }
     void search(const QString& typed) override;
+    void fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail) override;
+    void openRow(const BaseGroupInfo& group) override;
 
 private:
-
-    ListPager<BaseGroupInfo>* m_pager = nullptr;
     qint64 m_searchGroupId = 0;
 };

@@ -194,11 +194,7 @@ void SearchPersonByTypeController::viewDidLoad()
             if (!self) return;
             AlertUtil::alert(kSchoolListFailed, self, [self] {
                 // The form closes, with whatever it opened on top of it (a search's results).
-                UINavigationController* nav = self ? self->navigationController() : nullptr;
-                if (!nav) return;
-                const QList<UIViewController*> stack = nav->viewControllers();
-                const qsizetype at = stack.indexOf(self.data());
-                if (at > 0) nav->popToViewController(stack.at(at - 1), true);
+                if (self) self->popWithScreensAbove();
             });
         });
 }

@@ -17,10 +17,7 @@ void SearchPersonResultController::fetchPage(int page, int pageSize, Ok ok, Page
 
 void SearchPersonResultController::backToSearch()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->topViewController() != this && nav->viewControllers().contains(this)) {
-        nav->popToViewController(this, true);
-    }
+    popScreensAbove();
 }
 
 void SearchPersonResultController::openRow(const BaseUserInfoBO& user)

@@ -6,39 +6,27 @@
 // the stranger screen, with "返回" back to this search. A failed search shows the server's
 // message and leaves the list empty; a search without rows shows "未搜索到任何结果". The paging is
 // the shared pager's: a new search restarts it, a reply to a replaced search is dropped.
-#include "contacts/SearchPaging.h"
-#include "contacts/SearchWithBarController.h"
+#include "contacts/SearchCells.h"
+#include "contacts/SearchFoundList.h"
 #include "session/model/BaseUserInfoBO.h"
 
-#include <QList>
-#include <QPointer>
-
-class ProgressHUD;
-
-class SearchPersonResultWithBarController : public SearchWithBarController {
+class SearchPersonResultWithBarController
+    : public SearchFoundList<BaseUserInfoBO, SearchPersonCell, SearchWithBarController> {
     Q_OBJECT
 public:
     explicit SearchPersonResultWithBarController(QObject* parent = nullptr);
 
-    const QList<BaseUserInfoBO>& searchResult() const { return m_pager->rows(); }
-    const PagerCore& pager() const { return *m_pager; }
-    qint64 curPageNo() const { return m_pager->pageNo(); }
-    bool hasMore() const { return m_pager->hasMore(); }
     qint64 searchUserId() const { return m_searchUserId; }
 
-    void viewDidLoad() override;
-
-    int numberOfRowsInSection(UITableView* tableView, int section) override;
-    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
     void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) override;
 
 protected:
     QString placeholder() const override { return QStringLiteral("请输入搜索好友ID"); }
+    PagerControls::Failure searchFailure() const override { return PagerControls::Failure::Toast; }
     void search(const QString& typed) override;
+    void fetchPage(int page, int pageSize, Ok ok, PagerCore::Fail fail) override;
+    void openRow(const BaseUserInfoBO& user) override;
 
 private:
-    ListPager<BaseUserInfoBO>* m_pager = nullptr;
     qint64 m_searchUserId = 0;
 };

@@ -109,7 +109,7 @@ void SelectGroupTagController::doneSelect()
     if (!self) return;
     UINavigationController* nav = navigationController();
     if (nav && nav->topViewController() == this) {
-        nav->popViewControllerAnimated(true);
+        popIfOnTop();
     } else if (presentingViewController()) {
         dismissViewControllerAnimated(true);
     }

@@ -1,24 +1,13 @@
 #include "enrollment/EnrollmentNav.h"
 
-#include "foundation/ui/AlertUtil.h"
-#include "platform/ui/UINavigationController.h"
-
-#include <QPointer>
+#include "foundation/ui/ScreenLeave.h"
 
 namespace EnrollmentNav {
-
-void alertThenBack(UIViewController* screen, const QString& message)
-{
-    QPointer<UIViewController> self(screen);
-    AlertUtil::alert(message, screen, [self] {
-        if (self) self->popIfOnTop();
-    });
-}
 
 bool refuseWithoutStudent(UIViewController* screen, const std::optional<qint64>& stdId)
 {
     if (stdId) return false;
-    alertThenBack(screen, kNewStudentsOnly);
+    ScreenLeave::alertThenLeave(kNewStudentsOnly, screen);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "evaluation/EvaluationRules.h"
 #include "evaluation/StdEuvlueTeachTableViewCell.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -50,9 +51,7 @@ qint64 sessionUserId()
 void setTheTitleView(UIViewController* screen, const QString& title)
 {
     QPointer<UIViewController> self(screen);
-    screen->navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), screen, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    screen->navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(screen));
     screen->setTitle(title);
 }
 

@@ -4,6 +4,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/LeaderEvaluateTeachInfoDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -47,7 +48,7 @@ void LeaderEvaluateSeacherCourseListViewController::loadCourses()
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] { if (self) self->popIfOnTop(); });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

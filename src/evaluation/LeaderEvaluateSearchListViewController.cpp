@@ -4,6 +4,7 @@
 #include "evaluation/LeaderEvaluateCells.h"
 #include "evaluation/LeaderEvaluateSeacherCourseListViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -107,7 +108,7 @@ void LeaderEvaluateSearchListViewController::searchBarSearchButtonClicked(UISear
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] { if (self) self->popIfOnTop(); });
+            ScreenLeave::alertThenLeave(message, self);
             self->m_arrayData.clear();
             self->m_myTableView->reloadData();
         });

@@ -2,7 +2,6 @@
 #include "evaluation/EvaluationScreens.h"
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/LeaderEvaluateCells.h"
-#include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/PagerControls.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/dispatch/Dispatch.h"
@@ -36,13 +35,11 @@ void LeaderEvaluateTeachInfoDetailViewController::viewDidLoad()
     // A failed first page's alert goes back on "确定"; a failed pull-down is quiet (the rows shown
     // stay and the pull can be made again); a failed load-more shows the toast.
     PagerControls::Look look;
-    look.firstFailure = PagerControls::Failure::Quiet;
+    look.firstFailure = PagerControls::Failure::Alert;
+    look.firstFailureLeaves = true;
     look.moreOverlay = true;
     look.moreFailure = PagerControls::Failure::Toast;
-    new PagerControls(m_pager, this, m_myTableView, look, [self](const PagerCore::Outcome& o) {
-        if (!self || o.load != PagerCore::Load::First || o.end != PagerCore::End::Failed) return;
-        AlertUtil::alert(o.message, self, [self] { if (self) self->popIfOnTop(); });
-    });
+    new PagerControls(m_pager, this, m_myTableView, look);
     // The controls call back from inside their own event handling: the loads start after it.
     m_myTableView->setRefreshHeader([self] {
         Dispatch::mainAsync([self] {

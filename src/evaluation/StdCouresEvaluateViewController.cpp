@@ -4,6 +4,7 @@
 #include "evaluation/EvaluationScreens.h"
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -97,9 +98,7 @@ void StdCouresEvaluateViewController::loadTags()
         },
         [self, overlay](qint64, const QString& message) {
             if (!self || !overlay) return;
-            overlay->showFailure(message, [self] {
-                if (self) self->popIfOnTop();
-            });
+            ScreenLeave::toastThenLeave(overlay, message, self);
         });
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -132,10 +133,7 @@ void StdEvaluateDetailScreen::summaryFailed(const QString& message)
     // The overlay may have gone with the other reply: the message needs one on screen.
     if (!m_hud || !m_hud->isShowing()) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
     if (m_twin == Twin::CurrentTerm) {
-        QPointer<StdEvaluateDetailScreen> self(this);
-        m_hud->showFailure(message, [self] {
-            if (self) self->popSelf();
-        });
+        ScreenLeave::toastThenLeave(m_hud, message, this);
     } else {
         m_hud->showFailure(message);
     }
@@ -154,19 +152,11 @@ void StdEvaluateDetailScreen::detailFailed(const QString& message)
     // The overlay may have gone with the other reply: the message needs one on screen.
     if (!m_hud || !m_hud->isShowing()) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
     if (m_twin == Twin::CurrentTerm) {
-        QPointer<StdEvaluateDetailScreen> self(this);
-        m_hud->showFailure(message, [self] {
-            if (self) self->popSelf();
-        });
+        ScreenLeave::toastThenLeave(m_hud, message, this);
     } else {
         // The screen stays; the overlay must not spin on for a reply that never comes.
         m_hud->showFailure(message);
     }
-}
-
-void StdEvaluateDetailScreen::popSelf()
-{
-    popIfOnTop();
 }
 
 QWidget* StdEvaluateDetailScreen::buildHeader(int width)

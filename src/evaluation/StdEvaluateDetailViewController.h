@@ -53,7 +53,6 @@ private:
     void summaryFailed(const QString& message);
     void detailArrived(const EvaluateDetailList& reply);
     void detailFailed(const QString& message);
-    void popSelf();
     QWidget* buildHeader(int width);
 
     Twin m_twin;

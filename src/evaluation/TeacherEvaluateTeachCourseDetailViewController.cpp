@@ -3,6 +3,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/TeacherEvaluateCells.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -44,7 +45,7 @@ void TeacherEvaluateTeachCourseDetailViewController::getDataFromService()
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] { if (self) self->popIfOnTop(); });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

@@ -248,9 +248,7 @@ void MeViewController::commitAdvice()
         [hud, editor] {
             if (!hud) return;
             hud->showSuccess(kFeedbackThanks, [editor] {
-                if (editor && editor->navigationController()) {
-                    editor->navigationController()->popViewControllerAnimated(true);
-                }
+                if (editor) editor->popIfOnTop();
             });
         },
         [hud](qint64, const QString& message) {

@@ -4,16 +4,6 @@
 #include "leave/LeaveDisplay.h"
 #include "platform/ui/UILabel.h"
 
-namespace {
-UILabel* approverRowLabel(QWidget* parent, double size, const QColor& color)
-{
-    auto* label = new UILabel(QString(), parent);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(color);
-    return label;
-}
-} // namespace
-
 LeaderCheckAskLeaveTableViewCell::StateLook
 LeaderCheckAskLeaveTableViewCell::getExamineStateWithState(const std::optional<qint64>& leaveStatusId,
                                                            const std::optional<qint64>& dealStatusId)
@@ -45,11 +35,11 @@ LeaderCheckAskLeaveTableViewCell::LeaderCheckAskLeaveTableViewCell(UITableViewCe
     setBackgroundColor(Palette::panelSeparator());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_backView = ViewUtil::panel(contentView(), Palette::panel());
-    m_nameTextL = approverRowLabel(m_backView, Palette::kFontTitle, Palette::textLight());
-    m_classNameL = approverRowLabel(m_backView, Palette::kFontDetail, Palette::textLight());
-    m_detailContentL = approverRowLabel(m_backView, Palette::kFontDetail, Palette::textLight());
-    m_resonTextL = approverRowLabel(m_backView, Palette::kFontDetail, Palette::textLight());
-    m_detailStateL = approverRowLabel(m_backView, Palette::kFontBody, Palette::textLight());
+    m_nameTextL = ViewUtil::label(m_backView, Palette::kFontTitle, Palette::textLight());
+    m_classNameL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
+    m_detailContentL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
+    m_resonTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
+    m_detailStateL = ViewUtil::label(m_backView, Palette::kFontBody, Palette::textLight());
     m_detailStateL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -1,5 +1,6 @@
 #include "leave/LeaderCheckImagvDetailViewController.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "leave/LeaveDisplay.h"
 #include "leave/LeaveResources.h"
 #include "platform/ui/UIImage.h"
@@ -40,9 +41,7 @@ void LeaderCheckImagvDetailViewController::viewDidLoad()
     }
     m_imageView->show();
 
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
-        if (navigationController()) navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(QStringLiteral("照片详情"));
 }
 

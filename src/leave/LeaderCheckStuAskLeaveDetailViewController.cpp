@@ -56,7 +56,7 @@ int LeaderCheckStuAskLeaveDetailViewController::screenWidth() const
 
 void LeaderCheckStuAskLeaveDetailViewController::goBack()
 {
-    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void LeaderCheckStuAskLeaveDetailViewController::loadRequest()

@@ -1,5 +1,6 @@
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "foundation/ui/PagerControls.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -39,9 +40,7 @@ void LeaderCheckStuAskLeaveViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
-        if (navigationController()) navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(QStringLiteral("请假申请"));
     ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
 

@@ -1,5 +1,6 @@
 #include "leave/StuAskDetailThenTimeViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
@@ -21,9 +22,7 @@ StuAskDetailThenTimeViewController::StuAskDetailThenTimeViewController(QObject* 
 void StuAskDetailThenTimeViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
-        if (navigationController()) navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(QStringLiteral("请假条详情"));
     if (navigationController()) navigationController()->navigationBar()->setTranslucent(false);
     m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
@@ -56,9 +55,7 @@ void StuAskDetailThenTimeViewController::loadDetail()
         [self, overlay](qint64, const QString& message) {
             if (!self) return;
             if (overlay) overlay->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "leave/StuPressentAsKPageViewController.h"
 #include "foundation/media/ImagePipeline.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/AlertUtil.h"
@@ -115,9 +116,7 @@ void StuPressentAsKPageViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
     setTitle(QStringLiteral("提交申请"));
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
-        if (navigationController()) navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     navigationItem()->setRightBarButtonItem(
         new UIBarButtonItem(QStringLiteral("提交"), [this] { clickRightButWarningToSever(); }));
 
@@ -679,7 +678,7 @@ void StuPressentAsKPageViewController::getWorningTheEndElealyBegin()
         [self] {
             if (!self) return;
             AlertUtil::alertWithReturn(QStringLiteral("请假申请已经提交,请等待审核"), self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+                if (self) self->popIfOnTop();
             });
         },
         [self](qint64, const QString& message) {

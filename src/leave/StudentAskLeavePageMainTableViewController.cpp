@@ -1,5 +1,6 @@
 #include "leave/StudentAskLeavePageMainTableViewController.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
@@ -49,9 +50,7 @@ void StudentAskLeavePageMainTableViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("请假条"));
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
-        if (navigationController()) navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<StudentAskLeavePageMainTableViewCell>(kMenuCell);
 }

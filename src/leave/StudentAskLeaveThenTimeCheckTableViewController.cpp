@@ -1,5 +1,6 @@
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
@@ -24,9 +25,7 @@ StudentAskLeaveThenTimeCheckTableViewController::StudentAskLeaveThenTimeCheckTab
 void StudentAskLeaveThenTimeCheckTableViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] {
-        if (navigationController()) navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(QStringLiteral("请假条"));
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<StudentThenAskPageCheckTableViewCell>(kListCell);

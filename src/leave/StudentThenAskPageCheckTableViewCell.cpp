@@ -4,16 +4,6 @@
 #include "leave/LeaveDisplay.h"
 #include "platform/ui/UILabel.h"
 
-namespace {
-UILabel* listLabel(const QString& text, QWidget* parent, double size, const QColor& color)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(color);
-    return label;
-}
-} // namespace
-
 StudentThenAskPageCheckTableViewCell::StudentThenAskPageCheckTableViewCell(UITableViewCellStyle style,
                                                                            const QString& reuseIdentifier,
                                                                            QWidget* parent)
@@ -22,12 +12,12 @@ StudentThenAskPageCheckTableViewCell::StudentThenAskPageCheckTableViewCell(UITab
     setBackgroundColor(Palette::panelSeparator());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_backView = ViewUtil::panel(contentView(), Qt::white);
-    m_jiaSampTextL = listLabel({}, m_backView, 16, Palette::textDark());
-    m_beginTimeL = listLabel(QStringLiteral("开始时间:"), m_backView, 14, Palette::textLight());
-    m_beginTextL = listLabel({}, m_backView, 14, Palette::textLight());
-    m_endTimeL = listLabel(QStringLiteral("结束时间:"), m_backView, 14, Palette::textLight());
-    m_endTextL = listLabel({}, m_backView, 14, Palette::textLight());
-    m_workStateL = listLabel({}, m_backView, 15, Palette::textLight());
+    m_jiaSampTextL = ViewUtil::label(m_backView, 16, Palette::textDark());
+    m_beginTimeL = ViewUtil::label(m_backView, 14, Palette::textLight(), QStringLiteral("开始时间:"));
+    m_beginTextL = ViewUtil::label(m_backView, 14, Palette::textLight());
+    m_endTimeL = ViewUtil::label(m_backView, 14, Palette::textLight(), QStringLiteral("结束时间:"));
+    m_endTextL = ViewUtil::label(m_backView, 14, Palette::textLight());
+    m_workStateL = ViewUtil::label(m_backView, 15, Palette::textLight());
     m_workStateL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

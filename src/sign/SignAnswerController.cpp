@@ -166,15 +166,16 @@ void SignAnswerController::sendForVerdict(const VerdictRequest& request, const S
 
 void SignAnswerController::goBackToList()
 {
+    // The list is the screen just above the root (the root itself when there is none).
     UINavigationController* nav = navigationController();
     if (!nav) {
         return;
     }
     const QList<UIViewController*> stack = nav->viewControllers();
-    if (stack.size() > 1) {
-        nav->popToViewController(stack.at(1), true);
+    if (stack.size() > 1 && stack.at(1) != this) {
+        popToIfOnTop(stack.at(1));
     } else {
-        nav->popToRootViewControllerAnimated(true);
+        popToRootIfOnTop();
     }
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/CloudPOIAnnotation.h"
+#include "platform/maps/CloudPOIAnnotation.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
@@ -145,9 +145,7 @@ void SignPlaceStepController::viewDidAppear(bool animated)
 
 void SignPlaceStepController::popOneScreen()
 {
-    if (navigationController()) {
-        navigationController()->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
 }
 
 void SignPlaceStepController::referencePlaceFromSchoolPlaces(std::optional<qint64> addressId)
@@ -310,9 +308,7 @@ void SignPlaceStepController::backButtonAboutSelfBar() { goBack(); }
 
 void SignPlaceStepController::goBack()
 {
-    if (navigationController()) {
-        navigationController()->popToRootViewControllerAnimated(true);
-    }
+    popToRootIfOnTop();
 }
 
 double SignPlaceStepController::getTheResultWithShangKeLocation(const MapCoordinate& classPlace,

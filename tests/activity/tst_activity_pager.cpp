@@ -34,12 +34,12 @@ private slots:
             r.activityId = page * 100 + i;
             return r;
         }};
-        ActivityPager pager(server.fetch());
+        ActivityPager pager(server.fetch(), ActivityPaging::kRules, {});
         server.run(&pager, script);
         QCOMPARE(server.sentPages(), sent);
         QCOMPARE(pager.hasMore(), hasMore);
         QCOMPARE(pager.rows().size(), rows);
-        QCOMPARE(pager.pageSize(), ActivityPager::kPageSize);
+        QCOMPARE(pager.pageSize(), ActivityPaging::kPageSize);
     }
 };
 

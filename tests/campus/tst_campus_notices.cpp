@@ -214,7 +214,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([list] { return list->notificationArray().size() == 45; }));
         QVERIFY(loaded(list));
         QVERIFY(!list->hasMore());
-        QCOMPARE(list->curPageNo(), qint64(4));
+        QCOMPARE(list->nextPageNo(), qint64(4));
         // The third page was short: no more pages are asked for.
         dragToEnd(ui, list);
         QVERIFY(TestSupport::settle());
@@ -263,7 +263,7 @@ private slots:
         dragToEnd(ui, list);
         QVERIFY(TestSupport::waitFor([this] { return pagesAsked(2) == 1; }));
         QVERIFY(loaded(list));
-        QCOMPARE(list->curPageNo(), qint64(2));
+        QCOMPARE(list->nextPageNo(), qint64(2));
         QVERIFY(!list->hasMore());
         dragToEnd(ui, list);
         QVERIFY(TestSupport::settle());
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(TestSupport::settle());
         QCOMPARE(server.requestCount(CampusPaths::kNoticePage), before);
         QCOMPARE(list->notificationArray().size(), 20);
-        QCOMPARE(list->curPageNo(), qint64(2));
+        QCOMPARE(list->nextPageNo(), qint64(2));
         QCOMPARE(list->notificationArray().last().noticeId, std::optional<qint64>(20));
     }
 
@@ -351,7 +351,7 @@ private slots:
         AllNotificationView* list = openStudentList(ui)->allNtfView();
         QVERIFY(ui.waitForText(CampusTexts::kNoticeFormat));
         QVERIFY(loaded(list));
-        QCOMPARE(list->curPageNo(), qint64(1));
+        QCOMPARE(list->nextPageNo(), qint64(1));
         // A load-more waits for a page 1: only a pull (or a tap on the empty text) asks again.
         QVERIFY(!list->hasMore());
         QVERIFY(ui.waitForTextGone(CampusTexts::kNoticeFormat));

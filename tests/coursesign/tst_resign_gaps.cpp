@@ -8,7 +8,7 @@
 #include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignNowTableViewCell.h"
 #include "coursesign/resign/StuAgainSignNowViewController.h"
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"

@@ -2,7 +2,7 @@
 // fields that read a text without digits as 0, the exact round trip of both details (the wire's
 // "fristSignTime" included), and what the lists and pages hold.
 #include "support/TestSupport.h"
-#include "coursesign/resign/CourseReSignRecords.h"
+#include "sign/resign/CourseReSignRecords.h"
 #include "sign/resign/CounselorSignDorReqDetail.h"
 #include "sign/resign/DormitoryReSignRecords.h"
 

@@ -9,7 +9,7 @@
 #include "support/ScreenStack.h"
 #include "support/TestSupport.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryCells.h"
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
 #include "coursesign/resign/StuAgainSignNowTableViewCell.h"

@@ -4,7 +4,7 @@
 // core's failures and the ended session.
 #include "support/ServiceOps.h"
 #include "support/TestSupport.h"
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/store/AppConfig.h"

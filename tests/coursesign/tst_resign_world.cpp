@@ -3,7 +3,7 @@
 // decisions taken only by the addressed user while pending, whose agreement signs the lesson or
 // the dormitory entry; a student's reads and requests only for themself.
 #include "support/TestSupport.h"
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"

@@ -550,9 +550,19 @@ private slots:
         QCOMPARE(w.nav->topViewController(), static_cast<UIViewController*>(record));
     }
 
-    // A student outside the staff's range is refused: the toast, then back.
+    // A student outside the staff's range is refused: the toast, then back; once the user has
+    // opened another screen over the record meanwhile, the toast's end closes nothing.
+    void recordFailurePops_data()
+    {
+        QTest::addColumn<bool>("movedOn");
+        QTest::addColumn<int>("stackAfter");
+        QTest::newRow("record on top") << false << 1;
+        QTest::newRow("another screen over it") << true << 3;
+    }
     void recordFailurePops()
     {
+        QFETCH(bool, movedOn);
+        QFETCH(int, stackAfter);
         w.logIn(DemoAccounts::kAcademyLeader, std::nullopt);   // academy 11 only
         auto* record = new LeaderCheckStuRegistStuDetailInfoViewController;
         record->stuId = 60013;                                  // academy 12
@@ -561,7 +571,19 @@ private slots:
         ScreenDriver ui = w.showPushed(record);
         QVERIFY(TestSupport::waitFor([&] { return loaded.size() == 1; }));
         QCOMPARE(loaded.first().first().toBool(), false);
-        QVERIFY(TestSupport::waitFor([&] { return w.nav->viewControllers().size() == 1; }));
+        QPointer<UIViewController> over;
+        if (movedOn) {
+            over = new UIViewController;
+            over->setTitle(QStringLiteral("其他"));
+            QVERIFY(record->showViewController(over, false));
+        }
+        // The record may close (and go) as its toast ends.
+        const QPointer<RegRecordController> guard(record);
+        QVERIFY(TestSupport::waitFor([&] { return !guard || !ProgressHUD::HUDForView(guard->view()); }));
+        QVERIFY(TestSupport::waitFor([&] { return w.nav->viewControllers().size() == stackAfter; }));
+        QVERIFY(w.settled());
+        QCOMPARE(w.nav->viewControllers().size(), stackAfter);
+        if (movedOn) QCOMPARE(w.nav->topViewController(), over.data());
     }
 
     // ---- the roads from the statistics

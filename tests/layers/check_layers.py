@@ -10,8 +10,12 @@ service): features open each other's screens through the routing interface
 features share lives below both, in sign/, session/ or foundation/, whichever owns its concept.
 
 Screens open the next screen with showViewController() (the navigation layer's one rule: only
-while the screen is on top), never with a navigation controller's pushViewController(): only
-the platform and the app's router, which switches tabs, push directly.
+while the screen is on top), never with a navigation controller's pushViewController(); they
+close themselves with popIfOnTop() and its kin (popToRootIfOnTop, popToIfOnTop, and for a
+screen whose subject has gone popWithScreensAbove, popScreensAbove), never with a navigation
+controller's pop: a back tap, a reply, a toast or an alert's button that comes after the user
+moved on closes nothing. Only the platform and the app's router, which switches tabs, push and
+pop directly.
 
     check_layers.py SRC_DIR       check a source tree (exit 1 and a list of faults)
     check_layers.py --self-test   prove the check catches what it should
@@ -31,6 +35,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 HAS_INCLUDE = re.compile(r"__has_include")
 SCREEN = re.compile(r"(Controller|View|Cell)\.h$")
 DIRECT_PUSH = re.compile(r"(->|\.)pushViewController\s*\(")
+DIRECT_POP = re.compile(r"(->|\.)pop(ViewControllerAnimated|ToRootViewControllerAnimated|ToViewController)\s*\(")
 PUSHES_DIRECTLY = ("platform", "app")
 
 
@@ -59,6 +64,8 @@ def faults_in(src_dir):
                     code = line.split("//", 1)[0]
                     if own not in PUSHES_DIRECTLY and DIRECT_PUSH.search(code):
                         faults.append("%s: pushes past the navigation rule (use showViewController)" % where)
+                    if own not in PUSHES_DIRECTLY and DIRECT_POP.search(code):
+                        faults.append("%s: pops past the closing rule (use popIfOnTop or its kin)" % where)
                     m = INCLUDE.match(line)
                     if not m:
                         continue
@@ -124,6 +131,15 @@ def self_test():
         ("contacts/A.cpp", '    nav->pushViewController(screen, true);\n', True),
         ("leave/A.cpp", 'void f() { showViewController(x, true); }\n//   nav->pushViewController(s, true);\n', False),
         ("app/A.cpp", '    messagesNav->pushViewController(chat, true);\n', False),
+        # Screens close through the navigation layer's closing rule, from a callback or not.
+        ("enrollment/A.cpp", '    if (self) self->navigationController()->popViewControllerAnimated(true);\n', True),
+        ("sign/A.cpp", '        nav->popToViewController(stack.at(1), true);\n', True),
+        ("foundation/ui/A.cpp", '    nav.popToRootViewControllerAnimated(true);\n', True),
+        ("chat/A.cpp", 'hud->showSuccess(t, [self] { if (auto* n = self->navigationController()) n->popViewControllerAnimated(true); });\n', True),
+        ("leave/A.cpp", '    if (self) self->popIfOnTop();\n    popToRootIfOnTop();\n    popToIfOnTop(below);\n', False),
+        ("contacts/A.cpp", '    popWithScreensAbove();\n//   nav->popViewControllerAnimated(true);\n', False),
+        ("platform/ui/A.cpp", '    nav->popViewControllerAnimated(animated);\n', False),
+        ("app/A.cpp", '    nav->popToRootViewControllerAnimated(false);\n', False),
     ]
     failed = 0
     for rel, text, should_fail in cases:

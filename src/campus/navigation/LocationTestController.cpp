@@ -1,6 +1,7 @@
 #include "campus/navigation/LocationTestController.h"
 
 #include "foundation/store/AppConfig.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
@@ -162,9 +163,7 @@ void LocationTestController::located(const std::optional<MapLocation>& location,
     // A fix that comes with an error is not used.
     if ((error && error->isError()) || !location) {
         QPointer<LocationTestController> self(this);
-        AlertUtil::alert(QStringLiteral("定位异常"), this, [self] {
-            if (self) self->popIfOnTop();
-        });
+        ScreenLeave::alertThenLeave(QStringLiteral("定位异常"), this);
         return;
     }
     const MapCoordinate fix = location->coordinate;

@@ -1,6 +1,7 @@
 #include "campus/navigation/SchoolBuildingsController.h"
 
 #include "foundation/store/AppConfig.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
@@ -96,9 +97,7 @@ void SchoolBuildingsController::loadPlaces()
         },
         [self](qint64, const QString& message) {
             if (!self) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->popIfOnTop();
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 
@@ -116,7 +115,7 @@ QList<Location> SchoolBuildingsController::filterLocations(const QList<Location>
 void SchoolBuildingsController::goBack()
 {
     if (m_searchController) m_searchController->setActive(false);
-    if (UINavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int SchoolBuildingsController::numberOfRowsInSection(UITableView*, int)

@@ -2,6 +2,7 @@
 
 #include "campus/navigation/LocationTestController.h"
 #include "foundation/store/AppSessionValues.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/TextCells.h"
@@ -34,9 +35,7 @@ void SchoolPositionsController::viewDidLoad()
         },
         [self](qint64, const QString& message) {
             if (!self) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->popIfOnTop();
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

@@ -8,8 +8,9 @@
 // "refresh_notification_table") empties the list at once and asks for page 1 under the
 // overlay; a pull on the table refreshes page 1 silently; a drag that ends at the end of the
 // table asks for the next page while the last page was full. The paging is the one pager's: a
-// load-more waits for page 1, a page without rows or a failed one is asked for again, and the
-// reply of a request that a newer one replaced changes nothing.
+// load-more waits for page 1; a failed page is asked for again, while a page with fewer rows than
+// a full one (none at all too) ends the paging until the next page 1; and the reply of a request
+// that a newer one replaced changes nothing.
 #include "campus/net/CampusModels.h"
 #include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"
@@ -42,7 +43,7 @@ public:
     bool isBuilt() const { return m_built; }
     const QList<NotificationBO>& notificationArray() const { return m_pager->rows(); }
     // The page a load-more asks for.
-    qint64 curPageNo() const { return m_pager->pageNo() + 1; }
+    qint64 nextPageNo() const { return m_pager->pageNo() + 1; }
     bool hasMore() const { return m_pager->hasMore(); }
     bool isLoading() const { return m_pager->firstPageOnItsWay() || m_pager->loadMoreOnItsWay(); }
     UITableView* tableView() const { return m_tableView; }

@@ -125,7 +125,7 @@ void NotificationDetailController::deleteNotification()
             NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
             if (!self || !guard) return;
             guard->showSuccess(QStringLiteral("删除成功"), [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+                if (self) self->popIfOnTop();
             });
         },
         [self, guard](qint64, const QString& message) {

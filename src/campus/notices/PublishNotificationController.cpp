@@ -216,8 +216,8 @@ void PublishNotificationController::succeeded(ProgressHUD* hud, const QString& t
         if (!self) return;
         if (change) {
             self->leaveAfterChange();
-        } else if (auto* nav = self->navigationController()) {
-            nav->popViewControllerAnimated(true);
+        } else {
+            self->popIfOnTop();
         }
     });
 }
@@ -231,9 +231,9 @@ void PublishNotificationController::leaveAfterChange()
     const QList<UIViewController*> stack = nav->viewControllers();
     const qsizetype at = stack.indexOf(this);
     if (at >= 2) {
-        nav->popToViewController(stack.at(at - 2), true);
+        popToIfOnTop(stack.at(at - 2));
     } else {
-        nav->popViewControllerAnimated(true);
+        popIfOnTop();
     }
 }
 

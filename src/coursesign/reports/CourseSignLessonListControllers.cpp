@@ -4,6 +4,7 @@
 #include "coursesign/reports/SignInSearchByLeadServiceTool.h"
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -91,8 +92,7 @@ void CourseSignLessonListController::initViews()
             if (!self) return;
             if (!self->m_loadedOnce || self->m_leaveOnFailedReload) {
                 // Nothing to show: the toast, then back.
-                if (hud) hud->showFailure(message, [self] { if (self) self->popIfOnTop(); });
-                else self->popIfOnTop();
+                ScreenLeave::toastThenLeave(hud, message, self);
                 return;
             }
             // A reload after a saved change: the rows stay, nothing picked, still editing.

@@ -2,6 +2,7 @@
 
 #include "coursesign/reports/CourseSignFigures.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <algorithm>
@@ -9,15 +10,12 @@
 
 UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text)
 {
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->setTextColor(colour);
+    UILabel* l = ViewUtil::label(parent, size, colour, text);
     // The rows give their labels fixed widths; a text a little wider than its label (the
     // longest rate, "签到率：100.0%", in the rate's 100 points) is drawn a little smaller
     // rather than cut.
     l->setAdjustsFontSizeToFitWidth(true);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->show();
     return l;
 }
 

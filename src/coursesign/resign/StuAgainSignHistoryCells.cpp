@@ -15,13 +15,6 @@ constexpr int kHisCaptionWidth = 84;
 constexpr int kHisLineGap = 6;
 constexpr int kHisStateWidth = 60;
 
-UILabel* hisLabel(QWidget* parent, double size, const QColor& color, const QString& text = QString())
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    return label;
-}
 
 int hisLineHeight(const UILabel* label, int width)
 {
@@ -33,20 +26,20 @@ StuAgainSignHistoryCellBase::StuAgainSignHistoryCellBase(bool course, const QStr
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier, parent), m_course(course)
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    m_nameLabel = hisLabel(contentView(), Palette::kFontTitle, Palette::textDark());
+    m_nameLabel = ViewUtil::label(contentView(), Palette::kFontTitle, Palette::textDark());
     m_signStateBackView = new RoundedPanel(Palette::panel(), Palette::kButtonRadius, contentView());
-    m_signStateLabel = hisLabel(m_signStateBackView, Palette::kFontCaption, Qt::white);
+    m_signStateLabel = ViewUtil::label(m_signStateBackView, Palette::kFontCaption, Qt::white);
     m_signStateLabel->setTextAlignment(Qt::AlignCenter);
-    m_timeLabel = hisLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    m_personLabel = hisLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    m_theChuLiState = hisLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    m_timeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_personLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_theChuLiState = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
     m_theChuLiState->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 UILabel* StuAgainSignHistoryCellBase::addLine(const QString& caption, UILabel** captionLabel)
 {
-    Line line{hisLabel(contentView(), Palette::kFontDetail, Palette::textLight(), caption),
-              hisLabel(contentView(), Palette::kFontDetail, Palette::textLight())};
+    Line line{ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), caption),
+              ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight())};
     line.text->setNumberOfLines(0);
     if (captionLabel) *captionLabel = line.caption;
     m_lines.append(line);
@@ -141,7 +134,7 @@ StuAgainSignThenDormitoryTableViewCell::StuAgainSignThenDormitoryTableViewCell(U
 {
     m_shenQingStateTextL = addLine(QStringLiteral("申请前状态："), &m_shenQingStateLabel);
     m_shenQingTextL = addLine(QStringLiteral("申请原因："), &m_shenQingLabel);
-    m_theChuliPersonL = hisLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_theChuliPersonL = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     m_tailLabels.append(m_theChuliPersonL);
 }
 

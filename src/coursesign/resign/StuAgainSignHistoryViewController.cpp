@@ -1,6 +1,6 @@
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryCells.h"
 #include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
@@ -187,13 +187,13 @@ void StuAgainSignHistoryViewController::loadFailed(const QString& message)
     AlertUtil::alert(message, this, [self] {
         if (!self || self->m_closing) return;
         self->m_closing = true;
-        if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+        self->popIfOnTop();
     });
 }
 
 void StuAgainSignHistoryViewController::backButtonAboutSelfBar()
 {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int StuAgainSignHistoryViewController::numberOfRowsInSection(UITableView*, int)

@@ -6,7 +6,7 @@
 // screen does not load again when it comes back into view. Each load carries its tab's
 // generation, and a reply for a tab that is no longer chosen is dropped. A failed load shows
 // its message in an alert whose "确定" closes the screen. Rows only read: a tap does nothing.
-#include "coursesign/resign/CourseReSignRecords.h"
+#include "sign/resign/CourseReSignRecords.h"
 #include "sign/resign/DormitoryReSignRecords.h"
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UITableView.h"

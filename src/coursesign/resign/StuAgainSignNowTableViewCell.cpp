@@ -14,14 +14,6 @@ namespace {
 constexpr int kNowLineX = 35;        // the time line through the kind icons
 constexpr int kNowTextLeft = 62;
 constexpr int kNowButtonWidth = 64;
-
-UILabel* nowLabel(QWidget* parent, double size, const QColor& color)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    return label;
-}
 } // namespace
 
 StuAgainSignNowTableViewCell::StuAgainSignNowTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier,
@@ -33,12 +25,12 @@ StuAgainSignNowTableViewCell::StuAgainSignNowTableViewCell(UITableViewCellStyle 
     m_shuLineView = ViewUtil::panel(contentView(), Palette::separator());
     m_stateImgv = new UIImageView(contentView());
     m_stateImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_courseLabel = nowLabel(contentView(), Palette::kFontTitle, Palette::textDark());
+    m_courseLabel = ViewUtil::label(contentView(), Palette::kFontTitle, Palette::textDark());
     m_stateBackView = new RoundedPanel(Palette::panel(), Palette::kButtonRadius, contentView());
-    m_stateLabel = nowLabel(m_stateBackView, Palette::kFontCaption, Qt::white);
+    m_stateLabel = ViewUtil::label(m_stateBackView, Palette::kFontCaption, Qt::white);
     m_stateLabel->setTextAlignment(Qt::AlignCenter);
-    m_timeLabel = nowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    m_personLabel = nowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_timeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_personLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     m_againSignBtn = new UIButton(QStringLiteral("补签"), contentView());
     m_againSignBtn->setTitleColor(Qt::white);
     m_againSignBtn->setTitleFont(Palette::font(Palette::kFontDetail));

@@ -1,6 +1,6 @@
 #include "coursesign/resign/StuAgainSignNowViewController.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
 #include "sign/resign/AddSignDormitoryReServiceTool.h"
@@ -181,7 +181,7 @@ void StuAgainSignNowViewController::clickedBtnGetHistoryRec(UIButton*)
 
 void StuAgainSignNowViewController::backButtonAboutSelfBar()
 {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void StuAgainSignNowViewController::choseCellJumb(UIButton* button)

@@ -9,7 +9,7 @@
 // came (a failure shows its toast and keeps the rows shown). Nothing is filtered: every item
 // gets its button. A row is a lesson when its index is below the number of lessons shown.
 // Without a student record nothing is asked and the list reads empty.
-#include "coursesign/resign/CourseReSignRecords.h"
+#include "sign/resign/CourseReSignRecords.h"
 #include "coursesign/resign/StuAgainSignNowTableViewCell.h"
 #include "sign/resign/DormitoryReSignRecords.h"
 #include "foundation/ui/BaseViewController.h"

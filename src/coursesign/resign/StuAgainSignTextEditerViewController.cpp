@@ -1,6 +1,6 @@
 #include "coursesign/resign/StuAgainSignTextEditerViewController.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "sign/resign/AddSignDormitoryReServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
@@ -159,7 +159,7 @@ void StuAgainSignTextEditerViewController::failed()
 
 void StuAgainSignTextEditerViewController::backButtonAboutSelfBar()
 {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 #include "moc_StuAgainSignTextEditerViewController.cpp"

@@ -1,6 +1,6 @@
 #include "coursesign/resign/TeacherCourseAgainSignDetailPageViewController.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/TeacherAgainSignCells.h"
 #include "platform/ui/UILabel.h"
 #include "session/service/WholeUserInfoService.h"

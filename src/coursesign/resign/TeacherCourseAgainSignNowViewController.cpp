@@ -1,6 +1,6 @@
 #include "coursesign/resign/TeacherCourseAgainSignNowViewController.h"
 
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/TeacherAgainSignCells.h"
 #include "coursesign/resign/TeacherCourseAgainSignDetailPageViewController.h"
 #include "coursesign/resign/TeacherCourseAgainSignThenViewController.h"

@@ -5,7 +5,7 @@
 // staff id); a row opens "补签详情" in its pending form; "历史记录" opens the handled requests.
 // A failed first page or load-more shows the toast. The paging, sorting, empty state and quick
 // agree are the shared list's (sign/resign/AgainSignListViewController.h).
-#include "coursesign/resign/CourseReSignRecords.h"
+#include "sign/resign/CourseReSignRecords.h"
 #include "sign/resign/AgainSignListViewController.h"
 
 class TeacherCourseAgainSignNowViewController : public AgainSignList<TchGetCourseSignReDetail> {

@@ -4,7 +4,7 @@
 // else "已过期", whatever name the server gives). Pages and sorts like the pending list; a failed
 // first page shows an alert whose "确定" closes the screen, a failed load-more the toast. A row
 // opens the read-only "补签详情".
-#include "coursesign/resign/CourseReSignRecords.h"
+#include "sign/resign/CourseReSignRecords.h"
 #include "sign/resign/AgainSignListViewController.h"
 
 class TeacherCourseAgainSignThenViewController : public AgainSignList<TchCourseSignReHisDetail> {

@@ -79,7 +79,7 @@ void ClassTableViewController::thePageMBProgressHUDData()
 
 void ClassTableViewController::backButtonAboutSelfBar()
 {
-    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int ClassTableViewController::numberOfRowsInSection(UITableView*, int) { return int(m_arrayDetailData.size()); }

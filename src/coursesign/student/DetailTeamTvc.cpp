@@ -66,7 +66,7 @@ void DetailTeamTvc::thePageMBProgressHUDData()
 
 void DetailTeamTvc::backButtonAboutSelfBar()
 {
-    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int DetailTeamTvc::numberOfRowsInSection(UITableView*, int) { return int(m_arrayDataCur.size()); }

@@ -108,22 +108,12 @@ void ProgressTempSignAnswerController::updateFaceThePeople(const QByteArray& dat
 
 void ProgressTempSignAnswerController::backToPlaceStep()
 {
-    UINavigationController* nav = navigationController();
-    if (!nav) {
-        return;
-    }
-    const QList<UIViewController*> stack = nav->viewControllers();
-    const qsizetype at = stack.indexOf(this);
-    if (at > 0) {
-        nav->popToViewController(stack.at(at - 1), true);
-    }
+    popIfOnTop();
 }
 
 void ProgressTempSignAnswerController::backToRoot()
 {
-    if (navigationController()) {
-        navigationController()->popToRootViewControllerAnimated(true);
-    }
+    popToRootIfOnTop();
 }
 
 // ---- the simulated quiz ----

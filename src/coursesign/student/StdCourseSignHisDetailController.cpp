@@ -1,4 +1,5 @@
 #include "coursesign/student/StdCourseSignHisDetailController.h"
+#include "foundation/ui/ScreenLeave.h"
 
 #include "sign/SignTexts.h"
 #include "coursesign/student/StdHisCourseCells.h"
@@ -48,11 +49,7 @@ void StdCourseSignHisDetailController::viewWillAppear(bool animated)
         },
         [self, hud](qint64, const QString& message) {
             if (!self) return;
-            auto leave = [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            };
-            if (hud) hud->showFailure(message, leave);
-            else leave();
+            ScreenLeave::toastThenLeave(hud, message, self);
         });
 }
 

@@ -1,4 +1,5 @@
 #include "coursesign/student/StdCourseSignHisSummaryController.h"
+#include "foundation/ui/ScreenLeave.h"
 
 #include "coursesign/student/StdCourseSignHisDetailController.h"
 #include "coursesign/student/StdHisCourseCells.h"
@@ -33,11 +34,7 @@ void StdCourseSignHisSummaryController::viewWillAppear(bool animated)
         },
         [self, hud](qint64, const QString& message) {
             if (!self) return;
-            auto leave = [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            };
-            if (hud) hud->showFailure(message, leave);
-            else leave();
+            ScreenLeave::toastThenLeave(hud, message, self);
         });
 }
 

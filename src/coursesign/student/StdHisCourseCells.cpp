@@ -3,6 +3,7 @@
 #include "sign/SignTexts.h"
 #include "sign/StdSignModels.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <algorithm>
@@ -10,11 +11,8 @@
 namespace {
 UILabel* historyLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString())
 {
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->setTextColor(colour);
+    UILabel* l = ViewUtil::label(parent, size, colour, text);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->show();
     return l;
 }
 

@@ -9,11 +9,8 @@
 namespace {
 UILabel* termLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString())
 {
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->setTextColor(colour);
+    UILabel* l = ViewUtil::label(parent, size, colour, text);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->show();
     return l;
 }
 

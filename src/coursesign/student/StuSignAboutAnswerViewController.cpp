@@ -202,11 +202,9 @@ void StuSignAboutAnswerViewController::submitAnswers(const QJsonArray& answerLis
             const bool startSign = self->signType == QLatin1String("1");
             const bool evaluate = !startSign && result.stdSignDetail && result.stdSignDetail->firstSignTime.has_value();
             AlertUtil::alert(QStringLiteral("签到成功"), self, [self, startSign, evaluate] {
-                if (!self) return;
-                UINavigationController* nav = self->navigationController();
-                if (!nav) return;
+                if (!self || !self->navigationController()) return;
                 if (startSign) {
-                    nav->popToRootViewControllerAnimated(true);
+                    self->popToRootIfOnTop();
                     return;
                 }
                 UIViewController* form =
@@ -304,16 +302,12 @@ void ProgressTestAskAnswerViewController::endStep()
 
 void ProgressTestAskAnswerViewController::leaveFacePhoto()
 {
-    if (UINavigationController* nav = navigationController()) {
-        nav->popToRootViewControllerAnimated(true);
-    }
+    popToRootIfOnTop();
 }
 
 void ProgressTestAskAnswerViewController::backOneScreen()
 {
-    if (UINavigationController* nav = navigationController()) {
-        nav->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
 }
 
 void ProgressTestAskAnswerViewController::showFacePhotoUploaded(bool ok)

@@ -322,11 +322,7 @@ void StudentSignMainViewController::signScoredIntable()
 
 void StudentSignMainViewController::backButtonAboutSelfBar()
 {
-    UINavigationController* nav = navigationController();
-    if (nav && nav->viewControllers().size() > 1 && nav->topViewController() == this) {
-        nav->popViewControllerAnimated(true);
-        return;
-    }
+    if (popIfOnTop()) return;
     backButtonToBeforePage();
 }
 

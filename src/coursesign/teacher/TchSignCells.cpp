@@ -6,102 +6,64 @@
 #include <QDateTime>
 #include <algorithm>
 
-namespace {
+// ---- the summary rows ----
+
+TchCountsSummaryCell::TchCountsSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : UITableViewCell(style, reuseIdentifier, parent), m_counts(CourseSignCountLabels::make(contentView()))
+{
+}
+
+UILabel* TchCountsSummaryCell::addLine(bool name)
+{
+    UILabel* line = name ? courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark())
+                         : courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_lines << line;
+    return line;
+}
+
 // The title and detail lines above a row's counts: 18 from the left, 8 from the top, 5 apart,
 // ending 18 points before the right edge; then the three count lines.
-int placeSummary(const QList<UILabel*>& lines, const CourseSignCountLabels& counts, int width)
+void TchCountsSummaryCell::layoutSubviews()
 {
+    UITableViewCell::layoutSubviews();
+    if (!m_counts.unsign) return;
+    const int width = contentView()->width();
     const int right = width - 18;
     int y = 8 - 5;
-    for (UILabel* l : lines) y = courseSignPlaceLine(l, 18, y + 5, right);
-    return counts.place(18, y + 5, width);
+    for (UILabel* l : m_lines) y = courseSignPlaceLine(l, 18, y + 5, right);
+    m_counts.place(18, y + 5, width);
 }
-} // namespace
 
 // ---- today's lesson ----
 
 TchTodayCourseSummaryCell::TchTodayCourseSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                                      QWidget* parent)
-    : UITableViewCell(style, reuseIdentifier, parent)
+    : TchCountsSummaryCell(style, reuseIdentifier, parent)
 {
-    courseNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    classLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
-    shouldSignNumLabel = c.shouldSign;
-    signNumLabel = c.sign;
-    leaveNumLabel = c.leave;
-    lateNumLabel = c.late;
-    earlyNumLabel = c.early;
-    unsignNumLabel = c.unsign;
-}
-
-CourseSignCountLabels TchTodayCourseSummaryCell::counts() const
-{
-    return {shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel, unsignNumLabel};
-}
-
-void TchTodayCourseSummaryCell::layoutSubviews()
-{
-    UITableViewCell::layoutSubviews();
-    if (unsignNumLabel) placeSummary({courseNameLabel, timeLabel, classLabel}, counts(), contentView()->width());
+    courseNameLabel = addLine(true);
+    timeLabel = addLine(false);
+    classLabel = addLine(false);
 }
 
 // ---- a course range of the term ----
 
 TchHisCourseSummaryCell::TchHisCourseSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                                  QWidget* parent)
-    : UITableViewCell(style, reuseIdentifier, parent)
+    : TchCountsSummaryCell(style, reuseIdentifier, parent)
 {
-    courseNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    typeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    classLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
-    shouldSignNumLabel = c.shouldSign;
-    signNumLabel = c.sign;
-    leaveNumLabel = c.leave;
-    lateNumLabel = c.late;
-    earlyNumLabel = c.early;
-    unsignNumLabel = c.unsign;
-}
-
-CourseSignCountLabels TchHisCourseSummaryCell::counts() const
-{
-    return {shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel, unsignNumLabel};
-}
-
-void TchHisCourseSummaryCell::layoutSubviews()
-{
-    UITableViewCell::layoutSubviews();
-    if (unsignNumLabel) placeSummary({courseNameLabel, typeLabel, classLabel}, counts(), contentView()->width());
+    courseNameLabel = addLine(true);
+    typeLabel = addLine(false);
+    classLabel = addLine(false);
 }
 
 // ---- a lesson of a course range ----
 
 TchHisSectionSummaryCell::TchHisSectionSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                                    QWidget* parent)
-    : UITableViewCell(style, reuseIdentifier, parent)
+    : TchCountsSummaryCell(style, reuseIdentifier, parent)
 {
-    sectionNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    classLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
-    shouldSignNumLabel = c.shouldSign;
-    signNumLabel = c.sign;
-    leaveNumLabel = c.leave;
-    lateNumLabel = c.late;
-    earlyNumLabel = c.early;
-    unsignNumLabel = c.unsign;
-}
-
-CourseSignCountLabels TchHisSectionSummaryCell::counts() const
-{
-    return {shouldSignNumLabel, signNumLabel, leaveNumLabel, lateNumLabel, earlyNumLabel, unsignNumLabel};
-}
-
-void TchHisSectionSummaryCell::layoutSubviews()
-{
-    UITableViewCell::layoutSubviews();
-    if (unsignNumLabel) placeSummary({sectionNameLabel, classLabel}, counts(), contentView()->width());
+    sectionNameLabel = addLine(true);
+    classLabel = addLine(false);
 }
 
 // ---- a state group ----

@@ -10,7 +10,25 @@
 #include "coursesign/reports/CourseSignStdLessonDetailCell.h"
 #include "coursesign/reports/CourseSignSummaryCells.h"
 
-class TchTodayCourseSummaryCell : public UITableViewCell {
+// What the three summary rows share: their lines of text above, the six counts below (made,
+// held and laid out once here). A row makes its lines and hands them over in order.
+class TchCountsSummaryCell : public UITableViewCell {
+    Q_OBJECT
+public:
+    CourseSignCountLabels counts() const { return m_counts; }
+    void layoutSubviews() override;
+
+protected:
+    TchCountsSummaryCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent);
+    // A line of the row: the name's (dark, body size) or a detail's (grey, detail size).
+    UILabel* addLine(bool name);
+
+private:
+    QList<UILabel*> m_lines;
+    CourseSignCountLabels m_counts;
+};
+
+class TchTodayCourseSummaryCell : public TchCountsSummaryCell {
     Q_OBJECT
 public:
     explicit TchTodayCourseSummaryCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
@@ -18,17 +36,9 @@ public:
     UILabel* courseNameLabel = nullptr;
     UILabel* timeLabel = nullptr;
     UILabel* classLabel = nullptr;
-    UILabel* shouldSignNumLabel = nullptr;
-    UILabel* signNumLabel = nullptr;
-    UILabel* leaveNumLabel = nullptr;
-    UILabel* lateNumLabel = nullptr;
-    UILabel* earlyNumLabel = nullptr;
-    UILabel* unsignNumLabel = nullptr;
-    CourseSignCountLabels counts() const;
-    void layoutSubviews() override;
 };
 
-class TchHisCourseSummaryCell : public UITableViewCell {
+class TchHisCourseSummaryCell : public TchCountsSummaryCell {
     Q_OBJECT
 public:
     explicit TchHisCourseSummaryCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
@@ -36,31 +46,15 @@ public:
     UILabel* courseNameLabel = nullptr;
     UILabel* typeLabel = nullptr;
     UILabel* classLabel = nullptr;
-    UILabel* shouldSignNumLabel = nullptr;
-    UILabel* signNumLabel = nullptr;
-    UILabel* leaveNumLabel = nullptr;
-    UILabel* lateNumLabel = nullptr;
-    UILabel* earlyNumLabel = nullptr;
-    UILabel* unsignNumLabel = nullptr;
-    CourseSignCountLabels counts() const;
-    void layoutSubviews() override;
 };
 
-class TchHisSectionSummaryCell : public UITableViewCell {
+class TchHisSectionSummaryCell : public TchCountsSummaryCell {
     Q_OBJECT
 public:
     explicit TchHisSectionSummaryCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
                                       const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     UILabel* sectionNameLabel = nullptr;
     UILabel* classLabel = nullptr;
-    UILabel* shouldSignNumLabel = nullptr;
-    UILabel* signNumLabel = nullptr;
-    UILabel* leaveNumLabel = nullptr;
-    UILabel* lateNumLabel = nullptr;
-    UILabel* earlyNumLabel = nullptr;
-    UILabel* unsignNumLabel = nullptr;
-    CourseSignCountLabels counts() const;
-    void layoutSubviews() override;
 };
 
 class CourseSectionTypeSummaryCell : public UIExpandableTableViewCell {

@@ -27,9 +27,7 @@ QWidget* swatch(QWidget* parent, const QColor& fill, bool bordered)
 
 UILabel* label(QWidget* parent, const QString& text, double size, const QColor& color)
 {
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->setTextColor(color);
+    UILabel* l = ViewUtil::label(parent, size, color, text);
     l->sizeToFit();
     return l;
 }

@@ -1,6 +1,7 @@
 #include "dorm/allocation/DormBuildingCell.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <algorithm>
@@ -11,24 +12,16 @@ namespace {
 constexpr int kBuildingSide = 18;
 constexpr int kBuildingTop = 15;
 constexpr int kBuildingRestRight = 36;   // from the cell's right edge, over the disclosure indicator
-
-UILabel* buildingLabel(QWidget* parent, double size, const QColor& color)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    return label;
-}
 } // namespace
 
 DormBuildingCell::DormBuildingCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    nameLabel = buildingLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    nameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
     nameLabel->setNumberOfLines(0);
-    sectionLabel = buildingLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    sectionLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     sectionLabel->setText(kNoSection);
-    restLabel = buildingLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    restLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     restLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
 }

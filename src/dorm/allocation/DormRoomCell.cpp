@@ -10,24 +10,16 @@ namespace {
 constexpr int kRoomSide = 18;
 constexpr int kRoomTop = 15;
 constexpr int kRoomCountHeight = 16;
-
-UILabel* roomLabel(QWidget* parent, double size, const QColor& color)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    return label;
-}
 } // namespace
 
 DormRoomCell::DormRoomCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    nameLabel = roomLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    nameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
     nameLabel->setNumberOfLines(0);
-    sumLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    soldoutLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    restLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    sumLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    soldoutLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    restLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
 }
 
 int DormRoomCell::nameHeight(int width) const
@@ -60,7 +52,7 @@ int DormRoomCell::heightForWidth(int width) const
 DormFloorCell::DormFloorCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    floorLabel = roomLabel(contentView(), Palette::kFontDetail, Palette::textDark());
+    floorLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textDark());
     floorLabel->setTextAlignment(Qt::AlignCenter);
     line = ViewUtil::panel(contentView(), QColor(155, 155, 155, 102));
 }

@@ -2,6 +2,7 @@
 
 #include "dorm/check/CheckDorDetailTVCCell.h"
 #include "foundation/time/ServerTime.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenTable.h"
@@ -23,9 +24,7 @@ void CheckDorDetailTableViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("寝室签到"));
     QPointer<CheckDorDetailTableViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<CheckDorDetailTVCCell>(CheckDorDetailTVCCell::kIdentifier);
 
@@ -44,9 +43,7 @@ void CheckDorDetailTableViewController::viewDidLoad()
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

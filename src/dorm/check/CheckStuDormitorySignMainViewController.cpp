@@ -5,6 +5,7 @@
 #include "dorm/check/DormitoryServiceTool.h"
 #include "dorm/check/StuDormitoryCheckLocationViewController.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -27,9 +28,7 @@ void CheckStuDormitorySignMainViewController::viewDidLoad()
         navigationController()->navigationBar()->setTranslucent(true);
     }
     QPointer<CheckStuDormitorySignMainViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("历史"), [self] {
         if (self) self->openHistory();
     }, this));

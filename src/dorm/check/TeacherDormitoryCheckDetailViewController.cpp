@@ -2,6 +2,7 @@
 
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -94,9 +95,7 @@ void TeacherDormitoryCheckDetailViewController::viewDidLoad()
     chooseLine(Total, false);
 
     QPointer<TeacherDormitoryCheckDetailViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(QStringLiteral("签到详情"));
     m_signStatus = DormSignState::kAll;
     getTheDataFromDormitorySeverWith([self] {
@@ -137,9 +136,7 @@ void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith
         [self, hud](qint64, const QString& message) {
             if (hud) hud->hideAnimated(true);
             if (!self) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "dorm/check/TeacherDormitoryResultCells.h"
 #include "dorm/check/TeacherDormitorySearcheResultListShowViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -22,9 +23,7 @@ void TeacherDormitoryClassListViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("签到历史"));
     QPointer<TeacherDormitoryClassListViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("搜索"), [self] {
         if (self) self->openSearch();
     }, this));
@@ -66,9 +65,7 @@ void TeacherDormitoryClassListViewController::loadAcademies()
         [self, hud](qint64, const QString& message) {
             if (hud) hud->hideAnimated(true);
             if (!self) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

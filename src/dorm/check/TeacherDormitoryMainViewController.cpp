@@ -5,6 +5,7 @@
 #include "dorm/check/TeacherDormitoryScreenDetailViewController.h"
 #include "dorm/check/TeacherDormitoryStartingCheckViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/PagerControls.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
@@ -64,9 +65,7 @@ void TeacherDormitoryMainViewController::viewDidLoad()
         navigationController()->navigationBar()->setTranslucent(false);
     }
     QPointer<TeacherDormitoryMainViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("发起"), [self] {
         if (self) self->clickPublishButton();
     }, this));

@@ -5,13 +5,6 @@
 #include "platform/ui/UILabel.h"
 
 namespace {
-UILabel* resultLabel(QWidget* parent, const QString& text, double size, const QColor& color)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(color);
-    return label;
-}
 QString resultCount(const std::optional<qint64>& n) { return QString::number(n.value_or(0)); }
 } // namespace
 
@@ -19,11 +12,11 @@ TeacherDormitoryHisAcademyListCell::TeacherDormitoryHisAcademyListCell(UITableVi
                                                                        const QString& reuseIdentifier, QWidget* parent)
     : UIExpandableTableViewCell(style, reuseIdentifier, parent)
 {
-    m_nameLabel = resultLabel(contentView(), QString(), Palette::kFontBody, Palette::textDark());
-    m_shouldSignLabel = resultLabel(contentView(), QStringLiteral("应签到："), Palette::kFontDetail, Palette::textLight());
-    m_shouldSignTextL = resultLabel(contentView(), QString(), Palette::kFontDetail, Palette::textLight());
-    m_unSignLabel = resultLabel(contentView(), QStringLiteral("未签到："), Palette::kFontDetail, Palette::textLight());
-    m_unSignTextL = resultLabel(contentView(), QString(), Palette::kFontDetail, Palette::textLight());
+    m_nameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
+    m_shouldSignLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("应签到："));
+    m_shouldSignTextL = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_unSignLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到："));
+    m_unSignTextL = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     setExpandable(true);
 }
 
@@ -58,14 +51,14 @@ TeacherDormitoryCheckHistoryClassSecondTableViewCell::TeacherDormitoryCheckHisto
 {
     setBackgroundColor(Palette::panelSeparator());
     m_backView = ViewUtil::panel(contentView(), Palette::panel());
-    m_currentNameL = resultLabel(m_backView, QString(), Palette::kFontBody, Palette::textDark());
-    m_startSignNumL = resultLabel(m_backView, QStringLiteral("应签："), Palette::kFontDetail, Palette::textLight());
-    m_startSignTextL = resultLabel(m_backView, QString(), Palette::kFontDetail, Palette::textLight());
-    m_wantSignL = resultLabel(m_backView, QStringLiteral("已签："), Palette::kFontDetail, Palette::textLight());
-    m_wantSignTextL = resultLabel(m_backView, QString(), Palette::kFontDetail, Palette::textLight());
-    m_unSignNumL = resultLabel(m_backView, QStringLiteral("未签："), Palette::kFontDetail, Palette::textLight());
-    m_unSignTextNumL = resultLabel(m_backView, QString(), Palette::kFontDetail, Palette::alarm());
-    m_perNumL = resultLabel(m_backView, QString(), Palette::kFontTitle, Palette::theme());
+    m_currentNameL = ViewUtil::label(m_backView, Palette::kFontBody, Palette::textDark());
+    m_startSignNumL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("应签："));
+    m_startSignTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
+    m_wantSignL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("已签："));
+    m_wantSignTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
+    m_unSignNumL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签："));
+    m_unSignTextNumL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::alarm());
+    m_perNumL = ViewUtil::label(m_backView, Palette::kFontTitle, Palette::theme());
     m_perNumL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -4,6 +4,7 @@
 #include "dorm/check/DormDateWheel.h"
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
@@ -40,9 +41,7 @@ void TeacherDormitoryScreenDetailViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("寝室签到"));
     QPointer<TeacherDormitoryScreenDetailViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("确定"), [self] {
         if (self) self->clickRightButSetBegin();
     }, this));
@@ -176,7 +175,7 @@ void TeacherDormitoryScreenDetailViewController::clickRightButSetBegin()
     query.insert("signTimeBegin", m_values[SignBegin]);
     query.insert("signTimeEnd", m_values[SignEnd]);
     if (blockDict) blockDict(query);
-    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int TeacherDormitoryScreenDetailViewController::pickerViewNumberOfRowsInComponent(WheelPickerView*, int component)

@@ -1,6 +1,7 @@
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 
 #include "foundation/store/CommonCacheService.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -30,9 +31,7 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("选择签到范围"));
     QPointer<TeacherDormitoryScreenTheSignRangeDetailViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("完成"), [self] {
         if (self) self->clickDone();
     }, this));
@@ -57,9 +56,7 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::loadTree()
         [self, hud](qint64, const QString& message) {
             if (hud) hud->hideAnimated(true);
             if (!self) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 
@@ -166,7 +163,7 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::chooseRow(int row)
 void TeacherDormitoryScreenTheSignRangeDetailViewController::clickDone()
 {
     if (blockArray) blockArray(m_arrayToSever);
-    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int TeacherDormitoryScreenTheSignRangeDetailViewController::rowOfButton(UIButton* sender) const

@@ -3,6 +3,7 @@
 #include "dorm/check/LeaderChooseClassCells.h"
 #include "dorm/check/TeacherDormitoryCheckDetailViewController.h"
 #include "foundation/store/CommonCacheService.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
@@ -23,9 +24,7 @@ void TeacherDormitorySearcheResultListShowViewController::viewDidLoad()
     setTitle(QStringLiteral("搜索结果"));
     ViewUtil::setBackgroundColor(view(), Palette::panel());
     QPointer<TeacherDormitorySearcheResultListShowViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     m_strip = ViewUtil::panel(view(), Palette::background());
     m_searchBar = new UISearchBar(view());
     m_searchBar->setTintColor(Palette::theme());
@@ -86,9 +85,7 @@ void TeacherDormitorySearcheResultListShowViewController::loadTree(std::function
         [self, hud](qint64, const QString& message) {
             if (hud) hud->hideAnimated(true);
             if (!self) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 
@@ -128,7 +125,7 @@ void TeacherDormitorySearcheResultListShowViewController::searchBarSearchButtonC
 void TeacherDormitorySearcheResultListShowViewController::searchBarCancelButtonClicked(UISearchBar*)
 {
     if (navigationController() && navigationController()->viewControllers().size() > 1) {
-        navigationController()->popViewControllerAnimated(true);
+        popIfOnTop();
     } else {
         dismissViewControllerAnimated(true);
     }

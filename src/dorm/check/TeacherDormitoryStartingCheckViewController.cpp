@@ -5,6 +5,7 @@
 #include "dorm/check/DormitoryServiceTool.h"
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
@@ -65,9 +66,7 @@ void TeacherDormitoryStartingCheckViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     setTitle(isEdit() ? QStringLiteral("编辑签到") : QStringLiteral("发起签到"));
     QPointer<TeacherDormitoryStartingCheckViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("确定"), [self] {
         if (self) self->clickSend();
     }, this));

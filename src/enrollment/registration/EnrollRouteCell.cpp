@@ -19,9 +19,7 @@ constexpr double kFontTime = 11;
 
 UILabel* routeLabel(QWidget* parent, double size, const QColor& colour)
 {
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(colour);
+    UILabel* label = ViewUtil::label(parent, size, colour);
     label->setNumberOfLines(0);
     return label;
 }

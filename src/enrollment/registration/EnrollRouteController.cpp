@@ -1,5 +1,6 @@
 #include "enrollment/registration/EnrollRouteController.h"
 #include "enrollment/EnrollmentNav.h"
+#include "foundation/ui/ScreenLeave.h"
 
 #include "enrollment/registration/EnrollRouteCell.h"
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
@@ -115,7 +116,7 @@ void EnrollRouteController::goBack()
 
 void EnrollRouteController::showAlertAndPop(const QString& message)
 {
-    EnrollmentNav::alertThenBack(this, message);
+    ScreenLeave::alertThenLeave(message, this);
 }
 
 void EnrollRouteController::loadNodes()

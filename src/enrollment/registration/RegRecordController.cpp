@@ -4,6 +4,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/registration/WriteStdInfoController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -74,9 +75,7 @@ void RegRecordController::loadRecord()
         [self, hudGuard, run](qint64, const QString& message) {
             if (!self || run != self->m_loadRun) return;
             if (hudGuard) {
-                hudGuard->showFailure(message, [self] {
-                    if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-                });
+                ScreenLeave::toastThenLeave(hudGuard, message, self);
             }
             emit self->recordLoaded(false);
         });

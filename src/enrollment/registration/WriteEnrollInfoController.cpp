@@ -46,13 +46,6 @@ constexpr double kFontHeading = 15;
 constexpr double kFontButton = 16;
 } // namespace FormMetrics
 
-UILabel* formLabel(QWidget* parent, const QString& text, double size, const QColor& colour)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(colour);
-    return label;
-}
 
 // White, rounded; its rows stand inside its edges, and a child is clipped to the box.
 QWidget* whiteBox(QWidget* parent)
@@ -230,16 +223,15 @@ void WriteEnrollInfoController::initView()
     }
 
     QWidget* v = view();
-    auto* heading = formLabel(v, QStringLiteral("请您如实填写一下报到信息"), kFontHeading, Palette::textDark());
+    auto* heading = ViewUtil::label(v, kFontHeading, Palette::textDark(), QStringLiteral("请您如实填写一下报到信息"));
     heading->setTextAlignment(Qt::AlignCenter);
     m_heading = heading;
-    m_subHeading = formLabel(v, QStringLiteral("学校会根据您所填写的信息合理安排校车接站"), Palette::kFontDetail,
-                             Palette::textLight());
+    m_subHeading = ViewUtil::label(v, Palette::kFontDetail, Palette::textLight(), QStringLiteral("学校会根据您所填写的信息合理安排校车接站"));
     m_subHeading->setTextAlignment(Qt::AlignCenter);
     m_subHeading->setNumberOfLines(0);
 
     m_sectionBkg1 = whiteBox(v);
-    auto* recvCaption = formLabel(m_sectionBkg1, QStringLiteral("是否需要接站"), Palette::kFontDetail, Palette::textMedium());
+    auto* recvCaption = ViewUtil::label(m_sectionBkg1, Palette::kFontDetail, Palette::textMedium(), QStringLiteral("是否需要接站"));
     m_needTakeBusSwitch = new UISwitch(m_sectionBkg1);
     m_needTakeBusSwitch->setOnTintColor(Palette::theme());
     m_needTakeBusSwitch->setOn(info.isRecv.value_or(0) != 0);
@@ -248,22 +240,20 @@ void WriteEnrollInfoController::initView()
         if (self) self->switchChanged();
     });
     QWidget* line1 = ViewUtil::panel(m_sectionBkg1, Palette::pickerFrame());
-    auto* arriveCaption = formLabel(m_sectionBkg1, QStringLiteral("到达时间"), Palette::kFontDetail, Palette::textMedium());
-    m_arriveTimeLabel = formLabel(m_sectionBkg1, formatTime(info.arrTime), Palette::kFontDetail, Palette::textLight());
+    auto* arriveCaption = ViewUtil::label(m_sectionBkg1, Palette::kFontDetail, Palette::textMedium(), QStringLiteral("到达时间"));
+    m_arriveTimeLabel = ViewUtil::label(m_sectionBkg1, Palette::kFontDetail, Palette::textLight(), formatTime(info.arrTime));
     QWidget* line2 = ViewUtil::panel(m_sectionBkg1, Palette::pickerFrame());
-    auto* placeCaption = formLabel(m_sectionBkg1, QStringLiteral("到达地点"), Palette::kFontDetail, Palette::textMedium());
-    m_arrivePositionLabel = formLabel(m_sectionBkg1, info.arrAddressName.value_or(QString()), Palette::kFontDetail,
-                                      Palette::textLight());
+    auto* placeCaption = ViewUtil::label(m_sectionBkg1, Palette::kFontDetail, Palette::textMedium(), QStringLiteral("到达地点"));
+    m_arrivePositionLabel = ViewUtil::label(m_sectionBkg1, Palette::kFontDetail, Palette::textLight(), info.arrAddressName.value_or(QString()));
     m_boxRows = {recvCaption, m_needTakeBusSwitch, line1, arriveCaption, m_arriveTimeLabel, line2, placeCaption,
                  m_arrivePositionLabel};
 
     m_secPartTransparentBkg = new QWidget(v);
     m_sectionBkg2 = whiteBox(m_secPartTransparentBkg);
-    auto* regCaption = formLabel(m_sectionBkg2, QStringLiteral("报到时间"), Palette::kFontDetail, Palette::textMedium());
-    m_enrollTimeLabel = formLabel(m_sectionBkg2, formatTime(info.excpRegTime), Palette::kFontDetail, Palette::textLight());
+    auto* regCaption = ViewUtil::label(m_sectionBkg2, Palette::kFontDetail, Palette::textMedium(), QStringLiteral("报到时间"));
+    m_enrollTimeLabel = ViewUtil::label(m_sectionBkg2, Palette::kFontDetail, Palette::textLight(), formatTime(info.excpRegTime));
     m_regRows = {regCaption, m_enrollTimeLabel};
-    m_prompt2Label = formLabel(m_secPartTransparentBkg, QStringLiteral("注:该信息仅供学校统计使用，实际接站时间以学校安排为准"),
-                               Palette::kFontDetail, Palette::textLight());
+    m_prompt2Label = ViewUtil::label(m_secPartTransparentBkg, Palette::kFontDetail, Palette::textLight(), QStringLiteral("注:该信息仅供学校统计使用，实际接站时间以学校安排为准"));
     m_prompt2Label->setTextAlignment(Qt::AlignCenter);
     m_prompt2Label->setNumberOfLines(0);
     m_submitButton = new UIButton(QStringLiteral("确定"), m_secPartTransparentBkg);

@@ -736,11 +736,7 @@ void WriteStdInfoController::saveStdInfo()
         [self, hud] {
             if (hud) {
                 hud->showSuccess(QStringLiteral("保存成功"), [self] {
-                    if (!self || !self->navigationController()) return;
-                    UINavigationController* nav = self->navigationController();
-                    const QList<UIViewController*> stack = nav->viewControllers();
-                    const qsizetype at = stack.indexOf(self.data());
-                    if (at > 0) nav->popToViewController(stack[at - 1], true);
+                    if (self) self->popWithScreensAbove();
                 });
             }
             if (self) emit self->saveFinished(true, QString());

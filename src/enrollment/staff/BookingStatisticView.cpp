@@ -324,48 +324,20 @@ UITableViewCell* BookingStatisticView::cellForRowAtIndexPath(UITableView* tableV
     return makeCell(tableView, indexPath);
 }
 
-void StationStatisticView::request(std::function<void()> shown, std::function<void(const QString&)> failed)
+void StationStatisticView::fetchDays(DaysSuccess ok, Failure failed)
 {
-    QPointer<StationStatisticView> self(this);
     WelcomeNewsHttpTool::getStdArrTimeSum(
         curUserId(), schoolId(), academyId,
-        [self, shown](const GetStdArrTimeSumResult& result) {
-            if (!self) return;
-            self->m_days = result.stdArrTimeSum.value_or(QList<StdArrTime>{});
-            shown();
-        },
-        [self, failed](qint64, const QString& message) {
-            if (self) failed(message);
-        });
+        [ok](const GetStdArrTimeSumResult& result) { ok(result.stdArrTimeSum.value_or(QList<StdArrTime>{})); },
+        std::move(failed));
 }
 
-UITableViewCell* StationStatisticView::makeCell(UITableView* tableView, const NSIndexPath& indexPath)
+void EnrollStatisticView::fetchDays(DaysSuccess ok, Failure failed)
 {
-    auto* cell = tableView->dequeueReusableCell<StationStatisticChartCell>(QStringLiteral("Cell"), indexPath);
-    if (indexPath.row >= 0 && indexPath.row < m_days.size()) cell->setData(m_days.at(indexPath.row));
-    return cell;
-}
-
-void EnrollStatisticView::request(std::function<void()> shown, std::function<void(const QString&)> failed)
-{
-    QPointer<EnrollStatisticView> self(this);
     WelcomeNewsHttpTool::getStdExcpRegTimeSum(
         curUserId(), schoolId(), academyId,
-        [self, shown](const GetStdExcpRegTimeSumResult& result) {
-            if (!self) return;
-            self->m_days = result.stdExcpRegTimeSum.value_or(QList<StdRegTime>{});
-            shown();
-        },
-        [self, failed](qint64, const QString& message) {
-            if (self) failed(message);
-        });
-}
-
-UITableViewCell* EnrollStatisticView::makeCell(UITableView* tableView, const NSIndexPath& indexPath)
-{
-    auto* cell = tableView->dequeueReusableCell<EnrollStatisticChartCell>(QStringLiteral("Cell"), indexPath);
-    if (indexPath.row >= 0 && indexPath.row < m_days.size()) cell->setData(m_days.at(indexPath.row));
-    return cell;
+        [ok](const GetStdExcpRegTimeSumResult& result) { ok(result.stdExcpRegTimeSum.value_or(QList<StdRegTime>{})); },
+        std::move(failed));
 }
 
 #include "moc_BookingStatisticView.cpp"

@@ -159,32 +159,62 @@ private:
     UILabel* m_header = nullptr;
 };
 
-class StationStatisticView : public BookingStatisticView {
-    Q_OBJECT
+// A page of date cards: its days, one card (Cell, whose setData takes a Day) per day. The member
+// gives only its call.
+template <class Day, class Cell>
+class BookingDaysView : public BookingStatisticView {
 public:
-    explicit StationStatisticView(QWidget* parent = nullptr) : BookingStatisticView(parent) {}
-    const QList<StdArrTime>& stdArrArray() const { return m_days; }
+    using DaysSuccess = std::function<void(const QList<Day>&)>;
+    using Failure = std::function<void(qint64 code, const QString& message)>;
+
+    const QList<Day>& days() const { return m_days; }
     int numberOfRowsInSection(UITableView*, int) override { return int(m_days.size()); }
 
 protected:
-    void request(std::function<void()> shown, std::function<void(const QString&)> failed) override;
-    UITableViewCell* makeCell(UITableView* tableView, const NSIndexPath& indexPath) override;
+    using BookingStatisticView::BookingStatisticView;
+    // The member's call for the days of the school (or of `academyId`).
+    virtual void fetchDays(DaysSuccess ok, Failure failed) = 0;
+
+    void request(std::function<void()> shown, std::function<void(const QString&)> failed) override
+    {
+        QPointer<BookingStatisticView> self(this);
+        fetchDays(
+            [self, shown](const QList<Day>& days) {
+                if (!self) return;
+                static_cast<BookingDaysView*>(self.data())->m_days = days;
+                shown();
+            },
+            [self, failed](qint64, const QString& message) {
+                if (self) failed(message);
+            });
+    }
+    UITableViewCell* makeCell(UITableView* tableView, const NSIndexPath& indexPath) override
+    {
+        auto* cell = tableView->dequeueReusableCell<Cell>(QStringLiteral("Cell"), indexPath);
+        if (indexPath.row >= 0 && indexPath.row < m_days.size()) cell->setData(m_days.at(indexPath.row));
+        return cell;
+    }
 
 private:
-    QList<StdArrTime> m_days;
+    QList<Day> m_days;
 };
 
-class EnrollStatisticView : public BookingStatisticView {
+class StationStatisticView : public BookingDaysView<StdArrTime, StationStatisticChartCell> {
     Q_OBJECT
 public:
-    explicit EnrollStatisticView(QWidget* parent = nullptr) : BookingStatisticView(parent) {}
-    const QList<StdRegTime>& stdRegArray() const { return m_days; }
-    int numberOfRowsInSection(UITableView*, int) override { return int(m_days.size()); }
+    explicit StationStatisticView(QWidget* parent = nullptr) : BookingDaysView(parent) {}
+    const QList<StdArrTime>& stdArrArray() const { return days(); }
 
 protected:
-    void request(std::function<void()> shown, std::function<void(const QString&)> failed) override;
-    UITableViewCell* makeCell(UITableView* tableView, const NSIndexPath& indexPath) override;
+    void fetchDays(DaysSuccess ok, Failure failed) override;
+};
 
-private:
-    QList<StdRegTime> m_days;
+class EnrollStatisticView : public BookingDaysView<StdRegTime, EnrollStatisticChartCell> {
+    Q_OBJECT
+public:
+    explicit EnrollStatisticView(QWidget* parent = nullptr) : BookingDaysView(parent) {}
+    const QList<StdRegTime>& stdRegArray() const { return days(); }
+
+protected:
+    void fetchDays(DaysSuccess ok, Failure failed) override;
 };

@@ -1,5 +1,5 @@
 #include "enrollment/staff/EnrollStatisticSelectAcademyController.h"
-#include "enrollment/EnrollmentNav.h"
+#include "foundation/ui/ScreenLeave.h"
 
 #include "enrollment/staff/EnrollStatisticController.h"
 #include "foundation/net/CommonHttpTool.h"
@@ -60,7 +60,7 @@ void EnrollStatisticSelectAcademyController::loadTree()
         },
         [self](qint64, const QString& message) {
             if (!self) return;
-            EnrollmentNav::alertThenBack(self, message);
+            ScreenLeave::alertThenLeave(message, self);
             emit self->treeLoaded(false);
         });
 }

@@ -3,6 +3,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/LeaderNewsStuDetailInfoCell.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -47,9 +48,7 @@ void NewStudentListController::viewDidLoad()
     m_tableView = table;
 
     QPointer<NewStudentListController> self(this);
-    navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [self] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     setTitle(titleText);
     auto* filter = new UIBarButtonItem(QStringLiteral("筛选"), [self] {
         if (self) self->showFilter();
@@ -85,9 +84,7 @@ void NewStudentListController::loadStudents()
         [self, hud](qint64, const QString& message) {
             if (!self) return;
             if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-            });
+            ScreenLeave::alertThenLeave(message, self);
             emit self->studentsLoaded(false);
         });
 }

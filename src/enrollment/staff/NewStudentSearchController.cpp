@@ -3,65 +3,18 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/LeaderNewsStuDetailInfoCell.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/Palette.h"
-#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UINavigationController.h"
 
 NewStudentSearchController::NewStudentSearchController(NewStudentListController::Member member, QObject* parent)
-    : BaseViewController(parent), m_member(std::move(member))
+    : SearchBarScreen(kStripHeight, parent), m_member(std::move(member))
 {
-    setHidesBottomBarWhenPushed(true);
 }
 
 void NewStudentSearchController::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
-    ViewUtil::setBackgroundColor(view(), Qt::white);
-    m_strip = ViewUtil::panel(view(), Palette::background());
-    m_strip->show();
-
-    auto* bar = new UISearchBar(view());
-    bar->setTintColor(Palette::theme());
-    bar->setPlaceholder(QStringLiteral("请输入学号或者身份证号"));
-    bar->setBarTintColor(Palette::background());   // flat: the colour alone
-    bar->setShowsCancelButton(true, true);
-    bar->setDelegate(this);
-    bar->show();
-    m_searchBar = bar;
-
-    auto* table = new UITableView(UITableViewStyle::Grouped, view());
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->registerClass<LeaderNewsStuDetailInfoCell>(m_member.reuseIdentifier);
-    table->show();
-    m_tableView = table;
-
+    SearchBarScreen::viewDidLoad();
+    tableView()->registerClass<LeaderNewsStuDetailInfoCell>(m_member.reuseIdentifier);
     setTitle(QStringLiteral("搜索结果"));
-    viewWillLayoutSubviews();
-}
-
-void NewStudentSearchController::viewWillLayoutSubviews()
-{
-    BaseViewController::viewWillLayoutSubviews();
-    if (!m_tableView) return;
-    const int w = view()->width();
-    m_strip->setGeometry(0, 0, w, kStripHeight);
-    m_searchBar->setGeometry(0, kStripHeight, w, kBarHeight);
-    const int top = kStripHeight + kBarHeight;
-    m_tableView->setGeometry(0, top, w, qMax(0, view()->height() - top));
-}
-
-void NewStudentSearchController::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
-    if (m_searchBar) m_searchBar->becomeFirstResponder();
-}
-
-void NewStudentSearchController::searchBarSearchButtonClicked(UISearchBar* searchBar)
-{
-    searchBar->resignFirstResponder();
-    search(searchBar->text());
 }
 
 void NewStudentSearchController::search(const QString& typed)
@@ -69,7 +22,7 @@ void NewStudentSearchController::search(const QString& typed)
     // The rows of an earlier search go before anything else, so none stays tappable whatever
     // this search's outcome.
     m_searchResult = QList<RegStdInfo>();
-    if (m_tableView) m_tableView->reloadData();
+    tableView()->reloadData();
     ProgressHUD* hud = ProgressHUD::HUDForView(view());
     if (!hud || !hud->isShowing()) hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<ProgressHUD> hudGuard(hud);
@@ -83,7 +36,7 @@ void NewStudentSearchController::search(const QString& typed)
             self->m_searchResult = result.stdRegList.value_or(QList<RegStdInfo>());
             if (hudGuard) hudGuard->hideAnimated(true);
             if (self->m_searchResult->isEmpty()) AlertUtil::alert(QStringLiteral("没有搜索到结果"), self);
-            if (self->m_tableView) self->m_tableView->reloadData();
+            self->tableView()->reloadData();
             emit self->searchFinished(true);
         },
         [self, hudGuard, run](qint64, const QString& message) {
@@ -91,16 +44,6 @@ void NewStudentSearchController::search(const QString& typed)
             if (hudGuard) hudGuard->showFailure(message);
             emit self->searchFinished(false);
         });
-}
-
-void NewStudentSearchController::searchBarCancelButtonClicked(UISearchBar*)
-{
-    if (UINavigationController* nav = navigationController()) {
-        nav->setNavigationBarHidden(false, true);
-        nav->popViewControllerAnimated(true);
-    } else {
-        dismissViewControllerAnimated(true);
-    }
 }
 
 int NewStudentSearchController::numberOfRowsInSection(UITableView*, int)

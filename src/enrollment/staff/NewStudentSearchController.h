@@ -9,43 +9,25 @@
 //     failure the failure toast, and the list stays empty; only the latest search's reply counts;
 //   - a tap acts as in the class lists; "取消" goes back.
 #include "enrollment/staff/NewStudentListController.h"
-#include "foundation/ui/BaseViewController.h"
-#include "platform/ui/UISearchBar.h"
-#include "platform/ui/UITableView.h"
+#include "foundation/ui/SearchBarScreen.h"
 
-#include <QPointer>
 #include <optional>
 
-class NewStudentSearchController : public BaseViewController,
-                                   public UISearchBarDelegate,
-                                   public UITableViewDataSource,
-                                   public UITableViewDelegate {
+class NewStudentSearchController : public SearchBarScreen {
     Q_OBJECT
 public:
     static constexpr int kStripHeight = 5;
-    static constexpr int kBarHeight = 44;
 
-    UISearchBar* searchBar() const { return m_searchBar; }
-    UITableView* tableView() const { return m_tableView; }
     const NewStudentStep& step() const { return m_member.step; }
     // The current result; absent until the first reply.
     const std::optional<QList<RegStdInfo>>& searchResult() const { return m_searchResult; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillLayoutSubviews() override;
-    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::Default; }
-
-    // UISearchBarDelegate
-    void searchBarSearchButtonClicked(UISearchBar* searchBar) override;
-    void searchBarCancelButtonClicked(UISearchBar* searchBar) override;
 
     // UITableViewDataSource / UITableViewDelegate
     int numberOfRowsInSection(UITableView*, int) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
     double heightForRowAtIndexPath(UITableView*, const NSIndexPath&) override;
-    double heightForHeaderInSection(UITableView*, int) override { return 0.00001; }
-    double heightForFooterInSection(UITableView*, int) override { return 0.00001; }
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 
 signals:
@@ -56,13 +38,11 @@ protected:
     // The member's step; its rows open what makeTarget makes (the reuse id is the one for all).
     explicit NewStudentSearchController(NewStudentListController::Member member, QObject* parent = nullptr);
 
-private:
-    void search(const QString& typed);
+    QString placeholder() const override { return QStringLiteral("请输入学号或者身份证号"); }
+    void search(const QString& typed) override;
 
+private:
     NewStudentListController::Member m_member;
-    QPointer<QWidget> m_strip;
-    QPointer<UISearchBar> m_searchBar;
-    QPointer<UITableView> m_tableView;
     std::optional<QList<RegStdInfo>> m_searchResult;
     quint64 m_searchRun = 0;
 };

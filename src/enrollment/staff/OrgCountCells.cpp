@@ -1,6 +1,7 @@
 #include "enrollment/staff/OrgCountCells.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
@@ -10,14 +11,6 @@
 namespace {
 constexpr int kCountRowSide = 18;
 
-UILabel* countLabel(QWidget* parent, double size, const QColor& color)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    label->show();
-    return label;
-}
 
 int textWidth(const UILabel* label) { return label->sizeThatFits(0).width(); }
 int textHeight(const UILabel* label) { return label->sizeThatFits(0).height(); }
@@ -42,10 +35,10 @@ StdFileStatisticCell::StdFileStatisticCell(UITableViewCellStyle style, const QSt
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     // On the row's own view, not on its content view.
-    titleLabel = countLabel(this, Palette::kFontBody, Palette::textDark());
-    newsSumLabel = countLabel(this, Palette::kFontDetail, Palette::textDark());
-    writedSumLabel = countLabel(this, Palette::kFontDetail, Palette::textDark());
-    restSumLabel = countLabel(this, Palette::kFontDetail, Palette::textDark());
+    titleLabel = ViewUtil::label(this, Palette::kFontBody, Palette::textDark());
+    newsSumLabel = ViewUtil::label(this, Palette::kFontDetail, Palette::textDark());
+    writedSumLabel = ViewUtil::label(this, Palette::kFontDetail, Palette::textDark());
+    restSumLabel = ViewUtil::label(this, Palette::kFontDetail, Palette::textDark());
 }
 
 void StdFileStatisticCell::layoutSubviews()
@@ -76,11 +69,11 @@ LeaderNewsStuInfoFatherOrangeCell::LeaderNewsStuInfoFatherOrangeCell(UITableView
     // The kit's row: expandable, collapsed, its indicator at the right end.
     setExpandable(true);
     setExpanded(false);
-    currNameLabel = countLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    currNameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
     currNameLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    stuTotalTextLabel = countLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    stuHadNumTextLabel = countLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    stuNotNumTextLabel = countLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    stuTotalTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    stuHadNumTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    stuNotNumTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
 }
 
 void LeaderNewsStuInfoFatherOrangeCell::layoutSubviews()
@@ -109,10 +102,10 @@ LeaderNewsStuInfoOrangeSecondDetailCell::LeaderNewsStuInfoOrangeSecondDetailCell
     iconImgv = new UIImageView(classMarker(), contentView());
     iconImgv->setContentMode(UIViewContentMode::Center);
     iconImgv->show();
-    currNameLabel = countLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    stuTotalTextLabel = countLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    stuHadNumTextLabel = countLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    stuNotNumTextLabel = countLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    currNameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
+    stuTotalTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    stuHadNumTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    stuNotNumTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
 }
 
 void LeaderNewsStuInfoOrangeSecondDetailCell::layoutSubviews()

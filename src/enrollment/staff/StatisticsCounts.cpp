@@ -1,6 +1,7 @@
 #include "enrollment/staff/StatisticsCounts.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <QPainter>
@@ -44,14 +45,6 @@ protected:
     }
 };
 
-UILabel* countsLabel(const QString& text, double size, const QColor& color, QWidget* parent)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    label->show();
-    return label;
-}
 
 // A one-line label at its natural size.
 void fit(UILabel* label, int x, int y)
@@ -73,16 +66,16 @@ constexpr int kBoxHeight = 82;
 StatisticsCounts::StatisticsCounts(const Captions& captions, QWidget* parent)
 {
     m_redDot = new Dot(Palette::alarm(), parent);
-    m_rangeCaption = countsLabel(captions.range, 15, Palette::textLight(), parent);
+    m_rangeCaption = ViewUtil::label(parent, 15, Palette::textLight(), captions.range);
     m_box = new CountBox(parent);
-    m_totalCaption = countsLabel(QStringLiteral("新生总数"), 15, Palette::textLight(), m_box);
-    m_total = countsLabel(QString(), 19, Palette::textMedium(), m_box);
-    m_doneCaption = countsLabel(captions.done, 13, Palette::textLight(), m_box);
-    m_done = countsLabel(QString(), 15, Palette::textMedium(), m_box);
-    m_notDoneCaption = countsLabel(captions.notDone, 13, Palette::textLight(), m_box);
-    m_notDone = countsLabel(QString(), 15, Palette::textMedium(), m_box);
+    m_totalCaption = ViewUtil::label(m_box, 15, Palette::textLight(), QStringLiteral("新生总数"));
+    m_total = ViewUtil::label(m_box, 19, Palette::textMedium());
+    m_doneCaption = ViewUtil::label(m_box, 13, Palette::textLight(), captions.done);
+    m_done = ViewUtil::label(m_box, 15, Palette::textMedium());
+    m_notDoneCaption = ViewUtil::label(m_box, 13, Palette::textLight(), captions.notDone);
+    m_notDone = ViewUtil::label(m_box, 15, Palette::textMedium());
     m_greenDot = new Dot(Palette::theme(), parent);
-    m_rowsCaption = countsLabel(captions.rows, 15, Palette::textLight(), parent);
+    m_rowsCaption = ViewUtil::label(parent, 15, Palette::textLight(), captions.rows);
     for (QWidget* w : {m_redDot, m_box, m_greenDot}) w->show();
 }
 

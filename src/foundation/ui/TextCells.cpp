@@ -1,5 +1,6 @@
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include <QRegularExpression>
 #include <cmath>
@@ -30,14 +31,6 @@ double oneLineHeight() { return measure(QStringLiteral("y")).height(); }
 } // namespace TextCellMetrics
 
 namespace {
-UILabel* makeLabel(QWidget* parent, double size, const QColor& color, const QString& text)
-{
-    auto* l = new UILabel(text, parent);
-    l->setFont(UIFont::systemFontOfSize(size));
-    l->setTextColor(color);
-    l->show();
-    return l;
-}
 int centredY(const QWidget* cell, int h) { return (cell->height() - h) / 2; }
 } // namespace
 
@@ -46,8 +39,8 @@ int centredY(const QWidget* cell, int h) { return (cell->height() - h) / 2; }
 TextHeadWithTextContentCell::TextHeadWithTextContentCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
-    contentLabel = makeLabel(this, 14, Palette::textFaint(), QStringLiteral("这是内容，会比较长"));
+    headLabel = ViewUtil::label(this, 15, Qt::black, QStringLiteral("头部"));
+    contentLabel = ViewUtil::label(this, 14, Palette::textFaint(), QStringLiteral("这是内容，会比较长"));
     layoutSubviews();
 }
 
@@ -85,7 +78,7 @@ void TextHeadWithTextContentCell::layoutSubviews()
 TextContentCell::TextContentCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    contentLabel = makeLabel(this, 15, Qt::black, QStringLiteral("这是只有内容的单元格"));
+    contentLabel = ViewUtil::label(this, 15, Qt::black, QStringLiteral("这是只有内容的单元格"));
     layoutSubviews();
 }
 
@@ -107,7 +100,7 @@ TextContentWithCheckBoxCell::TextContentWithCheckBoxCell(UITableViewCellStyle st
     checkImageView = new UIImageView(UIImage::imageNamed(QStringLiteral("DuihaoIcon")), this);
     checkImageView->setObjectName(QStringLiteral("DuihaoIcon"));
     checkImageView->hide();
-    contentLabel = makeLabel(this, 15, Qt::black, QStringLiteral("这是只有内容的单元格"));
+    contentLabel = ViewUtil::label(this, 15, Qt::black, QStringLiteral("这是只有内容的单元格"));
     layoutSubviews();
 }
 
@@ -128,8 +121,8 @@ TextHeadWithTailTextContentCell::TextHeadWithTailTextContentCell(UITableViewCell
                                                                  QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    headLabel = makeLabel(this, 15, Qt::black, QStringLiteral("头部"));
-    contentLabel = makeLabel(this, 14, Palette::textFaint(), QStringLiteral("这是内容，会比较长"));
+    headLabel = ViewUtil::label(this, 15, Qt::black, QStringLiteral("头部"));
+    contentLabel = ViewUtil::label(this, 14, Palette::textFaint(), QStringLiteral("这是内容，会比较长"));
     contentLabel->setNumberOfLines(0);
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layoutSubviews();
@@ -154,8 +147,8 @@ void TextHeadWithTailTextContentCell::layoutSubviews()
 MyInfoTextCell::MyInfoTextCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    headLabel = makeLabel(this, 15, Palette::textDark(), QString());
-    contentLabel = makeLabel(this, 15, Palette::textLight(), QString());
+    headLabel = ViewUtil::label(this, 15, Palette::textDark());
+    contentLabel = ViewUtil::label(this, 15, Palette::textLight());
     contentLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     suggestHeight = 0;
     layoutSubviews();
@@ -195,7 +188,7 @@ HomeClassSignRoleSelectTableViewControllerCell::HomeClassSignRoleSelectTableView
     backView = new QWidget(this);
     cellImgv = new UIImageView(backView);
     cellImgv->setContentMode(UIViewContentMode::ScaleAspectFit);
-    cellNameLabel = makeLabel(backView, 15, Palette::panelSeparator(), QString());
+    cellNameLabel = ViewUtil::label(backView, 15, Palette::panelSeparator());
     backView->show();
     cellImgv->show();
     layoutSubviews();
@@ -222,7 +215,7 @@ SchoolNameAndAcademyNameTableViewCell::SchoolNameAndAcademyNameTableViewCell(UIT
                                                                              const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    cellTitleTextL = makeLabel(this, 15, Palette::theme(), QString());
+    cellTitleTextL = ViewUtil::label(this, 15, Palette::theme());
     layoutSubviews();
 }
 

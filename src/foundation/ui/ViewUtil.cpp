@@ -26,6 +26,14 @@ UIBarButtonItem* ViewUtil::getBackItemWithTitle(const QString& title, QObject* t
     return new UIBarButtonItem(button);
 }
 
+UILabel* ViewUtil::label(QWidget* parent, double size, const QColor& color, const QString& text)
+{
+    auto* label = new UILabel(text, parent);
+    label->setFont(UIFont::systemFontOfSize(size));
+    label->setTextColor(color);
+    return label;
+}
+
 QWidget* ViewUtil::panel(QWidget* parent, const QColor& color)
 {
     auto* view = new QWidget(parent);

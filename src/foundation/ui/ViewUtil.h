@@ -4,18 +4,23 @@
 // over a placeholder.
 //
 //   navigationItem()->setLeftBarButtonItem(ViewUtil::getBackItemWithTitle("返回", this, [this] {
-//       navigationController()->popViewControllerAnimated(true);
+//       saveDraft();
+//       popIfOnTop();
 //   }));
+//   navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));   // closes, nothing else
 #include "platform/ui/UINavigationItem.h"
 
 #include <QPixmap>
 
 class UIImageView;
+class UILabel;
 
 class ViewUtil {
 public:
     // The action runs on touch-up-inside while `target` lives.
     static UIBarButtonItem* getBackItemWithTitle(const QString& title, QObject* target, std::function<void()> action);
+    // A label in the system font of `size` points and `color`, holding `text`.
+    static UILabel* label(QWidget* parent, double size, const QColor& color, const QString& text = QString());
     // A plain panel filled with `color` (an alpha below 1 lets what is behind show through).
     static QWidget* panel(QWidget* parent, const QColor& color);
     // Fills any widget (a plain QWidget or a subclass of it, a cell's content view, a panel whose

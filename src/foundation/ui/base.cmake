@@ -8,6 +8,8 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/DateUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AlertUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewUtil.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenLeave.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SearchBarScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoundedPanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimpleProgressView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseViewController.cpp
@@ -18,7 +20,6 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/BaseSearchController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollColumn.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CloudPOIAnnotation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IMLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
     ${CMAKE_CURRENT_LIST_DIR}/NavigationBarStyle.cpp

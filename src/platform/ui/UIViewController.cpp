@@ -371,6 +371,53 @@ bool UIViewController::popIfOnTop(bool animated)
     return true;
 }
 
+bool UIViewController::popToRootIfOnTop(bool animated)
+{
+    UINavigationController* nav = navigationController();
+    if (!nav || nav->topViewController() != this || nav->viewControllers().size() < 2)
+        return false;
+    nav->popToRootViewControllerAnimated(animated);
+    return true;
+}
+
+bool UIViewController::popToIfOnTop(UIViewController* below, bool animated)
+{
+    UINavigationController* nav = navigationController();
+    if (!nav || !below || nav->topViewController() != this)
+        return false;
+    const QList<UIViewController*> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(below);
+    if (at < 0 || at >= stack.indexOf(this))
+        return false;
+    nav->popToViewController(below, animated);
+    return true;
+}
+
+bool UIViewController::popWithScreensAbove(bool animated)
+{
+    UINavigationController* nav = navigationController();
+    if (!nav)
+        return false;
+    const QList<UIViewController*> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(this);
+    if (at < 1)
+        return false;
+    if (at == stack.size() - 1)
+        nav->popViewControllerAnimated(animated);
+    else
+        nav->popToViewController(stack.at(at - 1), animated);
+    return true;
+}
+
+bool UIViewController::popScreensAbove(bool animated)
+{
+    UINavigationController* nav = navigationController();
+    if (!nav || nav->topViewController() == this || !nav->viewControllers().contains(this))
+        return false;
+    nav->popToViewController(this, animated);
+    return true;
+}
+
 void UIViewController::presentPending()
 {
     while (!m_presented && !m_pending.isEmpty()) {

@@ -97,6 +97,17 @@ public:
     // Returns whether it popped; a stack's root, a screen inside a container and a screen in no
     // navigation stay.
     bool popIfOnTop(bool animated = true);
+    // The same rule, further back: while this screen is the top of its stack, back to its root,
+    // or back to `below` (a screen under this one on the same stack; none: nothing happens).
+    bool popToRootIfOnTop(bool animated = true);
+    bool popToIfOnTop(UIViewController* below, bool animated = true);
+    // For a screen whose subject has gone (its group left, its form saved and done with): it
+    // closes with whatever it opened over it, covered or not, while it is still on its stack
+    // (not its root).
+    bool popWithScreensAbove(bool animated = true);
+    // Back to this screen: whatever it opened over it closes; nothing when it is on top already
+    // or no longer on its stack.
+    bool popScreensAbove(bool animated = true);
     // Closes what this screen's context presents, or else the context itself when it was
     // presented. An alert shown for the whole app (presentAheadOfWaiting) is never closed this
     // way: the screen under it closes itself, and the alert stays up over what remains.

@@ -30,7 +30,7 @@ std::optional<qint64> DistEditViewController::shownHome() const
 
 void DistEditViewController::cancelAction()
 {
-    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 void DistEditViewController::changeHome(qint64 cityCode)

@@ -24,14 +24,6 @@ constexpr int kAsCaptionWidth = 84;     // caption column of a detail row
 constexpr int kAsLineGap = 6;
 constexpr int kAsBottom = 12;
 constexpr int kAsPortrait = 60;
-
-UILabel* asLabel(QWidget* parent, double size, const QColor& color, const QString& text = QString())
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(size));
-    label->setTextColor(color);
-    return label;
-}
 } // namespace
 
 // ---- the sort chooser's row ----
@@ -43,7 +35,7 @@ CounselorChooseTimeBtnTableViewCell::CounselorChooseTimeBtnTableViewCell(UITable
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_backView = ViewUtil::panel(contentView(), Palette::panel());
-    m_chooseTitleL = asLabel(m_backView, Palette::kFontDetail, Palette::textDark());
+    m_chooseTitleL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textDark());
 }
 
 void CounselorChooseTimeBtnTableViewCell::layoutSubviews()
@@ -65,15 +57,15 @@ AgainSignRowCell::AgainSignRowCell(int parts, const QString& timeCaption, UITabl
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     QWidget* c = contentView();
-    m_personNameL = asLabel(c, Palette::kFontBody, Palette::textDark());
-    m_classNameL = asLabel(c, Palette::kFontDetail, Palette::textLight());
-    m_timeLabel = asLabel(c, Palette::kFontDetail, Palette::textLight(), timeCaption);
-    m_timeTextL = asLabel(c, Palette::kFontDetail, Palette::textLight());
-    m_stateSignLabel = asLabel(c, Palette::kFontDetail, Palette::textLight(), QStringLiteral("申请时状态:"));
-    m_stateSignTextL = asLabel(c, Palette::kFontDetail, Palette::textLight());
+    m_personNameL = ViewUtil::label(c, Palette::kFontBody, Palette::textDark());
+    m_classNameL = ViewUtil::label(c, Palette::kFontDetail, Palette::textLight());
+    m_timeLabel = ViewUtil::label(c, Palette::kFontDetail, Palette::textLight(), timeCaption);
+    m_timeTextL = ViewUtil::label(c, Palette::kFontDetail, Palette::textLight());
+    m_stateSignLabel = ViewUtil::label(c, Palette::kFontDetail, Palette::textLight(), QStringLiteral("申请时状态:"));
+    m_stateSignTextL = ViewUtil::label(c, Palette::kFontDetail, Palette::textLight());
     if (parts & CourseLine) {
-        m_courseLabel = asLabel(c, Palette::kFontDetail, Palette::textLight(), QStringLiteral("课程名称:"));
-        m_courseTextL = asLabel(c, Palette::kFontDetail, Palette::textLight());
+        m_courseLabel = ViewUtil::label(c, Palette::kFontDetail, Palette::textLight(), QStringLiteral("课程名称:"));
+        m_courseTextL = ViewUtil::label(c, Palette::kFontDetail, Palette::textLight());
     }
     if (parts & AgreeButton) {
         m_agreeBtn = new UIButton(QStringLiteral("同意"), c);
@@ -85,7 +77,7 @@ AgainSignRowCell::AgainSignRowCell(int parts, const QString& timeCaption, UITabl
     }
     if (parts & HandlingState) {
         m_chuStatebackView = new RoundedPanel(Palette::background(), Palette::kButtonRadius, c);
-        m_chuStateL = asLabel(m_chuStatebackView, Palette::kFontDetail, Palette::textLight());
+        m_chuStateL = ViewUtil::label(m_chuStatebackView, Palette::kFontDetail, Palette::textLight());
         m_chuStateL->setTextAlignment(Qt::AlignCenter);
     }
 }
@@ -156,7 +148,7 @@ AgainSignDetailCell::AgainSignDetailCell(const QString& title, UITableViewCellSt
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    m_curtentTitleL = asLabel(contentView(), Palette::kFontDetail, Palette::textLight(), title);
+    m_curtentTitleL = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), title);
     m_lineBackView = ViewUtil::panel(contentView(), Palette::separator());
 }
 
@@ -164,8 +156,8 @@ AgainSignDetailCell::Line AgainSignDetailCell::addLine(const QString& caption, c
                                                        const QColor& valueColor)
 {
     Line l;
-    l.caption = asLabel(contentView(), Palette::kFontDetail, captionColor, caption);
-    l.value = asLabel(contentView(), Palette::kFontDetail, valueColor);
+    l.caption = ViewUtil::label(contentView(), Palette::kFontDetail, captionColor, caption);
+    l.value = ViewUtil::label(contentView(), Palette::kFontDetail, valueColor);
     l.value->setNumberOfLines(0);
     m_lines.append(l);
     return l;
@@ -217,8 +209,8 @@ AgainSignApplicationPersonTableViewCell::AgainSignApplicationPersonTableViewCell
     m_perImgv = new UIImageView(UIImage::imageNamed(QStringLiteral("PlaceHolder")), contentView());
     m_perImgv->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_perImgv->setCornerRadius(Palette::kButtonRadius);
-    m_personNameL = asLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    m_classNameL = asLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_personNameL = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
+    m_classNameL = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     m_phone = addLine(QStringLiteral("联系电话:"), Palette::textLight(), Palette::textLight());
     m_stuNum = addLine(QStringLiteral("学号:"), Palette::textLight(), Palette::textLight());
 }

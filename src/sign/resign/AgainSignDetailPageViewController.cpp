@@ -115,7 +115,7 @@ void AgainSignDetailPageViewController::load()
             AlertUtil::alert(message, self, [self] {
                 if (!self || self->m_closing) return;
                 self->m_closing = true;
-                if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
+                self->popIfOnTop();
             });
         });
 }
@@ -162,7 +162,7 @@ void AgainSignDetailPageViewController::theChuLiWithTheErqstaus(qint64 code, con
 
 void AgainSignDetailPageViewController::backButtonAboutSelfBar()
 {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 int AgainSignDetailPageViewController::numberOfRowsInSection(UITableView*, int)

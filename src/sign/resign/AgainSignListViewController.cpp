@@ -153,7 +153,7 @@ void AgainSignListViewController::makeTheTabUp() { load(Road::More); }
 
 void AgainSignListViewController::load(Road road)
 {
-    if (!isViewLoaded() || m_closing) {
+    if (!isViewLoaded()) {
         if (m_myTableView) {
             m_myTableView->endRefreshing();
             m_myTableView->endLoadingMore();
@@ -171,8 +171,14 @@ PagerControls::Look AgainSignListViewController::pagerLook() const
 {
     PagerControls::Look look;
     look.firstOverlay = m_look.firstPageOverlay;
-    look.firstFailure =
-        m_look.firstPageFailure == FirstPageFailure::Toast ? PagerControls::Failure::Toast : PagerControls::Failure::Quiet;
+    switch (m_look.firstPageFailure) {
+    case FirstPageFailure::Toast: look.firstFailure = PagerControls::Failure::Toast; break;
+    case FirstPageFailure::AlertThenPop:
+        look.firstFailure = PagerControls::Failure::Alert;
+        look.firstFailureLeaves = true;
+        break;
+    case FirstPageFailure::Silent: look.firstFailure = PagerControls::Failure::Quiet; break;
+    }
     look.moreOverlay = true;
     look.moreOverlayText = m_look.loadMoreOverlayText;
     look.moreFailure = m_look.loadMoreFailureToast ? PagerControls::Failure::Toast : PagerControls::Failure::Quiet;
@@ -182,16 +188,6 @@ PagerControls::Look AgainSignListViewController::pagerLook() const
 void AgainSignListViewController::pageEnded(const PagerCore::Outcome& o)
 {
     if (o.end == PagerCore::End::Shown) updateEmptyState();
-    if (o.load != PagerCore::Load::First || o.end != PagerCore::End::Failed
-        || m_look.firstPageFailure != FirstPageFailure::AlertThenPop) {
-        return;
-    }
-    QPointer<AgainSignListViewController> self(this);
-    AlertUtil::alert(o.message, this, [self] {
-        if (!self || self->m_closing) return;
-        self->m_closing = true;
-        if (auto* nav = self->navigationController()) nav->popViewControllerAnimated(true);
-    });
 }
 
 void AgainSignListViewController::updateEmptyState()
@@ -263,7 +259,7 @@ void AgainSignListViewController::clickRightButSetBegin() { push(makeHistoryScre
 
 void AgainSignListViewController::backButtonAboutSelfBar()
 {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    popIfOnTop();
 }
 
 // ---- the two tables ----

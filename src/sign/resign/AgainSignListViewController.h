@@ -132,7 +132,6 @@ private:
     Look m_look;
     bool m_isEarly = true;
     bool m_isClickeBtn = false;
-    bool m_closing = false;
     int m_listReplies = 0;
     QWidget* m_btnBackView = nullptr;
     UIButton* m_chooseBtn = nullptr;
@@ -152,7 +151,7 @@ public:
     explicit AgainSignList(const Look& look, QObject* parent = nullptr) : AgainSignListViewController(look, parent)
     {
         QPointer<AgainSignListViewController> self(this);
-        m_rows = new ListPager<Row>(
+        m_pager = new ListPager<Row>(
             [self](int page, typename ListPager<Row>::Ok ok, PagerCore::Fail fail) {
                 auto* list = static_cast<AgainSignList<Row>*>(self.data());
                 if (!list) return false;
@@ -171,7 +170,7 @@ public:
             kRules, {}, this);
     }
 
-    const Rows& arrayData() const { return m_rows->rows(); }
+    const Rows& arrayData() const { return m_pager->rows(); }
     int rowCount() const override { return int(arrayData().size()); }
 
 protected:
@@ -184,12 +183,12 @@ protected:
     // The kind's detail of the request `reqId` (the row's own).
     virtual UIViewController* detailFor(qint64 reqId) = 0;
 
-    PagerCore& pager() const override { return *m_rows; }
+    PagerCore& pager() const override { return *m_pager; }
     std::optional<qint64> reqIdAt(int row) const override
     {
         return row >= 0 && row < rowCount() ? arrayData().at(row).reqId : std::nullopt;
     }
-    void removeRowAt(int row) override { m_rows->removeAt(row); }
+    void removeRowAt(int row) override { m_pager->removeAt(row); }
     void sendQuickAgree(int row, std::function<void()> done, Failure failed) override
     {
         const std::optional<qint64> reqId = reqIdAt(row);
@@ -208,5 +207,5 @@ protected:
     }
 
 private:
-    ListPager<Row>* m_rows = nullptr;
+    ListPager<Row>* m_pager = nullptr;
 };

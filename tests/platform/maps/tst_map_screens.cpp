@@ -9,7 +9,7 @@
 #include "devserver/MapsRoutes.h"
 #include "devserver/PositionFeed.h"
 #include "foundation/store/AppConfig.h"
-#include "foundation/ui/CloudPOIAnnotation.h"
+#include "platform/maps/CloudPOIAnnotation.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/maps/MapBaseData.h"
 #include "platform/maps/MapGeometry.h"

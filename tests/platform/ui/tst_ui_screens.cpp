@@ -197,6 +197,58 @@ private slots:
         QCOMPARE(titles, stackAfter);
     }
 
+    // The closing rule's kin: further back only while on top; a screen whose subject has gone
+    // closes with what it opened; back to a screen closes only what it opened.
+    void closingRuleGoesBackOnlyFromTheTop_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("covered");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QStringList>("stackAfter");
+        const QStringList all{"列表", "详情", "答题", "编辑"};
+        QTest::newRow("to root, on top") << "toRoot" << false << true << QStringList{"列表"};
+        QTest::newRow("to root, covered") << "toRoot" << true << false << all;
+        QTest::newRow("to a screen below, on top") << "toBelow" << false << true << QStringList{"列表", "详情"};
+        QTest::newRow("to a screen below, covered") << "toBelow" << true << false << all;
+        QTest::newRow("to a screen above") << "toAbove" << false << false << QStringList{"列表", "详情", "答题"};
+        QTest::newRow("to itself") << "toSelf" << false << false << QStringList{"列表", "详情", "答题"};
+        QTest::newRow("with what it opened, on top") << "withAbove" << false << true << QStringList{"列表", "详情"};
+        QTest::newRow("with what it opened, covered") << "withAbove" << true << true << QStringList{"列表", "详情"};
+        QTest::newRow("what it opened, covered") << "above" << true << true << QStringList{"列表", "详情", "答题"};
+        QTest::newRow("what it opened, on top") << "above" << false << false << QStringList{"列表", "详情", "答题"};
+    }
+    void closingRuleGoesBackOnlyFromTheTop()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, covered);
+        QFETCH(bool, closes);
+        QFETCH(QStringList, stackAfter);
+        UIWindow window;
+        window.show();
+        auto* list = new LogScreen("列表");
+        auto* nav = new UINavigationController(list);
+        window.setRootViewController(nav);
+        auto* detail = new LogScreen("详情");
+        QVERIFY(list->showViewController(detail, false));
+        auto* closing = new LogScreen("答题");
+        QVERIFY(detail->showViewController(closing, false));
+        auto* above = new LogScreen("编辑");
+        if (covered) QVERIFY(closing->showViewController(above, false));
+        bool result = false;
+        if (call == "toRoot") result = closing->popToRootIfOnTop(false);
+        else if (call == "toBelow") result = closing->popToIfOnTop(detail, false);
+        else if (call == "toAbove") result = closing->popToIfOnTop(above, false);
+        else if (call == "toSelf") result = closing->popToIfOnTop(closing, false);
+        else if (call == "withAbove") result = closing->popWithScreensAbove(false);
+        else if (call == "above") result = closing->popScreensAbove(false);
+        QCOMPARE(result, closes);
+        QStringList titles;
+        for (UIViewController* vc : nav->viewControllers())
+            titles << vc->title();
+        QCOMPARE(titles, stackAfter);
+        if (!covered) delete above;
+    }
+
     void popToRootSkipsMiddleScreens()
     {
         UIWindow window;

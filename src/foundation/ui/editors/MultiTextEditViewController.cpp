@@ -32,9 +32,7 @@ void MultiTextEditViewController::viewDidLoad()
 
     QPointer<MultiTextEditViewController> self(this);
     navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [self] {
-        if (self && self->navigationController()) {
-            self->navigationController()->popViewControllerAnimated(true);
-        }
+        if (self) self->popIfOnTop();
     }));
     if (!navigationItem()->rightBarButtonItem()) {
         navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("完成"), [self] {
@@ -93,9 +91,7 @@ void MultiTextEditViewController::done()
     if (auto* d = delegate()) {
         d->doneEdit(text);
     }
-    if (self && navigationController()) {
-        navigationController()->popViewControllerAnimated(true);
-    }
+    if (self) popIfOnTop();
 }
 
 #include "moc_MultiTextEditViewController.cpp"

@@ -24,9 +24,7 @@ void TextEditViewController::viewDidLoad()
 
     QPointer<TextEditViewController> self(this);
     navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("取消"), [self] {
-        if (self && self->navigationController()) {
-            self->navigationController()->popViewControllerAnimated(true);
-        }
+        if (self) self->popIfOnTop();
     }));
     navigationItem()->setRightBarButtonItem(m_rightBarButtonItem);
 

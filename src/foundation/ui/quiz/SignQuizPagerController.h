@@ -8,7 +8,7 @@
 //       int numberOfQuestions() const override { return m_questions.size(); }
 //       SignQuizPage* makePageForQuestion(int i, QWidget* parent) override { return new Page(m_questions[i], parent); }
 //       void submitAnswers(const QJsonArray& answers) override { send(answers, [this] { submissionEnded(); ... }); }
-//       void leaveScreen() override { navigationController()->popToViewController(..., true); }
+//       void leaveScreen() override { popToIfOnTop(...); }
 //       void viewWillAppear(bool a) override { SignQuizPagerController::viewWillAppear(a); load(); }  // then questionsDidLoad()
 //   };
 //

@@ -83,9 +83,7 @@ void CommonWebController::goBack()
         m_webView->goBack();
         return;
     }
-    if (auto* nav = navigationController()) {
-        nav->popViewControllerAnimated(true);
-    }
+    popIfOnTop();
 }
 
 void CommonWebController::webViewDidStartLoad(WebView*)

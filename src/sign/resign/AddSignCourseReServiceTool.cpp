@@ -1,4 +1,4 @@
-#include "coursesign/resign/AddSignCourseReServiceTool.h"
+#include "sign/resign/AddSignCourseReServiceTool.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

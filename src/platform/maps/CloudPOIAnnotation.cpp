@@ -1,4 +1,4 @@
-#include "CloudPOIAnnotation.h"
+#include "platform/maps/CloudPOIAnnotation.h"
 
 std::shared_ptr<CloudPOIAnnotation> CloudPOIAnnotation::initWithCloudPOI(const MapCloudPOI& cloudPOI)
 {

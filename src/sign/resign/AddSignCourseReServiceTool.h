@@ -19,7 +19,7 @@
 //   is missing or no JSON still succeeds, with no value. Deal fails with the JSON reader's code
 //   and description on data that is no JSON, and succeeds with no value when the data is empty
 //   (the server took the decision and said nothing more).
-#include "coursesign/resign/CourseReSignRecords.h"
+#include "sign/resign/CourseReSignRecords.h"
 #include "foundation/net/ServiceCall.h"
 
 #include <QJsonValue>

@@ -3,7 +3,7 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
-#include "foundation/ui/CloudPOIAnnotation.h"
+#include "platform/maps/CloudPOIAnnotation.h"
 #include "platform/maps/MapView.h"
 
 class TstCloudPOIAnnotation : public QObject {

@@ -1,4 +1,4 @@
-#include "coursesign/resign/CourseReSignRecords.h"
+#include "sign/resign/CourseReSignRecords.h"
 #include "foundation/model/JsonNumberOrZero.h"
 
 // Number fields read a text without digits as 0 (SA_FIELD_NUMBER_OR_ZERO).

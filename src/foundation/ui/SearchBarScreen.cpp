@@ -1,0 +1,78 @@
+#include "foundation/ui/SearchBarScreen.h"
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
+#include "platform/ui/UINavigationController.h"
+
+SearchBarScreen::SearchBarScreen(int stripHeight, QObject* parent)
+    : BaseViewController(parent), m_stripHeight(stripHeight)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+void SearchBarScreen::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    ViewUtil::setBackgroundColor(view(), Qt::white);
+    m_strip = ViewUtil::panel(view(), Palette::background());
+    m_strip->show();
+
+    auto* bar = new UISearchBar(view());
+    bar->setTintColor(Palette::theme());
+    bar->setBarTintColor(Palette::background());   // a flat bar: the colour alone
+    bar->setPlaceholder(placeholder());
+    bar->setShowsCancelButton(true, true);
+    bar->setDelegate(this);
+    bar->show();
+    m_searchBar = bar;
+
+    auto* table = new UITableView(UITableViewStyle::Grouped, view());
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->show();
+    m_tableView = table;
+    viewWillLayoutSubviews();
+}
+
+void SearchBarScreen::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    if (!m_tableView) return;
+    const int w = view()->width();
+    m_strip->setGeometry(0, 0, w, m_stripHeight);
+    m_searchBar->setGeometry(0, m_stripHeight, w, kBarHeight);
+    const int top = m_stripHeight + kBarHeight;
+    m_tableView->setGeometry(0, top, w, qMax(0, view()->height() - top));
+}
+
+void SearchBarScreen::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (m_searchBar) m_searchBar->becomeFirstResponder();
+}
+
+void SearchBarScreen::searchBarSearchButtonClicked(UISearchBar* searchBar)
+{
+    searchBar->resignFirstResponder();
+    search(searchBar->text());
+}
+
+void SearchBarScreen::searchBarCancelButtonClicked(UISearchBar*)
+{
+    if (UINavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(false, true);
+        popIfOnTop();
+    } else {
+        dismissViewControllerAnimated(true);
+    }
+}
+
+void SearchBarScreen::backToSearch()
+{
+    UINavigationController* nav = navigationController();
+    if (!nav) return;
+    nav->setNavigationBarHidden(true, true);
+    // Back to this screen: what it opened goes, never the screen itself.
+    popScreensAbove();
+}
+
+#include "moc_SearchBarScreen.cpp"

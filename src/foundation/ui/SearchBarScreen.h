@@ -1,0 +1,64 @@
+#pragma once
+// The search-with-bar screen that several features search from: a white screen without a
+// navigation bar whose top is a strip (the given height) in the background colour, the search
+// bar with "取消" below it and a grouped table of one section below the bar. The opener hides
+// the navigation bar and pushes it.
+//   - The bar takes the focus whenever the screen appears (the keyboard comes up).
+//   - The keyboard's search key gives up the focus and runs search() with the typed text.
+//   - "取消" shows the navigation bar again and closes the screen (dismisses it when it was
+//     presented without a navigation stack).
+//   - backToSearch() is the action of a "返回" item the screen puts on what it opens: it hides the
+//     navigation bar again and comes back to the list as it was.
+//
+//   class MySearch : public SearchBarScreen {
+//       MySearch() : SearchBarScreen(20) {}
+//       QString placeholder() const override { return "请输入..."; }
+//       void search(const QString& typed) override { ... }
+//   };
+#include "foundation/ui/BaseViewController.h"
+#include "platform/ui/UISearchBar.h"
+#include "platform/ui/UITableView.h"
+
+#include <QPointer>
+
+class SearchBarScreen : public BaseViewController,
+                        public UISearchBarDelegate,
+                        public UITableViewDataSource,
+                        public UITableViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr double kHiddenHeight = 0.00001;
+    static constexpr int kBarHeight = 44;
+
+    UISearchBar* searchBar() const { return m_searchBar; }
+    UITableView* tableView() const { return m_tableView; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::Default; }
+
+    void backToSearch();
+
+    // UISearchBarDelegate
+    void searchBarSearchButtonClicked(UISearchBar* searchBar) override;
+    void searchBarCancelButtonClicked(UISearchBar* searchBar) override;
+
+    // One section; headers and footers do not show.
+    double heightForHeaderInSection(UITableView*, int) override { return kHiddenHeight; }
+    double heightForFooterInSection(UITableView*, int) override { return kHiddenHeight; }
+
+protected:
+    // `stripHeight`: the strip above the bar.
+    explicit SearchBarScreen(int stripHeight, QObject* parent = nullptr);
+    // The placeholder of the bar.
+    virtual QString placeholder() const = 0;
+    // A new search for the typed text (the bar has given up the focus).
+    virtual void search(const QString& typed) = 0;
+
+private:
+    int m_stripHeight;
+    QPointer<QWidget> m_strip;
+    QPointer<UISearchBar> m_searchBar;
+    QPointer<UITableView> m_tableView;
+};
