@@ -405,16 +405,11 @@ void ControllerJumpService::jumpToLoginController(UIViewController* from)
     if (!from) {
         return;
     }
-    // Over everything: from the top of the window when the screen is not the one on top.
-    UIViewController* presenter = from;
+    // Over everything, and in place of everything: the log-in becomes the window's root, so the
+    // ended session's screens (tab bar, stacks, web pages, alerts waiting in line) all go now and
+    // nothing of them is kept under the next session. The log-in pushes the next tab bar on its
+    // own stack.
     if (UIWindow* window = from->isViewLoaded() ? UIWindow::windowOf(from->view()) : nullptr) {
-        if (UIViewController* top = window->topViewController()) {
-            presenter = top;
-        }
+        window->setRootViewController(new UINavigationController(new LoginViewController()));
     }
-    // Asked from an alert's button, the alert on top is already leaving: its presenter shows it.
-    while (!presenter->isInViewHierarchy() && presenter->presentingViewController()) {
-        presenter = presenter->presentingViewController();
-    }
-    presenter->presentViewController(new UINavigationController(new LoginViewController()), false);
 }

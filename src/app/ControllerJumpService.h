@@ -31,7 +31,8 @@ public:
     static void jumpToNotifcationController(UIViewController* from);
     // Ends the session on this device: logout request (when a user is set), the flag that
     // starts the next launch at login, the messaging kit disconnected, the disk cache emptied,
-    // and the login screen presented over everything.
+    // and the login screen shown over everything as the window's root, in place of the ended
+    // session's screens, which are closed and deleted.
     static void jumpToLoginController(UIViewController* from);
 
     // The screen of a menu code, set up with the session's values; nullptr when the code

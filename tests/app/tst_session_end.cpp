@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ControllerJumpService.h"
+#include "login/ui/FindPasswordController.h"
 #include "login/ui/LoginViewController.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/CommonHttpTool.h"
@@ -85,14 +86,25 @@ class TstSessionEnd : public QObject {
         for (int i = 0; i < 2; ++i)
             CommonHttpTool::checkPassword(10001, QStringLiteral("123456"), [] {}, [](qint64, const QString&) {});
     }
-    // Whether the user can see `w`: shown, and not covered at its centre.
-    bool seen(QWidget* w) const
-    {
-        if (!w || !w->isVisible()) return false;
-        QWidget* at = window->childAt(w->mapTo(window, w->rect().center()));
-        return at && (at == w || w->isAncestorOf(at));
-    }
     TwoRows rows;
+    // A wheel picker over the screen on top, as a form's chooser shows it.
+    KWZ_PickerViewController* presentPicker()
+    {
+        auto* picker = new KWZ_PickerViewController;
+        picker->setDataSource(&rows);
+        picker->setDelegate(&rows);
+        picker->setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
+        nav->topViewController()->presentViewController(picker, false);
+        return picker;
+    }
+    // A page presented in a navigation of its own over the screen on top, as a web page is.
+    UIViewController* presentPage()
+    {
+        auto* page = new UIViewController;
+        page->setTitle(QStringLiteral("新闻详情"));
+        nav->topViewController()->presentViewController(new UINavigationController(page), false);
+        return page;
+    }
 
 private slots:
     void initTestCase()
@@ -200,21 +212,16 @@ private slots:
             top->setTitle(QStringLiteral("请假审批"));
             nav->pushViewController(top, false);
         } else if (onTop == "presented") {
-            top = new UIViewController;
-            top->setTitle(QStringLiteral("新闻详情"));
-            nav->topViewController()->presentViewController(new UINavigationController(top), false);
+            top = presentPage();
         } else if (onTop == "picker") {
-            auto* picker = new KWZ_PickerViewController;
-            picker->setDataSource(&rows);
-            picker->setDelegate(&rows);
-            picker->setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
-            nav->topViewController()->presentViewController(picker, false);
+            presentPicker();
         } else if (onTop == "alert") {
             AlertUtil::alert(QStringLiteral("加载失败"), top);
             QVERIFY(ui.waitForText(QStringLiteral("加载失败")));
         }
         QVERIFY(TestSupport::waitFor([&] { return !nav->isInTransition(); }));
         QPointer<ProgressHUD> overlay = ProgressHUD::showHUDAddedTo(top->view(), false);
+        QPointer<UIViewController> ended = nav;
 
         twoEndedReplies();
         QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
@@ -228,8 +235,8 @@ private slots:
         QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
         QVERIFY(TestSupport::settle());
         QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 0);
-        QVERIFY(overlay);
-        QVERIFY(!seen(overlay));
+        // The ended session's screens went, and the overlay of their call with them.
+        QVERIFY(TestSupport::waitFor([&] { return overlay.isNull() && ended.isNull(); }));
         // Replies of the ended session that come later add nothing over the log-in screen.
         twoEndedReplies();
         QVERIFY(laterRequestAnswered());
@@ -238,7 +245,7 @@ private slots:
         QVERIFY(!SessionEndAlert::current());
     }
 
-    // An alert that went without its "确定" (the screen it was over closed with it) keeps no
+    // An alert that went without its "确定" (the screens it was over went with it) keeps no
     // later session end silent, in this process or after a new log-in.
     void noAlertKeepsTheNextOneSilent()
     {
@@ -248,8 +255,10 @@ private slots:
         nav->topViewController()->presentViewController(pageNav, false);
         AppDelegate::getInstance().onConnectionStatusChanged(31004);
         QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
-        nav->dismissViewControllerAnimated(false);   // the page closes, its alert with it
-        QVERIFY(TestSupport::waitFor([] { return SessionEndAlert::current() == nullptr; }));
+        // The window's screens are replaced (as a new start does): the alert goes with them.
+        nav = new UINavigationController(new ListScreen);
+        window->setRootViewController(nav);
+        QVERIFY(TestSupport::waitFor([] { return SessionEndAlert::current() == nullptr; }, TestSupport::kPatienceMs, true));
         QVERIFY(ui.waitForTextGone(QStringLiteral("用户令牌过期，请重新登录")));
 
         twoEndedReplies();
@@ -270,6 +279,115 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(TestSupport::waitFor([&] { return newestLogin() && newestLogin() != login; }));
         QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 2; }));
+    }
+
+    // A screen under the alert that closes itself (a page when its call answers, a picker when
+    // its time is up), or is closed by the screen under it, closes only itself: the alert stays
+    // up over what remains, and its "确定" still leads to the log-in.
+    void closingAScreenUnderTheAlertKeepsIt_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("a presented page closes itself") << "page itself";
+        QTest::newRow("the screen under a page closes it") << "page by its presenter";
+        QTest::newRow("a picker closes itself") << "picker itself";
+    }
+    void closingAScreenUnderTheAlertKeepsIt()
+    {
+        QFETCH(QString, closing);
+        ScreenDriver ui(window);
+        UIViewController* shown = closing.startsWith("page") ? presentPage() : presentPicker();
+        QPointer<UIViewController> closed = shown->navigationController() ? static_cast<UIViewController*>(shown->navigationController()) : shown;
+        QVERIFY(TestSupport::waitFor([&] { return window->topViewController() == shown; }));
+        twoEndedReplies();
+        QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
+        QPointer<UIAlertController> alert = SessionEndAlert::current();
+        QVERIFY(alert);
+
+        if (closing == "page by its presenter")
+            nav->dismissViewControllerAnimated(false);
+        else
+            shown->dismissViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] { return closed.isNull(); }, TestSupport::kPatienceMs, true));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(SessionEndAlert::current(), alert.data());
+        QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 1);
+        QCOMPARE(window->topViewController(), alert.data());
+        ui.screenshot(QStringLiteral("session_end_kept_after_") + closing.replace(QLatin1Char(' '), QLatin1Char('_')));
+
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(loginShown());
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
+    }
+
+    // A late failure of the ended session's call asks for its alert while the session's alert is
+    // up: it waits, and it never comes before the log-in nor keeps the log-in from showing, even
+    // when its button would close its screen.
+    void aQueuedAlertNeverComesBeforeTheLogin()
+    {
+        ScreenDriver ui(window);
+        UIViewController* detail = nav->topViewController();
+        twoEndedReplies();
+        QVERIFY(ui.waitForText(QStringLiteral("用户令牌过期，请重新登录")));
+        QPointer<UIViewController> screen = detail;
+        AlertUtil::alert(QStringLiteral("加载失败"), detail, [screen] {
+            if (screen) screen->popIfOnTop(false);
+        });
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(shownCount(QStringLiteral("加载失败")), 0);   // it waits behind the session's alert
+
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        // As a user: whatever alert comes next is answered; the log-in must be what comes.
+        bool failureCameFirst = false;
+        const bool loggedOut = TestSupport::waitFor([&] {
+            if (ui.hasText(QStringLiteral("加载失败"))) {
+                failureCameFirst = true;
+                ui.tapText(QStringLiteral("确定"));
+            }
+            LoginViewController* login = newestLogin();
+            return login && window->topViewController() == login && login->view()->isVisible();
+        });
+        QVERIFY(!failureCameFirst);
+        QVERIFY(loggedOut);
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(shownCount(QStringLiteral("加载失败")), 0);
+        QCOMPARE(window->topViewController(), newestLogin());
+        QVERIFY(TestSupport::waitFor([&] { return screen.isNull(); }));   // it went with the ended session
+    }
+
+    // What the log-in screen opens (忘记密码) is outside any session: a late end of the last
+    // session there neither shows the alert nor stacks a second log-in screen.
+    void screensTheLoginOpensAreOutsideTheSession_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("a 401 reply") << "reply";
+        QTest::newRow("the kit's status") << "kit";
+    }
+    void screensTheLoginOpensAreOutsideTheSession()
+    {
+        QFETCH(QString, ending);
+        ScreenDriver ui(window);
+        ControllerJumpService::jumpToLoginController(nav->topViewController());
+        QVERIFY(loginShown());
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
+        QVERIFY(ui.tapText(QStringLiteral("忘记密码?")));
+        QVERIFY(TestSupport::waitFor([this] {
+            auto* find = qobject_cast<FindPasswordController*>(window->topViewController());
+            return find && find->isOnScreen();
+        }));
+        if (ending == "reply") {
+            twoEndedReplies();
+            QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kCheckPassword) == 2; }));
+            QVERIFY(laterRequestAnswered());
+        } else {
+            AppDelegate::getInstance().onConnectionStatusChanged(6);
+        }
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!SessionEndAlert::current());
+        QVERIFY(!ui.hasText(QStringLiteral("用户令牌过期，请重新登录")));
+        QVERIFY(!ui.hasText(QStringLiteral("您已经在其他客户端登录")));
+        QVERIFY(qobject_cast<FindPasswordController*>(window->topViewController()));
+        QCOMPARE(window->findChildren<LoginViewController*>().size(), 1);
+        QCOMPARE(server.requestCount(CommonPaths::kLogout), 1);
     }
 
     void otherStatusesChangeNothing()

@@ -15,6 +15,8 @@
 #include "devserver/ChatRelay.h"
 #include "devserver/DemoAccounts.h"
 #include "foundation/model/MenuModels.h"
+#include "foundation/net/AFNHttpTool.h"
+#include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "foundation/ui/ViewsWithObj.h"
@@ -24,6 +26,7 @@
 #include "login/ui/LoginViewController.h"
 #include "login/ui/ViewController.h"
 #include "platform/im/IMKit.h"
+#include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIAnimationUtil.h"
@@ -32,7 +35,9 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QNetworkReply>
 #include <QProcess>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -208,6 +213,103 @@ private slots:
         QCOMPARE(overlaysInSight(), 0);
         QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
         ui.screenshot(QStringLiteral("session_end_road_login_after_") + screen);
+    }
+
+    // Ended five times in one process, with a log-in between, as the teacher who reads a news
+    // article each time: once the next log-in is in, nothing of the ended session's screens is
+    // left (the window holds the new session's screens only, the old ones are deleted), as many
+    // screens live and as many observers of the app's notices stand after every round, and a
+    // reply the server held back for an ended session's screen (its data, or its 401) reaches
+    // nothing and ends nothing.
+    void fiveEndsLeaveNothingBehind()
+    {
+        const QStringList notices = {QStringLiteral("go_back_to_login_vc"), QStringLiteral("custom_message"),
+                                     QStringLiteral("add_user_info"), QStringLiteral("update_user_info"),
+                                     QStringLiteral("delete_user_info"), QStringLiteral("add_group_info"),
+                                     QStringLiteral("update_group_info"), QStringLiteral("update_group_user_info"),
+                                     QStringLiteral("delete_group_info"), QStringLiteral("update_unread_count")};
+        const auto observers = [&notices] {
+            int n = 0;
+            for (const QString& name : notices) n += NotificationCenter::defaultCenter().observerCount(name);
+            return n;
+        };
+        // The home page's banner call of each session is held until the next session is in.
+        const QString banners = CommonPaths::kBannerList;
+        const DevServer::Handler bannerWorld = server.handler(banners);
+        QVERIFY(bannerWorld);
+        auto held = std::make_shared<std::shared_ptr<DevReplyGate>>();
+        auto armed = std::make_shared<int>(0);   // 1: hold the data, 2: hold a 401
+        server.setHandler(banners, [bannerWorld, held, armed](const DevRequest& r) {
+            DevReply reply = bannerWorld(r);
+            if (*armed == 0) return reply;
+            if (*armed == 2) reply = DevReply::sessionEnded();
+            reply.gate = *held;
+            *armed = 0;
+            return reply;
+        });
+        // Held through a whole round: longer than the usual time-out.
+        AFNHttpTool::setRequestTimeoutMs(300000);
+        // Only the held call is still on its way (every other reply has been handled).
+        const auto onlyTheHeldCallRuns = [] {
+            return TestSupport::waitFor([] {
+                const auto replies = qApp->findChildren<QNetworkReply*>();
+                return std::count_if(replies.begin(), replies.end(), [](QNetworkReply* r) { return r->isRunning(); }) == 1;
+            }) && TestSupport::settle();
+        };
+        std::shared_ptr<DevReplyGate> lastGate;
+        QList<QPointer<UIViewController>> ended;
+        int screens = -1;
+        int observing = -1;
+        for (int round = 0; round < 5; ++round) {
+            *held = std::make_shared<DevReplyGate>();
+            *armed = round % 2 ? 2 : 1;
+            QString why;
+            QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("T0001"), DemoAccounts::password(), &why),
+                     qPrintable(why));
+            ScreenDriver ui(window.get());
+            QVERIFY(TestSupport::waitFor([this] { return home() && !home()->menuViewArray().isEmpty(); }));
+            QVERIFY(TestSupport::waitFor([&] { return *armed == 0; }));   // this session's call is held
+
+            // Nothing of the ended session is left under the new one.
+            QVERIFY(TestSupport::waitFor([&] {
+                return std::all_of(ended.cbegin(), ended.cend(), [](const auto& vc) { return vc.isNull(); });
+            }));
+            if (round > 0) QCOMPARE(window->rootViewController(), home()->tabBarController()->navigationController());
+            // The ended session's held reply comes now: it reaches nothing, and ends nothing.
+            if (lastGate) {
+                lastGate->open();
+                QVERIFY(onlyTheHeldCallRuns());
+                QVERIFY(!ui.hasText(kEnded));
+                QVERIFY(LoginDriver::onTabs(window.get()));
+            }
+            lastGate = *held;
+            // Counted from the second session on (the first may stand over the launch screen).
+            QVERIFY2(TestSupport::waitFor([&] {
+                return screens < 0 || (UIViewController::liveCount() == screens && observers() == observing);
+            }), qPrintable(QStringLiteral("round %1: %2 screens (%3 before), %4 observers (%5 before)")
+                               .arg(round).arg(UIViewController::liveCount()).arg(screens).arg(observers()).arg(observing)));
+            if (round > 0) {
+                screens = UIViewController::liveCount();
+                observing = observers();
+            }
+
+            QVERIFY(tapTile(ui, QStringLiteral("校园新闻")));
+            QVERIFY(TestSupport::waitFor([this] { return onTop<SchoolNewsMainViewController>() != nullptr; }));
+            QVERIFY(tapFirstRow(ui));
+            QVERIFY(TestSupport::waitFor([this] { return onTop<SchoolNewsDetailViewController>() != nullptr; }));
+            QVERIFY(onlyTheHeldCallRuns());
+
+            ended.clear();
+            for (UIViewController* vc : window->findChildren<UIViewController*>()) ended << vc;
+            server.endSessionsOf(DemoAccounts::kTeacher);
+            QVERIFY(ui.waitForText(kEnded));
+            QVERIFY(ui.tapText(QStringLiteral("确定")));
+            QVERIFY(loginScreenShown());
+        }
+        lastGate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        server.setHandler(banners, bannerWorld);
+        AFNHttpTool::setRequestTimeoutMs(5000);
     }
 
     // A launch whose stored session the server no longer knows: the launch screen's check of

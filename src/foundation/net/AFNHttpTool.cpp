@@ -53,7 +53,8 @@ QNetworkAccessManager& manager()
     return *g_manager;
 }
 
-QNetworkRequest buildRequest(const QString& path)
+// `token`: the session the request goes out under (null: none, and no Cookie header).
+QNetworkRequest buildRequest(const QString& path, const QString& token)
 {
     // The base address ends in "/"; a path written from the server's root ("/velmora-webapp/...")
     // reaches the same place as the others instead of a doubled "/".
@@ -62,7 +63,6 @@ QNetworkRequest buildRequest(const QString& path)
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    const QString token = NSUserDefaultUtil::getOSKToken();
     if (!token.isNull()) {
         req.setRawHeader("Cookie", "token=" + token.toUtf8() + " ; deviceId=" + Device::identifierForVendor().toUtf8() + " ;");
     }
@@ -104,7 +104,20 @@ struct Delivery {
     HttpSuccess success;
     HttpDecode decode;
     HttpFailure failure;
+    // The session token the request went out under (null: none).
+    QString sentToken;
 };
+
+// A 401 or 403 ends the session the request was sent under, and only that one: a late reply of
+// a session that has ended already (a new log-in removed or replaced its token meanwhile) must
+// not end the one that began after it.
+void sessionEnded(const QString& sentToken)
+{
+    if (NSUserDefaultUtil::getOSKToken() != sentToken) {
+        return;
+    }
+    NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginNotification, HttpTexts::kSessionEnded);
+}
 
 // The envelope of a reply, read in place: its data text stays a view into the body, so that
 // the Base64 (megabytes for a large reply) is neither widened to UTF-16 nor narrowed back for
@@ -195,10 +208,7 @@ Outcome readReply(const QByteArray& body, Mode mode, bool isLogin, const QString
         break;
     case 401:
     case 403:
-        return [] {
-            NotificationCenter::defaultCenter().postNotificationName(kGoBackToLoginNotification,
-                                                                     HttpTexts::kSessionEnded);
-        };
+        return [sentToken = d.sentToken] { sessionEnded(sentToken); };
     default:
         return failureOutcome(d.failure, envelope->code, envelope->message);
     }
@@ -322,8 +332,9 @@ void handleReply(QNetworkReply* reply, const QString& path, Mode mode, const Del
 
 void postForm(const QString& url, const FormFields& params, Delivery d)
 {
-    Dispatch::onMain([url, params, d = std::move(d)] {
-        QNetworkRequest req = buildRequest(url);
+    Dispatch::onMain([url, params, d = std::move(d)]() mutable {
+        d.sentToken = NSUserDefaultUtil::getOSKToken();
+        QNetworkRequest req = buildRequest(url, d.sentToken);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
         req.setTransferTimeout(AFNHttpTool::requestTimeoutMs());
         QNetworkReply* reply = manager().post(req, AFNHttpTool::formEncode(params));
@@ -352,6 +363,7 @@ void AFNHttpTool::handleReplyBody(const QString& path, const QByteArray& body, c
     d.needDecrypt = needDecrypt;
     d.success = success;
     d.failure = failure;
+    d.sentToken = NSUserDefaultUtil::getOSKToken();
     deliver(body, mode, isLogin, replyToken, needDecrypt ? NSUserDefaultUtil::getAESKeyFromOSKToken() : QString(), d);
 }
 
@@ -434,10 +446,11 @@ void AFNHttpTool::requestWithUrl(const QString& url, const FormFields& params, c
             part.setBody(files.at(i));
             multi->append(part);
         }
-        QNetworkReply* reply = manager().post(buildRequest(url), multi);
+        const QString sentToken = NSUserDefaultUtil::getOSKToken();
+        QNetworkReply* reply = manager().post(buildRequest(url, sentToken), multi);
         multi->setParent(reply);
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            handleReply(reply, url, Mode::Upload, Delivery{needDecrypt, success, {}, failure});
+            handleReply(reply, url, Mode::Upload, Delivery{needDecrypt, success, {}, failure, sentToken});
         });
     });
 }

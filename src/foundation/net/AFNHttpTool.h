@@ -48,6 +48,8 @@ public:
     // 299 is parsed into the envelope, its code rules applied and the data decrypted when asked;
     // exactly one outcome follows (a callback or the session-ended notification), or none when
     // success is empty. `replyToken` is the "token" cookie the reply set (login path only).
+    // Every request is stamped with the session token it went out under (here: the one stored
+    // now); a 401 or 403 ends that session only while it is still the stored one.
     static void handleReplyBody(const QString& url, const QByteArray& body, const QString& replyToken, bool upload,
                                 bool needDecrypt, const HttpSuccess& success, const HttpFailure& failure);
 

@@ -106,13 +106,20 @@ void markOutsideSession(UIViewController* screen)
 
 bool isOutsideSession(const UIViewController* screen)
 {
-    if (!screen)
-        return false;
-    if (screen->property(kOutsideSessionProperty).toBool())
-        return true;
-    const UINavigationController* nav = screen->navigationController();
-    const QList<UIViewController*> stack = nav ? nav->viewControllers() : QList<UIViewController*>{};
-    return !stack.isEmpty() && stack.first()->property(kOutsideSessionProperty).toBool();
+    // The screen itself, the root of its navigation stack (what the log-in screen pushes), and
+    // then, up the presentations, the screen each one was presented over: what the log-in screen
+    // presents (忘记密码 and what that opens in turn) is outside too, however deep.
+    while (screen) {
+        if (screen->property(kOutsideSessionProperty).toBool())
+            return true;
+        const UINavigationController* nav = screen->navigationController();
+        const QList<UIViewController*> stack = nav ? nav->viewControllers() : QList<UIViewController*>{};
+        if (!stack.isEmpty() && stack.first()->property(kOutsideSessionProperty).toBool())
+            return true;
+        UIViewController* presenter = screen->presentingViewController();
+        screen = presenter ? shownWithin(presenter) : nullptr;
+    }
+    return false;
 }
 
 } // namespace SessionEndAlert

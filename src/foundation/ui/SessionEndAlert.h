@@ -27,7 +27,7 @@ void show(const QString& message);
 // The ended-session alert up now, or nullptr.
 UIAlertController* current();
 // Marks a screen that belongs to no session (the log-in screen); screens pushed over it on
-// its own navigation stack count as outside too.
+// its own navigation stack, and screens presented over it (and over those), count as outside too.
 void markOutsideSession(UIViewController* screen);
 bool isOutsideSession(const UIViewController* screen);
 } // namespace SessionEndAlert

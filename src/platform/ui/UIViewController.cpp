@@ -8,19 +8,30 @@
 #include <QEvent>
 #include <QPalette>
 #include <QTimer>
+#include <atomic>
 #include <utility>
 
 namespace {
 constexpr int kModalMs = 300;
+std::atomic<int> g_liveScreens{0};
+} // namespace
+
+bool UIViewController::isShownForApp(const UIViewController* vc)
+{
+    const auto* alert = qobject_cast<const UIAlertController*>(vc);
+    return alert && !alert->m_hasAsker;
 }
 
-UIViewController::UIViewController(QObject* parent) : QObject(parent) {}
+UIViewController::UIViewController(QObject* parent) : QObject(parent) { ++g_liveScreens; }
 
 UIViewController::~UIViewController()
 {
+    --g_liveScreens;
     if (m_view)
         delete m_view.data();
 }
+
+int UIViewController::liveCount() { return g_liveScreens.load(); }
 
 QWidget* UIViewController::view()
 {
@@ -425,7 +436,16 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     UIViewController* ctx = presentationContext();
     UIViewController* presenter = nullptr;
     UIViewController* target = nullptr;
-    if (ctx->m_presented) {
+    // The alert shown for the whole app stays up over what remains: a screen under it that
+    // closes itself closes itself (not the alert), and a screen closed under it leaves it in place.
+    UIViewController* kept = nullptr;
+    if (ctx->m_presented && isShownForApp(ctx->m_presented)) {
+        kept = ctx->m_presented;
+        if (!ctx->m_presenting)
+            return;   // nothing of its own to close: the window's root stays
+        presenter = ctx->m_presenting;
+        target = ctx;
+    } else if (ctx->m_presented) {
         presenter = ctx;
         target = ctx->m_presented;
     } else if (ctx->m_presenting) {
@@ -433,6 +453,20 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
         target = ctx;
     } else {
         return;
+    }
+    if (!kept) {
+        UIViewController* top = target->m_presented;
+        while (top && top->m_presented)
+            top = top->m_presented;
+        if (top && isShownForApp(top))
+            kept = top;
+    }
+    if (kept) {
+        // Taken out of what goes, and shown over the presenter that stays.
+        if (kept->m_presenting)
+            kept->m_presenting->m_presented = nullptr;
+        kept->m_presenting = nullptr;
+        kept->setParent(nullptr);
     }
     // Anything the dismissed screen presents goes with it.
     if (target->m_presented)
@@ -444,6 +478,13 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
         if (presenter->isViewLoaded())
             presenter->view()->show();
         presenter->beginAppearanceTransition(true, animated);
+    }
+    if (kept) {
+        presenter->m_presented = kept;
+        kept->m_presenting = presenter;
+        kept->setParent(presenter);
+        if (kept->isViewLoaded())
+            kept->view()->raise();
     }
     finishDismiss(target, full, std::move(completion));
     Q_UNUSED(animated);

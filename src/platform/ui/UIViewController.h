@@ -97,6 +97,9 @@ public:
     // Returns whether it popped; a stack's root, a screen inside a container and a screen in no
     // navigation stay.
     bool popIfOnTop(bool animated = true);
+    // Closes what this screen's context presents, or else the context itself when it was
+    // presented. An alert shown for the whole app (presentAheadOfWaiting) is never closed this
+    // way: the screen under it closes itself, and the alert stays up over what remains.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentedViewController() const;
     UIViewController* presentingViewController() const;
@@ -125,6 +128,8 @@ public:
 
     // Screen on top of the whole window (presented chains, navigation tops, selected tabs).
     static UIViewController* topMostViewController(UIViewController* root);
+    // Screens alive in the process now (made and not yet deleted): what a leak check counts.
+    static int liveCount();
 
 signals:
     // setTitle() changed the title (containers that show child titles redraw).
@@ -148,6 +153,9 @@ private:
     void presentNow(UIViewController* ctx, UIViewController* vc, UIViewController* requester, bool animated,
                     std::function<void()> completion);
     void presentPending();
+    // An alert shown for the whole app, ahead of every line (the ended session's): no screen
+    // asked for it, so no screen's dismissal takes it away; its own buttons close it.
+    static bool isShownForApp(const UIViewController* vc);
     struct Pending {
         QPointer<UIViewController> vc;
         QPointer<UIViewController> requester;

@@ -81,10 +81,17 @@ void UIWindow::setRootViewController(UIViewController* vc)
     if (vc == m_root)
         return;
     if (UIViewController* old = m_root) {
-        old->beginAppearanceTransition(false, false);
-        if (old->isViewLoaded())
-            old->view()->hide();
-        old->endAppearanceTransition();
+        // The old screens leave together, what they present (alerts included) first, from the
+        // top down: nothing of them stays in sight, and all of them go with the old root.
+        QList<UIViewController*> leaving;
+        for (UIViewController* vc = old; vc; vc = vc->m_presented)
+            leaving.prepend(vc);
+        for (UIViewController* vc : leaving) {
+            vc->beginAppearanceTransition(false, false);
+            if (vc->isViewLoaded())
+                vc->view()->hide();
+            vc->endAppearanceTransition();
+        }
         old->deleteLater();
     }
     m_root = vc;

@@ -4,7 +4,8 @@
 //   UIWindow window;                          // or new UIWindow
 //   window.setRootViewController(new UINavigationController(new HomeScreen));
 //   window.show();
-// Setting the root screen makes it appear (viewWillAppear/viewDidAppear) at once.
+// Setting the root screen makes it appear (viewWillAppear/viewDidAppear) at once; the screens
+// of the old root, and everything presented over them, disappear at once and are deleted.
 #include "platform/ui/UIViewController.h"
 
 // Set on the views of screens that fill the window (root and presented screens).

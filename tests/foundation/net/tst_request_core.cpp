@@ -289,6 +289,67 @@ private slots:
         QCOMPARE(outcome.kind, QStringLiteral("success"));
     }
 
+    // A 401 or 403 ends the session the request went out under, and only while it is still the
+    // stored one: a late reply of an ended session never ends the one a new log-in began
+    // meanwhile, while that new session's own calls still end it.
+    void endsOnlyTheSessionItWasSentUnder_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // the stored token before the reply: "", "removed", "new"
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("same session, 401") << "" << int(Code401) << false << true;
+        QTest::newRow("same session, upload, 403") << "" << int(Code403) << true << true;
+        QTest::newRow("a log-in removed the token, 401") << "removed" << int(Code401) << false << false;
+        QTest::newRow("a new log-in stored its token, 401") << "new" << int(Code401) << false << false;
+        QTest::newRow("a new log-in stored its token, 403") << "new" << int(Code403) << false << false;
+        QTest::newRow("a new log-in stored its token, upload, 401") << "new" << int(Code401) << true << false;
+    }
+    void endsOnlyTheSessionItWasSentUnder()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, reply);
+        QFETCH(bool, upload);
+        QFETCH(bool, ends);
+        const QString newer = QStringLiteral("fedcba9876543210NEWERNEWERNEWER1");
+        const QString path = upload ? QStringLiteral("velmora-webapp/app/upload/image/imUserUploadPortraitService") : kPath;
+        auto send = [&] {
+            outcome = {};
+            callbacks = 0;
+            const auto success = [this](const QString&) { ++callbacks; outcome.kind = QStringLiteral("success"); };
+            const auto failure = [this](qint64, const QString&) { ++callbacks; outcome.kind = QStringLiteral("failure"); };
+            if (upload)
+                AFNHttpTool::requestWithUrl(path, {{QStringLiteral("para"), QStringLiteral("x")}}, {QByteArray("jpeg")}, true,
+                                            nullptr, success, failure);
+            else
+                AFNHttpTool::requestWithUrl(path, {{QStringLiteral("para"), QStringLiteral("x")}}, false, success, failure);
+        };
+        NSUserDefaultUtil::storeOSKToken(kToken);
+        // The server answers on this thread: what the handler stores happens while the request
+        // is on its way, as a log-in that begins before the reply comes.
+        server.setHandler(path, [reply, meanwhile, newer](const DevRequest& r) {
+            if (meanwhile == "removed") NSUserDefaultUtil::removeOSKToken();
+            if (meanwhile == "new") NSUserDefaultUtil::storeOSKToken(newer);
+            return makeReply(reply, r);
+        });
+        send();
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(path) == 1; }));
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(outcome.kind, ends ? QStringLiteral("notified") : QStringLiteral("none"));
+        QCOMPARE(callbacks, ends ? 1 : 0);
+        QCOMPARE(server.lastRequest(path)->cookieHeader.startsWith("token=" + kToken.toUtf8()), true);
+
+        // The session stored now still ends by its own calls.
+        if (meanwhile == "new") {
+            server.setHandler(path, [reply](const DevRequest& r) { return makeReply(reply, r); });
+            send();
+            QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
+            QCOMPARE(outcome.kind, QStringLiteral("notified"));
+            QCOMPARE(server.lastRequest(path)->cookieHeader.startsWith("token=" + newer.toUtf8()), true);
+        }
+    }
+
     void connectionRefusedIsANetworkFailure()
     {
         AppConfig::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1/"));

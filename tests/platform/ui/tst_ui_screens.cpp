@@ -346,7 +346,8 @@ private slots:
     // An alert already up when the screen that asked for it leaves: each of its buttons then
     // only closes it, whether the screen is still being deleted or gone; while the screen stays
     // (covered or on top) the chosen handler runs. An alert shown for the whole app (ahead of
-    // the line) has no screen to wait for and always runs.
+    // the line) has no screen to wait for and always runs. When the window's screens are
+    // replaced, the alert goes with them at once and none of its handlers runs.
     void alertChoicesOfAScreenThatLeft_data()
     {
         QTest::addColumn<QString>("leave");    // "", "covered", "popped", "deleted", "root replaced", "app"
@@ -357,8 +358,8 @@ private slots:
             QTest::addRow("covered, %s", b) << "covered" << b << true;
             QTest::addRow("popped, %s", b) << "popped" << b << false;
             QTest::addRow("popped and deleted, %s", b) << "deleted" << b << false;
-            QTest::addRow("window root replaced, %s", b) << "root replaced" << b << false;
         }
+        QTest::newRow("window root replaced") << "root replaced" << "确定" << false;
         QTest::newRow("shown for the app, screen popped") << "app" << "确定" << true;
     }
     void alertChoicesOfAScreenThatLeft()
@@ -394,7 +395,12 @@ private slots:
             nav->popViewControllerAnimated(false);
             QTRY_VERIFY(detail.isNull());
         } else if (leave == "root replaced") {
+            // The window's screens are replaced: the alert goes with them, at once.
             window.setRootViewController(new UINavigationController(new LogScreen("登录")));
+            QVERIFY(!ui.hasText("签到成功"));
+            QTRY_VERIFY(shown.isNull());
+            QVERIFY(ran.isEmpty());
+            return;
         }
         QVERIFY(ui.hasText("签到成功"));   // the alert stays until a button closes it
         QVERIFY(ui.tapText(button));
