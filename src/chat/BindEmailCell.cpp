@@ -1,12 +1,11 @@
 #include "chat/BindEmailCell.h"
 
+#include "chat/NoticeCardView.h"
 #include "chat/message/CustomMessages.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 #include <cmath>
 #include <limits>
@@ -19,32 +18,6 @@ constexpr int kTextLeft = 18;
 constexpr int kTitleTop = 20;
 constexpr int kTitleToContent = 10;
 
-// The white card with its thin grey border; its children are clipped to it.
-class CardView : public QWidget {
-public:
-    explicit CardView(QWidget* parent) : QWidget(parent)
-    {
-        // The chat's view sets its grey as the background of everything in it; the texts on the
-        // card are clear.
-        setStyleSheet(QStringLiteral("background-color: transparent;"));
-        UIShowInParent(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor border = Palette::textLight();
-        border.setAlphaF(0.5);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
-        p.fillPath(path, Palette::panel());
-        p.setPen(QPen(border, 0.5));
-        p.drawPath(path);
-    }
-};
-
 } // namespace
 
 BindEmailCell::BindEmailCell(const QString& reuseIdentifier, QWidget* parent) : IMMessageBaseCell(reuseIdentifier, parent)
@@ -54,7 +27,7 @@ BindEmailCell::BindEmailCell(const QString& reuseIdentifier, QWidget* parent) : 
 
 void BindEmailCell::initialize()
 {
-    m_card = new CardView(baseContentView());
+    m_card = new NoticeCardView(baseContentView());
     m_titleLabel = new UILabel(m_card);
     m_titleLabel->setFont(Palette::font(kTitleFont));
     m_titleLabel->setTextColor(Palette::textDark());
@@ -126,7 +99,7 @@ void BindEmailCell::setContent(const QString& text)
 void BindEmailCell::layoutSubviews()
 {
     IMMessageBaseCell::layoutSubviews();
-    m_card->setGeometry(baseContentView()->rect().adjusted(10, 5, -10, -5));
+    m_card->setGeometry(NoticeCardView::frameIn(baseContentView()->rect()));
     const QSize title = m_titleLabel->sizeThatFits(0);
     m_titleLabel->setGeometry(kTextLeft, kTitleTop, qMax(0, m_card->width() - kTextLeft), title.height());
     m_contentLabel->setGeometry(kTextLeft, m_titleLabel->geometry().bottom() + 1 + kTitleToContent,

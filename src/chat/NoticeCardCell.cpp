@@ -1,5 +1,6 @@
 #include "chat/NoticeCardCell.h"
 
+#include "chat/NoticeCardView.h"
 #include "chat/NoticeTimeText.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIDefs.h"
@@ -10,36 +11,7 @@
 
 namespace {
 
-constexpr double kCardRadius = 4;
-constexpr double kBorderWidth = 0.5;
-constexpr double kBorderAlpha = 0.5;
 constexpr double kTagRadius = 4;
-
-// The white card with its thin grey border; its children are clipped to it.
-class NoticeCardView : public IMTapView {
-public:
-    explicit NoticeCardView(QWidget* parent) : IMTapView(parent)
-    {
-        // The conversation's view sets its grey as the background of everything in it; the
-        // texts on the card are clear.
-        setStyleSheet(QStringLiteral("background-color: transparent;"));
-        UIShowInParent(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor border = Palette::textLight();
-        border.setAlphaF(kBorderAlpha);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), kCardRadius, kCardRadius);
-        p.fillPath(path, Palette::panel());
-        p.setPen(QPen(border, kBorderWidth));
-        p.drawPath(path);
-    }
-};
 
 } // namespace
 
@@ -75,7 +47,6 @@ NoticeCardCell::NoticeCardCell(const QString& reuseIdentifier, QWidget* parent) 
 void NoticeCardCell::initialize()
 {
     m_card = new NoticeCardView(baseContentView());
-    m_card->setObjectName(QStringLiteral("bubbleBackgroudView"));
     QPointer<NoticeCardCell> self(this);
     m_card->setTapAction([self] {
         if (self && self->m_tappable) {
@@ -150,7 +121,7 @@ void NoticeCardCell::setDataModel(const IMMessageModel& model)
 void NoticeCardCell::layoutSubviews()
 {
     IMMessageBaseCell::layoutSubviews();
-    m_card->setGeometry(baseContentView()->rect().adjusted(10, 5, -10, -5));
+    m_card->setGeometry(NoticeCardView::frameIn(baseContentView()->rect()));
     layoutCard(m_card->size());
 }
 

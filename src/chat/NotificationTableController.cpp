@@ -88,9 +88,20 @@ void NotificationTableController::loadOlderPage()
     tableView()->reloadData();
 }
 
-void NotificationTableController::clearUnread()
+void NotificationTableController::viewDidDisappear(bool animated)
+{
+    BaseTableViewController::viewDidDisappear(animated);
+    markRead();
+}
+
+void NotificationTableController::markRead()
 {
     IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypePrivate, targetText());
+}
+
+void NotificationTableController::clearUnread()
+{
+    markRead();
     popIfOnTop();
 }
 

@@ -66,6 +66,8 @@ class ListRouter : public ScreenRouter {
 public:
     QStringList calls;
     bool answerNothing = false;
+    // The list's screen where a group jump goes: pushes a plain screen titled with the call.
+    UINavigationController* groupScreensOn = nullptr;
     UIViewController* make(Screen) override { return nullptr; }
     void jumpByMenuItemBO(const MenuItemBO&, UIViewController*) override {}
     void jumpFrom(UIViewController*, const BaseUserInfoBO& user, UIBarButtonItem*, UIBarButtonItem*) override
@@ -75,6 +77,11 @@ public:
     void jumpFrom(UIViewController*, const BaseGroupInfo& group, UIBarButtonItem*, UIBarButtonItem*) override
     {
         calls << QStringLiteral("group %1").arg(group.groupId.value_or(0));
+        if (groupScreensOn) {
+            auto* screen = new UIViewController;
+            screen->setTitle(calls.last());
+            groupScreensOn->pushViewController(screen, false);
+        }
     }
     void jumpToConversationController(UIViewController*, UIViewController* vc) override { delete vc; }
     void jumpToLoginController(UIViewController*) override {}
@@ -283,6 +290,7 @@ private slots:
         }
         router.calls.clear();
         router.answerNothing = false;
+        router.groupScreensOn = nullptr;
         ScreenRouter::install(&router);
         tab = std::make_unique<TabWindow>();
         tab->window.resize(375, 667);
@@ -580,25 +588,41 @@ private slots:
 
     // ---- leaving ----
 
-    void backClearsTheUnreadCount_data()
+    // Whichever way the user leaves a list, what it showed is read: by "返回", or through a
+    // screen a row opened and on from there to the messages tab (as the router does on its way
+    // to a chat).
+    void leavingClearsTheUnreadCount_data()
     {
         QTest::addColumn<bool>("friends");
-        QTest::newRow("group") << false;
-        QTest::newRow("friends") << true;
+        QTest::addColumn<bool>("throughTheGroupScreen");
+        QTest::newRow("group, back") << false << false;
+        QTest::newRow("friends, back") << true << false;
+        QTest::newRow("group, through the group screen") << false << true;
     }
-    void backClearsTheUnreadCount()
+    void leavingClearsTheUnreadCount()
     {
         QFETCH(bool, friends);
+        QFETCH(bool, throughTheGroupScreen);
         const QString account = friends ? kFriendAccount : kGroupAccount;
         stored(friends ? QStringLiteral("QV:AddFriendRequestMsg") : QStringLiteral("QV:JoinGroupRequestMsg"),
                friends ? friendRequestBody(6500) : joinRequestBody(6500, kOwnGroup), account);
         stored(QStringLiteral("QV:GroupDismissedMsg"), QJsonObject{{"groupId", kLeftGroup}, {"groupName", "校园摄影社"}}, account);
-        QCOMPARE(store().getUnreadCount(IMConversationTypePrivate, account), 2);
+        stored(QStringLiteral("QV:GroupKickMsg"),
+               QJsonObject{{"dealUserId", "1"}, {"dealUserNickName", "x"}, {"groupInfo", QJsonObject{{"groupId", kLeftGroup}}}},
+               account);
+        QCOMPARE(store().getUnreadCount(IMConversationTypePrivate, account), 3);
         NotificationTableController* list = friends ? static_cast<NotificationTableController*>(open<FriendNotificationConversationController>(account))
                                                     : open<GroupNotificationConversationController>(account);
         QVERIFY(list->hidesBottomBarWhenPushed());
         ScreenDriver ui(&tab->window);
-        QVERIFY(ui.tapText(QStringLiteral("返回")));
+        if (throughTheGroupScreen) {
+            router.groupScreensOn = tab->nav;
+            QVERIFY(ui.tap(rowCell(list, 0)));   // the newest: the user removed from a group
+            QVERIFY(TestSupport::waitFor([&] { return tab->nav->topViewController()->title() == QStringLiteral("group 3009"); }));
+            tab->nav->popToRootViewControllerAnimated(false);
+        } else {
+            QVERIFY(ui.tapText(QStringLiteral("返回")));
+        }
         QVERIFY(TestSupport::waitFor([&] { return tab->nav->viewControllers().size() == 1; }));
         QCOMPARE(store().getUnreadCount(IMConversationTypePrivate, account), 0);
     }

@@ -12,22 +12,15 @@
 // development server's clock does when given the same start. It may be read from any thread.
 //
 //   AppClock::runFrom(QDateTime(QDate(2026, 12, 16), QTime(9, 55)));      // --clock "2026-12-16 09:55"
+//
+// The clock itself is the platform's (PlatformClock), where the kits below foundation, the
+// messaging kit above all, read the same "now": the app and its chat never disagree.
+#include "platform/time/PlatformClock.h"
+
 #include <QDate>
 #include <QDateTime>
 
-class AppClock {
+class AppClock : public PlatformClock {
 public:
-    static QDateTime now();
     static QDate today() { return now().date(); }
-    static qint64 currentMSecsSinceEpoch() { return now().toMSecsSinceEpoch(); }
-
-    // The demo clock: "now" is `start` from this moment and runs on; an invalid `start` goes
-    // back to the system's time. An override (below) wins while it is set.
-    static void runFrom(const QDateTime& start);
-
-    // Test-only: a fixed "now" that stays until moved or cleared.
-    static void setOverride(const QDateTime& fixedNow);
-    static void advance(qint64 msecs);
-    static void clearOverride();
-    static bool isOverridden();
 };

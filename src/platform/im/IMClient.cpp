@@ -1,5 +1,11 @@
 #include "platform/im/IMClient.h"
 #include "platform/im/IMClientCore.h"
+#include "platform/notification/NotificationCenter.h"
+#include "platform/time/PlatformClock.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QUuid>
 
 IMClient& IMClient::getInstance()
 {
@@ -183,7 +189,7 @@ IMMessage IMClient::sendMessage(int conversationType, const QString& targetId, I
     message.senderUserId = currentUserId();
     message.sentStatus = IMSentStatusSending;
     message.receivedStatus = IMReceivedStatusRead;
-    message.sentTime = QDateTime::currentMSecsSinceEpoch();
+    message.sentTime = PlatformClock::currentMSecsSinceEpoch();   // the app's clock, as the relay's stamp
     message.content = content;
     Core* core = m_core;
     if (!content || targetId.isEmpty()) {

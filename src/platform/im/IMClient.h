@@ -21,6 +21,9 @@
 // Posted after a received message has been handed to the receive delegate; the object is the
 // IMMessage, userInfo "left" the number of messages still to come in the same batch.
 inline const QString kIMDispatchMessageNotification = QStringLiteral("IMKitDispatchMessageNotification");
+// Posted when a stored message of the user's has been sent or has failed (object: its message
+// id), after the store holds its new state and the relay's time.
+inline const QString kIMSentStatusChangedNotification = QStringLiteral("IMKitSentStatusChangedNotification");
 // Posted whenever the unread counts may have changed (object: none).
 inline const QString kIMUnreadCountChangedNotification = QStringLiteral("IMKitUnreadCountChangedNotification");
 

@@ -1,55 +1,20 @@
 #pragma once
 // The relay side of IMClient: the core that connects, authenticates, sends, receives and stores
-// on the client's own thread, and its small helpers. Private to IMClient.cpp, which keeps the
-// public face (settings, the store's reads and the calls handed to the core).
+// on the client's own thread. Private to the client: IMClient.cpp keeps the public face
+// (settings, the store's reads and the calls handed to the core), IMClientCore.cpp the work.
 #include "platform/im/IMClient.h"
 
-#include "platform/im/IMBuiltinMessages.h"
-#include "platform/im/IMWebSocketTransport.h"
-#include "platform/dispatch/Dispatch.h"
-#include "platform/net/PictureUrl.h"
-#include "platform/notification/NotificationCenter.h"
-#include "platform/store/AppPaths.h"
-
-#include <QDateTime>
-#include <QGuiApplication>
 #include <QHash>
-#include <QRegularExpression>
-#include <QSet>
-#include <QThread>
+#include <QMutex>
 #include <QTimer>
-#include <QUuid>
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include <optional>
 
 namespace im_client_detail {
-
-inline QString frameType(const QJsonObject& frame)
-{
-    return frame.value(QLatin1String("type")).toString();
-}
-
-// Lowers the calling thread's share of the processor below the GUI thread's (a higher nice
-// value for this thread alone; Qt's own thread priorities do not change it on Linux).
-inline void lowerThisThreadsPriority()
-{
-#ifdef Q_OS_LINUX
-    constexpr int kBackgroundNice = 5;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBackgroundNice);
-#endif
-}
-
-// Only plain ids become parts of file names.
-inline QString safeName(const QString& text)
-{
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    return allowed.match(text).hasMatch() ? text : QString();
-}
-
+// Lowers the calling thread's share of the processor below the GUI thread's.
+void lowerThisThreadsPriority();
+// The text when it is a plain id (letters, digits, "_" and "-", up to 64), else none: only such
+// ids become parts of file names.
+QString safeName(const QString& text);
 } // namespace im_client_detail
 
 // Everything that talks to the relay; lives on the client's thread.
@@ -61,8 +26,13 @@ public:
         SendError error;
         QTimer* timer = nullptr;
     };
+    struct PendingConnect {
+        ConnectSuccess success;
+        TokenIncorrect tokenIncorrect;
+        ErrorBlock error;
+    };
 
-    Core(IMMessageStore& store) : store(store) {}
+    explicit Core(IMMessageStore& store) : store(store) {}
 
     IMMessageStore& store;
 
@@ -81,6 +51,13 @@ public:
     QString userId;            // guarded by configMutex for readers on other threads
     int status = IMConnectionStatusUnconnected;
 
+    template <class T>
+    T config(T Core::*member) const
+    {
+        QMutexLocker lock(&configMutex);
+        return this->*member;
+    }
+
     // Connection state (client thread only).
     std::unique_ptr<IMTransport> transport;
     bool ownTransport = false;   // made here for serverUrl (not handed in)
@@ -90,11 +67,6 @@ public:
     int reconnectDelayMs = 1000;
     QTimer* authTimer = nullptr;
     QTimer* reconnectTimer = nullptr;
-    struct PendingConnect {
-        ConnectSuccess success;
-        TokenIncorrect tokenIncorrect;
-        ErrorBlock error;
-    };
     std::optional<PendingConnect> pendingConnect;
     qint64 nextSeq = 1;
     QHash<qint64, PendingSend> pendingSends;
@@ -104,350 +76,17 @@ public:
     bool inboxFlushPosted = false;
     static constexpr int kMaxInbox = 128;
 
-    template <class T>
-    T config(T Core::*member) const
-    {
-        QMutexLocker lock(&configMutex);
-        return this->*member;
-    }
-
-    void ensureTimers()
-    {
-        if (!authTimer) {
-            authTimer = new QTimer(this);
-            authTimer->setSingleShot(true);
-            connect(authTimer, &QTimer::timeout, this, [this] { onChannelLost(QStringLiteral("timeout")); });
-            reconnectTimer = new QTimer(this);
-            reconnectTimer->setSingleShot(true);
-            connect(reconnectTimer, &QTimer::timeout, this, [this] {
-                if (wantConnection) {
-                    openChannel();
-                }
-            });
-        }
-    }
-
-    void setTransport(std::unique_ptr<IMTransport> t)
-    {
-        flushInbox();
-        if (transport) {
-            transport->close();
-        }
-        transport = std::move(t);
-        if (!transport) {
-            return;
-        }
-        connect(transport.get(), &IMTransport::opened, this, &Core::onOpened);
-        connect(transport.get(), &IMTransport::frameReceived, this, &Core::onFrame);
-        connect(transport.get(), &IMTransport::closed, this, &Core::onChannelLost);
-    }
-
-    void reportStatus(int newStatus)
-    {
-        IMConnectionStatusDelegate* delegate;
-        {
-            QMutexLocker lock(&configMutex);
-            if (status == newStatus) {
-                return;
-            }
-            status = newStatus;
-            delegate = statusDelegate;
-        }
-        if (delegate) {
-            delegate->onConnectionStatusChanged(newStatus);
-        }
-    }
-
-    void connectWithToken(const QString& newToken, PendingConnect callbacks)
-    {
-        ensureTimers();
-        if (pendingConnect) {
-            // A newer connect replaces one still under way; the older call ends as an error.
-            finishConnectWithError(IMErrorNotConnected);
-        }
-        if (newToken.isEmpty()) {
-            if (callbacks.tokenIncorrect) {
-                callbacks.tokenIncorrect();
-            }
-            return;
-        }
-        if (!transport || ownTransport) {
-            // The relay's address may have changed since the last connection.
-            const QUrl url = config(&Core::serverUrl);
-            const QString scheme = url.scheme();
-            if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss"))) {
-                reportStatus(IMConnectionStatusUnconnected);
-                if (callbacks.error) {
-                    callbacks.error(IMErrorInvalidParameter);
-                }
-                return;
-            }
-            const auto* current = dynamic_cast<IMWebSocketTransport*>(transport.get());
-            if (!current || current->url() != url) {
-                setTransport(std::make_unique<IMWebSocketTransport>(url));
-            }
-            ownTransport = true;
-        }
-        transport->close();
-        authenticated = false;
-        token = newToken;
-        wantConnection = true;
-        reconnectDelayMs = 1000;
-        reconnectTimer->stop();
-        pendingConnect = std::move(callbacks);
-        openChannel();
-    }
-
-    void openChannel()
-    {
-        reportStatus(IMConnectionStatusConnecting);
-        authTimer->start(config(&Core::timeoutMs));
-        transport->open();
-    }
-
-    void onOpened()
-    {
-        QJsonObject auth{{QStringLiteral("type"), QStringLiteral("auth")}, {QStringLiteral("token"), token}};
-        const QString key = config(&Core::appKey);
-        const QString device = config(&Core::deviceToken);
-        if (!key.isEmpty()) {
-            auth.insert(QStringLiteral("appKey"), key);
-        }
-        if (!device.isEmpty()) {
-            auth.insert(QStringLiteral("deviceToken"), device);
-        }
-        transport->sendFrame(auth);
-    }
-
-    void finishConnectWithError(int code)
-    {
-        if (auto pending = std::exchange(pendingConnect, std::nullopt); pending && pending->error) {
-            pending->error(code);
-        }
-    }
-
-    void onChannelLost(const QString& reason)
-    {
-        flushInbox();   // what arrived before the loss is kept
-        authTimer->stop();
-        transport->close();
-        authenticated = false;
-        failPendingSends(IMErrorNetworkUnavailable);
-        if (reason == kBadAnswer) {
-            // Trying again would meet the same answer.
-            wantConnection = false;
-            reportStatus(IMConnectionStatusUnconnected);
-            finishConnectWithError(IMErrorServerRejected);
-            return;
-        }
-        if (!wantConnection) {
-            return;
-        }
-        // Unreachable or silent, before the first connection as after a drop: the relay is
-        // tried again, further and further apart. A connect call under way stays under way,
-        // so that the token's answer (accepted or refused) still reaches its caller.
-        reportStatus(IMConnectionStatusNetworkUnavailable);
-        reconnectTimer->start(reconnectDelayMs);
-        reconnectDelayMs = qMin(reconnectDelayMs * 2, 32000);
-    }
-
+    // The calls the client hands over (on the client's thread unless said otherwise).
+    void setTransport(std::unique_ptr<IMTransport> t);
+    void connectWithToken(const QString& newToken, PendingConnect callbacks);
+    void disconnectFromRelay();
+    void sendFrame(qint64 messageId, const QJsonObject& body, SendSuccess success, SendError error);
     // Opens the user's store unless it is open already (from any thread: at log-in on the
     // caller's, after an accepted token on the client's); the user becomes the current one.
-    bool openStoreFor(const QString& safeId)
-    {
-        bool opened = false;
-        {
-            QMutexLocker switching(&storeSwitchMutex);
-            if (store.isOpen() && config(&Core::userId) == safeId) {
-                return true;
-            }
-            opened = store.open(AppPaths::documentPath(QStringLiteral("IMMessages_%1.sqlite").arg(safeId)));
-            QMutexLocker lock(&configMutex);
-            userId = safeId;
-        }
-        // Lists and badges read the new user's store.
-        NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
-        return opened;
-    }
-    QMutex storeSwitchMutex;
+    bool openStoreFor(const QString& safeId);
+    static QString mediaFolderFor(const QString& id);
 
-    static inline const QString kBadAnswer = QStringLiteral("bad answer");
-
-    void onAuthenticated(const QString& id)
-    {
-        authTimer->stop();
-        const QString safeId = im_client_detail::safeName(id);
-        if (safeId.isEmpty()) {
-            // The relay named a user we cannot keep a store for; treat it as a broken answer.
-            onChannelLost(kBadAnswer);
-            return;
-        }
-        openStoreFor(safeId);
-        authenticated = true;
-        reconnectDelayMs = 1000;
-        reportStatus(IMConnectionStatusConnected);
-        if (auto pending = std::exchange(pendingConnect, std::nullopt); pending && pending->success) {
-            pending->success(safeId);
-        }
-    }
-
-    void onAuthRefused()
-    {
-        authTimer->stop();
-        transport->close();
-        authenticated = false;
-        wantConnection = false;
-        if (auto pending = std::exchange(pendingConnect, std::nullopt)) {
-            // The caller learns it from its callback (it usually fetches a new token).
-            reportStatus(IMConnectionStatusUnconnected);
-            if (pending->tokenIncorrect) {
-                pending->tokenIncorrect();
-            }
-            return;
-        }
-        // A reconnection found the token no longer valid.
-        reportStatus(IMConnectionStatusTokenIncorrect);
-    }
-
-    void disconnectFromRelay()
-    {
-        flushInbox();
-        ensureTimers();
-        wantConnection = false;
-        reconnectTimer->stop();
-        authTimer->stop();
-        if (transport) {
-            transport->close();
-        }
-        authenticated = false;
-        failPendingSends(IMErrorNotConnected);
-        finishConnectWithError(IMErrorNotConnected);
-        reportStatus(IMConnectionStatusSignOut);
-    }
-
-    void onFrame(const QJsonObject& frame)
-    {
-        const QString type = im_client_detail::frameType(frame);
-        if (type == QLatin1String("message")) {
-            if (authenticated) {
-                queueMessage(frame);
-            }
-            return;
-        }
-        // Messages that came first are applied first (an answer to auth may switch the store).
-        flushInbox();
-        if (type == QLatin1String("auth_ok")) {
-            onAuthenticated(frame.value(QLatin1String("userId")).toVariant().toString());
-        } else if (type == QLatin1String("auth_fail")) {
-            onAuthRefused();
-        } else if (!authenticated) {
-            return;   // nothing but the answer to auth counts before it
-        } else if (type == QLatin1String("ack") || type == QLatin1String("nack")) {
-            onSendAnswer(frame, type == QLatin1String("ack"));
-        } else if (type == QLatin1String("status")) {
-            onStatus(frame.value(QLatin1String("code")).toInt());
-        }
-    }
-
-    void onStatus(int code)
-    {
-        if (code == IMConnectionStatusKickedOfflineByOtherClient || code == IMConnectionStatusTokenIncorrect) {
-            // The relay ends this session; reconnecting would only repeat it.
-            wantConnection = false;
-            authenticated = false;
-            transport->close();
-            failPendingSends(IMErrorNotConnected);
-        }
-        reportStatus(code);
-    }
-
-    void sendFrame(qint64 messageId, const QJsonObject& body, SendSuccess success, SendError error)
-    {
-        if (!authenticated) {
-            failSend(messageId, IMErrorNotConnected, error);
-            return;
-        }
-        const qint64 seq = nextSeq++;
-        QJsonObject frame = body;
-        frame.insert(QStringLiteral("type"), QStringLiteral("send"));
-        frame.insert(QStringLiteral("seq"), double(seq));
-        if (!transport->sendFrame(frame)) {
-            failSend(messageId, IMErrorNetworkUnavailable, error);
-            return;
-        }
-        PendingSend pending{messageId, std::move(success), std::move(error), new QTimer(this)};
-        pending.timer->setSingleShot(true);
-        connect(pending.timer, &QTimer::timeout, this, [this, seq] {
-            if (auto it = pendingSends.find(seq); it != pendingSends.end()) {
-                PendingSend p = *it;
-                pendingSends.erase(it);
-                p.timer->deleteLater();
-                failSend(p.messageId, IMErrorTimeout, p.error);
-            }
-        });
-        pending.timer->start(config(&Core::timeoutMs));
-        pendingSends.insert(seq, pending);
-    }
-
-    void failSend(qint64 messageId, int code, const SendError& error)
-    {
-        if (messageId > 0) {
-            store.updateSentStatus(messageId, IMSentStatusFailed);
-        }
-        if (error) {
-            error(code, messageId);
-        }
-    }
-
-    void failPendingSends(int code)
-    {
-        const auto pending = std::exchange(pendingSends, {});
-        for (const PendingSend& p : pending) {
-            p.timer->deleteLater();
-            failSend(p.messageId, code, p.error);
-        }
-    }
-
-    void onSendAnswer(const QJsonObject& frame, bool accepted)
-    {
-        const qint64 seq = frame.value(QLatin1String("seq")).toInteger();
-        auto it = pendingSends.find(seq);
-        if (it == pendingSends.end()) {
-            return;
-        }
-        PendingSend p = *it;
-        pendingSends.erase(it);
-        p.timer->deleteLater();
-        if (!accepted) {
-            failSend(p.messageId, frame.value(QLatin1String("code")).toInt(IMErrorServerRejected), p.error);
-            return;
-        }
-        if (p.messageId > 0) {
-            store.updateSentStatus(p.messageId, IMSentStatusSent, frame.value(QLatin1String("messageUId")).toString(),
-                                   frame.value(QLatin1String("sentTime")).toInteger());
-        }
-        if (p.success) {
-            p.success(p.messageId);
-        }
-    }
-
-    // A received message waits in the inbox until the frames already queued behind it have
-    // arrived too (or the relay says none is left, or the inbox is full): a notice storm is then
-    // stored in a few transactions instead of one per notice, and the screens hear of it once
-    // per burst instead of once per notice.
-    void queueMessage(const QJsonObject& frame)
-    {
-        inbox.append(frame);
-        if (inbox.size() >= kMaxInbox || frame.value(QLatin1String("left")).toInt() <= 0) {
-            flushInbox();
-            return;
-        }
-        if (!inboxFlushPosted) {
-            inboxFlushPosted = true;
-            QMetaObject::invokeMethod(this, [this] { flushInbox(); }, Qt::QueuedConnection);
-        }
-    }
-
+private:
     struct Received {
         IMMessage message;
         int left = 0;
@@ -455,168 +94,27 @@ public:
         bool unknown = false;
     };
 
-    void acknowledge(const QString& messageUId)
-    {
-        // Tell the relay it arrived, so it is not delivered again.
-        if (!messageUId.isEmpty() && transport) {
-            transport->sendFrame({{QStringLiteral("type"), QStringLiteral("delivered")},
-                                  {QStringLiteral("messageUId"), messageUId}});
-        }
-    }
+    void ensureTimers();
+    void reportStatus(int newStatus);
+    void openChannel();
+    void onOpened();
+    void finishConnectWithError(int code);
+    void onChannelLost(const QString& reason);
+    void onAuthenticated(const QString& id);
+    void onAuthRefused();
+    void onFrame(const QJsonObject& frame);
+    void onStatus(int code);
+    void failSend(qint64 messageId, int code, const SendError& error);
+    void failPendingSends(int code);
+    void postSentStatusChange(qint64 messageId);
+    void onSendAnswer(const QJsonObject& frame, bool accepted);
+    void queueMessage(const QJsonObject& frame);
+    void acknowledge(const QString& messageUId);
+    void flushInbox();
+    void raiseLocalNotifications(const QList<Received>& counted);
+    QString mediaFolder();
 
-    void flushInbox()
-    {
-        inboxFlushPosted = false;
-        if (inbox.isEmpty()) {
-            return;
-        }
-        const QList<QJsonObject> frames = std::exchange(inbox, {});
-        const bool showUnknownMessages = config(&Core::showUnknown);
-        const bool storeOpen = store.isOpen();
-        QStringList uids;
-        for (const QJsonObject& frame : frames) {
-            const QString uid = frame.value(QLatin1String("messageUId")).toString();
-            if (!uid.isEmpty()) {
-                uids << uid;
-            }
-        }
-        QSet<QString> seen = store.storedMessageUIds(uids);   // and then those seen in this burst
-        QList<Received> received;
-        received.reserve(frames.size());
-        for (const QJsonObject& frame : frames) {
-            Received r;
-            IMMessage& message = r.message;
-            message.messageUId = frame.value(QLatin1String("messageUId")).toString();
-            message.conversationType = frame.value(QLatin1String("conversationType")).toInt(IMConversationTypePrivate);
-            message.targetId = frame.value(QLatin1String("targetId")).toVariant().toString();
-            message.senderUserId = frame.value(QLatin1String("senderUserId")).toVariant().toString();
-            message.objectName = frame.value(QLatin1String("objectName")).toString();
-            message.sentTime = frame.value(QLatin1String("sentTime")).toInteger();
-            message.receivedTime = QDateTime::currentMSecsSinceEpoch();
-            message.messageDirection = IMMessageDirectionReceive;
-            message.receivedStatus = IMReceivedStatusUnread;
-            r.left = qMax(0, frame.value(QLatin1String("left")).toInt());
-            if (message.targetId.isEmpty() || message.objectName.isEmpty()) {
-                continue;   // not a message anyone could show
-            }
-            if (!message.messageUId.isEmpty()) {
-                if (seen.contains(message.messageUId)) {
-                    acknowledge(message.messageUId);
-                    continue;   // a second delivery of a stored message
-                }
-                seen.insert(message.messageUId);
-            }
-            const QByteArray body = QByteArray::fromBase64(frame.value(QLatin1String("content")).toString().toLatin1());
-            message.content = IMContentRegistry::getInstance().decode(message.objectName, body);
-            r.unknown = dynamic_cast<IMUnknownMessage*>(message.content.get()) != nullptr;
-            r.keep = (message.content->messagePersistent() & IMMessagePersistentPersisted) &&
-                     (!r.unknown || showUnknownMessages);
-            if (r.keep && storeOpen) {
-                const QString base = im_client_detail::safeName(message.messageUId);
-                message.content->storeMediaIn(mediaFolder(),
-                                              base.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : base);
-            } else if (!r.keep) {
-                message.receivedStatus = IMReceivedStatusRead;
-            }
-            received.append(std::move(r));
-        }
-        if (storeOpen) {
-            QList<IMMessage*> rows;
-            for (Received& r : received) {
-                if (r.keep) {
-                    rows << &r.message;
-                }
-            }
-            store.insertMessages(rows);
-        }
-        IMReceiveMessageDelegate* delegate = config(&Core::receiveDelegate);
-        QList<Received> counted;
-        for (const Received& r : std::as_const(received)) {
-            if (r.keep && storeOpen && r.message.messageId == 0) {
-                // Not stored (the file refused it): left unacknowledged, so the relay delivers it
-                // again instead of it being lost.
-                continue;
-            }
-            acknowledge(r.message.messageUId);
-            if (delegate) {
-                delegate->onReceived(r.message, r.left);
-            }
-            NotificationCenter::defaultCenter().postNotificationName(kIMDispatchMessageNotification,
-                                                                     QVariant::fromValue(r.message),
-                                                                     {{QStringLiteral("left"), r.left}});
-            if (r.keep && r.message.content->messagePersistent() == IMMessagePersistentCounted) {
-                counted.append(r);
-            }
-        }
-        if (!counted.isEmpty()) {
-            NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
-            raiseLocalNotifications(counted);
-        }
-    }
-
-    void raiseLocalNotifications(const QList<Received>& counted)
-    {
-        std::function<void(const IMLocalNotification&)> handler;
-        LocalNotificationPolicy policy;
-        bool notifyUnknownMessages;
-        {
-            QMutexLocker lock(&configMutex);
-            handler = notificationHandler;
-            policy = notificationPolicy;
-            notifyUnknownMessages = notifyUnknown;
-        }
-        if (!handler || policy == LocalNotificationNever) {
-            return;
-        }
-        QList<IMMessage> messages;
-        for (const Received& r : counted) {
-            if (!r.unknown || notifyUnknownMessages) {
-                messages.append(r.message);
-            }
-        }
-        if (messages.isEmpty()) {
-            return;
-        }
-        // A notice's digest may read the session (the user's groups, the current user), which
-        // belongs to the GUI thread, as does the application's state: the notifications are
-        // made there, and handed to the handler there, a burst in one hop.
-        Dispatch::onMain([messages, handler, policy] {
-            if (policy == LocalNotificationWhenInactive && QGuiApplication::applicationState() == Qt::ApplicationActive) {
-                return;
-            }
-            for (const IMMessage& message : messages) {
-                IMLocalNotification n;
-                n.alertBody = message.content->conversationDigest();
-                n.userInfo.insert(QStringLiteral("rc"), QVariantMap{
-                    {QStringLiteral("oName"), message.objectName},
-                    {QStringLiteral("cType"), IMClient::conversationTypeText(message.conversationType)},
-                    {QStringLiteral("tId"), message.targetId},
-                    {QStringLiteral("fId"), message.senderUserId},
-                    {QStringLiteral("id"), message.messageUId},
-                });
-                handler(n);
-            }
-        });
-    }
-
-    // The current user's media folder, made and allowed once per user (a burst of received
-    // messages would otherwise ask the file system for it once per message).
-    QString mediaFolder()
-    {
-        const QString id = config(&Core::userId);
-        if (mediaFolderUser != id || mediaFolderPath.isEmpty()) {
-            mediaFolderPath = mediaFolderFor(id);
-            mediaFolderUser = id;
-        }
-        return mediaFolderPath;
-    }
+    QMutex storeSwitchMutex;
     QString mediaFolderUser;   // client thread only
     QString mediaFolderPath;
-
-    static QString mediaFolderFor(const QString& id)
-    {
-        // The kit's own pictures are the only local files a picture view may show.
-        PictureUrl::allowLocalFolder(AppPaths::documentPath(QStringLiteral("IMMedia")));
-        return AppPaths::documentPath(QStringLiteral("IMMedia/") + (id.isEmpty() ? QStringLiteral("_") : id));
-    }
 };

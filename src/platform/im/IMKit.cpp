@@ -2,11 +2,20 @@
 
 #include "platform/notification/NotificationCenter.h"
 
-#include <QDateTime>
+#include <chrono>
 
 namespace {
 // A source that has not answered after this long is asked again.
 constexpr qint64 kRetryAfterMs = 5000;
+
+// How long a source has kept a lookup waiting is a span of real time, read on the steady clock:
+// the time of day (the app's clock, which a demo start sets and a test stops) says nothing of
+// it, and a clock set back must not keep a lookup waiting for hours.
+qint64 steadyMsecs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 QString memberKey(const QString& userId, const QString& groupId)
 {
@@ -160,7 +169,7 @@ void IMKit::lookup(Lookup<Info>& table, const QString& key, std::function<void(c
             }
             return;
         }
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = steadyMsecs();
         const bool asking = table.waiting.contains(key) && now - table.askedAt.value(key) < kRetryAfterMs;
         table.waiting[key].append(std::move(completion));
         if (asking) {

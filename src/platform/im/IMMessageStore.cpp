@@ -1,8 +1,8 @@
 #include "platform/im/IMMessageStore.h"
 
 #include "platform/store/AppPaths.h"
+#include "platform/time/PlatformClock.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -281,7 +281,7 @@ int IMMessageStore::insertMessages(const QList<IMMessage*>& messages)
             message->receivedStatus = IMReceivedStatusRead;
         }
         if (message->receivedTime == 0) {
-            message->receivedTime = QDateTime::currentMSecsSinceEpoch();
+            message->receivedTime = PlatformClock::currentMSecsSinceEpoch();
         }
         Statement insert(*this, QStringLiteral(
             "INSERT INTO im_message (conversation_type, target_id, direction, sender_id, object_name, content,"
@@ -373,10 +373,21 @@ bool IMMessageStore::updateSentStatus(qint64 messageId, int sentStatus, const QS
     Statement st(*this, QStringLiteral(
         "UPDATE im_message SET sent_status = ?, message_uid = COALESCE(?, message_uid),"
         " sent_time = CASE WHEN ? > 0 THEN ? ELSE sent_time END WHERE message_id = ?"));
-    return st.ok()
+    const bool updated = st.ok()
         && st.bind(sentStatus).bind(messageUId.isEmpty() ? QString() : messageUId).bind(sentTime).bind(sentTime)
                .bind(messageId).run()
         && sqlite3_changes(m_db) == 1;
+    if (updated && sentTime > 0) {
+        // The relay's stamp is the message's time from now on: the conversation's place in the
+        // list follows it, as it follows the stamp of a received message.
+        Statement bump(*this, QStringLiteral(
+            "UPDATE im_conversation SET last_time = MAX(last_time, ?) WHERE (conversation_type, target_id) ="
+            " (SELECT conversation_type, target_id FROM im_message WHERE message_id = ?)"));
+        if (bump.ok()) {
+            bump.bind(sentTime).bind(messageId).run();
+        }
+    }
+    return updated;
 }
 
 QList<IMMessage> IMMessageStore::selectMessages(const QString& where, const std::function<void(Statement&)>& bind) const

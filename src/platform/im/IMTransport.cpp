@@ -1,6 +1,7 @@
 #include "platform/im/IMTransport.h"
 
-#include <QDateTime>
+#include "platform/time/PlatformClock.h"
+
 #include <QUuid>
 
 IMLoopbackTransport::IMLoopbackTransport(QObject* parent) : IMTransport(parent) {}
@@ -70,7 +71,7 @@ void IMLoopbackTransport::acceptTokens(const QHash<QString, QString>& tokenToUse
             transport.deliver({{QStringLiteral("type"), QStringLiteral("ack")},
                                {QStringLiteral("seq"), frame.value(QLatin1String("seq"))},
                                {QStringLiteral("messageUId"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                               {QStringLiteral("sentTime"), double(QDateTime::currentMSecsSinceEpoch())}});
+                               {QStringLiteral("sentTime"), double(PlatformClock::currentMSecsSinceEpoch())}});
         }
     });
 }

@@ -209,6 +209,29 @@ private slots:
         QVERIFY(store->latestMessages(1, QStringLiteral("nobody"), 10).isEmpty());
     }
 
+    // The relay's stamp on an own message moves its conversation in the list as a received
+    // message's stamp does; a stamp older than the list's place, or none, moves nothing.
+    void relaysStampPlacesTheConversation_data()
+    {
+        QTest::addColumn<qint64>("relayStamp");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("later than the other chat") << qint64(3000) << "20001";
+        QTest::newRow("earlier than the other chat") << qint64(1500) << "20002";
+        QTest::newRow("no stamp") << qint64(0) << "20002";
+    }
+    void relaysStampPlacesTheConversation()
+    {
+        QFETCH(qint64, relayStamp);
+        QFETCH(QString, first);
+        const qint64 own = add(1, QStringLiteral("20001"), text(QStringLiteral("mine")), 1000, IMMessageDirectionSend);
+        add(1, QStringLiteral("20002"), text(QStringLiteral("theirs")), 2000);
+        QCOMPARE(store->conversationList({}).first().targetId, QStringLiteral("20002"));
+        QVERIFY(store->updateSentStatus(own, IMSentStatusSent, QStringLiteral("uid-own"), relayStamp));
+        const QList<IMConversation> list = store->conversationList({});
+        QCOMPARE(list.first().targetId, first);
+        QCOMPARE(store->message(own)->sentTime, relayStamp > 0 ? relayStamp : qint64(1000));
+    }
+
     void unreadAccounting()
     {
         add(1, QStringLiteral("20001"), text(QStringLiteral("1")));

@@ -78,6 +78,19 @@ void IMConversationCell::setDataModel(const IMConversationModel& model)
     const QString badge = badgeText(model.unreadMessageCount);
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());
+    // A message that did not go never reads as sent: the row keeps the bubble's red mark.
+    const bool failed = model.lastestMessageDirection == IMMessageDirectionSend && model.sentStatus == IMSentStatusFailed;
+    if (failed && !m_failedMark) {
+        m_failedMark = new BadgeLabel(contentView());
+        m_failedMark->setFont(UIFont::boldSystemFontOfSize(13));
+        m_failedMark->setTextColor(Qt::white);
+        m_failedMark->setTextAlignment(Qt::AlignCenter);
+        m_failedMark->setText(QStringLiteral("!"));
+        m_failedMark->setToolTip(QStringLiteral("发送失败"));
+    }
+    if (m_failedMark) {
+        m_failedMark->setVisible(failed);
+    }
 
     QPointer<IMConversationCell> guard(this);
     const bool keepTitle = !model.conversationTitle.isEmpty();
@@ -125,7 +138,12 @@ void IMConversationCell::layoutSubviews()
     m_title->setGeometry(textLeft, 12, w - textLeft - 12 - 90 - 6, 22);
     const int badgeWidth = qMax(18, m_badge->sizeThatFits(60).width() + 10);
     m_badge->setGeometry(w - 12 - badgeWidth, 38, badgeWidth, 18);
-    m_digest->setGeometry(textLeft, 38, w - textLeft - 12 - (!m_badge->isHidden() ? badgeWidth + 8 : 0), 18);
+    int digestLeft = textLeft;
+    if (m_failedMark && !m_failedMark->isHidden()) {
+        m_failedMark->setGeometry(textLeft, 38, 18, 18);
+        digestLeft += 18 + 4;
+    }
+    m_digest->setGeometry(digestLeft, 38, w - digestLeft - 12 - (!m_badge->isHidden() ? badgeWidth + 8 : 0), 18);
 }
 
 #include "moc_IMConversationCell.cpp"

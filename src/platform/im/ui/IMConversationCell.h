@@ -25,6 +25,9 @@ public:
     UILabel* messageCreatedTimeLabel() const { return m_time; }
     // The unread badge ("99+" above 99); hidden without unread messages.
     UILabel* bubbleTipView() const { return m_badge; }
+    // The red mark before the digest while the latest message is the user's own and failed
+    // (none until a row first needs it).
+    UILabel* failedMarkView() const { return m_failedMark; }
 
     static QString badgeText(int unreadCount);
     void layoutSubviews() override;
@@ -36,5 +39,6 @@ private:
     UILabel* m_digest = nullptr;
     UILabel* m_time = nullptr;
     UILabel* m_badge = nullptr;
+    UILabel* m_failedMark = nullptr;
     quint64 m_generation = 0;
 };

@@ -131,6 +131,8 @@ void IMConversationListViewController::viewDidLoad()
         refreshSoon();
         notifyUpdateUnreadMessageCount();
     });
+    // A message of the user's was sent or failed: its row shows it.
+    observeOnMainCoalesced(this, kIMSentStatusChangedNotification, [this](const Notification&) { refreshSoon(); });
     for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupInfoUpdatedNotification}) {
         // Names and portraits changed: every row is drawn again with the next read of the list.
         observeOnMainCoalesced(this, name, [this](const Notification&) {
@@ -266,7 +268,7 @@ void IMConversationListViewController::applyList(const QList<IMConversation>& co
         return a.conversationType == b.conversationType && a.targetId == b.targetId &&
                a.conversationTitle == b.conversationTitle && a.unreadMessageCount == b.unreadMessageCount &&
                a.isTop == b.isTop && a.sentTime == b.sentTime && a.lastestMessageId == b.lastestMessageId &&
-               a.objectName == b.objectName;
+               a.objectName == b.objectName && a.sentStatus == b.sentStatus;
     };
     const bool changed = !std::equal(models.cbegin(), models.cend(), m_models.cbegin(), m_models.cend(), same);
     const auto sameRow = [](const IMConversationModel& a, const IMConversationModel& b) {

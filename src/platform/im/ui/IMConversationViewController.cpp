@@ -625,8 +625,17 @@ void IMConversationViewController::send(IMMessageContentPtr content, const QStri
             if (row < 0) {
                 return;
             }
-            guard->m_models[row].sentStatus = status;
-            guard->m_table->reloadRowsAtIndexPaths({{0, row}});
+            IMMessageModel& model = guard->m_models[row];
+            model.sentStatus = status;
+            // Once sent, the row shows the relay's stamp, as the peer and the messages tab do.
+            const std::optional<IMMessage> stored =
+                messageId > 0 ? guard->client().getMessage(messageId) : std::nullopt;
+            if (stored && stored->sentTime > 0 && stored->sentTime != model.sentTime) {
+                model.sentTime = stored->sentTime;
+                guard->reloadKeepingBottom(guard->isAtBottom());
+            } else {
+                guard->m_table->reloadRowsAtIndexPaths({{0, row}});
+            }
             guard->didSendMessage(status == IMSentStatusSent ? 0 : 1, guard->m_models.at(row));
             if (status == IMSentStatusSent && !cameraPhoto.isNull() && guard->m_savePhotos) {
                 guard->saveNewPhotoToLocalSystemAfterSendingSuccess(cameraPhoto);

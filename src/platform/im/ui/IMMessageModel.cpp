@@ -20,6 +20,8 @@ IMConversationModel IMConversationModel::modelWithConversation(const IMConversat
     if (c.hasLatestMessage) {
         m.lastestMessageId = c.latestMessage.messageId;
         m.senderUserId = c.latestMessage.senderUserId;
+        m.lastestMessageDirection = c.latestMessage.messageDirection;
+        m.sentStatus = c.latestMessage.sentStatus;
         m.lastestMessage = c.latestMessage.content;
         if (c.latestMessage.sentTime > 0) {
             m.sentTime = c.latestMessage.sentTime;

@@ -40,6 +40,8 @@ struct IMConversationModel {
     QString objectName;              // the latest message's object name
     qint64 lastestMessageId = 0;
     QString senderUserId;            // the latest message's sender
+    int lastestMessageDirection = IMMessageDirectionReceive;
+    int sentStatus = IMSentStatusSent;   // the latest message's, when it is the user's own
     IMMessageContentPtr lastestMessage;   // the latest message's content (none for an empty conversation)
 
     static IMConversationModel modelWithConversation(const IMConversation& conversation);

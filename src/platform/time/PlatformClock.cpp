@@ -1,4 +1,5 @@
-#include "foundation/time/AppClock.h"
+#include "platform/time/PlatformClock.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -20,7 +21,7 @@ qint64& runningOffsetMs()
 }
 } // namespace
 
-QDateTime AppClock::now()
+QDateTime PlatformClock::now()
 {
     qint64 offset = 0;
     {
@@ -33,32 +34,32 @@ QDateTime AppClock::now()
     return QDateTime::currentDateTime().addMSecs(offset);
 }
 
-void AppClock::runFrom(const QDateTime& start)
+void PlatformClock::runFrom(const QDateTime& start)
 {
     QMutexLocker lock(&clockMutex());
     runningOffsetMs() = start.isValid() ? QDateTime::currentDateTime().msecsTo(start) : 0;
 }
 
-void AppClock::setOverride(const QDateTime& fixedNow)
+void PlatformClock::setOverride(const QDateTime& fixedNow)
 {
     QMutexLocker lock(&clockMutex());
     overrideValue() = fixedNow;
 }
 
-void AppClock::advance(qint64 msecs)
+void PlatformClock::advance(qint64 msecs)
 {
     QMutexLocker lock(&clockMutex());
     QDateTime& value = overrideValue();
     value = (value.isValid() ? value : QDateTime::currentDateTime().addMSecs(runningOffsetMs())).addMSecs(msecs);
 }
 
-void AppClock::clearOverride()
+void PlatformClock::clearOverride()
 {
     QMutexLocker lock(&clockMutex());
     overrideValue() = QDateTime();
 }
 
-bool AppClock::isOverridden()
+bool PlatformClock::isOverridden()
 {
     QMutexLocker lock(&clockMutex());
     return overrideValue().isValid();
