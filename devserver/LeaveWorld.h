@@ -125,8 +125,9 @@ private:
     QJsonObject stepJson(const Request& r, const Step& s) const;
     QString pictureAddresses(const QString& paths) const;
     Request& addRequest(Request r);
-    // A moment of the seeds, moved to stand as far before the day the server started as it was
-    // written.
+    // The clock's day: on a new one every request moves by the days passed.
+    void followDay(const QDate& today);
+    // A moment of the seeds, moved to stand as far before the clock's day as it was written.
     QDateTime at(const char* text) const;
 
     DevServer& m_server;
@@ -139,4 +140,5 @@ private:
     qint64 m_nextNoteId = 70001;
     int m_nextNumber = 1;
     qint64 m_seedDays = 0;
+    DevWorldDay m_day;
 };
