@@ -338,8 +338,7 @@ bool EnrollWorld::load(const QString& fixtureDir, QString* fault)
 
     for (const QJsonValue& v : dormFile.value("buildings").toArray()) {
         const QJsonObject b = v.toObject();
-        DormBuilding building{b.value("addressId").toInteger(), b.value("addressName").toString(), b.value("floorList").toArray(),
-                              b.value("sexId").toInteger()};
+        DormBuilding building{b.value("addressId").toInteger(), b.value("addressName").toString(), b.value("floorList").toArray()};
         buildings << building;
         for (const QJsonValue& rv : b.value("rooms").toArray()) {
             const QJsonObject r = rv.toObject();
