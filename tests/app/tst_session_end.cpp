@@ -369,7 +369,13 @@ private slots:
         ControllerJumpService::jumpToLoginController(nav->topViewController());
         QVERIFY(loginShown());
         QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
-        QVERIFY(ui.tapText(QStringLiteral("忘记密码?")));
+        // What this case is about comes after the link is tapped. On a busy run the log-in's own
+        // school-list load can fail and show its "网络异常" alert over the link first: it is
+        // answered as a user would, and the link tapped once it stands uncovered.
+        QVERIFY(TestSupport::waitFor([&ui] {
+            if (ui.hasText(QStringLiteral("网络异常，请稍后重试"))) ui.tapText(QStringLiteral("确定"));
+            return ui.tapText(QStringLiteral("忘记密码?"));
+        }));
         QVERIFY(TestSupport::waitFor([this] {
             auto* find = qobject_cast<FindPasswordController*>(window->topViewController());
             return find && find->isOnScreen();
