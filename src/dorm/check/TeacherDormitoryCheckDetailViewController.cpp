@@ -2,7 +2,7 @@
 
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -118,26 +118,19 @@ void TeacherDormitoryCheckDetailViewController::viewWillLayoutSubviews()
 
 void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith(std::function<void()> then)
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryCheckDetailViewController> self(this);
+    const ScreenLoad load(this);
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryStdListWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId, classId, m_signStatus,
-        [self, hud, then](const TeacherSignDorStdList& list) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
+        load.done([this, then](const TeacherSignDorStdList& list) {
             const QList<TeacherSignDorStdDetail> students = list.signDorStdList.value_or(QList<TeacherSignDorStdDetail>());
-            self->m_arrayDataSource = students;
-            self->getTheDataArr(students);
-            if (self->m_tableView) self->m_tableView->reloadData();
+            m_arrayDataSource = students;
+            getTheDataArr(students);
+            if (m_tableView) m_tableView->reloadData();
             if (then) then();
             // After a change its success alert may be up: this one waits for it.
-            if (self->m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, self);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            ScreenLeave::alertThenLeave(message, self);
-        });
+            if (m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, this);
+        }),
+        load.alertThenLeave());
 }
 
 void TeacherDormitoryCheckDetailViewController::getTheDataArr(const QList<TeacherSignDorStdDetail>& students)
