@@ -24,9 +24,11 @@ for ((i = 0; i < ${#args[@]}; i++)); do
 done
 # The demo day: lessons 08:00-21:00, night checks 21:30-22:30.
 hour_minute=$(if [ -n "$clock" ]; then echo "${clock##* }"; else date +%H:%M; fi)
+# The example keeps the day the demo clock was given, not the machine's.
+demo_date=$(if [ -n "$clock" ] && [ "${clock% *}" != "$clock" ]; then echo "${clock% *}"; else date +%Y-%m-%d; fi)
 outside_hint=""
 if [[ "$hour_minute" < "07:45" || "$hour_minute" > "22:30" ]]; then
-  outside_hint="It is $hour_minute on the demo clock, outside the demo day (lessons 08:00-21:00, night checks 21:30-22:30): to walk them, start at a school hour, e.g. ./scripts/run-demo.sh --clock \"$(date +%Y-%m-%d) 08:05\""
+  outside_hint="It is $hour_minute on the demo clock, outside the demo day (lessons 08:00-21:00, night checks 21:30-22:30): to walk them, start at a school hour, e.g. ./scripts/run-demo.sh --clock \"$demo_date 08:05\""
 fi
 
 server_pid="" app_pid=""
