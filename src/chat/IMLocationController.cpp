@@ -88,6 +88,7 @@ void IMLocationController::viewDidLoad()
     m_marker = new UIImageView(UIImage::imageNamed(kMarkerImage, QSize(kMarkerSide, kMarkerSide)), v);
     m_marker->setObjectName(kMarkerImage);
     m_marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+    MapView::setMarksPlace(m_marker);   // the place it stands on is named beside it
     m_markerLabel = new UILabel(kMarkerText, v);
     m_markerLabel->setFont(markerFont());
     m_markerLabel->setTextColor(Palette::alarm());

@@ -679,16 +679,31 @@ private slots:
         const QStringList rows = navRows(test->locationTableView());
         QVERIFY(!rows.isEmpty());
         QVERIFY2(!rows.contains(QString()), qPrintable(rows.join(QLatin1Char('|'))));
-        // The first text over the map, the current position, is clear of every marker; the
-        // compass and the scale keep off all the texts.
+        // No marker, nor the user's dot, nor a place name stands under a text over the map; all
+        // are inside the map, at a zoom that still shows the place; the compass and the scale
+        // keep off the texts.
         MapView* map = test->mapView();
-        const QRect firstLine = test->curLocLabel()->geometry();
+        QVERIFY(TestSupport::waitFor([&] { return map->zoomLevel() >= 14; }));
+        const QList<const UILabel*> texts{test->curLocLabel(), test->destLocLabel(), test->distanceLabel()};
+        int markers = 0;
         for (const MapAnnotationPtr& a : map->annotations()) {
             const MapAnnotationView* view = map->viewForAnnotation(a);
             if (!view || !view->isVisible()) continue;
-            QVERIFY2(!view->geometry().intersects(firstLine), qPrintable(a->title()));
+            markers += a != map->userLocation();
+            QVERIFY2(map->rect().contains(view->geometry()), qPrintable(a->title()));
+            for (const UILabel* label : texts)
+                QVERIFY2(!view->geometry().intersects(label->geometry()), qPrintable(a->title() + QStringLiteral(" on ") + label->text()));
         }
-        for (const UILabel* label : {test->curLocLabel(), test->destLocLabel(), test->distanceLabel()}) {
+        QCOMPARE(markers, test->locationArray().size() - 1);   // the places listed after the fix
+        for (const auto& [name, box] : map->placeNamesShown())
+            for (const UILabel* label : texts)
+                QVERIFY2(!box.intersects(QRectF(label->geometry())), qPrintable(name + QStringLiteral(" under ") + label->text()));
+        // Every text stands whole in its label, the label no wider than its text.
+        for (const UILabel* label : texts) {
+            QCOMPARE(label->shownLines().join(QString()).remove(QLatin1Char('\n')), QString(label->text()).remove(QLatin1Char('\n')));
+            QVERIFY(label->width() <= test->view()->width() - 8 - 18);
+        }
+        for (const UILabel* label : texts) {
             QVERIFY(!map->compassRect().intersects(QRectF(label->geometry())));
             QVERIFY(!map->scaleRect().intersects(QRectF(label->geometry())));
         }

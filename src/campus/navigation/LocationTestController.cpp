@@ -12,6 +12,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <climits>
 #include <cmath>
@@ -123,6 +124,23 @@ void LocationTestController::viewWillLayoutSubviews()
     place();
 }
 
+namespace {
+// A text over the map covers its lines only: the label, laid out at `width`, narrows to its
+// widest line (the lines break at the same places), so the map beside short lines stays clear.
+void placeOverMap(UILabel* label, int left, int top, int width)
+{
+    if (label->text().isEmpty()) {
+        label->setGeometry(left, top, width, 0);
+        return;
+    }
+    label->setGeometry(left, top, width, label->sizeThatFits(width).height());
+    const QFontMetrics fm(label->font());
+    int widest = 0;
+    for (const QString& line : label->shownLines()) widest = qMax(widest, fm.horizontalAdvance(line) + 2);
+    label->setGeometry(left, top, qMin(width, widest), label->height());
+}
+} // namespace
+
 void LocationTestController::place()
 {
     if (!m_mapView) return;
@@ -132,29 +150,12 @@ void LocationTestController::place()
     m_mapView->setGeometry(0, 0, width, mapHeight);
     const int labelWidth = qMax(0, width - kLabelsLeft - kLabelsRight);
     int top = kLabelsTop;
-    for (UILabel* label : {m_curLocLabel.data(), m_destLocLabel.data()}) {
-        const int h = label->text().isEmpty() ? 0 : label->sizeThatFits(labelWidth).height();
-        label->setGeometry(kLabelsLeft, top, labelWidth, h);
+    for (UILabel* label : {m_curLocLabel.data(), m_destLocLabel.data(), m_distanceLabel.data()}) {
+        placeOverMap(label, kLabelsLeft, top, labelWidth);
         label->raise();
-        top += h + kLabelsGap;
+        top += label->height() + kLabelsGap;
     }
-    const int distanceHeight = m_distanceLabel->text().isEmpty() ? 0 : m_distanceLabel->sizeThatFits(labelWidth).height();
-    m_distanceLabel->setGeometry(kLabelsLeft, top, labelWidth, distanceHeight);
-    m_distanceLabel->raise();
     m_locationTableView->setGeometry(0, mapHeight, width, qMax(0, v->height() - mapHeight));
-    // The texts lie over the map: its compass, scale and place names keep off them.
-    QList<QRectF> covered;
-    for (UILabel* label : {m_curLocLabel.data(), m_destLocLabel.data(), m_distanceLabel.data()})
-        if (label->height() > 0) covered << QRectF(label->geometry());
-    m_mapView->setCoveredRects(covered);
-}
-
-QMarginsF LocationTestController::markerPadding() const
-{
-    // The markers stay below the first text over the map, the current position and its
-    // coordinates, so that the numbers the test is for read clearly.
-    const double margin = MapView::kFitMargin;
-    return QMarginsF(margin, m_curLocLabel->geometry().bottom() + 1 + margin, margin, margin);
 }
 
 void LocationTestController::located(const std::optional<MapLocation>& location, const std::optional<MapReGeocode>& regeocode,
@@ -205,7 +206,8 @@ void LocationTestController::onCloudSearchDone(const CloudPOIAroundSearchRequest
     for (qsizetype i = first; i < m_locationArray.size(); ++i) {
         m_mapView->addAnnotation(m_locationArray.at(i));
     }
-    m_mapView->showAnnotations(m_mapView->annotations(), markerPadding(), true);
+    // The markers and the user's dot go where no text over the map hides them.
+    m_mapView->showAnnotationsInClearPart(m_mapView->annotations(), true);
 }
 
 int LocationTestController::numberOfRowsInSection(UITableView*, int)

@@ -74,7 +74,6 @@ public:
 
 private:
     void place();
-    QMarginsF markerPadding() const;
     void located(const std::optional<MapLocation>& location, const std::optional<MapReGeocode>& regeocode,
                  const std::optional<MapError>& error);
 

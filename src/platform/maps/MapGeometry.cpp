@@ -147,5 +147,5 @@ std::optional<MapGeometry::Region> MapGeometry::fitRegion(const QList<FitItem>& 
         zoom = out;
     }
     const QRectF e = extent(pointsPerMapPoint(zoom));
-    return Region{{e.center().x(), e.center().y()}, zoom};
+    return Region{{e.center().x(), e.center().y()}, zoom, fits(zoom)};
 }

@@ -44,6 +44,7 @@ public:
     struct Region {
         MapPoint center;
         double zoom = 0;
+        bool fits = true;   // false: the boxes overflow the room even at minZoom
     };
     // The closest zoom in [minZoom, maxZoom] at which every item's box fits into `room` view
     // points, and the centre of the boxes there; nothing for no item.

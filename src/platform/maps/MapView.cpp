@@ -344,7 +344,7 @@ void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, bool a
     showAnnotations(annotations, QMarginsF(kFitMargin, kFitMargin, kFitMargin, kFitMargin), animated);
 }
 
-void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, const QMarginsF& padding, bool animated)
+QList<MapGeometry::FitItem> MapView::fitItems(const QList<MapAnnotationPtr>& annotations) const
 {
     // Each annotation as its map point and the box its view covers around that point.
     QList<MapGeometry::FitItem> items;
@@ -362,15 +362,76 @@ void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, const 
         }
         items.append({MapGeometry::mapPointForCoordinate(a->coordinate()), body});
     }
-    const QSizeF room(std::max(1.0, width() - padding.left() - padding.right()),
-                      std::max(1.0, height() - padding.top() - padding.bottom()));
-    const auto region = MapGeometry::fitRegion(items, room, kMinZoomLevel, kMaxZoomLevel - 1);
-    if (!region) return;
-    // The boxes' centre goes to the centre of the room the padding leaves.
+    return items;
+}
+
+std::optional<MapView::Fit> MapView::fitInto(const QList<MapGeometry::FitItem>& items, const QRectF& room) const
+{
+    const QSizeF size(std::max(1.0, room.width()), std::max(1.0, room.height()));
+    const auto region = MapGeometry::fitRegion(items, size, kMinZoomLevel, kMaxZoomLevel - 1);
+    if (!region) return std::nullopt;
+    // The boxes' centre goes to the centre of the room.
     const double s = MapGeometry::pointsPerMapPoint(region->zoom);
-    const QPointF shift((padding.left() - padding.right()) / 2, (padding.top() - padding.bottom()) / 2);
+    const QPointF shift = room.center() - QRectF(rect()).center();
     const MapPoint centre{region->center.x - shift.x() / s, region->center.y - shift.y() / s};
-    setCenter(MapGeometry::coordinateForMapPoint(centre), region->zoom, animated);
+    return Fit{MapGeometry::coordinateForMapPoint(centre), region->zoom, region->fits};
+}
+
+void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, const QMarginsF& padding, bool animated)
+{
+    const auto fit = fitInto(fitItems(annotations), QRectF(rect()).marginsRemoved(padding));
+    if (fit) setCenter(fit->center, fit->zoom, animated);
+}
+
+QList<QRectF> MapView::clearParts() const
+{
+    const QRectF map = rect();
+    const QList<QRectF> covers = coveredRects();
+    // Every maximal clear rectangle has its edges on the map's edges or on the covers' edges.
+    QList<double> xs{map.left(), map.right()}, ys{map.top(), map.bottom()};
+    for (const QRectF& c : covers) {
+        xs << std::clamp(c.left(), map.left(), map.right()) << std::clamp(c.right(), map.left(), map.right());
+        ys << std::clamp(c.top(), map.top(), map.bottom()) << std::clamp(c.bottom(), map.top(), map.bottom());
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const auto clear = [&covers](const QRectF& r) {
+        return std::none_of(covers.cbegin(), covers.cend(), [&r](const QRectF& c) { return c.intersects(r); });
+    };
+    QList<QRectF> parts;
+    for (qsizetype x0 = 0; x0 < xs.size(); ++x0)
+        for (qsizetype x1 = x0 + 1; x1 < xs.size(); ++x1)
+            for (qsizetype y0 = 0; y0 < ys.size(); ++y0)
+                for (qsizetype y1 = y0 + 1; y1 < ys.size(); ++y1)
+                    if (const QRectF r(QPointF(xs[x0], ys[y0]), QPointF(xs[x1], ys[y1])); clear(r)) parts << r;
+    // Only the largest: none inside another.
+    QList<QRectF> largest;
+    for (const QRectF& r : std::as_const(parts)) {
+        const bool inside = std::any_of(parts.cbegin(), parts.cend(), [&r](const QRectF& o) { return o != r && o.contains(r); });
+        if (!inside) largest << r;
+    }
+    return largest;
+}
+
+void MapView::showAnnotationsInClearPart(const QList<MapAnnotationPtr>& annotations, bool animated)
+{
+    const QList<MapGeometry::FitItem> items = fitItems(annotations);
+    const QMarginsF margin(kFitMargin, kFitMargin, kFitMargin, kFitMargin);
+    std::optional<Fit> best;
+    double bestArea = 0;
+    for (const QRectF& part : clearParts()) {
+        const auto fit = fitInto(items, part.marginsRemoved(margin));
+        if (!fit) continue;
+        // The part where the markers fit whole, at the closest zoom; the larger part on a tie.
+        const double area = part.width() * part.height();
+        const bool better = !best || (fit->fits != best->fits ? fit->fits
+                                      : std::abs(fit->zoom - best->zoom) > 1e-6 ? fit->zoom > best->zoom
+                                                                                : area > bestArea);
+        if (better) best = fit, bestArea = area;
+    }
+    if (best) setCenter(best->center, best->zoom, animated);
 }
 
 void MapView::selectAnnotation(const MapAnnotationPtr& annotation, bool animated)
@@ -576,8 +637,13 @@ QList<MapLabelPlacement::PlaceLabel> MapView::currentPlaceLabels() const
     for (const auto& place : data.places()) places.append({pointForCoordinate(place.location), place.name});
     // Names go round every marker and the user's dot, even while they drop in.
     const double inset = MapLabelPlacement::kInset;
-    return MapLabelPlacement::placeNames(places, QRectF(rect()).adjusted(inset, inset, -inset, -inset), markerRects(),
-                                         coveredRects(), placeFont(), overlayLines());
+    // A view laid over the map that marks a point of it (a fixed marker) stands for the dot of
+    // the place under it, as a marker of the map does: that place's name goes beside it.
+    const QList<QRectF> pinned = overlaidMarkerRects();
+    QList<QRectF> avoid = coveredRects();
+    avoid.removeIf([&pinned](const QRectF& r) { return pinned.contains(r); });
+    return MapLabelPlacement::placeNames(places, QRectF(rect()).adjusted(inset, inset, -inset, -inset),
+                                         markerRects() + pinned, avoid, placeFont(), overlayLines());
 }
 
 QList<MapLabelPlacement::Line> MapView::overlayLines() const
@@ -593,6 +659,32 @@ QList<MapLabelPlacement::Line> MapView::overlayLines() const
         lines << drawn;
     }
     return lines;
+}
+
+void MapView::setMarksPlace(QWidget* view, bool marks)
+{
+    if (view) view->setProperty(kMarksPlaceProperty, marks);
+}
+
+QList<QRectF> MapView::overlaidMarkerRects() const
+{
+    QList<QRectF> rects;
+    const QRectF map = rect();
+    const auto add = [&](const QWidget* w, const QRect& inMap) {
+        if (w->isVisible() && !w->isWindow() && w->property(kMarksPlaceProperty).toBool()) {
+            const QRectF common = map.intersected(QRectF(inMap));
+            if (!common.isEmpty()) rects << common;
+        }
+    };
+    for (QObject* child : children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w != m_callout && !qobject_cast<MapAnnotationView*>(w))
+            add(w, w->geometry());
+    if (QWidget* parent = parentWidget()) {
+        const QObjectList siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<MapView*>(this)) + 1; i > 0 && i < siblings.size(); ++i)
+            if (auto* w = qobject_cast<QWidget*>(siblings.at(i))) add(w, w->geometry().translated(-pos()));
+    }
+    return rects;
 }
 
 QList<QRectF> MapView::coveredRects() const

@@ -13,6 +13,7 @@
 // Every delegate call comes on the GUI thread.
 #include "platform/maps/MapAnnotation.h"
 #include "platform/maps/MapAnnotationView.h"
+#include "platform/maps/MapGeometry.h"
 #include "platform/maps/MapLabelPlacement.h"
 #include "platform/ui/UIDefs.h"
 
@@ -21,6 +22,8 @@
 #include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QVariantAnimation;
 class MapView;
@@ -89,6 +92,11 @@ public:
     // over the map (a route).
     void setCoveredRects(const QList<QRectF>& rects);
     QList<QRectF> coveredRects() const;
+    // A view laid over the map that marks a point of it (a fixed marker at the map's centre)
+    // counts as a marker for the place names: the place under it is named beside it, not left
+    // out. Its rect still counts among the covered ones.
+    static constexpr const char* kMarksPlaceProperty = "mapMarksPlace";
+    static void setMarksPlace(QWidget* view, bool marks = true);
 
     // The user's position (from PositionSource).
     bool showsUserLocation() const { return m_showsUserLocation; }
@@ -107,6 +115,13 @@ public:
     static constexpr int kFitMargin = 12;
     void showAnnotations(const QList<MapAnnotationPtr>& annotations, bool animated);
     void showAnnotations(const QList<MapAnnotationPtr>& annotations, const QMarginsF& padding, bool animated);
+    // The largest rectangles of the map that nothing laid over it covers (coveredRects()): none
+    // lies inside another. The whole map when nothing covers it; none when all of it is covered.
+    QList<QRectF> clearParts() const;
+    // As showAnnotations, but into the clear part of the map (clearParts()) that holds the
+    // markers whole at the closest zoom, with kFitMargin inside it: no marker stands under a
+    // text, button or other view laid over the map.
+    void showAnnotationsInClearPart(const QList<MapAnnotationPtr>& annotations, bool animated);
     void selectAnnotation(const MapAnnotationPtr& annotation, bool animated);
     void deselectAnnotation(const MapAnnotationPtr& annotation, bool animated);
     QList<MapAnnotationPtr> selectedAnnotations() const;
@@ -146,6 +161,15 @@ private:
         QPointer<MapAnnotationView> view;
     };
     MapPoint centerPoint() const { return m_center; }
+    // The annotations as boxes around map points for fitting (the user's dot added while shown).
+    QList<MapGeometry::FitItem> fitItems(const QList<MapAnnotationPtr>& annotations) const;
+    struct Fit {
+        MapCoordinate center;
+        double zoom = 0;
+        bool fits = false;   // every box inside the room (see MapGeometry::Region)
+    };
+    // The closest region that puts every box inside `room` (view points of this map).
+    std::optional<Fit> fitInto(const QList<MapGeometry::FitItem>& items, const QRectF& room) const;
     double scale() const;   // widget points per map point
     void layoutAnnotationViews();
     void layoutView(MapAnnotationView* view);
@@ -162,6 +186,8 @@ private:
     QList<MapLabelPlacement::PlaceLabel> currentPlaceLabels() const;
     // The markers' views that are shown now, and the user's dot.
     QList<QRectF> markerRects() const;
+    // The views over the map marked with setMarksPlace, in the map's points.
+    QList<QRectF> overlaidMarkerRects() const;
     // Stacks the markers' views: the lower on the map in front, so that every pin's head shows
     // above the pins in front of it; the selected one on top of all.
     void stackMarkers();

@@ -446,6 +446,119 @@ private slots:
         ScreenDriver(&screen).screenshot(QStringLiteral("map_names_clear_of_%1").arg(cover));
     }
 
+    // A fixed marker laid over the map on a place (the picker's "当前位置" over the place the
+    // user stands at) names that place beside it, clear of the marker and its text; a plain
+    // view over the place (a button) leaves the place out.
+    void fixedMarkerOnAPlaceNamesItBeside_data()
+    {
+        QTest::addColumn<bool>("marksPlace");
+        QTest::newRow("fixed marker") << true;
+        QTest::newRow("plain view") << false;
+    }
+    void fixedMarkerOnAPlaceNamesItBeside()
+    {
+        QFETCH(bool, marksPlace);
+        MapBaseData::shared().ensureLoaded();
+        QTRY_VERIFY(MapBaseData::shared().isLoaded());
+        QWidget screen;
+        screen.resize(375, 400);
+        auto* map = new MapView(&screen);
+        map->setGeometry(0, 0, 375, 300);
+        map->setShowsScale(false);
+        map->setShowsCompass(false);
+        auto* pin = new QLabel(&screen);
+        pin->setGeometry(375 / 2 - 18, 150 - 18, 36, 36);
+        if (marksPlace) MapView::setMarksPlace(pin);
+        auto* text = new UILabel(QStringLiteral("当前位置"), &screen);
+        text->setGeometry(pin->x() - 10, pin->geometry().bottom() + 5, 56, 16);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        // The place a few metres from the centre, its dot under the marker.
+        map->setCenter({30.50800, 114.41640}, 17, false);
+        const QPointF dot = map->pointForCoordinate(kScreenTeaching);
+        QVERIFY(QRectF(pin->geometry()).contains(dot));
+        QRectF named;
+        for (const auto& [name, box] : map->placeNamesShown())
+            if (name == QStringLiteral("第一教学楼")) named = box;
+        QCOMPARE(!named.isEmpty(), marksPlace);
+        for (const auto& [name, box] : map->placeNamesShown()) {
+            QVERIFY2(!box.intersects(QRectF(pin->geometry())), qPrintable(name + QStringLiteral(" under the marker")));
+            QVERIFY2(!box.intersects(QRectF(text->geometry())), qPrintable(name + QStringLiteral(" under its text")));
+        }
+        if (marksPlace) ScreenDriver(&screen).screenshot(QStringLiteral("map_fixed_marker_on_a_place"));
+    }
+
+    // Markers shown into the clear part of a map that texts or buttons partly cover: every
+    // marker and the user's dot whole inside the map and under none of them, at a zoom that
+    // still shows the place (not the farthest one, as when the markers are squeezed into a
+    // band too low for them); with nothing over the map, the same region as "show them all".
+    void markersShownClearOfWhatCoversTheMap_data()
+    {
+        QTest::addColumn<QList<QRect>>("covers");   // in the map's points
+        QTest::addColumn<bool>("withUser");
+        // Three texts down the left of the map, as on the location test: a full-width line,
+        // then two narrower ones, leaving a low band below them and the right beside them.
+        const QList<QRect> texts{{8, 72, 349, 54}, {8, 134, 212, 80}, {8, 222, 180, 26}};
+        QTest::newRow("texts down the left") << texts << true;
+        QTest::newRow("texts down the left, no dot") << texts << false;
+        QTest::newRow("buttons in two corners") << QList<QRect>{{0, 0, 120, 60}, {255, 240, 120, 60}} << true;
+        QTest::newRow("a band across the middle") << QList<QRect>{{0, 100, 375, 90}} << true;
+        QTest::newRow("nothing over the map") << QList<QRect>{} << true;
+    }
+    void markersShownClearOfWhatCoversTheMap()
+    {
+        QFETCH(QList<QRect>, covers);
+        QFETCH(bool, withUser);
+        MapRecorder recorder;
+        QWidget screen;
+        screen.resize(375, 500);
+        auto* map = new MapView(&screen);
+        map->setGeometry(0, 0, 375, 300);
+        map->setDelegate(&recorder);
+        for (const QRect& r : covers) {
+            auto* text = new UILabel(QStringLiteral("当前位置"), &screen);
+            text->setGeometry(r);
+            text->show();
+        }
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        if (withUser) {
+            PositionSource::shared().configure(QStringLiteral("scripted"));
+            map->setShowsUserLocation(true);
+            PositionScript here;
+            here.fix({30.50800, 114.41640}, 10);
+            here.start();
+            QTRY_COMPARE(recorder.updates.size(), 1);
+        }
+        // The demo's places within 150 metres of the teaching building.
+        QList<MapAnnotationPtr> pins;
+        for (const MapCoordinate& c : {MapCoordinate{30.50812, 114.41648}, MapCoordinate{30.50870, 114.41652},
+                                       MapCoordinate{30.50760, 114.41700}, MapCoordinate{30.50732, 114.41508}})
+            pins << std::make_shared<MapPointAnnotation>(c, QStringLiteral("p"));
+        map->addAnnotations(pins);
+        map->showAnnotationsInClearPart(map->annotations(), false);
+        QList<MapAnnotationView*> views;
+        for (const auto& a : pins) views << map->viewForAnnotation(a);
+        if (withUser) views << map->viewForAnnotation(map->userLocation());
+        for (MapAnnotationView* v : views) {
+            QVERIFY(v && v->isVisible());
+            const QString where = QStringLiteral("a view at %1,%2 %3x%4").arg(v->x()).arg(v->y()).arg(v->width()).arg(v->height());
+            QVERIFY2(map->rect().contains(v->geometry()), qPrintable(where));
+            for (const QRect& r : covers) QVERIFY2(!v->geometry().intersects(r), qPrintable(where + QStringLiteral(" under a cover")));
+        }
+        QVERIFY2(map->zoomLevel() >= 14, qPrintable(QString::number(map->zoomLevel())));
+        if (covers.isEmpty()) {
+            const double zoom = map->zoomLevel();
+            const MapCoordinate centre = map->centerCoordinate();
+            map->setCenter({30.6, 114.6}, 12, false);
+            map->showAnnotations(map->annotations(), false);
+            QVERIFY(std::abs(map->zoomLevel() - zoom) < 1e-9);
+            QVERIFY((map->pointForCoordinate(centre) - QPointF(map->width() / 2.0, map->height() / 2.0)).manhattanLength() < 0.01);
+        }
+        ScreenDriver(&screen).screenshot(QStringLiteral("map_markers_clear_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').remove(',')));
+        PositionSource::shared().stopUpdating();
+    }
+
     // The map's own overlays stay clear: the user's dot inside the map with room around it
     // after the markers are shown (here all north of the user), the scale box and the compass
     // off every place name and marker and inside the edges.
