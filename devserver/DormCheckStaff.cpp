@@ -302,12 +302,7 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         QMutexLocker lock(&w->m_mutex);
         Check* c = nullptr;
         if (auto no = ownOpenCheck(r, c)) return *no;
-        const qint64 rpt = c->rptSignDorId;
-        w->m_checks.remove(rpt);
-        for (auto it = w->m_entries.begin(); it != w->m_entries.end();) {
-            if (it->rptSignDorId == rpt) it = w->m_entries.erase(it);
-            else ++it;
-        }
+        w->removeCheck(c->rptSignDorId);
         return DevReply::success();
     });
 
@@ -414,4 +409,22 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         w->setState(*it, status);
         return DevReply::success();
     });
+}
+
+void DormCheckWorld::removeCheck(qint64 rptSignDorId)
+{
+    m_checks.remove(rptSignDorId);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->rptSignDorId == rptSignDorId) it = m_entries.erase(it);
+        else ++it;
+    }
+}
+
+bool DormCheckWorld::cancel(qint64 rptSignDorId)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_checks.constFind(rptSignDorId);
+    if (it == m_checks.constEnd() || it->begin <= m_now) return false;
+    removeCheck(rptSignDorId);
+    return true;
 }

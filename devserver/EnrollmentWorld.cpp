@@ -338,7 +338,8 @@ bool EnrollWorld::load(const QString& fixtureDir, QString* fault)
 
     for (const QJsonValue& v : dormFile.value("buildings").toArray()) {
         const QJsonObject b = v.toObject();
-        DormBuilding building{b.value("addressId").toInteger(), b.value("addressName").toString(), b.value("floorList").toArray()};
+        DormBuilding building{b.value("addressId").toInteger(), b.value("addressName").toString(), b.value("floorList").toArray(),
+                              b.value("sexId").toInteger()};
         buildings << building;
         for (const QJsonValue& rv : b.value("rooms").toArray()) {
             const QJsonObject r = rv.toObject();

@@ -5,9 +5,11 @@
 
 #include "devserver/ActivityWorld.h"
 #include "devserver/ChatRelay.h"
+#include "devserver/ContactsGroupWorld.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
+#include "devserver/DemoNotices.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
@@ -18,6 +20,7 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <functional>
@@ -410,6 +413,72 @@ private slots:
         }
     }
 
+    // A student who joins 学生会 through the demo's agreed join request is a member of a group
+    // the relay knows: before it the relay refuses the student's message to the group, after it
+    // a member receives it.
+    void aMessageToTheJoinedGroupArrives()
+    {
+        ChatRelay chat;   // outlives the routes that name it
+        DevServer demo;
+        QVERIFY(seedAt(demo, QDateTime(QDate(2026, 12, 16), QTime(12, 0))));
+        QVERIFY(demo.listen() != 0 && chat.listen() != 0);
+        chat.installRoutes(demo);
+        DemoData::attachRelay(demo, chat);
+        const qint64 me = DemoAccounts::kStudent;
+        const qint64 chair = 10002;   // 张伟 chairs it
+        const QString group = QString::number(ContactsGroupWorld::kStudentUnionGroupId);
+
+        struct Socket {
+            QWebSocket socket;
+            QList<QJsonObject> frames;
+        };
+        const auto connected = [&](qint64 userId, Socket& s) {
+            connect(&s.socket, &QWebSocket::textMessageReceived, this,
+                    [&s](const QString& t) { s.frames << QJsonDocument::fromJson(t.toUtf8()).object(); });
+            s.socket.open(chat.url());
+            if (!TestSupport::waitFor([&] { return s.socket.state() == QAbstractSocket::ConnectedState; })) return false;
+            s.socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "auth"}, {"token", chat.tokenForUser(userId)}}).toJson()));
+            return TestSupport::waitFor([&] {
+                return std::any_of(s.frames.cbegin(), s.frames.cend(), [](const QJsonObject& f) { return f.value("type") == "auth_ok"; });
+            });
+        };
+        const auto answerTo = [](const Socket& s, int seq) {
+            for (const QJsonObject& f : s.frames) {
+                if (f.value("seq").toInt() == seq && (f.value("type") == "ack" || f.value("type") == "nack")) return f.value("type").toString();
+            }
+            return QString();
+        };
+        const auto sendToGroup = [&](Socket& s, int seq) {
+            s.socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
+                {"type", "send"}, {"seq", seq}, {"conversationType", 3}, {"targetId", group}, {"objectName", "IM:TxtMsg"},
+                {"content", QString::fromLatin1(QByteArray(R"({"content":"大家好"})").toBase64())}}).toJson()));
+            return TestSupport::waitFor([&] { return !answerTo(s, seq).isEmpty(); }) ? answerTo(s, seq) : QString();
+        };
+        const auto received = [&](const Socket& s) {
+            return std::count_if(s.frames.cbegin(), s.frames.cend(), [&](const QJsonObject& f) {
+                return f.value("type") == "message" && f.value("targetId").toString() == group
+                       && f.value("senderUserId").toString() == QString::number(me);
+            });
+        };
+        Socket student, member;
+        QVERIFY(connected(me, student));
+        QVERIFY(connected(chair, member));
+
+        QCOMPARE(sendToGroup(student, 1), QStringLiteral("nack"));
+        QString error;
+        QVERIFY2(DemoNotices::send(chat, QStringLiteral("QV:JoinGroupRequestResultMsg"), me, &error), qPrintable(error));
+        QVERIFY(chat.groupMembers(ContactsGroupWorld::kStudentUnionGroupId).contains(me));
+        QCOMPARE(sendToGroup(student, 2), QStringLiteral("ack"));
+        QVERIFY(TestSupport::waitFor([&] { return received(member) == 1; }));
+        // The server holds the membership too: the student's groups name 学生会.
+        bool listed = false;
+        for (const QJsonValue& g : callOn(demo, me, kService + "imCommonService/getUserWholeInfo", {{"userId", me}})
+                                       .data.value("userWholeInfo").toObject().value("userGroupList").toArray()) {
+            listed |= g.toObject().value("groupId").toInteger() == ContactsGroupWorld::kStudentUnionGroupId;
+        }
+        QVERIFY(listed);
+    }
+
     // The places agree: every building of the bed allocation is a place of 校园导航; every
     // class of the tree is in the sums (an empty class with zeros, and it opens); a major's
     // students are all in its classes; no room is offered with berths its plan does not have.
@@ -427,11 +496,17 @@ private slots:
         const QJsonObject whole = callOn(school, me, kService + "imCommonService/getUserWholeInfo", {{"userId", me}})
                                       .data.value("userWholeInfo").toObject();
         const qint64 stdId = whole.value("studentInfo").toObject().value("stdId").toInteger();
+        // Every building, as the staff see them all; the student is offered those of his sex.
+        const QJsonArray all = callOn(school, staff, dorm + "getDormitoryStatistics", {{"userId", staff}})
+                                   .data.value("dormitoryStatistics").toArray();
+        QVERIFY(all.size() >= 3);
+        for (const QJsonValue& b : all) {
+            QVERIFY2(places.contains(b.toObject().value("addressName").toString()), qPrintable(b.toObject().value("addressName").toString()));
+        }
         const QJsonArray buildings = callOn(school, me, dorm + "getDormitoryList", {{"userId", stdId}}).data.value("dormitoryList").toArray();
-        QVERIFY(buildings.size() >= 3);
+        QVERIFY(buildings.size() >= 2);
         for (const QJsonValue& b : buildings) {
             const QJsonObject building = b.toObject();
-            QVERIFY2(places.contains(building.value("addressName").toString()), qPrintable(building.value("addressName").toString()));
             for (const QJsonValue& floor : building.value("floorList").toArray()) {
                 for (const QJsonValue& r : callOn(school, me, dorm + "getDormitoryRoomList",
                                                   {{"userId", stdId}, {"addressId", building.value("addressId")}, {"floor", floor}})
