@@ -43,7 +43,7 @@ qint64 actCreator(int i)
 QString actCreatorName(qint64 userId) { return DemoSchool::nameOfUser(userId); }
 } // namespace
 
-ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now), m_day(now.date()) {}
+ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
@@ -59,18 +59,7 @@ void ActivityWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
     m_now = now;
-    const qint64 days = m_day.advance(now.date());
-    if (days == 0) return;
-    for (Activity& a : m_activities) {
-        a.begin = a.begin.addDays(days);
-        a.end = a.end.addDays(days);
-        a.crtTime = a.crtTime.addDays(days);
-        for (Role& r : a.roles) {
-            r.enrollBegin = r.enrollBegin.addDays(days);
-            r.enrollEnd = r.enrollEnd.addDays(days);
-            for (QDateTime& t : r.signUps) t = t.addDays(days);
-        }
-    }
+    // The activities keep the dates they were seeded with.
 }
 
 void ActivityWorld::seed()

@@ -413,9 +413,11 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
             if (termOk(r)) {
                 const qint64 stdId = reportId(r, "stdId");
                 const qint64 courseId = today ? 0 : reportId(r, "courseId");
+                // A lesson not yet begun is in no count above this list, and so not in it.
                 QList<Placed> plans = plansFor(r, today, [&](const Placed& p) {
                     return p.plan.value("stdId").toInteger() == stdId &&
-                           (today || p.plan.value("courseId").toInteger() == courseId);
+                           (today || p.plan.value("courseId").toInteger() == courseId)
+                           && courseparts::worldBegun(p.plan, w->m_now);
                 });
                 int number = 0;
                 for (const Placed& p : plans) {

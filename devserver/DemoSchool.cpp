@@ -20,6 +20,11 @@ const QList<WeeklyLesson>& studentWeek()
 {
     static const QList<WeeklyLesson> week = {
         {0, 1, 301}, {0, 2, 302}, {0, 3, 305}, {0, 4, 306}, {0, 5, 304},   // the demo day's weekday
+        {1, 1, 301}, {1, 3, 305},                                          // the weekdays after it
+        {2, 2, 302}, {2, 4, 306},
+        {3, 1, 301}, {3, 5, 304},
+        {4, 2, 302}, {4, 3, 305},
+        {5, 4, 306}, {5, 5, 304},
         {6, 3, 303},                                                       // the weekday before it
     };
     return week;
@@ -35,6 +40,17 @@ QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today)
     }
     std::sort(out.begin(), out.end(), [](const WeeklyLesson& a, const WeeklyLesson& b) { return a.pair < b.pair; });
     return out;
+}
+
+DayCopy newDayCopy(const QDate& day, const QDate& demoDay)
+{
+    DayCopy copy;
+    if (!day.isValid() || !demoDay.isValid() || day <= demoDay) return copy;
+    const int after = int(demoDay.daysTo(day) % 7);
+    copy.from = after == 6 ? demoDay.addDays(-1) : demoDay;
+    for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) copy.courseIds << w.courseId;
+    copy.otherClasses = after == 0;
+    return copy;
 }
 
 QList<Lesson> studentLessons(const QDate& today)
@@ -54,8 +70,10 @@ QList<Lesson> studentLessons(const QDate& today)
         {14, 306, kMorePastPlans + 3}, {14, 304, kMorePastPlans + 4},
     };
     QList<Lesson> out;
+    const QDate termBegin = currentTerm(today).begin;
     for (const auto& p : plans) {
         const QDate day = today.addDays(-p.daysAgo);
+        if (day < termBegin) continue;
         for (const WeeklyLesson& w : studentWeekOn(day, today)) {
             if (w.courseId == p.courseId) out << Lesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};
         }

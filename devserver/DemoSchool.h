@@ -156,9 +156,11 @@ inline constexpr qint64 kEnglishEarlyPlan = 9015;
 inline constexpr qint64 kMorePastPlans = 9016;
 
 // The demo student's week, one pattern for every week of the term, anchored on the demo day
-// whatever weekday that is: the demo day's weekday holds today's five lessons (one at each
-// pair), the weekday before it yesterday's lesson, the other weekdays none. Every lesson of
-// the student (sign-in, its history, 课程表) and of the student's teachers follows it.
+// whatever weekday that is: the demo day's weekday holds the demo day's five lessons (one at
+// each pair), the weekday before it yesterday's lesson (线性代数), the other weekdays two of the
+// demo day's five each, at the same pairs. Every lesson of the student (sign-in, its history,
+// 课程表) and of the student's teachers follows it, on the seeded days and on every day the
+// server runs through.
 struct WeeklyLesson {
     int daysAfterDemoDay = 0;   // 0: the demo day's weekday, 6: the weekday before it
     int pair = 0;               // 1 .. 5
@@ -168,10 +170,28 @@ const QList<WeeklyLesson>& studentWeek();
 // The lessons of the week that fall on `day`'s weekday, the demo day being `today`, by pair.
 QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today);
 
-// The demo student's lessons around `today`, by that week: today's five, yesterday's and those
-// of the demo day's weekday of the two weeks before, each at its pair's hours. The same
-// whatever the hour.
+// A day after the demo day is a school day whose lessons are copies of seeded ones, moved to it:
+// the demo classes' lessons of the courses `courseIds` (by the week above) from the day `from`
+// (the demo day, or the day before it for yesterday's weekday), and, on the demo day's weekday,
+// every other class's lessons of the demo day.
+struct DayCopy {
+    QDate from;
+    QList<qint64> courseIds;
+    bool otherClasses = false;
+};
+DayCopy newDayCopy(const QDate& day, const QDate& demoDay);
+
+// The demo student's lessons around the demo day `today`, by that week: today's five,
+// yesterday's and those of the demo day's weekday of the two weeks before, each at its pair's
+// hours, none before the first day of the term holding `today`. The same whatever the hour.
 QList<Lesson> studentLessons(const QDate& today);
+
+// The records of a day after the demo day (its lessons, plans, checks, evaluations) carry the
+// ids of the demo day's ones plus this many for every day after it.
+inline constexpr qint64 kDayIds = 10000000;
+// Whether a lesson (by its id, of any day) is one the demo classes take together: theirs are
+// numbered 7000 + course * 100 + number, the other classes' from 800000 (schoolLessons).
+inline bool demoClassLesson(qint64 lessonId) { return lessonId % kDayIds < 800000; }
 
 // One lesson of the school's timetable as its teacher holds it: the course sign world's lesson
 // ("tchCourseNumId", "dayNumId") and the evaluation world's ("tchPlanId") by one id.

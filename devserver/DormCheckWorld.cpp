@@ -96,7 +96,8 @@ void DormCheckWorld::seed()
                                  ownStatus == 1 ? signedAt : QDateTime()});
                     continue;
                 }
-                const qint64 status = (rpt + k++) % 3;
+                // Signed or not: a classmate on leave would need a leave request behind it.
+                const qint64 status = (rpt + k++) % 2;
                 list.append({nextClassmateEntry++, rpt, st.userId, st.stdId, st.name, classId, status,
                              status == 1 ? signedAt : QDateTime()});
             }
@@ -174,19 +175,46 @@ void DormCheckWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    const qint64 days = m_day.advance(now.date());
-    if (days != 0) {
-        for (Check& c : m_checks) {
-            c.signDate = c.signDate.addDays(days);
-            c.begin = c.begin.addDays(days);
-            c.end = c.end.addDays(days);
-            c.crtTime = c.crtTime.addDays(days);
+    const QList<QDate> newDays = m_day.reach(now.date());
+    for (const QDate& day : newDays) addSchoolDay(day);
+    if (!newDays.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+}
+
+void DormCheckWorld::addSchoolDay(const QDate& day)
+{
+    // The demo day's evening checks again on `day`, by ids of that day: the classmates answer as
+    // they did then, each at the same hour; the demo student's entries start unsigned.
+    const qint64 days = m_day.daysAfterDemoDay(day);
+    const qint64 shift = days * DemoSchool::kDayIds;
+    QList<Check> checks;
+    for (const Check& c : std::as_const(m_checks)) {
+        if (c.signDate == m_day.demoDay()) checks << c;
+    }
+    for (Check c : checks) {
+        const qint64 demoDayId = c.rptSignDorId;
+        c.rptSignDorId += shift;
+        c.signDate = day;
+        c.begin = c.begin.addDays(days);
+        c.end = c.end.addDays(days);
+        c.crtTime = c.crtTime.addDays(days);
+        m_checks.insert(c.rptSignDorId, c);
+        QList<Entry> entries;
+        for (const Entry& e : std::as_const(m_entries)) {
+            if (e.rptSignDorId == demoDayId) entries << e;
         }
-        for (Entry& e : m_entries) {
-            if (e.recordedAt.isValid()) e.recordedAt = e.recordedAt.addDays(days);
+        for (Entry e : entries) {
+            e.signDorId += shift;
+            e.rptSignDorId = c.rptSignDorId;
+            if (e.userId == kStudentUserId) {
+                e.recordedStatus = 0;
+                e.recordedAt = {};
+            } else if (e.recordedAt.isValid()) {
+                e.recordedAt = e.recordedAt.addDays(days);
+            }
+            refresh(e);
+            m_entries.insert(e.signDorId, e);
         }
     }
-    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 qint64 DormCheckWorld::dorStatus(const Check& check) const
@@ -333,7 +361,8 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         for (const Entry& e : std::as_const(w->m_entries)) {
             if (e.userId != r.userId) continue;
             const Check c = w->m_checks.value(e.rptSignDorId);
-            if (history || c.signDate == w->m_now.date()) mine.append(e);
+            // The history holds the checks that have begun: one still to come has no result yet.
+            if (history ? c.begin <= w->m_now : c.signDate == w->m_now.date()) mine.append(e);
         }
         std::sort(mine.begin(), mine.end(), [w, history](const Entry& a, const Entry& b) {
             const QDateTime ba = w->m_checks.value(a.rptSignDorId).begin;

@@ -167,8 +167,10 @@ public:
 
 private:
     void seed();
-    // The clock's time; on a new day every check and sign moves by the days passed.
+    // The clock's time: what comes due shows; each new day the clock reaches gets its checks.
     void tick(const QDateTime& now);
+    // A new school day: the demo day's checks and entries on `day` (the caller holds the lock).
+    void addSchoolDay(const QDate& day);
     void addCheck(const Check& check, const QList<Entry>& entries);
     void removeCheck(qint64 rptSignDorId);   // the caller holds the lock
     // A state set now through a route (a sign keeps the time it was first made).

@@ -91,28 +91,9 @@ LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
         world->seedDemoRequests();
         world->seedClassRequests();
     }
-    // On a new day the requests move with it, as every world's records do.
-    world->m_day = DevWorldDay(server.clock().now().date());
-    server.clock().follow(world, [world](const QDateTime& now) { world->followDay(now.date()); });
+    // The requests stand where they were seeded, around the day the server started, and stay
+    // there when the clock moves on.
     return *world;
-}
-
-void LeaveWorld::followDay(const QDate& today)
-{
-    QMutexLocker lock(&m_mutex);
-    const qint64 days = m_day.advance(today);
-    if (days == 0) return;
-    const auto shift = [days](QDateTime& t) {
-        if (t.isValid()) t = t.addDays(days);
-    };
-    for (Request& r : m_requests) {
-        shift(r.beginTime);
-        shift(r.endTime);
-        shift(r.crtTime);
-        for (Step& s : r.steps) shift(s.dealTime);
-        // The request's number names the day it was filed.
-        r.leaveCd = QStringLiteral("QJ%1%2").arg(r.crtTime.toString(QStringLiteral("yyyyMMdd")), r.leaveCd.right(3));
-    }
 }
 
 void LeaveWorld::addStudent(const Student& student)

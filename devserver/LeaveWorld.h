@@ -125,9 +125,8 @@ private:
     QJsonObject stepJson(const Request& r, const Step& s) const;
     QString pictureAddresses(const QString& paths) const;
     Request& addRequest(Request r);
-    // The clock's day: on a new one every request moves by the days passed.
-    void followDay(const QDate& today);
-    // A moment of the seeds, moved to stand as far before the clock's day as it was written.
+    // A moment of the seeds, moved to stand as far before the day the server started as it was
+    // written.
     QDateTime at(const char* text) const;
 
     DevServer& m_server;
@@ -140,5 +139,4 @@ private:
     qint64 m_nextNoteId = 70001;
     int m_nextNumber = 1;
     qint64 m_seedDays = 0;
-    DevWorldDay m_day;
 };

@@ -494,17 +494,19 @@ private slots:
         QCOMPARE(screen->weekCount(), 23);
         QCOMPARE(screen->curWeekNo(), 15LL);
         // Today's column holds today's five lessons of sign-in, the day before 线性代数 at 14:00,
-        // the other days none; each lesson named with its room.
+        // each other day two of today's five at their pairs; each lesson named with its room.
         const int today = now.date().dayOfWeek() - 1;
-        const int before = (today + 6) % 7;
         const QStringList todays{"高等数学 1-203", "大学英语 1-305", "大学物理 1-108", "程序设计基础 2-301", "数据结构 2-204"};
+        // By days after today's weekday: the pairs (from 0) that hold a lesson.
+        const QList<QList<int>> pairsAfter{{0, 1, 2, 3, 4}, {0, 2}, {1, 3}, {0, 4}, {1, 2}, {3, 4}, {}};
         for (int day = 0; day < 7; ++day) {
+            const int after = (day - today + 7) % 7;
             for (int pair = 0; pair < 5; ++pair) {
                 LabelWithObj* cell = screen->courseCell(day, pair);
                 QVERIFY(cell);
-                const QString expected = day == today ? todays.at(pair)
-                                         : day == before && pair == 2 ? QStringLiteral("线性代数 2-101")
-                                                                      : QString();
+                const QString expected = after == 6 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
+                                         : pairsAfter.at(after).contains(pair) ? todays.at(pair)
+                                                                               : QString();
                 QCOMPARE(cell->text(), expected);
             }
         }

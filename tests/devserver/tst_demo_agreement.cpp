@@ -8,9 +8,11 @@
 #include "devserver/DemoData.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
+#include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 #include <QSet>
@@ -98,6 +100,72 @@ private slots:
         QVERIFY(waiting > 0);
     }
 
+    void nightCheckLeaveRestsOnARequest_data() { starts(); }
+    // A classmate who reads "请假" in a night check of the demo class has a leave request agreed
+    // for that evening; without one the classmate is signed or not.
+    void nightCheckLeaveRestsOnARequest()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        const auto demo = startedAt(start);
+        demo->clock().setNow(now);
+        const auto dorm = demo->world<DormCheckWorld>();
+        const LeaveWorld* leave = LeaveWorld::of(*demo);
+        QVERIFY(dorm && leave);
+        const QList<LeaveWorld::Request> requests = leave->requests();
+        int entries = 0;
+        for (qint64 id : dorm->checkIds()) {
+            const DormCheckWorld::Check check = dorm->check(id);
+            if (!check.classIds.contains(DemoAccounts::kClassId)) continue;
+            for (const DormCheckWorld::Entry& e : dorm->entriesOf(id)) {
+                if (e.userId == DemoAccounts::kStudent) continue;
+                ++entries;
+                if (e.signStatus != 2) continue;
+                const bool covered = std::any_of(requests.begin(), requests.end(), [&](const LeaveWorld::Request& r) {
+                    return r.stdId == e.stdId && r.leaveStatusId == 2 && r.beginTime <= check.begin && check.end <= r.endTime;
+                });
+                QVERIFY2(covered, qPrintable(QStringLiteral("%1 on leave in check %2 without a request").arg(e.stdName).arg(id)));
+            }
+        }
+        QVERIFY(entries > 0);
+    }
+
+    // A course re-sign agreed a day after the lesson signs the lesson on its own day: the sign
+    // times shown under it are of the lesson, not of the moment of the agreement.
+    void anAgreedReSignSignsTheLessonsDay()
+    {
+        const QDateTime now(QDate(2026, 12, 16), QTime(12, 8));
+        const auto demo = startedAt(now);
+        const auto signs = demo->world<CourseSignWorld>();
+        QVERIFY(signs);
+        const qint64 teacher = DemoAccounts::kTeacher;
+        const Got page = callOn(*demo, teacher, kService + "signCourseReqService/getCourseSignReqTchList",
+                                {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", 31}, {"pageNo", 1}, {"pageSize", 100}});
+        QVERIFY2(page.ok, qPrintable(page.message));
+        int agreed = 0;
+        for (const QJsonValue& v : page.data.value("courseSignReqPage").toObject().value("rows").toArray()) {
+            const QJsonObject req = v.toObject();
+            const qint64 planId = req.value("stdPlanId").toInteger();
+            const QJsonObject before = signs->plan(planId);
+            const QDateTime begin = timeOf(before.value("beginTime"));
+            const QDateTime end = timeOf(before.value("endTime"));
+            if (begin.date() == now.date()) continue;
+            const Got done = callOn(*demo, teacher, kService + "signCourseReqService/dealCourseSignReq",
+                                    {{"reqId", req.value("reqId")}, {"dealUserId", teacher}, {"dealStatus", 2}});
+            QVERIFY2(done.ok, qPrintable(done.message));
+            const QJsonObject after = signs->plan(planId);
+            QCOMPARE(after.value("signStatus").toInteger(), 1);
+            for (const char* key : {"firstSignTime", "lastSignTime"}) {
+                const QDateTime t = timeOf(after.value(QLatin1String(key)));
+                QVERIFY2(t.isValid() && begin.addSecs(-15 * 60) <= t && t <= end.addSecs(15 * 60),
+                         qPrintable(QStringLiteral("%1 %2: %3").arg(after.value("courseName").toString(), QLatin1String(key),
+                                                                    after.value(QLatin1String(key)).toString())));
+            }
+            ++agreed;
+        }
+        QVERIFY(agreed > 0);
+    }
+
     void evaluationsComeFromThoseWhoSigned_data() { starts(); }
     // Every evaluation shown of a lesson of the demo academy is made after the lesson's end and
     // not after the clock, once per student, by a student whose plan in that lesson reads signed
@@ -126,7 +194,8 @@ private slots:
             if (c.academyId == DemoAccounts::kAcademyId) classIds << c.classId;
         }
         int shown = 0;
-        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(now.date(), classIds)) {
+        // The lessons seeded at the start stay on their days whatever the clock does later.
+        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(start.date(), classIds)) {
             const auto lesson = evaluations->lesson(at.id);
             QVERIFY(lesson);
             QCOMPARE(lesson->begin, at.beginAt());

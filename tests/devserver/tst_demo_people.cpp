@@ -712,14 +712,19 @@ private slots:
             if (o.value("beginTime").toString().startsWith(today)) timetable << lessonOf(o);
         }
         QCOMPARE(timetable, signIn);
-        // The leaders' reports of the demo student's lessons of today.
+        // The leaders' reports of the demo student's lessons of today that have begun.
+        Lessons begun;
+        for (const QString& l : std::as_const(signIn)) {
+            // "<course> <begin>-<end>": the begin is the 19 characters after the course.
+            if (timeOf(QJsonValue(l.section(QLatin1Char(' '), 1, 2).left(19))) <= now) begun << l;
+        }
         Lessons reports;
         for (const QJsonValue& v : rows(DemoAccounts::kSchoolLeader, "rptCourseSignSchCurService/getStdSignDetail",
                                         {{"userId", DemoAccounts::kSchoolLeader}, {"stdId", DemoAccounts::kStudentRecordId}, {"signStatus", 9}},
                                         "stdSignDetailList")) {
             if (v.toObject().value("tchName").toString() == name) reports << lessonOf(v.toObject());
         }
-        QCOMPARE(reports, signIn);
+        QCOMPARE(reports, begun);
 
         // Her courses of the term.
         QSet<QString> history, evaluated, record;

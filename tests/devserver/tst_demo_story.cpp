@@ -147,6 +147,8 @@ private slots:
                                                   "signDetailByTchCourseNumList")) {
                     plans << p.toObject();
                 }
+                // A lesson not yet begun lists nobody, as it counts nobody.
+                if (plans.isEmpty() && l.toObject().value("shouldSignCnt").toInteger() == 0) continue;
                 QVERIFY(!plans.isEmpty());
                 ++lessons;
                 faults << signFaults(QStringLiteral("teacher %1").arg(l.toObject().value("tchCourseNumId").toInteger()), plans,
