@@ -120,19 +120,22 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
     }
 
     // Every other class: its roster and the lessons of its two courses (the school's timetable:
-    // today and four earlier weeks); the states go round 0-4 so that every state shows at every
-    // level. The demo classes' lessons are the demo student's timetable (seedTeaching).
+    // today and four earlier weeks, the classes of a major together); the states go round 0-4 so
+    // that every state shows at every level. The demo classes' lessons are the demo student's
+    // timetable (seedTeaching).
     QList<qint64> others;
     for (qint64 classId : std::as_const(m_reportClassOrder)) {
         if (classId != kClassId && classId != kSecondClassId) others << classId;
     }
     QHash<qint64, QList<DemoSchool::ClassLesson>> lessonsOf;
-    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now.date(), others)) lessonsOf[l.classIds.first()] << l;
+    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now.date(), others, fixtureDir)) {
+        for (qint64 classId : l.classIds) lessonsOf[classId] << l;
+    }
     qint64 planId = kReportPlans;
     for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
         const qint64 classId = m_reportClassOrder.at(ci);
         const QList<DemoSchool::Student> roster = DemoSchool::roster(classId, fixtureDir);
-        const QList<qint64> courses = DemoSchool::classCourses(classId);
+        const QList<qint64> courses = DemoSchool::classCourses(classId, fixtureDir);
         for (int k = 0; k < roster.size(); ++k) {
             const DemoSchool::Student& st = roster.at(k);
             for (const DemoSchool::ClassLesson& l : lessonsOf.value(classId)) {

@@ -109,8 +109,9 @@ struct Course {
 // them together), then those of the other classes, none of them the demo teacher's.
 const QList<Course>& courses();
 const Course* course(qint64 courseId);
-// The courses a class takes this term: the six for the demo classes, two for every other class.
-QList<qint64> classCourses(qint64 classId);
+// The courses a class takes this term: the six for the demo classes, two for every other class
+// (those of its major). The class is looked up in the tree of `fixtureDir`, else the built-in one.
+QList<qint64> classCourses(qint64 classId, const QString& fixtureDir = {});
 // The classes that attend the lessons of a demo course together, and their names joined by ","
 // as the lists show the range ("软件1601,软件1602").
 QList<qint64> courseClasses(qint64 courseId);
@@ -208,11 +209,13 @@ struct ClassLesson {
     QDateTime beginAt() const { return QDateTime(day, begin); }
     QDateTime endAt() const { return QDateTime(day, end); }
 };
-// The term's lessons up to today of the classes `classIds`: the demo classes take theirs
-// together, the demo student's timetable (ids 7000 + course * 100 + number: 高等数学 7101...);
-// every other class's two courses meet at 08:00 and at 14:00 today and on that weekday of the
-// four weeks before (ids 800000 + class * 100 + course index * 10 + weeks ago).
-QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds);
+// The term's lessons up to today of the classes `classIds` (of the tree of `fixtureDir`): the
+// demo classes take theirs together, the demo student's timetable (ids 7000 + course * 100 +
+// number: 高等数学 7101...); the classes of every other major take its two courses together,
+// today and on that weekday of the four weeks before within the term, each at a pair of its own
+// (ids 800000 + the major's first class * 100 + course index * 10 + weeks ago). No teacher and no
+// room holds two lessons at once.
+QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds, const QString& fixtureDir = {});
 
 
 // The school day: five pairs of 100 minutes (1 .. 5 begin at 08:00, 10:00, 14:00, 16:00 and

@@ -133,7 +133,7 @@ void EvaluationWorld::seed(const QSet<QString>& attended)
         if (c.academyId == kEvaAcademyId) classIds << c.classId;
     }
     static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, classIds)) {
+    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, classIds, m_fixtureDir)) {
         const DemoSchool::Course* course = DemoSchool::course(at.courseId);
         Lesson l;
         l.tchPlanId = at.id;

@@ -195,7 +195,7 @@ private slots:
         }
         int shown = 0;
         // The lessons seeded at the start stay on their days whatever the clock does later.
-        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(start.date(), classIds)) {
+        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(start.date(), classIds, demo->fixtureDir())) {
             const auto lesson = evaluations->lesson(at.id);
             QVERIFY(lesson);
             QCOMPARE(lesson->begin, at.beginAt());

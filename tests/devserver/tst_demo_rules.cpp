@@ -12,6 +12,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
 #include "devserver/DemoNotices.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/LeaveWorld.h"
@@ -278,6 +279,48 @@ QStringList leaveNeverUnderASign(const Walk& w)
     return faults;
 }
 
+// A lesson as a read shows it: its teacher, room, course and begin, and the major of the class
+// whose row it is (0: not said). Rows of one lesson name one teacher, room and course; the classes
+// of one major take a lesson together.
+QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w)
+{
+    QHash<QString, QSet<QString>> at;   // "teacher <name> <begin>" / "room <name> <begin>" -> what is held there
+    QStringList faults;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            if (!o.contains("courseName") || !(o.contains("tchName") || o.contains("staffName"))) return;
+            const QDateTime begin = timeOf(o.value("beginTime"));
+            if (!begin.isValid()) return;
+            const QString teacher = o.contains("tchName") ? o.value("tchName").toString() : o.value("staffName").toString();
+            const QString course = o.value("courseName").toString();
+            const QString when = begin.toString(kTimeFormat);
+            if (teacher.isEmpty()) {
+                faults << QStringLiteral("%1 %2 in %3 as %4: taught by nobody").arg(course, when, r.path).arg(r.userId);
+                return;
+            }
+            const QString room = o.value("classroomName").toString();
+            qint64 major = idOf(o, "majorId");
+            if (major == 0 && idOf(o, "classId") > 0) {
+                if (const auto c = DemoSchool::schoolClass(idOf(o, "classId"), QStringLiteral(SA_DEVSERVER_FIXTURES))) major = c->majorId;
+            }
+            at[QStringLiteral("%1 at %2: courses").arg(teacher, when)] << course;
+            if (major > 0) at[QStringLiteral("%1's %2 at %3: majors").arg(teacher, course, when)] << QString::number(major);
+            if (!room.isEmpty()) {
+                at[QStringLiteral("%1 at %2: rooms").arg(teacher, when)] << room;
+                at[QStringLiteral("room %1 at %2: teachers").arg(room, when)] << teacher;
+            }
+        });
+    }
+    for (auto it = at.cbegin(); it != at.cend(); ++it) {
+        if (it.value().size() < 2) continue;
+        QStringList held = it.value().values();
+        held.sort();
+        faults << QStringLiteral("%1 %2").arg(it.key(), held.join(QStringLiteral(", ")));
+    }
+    faults.sort();
+    return faults;
+}
+
 struct Rule {
     const char* name;
     QStringList (*faults)(const Walk&);
@@ -289,6 +332,7 @@ const Rule kRules[] = {
     {"every group a notice names known", groupsOfNoticesKnown},
     {"every notice's record in the state it says", noticesAgreeWithRecords},
     {"leave never under a sign", leaveNeverUnderASign},
+    {"one teacher, one room, one lesson at a time", oneTeacherOneRoomOneLessonAtATime},
 };
 
 // ---- the walk -------------------------------------------------------------------------------
@@ -423,6 +467,19 @@ void readRoutesAsEveryone(School& s, Walk& w)
     }
 }
 
+// Today's lessons of every class of the school, as the school leader opens a student of each.
+void readEveryClassesDay(School& s, Walk& w)
+{
+    const qint64 leader = DemoAccounts::kSchoolLeader;
+    const QString path = kService + QStringLiteral("rptCourseSignSchCurService/getStdSignDetail");
+    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(s.server.fixtureDir())) {
+        const QList<DemoSchool::Student> roster = DemoSchool::roster(c.classId, s.server.fixtureDir());
+        if (roster.isEmpty()) continue;
+        const Got g = readOn(s.server, leader, path, {{"userId", leader}, {"stdId", roster.first().stdId}, {"signStatus", 9}});
+        if (g.ok) w.reads << Read{leader, path, g.data};
+    }
+}
+
 // The night checks' counts against the lists of students they open, as the staff read them.
 void countNightChecks(School& s, Walk& w)
 {
@@ -553,6 +610,7 @@ Walk walkAt(School& s)
     s.server.clock().tick();
     w.now = s.server.clock().now();
     readRoutesAsEveryone(s, w);
+    readEveryClassesDay(s, w);
     countNightChecks(s, w);
     readLeave(s, w);
     sendEveryNotice(s, w);   // last: a cancel takes back what it names
@@ -663,6 +721,15 @@ private:
         w.lessons << Lesson{"高等数学", 1, QDateTime(QDate(2026, 12, 16), QTime(7, 50)), {}, false}
                   << Lesson{"程序设计基础", 4, {}, {}, true};
         w.dormLeave << DormLeave{"check 7011 张伟", true};
+        // One lesson of two classes of one major, and another teacher's lesson at the same hour.
+        const auto lesson = [](const char* teacher, const char* course, const char* room, qint64 classId, qint64 majorId) {
+            return QJsonObject{{"tchName", teacher}, {"courseName", course}, {"classroomName", room},
+                               {"beginTime", "2026-12-16 14:00:00"}, {"classId", classId}, {"majorId", majorId}};
+        };
+        w.reads << Read{20004, "rptCourseSignSchCurService/getStdSignDetail",
+                        {{"stdSignDetailList", QJsonArray{lesson("刘洋", "大学物理", "1-108", 301, 1112016),
+                                                          lesson("刘洋", "大学物理", "1-108", 302, 1112016),
+                                                          lesson("吴敏", "概率论", "3-310", 303, 1122016)}}}};
         return w;
     }
     using Breaking = QList<QPair<QString, std::function<void(Walk&)>>>;
@@ -707,6 +774,18 @@ private:
                     {"a sign within an agreed leave",
                      [](Walk& w) { w.lessons << Lesson{"大学英语", 1, QDateTime(QDate(2026, 12, 16), QTime(9, 52)), {}, true}; }},
                     {"a check's 请假 without a request", [](Walk& w) { w.dormLeave << DormLeave{"check 7001 吴昊", false}; }}};
+        case 6: {
+            const auto lesson = [readOf](const char* teacher, const char* course, const char* room, qint64 classId) {
+                return [=](Walk& w) {
+                    readOf(w, {{"row", QJsonObject{{"tchName", teacher}, {"courseName", course}, {"classroomName", room},
+                                                   {"beginTime", "2026-12-16 14:00:00"}, {"classId", classId}}}});
+                };
+            };
+            return {{"a teacher's second lesson at once", lesson("刘洋", "大学物理", "1-108", 305)},
+                    {"a teacher in two rooms at once", lesson("刘洋", "大学物理", "3-310", 302)},
+                    {"a room holding two lessons at once", lesson("王芳", "高等数学", "1-108", 301)},
+                    {"a lesson taught by nobody", lesson("", "大学物理", "1-108", 301)}};
+        }
         default:
             return {};
         }
