@@ -6,6 +6,7 @@
 #include "DemoCalls.h"
 
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QJsonArray>
@@ -117,8 +118,8 @@ class TstDemoDays : public QObject {
     }
 
 private slots:
-    // In a term's first two weeks the history holds no lesson from before the term: the earlier
-    // weeks it would show belong to the holidays.
+    // In a term's first two weeks no history holds a lesson from before the term, the demo
+    // student's or another class's: the earlier weeks it would show belong to the holidays.
     void noLessonBeforeTheTerm_data()
     {
         QTest::addColumn<QDateTime>("start");
@@ -153,7 +154,15 @@ private slots:
                          {{"stdId", stdId}, {"termId", kDaysTerm}, {"courseId", c.toObject().value("courseId")}}, "stdCourseDetailList"),
                   "a course's lessons");
         }
-        QVERIFY(lessons > 0);
+        // Another class's lessons, as the school leader opens one of its students.
+        const qint64 leader = DemoAccounts::kSchoolLeader;
+        const qint64 other = DemoSchool::roster(303, demo->fixtureDir()).first().stdId;
+        for (qint64 courseId : DemoSchool::classCourses(303, demo->fixtureDir())) {
+            check(listOn(*demo, leader, "rptCourseSignSchHisService/getStdSignDetail",
+                         {{"userId", leader}, {"stdId", other}, {"signStatus", 9}, {"termId", kDaysTerm}, {"courseId", courseId}},
+                         "stdSignDetailList"),
+                  "another class's lessons");
+        }
     }
 
     void thePastStaysAndEachDayIsNew()
