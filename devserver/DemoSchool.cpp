@@ -149,4 +149,42 @@ QJsonObject withCurrentTerm(QJsonObject userWholeInfo, const QDate& today)
     return userWholeInfo;
 }
 
+QList<NightLeave> nightLeaves(const QDate& demoDay)
+{
+    // By days before the demo day: filed at noon two days before the night, agreed that
+    // afternoon; away from the evening to the next morning, back before the first lesson.
+    static const struct {
+        qint64 stdId;
+        int daysBefore;
+        qint64 type;
+        const char* reason;
+        QTime begin;
+        QTime end;
+    } nights[] = {
+        {DemoAccounts::kStudentRecordId, 3, 1, "家人来汉探望，外宿一晚", QTime(20, 50), QTime(7, 30)},
+        {523, 3, 2, "发烧，回家休养一晚", QTime(19, 0), QTime(7, 40)},                // 孙悦, 软件1602
+        {103041, 5, 1, "参加表姐婚礼，当晚留宿家中", QTime(18, 30), QTime(7, 40)},   // of 计科1602
+    };
+    QList<NightLeave> out;
+    for (const auto& n : nights) {
+        const QDate night = demoDay.addDays(-n.daysBefore);
+        out << NightLeave{n.stdId,
+                          n.type,
+                          QString::fromUtf8(n.reason),
+                          QDateTime(night.addDays(-2), QTime(12, 20)),
+                          QDateTime(night.addDays(-2), QTime(16, 5)),
+                          QDateTime(night, n.begin),
+                          QDateTime(night.addDays(1), n.end)};
+    }
+    return out;
+}
+
+bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay)
+{
+    const QList<NightLeave> nights = nightLeaves(demoDay);
+    return std::any_of(nights.begin(), nights.end(), [&](const NightLeave& n) {
+        return n.stdId == stdId && n.begin <= begin && end <= n.end;
+    });
+}
+
 } // namespace DemoSchool

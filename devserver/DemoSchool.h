@@ -233,6 +233,24 @@ QTime nightCheckEnd();        // 22:30
 // has): what a world seeds for later in the day shows only from its moment on.
 inline bool happened(const QDateTime& at, const QDateTime& now) { return !at.isValid() || at <= now; }
 
+// ---- nights away on leave ------------------------------------------------------------------
+// A few students spent a night of the days before the demo day away on an agreed leave: the
+// leave world holds each as a request the counselor agreed, and the night checks of that evening
+// list the student as 请假. A night check lists nobody as 请假 without such a leave behind it.
+struct NightLeave {
+    qint64 stdId = 0;
+    qint64 leaveTypeId = 1;   // 1 事假, 2 病假
+    QString reason;
+    QDateTime filed;
+    QDateTime agreed;
+    QDateTime begin;
+    QDateTime end;
+};
+// The nights away around the demo day `demoDay`, each at the same hours at every start.
+QList<NightLeave> nightLeaves(const QDate& demoDay);
+// Whether the student is away on one of them for the whole of [begin, end].
+bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
+
 // ---- the term ------------------------------------------------------------------------------
 // The term holding `day`, named for its dates. Terms follow each other without a gap: the
 // first term of a school year begins on the first Monday of September and lasts until the

@@ -64,12 +64,13 @@ void DormCheckWorld::loadClasses(const QString& fixtureDir)
 
 QList<DormCheckWorld::Entry> DormCheckWorld::newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed)
 {
-    // The school's roster of each class; the demo class's students all start unsigned.
+    // The school's roster of each class; the demo class's students all start unsigned. Mixed:
+    // signed or not (a student on leave has a leave behind it, which the caller knows).
     QList<Entry> list;
     for (qint64 classId : classIds) {
         int k = 0;
         for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
-            const qint64 status = mixed && classId != kClassId ? (rpt + classId + k) % 3 : 0;
+            const qint64 status = mixed && classId != kClassId ? (rpt + classId + k) % 2 : 0;
             list.append({m_nextEntry++, rpt, st.userId, st.stdId, st.name, classId, status, {}});
             ++k;
         }
@@ -107,9 +108,11 @@ void DormCheckWorld::seedStaffChecks()
         c.end = QDateTime(c.signDate, DemoSchool::nightCheckEnd());
         c.crtTime = QDateTime(today.addDays(qMin(sd.dayOffset, 0) - 1), QTime(9, 10 + i));
         c.addressId = kOtherAddress;
-        // The checks of today and before hold signs (each showing from its time on).
+        // The checks of today and before hold signs (each showing from its time on), and 请假 for
+        // the students away on an agreed leave that night.
         QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, sd.dayOffset <= 0);
         for (Entry& e : entries) {
+            if (sd.dayOffset <= 0 && DemoSchool::awayOnLeave(e.stdId, c.begin, c.end, today)) e.signStatus = 2;
             if (e.signStatus == 1) e.signTime = c.begin.addSecs(600);
         }
         if (c.rptSignDorId == kStaffOpenCheck) entries[0].signStatus = 5;   // a state the client does not know

@@ -86,18 +86,21 @@ void DormCheckWorld::seed()
     // One entry of the demo student and one of each other student of the check's classes (the
     // school's rosters); the others' states vary.
     const auto entriesOf = [&](qint64 rpt, qint64 ownEntry, qint64 ownStatus, const QDateTime& signedAt,
-                               const QList<qint64>& classIds = {kClassId}) {
+                               const QDateTime& begin, const QDateTime& end, const QList<qint64>& classIds = {kClassId}) {
         QList<Entry> list;
         int k = 0;
         for (qint64 classId : classIds) {
             for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
+                // Away on an agreed leave that night: 请假, and nobody is 请假 without one.
+                const bool away = DemoSchool::awayOnLeave(st.stdId, begin, end, today);
                 if (st.stdId == DemoAccounts::kStudentRecordId) {
-                    list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, ownStatus,
-                                 ownStatus == 1 ? signedAt : QDateTime()});
+                    const qint64 own = away ? 2 : ownStatus;
+                    list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, own,
+                                 own == 1 ? signedAt : QDateTime()});
                     continue;
                 }
-                // Signed or not: a classmate on leave would need a leave request behind it.
-                const qint64 status = (rpt + k++) % 2;
+                const qint64 status = away ? 2 : (rpt + k) % 2;
+                ++k;
                 list.append({nextClassmateEntry++, rpt, st.userId, st.stdId, st.name, classId, status,
                              status == 1 ? signedAt : QDateTime()});
             }
@@ -128,18 +131,19 @@ void DormCheckWorld::seed()
     {
         const Check c = make(kOpenCheck, true, today, tonight(DemoSchool::nightCheckBegin()),
                              tonight(DemoSchool::nightCheckEnd()), kOpenCheckAddress);
-        addCheck(c, entriesOf(kOpenCheck, kOpenEntry, 0, c.begin.addSecs(5 * 60)));
+        addCheck(c, entriesOf(kOpenCheck, kOpenEntry, 0, c.begin.addSecs(5 * 60), c.begin, c.end));
     }
     {
         const Check c = make(kLaterCheck, false, today, tonight(QTime(22, 35)), tonight(QTime(23, 0)), kOpenCheckAddress);
-        addCheck(c, entriesOf(kLaterCheck, kLaterEntry, 0, c.begin.addSecs(5 * 60)));
+        addCheck(c, entriesOf(kLaterCheck, kLaterEntry, 0, c.begin.addSecs(5 * 60), c.begin, c.end));
     }
     {
         const Check c = make(kEndedCheck, false, today, tonight(QTime(21, 0)), tonight(QTime(21, 30)), kOpenCheckAddress);
-        addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, c.begin.addSecs(5 * 60)));
+        addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, c.begin.addSecs(5 * 60), c.begin, c.end));
     }
-    // Earlier evenings: signed, not signed, on leave, and a state the client does not know.
-    const qint64 pastStates[] = {1, 0, 2, 5};
+    // Earlier evenings: signed, not signed, away on leave (the third evening before, one of the
+    // school's nights away: DemoSchool::nightLeaves) and a state the client does not know.
+    const qint64 pastStates[] = {1, 0, 0, 5};
     for (int i = 0; i < 4; ++i) {
         const QDate day = today.addDays(-(i + 1));
         Check c = make(kPastChecks + i, i % 2 == 0, day, QDateTime(day, DemoSchool::nightCheckBegin()),
@@ -149,7 +153,8 @@ void DormCheckWorld::seed()
             c.classIds = {kClassId, 302};
             c.classRangeName = DemoSchool::className(kClassId) + QLatin1Char(',') + DemoSchool::className(302);
         }
-        addCheck(c, entriesOf(kPastChecks + i, kPastEntries + i, pastStates[i], QDateTime(day, QTime(21, 42)), c.classIds));
+        addCheck(c, entriesOf(kPastChecks + i, kPastEntries + i, pastStates[i], QDateTime(day, QTime(21, 42)), c.begin, c.end,
+                              c.classIds));
     }
 
     m_bank = {

@@ -101,8 +101,11 @@ private slots:
     }
 
     void nightCheckLeaveRestsOnARequest_data() { starts(); }
-    // A classmate who reads "请假" in a night check of the demo class has a leave request agreed
-    // for that evening; without one the classmate is signed or not.
+    // Whoever reads "请假" in a night check that has begun (the demo student, a classmate, a
+    // student of another class, with an account or without) was away that evening on a request
+    // the counselor agreed by then, which the counselor's list shows for that student and
+    // evening, and the student's own list too when the student has an account. The school has
+    // such nights; without one a student is signed or not.
     void nightCheckLeaveRestsOnARequest()
     {
         QFETCH(QDateTime, start);
@@ -110,24 +113,36 @@ private slots:
         const auto demo = startedAt(start);
         demo->clock().setNow(now);
         const auto dorm = demo->world<DormCheckWorld>();
-        const LeaveWorld* leave = LeaveWorld::of(*demo);
-        QVERIFY(dorm && leave);
-        const QList<LeaveWorld::Request> requests = leave->requests();
-        int entries = 0;
+        QVERIFY(dorm);
+        const QJsonObject term{{"termId", DemoSchool::kTermId}};
+        const QJsonArray counselorRows = callOn(*demo, DemoAccounts::kCounselor,
+                                                kService + "stdLeaveService/getLeaveApplicationAll",
+                                                {{"userId", DemoAccounts::kCounselor}, {"pageNo", 1}, {"pageSize", 100},
+                                                 {"queryPara", term}})
+                                             .data.value("leaveApplicationAllPage").toObject().value("rows").toArray();
+        const auto agreedIn = [&](const QJsonArray& rows, qint64 stdId, const DormCheckWorld::Check& check) {
+            return std::any_of(rows.begin(), rows.end(), [&](const QJsonValue& v) {
+                const QJsonObject r = v.toObject();
+                return r.value("stdId").toInteger() == stdId && r.value("leaveStatusId").toInteger() == 2
+                       && timeOf(r.value("beginTime")) <= check.begin && check.end <= timeOf(r.value("endTime"));
+            });
+        };
+        int away = 0;
         for (qint64 id : dorm->checkIds()) {
             const DormCheckWorld::Check check = dorm->check(id);
-            if (!check.classIds.contains(DemoAccounts::kClassId)) continue;
+            if (check.begin > now) continue;
             for (const DormCheckWorld::Entry& e : dorm->entriesOf(id)) {
-                if (e.userId == DemoAccounts::kStudent) continue;
-                ++entries;
                 if (e.signStatus != 2) continue;
-                const bool covered = std::any_of(requests.begin(), requests.end(), [&](const LeaveWorld::Request& r) {
-                    return r.stdId == e.stdId && r.leaveStatusId == 2 && r.beginTime <= check.begin && check.end <= r.endTime;
-                });
-                QVERIFY2(covered, qPrintable(QStringLiteral("%1 on leave in check %2 without a request").arg(e.stdName).arg(id)));
+                ++away;
+                const QString who = QStringLiteral("%1 on leave in check %2").arg(e.stdName).arg(id);
+                QVERIFY2(agreedIn(counselorRows, e.stdId, check), qPrintable(who + " without an agreed request the counselor lists"));
+                if (e.userId == 0) continue;
+                const QJsonArray own = listOn(*demo, e.userId, "stdLeaveService/getStdLeaveApplicationList",
+                                              {{"stdId", e.stdId}, {"termId", DemoSchool::kTermId}}, "stdLeaveApplicationList");
+                QVERIFY2(agreedIn(own, e.stdId, check), qPrintable(who + " without the request in the student's own list"));
             }
         }
-        QVERIFY(entries > 0);
+        QVERIFY(away > 0);
     }
 
     // A course re-sign agreed a day after the lesson signs the lesson on its own day: the sign
