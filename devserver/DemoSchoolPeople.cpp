@@ -277,6 +277,10 @@ const QList<Staff>& staff()
             s(0, 630, "董静", "T0030", "", 2),
             s(0, 631, "曹阳", "T0031", "", 1),
             s(0, 632, "许晴", "T0032", "", 2),
+            s(0, 633, "沈冰", "T0033", "", 2),
+            s(0, 634, "袁野", "T0034", "", 1),
+            s(0, 635, "邓丽", "T0035", "", 2),
+            s(0, 636, "蒋文", "T0036", "", 1),
         };
     }();
     return list;
@@ -369,10 +373,14 @@ const QList<Course>& courses()
             c(412, "JAPN1001", "日语精读", 626, 1, "1-506", "4.0"),
             c(413, "MECH2001", "机械原理", 627, 4, "A-310", "3.5"),
             c(414, "AUTO2001", "汽车构造", 628, 4, "A-118", "3.0"),
-            c(415, "COMP3001", "计算机网络", 629, 2, "2-405", "3.5"),
-            c(416, "COMP3002", "操作系统", 630, 2, "2-208", "3.5"),
+            c(415, "LITR2001", "英美文学", 629, 3, "3-405", "3.0"),
+            c(416, "LING2001", "语言学概论", 630, 3, "3-208", "2.0"),
             c(417, "MKTG1001", "市场营销学", 631, 3, "3-306", "3.0"),
             c(418, "MILI1001", "军事理论", 632, 3, "3-101", "1.0"),
+            c(419, "MECH2002", "材料力学", 633, 4, "A-412", "3.5"),
+            c(420, "STAT1001", "统计学", 634, 3, "3-110", "3.0"),
+            c(421, "TRAN3001", "翻译理论与实践", 635, 3, "3-502", "2.0"),
+            c(422, "LANG2001", "第二外语", 636, 3, "3-506", "3.0"),
         };
     }();
     return list;
@@ -387,29 +395,33 @@ const Course* course(qint64 courseId)
 
 namespace {
 // The other classes' timetable on the demo day's weekday. The classes of one major and grade
-// attend their lessons together, as the demo classes do; every major takes two of the school's
-// courses, each lesson at a pair of its own. The majors are laid out by their place in the school
-// (academy, grade, major: the major ids read <academy><major><grade>), and their lessons in turn
-// run through the pool of courses, a course's lessons at different pairs and a major's two
-// lessons at two pairs: so no teacher, and so no room, holds two lessons at once. 大学物理 (刘洋)
-// stands where its teacher is free of the demo classes' 14:00 lesson.
-const qint64 kCoursePool[] = {400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
-                              410, 411, 412, 413, 414, 415, 416, 417, 305, 418};
-constexpr int kPoolSize = int(std::size(kCoursePool));
+// attend their lessons together, as the demo classes do; every major takes two of its academy's
+// six courses, each lesson at a pair of its own. The majors of an academy are laid out by their
+// place in it (grade 2016, 2017, 2018, then the new one; major from 1: the major ids read
+// <academy><major><grade>), and their lessons in turn run through the academy's courses, a
+// course's lessons at different pairs and a major's two lessons at two pairs: so no teacher, and
+// so no room, holds two lessons at once. 大学物理 (刘洋) stands where its teacher is free of the
+// demo classes' 14:00 lesson.
+constexpr int kPoolSize = 6;
+const qint64 kCoursePools[][kPoolSize] = {
+    {400, 401, 402, 305, 403, 404},   // 计算机科学与技术学院
+    {405, 406, 407, 413, 414, 419},   // 机械工程学院
+    {408, 409, 410, 417, 418, 420},   // 经济与管理学院
+    {411, 412, 415, 416, 421, 422},   // 外国语学院
+};
 
 struct Slot {
     qint64 courseId = 0;
     int pair = 0;
 };
 
-// The place of a major in the school: academy (from 11), grade (2016, 2017, 2018, then the new
-// one) and major (from 1), each its own number.
+// The place of a major in its academy: grade (2016, 2017, 2018, then the new one) and major (from
+// 1), each its own number.
 int majorPlace(qint64 majorId, qint64 grade)
 {
-    const qint64 academy = majorId / 100000;
     const qint64 major = majorId / 10000 % 10;
     const int year = grade >= 2016 && grade <= 2018 ? int(grade - 2016) : 3;
-    return int(((std::clamp<qint64>(academy, 11, 14) - 11) * 4 + year) * 3 + (std::clamp<qint64>(major, 1, 3) - 1));
+    return year * 3 + int(std::clamp<qint64>(major, 1, 3) - 1);
 }
 
 // The two lessons of a class of another major than the demo classes': course and pair.
@@ -417,10 +429,11 @@ QList<Slot> classSlots(const SchoolClass& c)
 {
     QList<Slot> out;
     const int place = majorPlace(c.majorId, c.grade);
+    const auto& pool = kCoursePools[std::clamp<qint64>(c.academyId, 11, 14) - 11];
     for (int n = 0; n < 2; ++n) {
         const int i = 2 * place + n;
         const int k = i % kPoolSize;
-        out << Slot{kCoursePool[k], (i / kPoolSize + k) % 5 + 1};
+        out << Slot{pool[k], (i / kPoolSize + k) % 5 + 1};
     }
     return out;
 }

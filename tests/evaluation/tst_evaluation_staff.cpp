@@ -564,9 +564,10 @@ private slots:
         QVERIFY(settled());
 
         // Empty keywords are sent as they are, with the session's term and user: every teacher of
-        // the academy's lessons.
+        // the academy's lessons (the built-in school: 王芳, 李娜 and 刘洋 of the demo classes, and
+        // the three more of the other two majors' lessons).
         QTest::keyClick(search->mySearchBar()->textField(), Qt::Key_Return);
-        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 8; }));
+        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 6; }));
         const DevRequest sent = *server.lastRequest(EvaluatePaths::kSearch);
         QCOMPARE(sent.params.value("keywords").toString(), QString());
         QVERIFY(sent.params.contains("keywords"));
