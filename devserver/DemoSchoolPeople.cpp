@@ -401,10 +401,10 @@ namespace {
 // <academy><major><grade>), and their lessons in turn run through the academy's courses, a
 // course's lessons at different pairs and a major's two lessons at two pairs: so no teacher, and
 // so no room, holds two lessons at once. 大学物理 (刘洋) stands where its teacher is free of the
-// demo classes' 14:00 lesson.
+// demo classes' 14:00 lesson, and each academy's first major after the demo one begins at 08:00.
 constexpr int kPoolSize = 6;
 const qint64 kCoursePools[][kPoolSize] = {
-    {400, 401, 402, 305, 403, 404},   // 计算机科学与技术学院
+    {305, 400, 401, 402, 403, 404},   // 计算机科学与技术学院
     {405, 406, 407, 413, 414, 419},   // 机械工程学院
     {408, 409, 410, 417, 418, 420},   // 经济与管理学院
     {411, 412, 415, 416, 421, 422},   // 外国语学院
@@ -433,7 +433,7 @@ QList<Slot> classSlots(const SchoolClass& c)
     for (int n = 0; n < 2; ++n) {
         const int i = 2 * place + n;
         const int k = i % kPoolSize;
-        out << Slot{pool[k], (i / kPoolSize + k) % 5 + 1};
+        out << Slot{pool[k], (i / kPoolSize + k + 3) % 5 + 1};
     }
     return out;
 }

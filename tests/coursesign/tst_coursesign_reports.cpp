@@ -570,7 +570,8 @@ private slots:
         s->beginTime = kRptFrom;
         s->endTime = kRptTo;
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 5; }));
+        // The course's lessons of the term so far: the spring term began two Mondays before.
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 3; }));
         QCOMPARE(server.lastRequest(kRptHis + "getStdSignDetail")->params,
                  (QJsonObject{{"stdId", s->stdId.value()}, {"signStatus", 9}, {"termId", 31}, {"courseId", DemoSchool::classCourses(303).first()},
                               {"beginDate", kRptFrom}, {"endDate", kRptTo}}));

@@ -565,9 +565,9 @@ private slots:
 
         // Empty keywords are sent as they are, with the session's term and user: every teacher of
         // the academy's lessons (the built-in school: 王芳, 李娜 and 刘洋 of the demo classes, and
-        // the three more of the other two majors' lessons).
+        // the four of the other two majors' lessons).
         QTest::keyClick(search->mySearchBar()->textField(), Qt::Key_Return);
-        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 6; }));
+        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 7; }));
         const DevRequest sent = *server.lastRequest(EvaluatePaths::kSearch);
         QCOMPARE(sent.params.value("keywords").toString(), QString());
         QVERIFY(sent.params.contains("keywords"));
