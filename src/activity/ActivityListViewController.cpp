@@ -12,19 +12,13 @@
 #include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UIDefs.h"
+#include "platform/ui/UITabStrip.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-
-#include <QEasingCurve>
-#include <QPropertyAnimation>
 
 namespace {
 constexpr int kTabHeight = 42;
 constexpr int kStripHeight = 3;
-constexpr int kLineHeight = 2;
-constexpr int kLineSlideMs = 200;
 
 using Tool = ActivityFromServiceHttpTool;
 using PageCall = void (*)(qint64, qint64, qint64, qint64, Tool::Success<SchActivityAllPageList>, Tool::Failure);
@@ -58,22 +52,15 @@ void ActivityListViewController::viewDidLoad()
     ViewUtil::setBackgroundColor(view(), m_side == Side::Student ? Palette::panel() : Palette::background());
     setTitleViewAndLeftView();
 
-    m_butBackView = new QWidget(view());
-    ViewUtil::setBackgroundColor(m_butBackView, Palette::panel());
-    m_schoolBut = new UIButton(QStringLiteral("全部活动"), m_butBackView);
-    m_myBut = new UIButton(QStringLiteral("我的活动"), m_butBackView);
-    for (UIButton* b : {m_schoolBut, m_myBut}) b->setTitleFont(Palette::font(Palette::kFontBody));
+    // The tab not chosen has a black title; the mark is half the width, on a three-point strip.
+    UITabStripLook look = ViewUtil::tabStripLook(kTabHeight, kStripHeight);
+    look.titleColor = Qt::black;
+    m_strip = new UITabStrip({QStringLiteral("全部活动"), QStringLiteral("我的活动")}, look, view());
+    connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
+        if (tab == 0) clickedButtonWithSchoolAction();
+        else clickedButtonWithMyAction();
+    });
     QPointer<ActivityListViewController> self(this);
-    m_schoolBut->addTarget(this, [self] {
-        if (self) self->clickedButtonWithSchoolAction();
-    });
-    m_myBut->addTarget(this, [self] {
-        if (self) self->clickedButtonWithMyAction();
-    });
-    m_lineBackView = new QWidget(view());
-    m_butBackView->show();
-    m_lineBackView->show();
-    showLineOnTab();
 
     m_allPager = makePager(false);
     m_minePager = makePager(true);
@@ -99,18 +86,11 @@ void ActivityListViewController::setTitleViewAndLeftView()
     setTitle(QStringLiteral("活动列表"));
 }
 
-void ActivityListViewController::showLineOnTab()
-{
-    m_schoolBut->setBackgroundColor(Palette::panel());
-    m_myBut->setBackgroundColor(Palette::panel());
-    m_schoolBut->setTitleColor(Palette::theme());
-    m_myBut->setTitleColor(Qt::black);
-    ViewUtil::setBackgroundColor(m_lineBackView, Palette::panelSeparator());
-    m_lineOnT = new QWidget(m_lineBackView);
-    ViewUtil::setBackgroundColor(m_lineOnT, Palette::theme());
-    m_lineOnT->show();
-    m_lineFraction = 0.25;
-}
+UIButton* ActivityListViewController::schoolBut() const { return m_strip ? m_strip->button(0) : nullptr; }
+
+UIButton* ActivityListViewController::myBut() const { return m_strip ? m_strip->button(1) : nullptr; }
+
+QWidget* ActivityListViewController::lineOnT() const { return m_strip ? m_strip->mark() : nullptr; }
 
 ActivityPager* ActivityListViewController::makePager(bool mine)
 {
@@ -163,57 +143,17 @@ void ActivityListViewController::viewWillLayoutSubviews()
 
 void ActivityListViewController::place()
 {
-    if (!m_butBackView) return;
+    if (!m_strip) return;
     const int width = view()->width();
-    m_butBackView->setGeometry(0, 0, width, kTabHeight);
-    m_schoolBut->setGeometry(0, 0, width / 2, kTabHeight);
-    m_myBut->setGeometry(width / 2, 0, width - width / 2, kTabHeight);
-    m_lineBackView->setGeometry(0, kTabHeight, width, kStripHeight);
-    m_lineOnT->setGeometry(int(width * m_lineFraction) - width / 4, kStripHeight - kLineHeight, width / 2, kLineHeight);
+    m_strip->setGeometry(0, 0, width, kTabHeight + kStripHeight);
     const QRect lists(0, kTabHeight + kStripHeight, width, qMax(0, view()->height() - kTabHeight - kStripHeight));
     if (m_schoolTableView) m_schoolTableView->setGeometry(lists);
     if (m_myTableView) m_myTableView->setGeometry(lists);
 }
 
-void ActivityListViewController::showLeftLine()
-{
-    m_schoolBut->setTitleColor(Palette::theme());
-    m_myBut->setTitleColor(Qt::black);
-    if (m_side == Side::Staff) {
-        m_schoolBut->setBackgroundColor(Palette::panel());
-        m_myBut->setBackgroundColor(Palette::panel());
-    }
-    moveLine(0.25);
-}
+void ActivityListViewController::showLeftLine() { m_strip->setSelectedIndex(0, true); }
 
-void ActivityListViewController::showRightLine()
-{
-    m_myBut->setTitleColor(Palette::theme());
-    m_schoolBut->setTitleColor(Qt::black);
-    if (m_side == Side::Staff) {
-        m_schoolBut->setBackgroundColor(Palette::panel());
-        m_myBut->setBackgroundColor(Palette::panel());
-    }
-    moveLine(0.75);
-}
-
-void ActivityListViewController::moveLine(double fraction)
-{
-    m_lineFraction = fraction;
-    const int width = m_lineBackView->width();
-    const QPoint to(int(width * fraction) - m_lineOnT->width() / 2, m_lineOnT->y());
-    const int ms = UIAnimation::duration(kLineSlideMs);
-    if (ms <= 0) {
-        m_lineOnT->move(to);
-        return;
-    }
-    auto* slide = new QPropertyAnimation(m_lineOnT, "pos", m_lineOnT);
-    slide->setDuration(ms);
-    slide->setStartValue(m_lineOnT->pos());
-    slide->setEndValue(to);
-    slide->setEasingCurve(QEasingCurve::InOutQuad);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
-}
+void ActivityListViewController::showRightLine() { m_strip->setSelectedIndex(1, true); }
 
 void ActivityListViewController::clickedButtonWithSchoolAction()
 {

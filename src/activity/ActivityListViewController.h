@@ -21,6 +21,7 @@
 #include "platform/ui/UIViewController.h"
 
 class UIButton;
+class UITabStrip;
 
 class ActivityListViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
     Q_OBJECT
@@ -31,9 +32,9 @@ public:
     Side side() const { return m_side; }
     UITableView* schoolTableView() const { return m_schoolTableView; }
     UITableView* myTableView() const { return m_myTableView; }
-    UIButton* schoolBut() const { return m_schoolBut; }
-    UIButton* myBut() const { return m_myBut; }
-    QWidget* lineOnT() const { return m_lineOnT; }
+    UIButton* schoolBut() const;
+    UIButton* myBut() const;
+    QWidget* lineOnT() const;
     ActivityPager* allPager() const { return m_allPager; }
     ActivityPager* minePager() const { return m_minePager; }
 
@@ -57,21 +58,14 @@ protected:
 
 private:
     void setTitleViewAndLeftView();
-    void showLineOnTab();
     UITableView* makeTable(ActivityPager* pager);
     ActivityPager* makePager(bool mine);
     ActivityPager* pagerOf(UITableView* tableView) const;
-    void moveLine(double fraction);
     void openHistory();
     void place();
 
     Side m_side;
-    QWidget* m_butBackView = nullptr;
-    QWidget* m_lineBackView = nullptr;
-    UIButton* m_schoolBut = nullptr;
-    UIButton* m_myBut = nullptr;
-    QWidget* m_lineOnT = nullptr;
-    double m_lineFraction = 0.25;
+    UITabStrip* m_strip = nullptr;
     UITableView* m_schoolTableView = nullptr;
     UITableView* m_myTableView = nullptr;
     ActivityPager* m_allPager = nullptr;

@@ -7,7 +7,7 @@
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -51,24 +51,24 @@ void ActivitySignUpTableViewController::refreshViews(bool withOverlay)
 {
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
-    QPointer<ProgressHUD> hud;
+    const auto show = [this](const ActivityDetail& detail) {
+        m_activityBO = detail;
+        tableView()->reloadData();
+    };
     if (withOverlay) {
-        hud = ProgressHUD::showHUDAddedTo(view(), true);
-        m_hud = hud;
+        const ScreenLoad load(this);
+        ActivityFromServiceHttpTool::getActivityDetailStdWithStdId(*stdId, m_activityId, load.done(show),
+                                                                   load.toastThenLeave());
+        return;
     }
+    // The quiet reload after a withdrawal: a failure keeps the rows shown.
     QPointer<ActivitySignUpTableViewController> self(this);
     ActivityFromServiceHttpTool::getActivityDetailStdWithStdId(
         *stdId, m_activityId,
-        [self, hud, withOverlay](const ActivityDetail& detail) {
-            if (!self) return;
-            if (withOverlay && hud) hud->hideAnimated(true);
-            self->m_activityBO = detail;
-            self->tableView()->reloadData();
+        [self, show](const ActivityDetail& detail) {
+            if (self) show(detail);
         },
-        [self, hud, withOverlay](qint64, const QString& message) {
-            if (!self || !withOverlay) return;
-            ScreenLeave::toastThenLeave(hud, message, self);
-        });
+        [](qint64, const QString&) {});
 }
 
 int ActivitySignUpTableViewController::numberOfRowsInSection(UITableView*, int)
@@ -147,7 +147,6 @@ void ActivitySignUpTableViewController::cancelEnroll(ButtonWithObj*)
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
     QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    m_hud = hud;
     QPointer<ActivitySignUpTableViewController> self(this);
     // Withdraws from the whole activity: the tapped role is not sent.
     ActivityFromServiceHttpTool::stdExitActWithStdId(

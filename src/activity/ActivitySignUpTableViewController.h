@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <optional>
 
-class ProgressHUD;
 class ButtonWithObj;
 
 class ActivitySignUpTableViewController : public BaseTableViewController {
@@ -42,5 +41,4 @@ private:
     QList<ActivityRole> roles() const;
     qint64 m_activityId = 0;
     std::optional<ActivityDetail> m_activityBO;
-    QPointer<ProgressHUD> m_hud;
 };

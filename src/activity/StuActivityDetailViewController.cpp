@@ -10,7 +10,7 @@
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -59,20 +59,14 @@ void StuActivityDetailViewController::loadDetail()
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;   // no student record in the session: nothing to ask for
     // Each load has its own overlay: overlapping loads each hide theirs, the last answer shows.
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<StuActivityDetailViewController> self(this);
+    const ScreenLoad load(this);
     ActivityFromServiceHttpTool::getActivityDetailStdWithStdId(
         *stdId, m_activityId,
-        [self, hud](const ActivityDetail& detail) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_detialModel = detail;
-            self->initViewsWithData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            ScreenLeave::toastThenLeave(hud, message, self);
-        });
+        load.done([this](const ActivityDetail& detail) {
+            m_detialModel = detail;
+            initViewsWithData();
+        }),
+        load.toastThenLeave());
 }
 
 void StuActivityDetailViewController::initViewsWithData()

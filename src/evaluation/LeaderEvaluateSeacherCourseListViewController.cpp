@@ -4,7 +4,7 @@
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/LeaderEvaluateTeachInfoDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -34,22 +34,15 @@ void LeaderEvaluateSeacherCourseListViewController::viewWillLayoutSubviews()
 
 void LeaderEvaluateSeacherCourseListViewController::loadCourses()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<LeaderEvaluateSeacherCourseListViewController> self(this);
+    const ScreenLoad load(this);
     // The session's term is asked for; the handed-in one only travels on to the evaluations.
     EvluateTeachServiceTool::getEvaluateListForSchFromServiceWithStaffId(
         m_staffId, EvaluationScreens::sessionTermId(),
-        [self, hud](const LeaderEvaluateCourseList& reply) {
-            if (!self) return;
-            self->m_arrayData = reply.evaluateCourseSumList.value_or(QList<LeaderEvaluateCourseDetail>());
-            self->m_myTableView->reloadData();
-            if (hud) hud->hideAnimated(true);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            ScreenLeave::alertThenLeave(message, self);
-        });
+        load.done([this](const LeaderEvaluateCourseList& reply) {
+            m_arrayData = reply.evaluateCourseSumList.value_or(QList<LeaderEvaluateCourseDetail>());
+            m_myTableView->reloadData();
+        }),
+        load.alertThenLeave());
 }
 
 int LeaderEvaluateSeacherCourseListViewController::numberOfRowsInSection(UITableView*, int)

@@ -4,7 +4,7 @@
 #include "evaluation/LeaderEvaluateCells.h"
 #include "evaluation/LeaderEvaluateSeacherCourseListViewController.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -94,24 +94,18 @@ void LeaderEvaluateSearchListViewController::searchBarTextDidBeginEditing(UISear
 void LeaderEvaluateSearchListViewController::searchBarSearchButtonClicked(UISearchBar* searchBar)
 {
     searchBar->resignFirstResponder();
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<LeaderEvaluateSearchListViewController> self(this);
+    const ScreenLoad load(this);
     EvluateTeachServiceTool::leaderGetEvaTchListByKeywordsWithKeywords(
         searchBar->text(), EvaluationScreens::sessionTermId(), EvaluationScreens::sessionUserId(),
-        [self, hud](const TchKeyWordSearchList& reply) {
-            if (!self) return;
-            self->m_arrayData = reply.tchList.value_or(QList<TchKeyWordSearchDetail>());
-            self->m_myTableView->reloadData();
-            if (hud) hud->hideAnimated(true);
-            if (self->m_arrayData.isEmpty()) AlertUtil::alert(QStringLiteral("没有搜索到匹配的数据"), self);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            ScreenLeave::alertThenLeave(message, self);
-            self->m_arrayData.clear();
-            self->m_myTableView->reloadData();
-        });
+        load.done([this](const TchKeyWordSearchList& reply) {
+            m_arrayData = reply.tchList.value_or(QList<TchKeyWordSearchDetail>());
+            m_myTableView->reloadData();
+            if (m_arrayData.isEmpty()) AlertUtil::alert(QStringLiteral("没有搜索到匹配的数据"), this);
+        }),
+        load.alertThenLeave([this] {
+            m_arrayData.clear();
+            m_myTableView->reloadData();
+        }));
 }
 
 void LeaderEvaluateSearchListViewController::searchBarCancelButtonClicked(UISearchBar*)

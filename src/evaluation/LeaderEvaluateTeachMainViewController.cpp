@@ -9,19 +9,14 @@
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIButton.h"
+#include "platform/ui/UITabStrip.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 
-#include <QEasingCurve>
-#include <QPropertyAnimation>
-
 namespace {
 constexpr int kRankTabHeight = 44;
 constexpr int kRankStripHeight = 3;
-constexpr int kRankLineHeight = 2;
-constexpr int kRankSlideMs = 200;
 } // namespace
 
 LeaderEvaluateTeachMainViewController::LeaderEvaluateTeachMainViewController(QObject* parent) : UIViewController(parent) {}
@@ -39,21 +34,12 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
     search->setTintColor(Qt::white);
     navigationItem()->setRightBarButtonItem(search);
 
-    m_btnBackView = ViewUtil::panel(view(), Palette::panel());
-    m_leftButton = new UIButton(QStringLiteral("好评前十"), m_btnBackView);
-    m_rightButton = new UIButton(QStringLiteral("差评前十"), m_btnBackView);
-    for (UIButton* b : {m_leftButton, m_rightButton}) b->setTitleFont(Palette::font(Palette::kFontBody));
-    m_leftButton->addTarget(this, [self] {
-        if (self) self->clickLeftButtonAction();
+    m_strip = new UITabStrip({QStringLiteral("好评前十"), QStringLiteral("差评前十")},
+                             ViewUtil::tabStripLook(kRankTabHeight, kRankStripHeight), view());
+    connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
+        if (tab == 0) clickLeftButtonAction();
+        else clickRightButtonAction();
     });
-    m_rightButton->addTarget(this, [self] {
-        if (self) self->clickRightButtonAction();
-    });
-    m_lineBackView = ViewUtil::panel(view(), Palette::panelSeparator());
-    m_lineOnT = ViewUtil::panel(m_lineBackView, Palette::theme());
-    m_btnBackView->show();
-    m_lineBackView->show();
-    m_lineOnT->show();
 
     m_myTableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
 
@@ -68,41 +54,20 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
 void LeaderEvaluateTeachMainViewController::viewWillLayoutSubviews()
 {
     UIViewController::viewWillLayoutSubviews();
-    if (!m_btnBackView) return;
+    if (!m_strip) return;
     const int width = view()->width();
-    m_btnBackView->setGeometry(0, 0, width, kRankTabHeight);
-    m_leftButton->setGeometry(0, 0, width / 2, kRankTabHeight);
-    m_rightButton->setGeometry(width / 2, 0, width - width / 2, kRankTabHeight);
-    m_lineBackView->setGeometry(0, kRankTabHeight, width, kRankStripHeight);
-    m_lineOnT->resize(width / 2, kRankLineHeight);
-    m_lineOnT->move(int(width * m_lineFraction) - m_lineOnT->width() / 2, kRankStripHeight - kRankLineHeight);
     const int top = kRankTabHeight + kRankStripHeight;
+    m_strip->setGeometry(0, 0, width, top);
     m_myTableView->setGeometry(0, top, width, qMax(0, view()->height() - top));
 }
 
-void LeaderEvaluateTeachMainViewController::selectTab(bool left)
-{
-    (left ? m_leftButton : m_rightButton)->setTitleColor(Palette::theme());
-    (left ? m_rightButton : m_leftButton)->setTitleColor(Palette::textDark());
-    m_lineFraction = left ? 0.25 : 0.75;
-    placeLine();
-}
+UIButton* LeaderEvaluateTeachMainViewController::leftButton() const { return m_strip ? m_strip->button(0) : nullptr; }
 
-void LeaderEvaluateTeachMainViewController::placeLine()
-{
-    const QPoint to(int(m_lineBackView->width() * m_lineFraction) - m_lineOnT->width() / 2, m_lineOnT->y());
-    const int ms = UIAnimation::duration(kRankSlideMs);
-    if (ms <= 0) {
-        m_lineOnT->move(to);
-        return;
-    }
-    auto* slide = new QPropertyAnimation(m_lineOnT, "pos", m_lineOnT);
-    slide->setDuration(ms);
-    slide->setStartValue(m_lineOnT->pos());
-    slide->setEndValue(to);
-    slide->setEasingCurve(QEasingCurve::InOutQuad);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
-}
+UIButton* LeaderEvaluateTeachMainViewController::rightButton() const { return m_strip ? m_strip->button(1) : nullptr; }
+
+QWidget* LeaderEvaluateTeachMainViewController::lineOnT() const { return m_strip ? m_strip->mark() : nullptr; }
+
+void LeaderEvaluateTeachMainViewController::selectTab(bool left) { m_strip->setSelectedIndex(left ? 0 : 1, true); }
 
 void LeaderEvaluateTeachMainViewController::clickLeftButtonAction()
 {
@@ -129,7 +94,7 @@ void LeaderEvaluateTeachMainViewController::loadRankings()
             self->m_arrayLeftData = reply.top10.value_or(QList<LeaderRankOrderDetail>());
             self->m_arrayRightData = reply.bottom10.value_or(QList<LeaderRankOrderDetail>());
             // The left tab was selected at load, but a tap may have switched tabs meanwhile.
-            self->m_arrayData = self->m_lineFraction < 0.5 ? self->m_arrayLeftData : self->m_arrayRightData;
+            self->m_arrayData = self->m_strip->selectedIndex() == 0 ? self->m_arrayLeftData : self->m_arrayRightData;
             if (hud) hud->hideAnimated(true);
             self->m_myTableView->reloadData();
             if (self->m_arrayLeftData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到数据"), self);

@@ -10,6 +10,7 @@
 #include "platform/ui/UIViewController.h"
 
 class UIButton;
+class UITabStrip;
 
 class LeaderEvaluateTeachMainViewController : public UIViewController,
                                               public UITableViewDataSource,
@@ -26,9 +27,9 @@ public:
     const QList<LeaderRankOrderDetail>& arrayLeftData() const { return m_arrayLeftData; }
     const QList<LeaderRankOrderDetail>& arrayRightData() const { return m_arrayRightData; }
     const QList<LeaderRankOrderDetail>& arrayData() const { return m_arrayData; }
-    UIButton* leftButton() const { return m_leftButton; }
-    UIButton* rightButton() const { return m_rightButton; }
-    QWidget* lineOnT() const { return m_lineOnT; }
+    UIButton* leftButton() const;
+    UIButton* rightButton() const;
+    QWidget* lineOnT() const;
     UITableView* myTableView() const { return m_myTableView; }
 
     void viewDidLoad() override;
@@ -46,17 +47,11 @@ public:
 
 private:
     void selectTab(bool left);
-    void placeLine();
     void loadRankings();
     qint64 m_termId = 0;
     QList<LeaderRankOrderDetail> m_arrayLeftData;
     QList<LeaderRankOrderDetail> m_arrayRightData;
     QList<LeaderRankOrderDetail> m_arrayData;
-    QWidget* m_btnBackView = nullptr;
-    UIButton* m_leftButton = nullptr;
-    UIButton* m_rightButton = nullptr;
-    QWidget* m_lineBackView = nullptr;
-    QWidget* m_lineOnT = nullptr;
-    double m_lineFraction = 0.25;   // where the indicator's centre rests, of the width
+    UITabStrip* m_strip = nullptr;   // the ten best left, the ten worst right
     UITableView* m_myTableView = nullptr;
 };

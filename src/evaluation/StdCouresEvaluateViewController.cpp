@@ -4,7 +4,7 @@
 #include "evaluation/EvaluationScreens.h"
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -86,20 +86,13 @@ void StdCouresEvaluateViewController::viewDidLoad()
 
 void StdCouresEvaluateViewController::loadTags()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdCouresEvaluateViewController> self(this);
-    QPointer<ProgressHUD> overlay(hud);
+    const ScreenLoad load(this);
     EvluateTeachServiceTool::getStdEvaluateEvaTagListWithSchoolId(
         EvaluationScreens::sessionSchoolId(),
-        [self, overlay](const StdEvaTagListDTO& reply) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            self->initAllViewsWithTagArray(reply.evaTagList.value_or(QList<StdEvaTagDetail>()));
-        },
-        [self, overlay](qint64, const QString& message) {
-            if (!self || !overlay) return;
-            ScreenLeave::toastThenLeave(overlay, message, self);
-        });
+        load.done([this](const StdEvaTagListDTO& reply) {
+            initAllViewsWithTagArray(reply.evaTagList.value_or(QList<StdEvaTagDetail>()));
+        }),
+        load.toastThenLeave());
 }
 
 void StdCouresEvaluateViewController::initAllViewsWithTagArray(const QList<StdEvaTagDetail>& tags)

@@ -2,8 +2,7 @@
 #include "evaluation/EvaluationScreens.h"
 #include "evaluation/EvluateTeachServiceTool.h"
 #include "evaluation/TeacherEvaluateCells.h"
-#include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -32,21 +31,14 @@ void TeacherEvaluateTeachCourseDetailViewController::viewWillLayoutSubviews()
 
 void TeacherEvaluateTeachCourseDetailViewController::getDataFromService()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherEvaluateTeachCourseDetailViewController> self(this);
+    const ScreenLoad load(this);
     EvluateTeachServiceTool::tchGetCourseEvaluateSumForTchWithStaffId(
         EvaluationScreens::sessionStaffId(), m_termId, m_courseId,
-        [self, hud](const TchEvaluateTodayList& reply) {
-            if (!self) return;
-            self->m_arrayData = reply.courseEvaluateSum.value_or(QList<TchCourseEvaluateSum>());
-            self->m_myTableView->reloadData();
-            if (hud) hud->hideAnimated(true);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            ScreenLeave::alertThenLeave(message, self);
-        });
+        load.done([this](const TchEvaluateTodayList& reply) {
+            m_arrayData = reply.courseEvaluateSum.value_or(QList<TchCourseEvaluateSum>());
+            m_myTableView->reloadData();
+        }),
+        load.alertThenLeave());
 }
 
 int TeacherEvaluateTeachCourseDetailViewController::numberOfRowsInSection(UITableView*, int)

@@ -1,5 +1,5 @@
 #include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -32,7 +32,7 @@ void LeaderCheckStuAskLeaveDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     navigationItem()->setLeftBarButtonItem(
-        ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { goBack(); }));
+        ScreenLeave::backItem(this));
     setTitle(QStringLiteral("请假详情"));
     // Only an opener that names the note to answer offers the decision.
     if (m_curNoteId) {
@@ -54,31 +54,17 @@ int LeaderCheckStuAskLeaveDetailViewController::screenWidth() const
     return w > 0 ? w : UIMetrics::kScreenWidth;
 }
 
-void LeaderCheckStuAskLeaveDetailViewController::goBack()
-{
-    popIfOnTop();
-}
-
 void LeaderCheckStuAskLeaveDetailViewController::loadRequest()
 {
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<LeaderCheckStuAskLeaveDetailViewController> self(this);
+    const ScreenLoad load(this);
     SchoolAskLeaveServiceTool::shareSeverManager().getAskLeavePageDetailWithLeaveId(
         m_leaveId,
-        [self, overlay](const StudentAskLeaveApplicationDetail& request, const QJsonArray& notes) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            self->m_modelTrans = request;
-            self->m_arrayXiaTab = notes;
-            self->m_myTableView->reloadData();
-        },
-        [self, overlay](qint64, const QString& message) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            AlertUtil::alertWithReturn(message, self, [self] {
-                if (self) self->goBack();
-            });
-        });
+        load.done([this](const StudentAskLeaveApplicationDetail& request, const QJsonArray& notes) {
+            m_modelTrans = request;
+            m_arrayXiaTab = notes;
+            m_myTableView->reloadData();
+        }),
+        load.alertThenLeave({}, ScreenLeave::Button::Return));
 }
 
 void LeaderCheckStuAskLeaveDetailViewController::loadRecord()
@@ -218,17 +204,11 @@ void LeaderCheckStuAskLeaveDetailViewController::decide(qint64 dealStatus)
         m_leaveId, *m_curNoteId, WholeUserInfoService::getInstance().curUserId(), dealStatus,
         [self] {
             Dispatch::mainAsync([self] {
-                if (!self) return;
-                AlertUtil::alert(QStringLiteral("假条已经处理成功"), self, [self] {
-                    if (self) self->goBack();
-                });
+                if (self) ScreenLeave::alertThenLeave(QStringLiteral("假条已经处理成功"), self);
             });
         },
         [self](qint64, const QString& message) {
-            if (!self) return;
-            AlertUtil::alertWithReturn(message, self, [self] {
-                if (self) self->goBack();
-            });
+            if (self) ScreenLeave::alertThenLeave(message, self, ScreenLeave::Button::Return);
         });
 }
 

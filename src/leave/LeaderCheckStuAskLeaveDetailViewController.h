@@ -58,7 +58,6 @@ private:
     void loadRequest();
     void loadRecord();
     void decide(qint64 dealStatus);
-    void goBack();
     int screenWidth() const;
 
     qint64 m_leaveId = 0;

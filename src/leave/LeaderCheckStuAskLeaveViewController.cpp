@@ -7,16 +7,13 @@
 #include "leave/LeaderCheckAskLeaveTableViewCell.h"
 #include "leave/LeaderCheckStuAskLeaveDetailViewController.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
-#include "platform/ui/UIAnimationUtil.h"
-#include "platform/ui/UIButton.h"
+#include "platform/ui/UITabStrip.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 
 namespace {
 const QString kApproverRowCell = QStringLiteral("LeaderCheckAskLeaveTableViewCell");
 const QString kApproverNoData = QStringLiteral("没有数据可供查看");
-constexpr int kApproverMarkHeight = 2;
-constexpr int kApproverMarkMs = 200;
 } // namespace
 
 LeaderCheckStuAskLeaveViewController::LeaderCheckStuAskLeaveViewController(QObject* parent)
@@ -44,19 +41,17 @@ void LeaderCheckStuAskLeaveViewController::viewDidLoad()
     setTitle(QStringLiteral("请假申请"));
     ViewUtil::setBackgroundColor(view(), Palette::panelSeparator());
 
-    m_btnsBackView = ViewUtil::panel(view(), Palette::panel());
-    const QStringList captions{QStringLiteral("全部"), QStringLiteral("未处理"), QStringLiteral("已处理")};
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new UIButton(captions.at(i), m_btnsBackView);
-        button->setTitleFont(Palette::font(Palette::kFontBody));
-        button->setTitleColor(Palette::textDark());
-        m_buttons[i] = button;
-    }
-    m_buttons[All]->addTarget(this, [this] { clickButtonAllData(); });
-    m_buttons[Waiting]->addTarget(this, [this] { clickButtonWaitingData(); });
-    m_buttons[Dealt]->addTarget(this, [this] { clickButtonSureDidData(); });
-    m_mianLine = ViewUtil::panel(view(), Palette::panelSeparator());
-    m_lineOnT = ViewUtil::panel(view(), Palette::theme());
+    // A white row of tabs over a one-point line; the mark, a third of the width, reaches up
+    // into the row.
+    m_strip = new UITabStrip({QStringLiteral("全部"), QStringLiteral("未处理"), QStringLiteral("已处理")},
+                             ViewUtil::tabStripLook(kStripHeight - 1, 1), view());
+    connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
+        switch (Tab(tab)) {
+        case All: clickButtonAllData(); break;
+        case Waiting: clickButtonWaitingData(); break;
+        case Dealt: clickButtonSureDidData(); break;
+        }
+    });
 
     m_mainView = new QWidget(view());
     for (int i = 0; i < 3; ++i) {
@@ -84,16 +79,7 @@ void LeaderCheckStuAskLeaveViewController::viewWillLayoutSubviews()
     UIViewController::viewWillLayoutSubviews();
     if (!m_mainView) return;
     const int w = view()->width();
-    m_btnsBackView->setGeometry(0, 0, w, kStripHeight - 1);
-    for (int i = 0; i < 3; ++i) {
-        m_buttons[i]->setGeometry(i * w / 3, 0, (i + 1) * w / 3 - i * w / 3, kStripHeight - 1);
-    }
-    m_mianLine->setGeometry(0, kStripHeight - 1, w, 1);
-    // The mark sits on the line's bottom edge, centred under the selected button.
-    const int markW = w / 3;
-    const int centre = (2 * m_tab + 1) * w / 6;
-    m_lineOnT->setGeometry(centre - markW / 2, kStripHeight - kApproverMarkHeight, markW, kApproverMarkHeight);
-    m_lineOnT->raise();
+    m_strip->setGeometry(0, 0, w, kStripHeight);
     // Below the strip the tables fill the rest: the screen's height less 97 points (the bars
     // above and the strip).
     m_mainView->setGeometry(0, kStripHeight, w, qMax(0, view()->height() - kStripHeight));
@@ -107,22 +93,15 @@ void LeaderCheckStuAskLeaveViewController::viewWillAppear(bool animated)
     selectTabAndLoad(All);
 }
 
+UIButton* LeaderCheckStuAskLeaveViewController::buttonOf(Tab tab) const { return m_strip ? m_strip->button(tab) : nullptr; }
+
+QWidget* LeaderCheckStuAskLeaveViewController::lineOnT() const { return m_strip ? m_strip->mark() : nullptr; }
+
 void LeaderCheckStuAskLeaveViewController::selectTab(Tab tab)
 {
-    const Tab before = m_tab;
     m_tab = tab;
-    for (int i = 0; i < 3; ++i) {
-        m_buttons[i]->setTitleColor(i == tab ? Palette::theme() : Palette::textDark());
-        m_tables[i]->setVisible(i == tab);
-    }
-    const int w = view()->width();
-    const int markW = w / 3;
-    const QPoint to((2 * tab + 1) * w / 6 - markW / 2, kStripHeight - kApproverMarkHeight);
-    if (before != tab && UIAnimation::enabled()) {
-        UIAnimation::animate(m_lineOnT, "pos", m_lineOnT->pos(), to, kApproverMarkMs);
-    } else {
-        m_lineOnT->move(to);
-    }
+    m_strip->setSelectedIndex(tab, true);
+    for (int i = 0; i < 3; ++i) m_tables[i]->setVisible(i == tab);
 }
 
 void LeaderCheckStuAskLeaveViewController::selectTabAndLoad(Tab tab)

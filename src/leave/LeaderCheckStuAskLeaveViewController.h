@@ -20,6 +20,7 @@
 #include <array>
 
 class UIButton;
+class UITabStrip;
 
 class LeaderCheckStuAskLeaveViewController : public UIViewController,
                                              public UITableViewDataSource,
@@ -45,8 +46,8 @@ public:
     const QList<LeaderAskLeaveCheckDetail>& arrayListData() const { return rowsOf(m_tab); }
     const QList<LeaderAskLeaveCheckDetail>& rowsOf(Tab tab) const { return m_pagers[tab]->rows(); }
     UITableView* tableOf(Tab tab) const { return m_tables[tab]; }
-    UIButton* buttonOf(Tab tab) const { return m_buttons[tab]; }
-    QWidget* lineOnT() const { return m_lineOnT; }
+    UIButton* buttonOf(Tab tab) const;
+    QWidget* lineOnT() const;
 
     // The tab buttons' actions.
     void clickButtonAllData() { selectTabAndLoad(All); }
@@ -79,9 +80,6 @@ private:
     Tab m_tab = All;
     std::array<ListPager<LeaderAskLeaveCheckDetail>*, 3> m_pagers{};
     std::array<UITableView*, 3> m_tables{};
-    std::array<UIButton*, 3> m_buttons{};
-    QWidget* m_btnsBackView = nullptr;
-    QWidget* m_mianLine = nullptr;
-    QWidget* m_lineOnT = nullptr;
+    UITabStrip* m_strip = nullptr;
     QWidget* m_mainView = nullptr;
 };

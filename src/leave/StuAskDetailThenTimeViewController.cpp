@@ -1,6 +1,5 @@
 #include "leave/StuAskDetailThenTimeViewController.h"
-#include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaderCheckImagvDetailViewController.h"
@@ -40,23 +39,15 @@ int StuAskDetailThenTimeViewController::screenWidth() const
 
 void StuAskDetailThenTimeViewController::loadDetail()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StuAskDetailThenTimeViewController> self(this);
-    QPointer<ProgressHUD> overlay(hud);
+    const ScreenLoad load(this);
     SchoolAskLeaveServiceTool::shareSeverManager().getAskLeavePageDetailWithLeaveId(
         m_leaveId,
-        [self, overlay](const StudentAskLeaveApplicationDetail& request, const QJsonArray& notes) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            self->m_modelTrans = request;
-            self->m_arrayXiaoTab = notes;
-            self->m_myTableView->reloadData();
-        },
-        [self, overlay](qint64, const QString& message) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            ScreenLeave::alertThenLeave(message, self);
-        });
+        load.done([this](const StudentAskLeaveApplicationDetail& request, const QJsonArray& notes) {
+            m_modelTrans = request;
+            m_arrayXiaoTab = notes;
+            m_myTableView->reloadData();
+        }),
+        load.alertThenLeave());
 }
 
 bool StuAskDetailThenTimeViewController::hasPictures() const

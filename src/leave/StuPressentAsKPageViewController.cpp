@@ -677,9 +677,7 @@ void StuPressentAsKPageViewController::getWorningTheEndElealyBegin()
         m_transStrContentAsk, m_imgsFiles,
         [self] {
             if (!self) return;
-            AlertUtil::alertWithReturn(QStringLiteral("请假申请已经提交,请等待审核"), self, [self] {
-                if (self) self->popIfOnTop();
-            });
+            ScreenLeave::alertThenLeave(QStringLiteral("请假申请已经提交,请等待审核"), self, ScreenLeave::Button::Return);
         },
         [self](qint64, const QString& message) {
             if (!self) return;

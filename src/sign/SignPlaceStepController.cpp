@@ -3,6 +3,7 @@
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "platform/maps/CloudPOIAnnotation.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/UIColorHex.h"
@@ -136,10 +137,7 @@ void SignPlaceStepController::viewDidAppear(bool animated)
 {
     UIViewController::viewDidAppear(animated);
     if (const std::optional<QString> refusal = entryRefusal()) {
-        QPointer<SignPlaceStepController> self(this);
-        AlertUtil::alertWithReturn(*refusal, this, [self] {
-            if (self) self->popOneScreen();
-        });
+        ScreenLeave::alertThenLeave(*refusal, this, ScreenLeave::Button::Return);
     }
 }
 
@@ -178,10 +176,7 @@ void SignPlaceStepController::referencePlaceFromSchoolPlaces(std::optional<qint6
 
 void SignPlaceStepController::schoolPlacesFailed(const QString& message)
 {
-    QPointer<SignPlaceStepController> self(this);
-    AlertUtil::alert(message, this, [self] {
-        if (self) self->popOneScreen();
-    });
+    ScreenLeave::alertThenLeave(message, this);
 }
 
 void SignPlaceStepController::referencePlaceKnown(const MapCoordinate& place, float radius)

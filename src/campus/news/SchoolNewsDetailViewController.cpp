@@ -1,7 +1,7 @@
 #include "campus/news/SchoolNewsDetailViewController.h"
 
 #include "campus/net/SchoolNewsServiceTool.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -52,23 +52,14 @@ void SchoolNewsDetailViewController::backButtonAboutSelfBar()
 
 void SchoolNewsDetailViewController::getDataTheWebContent()
 {
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<SchoolNewsDetailViewController> self(this);
+    const ScreenLoad load(this);
     SchoolNewsServiceTool::shareManagerHttpTool().getNewsArticleContentWithArticleId(
         m_articleId,
-        [self, hud](const SchoolNewsArticleContent& content) {
-            if (!self) return;
-            self->m_contentStr = content.articleContent.value_or(QString());
-            self->showNewsContents();
-            if (hud) hud->hideAnimated(true);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->backButtonAboutSelfBar();
-            });
-        });
+        load.done([this](const SchoolNewsArticleContent& content) {
+            m_contentStr = content.articleContent.value_or(QString());
+            showNewsContents();
+        }),
+        load.alertThenLeave());
 }
 
 void SchoolNewsDetailViewController::showNewsContents()

@@ -2,7 +2,7 @@
 
 #include "campus/net/SchoolNewsServiceTool.h"
 #include "campus/news/SchoolNewsArticleListViewController.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -66,25 +66,15 @@ void SchoolNewsMainViewController::getSchoolNewsColumn()
     cover->setGeometry(0, kNewsCoverTop, view()->width(), qMax(0, view()->height() - kNewsCoverTop));
     cover->show();
     m_cover = cover;
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(cover, true));
-    QPointer<SchoolNewsMainViewController> self(this);
+    const ScreenLoad load(this, ScreenLoad::Overlay::Own, cover);
     SchoolNewsServiceTool::shareManagerHttpTool().getNewsColumnsWithSchoolId(
         m_schoolId,
-        [self, hud](const SchoolNewsTitleList& columns) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            self->removeCover();
-            self->m_arrData = columns.newsColumnsList.value_or(QList<SchoolNewsTitleDetail>());
-            self->addCloseCard();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            self->removeCover();
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->backButtonAboutSelfBar();
-            });
-        });
+        load.done([this](const SchoolNewsTitleList& columns) {
+            removeCover();
+            m_arrData = columns.newsColumnsList.value_or(QList<SchoolNewsTitleDetail>());
+            addCloseCard();
+        }),
+        load.alertThenLeave([this] { removeCover(); }));
 }
 
 void SchoolNewsMainViewController::addCloseCard()

@@ -5,6 +5,7 @@
 #include "campus/timetable/CenterTextCell.h"
 #include "campus/timetable/SchoolScheduleTheCourseDetailTableViewController.h"
 #include "foundation/time/AppClock.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
@@ -78,32 +79,19 @@ void CurriculumSheduleController::viewDidLoad()
     m_isAllCourseFinished = false;
     m_todayOutsideTerm = false;
 
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    m_hud = hud;
-    QPointer<ProgressHUD> guard(hud);
+    const ScreenLoad load(this);
     const auto& session = WholeUserInfoService::getInstance();
     const auto user = session.curUserInfo();
     const qint64 userId = user ? user->userId.value_or(0) : 0;
     const qint64 termId = session.curTerm() ? session.curTerm()->termId : 0;
+    // The overlay stays until the grid has been built, in the next turn.
+    const auto show = load.done([this](const QList<CourseBO>& lessons) { initGrid(lessons); });
     OtherHttpTool::getCurriculumSchedule(
         userId, termId,
-        [self, guard](const GetStdTermCourse& result) {
-            if (!self) return;
-            const QList<CourseBO> lessons = result.stdCourseList.value_or(QList<CourseBO>());
-            Dispatch::mainAsync([self, guard, lessons] {
-                if (!self) return;
-                self->initGrid(lessons);
-                if (guard) guard->hideAnimated(true);
-            });
+        [show](const GetStdTermCourse& result) {
+            Dispatch::mainAsync([show, lessons = result.stdCourseList.value_or(QList<CourseBO>())] { show(lessons); });
         },
-        [self, guard](qint64, const QString& message) {
-            if (!self) return;
-            self->removeCenterItemView();
-            if (!guard) return;
-            guard->showFailure(message, [self] {
-                if (self) self->goBack();
-            });
-        });
+        load.toastThenLeave([this] { removeCenterItemView(); }));
 }
 
 void CurriculumSheduleController::buildLayout()

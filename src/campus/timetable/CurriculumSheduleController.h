@@ -85,7 +85,6 @@ private:
     QList<UILabel*> m_weekdayLabelArray;
     QList<QList<LabelWithObj*>> m_courseCellArray;
     CurriculumWeeks::Matrix m_courseMatrix;
-    QPointer<ProgressHUD> m_hud;
     qint64 m_curWeekNo = 1;
     qint64 m_curWeekday = 1;
     qint64 m_selectedIndex = -1;

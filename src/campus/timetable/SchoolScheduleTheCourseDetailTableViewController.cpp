@@ -4,6 +4,7 @@
 #include "campus/timetable/SchoolScheduleTheCourseDetailTableViewCell.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/time/ServerTime.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -82,38 +83,25 @@ void SchoolScheduleTheCourseDetailTableViewController::viewDidLoad()
     m_tableView->show();
     setTheBackButThePage();
 
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    m_hud = hud;
-    QPointer<SchoolScheduleTheCourseDetailTableViewController> self(this);
-    QPointer<ProgressHUD> guard(hud);
+    const ScreenLoad load(this);
     const auto user = WholeUserInfoService::getInstance().curUserInfo();
     const qint64 schoolId = user ? user->userSchoolId.value_or(0) : 0;
-    // A cached list answers before this returns, so the table is right at its first drawing and
-    // the overlay goes at once, before it was ever drawn.
-    auto answeredAtOnce = std::make_shared<bool>(true);
+    // A cached list answers before this returns, so the table is right at its first drawing.
     CommonCacheService::getInstance().getSchoolPosition(
         schoolId,
-        [self, guard, answeredAtOnce](const GetSchoolPositionsResult& result) {
-            if (guard) guard->hideAnimated(!*answeredAtOnce);
-            if (!self) return;
+        load.done([this](const GetSchoolPositionsResult& result) {
             const QList<Location> places = result.addressList.value_or(QList<Location>());
-            if (self->m_courseBO.addressId) {
+            if (m_courseBO.addressId) {
                 for (const Location& place : places) {
-                    if (place.addressId == self->m_courseBO.addressId) {
-                        self->m_addressName = place.addressName.value_or(QString());
+                    if (place.addressId == m_courseBO.addressId) {
+                        m_addressName = place.addressName.value_or(QString());
                         break;
                     }
                 }
             }
-            self->m_tableView->reloadData();
-        },
-        [self, guard](qint64, const QString& message) {
-            if (!self || !guard) return;
-            guard->showFailure(message, [self] {
-                if (self) self->backButtonAboutSelfBar();
-            });
-        });
-    *answeredAtOnce = false;
+            m_tableView->reloadData();
+        }),
+        load.toastThenLeave());
 }
 
 void SchoolScheduleTheCourseDetailTableViewController::viewWillLayoutSubviews()

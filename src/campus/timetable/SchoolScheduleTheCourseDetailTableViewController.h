@@ -51,5 +51,4 @@ private:
     CourseBO m_courseBO;
     QString m_addressName;
     UITableView* m_tableView = nullptr;
-    QPointer<ProgressHUD> m_hud;
 };

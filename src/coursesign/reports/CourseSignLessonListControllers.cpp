@@ -4,7 +4,7 @@
 #include "coursesign/reports/SignInSearchByLeadServiceTool.h"
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
 #include "foundation/ui/Palette.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -76,34 +76,28 @@ QList<int> CourseSignLessonListController::selectArrayIndex() const
 
 void CourseSignLessonListController::initViews()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenLoad load(this);
+    // Nothing to show: the toast, then back.
+    const ScreenLoad::Failure leave = load.toastThenLeave();
+    // A reload after a saved change: the rows stay, nothing picked, still editing.
+    const ScreenLoad::Failure stay = load.toast([this] {
+        for (const NSIndexPath& ip : tableView()->indexPathsForSelectedRows()) tableView()->deselectRowAtIndexPath(ip, false);
+    });
     QPointer<CourseSignLessonListController> self(this);
     const bool sent = loadLessons(
-        [self, hud](const QList<Lesson>& lessons) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_loadedOnce = true;
-            self->m_lessonStatisticArray = lessons;
-            self->m_footerLabel->setText(self->footerText());
+        load.done([this](const QList<Lesson>& lessons) {
+            m_loadedOnce = true;
+            m_lessonStatisticArray = lessons;
+            m_footerLabel->setText(footerText());
             // A reload drops the picks; edit mode stays as it was.
-            self->tableView()->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (!self->m_loadedOnce || self->m_leaveOnFailedReload) {
-                // Nothing to show: the toast, then back.
-                ScreenLeave::toastThenLeave(hud, message, self);
-                return;
-            }
-            // A reload after a saved change: the rows stay, nothing picked, still editing.
-            if (hud) hud->showFailure(message);
-            for (const NSIndexPath& ip : self->tableView()->indexPathsForSelectedRows()) {
-                self->tableView()->deselectRowAtIndexPath(ip, false);
-            }
+            tableView()->reloadData();
+        }),
+        [self, leave, stay](qint64 code, const QString& message) {
+            if (self) (!self->m_loadedOnce || self->m_leaveOnFailedReload ? leave : stay)(code, message);
         });
     if (!sent) {
         // Nothing to ask with: the empty list, and the screen stays.
-        if (hud) hud->hideAnimated(false);
+        if (ProgressHUD* hud = load.overlay()) hud->hideAnimated(false);
         m_lessonStatisticArray.clear();
         tableView()->reloadData();
     }

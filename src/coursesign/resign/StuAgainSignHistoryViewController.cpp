@@ -7,17 +7,15 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIAnimationUtil.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITabStrip.h"
 #include "session/service/WholeUserInfoService.h"
 
 namespace {
 constexpr int kHisTabHeight = 44;
 constexpr int kHisUnderlineHeight = 2;
-constexpr int kHisAnimationMs = 200;
 constexpr double kHisEstimatedRow = 160;
 } // namespace
 
@@ -45,16 +43,12 @@ void StuAgainSignHistoryViewController::viewDidLoad()
     m_myTableView->setDelegate(this);
     m_myTableView->show();
 
-    m_selectBtnBackView = ViewUtil::panel(view(), Palette::panel());
-    m_courseSignBtn = new UIButton(QStringLiteral("课程补签"), m_selectBtnBackView);
-    m_dormitorySignBtn = new UIButton(QStringLiteral("查寝补签"), m_selectBtnBackView);
-    for (UIButton* b : {m_courseSignBtn, m_dormitorySignBtn}) b->setTitleFont(Palette::font(Palette::kFontBody));
-    m_courseSignBtn->addTarget(this, [this](UIButton* b) { showCourseSignClicked(b); });
-    m_dormitorySignBtn->addTarget(this, [this](UIButton* b) { showDormitorySignClicked(b); });
-    m_tabLineBackView = ViewUtil::panel(view(), Palette::panelSeparator());
-    m_lineOnT = ViewUtil::panel(m_tabLineBackView, Palette::theme());
-    m_courseSignBtn->setTitleColor(Palette::theme());
-    m_dormitorySignBtn->setTitleColor(Palette::textDark());
+    m_strip = new UITabStrip({QStringLiteral("课程补签"), QStringLiteral("查寝补签")},
+                             ViewUtil::tabStripLook(kHisTabHeight, kHisUnderlineHeight), view());
+    connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
+        if (tab == 0) showCourseSignClicked(m_strip->button(0));
+        else showDormitorySignClicked(m_strip->button(1));
+    });
 
     navigationItem()->setLeftBarButtonItem(
         ViewUtil::getBackItemWithTitle(QStringLiteral("返回"), this, [this] { backButtonAboutSelfBar(); }));
@@ -73,29 +67,16 @@ void StuAgainSignHistoryViewController::layoutViews()
 {
     if (!m_myTableView) return;
     const int w = view()->width();
-    m_selectBtnBackView->setGeometry(0, 0, w, kHisTabHeight);
-    m_courseSignBtn->setGeometry(0, 0, w / 2, kHisTabHeight);
-    m_dormitorySignBtn->setGeometry(w / 2, 0, w - w / 2, kHisTabHeight);
-    m_tabLineBackView->setGeometry(0, kHisTabHeight, w, kHisUnderlineHeight);
-    placeUnderline(false);
     const int top = kHisTabHeight + kHisUnderlineHeight;
+    m_strip->setGeometry(0, 0, w, top);
     m_myTableView->setGeometry(0, top, w, qMax(0, view()->height() - top));
 }
 
-// The underline under the chosen tab: its centre at a quarter or three quarters of the width.
-void StuAgainSignHistoryViewController::placeUnderline(bool animated)
-{
-    const int w = view()->width();
-    const int lineWidth = w / 2;
-    const int centre = isCouserTab ? w / 4 : 3 * w / 4;
-    const QPoint to(centre - lineWidth / 2, 0);
-    m_lineOnT->resize(lineWidth, kHisUnderlineHeight);
-    if (animated) {
-        UIAnimation::slide(m_lineOnT, m_lineOnT->pos(), to, kHisAnimationMs);
-    } else {
-        m_lineOnT->move(to);
-    }
-}
+UIButton* StuAgainSignHistoryViewController::courseSignBtn() const { return m_strip ? m_strip->button(0) : nullptr; }
+
+UIButton* StuAgainSignHistoryViewController::dormitorySignBtn() const { return m_strip ? m_strip->button(1) : nullptr; }
+
+QWidget* StuAgainSignHistoryViewController::lineOnT() const { return m_strip ? m_strip->mark() : nullptr; }
 
 void StuAgainSignHistoryViewController::showCourseSignClicked(UIButton*)
 {
@@ -111,9 +92,7 @@ void StuAgainSignHistoryViewController::chooseTab(bool course)
 {
     if (m_closing) return;
     isCouserTab = course;
-    m_courseSignBtn->setTitleColor(course ? Palette::theme() : Palette::textDark());
-    m_dormitorySignBtn->setTitleColor(course ? Palette::textDark() : Palette::theme());
-    placeUnderline(true);
+    m_strip->setSelectedIndex(course ? 0 : 1, true);
     // Emptied at once, so that no row of the other tab is drawn with this tab's cell.
     m_courseRows.clear();
     m_dorRows.clear();
@@ -187,6 +166,7 @@ void StuAgainSignHistoryViewController::loadFailed(const QString& message)
     AlertUtil::alert(message, this, [self] {
         if (!self || self->m_closing) return;
         self->m_closing = true;
+        self->m_strip->setEnabled(false);   // no tab moves on the screen that is leaving
         self->popIfOnTop();
     });
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/UITableView.h"
 
 class UIButton;
+class UITabStrip;
 
 class StuAgainSignHistoryViewController : public BaseViewController,
                                           public UITableViewDataSource,
@@ -21,12 +22,10 @@ public:
     explicit StuAgainSignHistoryViewController(QObject* parent = nullptr);
 
     bool isCourseTab() const { return isCouserTab; }
-    QWidget* tabLineBackView() const { return m_tabLineBackView; }
-    QWidget* selectBtnBackView() const { return m_selectBtnBackView; }
-    UIButton* courseSignBtn() const { return m_courseSignBtn; }
-    UIButton* dormitorySignBtn() const { return m_dormitorySignBtn; }
+    UIButton* courseSignBtn() const;
+    UIButton* dormitorySignBtn() const;
     UITableView* myTableView() const { return m_myTableView; }
-    QWidget* lineOnT() const { return m_lineOnT; }
+    QWidget* lineOnT() const;
     const QList<StdHisCourseSignReDetail>& courseRows() const { return m_courseRows; }
     const QList<StdDorHisSignReDetail>& dormitoryRows() const { return m_dorRows; }
     int rowCount() const { return int(isCouserTab ? m_courseRows.size() : m_dorRows.size()); }
@@ -50,16 +49,11 @@ private:
     void loadCourseTab();
     void loadDormitoryTab();
     void loadFailed(const QString& message);
-    void placeUnderline(bool animated);
     void layoutViews();
 
     bool isCouserTab = true;
-    QWidget* m_tabLineBackView = nullptr;
-    QWidget* m_selectBtnBackView = nullptr;
-    UIButton* m_courseSignBtn = nullptr;
-    UIButton* m_dormitorySignBtn = nullptr;
+    UITabStrip* m_strip = nullptr;   // course left, dormitory right
     UITableView* m_myTableView = nullptr;
-    QWidget* m_lineOnT = nullptr;
     QList<StdHisCourseSignReDetail> m_courseRows;
     QList<StdDorHisSignReDetail> m_dorRows;
     quint64 m_tabGeneration = 0;

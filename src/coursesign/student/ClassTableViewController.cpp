@@ -2,7 +2,7 @@
 
 #include "coursesign/student/StdTermSignCells.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -54,27 +54,18 @@ void ClassTableViewController::setTitleViewAlone()
 
 void ClassTableViewController::thePageMBProgressHUDData()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenLoad load(this);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    QPointer<ClassTableViewController> self(this);
     SignInSearchByStudnetHttpTool::studentHisClassSignGetStdCourseDetailWithStdId(
         m_stdId, teamId, courseId,
-        [self, hud](const StdTeamCourseAllTimesList& list) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
+        load.done([this](const StdTeamCourseAllTimesList& list) {
             QList<StdTeamCourseTimesDetailDTO> lessons =
                 list.stdCourseDetailList.value_or(QList<StdTeamCourseTimesDetailDTO>());
-            self->m_arrayDetailData = std::move(getTheAscendingWithAnArray(lessons));
-            self->m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
-            self->m_tableView->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->backButtonAboutSelfBar();
-            });
-        });
+            m_arrayDetailData = std::move(getTheAscendingWithAnArray(lessons));
+            m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
+            m_tableView->reloadData();
+        }),
+        load.alertThenLeave());
 }
 
 void ClassTableViewController::backButtonAboutSelfBar()

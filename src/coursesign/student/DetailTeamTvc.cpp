@@ -3,7 +3,7 @@
 #include "coursesign/student/ClassTableViewController.h"
 #include "coursesign/student/StdTermSignCells.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -41,27 +41,18 @@ void DetailTeamTvc::setTitleViewAlone()
 
 void DetailTeamTvc::thePageMBProgressHUDData()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenLoad load(this);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     const auto& student = WholeUserInfoService::getInstance().studentInfo();
     const qint64 stdId = student ? student->stdId.value_or(0) : 0;
-    QPointer<DetailTeamTvc> self(this);
     SignInSearchByStudnetHttpTool::studentHisClassSignGetStdCourseSumWithStdId(
         stdId, termId,
-        [self, hud](const StdTeamCourseList& list) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_arrayDataCur = list.stdCourseSumList.value_or(QList<StdTeamStdCourseDetailDTO>());
-            self->m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
-            self->m_tableView->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->backButtonAboutSelfBar();
-            });
-        });
+        load.done([this](const StdTeamCourseList& list) {
+            m_arrayDataCur = list.stdCourseSumList.value_or(QList<StdTeamStdCourseDetailDTO>());
+            m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
+            m_tableView->reloadData();
+        }),
+        load.alertThenLeave());
 }
 
 void DetailTeamTvc::backButtonAboutSelfBar()

@@ -1,5 +1,5 @@
 #include "coursesign/student/StdCourseSignHisDetailController.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 
 #include "sign/SignTexts.h"
 #include "coursesign/student/StdHisCourseCells.h"
@@ -32,25 +32,19 @@ void StdCourseSignHisDetailController::viewDidLoad()
 void StdCourseSignHisDetailController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdCourseSignHisDetailController> self(this);
+    const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::studentHisClassSignGetStdCourseDetailWithStdId(
         stdId, curTermId, courseId,
-        [self, hud](const StdTeamCourseAllTimesList& list) {
-            if (!self) return;
+        load.done([this](const StdTeamCourseAllTimesList& list) {
             QList<StdTeamCourseTimesDetailDTO> lessons =
                 list.stdCourseDetailList.value_or(QList<StdTeamCourseTimesDetailDTO>());
             std::stable_sort(lessons.begin(), lessons.end(), [](const auto& a, const auto& b) {
                 return a.stdCourseNumId.value_or(0) < b.stdCourseNumId.value_or(0);
             });
-            self->m_statisticArray = lessons;
-            if (hud) hud->hideAnimated(true);
-            self->tableView()->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            ScreenLeave::toastThenLeave(hud, message, self);
-        });
+            m_statisticArray = lessons;
+            tableView()->reloadData();
+        }),
+        load.toastThenLeave());
 }
 
 int StdCourseSignHisDetailController::numberOfRowsInSection(UITableView*, int) { return int(m_statisticArray.size()); }

@@ -1,5 +1,5 @@
 #include "coursesign/student/StdCourseSignHisSummaryController.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 
 #include "coursesign/student/StdCourseSignHisDetailController.h"
 #include "coursesign/student/StdHisCourseCells.h"
@@ -22,20 +22,14 @@ void StdCourseSignHisSummaryController::viewDidLoad()
 void StdCourseSignHisSummaryController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdCourseSignHisSummaryController> self(this);
+    const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::studentHisClassSignGetStdCourseSumWithStdId(
         stdId, curTermId,
-        [self, hud](const StdTeamCourseList& list) {
-            if (!self) return;
-            self->m_statisticArray = list.stdCourseSumList.value_or(QList<StdTeamStdCourseDetailDTO>());
-            if (hud) hud->hideAnimated(true);
-            self->tableView()->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            ScreenLeave::toastThenLeave(hud, message, self);
-        });
+        load.done([this](const StdTeamCourseList& list) {
+            m_statisticArray = list.stdCourseSumList.value_or(QList<StdTeamStdCourseDetailDTO>());
+            tableView()->reloadData();
+        }),
+        load.toastThenLeave());
 }
 
 int StdCourseSignHisSummaryController::numberOfRowsInSection(UITableView*, int) { return int(m_statisticArray.size()); }

@@ -1,6 +1,6 @@
 #include "dorm/allocation/BerthLayoutBaseController.h"
 
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/ViewUtil.h"
@@ -55,11 +55,7 @@ BerthPlanView* BerthLayoutBaseController::buildPlan(qint64 type, const BerthPlan
 
 void BerthLayoutBaseController::failAndPop(const QString& message)
 {
-    QPointer<BerthLayoutBaseController> self(this);
-    AlertUtil::alert(message, this, [self] {
-        if (!self) return;
-        self->popIfOnTop();
-    });
+    ScreenLeave::alertThenLeave(message, this);
 }
 
 void BerthLayoutBaseController::paintHolders()

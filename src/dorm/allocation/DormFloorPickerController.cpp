@@ -152,11 +152,6 @@ void DormFloorPickerController::roomsFailedOnAppear(ProgressHUD* overlay, const 
     overlay->showFailure(message);
 }
 
-void DormFloorPickerController::goBack()
-{
-    popIfOnTop();
-}
-
 void DormFloorPickerController::loadShownFloor()
 {
     const QList<DormFloorValue> floors = floorList();

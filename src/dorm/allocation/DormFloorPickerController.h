@@ -75,8 +75,6 @@ protected:
     // Whether a failed floor tap closes the picker once its toast has gone (else it stays open).
     virtual bool closesPickerAfterFailedFloor() const { return true; }
 
-    // Pops this screen when it is the top of its navigation stack.
-    void goBack();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -3,7 +3,7 @@
 #include "dorm/allocation/LeaderBerthLayoutViewController.h"
 #include "dorm/allocation/LeaderSelectDormBuildingCell.h"
 #include "dorm/allocation/BedAllocationHttpTool.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -79,10 +79,7 @@ void LeaderCheckChooseRoomRegisterViewController::didSelectRoom(int row)
 void LeaderCheckChooseRoomRegisterViewController::roomsFailedOnAppear(ProgressHUD* overlay, const QString& message)
 {
     overlay->hideAnimated(true);
-    QPointer<LeaderCheckChooseRoomRegisterViewController> self(this);
-    AlertUtil::alert(message, this, [self] {
-        if (self) self->goBack();
-    });
+    ScreenLeave::alertThenLeave(message, this);
 }
 
 #include "moc_LeaderCheckChooseRoomRegisterViewController.cpp"

@@ -4,7 +4,7 @@
 #include "dorm/allocation/LeaderCheckChooseRoomRegisterViewController.h"
 #include "dorm/allocation/LeaderSelectDormBuildingCell.h"
 #include "dorm/allocation/BedAllocationHttpTool.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -41,33 +41,18 @@ void LeaderDormitoryChooseNewsStuRegisterViewController::viewWillLayoutSubviews(
     if (m_myTableView) m_myTableView->setGeometry(view()->rect());
 }
 
-void LeaderDormitoryChooseNewsStuRegisterViewController::goBack()
-{
-    popIfOnTop();
-}
-
 void LeaderDormitoryChooseNewsStuRegisterViewController::getDataFromSever()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> overlay(hud);
-    QPointer<LeaderDormitoryChooseNewsStuRegisterViewController> self(this);
+    const ScreenLoad load(this);
     BedAllocationHttpTool::getDormitoryStatistics(
         WholeUserInfoService::getInstance().curUserId(),
-        [self, overlay](const GetDormitoryStatisticsResult& result) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            self->m_arrayData = result.dormitoryStatistics.value_or(QList<DormitoryStatistic>());
-            self->m_myTableView->setTableHeaderView(DormAllocationViews::captionHeader(
-                QStringLiteral("您可以查看以下宿舍楼"), Palette::textLight(), self->view()->width(), 36));
-            self->m_myTableView->reloadData();
-        },
-        [self, overlay](qint64, const QString& message) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->goBack();
-            });
-        });
+        load.done([this](const GetDormitoryStatisticsResult& result) {
+            m_arrayData = result.dormitoryStatistics.value_or(QList<DormitoryStatistic>());
+            m_myTableView->setTableHeaderView(DormAllocationViews::captionHeader(
+                QStringLiteral("您可以查看以下宿舍楼"), Palette::textLight(), view()->width(), 36));
+            m_myTableView->reloadData();
+        }),
+        load.alertThenLeave());
 }
 
 int LeaderDormitoryChooseNewsStuRegisterViewController::numberOfRowsInSection(UITableView*, int)

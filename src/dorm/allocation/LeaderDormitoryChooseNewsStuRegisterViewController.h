@@ -28,7 +28,6 @@ public:
 
 private:
     void getDataFromSever();
-    void goBack();
 
     QPointer<UITableView> m_myTableView;
     QList<DormitoryStatistic> m_arrayData;

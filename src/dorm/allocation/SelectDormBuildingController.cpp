@@ -5,7 +5,7 @@
 #include "dorm/allocation/DormBuildingCell.h"
 #include "dorm/allocation/SelectRoomController.h"
 #include "dorm/allocation/BedAllocationHttpTool.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -36,19 +36,12 @@ void SelectDormBuildingController::viewDidLoad()
     if (const auto user = session.curUserInfo(); user && user->userId) m_curUserId = user->userId;
 }
 
-void SelectDormBuildingController::goBack()
-{
-    popIfOnTop();
-}
-
 void SelectDormBuildingController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
     QPointer<SelectDormBuildingController> self(this);
     if (!m_stdId) {
-        AlertUtil::alert(kNewStudentsOnly, this, [self] {
-            if (self) self->goBack();
-        });
+        ScreenLeave::alertThenLeave(kNewStudentsOnly, this);
         return;
     }
     const quint64 generation = ++m_generation;
@@ -60,9 +53,7 @@ void SelectDormBuildingController::viewWillAppear(bool animated)
         },
         [self, generation](qint64, const QString& message) {
             if (!self || generation != self->m_generation) return;
-            AlertUtil::alert(message, self, [self] {
-                if (self) self->goBack();
-            });
+            ScreenLeave::alertThenLeave(message, self);
         });
 }
 

@@ -45,7 +45,6 @@ public:
 private:
     void loadBuildings();
     void buildFixedParts();
-    void goBack();
 
     std::optional<qint64> m_stdId;
     std::optional<qint64> m_curUserId;

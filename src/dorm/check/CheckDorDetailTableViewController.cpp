@@ -2,7 +2,7 @@
 
 #include "dorm/check/CheckDorDetailTVCCell.h"
 #include "foundation/time/ServerTime.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenTable.h"
@@ -23,28 +23,21 @@ void CheckDorDetailTableViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     setTitle(QStringLiteral("寝室签到"));
-    QPointer<CheckDorDetailTableViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
     m_tableView = ScreenTable::fill(this, UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<CheckDorDetailTVCCell>(CheckDorDetailTVCCell::kIdentifier);
 
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenLoad load(this);
     DormitoryServiceTool::shareSeverManager().studentHisGetStdSignDormitoryHisListWithUserId(
         WholeUserInfoService::getInstance().curUserId(),
-        [self, hud](const StdSignDormitoryHisList& list) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_arrayDetailData = list.stdSignDorHisList.value_or(QList<StdSignDormitoryHisDetail>());
-            if (self->m_arrayDetailData.isEmpty()) {
-                AlertUtil::alert(QStringLiteral("还没有数据可以查询"), self);
+        load.done([this](const StdSignDormitoryHisList& list) {
+            m_arrayDetailData = list.stdSignDorHisList.value_or(QList<StdSignDormitoryHisDetail>());
+            if (m_arrayDetailData.isEmpty()) {
+                AlertUtil::alert(QStringLiteral("还没有数据可以查询"), this);
             }
-            if (self->m_tableView) self->m_tableView->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            ScreenLeave::alertThenLeave(message, self);
-        });
+            if (m_tableView) m_tableView->reloadData();
+        }),
+        load.alertThenLeave());
 }
 
 int CheckDorDetailTableViewController::numberOfRowsInSection(UITableView*, int)

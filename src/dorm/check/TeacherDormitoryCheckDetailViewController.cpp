@@ -2,19 +2,18 @@
 
 #include "dorm/check/DormitoryServiceTool.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIAnimationUtil.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIPopupMenu.h"
+#include "platform/ui/UITabStrip.h"
 #include "session/service/WholeUserInfoService.h"
 
 namespace {
@@ -78,17 +77,9 @@ TeacherDormitoryCheckDetailViewController::TeacherDormitoryCheckDetailViewContro
 void TeacherDormitoryCheckDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    m_buttonBackView = ViewUtil::panel(view(), Palette::panel());
-    const QString titles[4] = {QStringLiteral("应签到"), QStringLiteral("已签到"), QStringLiteral("未签到"), QStringLiteral("请假")};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new UIButton(titles[i], m_buttonBackView);
-        b->setTitleColor(Palette::textDark());
-        b->setTitleFont(UIFont::systemFontOfSize(Palette::kFontBody));
-        b->addTarget(this, [this, i] { clickTab(i); });
-        m_tabs << b;
-    }
-    m_lineBackView = ViewUtil::panel(view(), Palette::panelSeparator());
-    m_lineOnT = ViewUtil::panel(m_lineBackView, Palette::theme());
+    m_strip = new UITabStrip({QStringLiteral("应签到"), QStringLiteral("已签到"), QStringLiteral("未签到"), QStringLiteral("请假")},
+                             ViewUtil::tabStripLook(kDetailTabHeight, kDetailLineHeight), view());
+    connect(m_strip, &UITabStrip::tabTapped, this, &TeacherDormitoryCheckDetailViewController::clickTab);
     m_tableView = ScreenTable::make(view(), UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<TeacherDormitoryCheckDetailTableViewCell>(TeacherDormitoryCheckDetailTableViewCell::kIdentifier);
     viewWillLayoutSubviews();
@@ -108,36 +99,33 @@ void TeacherDormitoryCheckDetailViewController::viewWillLayoutSubviews()
     UIViewController::viewWillLayoutSubviews();
     if (!m_tableView) return;
     const int w = view()->width();
-    m_buttonBackView->setGeometry(0, 0, w, kDetailTabHeight);
-    for (int i = 0; i < m_tabs.size(); ++i) m_tabs.at(i)->setGeometry(i * w / 4, 0, w / 4, kDetailTabHeight);
-    m_lineBackView->setGeometry(0, kDetailTabHeight, w, kDetailLineHeight);
-    m_lineOnT->setGeometry(m_clickType * w / 4, 0, w / 4, kDetailLineHeight);
+    m_strip->setGeometry(0, 0, w, kDetailTabHeight + kDetailLineHeight);
     m_tableView->setGeometry(0, kDetailTabHeight + kDetailLineHeight, w,
                              qMax(0, view()->height() - kDetailTabHeight - kDetailLineHeight));
 }
 
+UIButton* TeacherDormitoryCheckDetailViewController::tabButton(int tab) const
+{
+    return m_strip ? m_strip->button(tab) : nullptr;
+}
+
+QWidget* TeacherDormitoryCheckDetailViewController::lineOnT() const { return m_strip ? m_strip->mark() : nullptr; }
+
 void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith(std::function<void()> then)
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryCheckDetailViewController> self(this);
+    const ScreenLoad load(this);
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryStdListWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId, classId, m_signStatus,
-        [self, hud, then](const TeacherSignDorStdList& list) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
+        load.done([this, then](const TeacherSignDorStdList& list) {
             const QList<TeacherSignDorStdDetail> students = list.signDorStdList.value_or(QList<TeacherSignDorStdDetail>());
-            self->m_arrayDataSource = students;
-            self->getTheDataArr(students);
-            if (self->m_tableView) self->m_tableView->reloadData();
+            m_arrayDataSource = students;
+            getTheDataArr(students);
+            if (m_tableView) m_tableView->reloadData();
             if (then) then();
             // After a change its success alert may be up: this one waits for it.
-            if (self->m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, self);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            ScreenLeave::alertThenLeave(message, self);
-        });
+            if (m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, this);
+        }),
+        load.alertThenLeave());
 }
 
 void TeacherDormitoryCheckDetailViewController::getTheDataArr(const QList<TeacherSignDorStdDetail>& students)
@@ -159,11 +147,7 @@ void TeacherDormitoryCheckDetailViewController::getTheDataArr(const QList<Teache
 
 void TeacherDormitoryCheckDetailViewController::chooseLine(int tab, bool animated)
 {
-    for (int i = 0; i < m_tabs.size(); ++i) m_tabs.at(i)->setTitleColor(i == tab ? Palette::theme() : Palette::textDark());
-    const int w = view()->width();
-    const QPoint to(tab * w / 4, m_lineOnT->y());
-    if (animated) UIAnimation::slide(m_lineOnT, m_lineOnT->pos(), to, kIndicatorMs);
-    else m_lineOnT->move(to);
+    m_strip->setSelectedIndex(tab, animated);
     switch (tab) {
     case Sign: m_arrayDataSource = m_arraySignData; break;
     case UnSign: m_arrayDataSource = m_arrayUnSignData; break;

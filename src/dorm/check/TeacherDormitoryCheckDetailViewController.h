@@ -14,6 +14,7 @@
 #include <functional>
 
 class UIButton;
+class UITabStrip;
 class UIImageView;
 class UILabel;
 
@@ -45,7 +46,6 @@ class TeacherDormitoryCheckDetailViewController : public UIViewController,
     Q_OBJECT
 public:
     enum Tab { Total = 0, Sign = 1, UnSign = 2, Leave = 3 };
-    static constexpr int kIndicatorMs = 200;
 
     explicit TeacherDormitoryCheckDetailViewController(QObject* parent = nullptr);
 
@@ -60,8 +60,8 @@ public:
     const QList<TeacherSignDorStdDetail>& arrayUnSignData() const { return m_arrayUnSignData; }
     const QList<TeacherSignDorStdDetail>& arrayQingJiaData() const { return m_arrayQingJiaData; }
     qint64 signDorIdStr() const { return m_signDorIdStr; }
-    UIButton* tabButton(int tab) const { return m_tabs.value(tab); }
-    QWidget* lineOnT() const { return m_lineOnT; }
+    UIButton* tabButton(int tab) const;
+    QWidget* lineOnT() const;
     UITableView* myTableView() const { return m_tableView; }
 
     void viewDidLoad() override;
@@ -97,9 +97,6 @@ private:
     QList<TeacherSignDorStdDetail> m_arrayDataSource;
     qint64 m_signDorIdStr = 0;
     qint64 m_signDorChooseStatus = 0;
-    QWidget* m_buttonBackView = nullptr;
-    QWidget* m_lineBackView = nullptr;
-    QWidget* m_lineOnT = nullptr;
-    QList<UIButton*> m_tabs;
+    UITabStrip* m_strip = nullptr;
     QPointer<UITableView> m_tableView;
 };

@@ -5,7 +5,7 @@
 #include "dorm/check/TeacherDormitoryResultCells.h"
 #include "dorm/check/TeacherDormitorySearcheResultListShowViewController.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -50,23 +50,16 @@ void TeacherDormitoryClassListViewController::viewWillAppear(bool animated)
 
 void TeacherDormitoryClassListViewController::loadAcademies()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryClassListViewController> self(this);
+    const ScreenLoad load(this);
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryAcademySumWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId,
-        [self, hud](const TeacherSignDorAcademyList& list) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            self->m_fatherArrayData = list.signDorAcademySum.value_or(QList<TeacherSignDorAcademySumDetail>());
+        load.done([this](const TeacherSignDorAcademyList& list) {
+            m_fatherArrayData = list.signDorAcademySum.value_or(QList<TeacherSignDorAcademySumDetail>());
             // Positions that hold class rows keep them; new positions start empty.
-            while (self->m_arraySecondArray.size() < self->m_fatherArrayData.size()) self->m_arraySecondArray.append(QList<TeacherSignDorClassDetail>());
-            if (self->m_tableView) self->m_tableView->refreshData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            ScreenLeave::alertThenLeave(message, self);
-        });
+            while (m_arraySecondArray.size() < m_fatherArrayData.size()) m_arraySecondArray.append(QList<TeacherSignDorClassDetail>());
+            if (m_tableView) m_tableView->refreshData();
+        }),
+        load.alertThenLeave());
 }
 
 void TeacherDormitoryClassListViewController::loadClasses(int row)

@@ -1,7 +1,7 @@
 #include "dorm/check/TeacherDormitoryScreenTheSignRangeDetailViewController.h"
 
 #include "foundation/store/CommonCacheService.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -43,21 +43,13 @@ void TeacherDormitoryScreenTheSignRangeDetailViewController::viewDidLoad()
 
 void TeacherDormitoryScreenTheSignRangeDetailViewController::loadTree()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryScreenTheSignRangeDetailViewController> self(this);
+    const ScreenLoad load(this);
     const WholeUserInfoService& me = WholeUserInfoService::getInstance();
     const qint64 schoolId = me.curUserInfo() ? me.curUserInfo()->userSchoolId.value_or(0) : 0;
     CommonCacheService::getInstance().getSchoolTree(
         schoolId, me.curUserId(),
-        [self, hud](const GetSchoolTreeResult& result) {
-            if (hud) hud->hideAnimated(true);
-            if (self) self->showTree(result.schoolTree.value_or(SchoolBO()));
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            ScreenLeave::alertThenLeave(message, self);
-        });
+        load.done([this](const GetSchoolTreeResult& result) { showTree(result.schoolTree.value_or(SchoolBO())); }),
+        load.alertThenLeave());
 }
 
 void TeacherDormitoryScreenTheSignRangeDetailViewController::showTree(const SchoolBO& school)

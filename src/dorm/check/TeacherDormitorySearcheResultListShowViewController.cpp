@@ -3,7 +3,7 @@
 #include "dorm/check/LeaderChooseClassCells.h"
 #include "dorm/check/TeacherDormitoryCheckDetailViewController.h"
 #include "foundation/store/CommonCacheService.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
@@ -60,33 +60,26 @@ void TeacherDormitorySearcheResultListShowViewController::viewDidAppear(bool ani
 
 void TeacherDormitorySearcheResultListShowViewController::loadTree(std::function<void()> then)
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitorySearcheResultListShowViewController> self(this);
+    const ScreenLoad load(this);
     const WholeUserInfoService& me = WholeUserInfoService::getInstance();
     const qint64 schoolId = me.curUserInfo() ? me.curUserInfo()->userSchoolId.value_or(0) : 0;
     CommonCacheService::getInstance().getSchoolTree(
         schoolId, me.curUserId(),
-        [self, hud, then](const GetSchoolTreeResult& result) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            self->m_showArray.clear();
+        load.done([this, then](const GetSchoolTreeResult& result) {
+            m_showArray.clear();
             const SchoolBO school = result.schoolTree.value_or(SchoolBO());
             for (const AcademyBO& a : school.academyList.value_or(QList<AcademyBO>())) {
                 for (const GradeBO& g : a.gradeList.value_or(QList<GradeBO>())) {
                     for (const MajorBO& m : g.majorList.value_or(QList<MajorBO>())) {
-                        self->m_showArray.append(m.classList.value_or(QList<ClassBO>()));
+                        m_showArray.append(m.classList.value_or(QList<ClassBO>()));
                     }
                 }
             }
-            self->m_arraySourceData = self->m_showArray;
-            if (self->m_tableView) self->m_tableView->reloadData();
+            m_arraySourceData = m_showArray;
+            if (m_tableView) m_tableView->reloadData();
             if (then) then();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            ScreenLeave::alertThenLeave(message, self);
-        });
+        }),
+        load.alertThenLeave());
 }
 
 void TeacherDormitorySearcheResultListShowViewController::filter(const QString& text)

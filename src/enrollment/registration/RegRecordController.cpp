@@ -4,7 +4,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/registration/WriteStdInfoController.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -51,7 +51,6 @@ void RegRecordController::viewWillAppear(bool animated)
 
 void RegRecordController::loadRecord()
 {
-    QPointer<RegRecordController> self(this);
     if (!m_stdId) {
         // A session without a student record (staff on this menu): nothing to ask for.
         if (m_noStudentShown) return;
@@ -59,26 +58,17 @@ void RegRecordController::loadRecord()
         EnrollmentNav::refuseWithoutStudent(this, m_stdId);
         return;
     }
-    // One overlay, however often the screen appears while a load runs.
-    ProgressHUD* hud = ProgressHUD::HUDForView(view());
-    if (!hud || !hud->isShowing()) hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> hudGuard(hud);
+    // One overlay, however often the screen appears while a load runs; the latest load answers.
     const quint64 run = ++m_loadRun;
+    ScreenLoad load(this, ScreenLoad::Overlay::Shared);
+    load.droppedWhen([this, run] { return run != m_loadRun; });
     WelcomeNewsHttpTool::getStdRegWholeInfo(
         *m_stdId,
-        [self, hudGuard, run](const GetStdRegWholeInfoResult& result) {
-            if (!self || run != self->m_loadRun) return;
-            self->applyRecord(result.stdRegWholeInfo);
-            if (hudGuard) hudGuard->hideAnimated(true);
-            emit self->recordLoaded(true);
-        },
-        [self, hudGuard, run](qint64, const QString& message) {
-            if (!self || run != self->m_loadRun) return;
-            if (hudGuard) {
-                ScreenLeave::toastThenLeave(hudGuard, message, self);
-            }
-            emit self->recordLoaded(false);
-        });
+        load.done([this](const GetStdRegWholeInfoResult& result) {
+            applyRecord(result.stdRegWholeInfo);
+            emit recordLoaded(true);
+        }),
+        load.toastThenLeave([this] { emit recordLoaded(false); }));
 }
 
 void RegRecordController::applyRecord(const StdRegWholeInfo& record)

@@ -5,6 +5,7 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/time/ServerTime.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/RoundedPanel.h"
@@ -156,46 +157,31 @@ void WriteEnrollInfoController::viewDidLoad()
 
     // A session without a student record (staff on this menu): nothing to ask for.
     if (EnrollmentNav::refuseWithoutStudent(this, m_stdId)) return;
-    QPointer<WriteEnrollInfoController> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(v, true);
-    const auto fail = [self, hud](qint64, const QString& message) {
-        if (!self) return;
-        if (hud) {
-            hud->showFailure(message, [self] {
-                if (self) self->goBack();
-            });
-        }
-        emit self->reserveLoaded(false);
-    };
+    // Three calls under one overlay; any failure ends the load.
+    const ScreenLoad load(this);
+    const ScreenLoad::Failure fail = load.toastThenLeave([this] { emit reserveLoaded(false); });
     const qint64 stdId = *m_stdId;
     WelcomeNewsHttpTool::isAllowUpdReserveInfo(
         stdId,
-        [self, hud, fail, stdId] {
-            if (!self) return;
+        [this, load, fail, stdId] {
+            if (!load.isLive()) return;
             WelcomeNewsHttpTool::getRecvAddrList(
-                self->m_schoolId,
-                [self, hud, fail, stdId](const GetRecvAddrListResult& points) {
-                    if (!self) return;
-                    self->m_recvAddrArray = points.recvAddrList.value_or(QList<RecvAddrNode>());
+                m_schoolId,
+                [this, load, fail, stdId](const GetRecvAddrListResult& points) {
+                    if (!load.isLive()) return;
+                    m_recvAddrArray = points.recvAddrList.value_or(QList<RecvAddrNode>());
                     WelcomeNewsHttpTool::getStdReserveInfo(
                         stdId,
-                        [self, hud](const GetStdReserveInfoResult& result) {
-                            if (!self) return;
-                            if (hud) hud->hideAnimated(true);
-                            self->m_stdReserveInfo = result.stdReserveInfo.value_or(StdReserveInfo());
-                            self->initView();
-                            emit self->reserveLoaded(true);
-                        },
+                        load.done([this](const GetStdReserveInfoResult& result) {
+                            m_stdReserveInfo = result.stdReserveInfo.value_or(StdReserveInfo());
+                            initView();
+                            emit reserveLoaded(true);
+                        }),
                         fail);
                 },
                 fail);
         },
         fail);
-}
-
-void WriteEnrollInfoController::goBack()
-{
-    popIfOnTop();
 }
 
 // ---- building

@@ -81,7 +81,6 @@ public:
     void tapEnrollTime();
     void switchChanged();
     void saveStdReserve();
-    void goBack();
 
     // KWZ_PickerViewDataSource / KWZ_PickerViewDelegate
     int kwz_pickerViewNumberOfComponentsInPickerView(WheelPickerView* pickerView) override;

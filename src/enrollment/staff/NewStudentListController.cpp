@@ -3,7 +3,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/LeaderNewsStuDetailInfoCell.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -67,26 +67,18 @@ void NewStudentListController::viewWillLayoutSubviews()
 
 void NewStudentListController::loadStudents()
 {
-    QPointer<NewStudentListController> self(this);
     if (!majorId || !classId) {
         // An opener that named no class: nothing to ask for, an empty class.
         applyStudents({});
         return;
     }
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
+    const ScreenLoad load(this);
     WelcomeNewsHttpTool::getRegStdList(
         *majorId, *classId,
-        [self, hud](const GetRegStdListResult& result) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->applyStudents(result.regStdList.value_or(QList<RegStdInfo>()));
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            ScreenLeave::alertThenLeave(message, self);
-            emit self->studentsLoaded(false);
-        });
+        load.done([this](const GetRegStdListResult& result) {
+            applyStudents(result.regStdList.value_or(QList<RegStdInfo>()));
+        }),
+        load.alertThenLeave([this] { emit studentsLoaded(false); }));
 }
 
 void NewStudentListController::applyStudents(const QList<RegStdInfo>& students)

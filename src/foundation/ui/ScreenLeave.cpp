@@ -28,7 +28,11 @@ void ScreenLeave::toastThenLeave(ProgressHUD* overlay, const QString& message, U
     }
 }
 
-void ScreenLeave::alertThenLeave(const QString& message, UIViewController* screen)
+void ScreenLeave::alertThenLeave(const QString& message, UIViewController* screen, Button button)
 {
-    AlertUtil::alert(message, screen, closer(screen));
+    if (button == Button::Return) {
+        AlertUtil::alertWithReturn(message, screen, closer(screen));
+    } else {
+        AlertUtil::alert(message, screen, closer(screen));
+    }
 }

@@ -7,6 +7,7 @@
 //   navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));     // "返回" closes
 //   failure: ScreenLeave::toastThenLeave(hud, message, self);                // a one-shot load failed
 //   failure: ScreenLeave::alertThenLeave(message, self);                     // "确定" goes back
+// A load the screen cannot do without goes through ScreenLoad, which ends in these.
 #include <QString>
 #include <functional>
 
@@ -16,6 +17,9 @@ class UIViewController;
 
 class ScreenLeave {
 public:
+    // The alert's one button.
+    enum class Button { Confirm /* "确定" */, Return /* "返回" */ };
+
     // Closes `screen` while it is on top; nothing once it has gone.
     static std::function<void()> closer(UIViewController* screen);
     // The navigation back button (ViewUtil's look) that closes `screen`.
@@ -23,6 +27,6 @@ public:
     // The failed load a screen cannot do without: its overlay turns into the failure toast with
     // `message` and the screen leaves once the toast has gone (at once when the overlay has gone).
     static void toastThenLeave(ProgressHUD* overlay, const QString& message, UIViewController* screen);
-    // The alert with `message`; its "确定" closes the screen.
-    static void alertThenLeave(const QString& message, UIViewController* screen);
+    // The alert with `message`; its button closes the screen.
+    static void alertThenLeave(const QString& message, UIViewController* screen, Button button = Button::Confirm);
 };

@@ -4,6 +4,8 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITabStrip.h"
+#include "foundation/ui/Palette.h"
 
 UIBarButtonItem* ViewUtil::getBackItemWithTitle(const QString& title, QObject* target, std::function<void()> action)
 {
@@ -56,4 +58,18 @@ void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, co
     } else {
         view->setImageWithURL(QUrl(address), placeholder);
     }
+}
+
+UITabStripLook ViewUtil::tabStripLook(int tabHeight, int lineHeight)
+{
+    UITabStripLook look;
+    look.tabHeight = tabHeight;
+    look.lineHeight = lineHeight;
+    look.background = Palette::panel();
+    look.titleColor = Palette::textDark();
+    look.selectedTitleColor = Palette::theme();
+    look.markColor = Palette::theme();
+    look.lineColor = Palette::panelSeparator();
+    look.font = Palette::font(Palette::kFontBody);
+    return look;
 }

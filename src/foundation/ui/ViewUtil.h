@@ -14,6 +14,7 @@
 
 class UIImageView;
 class UILabel;
+struct UITabStripLook;
 
 class ViewUtil {
 public:
@@ -33,4 +34,7 @@ public:
     // The picture at `address` over `placeholder`; an empty address shows the placeholder alone
     // and asks the loader nothing.
     static void setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder);
+    // The screens' tab strip: titles in the body font, dark, the chosen one and the mark in the
+    // theme green; a white row of `tabHeight` over a grey line of `lineHeight`.
+    static UITabStripLook tabStripLook(int tabHeight, int lineHeight);
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UISearchController.h"
 #include "platform/ui/UITabPagerController.h"
+#include "platform/ui/UITabStrip.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"

@@ -1,7 +1,7 @@
 #include "profile/records/TeacherDetailInfoTableViewController.h"
 
 #include "foundation/net/CommonHttpTool.h"
-#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLeave.h"
 #include "profile/records/RecordDetailCell.h"
 #include "platform/ui/UINavigationController.h"
 #include "session/service/WholeUserInfoService.h"
@@ -77,11 +77,7 @@ void TeacherDetailInfoTableViewController::failed(const QString& message)
     // One alert, one way back: the second failure would pop the screen beneath too.
     if (m_failed || !navigationController()) return;   // a screen that has left shows nothing
     m_failed = true;
-    QPointer<TeacherDetailInfoTableViewController> self(this);
-    AlertUtil::alert(message, this, [self] {
-        if (!self) return;
-        self->popIfOnTop();
-    });
+    ScreenLeave::alertThenLeave(message, this);
 }
 
 RecordDetailCell* TeacherDetailInfoTableViewController::sectionCell(int section) const

@@ -1,0 +1,80 @@
+#pragma once
+// The one-shot load of a screen that cannot do without what it asks for: the loading overlay
+// covers the screen while one call runs; the reply takes the overlay away and fills the screen;
+// a failure shows the server's text and the screen closes (ScreenLeave's rule: only while it is
+// on top, so a screen pushed over it meanwhile stays, and so does the one under it). A reply that
+// comes after the screen has gone reaches nothing, neither the screen nor its overlay.
+//
+//   const ScreenLoad load(this);                                  // the overlay shows now
+//   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
+//   Tool::getList(id, load.done([this](const List& l) { show(l); }),
+//                 load.alertThenLeave([this] { emit listLoaded(false); }));   // "确定" goes back
+//
+// `done`'s function runs only while the screen is there, so it may use `this` directly. A step
+// between two calls of one load asks `isLive()` first.
+#include "foundation/ui/ScreenLeave.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class ProgressHUD;
+class QWidget;
+class UIViewController;
+
+class ScreenLoad {
+public:
+    using Failure = std::function<void(qint64 code, const QString& message)>;
+
+    enum class Overlay {
+        Own,      // a new overlay for this load: overlapping loads each end their own
+        Shared,   // the overlay already up over the screen, when there is one (one spinner however
+                  // often the load starts again)
+    };
+
+    // Shows the overlay over `screen`'s view, or over `over` (a part of it that waits for the
+    // reply, such as a cover).
+    explicit ScreenLoad(UIViewController* screen, Overlay overlay = Overlay::Own, QWidget* over = nullptr);
+
+    // A newer load that replaced this one: this load's reply is dropped (its own overlay goes
+    // with it; a shared one stays up for the newer load). `replaced` is asked only while the
+    // screen is there.
+    ScreenLoad& droppedWhen(std::function<bool()> replaced);
+
+    // The call's success: while the screen is there, the overlay goes and `apply` gets the reply.
+    template <class Apply>
+    auto done(Apply apply) const
+    {
+        return [load = *this, apply = std::move(apply)](auto&&... reply) {
+            if (load.arrived()) apply(std::forward<decltype(reply)>(reply)...);
+        };
+    }
+    // The call's failure: the overlay turns into the toast with the server's text and the screen
+    // leaves once the toast has gone. `also` runs after, while the screen is there.
+    Failure toastThenLeave(std::function<void()> also = {}) const;
+    // The call's failure where the screen can do without the reply (a reload, a second look):
+    // the overlay turns into the toast with the server's text and the screen stays.
+    Failure toast(std::function<void()> also = {}) const;
+    // The call's failure: the overlay goes, the alert shows the server's text and its button
+    // ("确定", or "返回") closes the screen. `also` runs after, while the screen is there.
+    Failure alertThenLeave(std::function<void()> also = {},
+                           ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
+
+    // The screen is there and this load has not been replaced.
+    bool isLive() const;
+    ProgressHUD* overlay() const { return m_overlay.data(); }
+
+private:
+    // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
+    // overlay goes otherwise.
+    bool arrived() const;
+    // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
+    ProgressHUD* toastOverlay() const;
+    QPointer<UIViewController> m_screen;
+    QPointer<ProgressHUD> m_overlay;
+    Overlay m_overlayKind = Overlay::Own;
+    std::function<bool()> m_replaced;
+    std::shared_ptr<bool> m_sameTurn = std::make_shared<bool>(true);   // still in the turn the load began
+};
