@@ -355,7 +355,7 @@ private slots:
     {
         QProcess program;
         program.setProgram(QStringLiteral(SA_DEVSERVER_PROGRAM));
-        program.setArguments({"--port", "0", "--chat-port", "0", "--chat-secret", "test-secret"});
+        program.setArguments({"--port", "0", "--chat-port", "0", "--nmea-port", "0", "--chat-secret", "test-secret"});
         program.start();
         QVERIFY(program.waitForStarted());
         QString output, httpUrl, chatUrl;
