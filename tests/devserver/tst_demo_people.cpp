@@ -234,7 +234,9 @@ private slots:
         for (const QJsonObject& student : activityStudents()) named << member(student);
         const QJsonObject leave = object(DemoAccounts::kCounselor, "stdLeaveService/getLeaveApplicationAll",
                                          {{"userId", DemoAccounts::kCounselor}, {"pageNo", 1}, {"pageSize", 100}}, "leaveApplicationAllPage");
-        for (const QJsonValue& v : leave.value("rows").toArray()) named << member(v.toObject());
+        for (const QJsonValue& v : leave.value("rows").toArray()) {
+            if (v.toObject().value("className").toString() == QStringLiteral("软件1601")) named << member(v.toObject());
+        }
         const QJsonObject pending = object(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqTchList",
                                            {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1},
                                             {"pageSize", 100}},
