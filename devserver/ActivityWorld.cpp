@@ -24,7 +24,7 @@ const ActNamed kActTypes[] = {{1, "文体活动"}, {2, "学术科技"}, {3, "志
 const ActNamed kActPlaces[] = {{1, "第一教学楼"}, {2, "第二教学楼"}, {3, "第三教学楼"}, {4, "实验楼A座"},
                                {5, "图书馆"},     {8, "体育馆"},     {9, "学生活动中心"}, {10, "第一食堂"}};
 const char* const kActNames[] = {
-    "校园歌手大赛",   "春季田径运动会", "读书分享会",     "植树志愿活动",   "程序设计竞赛",   "英语演讲比赛",
+    "校园歌手大赛",   "田径接力赛",     "读书分享会",     "校园清洁志愿行",  "程序设计竞赛",   "英语演讲比赛",
     "心理健康讲座",   "创新创业论坛",   "摄影作品展",     "篮球联赛",       "社区义诊服务",   "毕业生招聘会",
     "书法绘画展",     "消防安全演练",   "数学建模培训",   "话剧社公演",     "环保知识竞赛",   "献血志愿服务",
     "人工智能讲座",   "羽毛球团体赛",   "经典诵读会",     "敬老院慰问",     "网络安全宣传周", "新生辩论赛",
@@ -43,7 +43,7 @@ qint64 actCreator(int i)
 QString actCreatorName(qint64 userId) { return DemoSchool::nameOfUser(userId); }
 } // namespace
 
-ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now), m_day(now.date()) {}
+ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
@@ -59,18 +59,7 @@ void ActivityWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
     m_now = now;
-    const qint64 days = m_day.advance(now.date());
-    if (days == 0) return;
-    for (Activity& a : m_activities) {
-        a.begin = a.begin.addDays(days);
-        a.end = a.end.addDays(days);
-        a.crtTime = a.crtTime.addDays(days);
-        for (Role& r : a.roles) {
-            r.enrollBegin = r.enrollBegin.addDays(days);
-            r.enrollEnd = r.enrollEnd.addDays(days);
-            for (QDateTime& t : r.signUps) t = t.addDays(days);
-        }
-    }
+    // The activities keep the dates they were seeded with.
 }
 
 void ActivityWorld::seed()

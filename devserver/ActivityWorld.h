@@ -148,7 +148,7 @@ public:
 
 private:
     void seed();
-    // The clock's time; on a new day every activity, sign-up and window moves by the days passed.
+    // The clock's time; the activities keep the dates they were seeded with.
     void tick(const QDateTime& now);
     void routes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
     QList<qint64> newestFirst(const std::function<bool(const Activity&)>& keep) const;
@@ -161,7 +161,6 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
-    DevWorldDay m_day;
     QHash<qint64, Activity> m_activities;
     ServedQuestionSets m_served;              // under "stdId/actRoleId/signType"
     QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow

@@ -24,13 +24,15 @@ std::optional<qint64> timetableNumberParam(const QJsonObject& o, const char* key
 }
 
 // Weeks of the term without lessons (a holiday week, the sports meet): weeks 9 and 14, save
-// the week of today and the two before it, which hold the lessons of the sign-in history.
-QList<qint64> weeksWithoutLessons(const DemoSchool::Term& term, const QDate& today)
+// the week of the demo day and the two before it, which hold the lessons of the sign-in
+// history, and the weeks since, whose days hold the lessons the server has run through.
+QList<qint64> weeksWithoutLessons(const DemoSchool::Term& term, const QDate& demoDay, const QDate& today)
 {
     QList<qint64> out;
-    const qint64 current = term.weekOf(today);
+    const qint64 first = term.weekOf(demoDay) - 2;
+    const qint64 last = term.weekOf(std::max(demoDay, today));
     for (qint64 week : {9, 14}) {
-        if (week > term.weeks() || (week >= current - 2 && week <= current)) continue;
+        if (week > term.weeks() || (week >= first && week <= last)) continue;
         out << week;
     }
     return out;
@@ -44,30 +46,29 @@ struct DayLesson {
 
 // The student's lessons of one day of the term: those of the demo student's week (the sign
 // world's own lessons on the days it holds), none in a week without lessons.
-QList<DayLesson> lessonsOfDay(const QDate& day, const QDate& today, bool regularWeek)
+QList<DayLesson> lessonsOfDay(const QDate& day, const QDate& demoDay, bool regularWeek)
 {
     QList<DayLesson> out;
     if (!regularWeek) return out;
-    for (const DemoSchool::WeeklyLesson& w : DemoSchool::studentWeekOn(day, today)) {
+    for (const DemoSchool::WeeklyLesson& w : DemoSchool::studentWeekOn(day, demoDay)) {
         out.append({w.courseId, DemoSchool::pairBegin(w.pair), DemoSchool::pairEnd(w.pair)});
     }
     return out;
 }
 
 // The whole term of the demo student, in week order: week 1 is the term's first week.
-QJsonArray termLessons(const DevClock& clock, qint64 userId, qint64 termId, qint64 schoolId)
+QJsonArray termLessons(const QDate& demoDay, const QDate& today, qint64 userId, qint64 termId, qint64 schoolId)
 {
     QJsonArray list;
-    const QDate today = clock.now().date();
     const DemoSchool::Term term = DemoSchool::currentTerm(today);
     if (termId != term.id) return list;
-    const QList<qint64> without = weeksWithoutLessons(term, today);
+    const QList<qint64> without = weeksWithoutLessons(term, demoDay, today);
     qint64 lessonId = 1;
     for (qint64 week = 1; week <= term.weeks(); ++week) {
         for (qint64 weekday = 1; weekday <= 7; ++weekday) {
             const QDate day = term.begin.addDays(7 * (week - 1) + (weekday - 1));
             if (day > term.end) break;
-            for (const DayLesson& l : lessonsOfDay(day, today, !without.contains(week))) {
+            for (const DayLesson& l : lessonsOfDay(day, demoDay, !without.contains(week))) {
                 const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                 list.append(QJsonObject{
                     {QStringLiteral("beginTime"), QDateTime(day, l.begin).toString(kLessonTimeFormat)},
@@ -99,7 +100,9 @@ QJsonArray termLessons(const DevClock& clock, qint64 userId, qint64 termId, qint
 void installTimetableAndNews(DevServer& server)
 {
     DevServer* srv = &server;
-    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseTerm"), [srv](const DevRequest& r) {
+    // The lessons stand around the day the demo starts, as the sign world's do.
+    const QDate demoDay = server.clock().now().date();
+    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseTerm"), [srv, demoDay](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto stdId = timetableNumberParam(r.params, "stdId");
         const auto termId = timetableNumberParam(r.params, "termId");
@@ -107,10 +110,11 @@ void installTimetableAndNews(DevServer& server)
         const auto user = srv->user(r.userId);
         const bool student = user && user->userType == 1;
         const QJsonArray lessons =
-            student ? termLessons(srv->clock(), r.userId, termId.value_or(0), user->schoolId) : QJsonArray();
+            student ? termLessons(demoDay, srv->clock().now().date(), r.userId, termId.value_or(0), user->schoolId)
+                    : QJsonArray();
         return DevReply::success(QJsonObject{{QStringLiteral("stdCourseList"), lessons}});
     });
-    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseWeek"), [srv](const DevRequest& r) {
+    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseWeek"), [srv, demoDay](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto stdId = timetableNumberParam(r.params, "stdId");
         const auto week = timetableNumberParam(r.params, "weekNumId");
@@ -122,13 +126,13 @@ void installTimetableAndNews(DevServer& server)
         const QDate today = srv->clock().now().date();
         const DemoSchool::Term term = DemoSchool::currentTerm(today);
         if (student && *week >= 1 && *week <= term.weeks()) {
-            const bool regular = !weeksWithoutLessons(term, today).contains(*week);
+            const bool regular = !weeksWithoutLessons(term, demoDay, today).contains(*week);
             const QDate monday = term.begin.addDays(7 * (*week - 1));
             for (qint64 pair = 1; pair <= 5; ++pair) {
                 QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
                 for (qint64 day = 1; day <= 7; ++day) {
                     QStringList texts;
-                    for (const DayLesson& l : lessonsOfDay(monday.addDays(day - 1), today, regular)) {
+                    for (const DayLesson& l : lessonsOfDay(monday.addDays(day - 1), demoDay, regular)) {
                         if (DemoSchool::pairOf(l.begin) != pair) continue;
                         const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                         texts << c->name + QLatin1Char(' ') + c->room;

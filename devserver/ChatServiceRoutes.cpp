@@ -263,6 +263,19 @@ void install(DevServer& server, ChatRelay* relay)
     // answer it as one sent from another app.
     if (relay) {
         relay->setNoticeHook([world](ChatNotice& notice) {
+            // An agreed join request makes its receiver a member of a group the world holds,
+            // so that the group's conversation carries their messages.
+            if (notice.objectName == QLatin1String("QV:JoinGroupRequestResultMsg") && notice.content.isObject()) {
+                const QJsonObject body = notice.content.toObject();
+                const qint64 groupId = body.value("groupInfo").toObject().value("groupId").toInteger();
+                QMutexLocker lock(&world->mutex);
+                if (body.value("dealStatus").toInteger() == 2 && notice.toUserId > 0 && world->groups.contains(groupId)
+                    && world->users.contains(notice.toUserId) && !world->members[groupId].contains(notice.toUserId)) {
+                    world->members[groupId].insert(notice.toUserId, Member{3, 2, QString()});
+                    world->syncRelay(groupId);
+                }
+                return;
+            }
             const bool friendRequest = notice.objectName == QLatin1String("QV:AddFriendRequestMsg");
             const bool joinRequest = notice.objectName == QLatin1String("QV:JoinGroupRequestMsg");
             if ((!friendRequest && !joinRequest) || !notice.content.isObject()) return;

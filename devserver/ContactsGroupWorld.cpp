@@ -168,7 +168,7 @@ QList<QPair<qint64, QJsonObject>> additions()
 
     const QJsonObject studentPart{
         {"userFriendsList", QJsonArray{asFriend(alice, QString()), asFriend(emile, QString()), asFriend(zhou, QString()),
-                                       asFriend(fan, QString()), asFriend(lin, QStringLiteral("班长"))}},
+                                       asFriend(fan, QString()), asFriend(lin, QStringLiteral("表姐"))}},
         {"userGroupList",
          QJsonArray{group(kManagedGroupId, QStringLiteral("校篮球队"), 4, QStringLiteral("校级社团"), QStringLiteral("2,5,8,1"),
                           QStringLiteral("运动,旅行,读书,学习"), 10002, QStringLiteral("张伟"),
@@ -192,7 +192,16 @@ QList<QPair<qint64, QJsonObject>> additions()
          QJsonArray{group(kStrangeGroupId, QStringLiteral("摄影爱好者协会"), 3, QStringLiteral("院级社团"), QStringLiteral("4,5"),
                           QStringLiteral("摄影,旅行"), kEmile, QStringLiteral("埃米尔"), QStringLiteral("周末一起扫街拍照，交流后期技巧"),
                           QJsonArray{asMember(emile, 1, QString()), asMember(zhou, 3, QString())})}}};
-    return {{10001, studentPart}, {kEmile, strangerPart}, searchPeoplePart(), searchGroupsPart()};
+    // 学生会: the demo teacher leads it, the student's classmate chairs it.
+    const QJsonObject teacher = known(20001);
+    const QJsonObject unionPart{
+        {"userGroupList",
+         QJsonArray{group(kStudentUnionGroupId, QStringLiteral("学生会"), 4, QStringLiteral("校级社团"), QStringLiteral("2,1"),
+                          QStringLiteral("运动,学习"), 20001, QStringLiteral("王芳"),
+                          QStringLiteral("校学生会工作交流群，活动通知与分工安排在此发布。"),
+                          QJsonArray{asMember(teacher, 1, QStringLiteral("指导老师")), asMember(wei, 2, QStringLiteral("主席")),
+                                     asMember(known(10013), 3, QString()), asMember(bai, 3, QString())})}}};
+    return {{10001, studentPart}, {kEmile, strangerPart}, {20001, unionPart}, searchPeoplePart(), searchGroupsPart()};
 }
 
 } // namespace ContactsGroupWorld

@@ -3,7 +3,7 @@
 // index sections (Chinese, Latin lower case, accented Latin, a digit first, one shown under a
 // remark, one without a portrait), a group the student manages, a second group the student created
 // (a second manager, plain members under several letters, with and without phones and card
-// names), and a group the student does not belong to. Given as parts of whole user information (friends and groups, each with its
+// names), a group the student does not belong to, and 学生会, which the student may join. Given as parts of whole user information (friends and groups, each with its
 // members), which the chat world adds to what the fixture files seed.
 #include <QJsonObject>
 #include <QList>
@@ -22,6 +22,9 @@ constexpr qint64 kFan = 10034;
 constexpr qint64 kManagedGroupId = 3004;   // the student (10001) is one of its managers
 constexpr qint64 kTeamGroupId = 3006;      // the student created it, with eleven members
 constexpr qint64 kStrangeGroupId = 3005;   // the student is not a member
+// 学生会, led by the demo teacher: the student is not a member until a join request is agreed
+// (the demo notice of an agreed request makes the student one).
+constexpr qint64 kStudentUnionGroupId = 3010;
 // People and groups to find: 30 users from this id on (all nick names hold "同学"), and 13
 // groups from this id on (11 of type 3, 2 of type 4), none of them holding the student.
 constexpr qint64 kFirstSearchPersonId = 10101;

@@ -120,19 +120,22 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
     }
 
     // Every other class: its roster and the lessons of its two courses (the school's timetable:
-    // today and four earlier weeks); the states go round 0-4 so that every state shows at every
-    // level. The demo classes' lessons are the demo student's timetable (seedTeaching).
+    // today and four earlier weeks, the classes of a major together); the states go round 0-4 so
+    // that every state shows at every level. The demo classes' lessons are the demo student's
+    // timetable (seedTeaching).
     QList<qint64> others;
     for (qint64 classId : std::as_const(m_reportClassOrder)) {
         if (classId != kClassId && classId != kSecondClassId) others << classId;
     }
     QHash<qint64, QList<DemoSchool::ClassLesson>> lessonsOf;
-    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now.date(), others)) lessonsOf[l.classIds.first()] << l;
+    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now.date(), others, fixtureDir)) {
+        for (qint64 classId : l.classIds) lessonsOf[classId] << l;
+    }
     qint64 planId = kReportPlans;
     for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
         const qint64 classId = m_reportClassOrder.at(ci);
         const QList<DemoSchool::Student> roster = DemoSchool::roster(classId, fixtureDir);
-        const QList<qint64> courses = DemoSchool::classCourses(classId);
+        const QList<qint64> courses = DemoSchool::classCourses(classId, fixtureDir);
         for (int k = 0; k < roster.size(); ++k) {
             const DemoSchool::Student& st = roster.at(k);
             for (const DemoSchool::ClassLesson& l : lessonsOf.value(classId)) {
@@ -413,9 +416,11 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
             if (termOk(r)) {
                 const qint64 stdId = reportId(r, "stdId");
                 const qint64 courseId = today ? 0 : reportId(r, "courseId");
+                // A lesson not yet begun is in no count above this list, and so not in it.
                 QList<Placed> plans = plansFor(r, today, [&](const Placed& p) {
                     return p.plan.value("stdId").toInteger() == stdId &&
-                           (today || p.plan.value("courseId").toInteger() == courseId);
+                           (today || p.plan.value("courseId").toInteger() == courseId)
+                           && courseparts::worldBegun(p.plan, w->m_now);
                 });
                 int number = 0;
                 for (const Placed& p : plans) {

@@ -63,8 +63,8 @@ void CourseSignWorld::seedTeaching()
     QHash<qint64, DemoSchool::Lesson> timetable;
     for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(today)) timetable.insert(l.planId, l);
 
-    // The demo student left one English lesson early two weeks ago.
-    {
+    // The demo student left one English lesson early two weeks ago (when the term had begun).
+    if (timetable.contains(kEnglishEarlyPlan)) {
         const DemoSchool::Lesson& l = timetable[kEnglishEarlyPlan];
         QJsonObject early = makeStudentPlan(l);
         setWindows(early, l.beginAt(), l.endAt());
@@ -108,11 +108,11 @@ void CourseSignWorld::seedTeaching()
                 const QDateTime begin(lesson.day, lesson.begin);
                 const QDateTime end(lesson.day, lesson.end);
                 setWindows(plan, begin, end);
-                // States spread over 0-4 in past lessons; in today's first lesson half the
-                // class signs (each sign showing from its moment on), the others not yet.
+                // States spread over 0-4 in past lessons; in each of today's lessons half the
+                // class signs (each sign showing from its moment on), the others do not.
                 qint64 status = 0;
                 if (daysAgo > 0) status = (spread++) % 5;
-                else if (lesson.id == kMathTodayLesson) status = (spread++) % 2;
+                else status = (spread++) % 2;
                 // Some who signed on time never made the end sign.
                 seedClassmateSigns(plan, st.stdId, lesson.id, status, begin, end, status == 2 || st.stdId % 3 != 0);
                 plan["signStatus"] = status;
@@ -158,12 +158,21 @@ bool CourseSignWorld::markSigned(qint64 stdPlanId, qint64 deciderUserId)
     QMutexLocker lock(&m_mutex);
     const auto it = m_plans.find(stdPlanId);
     if (it == m_plans.end()) return false;
-    // An end signed already keeps its time; an end never signed reads signed as of the decision.
+    // An end signed already keeps its time; an end never signed reads signed at the lesson's
+    // own begin or end (never after the clock): a sign shown under a lesson is of that lesson's
+    // day, however much later the re-sign was agreed.
     const QJsonObject shown = it->detail;
+    const auto at = [&](const char* key) {
+        const QDateTime t = QDateTime::fromString(shown.value(QLatin1String(key)).toString(), kWorldTimeFormat);
+        return worldTime(t.isValid() && t < m_now ? t : m_now);
+    };
+    const QString stamps[] = {at("beginTime"), at("endTime")};
     record(*it, [&](QJsonObject& d) {
+        int i = 0;
         for (const char* end : {"first", "last"}) {
             const QString prefix = QString::fromLatin1(end);
-            if (!shown.contains(prefix + "SignTime")) d[prefix + "SignTime"] = nowText();
+            if (!shown.contains(prefix + "SignTime")) d[prefix + "SignTime"] = stamps[i];
+            ++i;
             d[prefix + "DealStatusId"] = 1;
             d[prefix + "DealStatusName"] = worldStatusName(1);
             d[prefix + "DealStatusUrl"] = worldDealIcon(1);
@@ -273,8 +282,9 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         if (!tch) return teachRefused();
         const qint64 day = teachId(r, "dayNumId");
         const QDate today = w->m_now.date();
-        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& l) {
-            return l.id == day && l.tchId == *tch && l.day == today;
+        // A lesson not yet begun is in no count, and so in no list a count opens.
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+            return l.id == day && l.tchId == *tch && l.day == today && worldBegun(e.detail, w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
@@ -302,7 +312,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
                  return l.id == day && l.tchId == *tch && l.day == today
-                        && e.detail.value("classId").toInteger() == classId;
+                        && e.detail.value("classId").toInteger() == classId && worldBegun(e.detail, w->m_now);
              })) {
             if (state(p)) list.append(p);
         }
@@ -359,7 +369,9 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         const auto lesson = w->m_lessons.constFind(lessonId);
         if (lesson != w->m_lessons.constEnd() && lesson->tchId == *tch && inRange(r, *lesson)) {
-            for (QJsonObject p : w->plansOf([lessonId](const PlanEntry&, const Lesson& l) { return l.id == lessonId; })) {
+            for (QJsonObject p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+                     return l.id == lessonId && worldBegun(e.detail, w->m_now);
+                 })) {
                 p = teachMerge(p, lessonFields(*lesson));
                 p["stdCourseNumId"] = QString::number(lesson->number);
                 list.append(p);
@@ -373,8 +385,8 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QMutexLocker lock(&w->m_mutex);
         const std::optional<qint64> tch = teacher(r);
         if (!tch) return teachRefused();
-        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& l) {
-            return l.tchId == *tch && inRange(r, l);
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+            return l.tchId == *tch && inRange(r, l) && worldBegun(e.detail, w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
@@ -402,7 +414,8 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const auto state = stateFilter(r);
         QMap<std::pair<qint64, qint64>, QList<QJsonObject>> students;
         for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
-                 return l.tchId == *tch && inRange(r, l) && (!classId || e.detail.value("classId").toInteger() == *classId);
+                 return l.tchId == *tch && inRange(r, l) && (!classId || e.detail.value("classId").toInteger() == *classId)
+                        && worldBegun(e.detail, w->m_now);
              })) {
             if (state(p)) students[{p.value("classId").toInteger(), p.value("stdId").toInteger()}] << p;
         }
@@ -432,7 +445,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         for (const PlanEntry& e : std::as_const(w->m_plans)) {
             const auto l = w->m_lessons.constFind(e.lessonId);
             if (l == w->m_lessons.constEnd() || l->tchId != *tch || !inRange(r, *l)) continue;
-            if (e.detail.value("stdId").toInteger() != stdId || !state(e.detail)) continue;
+            if (e.detail.value("stdId").toInteger() != stdId || !state(e.detail) || !worldBegun(e.detail, w->m_now)) continue;
             lessons.append({e.detail, *l});
         }
         std::sort(lessons.begin(), lessons.end(), [](const auto& a, const auto& b) {
@@ -493,6 +506,11 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                 if (me->role == DemoAccounts::Role::Counselor && state != 4) {
                     return DevReply::failure(kWorldRefused, QStringLiteral("辅导员只能将签到改为请假"));
                 }
+            }
+            // Nothing is signed before it happens: a lesson not yet begun takes leave, or back
+            // to not signed, and no other state.
+            if (plan != w->m_plans.constEnd() && !worldBegun(plan->detail, w->m_now) && state >= 1 && state <= 3) {
+                return DevReply::failure(kWorldBadRequest, QStringLiteral("课程尚未开始，不能改为已签到、迟到或早退"));
             }
             changes.append({planId, state});
         }

@@ -143,8 +143,8 @@ void CourseSignWorld::seed()
     }
     // 数据结构 (19:00), the evening lesson: nothing done yet.
     addSeeded(kLaterPlan, kStudentUserId, windowed(lessons.value(kLaterPlan)));
-    // Yesterday's lesson: never signed.
-    addSeeded(kClosedPlan, kStudentUserId, windowed(lessons.value(kClosedPlan)));
+    // Yesterday's lesson: never signed (none on the term's first day).
+    if (lessons.contains(kClosedPlan)) addSeeded(kClosedPlan, kStudentUserId, windowed(lessons.value(kClosedPlan)));
 
     // Earlier lessons of the term, for the history: every lesson of the demo day's weekday of
     // the two weeks before (the English lesson of two weeks ago is the teaching side's).
@@ -155,6 +155,8 @@ void CourseSignWorld::seed()
                 {kMorePastPlans + 0, 1}, {kMorePastPlans + 1, 1}, {kMorePastPlans + 2, 1}, {kMorePastPlans + 3, 2},
                 {kMorePastPlans + 4, 1}};
     for (const auto& p : past) {
+        // Only lessons of this term: in its first two weeks there are fewer.
+        if (!lessons.contains(p.plan)) continue;
         const DemoSchool::Lesson& l = lessons[p.plan];
         QJsonObject lesson = windowed(l);
         if (p.status == 1) lesson["firstSignTime"] = worldTime(l.beginAt().addSecs(-5 * 60));
@@ -189,6 +191,13 @@ void CourseSignWorld::seed()
     refreshAll();
 }
 
+namespace {
+QDateTime planTime(const QJsonObject& plan, const QString& key)
+{
+    return QDateTime::fromString(plan.value(key).toString(), kWorldTimeFormat);
+}
+} // namespace
+
 QString CourseSignWorld::nowText() const { return m_now.toString(kWorldTimeFormat); }
 
 void CourseSignWorld::tick(const QDateTime& now)
@@ -196,23 +205,70 @@ void CourseSignWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    const qint64 days = m_day.advance(now.date());
-    if (days != 0) {
-        for (PlanEntry& p : m_plans) {
-            DevClock::shiftDays(p.record, days);
-            if (p.stateAt.isValid()) p.stateAt = p.stateAt.addDays(days);
-        }
-        for (Lesson& l : m_lessons) l.day = l.day.addDays(days);
-    }
-    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    const QList<QDate> newDays = m_day.reach(now.date());
+    for (const QDate& day : newDays) addSchoolDay(day);
+    if (!newDays.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
-namespace {
-QDateTime planTime(const QJsonObject& plan, const QString& key)
+void CourseSignWorld::addSchoolDay(const QDate& day)
 {
-    return QDateTime::fromString(plan.value(key).toString(), kWorldTimeFormat);
+    // The day's lessons by the week, as copies of seeded ones moved to it, by ids of that day:
+    // the classmates sign as they did then, each at the same hour of the day; the demo
+    // student's plans start unsigned, what the student does in them is the student's own.
+    const DemoSchool::DayCopy copy = DemoSchool::newDayCopy(day, m_day.demoDay());
+    if (!copy.from.isValid()) return;
+    const qint64 days = copy.from.daysTo(day);
+    const qint64 shift = m_day.daysAfterDemoDay(day) * kDayIds;
+    const auto copied = [&](const Lesson& l) {
+        if (l.day != copy.from) return false;
+        return DemoSchool::demoClassLesson(l.id) ? copy.courseIds.contains(l.courseId) : copy.otherClasses;
+    };
+    QList<Lesson> lessons;
+    QSet<qint64> copiedIds;
+    for (const Lesson& l : std::as_const(m_lessons)) {
+        if (copied(l)) {
+            lessons << l;
+            copiedIds << l.id;
+        }
+    }
+    for (Lesson l : lessons) {
+        // Numbered on from the lessons of its course and classes held before it.
+        l.number = 1 + int(std::count_if(m_lessons.cbegin(), m_lessons.cend(), [&](const Lesson& o) {
+                       return o.courseId == l.courseId && o.classRange == l.classRange && o.day < day;
+                   }));
+        l.id += shift;
+        l.day = day;
+        m_lessons.insert(l.id, l);
+    }
+    QList<std::pair<qint64, PlanEntry>> plans;
+    for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
+        const bool take = it->lessonId ? copiedIds.contains(it->lessonId)
+                                       : copy.otherClasses && planTime(it->record, "beginTime").date() == copy.from;
+        if (take) plans.append({it.key(), *it});
+    }
+    for (auto& [id, p] : plans) {
+        const qint64 newId = id + shift;
+        DevClock::shiftDays(p.record, days);
+        p.record["stdPlanId"] = newId;
+        if (p.lessonId) p.lessonId += shift;
+        if (p.stateAt.isValid()) p.stateAt = p.stateAt.addDays(days);
+        if (p.ownerUserId == kStudentUserId) {
+            for (const char* end : {"first", "last"}) {
+                const QString prefix = QString::fromLatin1(end);
+                p.record.remove(prefix + "SignTime");
+                p.record[prefix + "DealStatusId"] = 0;
+                p.record[prefix + "DealStatusName"] = worldStatusName(0);
+                p.record[prefix + "DealStatusUrl"] = worldDealIcon(0);
+            }
+            p.record["signStatus"] = 0;
+            p.record["signStatusName"] = worldStatusName(0);
+            p.record.remove("updUserId");
+            p.record.remove("updUserName");
+            p.stateAt = {};
+        }
+        m_plans.insert(newId, p);
+    }
 }
-} // namespace
 
 void CourseSignWorld::setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end)
 {

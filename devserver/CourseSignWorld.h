@@ -158,6 +158,9 @@ public:
     QList<qint64> plansOfStudent(qint64 stdId) const;
     // The first id of the plans the reports add (students without accounts).
     static constexpr qint64 kReportPlans = 200000;
+    // A lesson or plan of a day after the demo day has the id of the demo day's one plus this
+    // many for every day after it.
+    static constexpr qint64 kDayIds = DemoSchool::kDayIds;
 
 private:
     struct PlanEntry {
@@ -180,9 +183,10 @@ private:
         qint64 tchId = 0;
     };
     void seed();
-    // The clock's time; on a new day every record moves by the days passed, so that "today"
-    // stays today; what comes due shows.
+    // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
+    // A new school day: the demo day's lessons and plans on `day` (the caller holds the lock).
+    void addSchoolDay(const QDate& day);
     // A plan seeded with what happens in it (signs with their times); its state shows from
     // `stateAt`, by default from the sign that gives it.
     void addSeeded(qint64 planId, qint64 ownerUserId, const QJsonObject& record, qint64 lessonId = 0,

@@ -3,6 +3,7 @@
 #include "devserver/ActivityWorld.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
@@ -113,6 +114,8 @@ Built activityNotice(const Receiver& to, const QString& object, const QString& v
         if (variant == QLatin1String("no-points") && activityGivesPoints(a, stdId)) return false;
         if (object == QLatin1String("QV:ActivityAddMsg")) return live(a) && ActivityWorld::stateOf(a, to.now).first == 1;
         if (object == QLatin1String("QV:ActivityKickStdMsg")) return live(a) && !ours(a);
+        // The reminder says the activity "will begin": one still to come.
+        if (object == QLatin1String("QV:ActivityCommonMsg")) return ours(a) && !a.revoked && to.now < a.begin;
         return live(a) && ours(a);
     };
 
@@ -189,6 +192,10 @@ Built activitySignResult(const Receiver& to, const QString& variant)
 
 // ---- night checks ----
 
+// The check a cancel notice names when the receiver has too few checks to come to take one
+// back: never in any list.
+constexpr qint64 kWithdrawnCheck = 7099;
+
 QJsonObject checkCounts(const DormCheckWorld& world, const DormCheckWorld::Check& c)
 {
     const QList<DormCheckWorld::Entry> entries = world.entriesOf(c.rptSignDorId);
@@ -214,13 +221,45 @@ QList<DormCheckWorld::Check> checksOf(const DormCheckWorld& world, qint64 userId
     return checks;
 }
 
-Built dormCheckNotice(const Receiver& to, const QString& variant)
+QJsonObject checkDetail(const Receiver& to, const DormCheckWorld::Check& c)
+{
+    return {{"rptSignDorId", c.rptSignDorId},
+            {"signDorDate", c.signDate.toString(QStringLiteral("yyyy-MM-dd"))},
+            {"beginTime", stamp(c.begin)},
+            {"endTime", stamp(c.end)},
+            {"staffId", c.staffId},
+            {"staffName", c.staffName},
+            {"orgName", c.orgName},
+            {"userOrg", to.account ? to.account->academyId : 0}};
+}
+
+Built dormCheckNotice(const Receiver& to, const QString& object, const QString& variant)
 {
     const auto world = to.server.world<DormCheckWorld>();
     if (!world) return none(QStringLiteral("没有查寝数据"));
     const QList<DormCheckWorld::Check> checks = checksOf(*world, to.userId);
     if (checks.isEmpty()) return none(QStringLiteral("查寝通知只发给参加查寝的学生，%1没有查寝记录").arg(to.who()));
     const DormCheckWorld::Check* chosen = nullptr;
+    if (object == QLatin1String("QV:DormCancelMsg")) {
+        // A cancelled check is gone: the receiver's latest check still to come, taken back now
+        // as its publisher would (the soonest stays, for the other notices to name); with
+        // fewer to come, tomorrow evening's check of the same publisher, taken back before it
+        // reached any list.
+        int toCome = 0;
+        for (const auto& c : checks) {
+            if (to.now < c.begin) {
+                chosen = &c;
+                ++toCome;
+            }
+        }
+        if (toCome >= 2 && world->cancel(chosen->rptSignDorId)) return QJsonObject{{"dormDetail", checkDetail(to, *chosen)}};
+        DormCheckWorld::Check withdrawn = checks.last();
+        withdrawn.rptSignDorId = kWithdrawnCheck;
+        withdrawn.signDate = to.now.date().addDays(1);
+        withdrawn.begin = QDateTime(withdrawn.signDate, DemoSchool::nightCheckBegin());
+        withdrawn.end = QDateTime(withdrawn.signDate, DemoSchool::nightCheckEnd());
+        return QJsonObject{{"dormDetail", checkDetail(to, withdrawn)}};
+    }
     for (const auto& c : checks) {
         bool fits = false;
         if (variant == QLatin1String("future")) fits = to.now < c.begin;
@@ -235,14 +274,7 @@ Built dormCheckNotice(const Receiver& to, const QString& variant)
     }
     if (!chosen && variant.isEmpty()) chosen = &checks.last();
     if (!chosen) return none(QStringLiteral("%1没有这样的查寝").arg(to.who()));
-    QJsonObject detail{{"rptSignDorId", chosen->rptSignDorId},
-                       {"signDorDate", chosen->signDate.toString(QStringLiteral("yyyy-MM-dd"))},
-                       {"beginTime", stamp(chosen->begin)},
-                       {"endTime", stamp(chosen->end)},
-                       {"staffId", chosen->staffId},
-                       {"staffName", chosen->staffName},
-                       {"orgName", chosen->orgName},
-                       {"userOrg", to.account ? to.account->academyId : 0}};
+    QJsonObject detail = checkDetail(to, *chosen);
     const QJsonObject counts = checkCounts(*world, *chosen);
     for (auto it = counts.begin(); it != counts.end(); ++it) detail.insert(it.key(), it.value());
     return QJsonObject{{"dormDetail", detail}};
@@ -458,7 +490,7 @@ std::optional<Built> build(DevServer& server, const QString& objectName, const Q
     }
     if (o == QLatin1String("QV:DormAddMsg") || o == QLatin1String("QV:DormUpdateMsg") || o == QLatin1String("QV:DormCancelMsg")
         || o == QLatin1String("QV:DormStatusUpdateMsg")) {
-        return dormCheckNotice(to, variant);
+        return dormCheckNotice(to, o, variant);
     }
     if (o == QLatin1String("QV:DormSignResultMsg")) return dormSignResult(to, variant);
     if (o == QLatin1String("QV:DormSignReqMsg")) return dormSignRequest(to, variant);

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 namespace DemoNotices {
@@ -24,7 +25,6 @@ namespace {
 constexpr qint64 kClassGroup = 3001;     // the student is a member
 constexpr qint64 kOwnGroup = 3002;       // the student owns it
 constexpr qint64 kFormerGroup = 3009;    // a group that goes away
-constexpr qint64 kJoinedGroup = 3010;    // the group a join request was agreed for
 constexpr int kBurstSize = 25;            // requests of a burst, one per person of the world
 const QString kGroupSystemAccount = QStringLiteral("102");
 
@@ -66,19 +66,25 @@ struct Chat {
     {
         return record("imUserService/getImUserInfoByUserId", "userId", userId, fallback);
     }
-    QJsonObject teacher() const
+    // The school's record of a person (name, sex, phone, portrait), which the chat world
+    // holds with a nick name of the person's own.
+    static QJsonObject schoolPerson(qint64 userId)
     {
-        return user(20001, {{"userId", 20001}, {"userNickName", QStringLiteral("王老师")}, {"userName", QStringLiteral("王芳")},
-                            {"userSex", 2}, {"userSchoolName", QStringLiteral("江城理工大学")},
-                            {"userSign", QStringLiteral("有问题随时找我")}, {"userPortrait", DemoSchool::portraitOf(20001)}});
+        QJsonObject o{{"userId", userId}, {"userSchoolId", 1001}, {"userSchoolName", DemoSchool::kSchoolName},
+                      {"userPortrait", DemoSchool::portraitOf(userId)}};
+        const auto student = DemoSchool::studentOfUser(userId);
+        const auto staff = DemoSchool::staffOfUser(userId);
+        if (!student && !staff) return o;
+        const QString name = student ? student->name : staff->name;
+        const QString tel = student ? student->tel : staff->tel;
+        o.insert("userName", name);
+        o.insert("userNickName", name);
+        o.insert("userSex", student ? student->sex : staff->sex);
+        if (!tel.isEmpty()) o.insert("userTel", tel);
+        return o;
     }
-    QJsonObject classmate() const
-    {
-        return user(10002, {{"userId", 10002}, {"userNickName", QStringLiteral("阿伟")}, {"userName", QStringLiteral("张伟")},
-                            {"userSex", 1}, {"userSchoolId", 1001}, {"userSchoolName", QStringLiteral("江城理工大学")},
-                            {"userSign", QStringLiteral("篮球是生活的一部分")}, {"userTel", QStringLiteral("13607091122")},
-                            {"userPortrait", DemoSchool::portraitOf(10002)}});
-    }
+    QJsonObject teacher() const { return user(20001, schoolPerson(20001)); }
+    QJsonObject classmate() const { return user(10002, schoolPerson(10002)); }
     // Someone new to the receiver: the first person of the chat world to find.
     QJsonObject newcomer() const
     {
@@ -89,12 +95,27 @@ struct Chat {
     {
         return record("imGroupService/getGroupInfoByGroupId", "groupId", groupId, fallback);
     }
+    // A group with its members as one of them (`memberId`) reads it, or `fallback`.
+    QJsonObject groupOfMember(qint64 groupId, qint64 memberId, const QJsonObject& fallback) const
+    {
+        const DevServer::Handler h = server.handler(QStringLiteral("velmora-webapp/app/service/imCommonService/getUserWholeInfo"));
+        if (!h) return fallback;
+        DevRequest r;
+        r.userId = memberId;
+        r.params = QJsonObject{{"userId", memberId}};
+        const DevReply reply = h(r);
+        if (reply.code != 200 || !reply.data) return fallback;
+        for (const QJsonValue& g : reply.data->toObject().value("userWholeInfo").toObject().value("userGroupList").toArray()) {
+            if (g.toObject().value("groupId").toInteger() == groupId) return g.toObject();
+        }
+        return fallback;
+    }
 };
 
 QJsonObject formerGroup()
 {
     return {{"groupId", kFormerGroup}, {"groupName", QStringLiteral("校园摄影社")}, {"groupType", 3},
-            {"crtUserId", 20001}, {"crtUserName", QStringLiteral("王老师")}};
+            {"crtUserId", 20001}, {"crtUserName", DemoSchool::nameOfUser(20001)}};
 }
 
 using Body = std::function<QJsonObject(const Chat& c)>;
@@ -190,16 +211,27 @@ const QHash<QString, Body>& chatBodies()
          }},
         {"QV:JoinGroupRequestResultMsg",
          [](const Chat& c) {
+             // 学生会 as the chat world holds it, with the receiver among its members: the relay
+             // makes the receiver one as the notice goes, so that the group's messages reach them.
+             const qint64 groupId = ContactsGroupWorld::kStudentUnionGroupId;
              QJsonObject owner = c.teacher();
              owner.insert("groupUserRole", 1);
              owner.insert("groupUserStatus", 2);
-             const QJsonObject me{{"userId", c.to}, {"groupUserRole", 3}, {"groupUserStatus", 2}};
+             QJsonObject group = c.groupOfMember(groupId, 20001, {{"groupId", groupId}, {"groupName", QStringLiteral("学生会")}, {"groupType", 4},
+                                                   {"crtUserId", 20001}, {"crtUserName", owner.value("userName")},
+                                                   {"groupUserList", QJsonArray{owner}}});
+             QJsonArray members = group.value("groupUserList").toArray();
+             const bool member = std::any_of(members.begin(), members.end(),
+                                             [&c](const QJsonValue& m) { return m.toObject().value("userId").toInteger() == c.to; });
+             if (!member) {
+                 QJsonObject me = c.user(c.to, {{"userId", c.to}});
+                 me.insert("groupUserRole", 3);
+                 me.insert("groupUserStatus", 2);
+                 members.append(me);
+             }
+             group.insert("groupUserList", members);
              return QJsonObject{{"reqId", 900015}, {"dealStatus", 2}, {"dealUserId", 20001},
-                                {"dealUserNickName", owner.value("userNickName")},
-                                {"groupInfo", QJsonObject{{"groupId", kJoinedGroup}, {"groupName", QStringLiteral("学生会")},
-                                                          {"groupType", 3}, {"crtUserId", 20001},
-                                                          {"crtUserName", owner.value("userNickName")},
-                                                          {"groupUserList", QJsonArray{owner, me}}}}};
+                                {"dealUserNickName", owner.value("userNickName")}, {"groupInfo", group}};
          }},
         {"QV:UpdateAppMsg", [](const Chat&) { return QJsonObject{}; }},
         {"QV:UserInfoModifiedMsg", [](const Chat& c) { return c.classmate(); }},

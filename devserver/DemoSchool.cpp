@@ -20,6 +20,11 @@ const QList<WeeklyLesson>& studentWeek()
 {
     static const QList<WeeklyLesson> week = {
         {0, 1, 301}, {0, 2, 302}, {0, 3, 305}, {0, 4, 306}, {0, 5, 304},   // the demo day's weekday
+        {1, 1, 301}, {1, 3, 305},                                          // the weekdays after it
+        {2, 2, 302}, {2, 4, 306},
+        {3, 1, 301}, {3, 5, 304},
+        {4, 2, 302}, {4, 3, 305},
+        {5, 4, 306}, {5, 5, 304},
         {6, 3, 303},                                                       // the weekday before it
     };
     return week;
@@ -35,6 +40,17 @@ QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today)
     }
     std::sort(out.begin(), out.end(), [](const WeeklyLesson& a, const WeeklyLesson& b) { return a.pair < b.pair; });
     return out;
+}
+
+DayCopy newDayCopy(const QDate& day, const QDate& demoDay)
+{
+    DayCopy copy;
+    if (!day.isValid() || !demoDay.isValid() || day <= demoDay) return copy;
+    const int after = int(demoDay.daysTo(day) % 7);
+    copy.from = after == 6 ? demoDay.addDays(-1) : demoDay;
+    for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) copy.courseIds << w.courseId;
+    copy.otherClasses = after == 0;
+    return copy;
 }
 
 QList<Lesson> studentLessons(const QDate& today)
@@ -54,8 +70,10 @@ QList<Lesson> studentLessons(const QDate& today)
         {14, 306, kMorePastPlans + 3}, {14, 304, kMorePastPlans + 4},
     };
     QList<Lesson> out;
+    const QDate termBegin = currentTerm(today).begin;
     for (const auto& p : plans) {
         const QDate day = today.addDays(-p.daysAgo);
+        if (day < termBegin) continue;
         for (const WeeklyLesson& w : studentWeekOn(day, today)) {
             if (w.courseId == p.courseId) out << Lesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};
         }
@@ -129,6 +147,44 @@ QJsonObject withCurrentTerm(QJsonObject userWholeInfo, const QDate& today)
 {
     userWholeInfo.insert(QStringLiteral("curTerm"), termRecord(currentTerm(today)));
     return userWholeInfo;
+}
+
+QList<NightLeave> nightLeaves(const QDate& demoDay)
+{
+    // By days before the demo day: filed at noon two days before the night, agreed that
+    // afternoon; away from the evening to the next morning, back before the first lesson.
+    static const struct {
+        qint64 stdId;
+        int daysBefore;
+        qint64 type;
+        const char* reason;
+        QTime begin;
+        QTime end;
+    } nights[] = {
+        {DemoAccounts::kStudentRecordId, 3, 1, "家人来汉探望，外宿一晚", QTime(20, 50), QTime(7, 30)},
+        {523, 3, 2, "发烧，回家休养一晚", QTime(19, 0), QTime(7, 40)},                // 孙悦, 软件1602
+        {103041, 5, 1, "参加表姐婚礼，当晚留宿家中", QTime(18, 30), QTime(7, 40)},   // of 计科1602
+    };
+    QList<NightLeave> out;
+    for (const auto& n : nights) {
+        const QDate night = demoDay.addDays(-n.daysBefore);
+        out << NightLeave{n.stdId,
+                          n.type,
+                          QString::fromUtf8(n.reason),
+                          QDateTime(night.addDays(-2), QTime(12, 20)),
+                          QDateTime(night.addDays(-2), QTime(16, 5)),
+                          QDateTime(night, n.begin),
+                          QDateTime(night.addDays(1), n.end)};
+    }
+    return out;
+}
+
+bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay)
+{
+    const QList<NightLeave> nights = nightLeaves(demoDay);
+    return std::any_of(nights.begin(), nights.end(), [&](const NightLeave& n) {
+        return n.stdId == stdId && n.begin <= begin && end <= n.end;
+    });
 }
 
 } // namespace DemoSchool

@@ -109,8 +109,9 @@ struct Course {
 // them together), then those of the other classes, none of them the demo teacher's.
 const QList<Course>& courses();
 const Course* course(qint64 courseId);
-// The courses a class takes this term: the six for the demo classes, two for every other class.
-QList<qint64> classCourses(qint64 classId);
+// The courses a class takes this term: the six for the demo classes, two for every other class
+// (those of its major). The class is looked up in the tree of `fixtureDir`, else the built-in one.
+QList<qint64> classCourses(qint64 classId, const QString& fixtureDir = {});
 // The classes that attend the lessons of a demo course together, and their names joined by ","
 // as the lists show the range ("软件1601,软件1602").
 QList<qint64> courseClasses(qint64 courseId);
@@ -156,9 +157,11 @@ inline constexpr qint64 kEnglishEarlyPlan = 9015;
 inline constexpr qint64 kMorePastPlans = 9016;
 
 // The demo student's week, one pattern for every week of the term, anchored on the demo day
-// whatever weekday that is: the demo day's weekday holds today's five lessons (one at each
-// pair), the weekday before it yesterday's lesson, the other weekdays none. Every lesson of
-// the student (sign-in, its history, 课程表) and of the student's teachers follows it.
+// whatever weekday that is: the demo day's weekday holds the demo day's five lessons (one at
+// each pair), the weekday before it yesterday's lesson (线性代数), the other weekdays two of the
+// demo day's five each, at the same pairs. Every lesson of the student (sign-in, its history,
+// 课程表) and of the student's teachers follows it, on the seeded days and on every day the
+// server runs through.
 struct WeeklyLesson {
     int daysAfterDemoDay = 0;   // 0: the demo day's weekday, 6: the weekday before it
     int pair = 0;               // 1 .. 5
@@ -168,10 +171,28 @@ const QList<WeeklyLesson>& studentWeek();
 // The lessons of the week that fall on `day`'s weekday, the demo day being `today`, by pair.
 QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today);
 
-// The demo student's lessons around `today`, by that week: today's five, yesterday's and those
-// of the demo day's weekday of the two weeks before, each at its pair's hours. The same
-// whatever the hour.
+// A day after the demo day is a school day whose lessons are copies of seeded ones, moved to it:
+// the demo classes' lessons of the courses `courseIds` (by the week above) from the day `from`
+// (the demo day, or the day before it for yesterday's weekday), and, on the demo day's weekday,
+// every other class's lessons of the demo day.
+struct DayCopy {
+    QDate from;
+    QList<qint64> courseIds;
+    bool otherClasses = false;
+};
+DayCopy newDayCopy(const QDate& day, const QDate& demoDay);
+
+// The demo student's lessons around the demo day `today`, by that week: today's five,
+// yesterday's and those of the demo day's weekday of the two weeks before, each at its pair's
+// hours, none before the first day of the term holding `today`. The same whatever the hour.
 QList<Lesson> studentLessons(const QDate& today);
+
+// The records of a day after the demo day (its lessons, plans, checks, evaluations) carry the
+// ids of the demo day's ones plus this many for every day after it.
+inline constexpr qint64 kDayIds = 10000000;
+// Whether a lesson (by its id, of any day) is one the demo classes take together: theirs are
+// numbered 7000 + course * 100 + number, the other classes' from 800000 (schoolLessons).
+inline bool demoClassLesson(qint64 lessonId) { return lessonId % kDayIds < 800000; }
 
 // One lesson of the school's timetable as its teacher holds it: the course sign world's lesson
 // ("tchCourseNumId", "dayNumId") and the evaluation world's ("tchPlanId") by one id.
@@ -188,11 +209,13 @@ struct ClassLesson {
     QDateTime beginAt() const { return QDateTime(day, begin); }
     QDateTime endAt() const { return QDateTime(day, end); }
 };
-// The term's lessons up to today of the classes `classIds`: the demo classes take theirs
-// together, the demo student's timetable (ids 7000 + course * 100 + number: 高等数学 7101...);
-// every other class's two courses meet at 08:00 and at 14:00 today and on that weekday of the
-// four weeks before (ids 800000 + class * 100 + course index * 10 + weeks ago).
-QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds);
+// The term's lessons up to today of the classes `classIds` (of the tree of `fixtureDir`): the
+// demo classes take theirs together, the demo student's timetable (ids 7000 + course * 100 +
+// number: 高等数学 7101...); the classes of every other major take its two courses together,
+// today and on that weekday of the four weeks before within the term, each at a pair of its own
+// (ids 800000 + the major's first class * 100 + course index * 10 + weeks ago). No teacher and no
+// room holds two lessons at once.
+QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds, const QString& fixtureDir = {});
 
 
 // The school day: five pairs of 100 minutes (1 .. 5 begin at 08:00, 10:00, 14:00, 16:00 and
@@ -209,6 +232,24 @@ QTime nightCheckEnd();        // 22:30
 // Whether something recorded for the moment `at` has happened by `now` (an undated record
 // has): what a world seeds for later in the day shows only from its moment on.
 inline bool happened(const QDateTime& at, const QDateTime& now) { return !at.isValid() || at <= now; }
+
+// ---- nights away on leave ------------------------------------------------------------------
+// A few students spent a night of the days before the demo day away on an agreed leave: the
+// leave world holds each as a request the counselor agreed, and the night checks of that evening
+// list the student as 请假. A night check lists nobody as 请假 without such a leave behind it.
+struct NightLeave {
+    qint64 stdId = 0;
+    qint64 leaveTypeId = 1;   // 1 事假, 2 病假
+    QString reason;
+    QDateTime filed;
+    QDateTime agreed;
+    QDateTime begin;
+    QDateTime end;
+};
+// The nights away around the demo day `demoDay`, each at the same hours at every start.
+QList<NightLeave> nightLeaves(const QDate& demoDay);
+// Whether the student is away on one of them for the whole of [begin, end].
+bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
 
 // ---- the term ------------------------------------------------------------------------------
 // The term holding `day`, named for its dates. Terms follow each other without a gap: the

@@ -16,6 +16,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <iterator>
 
 namespace DemoSchool {
 
@@ -40,15 +41,18 @@ const BuiltInClass kBuiltInClasses[] = {
     {321, "车辆1601", 1222016, "车辆工程", 12},      {322, "车辆1602", 1222016, "车辆工程", 12},
 };
 
-// Names of the students the school generates for the other classes: none is the name of a
-// student of the table.
-const char* const kSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴", "徐", "孙"};
+// Names of the students the school generates for the other classes: each generated student has a
+// name of his own (a surname and a given name of these, one pair per student of the school's
+// classes), and no given name here is one of a student of the table, of the intake or of the chat
+// world, so no generated name is theirs either.
+const char* const kSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴",
+                                 "徐", "孙", "胡", "朱", "高", "林", "何", "郭", "马", "罗"};
 struct GivenName {
     const char* name;
     int sex;
 };
-const GivenName kGivenNames[] = {{"子豪", 1}, {"雨涵", 2}, {"博文", 1}, {"欣怡", 2}, {"梓豪", 1},
-                                 {"诗琪", 2}, {"宇航", 1}, {"雅静", 2}, {"泽宇", 1}, {"思远", 1}};
+const GivenName kGivenNames[] = {{"子豪", 1}, {"雨涵", 2}, {"振宇", 1}, {"欣悦", 2}, {"梓豪", 1}, {"晓雯", 2},
+                                 {"立诚", 1}, {"丽娟", 2}, {"志远", 1}, {"雪晴", 2}, {"海洋", 1}, {"佳琪", 2}};
 
 // What is read from a fixture folder once: its classes and its new students.
 struct FolderData {
@@ -121,11 +125,14 @@ FolderData folder(const QString& fixtureDir)
 
 Student generated(const SchoolClass& c, int k)
 {
-    const int person = int(c.classId - 301) * kGeneratedPerClass + k;
-    const GivenName& given = kGivenNames[(person / 12 + k * 3) % 10];
+    constexpr int surnames = int(std::size(kSurnames));
+    constexpr int givenNames = int(std::size(kGivenNames));
+    const int person = ((int(c.classId - 301) * kGeneratedPerClass + k) % (surnames * givenNames) + surnames * givenNames)
+                       % (surnames * givenNames);
+    const GivenName& given = kGivenNames[person / surnames];
     Student s;
     s.stdId = kGeneratedStudents + c.classId * 10 + k;
-    s.name = QString::fromUtf8(kSurnames[((person % 12) + 12) % 12]) + QString::fromUtf8(given.name);
+    s.name = QString::fromUtf8(kSurnames[person % surnames]) + QString::fromUtf8(given.name);
     s.code = QStringLiteral("%1%2%3").arg(c.grade).arg(c.classId, 4, 10, QLatin1Char('0')).arg(k + 11);
     s.classId = c.classId;
     s.sex = given.sex;
@@ -154,7 +161,7 @@ const QList<Student>& students()
             s(10013, 513, "刘思琪", "2016010104", 301, "13800001013", 2, "学生公寓5栋 311室"),
             s(10014, 514, "赵子轩", "2016010105", 301, "13800001014", 1, "学生公寓1栋 314室"),
             s(10002, 502, "张伟", "2016010106", 301, "13607091122", 1, "学生公寓1栋 314室"),
-            s(0, 504, "吴俊杰", "2016010108", 301, "13800001016", 1, "学生公寓1栋 316室"),
+            s(0, 504, "吴俊峰", "2016010108", 301, "13800001016", 1, "学生公寓1栋 316室"),
             s(0, 505, "郑佳怡", "2016010109", 301, "13800001017", 2, "学生公寓5栋 313室"),
             s(0, 521, "陈晨", "2016010201", 302, "13800002101", 1, "学生公寓1栋 401室"),
             s(0, 522, "吴昊", "2016010202", 302, "13800002102", 1, "学生公寓1栋 401室"),
@@ -256,6 +263,24 @@ const QList<Staff>& staff()
             s(0, 616, "冯雪", "T0016", "", 2),
             s(0, 617, "何军", "T0017", "", 1),
             s(0, 618, "林涛", "T0018", "", 1),
+            s(0, 619, "周明", "T0019", "", 1),
+            s(0, 620, "马丽", "T0020", "", 2),
+            s(0, 621, "黄磊", "T0021", "", 1),
+            s(0, 622, "朱红", "T0022", "", 2),
+            s(0, 623, "胡斌", "T0023", "", 1),
+            s(0, 624, "高洁", "T0024", "", 2),
+            s(0, 625, "罗平", "T0025", "", 1),
+            s(0, 626, "宋佳", "T0026", "", 2),
+            s(0, 627, "谢东", "T0027", "", 1),
+            s(0, 628, "韩梅", "T0028", "", 2),
+            s(0, 629, "唐亮", "T0029", "", 1),
+            s(0, 630, "董静", "T0030", "", 2),
+            s(0, 631, "曹阳", "T0031", "", 1),
+            s(0, 632, "许晴", "T0032", "", 2),
+            s(0, 633, "沈冰", "T0033", "", 2),
+            s(0, 634, "袁野", "T0034", "", 1),
+            s(0, 635, "邓丽", "T0035", "", 2),
+            s(0, 636, "蒋文", "T0036", "", 1),
         };
     }();
     return list;
@@ -338,6 +363,24 @@ const QList<Course>& courses()
             c(402, "PHED1001", "体育", 616, 8, "室内篮球场", "1.0"),
             c(403, "INTR1001", "专业导论", 617, 4, "A-402", "1.5"),
             c(404, "CHIN1001", "大学语文", 618, 3, "3-105", "2.0"),
+            c(405, "CHEM1001", "大学化学", 619, 1, "1-402", "3.0"),
+            c(406, "ELEC2001", "电路原理", 620, 2, "2-402", "3.5"),
+            c(407, "MECH1001", "工程制图", 621, 4, "A-205", "3.0"),
+            c(408, "MGMT1001", "管理学原理", 622, 3, "3-402", "3.0"),
+            c(409, "ACCT1001", "会计学基础", 623, 3, "3-108", "3.0"),
+            c(410, "ECON1001", "微观经济学", 624, 3, "3-204", "3.0"),
+            c(411, "ENGL2001", "英语写作", 625, 1, "1-502", "2.0"),
+            c(412, "JAPN1001", "日语精读", 626, 1, "1-506", "4.0"),
+            c(413, "MECH2001", "机械原理", 627, 4, "A-310", "3.5"),
+            c(414, "AUTO2001", "汽车构造", 628, 4, "A-118", "3.0"),
+            c(415, "LITR2001", "英美文学", 629, 3, "3-405", "3.0"),
+            c(416, "LING2001", "语言学概论", 630, 3, "3-208", "2.0"),
+            c(417, "MKTG1001", "市场营销学", 631, 3, "3-306", "3.0"),
+            c(418, "MILI1001", "军事理论", 632, 3, "3-101", "1.0"),
+            c(419, "MECH2002", "材料力学", 633, 4, "A-412", "3.5"),
+            c(420, "STAT1001", "统计学", 634, 3, "3-110", "3.0"),
+            c(421, "TRAN3001", "翻译理论与实践", 635, 3, "3-502", "2.0"),
+            c(422, "LANG2001", "第二外语", 636, 3, "3-506", "3.0"),
         };
     }();
     return list;
@@ -350,13 +393,66 @@ const Course* course(qint64 courseId)
     return it == all.end() ? nullptr : &*it;
 }
 
-QList<qint64> classCourses(qint64 classId)
+namespace {
+// The other classes' timetable on the demo day's weekday. The classes of one major and grade
+// attend their lessons together, as the demo classes do; every major takes two of its academy's
+// six courses, each lesson at a pair of its own. The majors of an academy are laid out by their
+// place in it (grade 2016, 2017, 2018, then the new one; major from 1: the major ids read
+// <academy><major><grade>), and their lessons in turn run through the academy's courses, a
+// course's lessons at different pairs and a major's two lessons at two pairs: so no teacher, and
+// so no room, holds two lessons at once. 大学物理 (刘洋) stands where its teacher is free of the
+// demo classes' 14:00 lesson, and each academy's first major after the demo one begins at 08:00.
+constexpr int kPoolSize = 6;
+const qint64 kCoursePools[][kPoolSize] = {
+    {305, 400, 401, 402, 403, 404},   // 计算机科学与技术学院
+    {405, 406, 407, 413, 414, 419},   // 机械工程学院
+    {408, 409, 410, 417, 418, 420},   // 经济与管理学院
+    {411, 412, 415, 416, 421, 422},   // 外国语学院
+};
+
+struct Slot {
+    qint64 courseId = 0;
+    int pair = 0;
+};
+
+// The place of a major in its academy: grade (2016, 2017, 2018, then the new one) and major (from
+// 1), each its own number.
+int majorPlace(qint64 majorId, qint64 grade)
+{
+    const qint64 major = majorId / 10000 % 10;
+    const int year = grade >= 2016 && grade <= 2018 ? int(grade - 2016) : 3;
+    return year * 3 + int(std::clamp<qint64>(major, 1, 3) - 1);
+}
+
+// The two lessons of a class of another major than the demo classes': course and pair.
+QList<Slot> classSlots(const SchoolClass& c)
+{
+    QList<Slot> out;
+    const int place = majorPlace(c.majorId, c.grade);
+    const auto& pool = kCoursePools[std::clamp<qint64>(c.academyId, 11, 14) - 11];
+    for (int n = 0; n < 2; ++n) {
+        const int i = 2 * place + n;
+        const int k = i % kPoolSize;
+        out << Slot{pool[k], (i / kPoolSize + k + 3) % 5 + 1};
+    }
+    return out;
+}
+
+std::optional<SchoolClass> classOf(qint64 classId, const QString& fixtureDir)
+{
+    if (auto c = schoolClass(classId, fixtureDir)) return c;
+    return schoolClass(classId);
+}
+} // namespace
+
+QList<qint64> classCourses(qint64 classId, const QString& fixtureDir)
 {
     if (classId == 301 || classId == 302) return {301, 302, 303, 304, 305, 306};
-    // Two of the courses that the demo teacher does not teach, turning with the class.
-    static const qint64 pool[] = {305, 400, 401, 402, 403, 404};
-    const qint64 i = ((classId - 301) % 6 + 6) % 6;
-    return {pool[i], pool[(i + 3) % 6]};
+    QList<qint64> out;
+    if (const auto c = classOf(classId, fixtureDir)) {
+        for (const Slot& s : classSlots(*c)) out << s.courseId;
+    }
+    return out;
 }
 
 QList<qint64> courseClasses(qint64 courseId)
@@ -372,7 +468,7 @@ QString courseRangeName(qint64 courseId)
     return names.join(QLatin1Char(','));
 }
 
-QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds)
+QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds, const QString& fixtureDir)
 {
     QList<ClassLesson> out;
     // The demo classes: the demo student's timetable, numbered by course in time order.
@@ -400,20 +496,30 @@ QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classI
             }
         }
     }
-    // Every other class: two courses, today and on that weekday of the four weeks before.
-    for (qint64 classId : classIds) {
-        if (classId == 301 || classId == 302) continue;
-        const QList<qint64> taken = classCourses(classId);
-        for (int c = 0; c < taken.size(); ++c) {
+    // Every other class: its major's two lessons, today and on that weekday of the four weeks
+    // before, attended by the classes of the major asked for together (numbered by the first).
+    const QDate termBegin = currentTerm(today).begin;
+    QMap<qint64, QList<qint64>> majors;   // the major's first class in the tree -> its classes asked for
+    QHash<qint64, SchoolClass> firstOfMajor;   // by major id
+    for (const SchoolClass& c : classes(fixtureDir)) {
+        if (c.classId == 301 || c.classId == 302) continue;
+        const SchoolClass& head = firstOfMajor.contains(c.majorId) ? firstOfMajor[c.majorId] : *firstOfMajor.insert(c.majorId, c);
+        if (classIds.contains(c.classId)) majors[head.classId] << c.classId;
+    }
+    for (auto m = majors.cbegin(); m != majors.cend(); ++m) {
+        const QList<Slot> placed = classSlots(*classOf(m.key(), fixtureDir));
+        for (int c = 0; c < placed.size(); ++c) {
+            int number = 0;
             for (int week = 4; week >= 0; --week) {
+                if (today.addDays(-7 * week) < termBegin) continue;   // no lesson before the term
                 ClassLesson l;
-                l.id = 800000 + classId * 100 + c * 10 + week;
-                l.number = 5 - week;
-                l.courseId = taken.at(c);
-                l.classIds = {classId};
+                l.id = 800000 + m.key() * 100 + c * 10 + week;
+                l.number = ++number;
+                l.courseId = placed.at(c).courseId;
+                l.classIds = m.value();
                 l.day = today.addDays(-7 * week);
-                l.begin = pairBegin(c == 0 ? 1 : 3);
-                l.end = pairEnd(c == 0 ? 1 : 3);
+                l.begin = pairBegin(placed.at(c).pair);
+                l.end = pairEnd(placed.at(c).pair);
                 l.week = week;
                 out << l;
             }

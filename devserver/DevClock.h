@@ -1,9 +1,9 @@
 #pragma once
 // The server's one clock. It moves with real time; a test sets it through `setNow` (the clock
 // then moves on from there), never per world, and the devserver's --clock starts it at a given
-// time. Every world reads "now" here and follows the day: demo data of "today" is placed on the
-// day it is read, at fixed hours of it, so a server that runs across midnight keeps its demo
-// right.
+// time. Every world reads "now" here: its demo data stands around the day it was made
+// (DevWorldDay), and a server that runs across midnight keeps that past as it was and goes on
+// with a new school day.
 //
 //   server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58)));
 //   server.clock().now()          // moves on from there
@@ -53,8 +53,8 @@ public:
     void tick();
 
     // Shifts every date-time text of a record ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm" or
-    // "yyyy-MM-dd") by `days`, nested objects and arrays too: a world that follows the day moves
-    // its records with it.
+    // "yyyy-MM-dd") by `days`, nested objects and arrays too: a world copies records of one day
+    // to another with it.
     static void shiftDays(QJsonObject& record, qint64 days);
     static void shiftDays(QJsonArray& list, qint64 days);
 
@@ -68,20 +68,32 @@ private:
     QList<std::function<void(const QDateTime&)>> m_followers;
 };
 
-// A world's day: the day its "today" data stands on. `advance` answers how many days the world
-// must move its records so that they stand on the clock's day, and takes that day.
+// A world's days. Its demo day is the clock's day when the world was made: what it seeds stands
+// around that day and stays there, whatever the clock does later. Each later day the clock reaches
+// while the server runs is a new school day, which `reach` hands out once, in order, so that the
+// world adds that day's own records beside the ones already there.
 class DevWorldDay {
 public:
-    explicit DevWorldDay(const QDate& day = {}) : m_day(day) {}
-    QDate day() const { return m_day; }
-    qint64 advance(const QDate& today)
+    // A clock that jumps far ahead gets the last of the days it passed, not every one of them.
+    static constexpr int kMostNewDays = 14;
+
+    explicit DevWorldDay(const QDate& day = {}) : m_demoDay(day), m_reached(day) {}
+    QDate demoDay() const { return m_demoDay; }
+    // Days after the demo day, the number a new day's records add to the demo day's ids.
+    qint64 daysAfterDemoDay(const QDate& day) const { return m_demoDay.daysTo(day); }
+    QList<QDate> reach(const QDate& today)
     {
-        if (!m_day.isValid()) m_day = today;
-        const qint64 days = m_day.daysTo(today);
-        m_day = today;
+        if (!m_demoDay.isValid()) m_demoDay = m_reached = today;
+        QList<QDate> days;
+        if (!today.isValid() || today <= m_reached) return days;
+        QDate from = m_reached.addDays(1);
+        if (from.daysTo(today) >= kMostNewDays) from = today.addDays(1 - kMostNewDays);
+        for (QDate d = from; d <= today; d = d.addDays(1)) days << d;
+        m_reached = today;
         return days;
     }
 
 private:
-    QDate m_day;
+    QDate m_demoDay;
+    QDate m_reached;
 };

@@ -249,6 +249,13 @@ QJsonValue DevServer::withAbsoluteAddresses(const QJsonValue& value, const QStri
 }
 
 void DevServer::setHandler(const QString& path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
+QStringList DevServer::handlerPaths() const
+{
+    QStringList paths = m_handlers.keys();
+    paths.sort();
+    return paths;
+}
+
 void DevServer::removeHandler(const QString& path) { m_handlers.remove(path); }
 void DevServer::clearHandlers() { m_handlers.clear(); }
 void DevServer::setFixtureDir(const QString& dir) { m_fixtureDir = dir; }

@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -152,6 +153,8 @@ public:
     // The handler of `path`, so that a test can wrap it (to hold a reply back, say); empty if none.
     Handler handler(const QString& path) const { return m_handlers.value(path); }
     void removeHandler(const QString& path);
+    // Every path with a handler, sorted (a test walks the routes the demo serves).
+    QStringList handlerPaths() const;
     void clearHandlers();
 
     // Fixture files: <dir>/<service>/<method>.json hold the data of

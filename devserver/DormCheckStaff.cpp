@@ -64,12 +64,13 @@ void DormCheckWorld::loadClasses(const QString& fixtureDir)
 
 QList<DormCheckWorld::Entry> DormCheckWorld::newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed)
 {
-    // The school's roster of each class; the demo class's students all start unsigned.
+    // The school's roster of each class; the demo class's students all start unsigned. Mixed:
+    // signed or not (a student on leave has a leave behind it, which the caller knows).
     QList<Entry> list;
     for (qint64 classId : classIds) {
         int k = 0;
         for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
-            const qint64 status = mixed && classId != kClassId ? (rpt + classId + k) % 3 : 0;
+            const qint64 status = mixed && classId != kClassId ? (rpt + classId + k) % 2 : 0;
             list.append({m_nextEntry++, rpt, st.userId, st.stdId, st.name, classId, status, {}});
             ++k;
         }
@@ -107,9 +108,11 @@ void DormCheckWorld::seedStaffChecks()
         c.end = QDateTime(c.signDate, DemoSchool::nightCheckEnd());
         c.crtTime = QDateTime(today.addDays(qMin(sd.dayOffset, 0) - 1), QTime(9, 10 + i));
         c.addressId = kOtherAddress;
-        // The checks of today and before hold signs (each showing from its time on).
+        // The checks of today and before hold signs (each showing from its time on), and 请假 for
+        // the students away on an agreed leave that night.
         QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, sd.dayOffset <= 0);
         for (Entry& e : entries) {
+            if (sd.dayOffset <= 0 && DemoSchool::awayOnLeave(e.stdId, c.begin, c.end, today)) e.signStatus = 2;
             if (e.signStatus == 1) e.signTime = c.begin.addSecs(600);
         }
         if (c.rptSignDorId == kStaffOpenCheck) entries[0].signStatus = 5;   // a state the client does not know
@@ -302,12 +305,7 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         QMutexLocker lock(&w->m_mutex);
         Check* c = nullptr;
         if (auto no = ownOpenCheck(r, c)) return *no;
-        const qint64 rpt = c->rptSignDorId;
-        w->m_checks.remove(rpt);
-        for (auto it = w->m_entries.begin(); it != w->m_entries.end();) {
-            if (it->rptSignDorId == rpt) it = w->m_entries.erase(it);
-            else ++it;
-        }
+        w->removeCheck(c->rptSignDorId);
         return DevReply::success();
     });
 
@@ -414,4 +412,22 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         w->setState(*it, status);
         return DevReply::success();
     });
+}
+
+void DormCheckWorld::removeCheck(qint64 rptSignDorId)
+{
+    m_checks.remove(rptSignDorId);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->rptSignDorId == rptSignDorId) it = m_entries.erase(it);
+        else ++it;
+    }
+}
+
+bool DormCheckWorld::cancel(qint64 rptSignDorId)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_checks.constFind(rptSignDorId);
+    if (it == m_checks.constEnd() || it->begin <= m_now) return false;
+    removeCheck(rptSignDorId);
+    return true;
 }

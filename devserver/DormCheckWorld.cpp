@@ -86,17 +86,21 @@ void DormCheckWorld::seed()
     // One entry of the demo student and one of each other student of the check's classes (the
     // school's rosters); the others' states vary.
     const auto entriesOf = [&](qint64 rpt, qint64 ownEntry, qint64 ownStatus, const QDateTime& signedAt,
-                               const QList<qint64>& classIds = {kClassId}) {
+                               const QDateTime& begin, const QDateTime& end, const QList<qint64>& classIds = {kClassId}) {
         QList<Entry> list;
         int k = 0;
         for (qint64 classId : classIds) {
             for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
+                // Away on an agreed leave that night: 请假, and nobody is 请假 without one.
+                const bool away = DemoSchool::awayOnLeave(st.stdId, begin, end, today);
                 if (st.stdId == DemoAccounts::kStudentRecordId) {
-                    list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, ownStatus,
-                                 ownStatus == 1 ? signedAt : QDateTime()});
+                    const qint64 own = away ? 2 : ownStatus;
+                    list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, own,
+                                 own == 1 ? signedAt : QDateTime()});
                     continue;
                 }
-                const qint64 status = (rpt + k++) % 3;
+                const qint64 status = away ? 2 : (rpt + k) % 2;
+                ++k;
                 list.append({nextClassmateEntry++, rpt, st.userId, st.stdId, st.name, classId, status,
                              status == 1 ? signedAt : QDateTime()});
             }
@@ -127,18 +131,19 @@ void DormCheckWorld::seed()
     {
         const Check c = make(kOpenCheck, true, today, tonight(DemoSchool::nightCheckBegin()),
                              tonight(DemoSchool::nightCheckEnd()), kOpenCheckAddress);
-        addCheck(c, entriesOf(kOpenCheck, kOpenEntry, 0, c.begin.addSecs(5 * 60)));
+        addCheck(c, entriesOf(kOpenCheck, kOpenEntry, 0, c.begin.addSecs(5 * 60), c.begin, c.end));
     }
     {
         const Check c = make(kLaterCheck, false, today, tonight(QTime(22, 35)), tonight(QTime(23, 0)), kOpenCheckAddress);
-        addCheck(c, entriesOf(kLaterCheck, kLaterEntry, 0, c.begin.addSecs(5 * 60)));
+        addCheck(c, entriesOf(kLaterCheck, kLaterEntry, 0, c.begin.addSecs(5 * 60), c.begin, c.end));
     }
     {
         const Check c = make(kEndedCheck, false, today, tonight(QTime(21, 0)), tonight(QTime(21, 30)), kOpenCheckAddress);
-        addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, c.begin.addSecs(5 * 60)));
+        addCheck(c, entriesOf(kEndedCheck, kEndedEntry, 0, c.begin.addSecs(5 * 60), c.begin, c.end));
     }
-    // Earlier evenings: signed, not signed, on leave, and a state the client does not know.
-    const qint64 pastStates[] = {1, 0, 2, 5};
+    // Earlier evenings: signed, not signed, away on leave (the third evening before, one of the
+    // school's nights away: DemoSchool::nightLeaves) and a state the client does not know.
+    const qint64 pastStates[] = {1, 0, 0, 5};
     for (int i = 0; i < 4; ++i) {
         const QDate day = today.addDays(-(i + 1));
         Check c = make(kPastChecks + i, i % 2 == 0, day, QDateTime(day, DemoSchool::nightCheckBegin()),
@@ -148,7 +153,8 @@ void DormCheckWorld::seed()
             c.classIds = {kClassId, 302};
             c.classRangeName = DemoSchool::className(kClassId) + QLatin1Char(',') + DemoSchool::className(302);
         }
-        addCheck(c, entriesOf(kPastChecks + i, kPastEntries + i, pastStates[i], QDateTime(day, QTime(21, 42)), c.classIds));
+        addCheck(c, entriesOf(kPastChecks + i, kPastEntries + i, pastStates[i], QDateTime(day, QTime(21, 42)), c.begin, c.end,
+                              c.classIds));
     }
 
     m_bank = {
@@ -174,19 +180,46 @@ void DormCheckWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    const qint64 days = m_day.advance(now.date());
-    if (days != 0) {
-        for (Check& c : m_checks) {
-            c.signDate = c.signDate.addDays(days);
-            c.begin = c.begin.addDays(days);
-            c.end = c.end.addDays(days);
-            c.crtTime = c.crtTime.addDays(days);
+    const QList<QDate> newDays = m_day.reach(now.date());
+    for (const QDate& day : newDays) addSchoolDay(day);
+    if (!newDays.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+}
+
+void DormCheckWorld::addSchoolDay(const QDate& day)
+{
+    // The demo day's evening checks again on `day`, by ids of that day: the classmates answer as
+    // they did then, each at the same hour; the demo student's entries start unsigned.
+    const qint64 days = m_day.daysAfterDemoDay(day);
+    const qint64 shift = days * DemoSchool::kDayIds;
+    QList<Check> checks;
+    for (const Check& c : std::as_const(m_checks)) {
+        if (c.signDate == m_day.demoDay()) checks << c;
+    }
+    for (Check c : checks) {
+        const qint64 demoDayId = c.rptSignDorId;
+        c.rptSignDorId += shift;
+        c.signDate = day;
+        c.begin = c.begin.addDays(days);
+        c.end = c.end.addDays(days);
+        c.crtTime = c.crtTime.addDays(days);
+        m_checks.insert(c.rptSignDorId, c);
+        QList<Entry> entries;
+        for (const Entry& e : std::as_const(m_entries)) {
+            if (e.rptSignDorId == demoDayId) entries << e;
         }
-        for (Entry& e : m_entries) {
-            if (e.recordedAt.isValid()) e.recordedAt = e.recordedAt.addDays(days);
+        for (Entry e : entries) {
+            e.signDorId += shift;
+            e.rptSignDorId = c.rptSignDorId;
+            if (e.userId == kStudentUserId) {
+                e.recordedStatus = 0;
+                e.recordedAt = {};
+            } else if (e.recordedAt.isValid()) {
+                e.recordedAt = e.recordedAt.addDays(days);
+            }
+            refresh(e);
+            m_entries.insert(e.signDorId, e);
         }
     }
-    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 qint64 DormCheckWorld::dorStatus(const Check& check) const
@@ -333,7 +366,8 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         for (const Entry& e : std::as_const(w->m_entries)) {
             if (e.userId != r.userId) continue;
             const Check c = w->m_checks.value(e.rptSignDorId);
-            if (history || c.signDate == w->m_now.date()) mine.append(e);
+            // The history holds the checks that have begun: one still to come has no result yet.
+            if (history ? c.begin <= w->m_now : c.signDate == w->m_now.date()) mine.append(e);
         }
         std::sort(mine.begin(), mine.end(), [w, history](const Entry& a, const Entry& b) {
             const QDateTime ba = w->m_checks.value(a.rptSignDorId).begin;

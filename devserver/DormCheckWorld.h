@@ -158,15 +158,21 @@ public:
     // Whether the check's window is over by the world's clock.
     bool ended(qint64 rptSignDorId) const;
     QDateTime now() const;
+    // Takes back a check that has not begun, as its publisher's delete does: the check and its
+    // entries go. False when there is no such check or it has begun.
+    bool cancel(qint64 rptSignDorId);
     // Every check id, and the entries of one check.
     QList<qint64> checkIds() const;
     QList<Entry> entriesOf(qint64 rptSignDorId) const;
 
 private:
     void seed();
-    // The clock's time; on a new day every check and sign moves by the days passed.
+    // The clock's time: what comes due shows; each new day the clock reaches gets its checks.
     void tick(const QDateTime& now);
+    // A new school day: the demo day's checks and entries on `day` (the caller holds the lock).
+    void addSchoolDay(const QDate& day);
     void addCheck(const Check& check, const QList<Entry>& entries);
+    void removeCheck(qint64 rptSignDorId);   // the caller holds the lock
     // A state set now through a route (a sign keeps the time it was first made).
     void setState(Entry& entry, qint64 status);
     void refresh(Entry& entry) const;

@@ -440,12 +440,21 @@ EnrollStudent* berthHolder(Call& c, DevReply* no)
     return s;
 }
 
+// Whether a student may live in a building: a building houses one sex, or either.
+bool housesSexOf(const DormBuilding& b, const EnrollStudent& s)
+{
+    return b.sexId == 0 || b.sexId == s.record.value("sexId").toInteger();
+}
+const QString kOtherSexBuilding = QStringLiteral("只能选择本人性别的宿舍楼");
+
 DevReply dormitoryList(Call& c)
 {
     DevReply no;
-    if (!bedChooser(c, &no)) return no;
+    const EnrollStudent* s = bedChooser(c, &no);
+    if (!s) return no;
     QJsonArray list;
     for (const DormBuilding& b : c.w.buildings) {
+        if (!housesSexOf(b, *s)) continue;
         qint64 open = 0;
         for (const DormRoom& r : c.w.rooms) {
             open += r.addressId == b.addressId && r.open && c.w.takenBeds(r.assignId).size() < capacityOf(r.type);
@@ -460,10 +469,12 @@ DevReply dormitoryList(Call& c)
 DevReply dormitoryRoomList(Call& c)
 {
     DevReply no;
-    if (!bedChooser(c, &no)) return no;
+    const EnrollStudent* s = bedChooser(c, &no);
+    if (!s) return no;
     const DormBuilding* b = c.w.building(c.id("addressId"));
     const QJsonValue floor = c.req.params.value("floor");
     if (!b || !b->floorList.contains(floor)) return refusedWith(QStringLiteral("该楼层不存在"));
+    if (!housesSexOf(*b, *s)) return refusedWith(kOtherSexBuilding);
     QJsonArray list;
     for (const DormRoom* r : c.w.roomsOfFloor(b->addressId, floor)) {
         // A room without a plan the app can draw offers no berth.
@@ -523,6 +534,7 @@ DevReply grabBed(Call& c)
     const auto room = c.w.rooms.constFind(c.id("assignId"));
     if (room == c.w.rooms.cend()) return refusedWith(QStringLiteral("该寝室不存在"));
     if (!room->open) return refusedWith(QStringLiteral("该寝室暂未开放选择"));
+    if (const DormBuilding* b = c.w.building(room->addressId); b && !housesSexOf(*b, *s)) return refusedWith(kOtherSexBuilding);
     const qint64 bedId = c.id("bedId");
     if (bedId < 1 || bedId > capacityOf(room->type)) return refusedWith(QStringLiteral("该床位不存在"));
     if (c.w.takenBeds(room->assignId).contains(bedId)) return refusedWith(QStringLiteral("该床位已被他人选择"));

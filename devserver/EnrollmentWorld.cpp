@@ -338,7 +338,8 @@ bool EnrollWorld::load(const QString& fixtureDir, QString* fault)
 
     for (const QJsonValue& v : dormFile.value("buildings").toArray()) {
         const QJsonObject b = v.toObject();
-        DormBuilding building{b.value("addressId").toInteger(), b.value("addressName").toString(), b.value("floorList").toArray()};
+        DormBuilding building{b.value("addressId").toInteger(), b.value("addressName").toString(), b.value("floorList").toArray(),
+                              b.value("sexId").toInteger()};
         buildings << building;
         for (const QJsonValue& rv : b.value("rooms").toArray()) {
             const QJsonObject r = rv.toObject();
@@ -355,11 +356,10 @@ bool EnrollWorld::load(const QString& fixtureDir, QString* fault)
         if (!students.contains(stdId)) continue;
         berths.insert(stdId, Berth{b.value("assignId").toInteger(), b.value("bedId").toInteger()});
     }
+    // A student has chosen a bed when holding one: the bed counts and the buildings' counts
+    // are the same berths.
     for (qint64 id : order) {
         students[id].flags.insert("isDorm", berths.contains(id) ? 1 : 0);
-    }
-    for (const QJsonValue& v : dormFile.value("chosenWithoutRoom").toArray()) {
-        if (students.contains(v.toInteger())) students[v.toInteger()].flags.insert("isDorm", 1);
     }
     for (const QJsonValue& v : rangeFile.value("ranges").toArray()) {
         const QJsonObject r = v.toObject();

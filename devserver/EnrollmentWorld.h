@@ -39,6 +39,7 @@ struct DormBuilding {
     qint64 addressId = 0;
     QString addressName;
     QJsonArray floorList;
+    qint64 sexId = 0;   // who lives there: 1 men, 2 women, 0 either
 };
 
 struct Berth {

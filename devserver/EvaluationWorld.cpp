@@ -65,15 +65,44 @@ void EvaluationWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    const qint64 days = m_day.advance(now.date());
-    if (days != 0) {
-        for (Lesson& l : m_lessons) {
-            l.begin = l.begin.addDays(days);
-            l.end = l.end.addDays(days);
-            for (Evaluation& e : l.recorded) e.time = e.time.addDays(days);
+    const QList<QDate> newDays = m_day.reach(now.date());
+    for (const QDate& day : newDays) addSchoolDay(day);
+    if (!newDays.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+}
+
+void EvaluationWorld::addSchoolDay(const QDate& day)
+{
+    // The day's lessons as the course sign world copies them, by the same ids: classmates
+    // evaluate them as they did then; the demo student's own evaluations are the student's to
+    // make.
+    const DemoSchool::DayCopy copy = DemoSchool::newDayCopy(day, m_day.demoDay());
+    if (!copy.from.isValid()) return;
+    const qint64 days = copy.from.daysTo(day);
+    const qint64 shift = m_day.daysAfterDemoDay(day) * DemoSchool::kDayIds;
+    QList<Lesson> lessons;
+    for (const Lesson& l : std::as_const(m_lessons)) {
+        if (l.begin.date() != copy.from) continue;
+        if (DemoSchool::demoClassLesson(l.tchPlanId) ? copy.courseIds.contains(l.courseId) : copy.otherClasses) lessons << l;
+    }
+    for (Lesson l : lessons) {
+        const qint64 seededId = l.tchPlanId;
+        l.tchPlanId += shift;
+        l.begin = l.begin.addDays(days);
+        l.end = l.end.addDays(days);
+        l.evaluations.clear();
+        l.recorded.removeIf([](const Evaluation& e) { return e.stdId == kStudentStdId; });
+        for (Evaluation& e : l.recorded) e.time = e.time.addDays(days);
+        m_lessons.insert(l.tchPlanId, l);
+        QList<StudentPlan> plans;
+        for (const StudentPlan& p : std::as_const(m_plans)) {
+            if (p.tchPlanId == seededId) plans << p;
+        }
+        for (StudentPlan p : plans) {
+            p.stdPlanId += shift;
+            p.tchPlanId = l.tchPlanId;
+            m_plans.insert(p.stdPlanId, p);
         }
     }
-    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 void EvaluationWorld::refreshAll()
@@ -104,7 +133,7 @@ void EvaluationWorld::seed(const QSet<QString>& attended)
         if (c.academyId == kEvaAcademyId) classIds << c.classId;
     }
     static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, classIds)) {
+    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, classIds, m_fixtureDir)) {
         const DemoSchool::Course* course = DemoSchool::course(at.courseId);
         Lesson l;
         l.tchPlanId = at.id;
@@ -195,9 +224,11 @@ bool EvaluationWorld::evaluatedBy(const Lesson& lesson, qint64 stdId) const
 
 QList<qint64> EvaluationWorld::studentPlans(qint64 userId) const
 {
+    // Only lessons held by the clock: one not yet begun cannot be evaluated, so it is neither
+    // offered nor listed.
     QList<qint64> ids;
     for (const StudentPlan& p : m_plans) {
-        if (p.userId == userId) ids << p.stdPlanId;
+        if (p.userId == userId && m_lessons.value(p.tchPlanId).begin <= m_now) ids << p.stdPlanId;
     }
     std::sort(ids.begin(), ids.end(), [this](qint64 a, qint64 b) {
         return m_lessons.value(m_plans.value(a).tchPlanId).begin > m_lessons.value(m_plans.value(b).tchPlanId).begin;

@@ -6,8 +6,8 @@
 // world's plans, by the same stdPlanIds, with the same course, teacher, time and room. Every
 // lesson is one of the school's timetable of the demo academy's classes, by the course sign
 // world's lesson id: a teacher's lessons here are those of sign-in, the reports and 课程表.
-//   evaluateCurService/getEvaluateListForStd    the session student's lessons of today
-//   evaluateHisService/getEvaluateListForStd    the student's lessons of the term, by page
+//   evaluateCurService/getEvaluateListForStd    the session student's lessons of today that have begun
+//   evaluateHisService/getEvaluateListForStd    the student's lessons of the term held so far, by page
 //                                               under "evaluatePage" (11 lessons, 2 pages)
 //   evaluate{Cur,His}Service/getCourseEvaluateSum     a lesson's levels with their counts
 //   evaluate{Cur,His}Service/getCourseEvaluateDetail  a lesson's evaluations, anonymous
@@ -103,13 +103,15 @@ public:
 
 private:
     void seed(const QSet<QString>& attended);
-    // The clock's time; on a new day every lesson and evaluation moves by the days passed.
+    // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
+    // A new school day: the demo day's lessons and records on `day` (the caller holds the lock).
+    void addSchoolDay(const QDate& day);
     void refreshAll();
     void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
     bool mayRead(qint64 userId, const Lesson& lesson) const;
     bool evaluatedBy(const Lesson& lesson, qint64 stdId) const;
-    QList<qint64> studentPlans(qint64 userId) const;   // newest lesson first
+    QList<qint64> studentPlans(qint64 userId) const;   // the lessons held by the clock, newest first
     void staffRoutes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
 
     mutable QMutex m_mutex;

@@ -88,37 +88,19 @@ LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
     world->installRoutes();
     if (seedDemo) {
         world->m_seedDays = kSeedsWrittenFor.daysTo(server.clock().now().date());
+        world->seedNightLeaves();
         world->seedDemoRequests();
         world->seedClassRequests();
     }
-    // On a new day the requests move with it, as every world's records do.
-    world->m_day = DevWorldDay(server.clock().now().date());
-    server.clock().follow(world, [world](const QDateTime& now) { world->followDay(now.date()); });
+    // The requests stand where they were seeded, around the day the server started, and stay
+    // there when the clock moves on.
     return *world;
-}
-
-void LeaveWorld::followDay(const QDate& today)
-{
-    QMutexLocker lock(&m_mutex);
-    const qint64 days = m_day.advance(today);
-    if (days == 0) return;
-    const auto shift = [days](QDateTime& t) {
-        if (t.isValid()) t = t.addDays(days);
-    };
-    for (Request& r : m_requests) {
-        shift(r.beginTime);
-        shift(r.endTime);
-        shift(r.crtTime);
-        for (Step& s : r.steps) shift(s.dealTime);
-        // The request's number names the day it was filed.
-        r.leaveCd = QStringLiteral("QJ%1%2").arg(r.crtTime.toString(QStringLiteral("yyyyMMdd")), r.leaveCd.right(3));
-    }
 }
 
 void LeaveWorld::addStudent(const Student& student)
 {
     QMutexLocker lock(&m_mutex);
-    m_students.insert(student.userId, student);
+    m_students.insert(student.stdId, student);
 }
 
 QList<LeaveWorld::Request> LeaveWorld::requests() const
@@ -165,14 +147,59 @@ void LeaveWorld::installRoutes()
     m_server.setHandler(kService + L("dealStdLeaveApplication"), [this](const DevRequest& r) { return deal(r); });
 }
 
+namespace {
+// The school's record of the student, of the class's counselor and of the academy's leader.
+LeaveWorld::Student leaveStudent(const DemoSchool::Student& s, const QString& fixtureDir)
+{
+    const std::optional<DemoSchool::SchoolClass> c = DemoSchool::schoolClass(s.classId, fixtureDir);
+    LeaveWorld::Student student{s.userId, s.stdId, s.code, s.name, s.classId,
+                                c ? c->className : DemoSchool::className(s.classId), LeaveWorld::kCounselorUserId,
+                                DemoSchool::nameOfUser(LeaveWorld::kCounselorUserId)};
+    student.academyLeaderName = DemoSchool::nameOfUser(LeaveWorld::kAcademyLeaderUserId);
+    return student;
+}
+} // namespace
+
 LeaveWorld::Student LeaveWorld::schoolStudent(qint64 userId)
 {
-    // The school's record of the student, of the class's counselor and of the academy's leader.
-    const std::optional<DemoSchool::Student> s = DemoSchool::studentOfUser(userId);
-    Student student{s->userId, s->stdId, s->code, s->name, s->classId, DemoSchool::className(s->classId), kCounselorUserId,
-                    DemoSchool::nameOfUser(kCounselorUserId)};
-    student.academyLeaderName = DemoSchool::nameOfUser(kAcademyLeaderUserId);
-    return student;
+    return leaveStudent(*DemoSchool::studentOfUser(userId), {});
+}
+
+std::optional<LeaveWorld::Student> LeaveWorld::accountStudent(qint64 userId) const
+{
+    if (userId == 0) return std::nullopt;
+    for (const Student& s : m_students) {
+        if (s.userId == userId) return s;
+    }
+    return std::nullopt;
+}
+
+void LeaveWorld::seedNightLeaves()
+{
+    // The school's nights away, agreed by the counselor; their students may have no account.
+    const QDate demoDay = kSeedsWrittenFor.addDays(m_seedDays);
+    for (const DemoSchool::NightLeave& n : DemoSchool::nightLeaves(demoDay)) {
+        const std::optional<DemoSchool::Student> s = DemoSchool::studentOfRecord(n.stdId, m_server.fixtureDir());
+        if (!s) continue;
+        const Student student = leaveStudent(*s, m_server.fixtureDir());
+        addStudent(student);
+        QMutexLocker lock(&m_mutex);
+        Request r;
+        r.userId = student.userId;
+        r.stdId = student.stdId;
+        r.termId = kTermId;
+        r.leaveTypeId = n.leaveTypeId;
+        r.beginTime = n.begin;
+        r.endTime = n.end;
+        r.crtTime = n.filed;
+        r.leaveContent = n.reason;
+        Step c = counselorStep(student);
+        c.dealStatusId = 2;
+        c.dealTime = n.agreed;
+        r.steps = {c};
+        r.leaveStatusId = 2;
+        addRequest(r);
+    }
 }
 
 void LeaveWorld::seedDemoRequests()
@@ -290,7 +317,7 @@ QJsonObject LeaveWorld::stepJson(const Request& r, const Step& s) const
 
 QJsonObject LeaveWorld::requestJson(const Request& r, bool withImages) const
 {
-    const Student student = m_students.value(r.userId);
+    const Student student = m_students.value(r.stdId);
     QJsonObject o{{L("beginTime"), r.beginTime.toString(kTimeFormat)},
                   {L("classId"), student.classId},
                   {L("className"), student.className},
@@ -321,10 +348,11 @@ DevReply LeaveWorld::save(const DevRequest& req)
     if (req.userId == 0) return DevReply::sessionEnded();
     QMutexLocker lock(&m_mutex);
     const auto user = m_server.user(req.userId);
-    if (!user || user->userType != 1 || !m_students.contains(req.userId)) {
+    const std::optional<Student> account = accountStudent(req.userId);
+    if (!user || user->userType != 1 || !account) {
         return refused(QStringLiteral("只有学生可以提交请假申请"));
     }
-    const Student student = m_students.value(req.userId);
+    const Student student = *account;
     const QJsonObject& p = req.params;
     if (wholeNumber(p.value(L("stdId"))) != student.stdId) {
         return refused(QStringLiteral("只能为本人提交请假申请"));
@@ -371,10 +399,11 @@ DevReply LeaveWorld::list(const DevRequest& req)
 {
     if (req.userId == 0) return DevReply::sessionEnded();
     QMutexLocker lock(&m_mutex);
-    if (!m_students.contains(req.userId)) {
+    const std::optional<Student> account = accountStudent(req.userId);
+    if (!account) {
         return refused(QStringLiteral("只有学生可以查看请假条"));
     }
-    const Student student = m_students.value(req.userId);
+    const Student student = *account;
     if (wholeNumber(req.params.value(L("stdId"))) != student.stdId) {
         return refused(QStringLiteral("只能查看本人的请假条"));
     }
@@ -590,7 +619,7 @@ DevReply LeaveWorld::deal(const DevRequest& req)
         const QDateTime now = m_server.clock().now();
         step->dealTime = now.addMSecs(-now.time().msec());
         const Step decided = *step;
-        const Student student = m_students.value(r.userId);
+        const Student student = m_students.value(r.stdId);
         if (*status == 3) {
             r.leaveStatusId = 3;
         } else if (r.steps.size() == 1 && r.leaveDays > kCounselorOnlyDays && student.academyLeaderUserId != 0) {

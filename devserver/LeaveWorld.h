@@ -21,7 +21,9 @@
 // step approves the request, a refused step refuses it. With a relay, the approver of each
 // new waiting step gets "QV:LeaveRequestMsg", and the student and the deciding approver get
 // "QV:LeaveReqDealResultMsg" for each decision. The seeded requests of several students of the
-// demo class show every look and fill more than two pages of the counselor's lists.
+// demo class show every look and fill more than two pages of the counselor's lists; the school's
+// nights away (DemoSchool::nightLeaves) stand as agreed requests, some of students without an
+// account, so that every 请假 of a night check has its leave.
 #include "devserver/DevClock.h"
 #include "devserver/DevServer.h"
 #include "devserver/UploadStore.h"
@@ -121,24 +123,26 @@ private:
     QJsonObject noticeBody(const Request& r, const Step& s) const;
     void notify(qint64 toUserId, const QString& objectName, const QJsonObject& body);
     void seedClassRequests();
+    // The school's nights away (DemoSchool::nightLeaves), each an agreed request.
+    void seedNightLeaves();
+    // The student of an account, if this world knows one.
+    std::optional<Student> accountStudent(qint64 userId) const;
     QJsonObject requestJson(const Request& r, bool withImages) const;
     QJsonObject stepJson(const Request& r, const Step& s) const;
     QString pictureAddresses(const QString& paths) const;
     Request& addRequest(Request r);
-    // The clock's day: on a new one every request moves by the days passed.
-    void followDay(const QDate& today);
-    // A moment of the seeds, moved to stand as far before the clock's day as it was written.
+    // A moment of the seeds, moved to stand as far before the day the server started as it was
+    // written.
     QDateTime at(const char* text) const;
 
     DevServer& m_server;
     UploadStore& m_uploads;   // the server's one store
     QPointer<ChatRelay> m_relay;
     mutable QMutex m_mutex;
-    QHash<qint64, Student> m_students;   // by user id
+    QHash<qint64, Student> m_students;   // by student record (some students have no account)
     QList<Request> m_requests;
     qint64 m_nextLeaveId = 9001;
     qint64 m_nextNoteId = 70001;
     int m_nextNumber = 1;
     qint64 m_seedDays = 0;
-    DevWorldDay m_day;
 };

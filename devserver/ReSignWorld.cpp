@@ -89,7 +89,7 @@ QJsonObject rsPage(const QJsonArray& all, qint64 pageNo, qint64 pageSize)
 
 ReSignWorld::ReSignWorld(std::shared_ptr<CourseSignWorld> courses, std::shared_ptr<DormCheckWorld> dorm,
                          const QDateTime& now)
-    : m_courses(std::move(courses)), m_dorm(std::move(dorm)), m_now(now), m_day(now.date())
+    : m_courses(std::move(courses)), m_dorm(std::move(dorm)), m_now(now)
 {
     seed();
     m_courseRecorded = m_course;
@@ -114,21 +114,8 @@ void ReSignWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    const qint64 days = m_day.advance(now.date());
-    if (days != 0) {
-        const auto shift = [days](QDateTime& t) {
-            if (t.isValid()) t = t.addDays(days);
-        };
-        for (CourseRequest& r : m_courseRecorded) {
-            shift(r.dealTime);
-            shift(r.crtTime);
-        }
-        for (DormRequest& r : m_dormRecorded) {
-            shift(r.dealTime);
-            shift(r.crtTime);
-        }
-    }
-    if (days != 0 || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    // The requests stay on the days they were made; what comes due shows.
+    if (back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 namespace {

@@ -170,15 +170,14 @@ private:
     bool dormPending(qint64 signDorId) const;
     // The server clock's time (the caller holds the lock).
     QDateTime moment() const { return m_now; }
-    // The clock's time; on a new day every request moves by the days passed (the lessons move
-    // with the course sign world).
+    // The clock's time: the requests stay on the days they were made, as the lessons do in the
+    // course sign world; what comes due shows.
     void tick(const QDateTime& now);
 
     mutable QMutex m_mutex;
     std::shared_ptr<CourseSignWorld> m_courses;
     std::shared_ptr<DormCheckWorld> m_dorm;
     QDateTime m_now;
-    DevWorldDay m_day;
     qint64 m_classmatePlan = 0;
     QHash<qint64, CourseRequest> m_course;      // as of the clock
     QHash<qint64, DormRequest> m_dormReqs;

@@ -406,9 +406,9 @@ QString articleHtml(const Article& a, const QString& base, bool scriptProbe)
                "img{width:100%;border-radius:4px;}p{line-height:1.6;}</style></head><body>"
                "<h3>%1</h3><p style='color:#9b9b9b;font-size:13px'>%2</p>"
                "%4%5"
-               "<p id='scripted'>本页内容以静态方式显示。</p>"
+               "<p id='scripted' hidden>本页内容以静态方式显示。</p>"
                "<p><a id='more' href='%3aboutUs.html'>了解更多：关于我们</a></p>"
-               "<script>document.getElementById('scripted').textContent='脚本已运行';"
+               "<script>var probe=document.getElementById('scripted');probe.textContent='脚本已运行';probe.hidden=false;"
                "document.body.style.background='#e74c3c';</script>"
                "</body></html>")
         .arg(a.title.toHtmlEscaped(), a.published.toString(kTimeFormat), base, articlePicture(base, a.title), text);

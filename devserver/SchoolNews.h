@@ -72,8 +72,8 @@ QList<Article> column(qint64 columnsId, const QDateTime& now);
 std::optional<Article> article(qint64 articleId, const QDateTime& now);
 // The article's page (title, date, picture, text), its addresses on `base`. The news detail's
 // copy also carries a link of this server and a script that would visibly change the page if it
-// ran (the news screen runs none); the page a banner opens, in a screen that runs scripts, has
-// neither.
+// ran (the news screen runs none), beside a hidden line the script would show; the page a banner
+// opens, in a screen that runs scripts, has neither.
 QString articleHtml(const Article& a, const QString& base, bool scriptProbe = true);
 // The page of an article on this server, which a banner opens ("static/news/article-1001.html").
 QString articlePagePath(qint64 articleId);

@@ -478,14 +478,23 @@ private slots:
     // lessons on the demo day's weekday and the one before it, whatever weekday and hour it is.
     void demoTermCountsWeeksFromItsStart_data()
     {
+        QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("now");
-        QTest::newRow("a Monday morning") << QDateTime(QDate(2026, 12, 14), QTime(9, 0));
-        QTest::newRow("a Saturday at night") << QDateTime(QDate(2026, 12, 19), QTime(2, 0));
-        QTest::newRow("a Saturday at noon") << QDateTime(QDate(2026, 12, 19), QTime(12, 0));
+        const QDateTime monday(QDate(2026, 12, 14), QTime(9, 0));
+        QTest::newRow("a Monday morning") << monday << monday;
+        QTest::newRow("a Saturday at night") << QDateTime(QDate(2026, 12, 19), QTime(2, 0)) << QDateTime(QDate(2026, 12, 19), QTime(2, 0));
+        QTest::newRow("a Saturday at noon") << QDateTime(QDate(2026, 12, 19), QTime(12, 0)) << QDateTime(QDate(2026, 12, 19), QTime(12, 0));
+        // The week keeps the weekday the school started on when the clock runs on.
+        QTest::newRow("started on Monday, read on Wednesday") << monday << QDateTime(QDate(2026, 12, 16), QTime(10, 0));
     }
     void demoTermCountsWeeksFromItsStart()
     {
+        QFETCH(QDateTime, start);
         QFETCH(QDateTime, now);
+        // The school started at `start` (its demo day is that day) and its clock runs on to `now`.
+        server.clock().setNow(start);
+        server.clearHandlers();
+        QVERIFY(CampusRoutes::install(server));
         server.clock().setNow(now);
         AppClock::setOverride(now);
         ScreenDriver ui;
@@ -493,24 +502,27 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->weekCount(), 23);
         QCOMPARE(screen->curWeekNo(), 15LL);
-        // Today's column holds today's five lessons of sign-in, the day before 线性代数 at 14:00,
-        // the other days none; each lesson named with its room.
-        const int today = now.date().dayOfWeek() - 1;
-        const int before = (today + 6) % 7;
+        // The start's weekday holds the five lessons of that day's sign-in, the day before it
+        // 线性代数 at 14:00, each other day two of those five at their pairs; each lesson named
+        // with its room.
+        const int demoDay = start.date().dayOfWeek() - 1;
         const QStringList todays{"高等数学 1-203", "大学英语 1-305", "大学物理 1-108", "程序设计基础 2-301", "数据结构 2-204"};
+        // By days after the start's weekday: the pairs (from 0) that hold a lesson.
+        const QList<QList<int>> pairsAfter{{0, 1, 2, 3, 4}, {0, 2}, {1, 3}, {0, 4}, {1, 2}, {3, 4}, {}};
         for (int day = 0; day < 7; ++day) {
+            const int after = (day - demoDay + 7) % 7;
             for (int pair = 0; pair < 5; ++pair) {
                 LabelWithObj* cell = screen->courseCell(day, pair);
                 QVERIFY(cell);
-                const QString expected = day == today ? todays.at(pair)
-                                         : day == before && pair == 2 ? QStringLiteral("线性代数 2-101")
-                                                                      : QString();
+                const QString expected = after == 6 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
+                                         : pairsAfter.at(after).contains(pair) ? todays.at(pair)
+                                                                               : QString();
                 QCOMPARE(cell->text(), expected);
             }
         }
         ui.screenshot(QStringLiteral("campus_timetable_demo_week_%1").arg(now.toString(QStringLiteral("ddd_HHmm"))));
         // A lesson's detail names the building (the lesson's place) and the room once each.
-        QVERIFY(ui.tap(screen->courseCell(today, 0)));
+        QVERIFY(ui.tap(screen->courseCell(demoDay, 0)));
         QVERIFY(settled());
         auto* detail = top<SchoolScheduleTheCourseDetailTableViewController>();
         QVERIFY(detail);

@@ -878,7 +878,7 @@ private slots:
         QCOMPARE(mine->roleColor(), QColor(0xf4, 0xb8, 0x46));
         QVERIFY(mine->meLabel->isVisible() && mine->meLabel->text() == QStringLiteral("我"));
         // 林木: a friend's remark wins over the card name.
-        MemberTableCell* lin = cellOf(list, QStringLiteral("班长"));
+        MemberTableCell* lin = cellOf(list, QStringLiteral("表姐"));
         QVERIFY(lin);
         QCOMPARE(lin->roleLabel->text(), QStringLiteral("管理员"));
         QVERIFY(!lin->meLabel->isVisible());
@@ -935,7 +935,7 @@ private slots:
         ui.swipeLeft(cellOf(list, QStringLiteral("晓明")));
         QVERIFY(TestSupport::settle());
         QVERIFY(!list->tableView()->deleteConfirmationButton() || !list->tableView()->deleteConfirmationButton()->isVisible());
-        ui.swipeLeft(cellOf(list, QStringLiteral("班长")));
+        ui.swipeLeft(cellOf(list, QStringLiteral("表姐")));
         QVERIFY(ui.waitForText(QStringLiteral("删除")));
         QVERIFY(ui.tapText(QStringLiteral("删除")));
         QVERIFY(ui.waitForText(QStringLiteral("确定将该用户移出么?")));
@@ -943,7 +943,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(ui.waitForText(QStringLiteral("删除成员成功")));
         QCOMPARE(demo.server.lastRequest(kGmKickPath)->params.value("groupUserId").toInteger(), 10015);
-        QVERIFY(TestSupport::waitFor([&] { return rowOf(list, QStringLiteral("班长")).row < 0; }));
+        QVERIFY(TestSupport::waitFor([&] { return rowOf(list, QStringLiteral("表姐")).row < 0; }));
         QCOMPARE(list->indexDisplayArray().first(), QStringLiteral("群主、管理员(1人)"));
         QCOMPARE(demo.server.requestCount(kGmKickPath), 2);
     }

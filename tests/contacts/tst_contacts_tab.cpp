@@ -163,11 +163,11 @@ private slots:
         QCOMPARE(table()->numberOfSections(), 7);
         QCOMPARE(table()->numberOfRowsInSection(0), 2);
         // Filed and shown under the remark when there is one.
-        QCOMPARE(sectionOf(QStringLiteral("班长")), QStringLiteral("B"));
+        QCOMPARE(sectionOf(QStringLiteral("表姐")), QStringLiteral("B"));
         QCOMPARE(sectionOf(QStringLiteral("王芳（高数）")), QStringLiteral("W"));
         QCOMPARE(sectionOf(QStringLiteral("阿伟")), QStringLiteral("A"));   // empty remark: the nick name
         QCOMPARE(sectionOf(QStringLiteral("3号床老周")), QStringLiteral("#"));
-        QVERIFY(ui.hasText(QStringLiteral("班长")));
+        QVERIFY(ui.hasText(QStringLiteral("表姐")));
         QVERIFY(!ui.hasText(QStringLiteral("林木")));
         QCOMPARE(table()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)).height(), 48.0);
         QCOMPARE(table()->rectForHeaderInSection(0).height(), 0.0);
@@ -196,7 +196,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("section");
         QTest::newRow("set") << "alice" << "小艾" << "小艾" << "X";
-        QTest::newRow("cleared") << "班长" << "" << "林木" << "L";
+        QTest::newRow("cleared") << "表姐" << "" << "林木" << "L";
     }
     void remarkBySwipe()
     {
@@ -242,7 +242,7 @@ private slots:
         demo.server.setHandler(kUpdateDesc, [](const DevRequest&) { return DevReply::failure(500, QStringLiteral("备注含有敏感词")); });
         ScreenDriver ui = demo.openTabs();
         QVERIFY(ui.waitForText(QStringLiteral("新的朋友")));
-        ui.swipeLeft(rowShowing(ui, QStringLiteral("班长")));
+        ui.swipeLeft(rowShowing(ui, QStringLiteral("表姐")));
         QVERIFY(ui.waitForText(QStringLiteral("备注")));
         QVERIFY(ui.tapText(QStringLiteral("备注")));
         UINavigationController* nav = demo.contactsNav();
@@ -255,8 +255,8 @@ private slots:
         QVERIFY(ui.waitForTextGone(QStringLiteral("备注含有敏感词")));
         QCOMPARE(demo.topOf<TextEditViewController>(nav), editor);
         QCOMPARE(editor->editTextField()->text(), QStringLiteral("林同学"));
-        QCOMPARE(sectionOf(QStringLiteral("班长")), QStringLiteral("B"));
-        QCOMPARE(demo.svc().curUserFriendDict()->value(10015)->friendsDesc, std::optional<QString>(QStringLiteral("班长")));
+        QCOMPARE(sectionOf(QStringLiteral("表姐")), QStringLiteral("B"));
+        QCOMPARE(demo.svc().curUserFriendDict()->value(10015)->friendsDesc, std::optional<QString>(QStringLiteral("表姐")));
     }
 
     // The fixed rows offer no swipe action.

@@ -763,6 +763,10 @@ private slots:
     // the student's lessons changed to "迟到".
     void schoolLeaderRoad()
     {
+        // In the afternoon, when the first two lessons of every class have begun (a lesson not
+        // yet begun is listed nowhere, and is never set to 迟到).
+        AppClock::setOverride(QDateTime(kLdrDay, QTime(16, 30)));
+        server.clock().setNow(AppClock::now());
         auto* s = new SchoolCourseSignTodayStatisticController;
         openStack(s);
         QVERIFY(TestSupport::waitFor([&] { return s->schoolLabel()->text() == QStringLiteral("江城理工大学"); }));
@@ -793,7 +797,16 @@ private slots:
         QVERIFY(tapSubRow(students->tableView(), 0));
         auto* lessons = top<AllCourseTodayStatisticController>();
         QVERIFY(lessons);
-        QVERIFY(TestSupport::waitFor([&] { return lessons->lessonStatisticArray().size() >= 2; }));
+        // The student's lessons of today that have begun, and only those.
+        QSet<qint64> begun;
+        const QDateTime now = server.clock().now();
+        for (qint64 id : world->plansOfStudent(lessons->stdId.value_or(0))) {
+            const QDateTime begin = QDateTime::fromString(world->plan(id).value("beginTime").toString(), "yyyy-MM-dd HH:mm:ss");
+            if (begin.date() == kLdrDay && begin <= now) begun << id;
+        }
+        QVERIFY(begun.size() >= 2);
+        QVERIFY(TestSupport::waitFor([&] { return lessons->lessonStatisticArray().size() == begun.size(); }));
+        for (const auto& l : lessons->lessonStatisticArray()) QVERIFY(begun.contains(l.stdPlanId.value_or(0)));
         ScreenDriver ui(window.get());
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
         QList<qint64> plans;

@@ -246,6 +246,25 @@ class TstCourseSignReports : public QObject {
         }
         return out;
     }
+    // Those of them whose lesson has begun by the server's clock: the lists hold and count only
+    // these (a lesson not yet begun is in no count and no list).
+    QList<qint64> todayBegun(qint64 stdId)
+    {
+        QList<qint64> out;
+        const QDateTime now = server.clock().now();
+        for (qint64 id : todayPlans(stdId)) {
+            const QDateTime begin = QDateTime::fromString(world->plan(id).value("beginTime").toString(), "yyyy-MM-dd HH:mm:ss");
+            if (begin.isValid() && begin <= now) out << id;
+        }
+        return out;
+    }
+    // The plans a lesson list shows, top down.
+    static QList<qint64> shownPlans(const CounselorTodayStdStatisticController* s)
+    {
+        QList<qint64> out;
+        for (const auto& l : s->lessonStatisticArray()) out << l.stdPlanId.value_or(0);
+        return out;
+    }
 
 private slots:
     void initTestCase()
@@ -497,15 +516,21 @@ private slots:
     // reloads the world's states, still editing and nothing picked.
     void counselorLeaveChange()
     {
+        // At noon: the morning's two lessons have begun and are listed, the afternoon's and the
+        // evening's are not.
+        AppClock::setOverride(QDateTime(kRptDay, QTime(12, 0)));
+        server.clock().setNow(AppClock::now());
         const qint64 stdId = 511;   // 王雨桐, a student of the counselor's class
-        const QList<qint64> plans = todayPlans(stdId);
-        QCOMPARE(plans.size(), kClassLessonsToday);
+        const QList<qint64> plans = todayBegun(stdId);
+        QCOMPARE(todayPlans(stdId).size(), kClassLessonsToday);
+        QVERIFY(plans.size() >= 2 && plans.size() < kClassLessonsToday);
         auto* s = new CounselorTodayStdStatisticController;
         s->stdId = stdId;
         s->curUserId = DemoAccounts::kCounselor;
         s->setTitle(QStringLiteral("学生"));
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == kClassLessonsToday; }));
+        QVERIFY(TestSupport::waitFor([&] { return !s->lessonStatisticArray().isEmpty(); }));
+        QCOMPARE(shownPlans(s), plans);
         QCOMPARE(server.lastRequest(kRptCur + "getStdSignDetail")->params,
                  (QJsonObject{{"stdId", stdId}, {"signStatus", 9}}));
         QCOMPARE(s->toolView()->buttons().size(), 1);
@@ -570,7 +595,8 @@ private slots:
         s->beginTime = kRptFrom;
         s->endTime = kRptTo;
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 5; }));
+        // The course's lessons of the term so far: the spring term began two Mondays before.
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 3; }));
         QCOMPARE(server.lastRequest(kRptHis + "getStdSignDetail")->params,
                  (QJsonObject{{"stdId", s->stdId.value()}, {"signStatus", 9}, {"termId", 31}, {"courseId", DemoSchool::classCourses(303).first()},
                               {"beginDate", kRptFrom}, {"endDate", kRptTo}}));
@@ -647,7 +673,10 @@ private slots:
         s->stdId = stdId;
         s->curUserId = DemoAccounts::kCounselor;
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == kClassLessonsToday; }));
+        const QList<qint64> plans = todayBegun(stdId);
+        QVERIFY(!plans.isEmpty());
+        QVERIFY(TestSupport::waitFor([&] { return !s->lessonStatisticArray().isEmpty(); }));
+        QCOMPARE(shownPlans(s), plans);
         ScreenDriver ui(window.get());
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
         QVERIFY(tapRow(s->tableView(), 0));
@@ -658,10 +687,10 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("加载失败")));
         QTest::qWait(1200);   // past the toast
         QCOMPARE(nav->topViewController(), s);
-        QCOMPARE(s->lessonStatisticArray().size(), kClassLessonsToday);
+        QCOMPARE(shownPlans(s), plans);
         QVERIFY(s->isEditing());
         QVERIFY(s->selectArrayIndex().isEmpty());
-        QCOMPARE(world->plan(todayPlans(stdId).at(0)).value("signStatus"), QJsonValue(4));
+        QCOMPARE(world->plan(plans.at(0)).value("signStatus"), QJsonValue(4));
 
         // A fresh screen whose first load fails goes back after the toast.
         auto* fresh = new CounselorTodayStdStatisticController;

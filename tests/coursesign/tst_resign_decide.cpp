@@ -853,8 +853,21 @@ private slots:
     void roads()
     {
         QFETCH(bool, course);
+        // A page of the list holds ten: as many of the user's requests pending by the world's
+        // clock as that, before and after two are handled.
+        const qint64 me = course ? DemoAccounts::kTeacher : DemoAccounts::kCounselor;
+        const auto shownPending = [&] {
+            int pending = 0;
+            if (course) {
+                for (const auto& r : world->courseRequests()) pending += r.dealUserId == me && r.dealStatus == 1;
+            } else {
+                for (const auto& r : world->dormRequests()) pending += r.dealUserId == me && r.dealStatus == 1;
+            }
+            return qMin(pending, 10);
+        };
+        QVERIFY(shownPending() >= 2);
         ScreenDriver ui;
-        AgainSignListViewController* list = openList(ui, course ? CourseNow : DormNow, 10);
+        AgainSignListViewController* list = openList(ui, course ? CourseNow : DormNow, shownPending());
         QVERIFY(list);
         ui.screenshot(course ? "resign_teacher_pending" : "resign_counselor_pending");
         const QList<qint64> ids = idsOf(list);
@@ -870,7 +883,7 @@ private slots:
         QVERIFY(overlaysGone(page));
         QVERIFY(ui.tap(page->refuseButton()));
         QVERIFY(top<AgainSignListViewController>() == list);
-        QVERIFY(TestSupport::waitFor([&] { return !idsOf(list).contains(refused) && list->rowCount() == 10; }));
+        QVERIFY(TestSupport::waitFor([&] { return !idsOf(list).contains(refused) && list->rowCount() == shownPending(); }));
 
         // "历史记录", latest first: both there with their states.
         QVERIFY(ui.tapText(QStringLiteral("历史记录")));

@@ -13,6 +13,7 @@
 #include "foundation/store/NSUserDefaultUtil.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -59,6 +60,14 @@ inline Got callOn(DevServer& on, qint64 userId, const QString& path, const QJson
     }
     TestSupport::waitFor([&] { return done; });
     return g;
+}
+
+// The list under `key` of a service route's reply (empty, with a warning, when refused).
+inline QJsonArray listOn(DevServer& on, qint64 userId, const QString& path, const QJsonObject& params, const char* key)
+{
+    const Got got = callOn(on, userId, kService + path, params);
+    if (!got.ok) qWarning() << path << got.code << got.message;
+    return got.data.value(QLatin1String(key)).toArray();
 }
 
 // `at` seeded as the devserver program seeds the demo school, with its clock at `start`.

@@ -8,9 +8,11 @@
 #include "devserver/DemoData.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
+#include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 #include <QSet>
@@ -98,6 +100,87 @@ private slots:
         QVERIFY(waiting > 0);
     }
 
+    void nightCheckLeaveRestsOnARequest_data() { starts(); }
+    // Whoever reads "请假" in a night check that has begun (the demo student, a classmate, a
+    // student of another class, with an account or without) was away that evening on a request
+    // the counselor agreed by then, which the counselor's list shows for that student and
+    // evening, and the student's own list too when the student has an account. The school has
+    // such nights; without one a student is signed or not.
+    void nightCheckLeaveRestsOnARequest()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        const auto demo = startedAt(start);
+        demo->clock().setNow(now);
+        const auto dorm = demo->world<DormCheckWorld>();
+        QVERIFY(dorm);
+        const QJsonObject term{{"termId", DemoSchool::kTermId}};
+        const QJsonArray counselorRows = callOn(*demo, DemoAccounts::kCounselor,
+                                                kService + "stdLeaveService/getLeaveApplicationAll",
+                                                {{"userId", DemoAccounts::kCounselor}, {"pageNo", 1}, {"pageSize", 100},
+                                                 {"queryPara", term}})
+                                             .data.value("leaveApplicationAllPage").toObject().value("rows").toArray();
+        const auto agreedIn = [&](const QJsonArray& rows, qint64 stdId, const DormCheckWorld::Check& check) {
+            return std::any_of(rows.begin(), rows.end(), [&](const QJsonValue& v) {
+                const QJsonObject r = v.toObject();
+                return r.value("stdId").toInteger() == stdId && r.value("leaveStatusId").toInteger() == 2
+                       && timeOf(r.value("beginTime")) <= check.begin && check.end <= timeOf(r.value("endTime"));
+            });
+        };
+        int away = 0;
+        for (qint64 id : dorm->checkIds()) {
+            const DormCheckWorld::Check check = dorm->check(id);
+            if (check.begin > now) continue;
+            for (const DormCheckWorld::Entry& e : dorm->entriesOf(id)) {
+                if (e.signStatus != 2) continue;
+                ++away;
+                const QString who = QStringLiteral("%1 on leave in check %2").arg(e.stdName).arg(id);
+                QVERIFY2(agreedIn(counselorRows, e.stdId, check), qPrintable(who + " without an agreed request the counselor lists"));
+                if (e.userId == 0) continue;
+                const QJsonArray own = listOn(*demo, e.userId, "stdLeaveService/getStdLeaveApplicationList",
+                                              {{"stdId", e.stdId}, {"termId", DemoSchool::kTermId}}, "stdLeaveApplicationList");
+                QVERIFY2(agreedIn(own, e.stdId, check), qPrintable(who + " without the request in the student's own list"));
+            }
+        }
+        QVERIFY(away > 0);
+    }
+
+    // A course re-sign agreed a day after the lesson signs the lesson on its own day: the sign
+    // times shown under it are of the lesson, not of the moment of the agreement.
+    void anAgreedReSignSignsTheLessonsDay()
+    {
+        const QDateTime now(QDate(2026, 12, 16), QTime(12, 8));
+        const auto demo = startedAt(now);
+        const auto signs = demo->world<CourseSignWorld>();
+        QVERIFY(signs);
+        const qint64 teacher = DemoAccounts::kTeacher;
+        const Got page = callOn(*demo, teacher, kService + "signCourseReqService/getCourseSignReqTchList",
+                                {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", 31}, {"pageNo", 1}, {"pageSize", 100}});
+        QVERIFY2(page.ok, qPrintable(page.message));
+        int agreed = 0;
+        for (const QJsonValue& v : page.data.value("courseSignReqPage").toObject().value("rows").toArray()) {
+            const QJsonObject req = v.toObject();
+            const qint64 planId = req.value("stdPlanId").toInteger();
+            const QJsonObject before = signs->plan(planId);
+            const QDateTime begin = timeOf(before.value("beginTime"));
+            const QDateTime end = timeOf(before.value("endTime"));
+            if (begin.date() == now.date()) continue;
+            const Got done = callOn(*demo, teacher, kService + "signCourseReqService/dealCourseSignReq",
+                                    {{"reqId", req.value("reqId")}, {"dealUserId", teacher}, {"dealStatus", 2}});
+            QVERIFY2(done.ok, qPrintable(done.message));
+            const QJsonObject after = signs->plan(planId);
+            QCOMPARE(after.value("signStatus").toInteger(), 1);
+            for (const char* key : {"firstSignTime", "lastSignTime"}) {
+                const QDateTime t = timeOf(after.value(QLatin1String(key)));
+                QVERIFY2(t.isValid() && begin.addSecs(-15 * 60) <= t && t <= end.addSecs(15 * 60),
+                         qPrintable(QStringLiteral("%1 %2: %3").arg(after.value("courseName").toString(), QLatin1String(key),
+                                                                    after.value(QLatin1String(key)).toString())));
+            }
+            ++agreed;
+        }
+        QVERIFY(agreed > 0);
+    }
+
     void evaluationsComeFromThoseWhoSigned_data() { starts(); }
     // Every evaluation shown of a lesson of the demo academy is made after the lesson's end and
     // not after the clock, once per student, by a student whose plan in that lesson reads signed
@@ -126,7 +209,8 @@ private slots:
             if (c.academyId == DemoAccounts::kAcademyId) classIds << c.classId;
         }
         int shown = 0;
-        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(now.date(), classIds)) {
+        // The lessons seeded at the start stay on their days whatever the clock does later.
+        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(start.date(), classIds, demo->fixtureDir())) {
             const auto lesson = evaluations->lesson(at.id);
             QVERIFY(lesson);
             QCOMPARE(lesson->begin, at.beginAt());

@@ -118,6 +118,8 @@ class TstDemoNotices : public QObject {
             const int state = a.value("actStatusId").toInt();
             if (object == QLatin1String("QV:ActivityCancelMsg") && state != 5) return QStringLiteral("a cancelled activity not revoked");
             if (object == QLatin1String("QV:ActivityAddMsg") && state != 1) return QStringLiteral("a new activity not open for sign-up");
+            if (object == QLatin1String("QV:ActivityCommonMsg") && timeOf(a.value("beginTime")) <= now)
+                return QStringLiteral("a reminder that an activity will begin, when it has begun");
             if (!result && object != QLatin1String("QV:ActivityCancelMsg") && (state == 3 || state == 5))
                 return QStringLiteral("an activity that has ended");
             if (result && body.value("isSuccess").toInt() == 1 && body.value("signType").toInt() == 1 && state != 2)
@@ -142,6 +144,9 @@ class TstDemoNotices : public QObject {
                                                                 : o.value("beginTime") == said.value("beginTime");
                 if (same) row = o;
             }
+            // A cancelled check is gone from the receiver's lists; any other is there.
+            if (object == QLatin1String("QV:DormCancelMsg"))
+                return row.isEmpty() ? QString() : QStringLiteral("a cancelled check still listed");
             if (row.isEmpty()) return QStringLiteral("a check the receiver does not have");
             QString fault = differs("begin", said.value("beginTime"), row.value("beginTime"));
             if (fault.isEmpty()) fault = differs("end", said.value("endTime"), row.value("endTime"));

@@ -15,6 +15,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <QPointF>
+#include <cmath>
+
 #include <functional>
 
 namespace demoworld {
@@ -231,7 +234,9 @@ private slots:
         for (const QJsonObject& student : activityStudents()) named << member(student);
         const QJsonObject leave = object(DemoAccounts::kCounselor, "stdLeaveService/getLeaveApplicationAll",
                                          {{"userId", DemoAccounts::kCounselor}, {"pageNo", 1}, {"pageSize", 100}}, "leaveApplicationAllPage");
-        for (const QJsonValue& v : leave.value("rows").toArray()) named << member(v.toObject());
+        for (const QJsonValue& v : leave.value("rows").toArray()) {
+            if (v.toObject().value("className").toString() == QStringLiteral("软件1601")) named << member(v.toObject());
+        }
         const QJsonObject pending = object(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqTchList",
                                            {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1},
                                             {"pageSize", 100}},
@@ -241,8 +246,8 @@ private slots:
         }
         QVERIFY2(named.size() > 3, "activities, leave and re-sign name students of the class");
         for (const QString& who : std::as_const(named)) QVERIFY2(reports.contains(who), qPrintable(who));
-        // 吴俊杰 and 郑佳怡 sign up for activities: they are students of the class everywhere.
-        for (const QString& name : {QStringLiteral("吴俊杰"), QStringLiteral("郑佳怡"), QStringLiteral("张伟")}) {
+        // 吴俊峰 and 郑佳怡 sign up for activities: they are students of the class everywhere.
+        for (const QString& name : {QStringLiteral("吴俊峰"), QStringLiteral("郑佳怡"), QStringLiteral("张伟")}) {
             QVERIFY2(std::any_of(reports.begin(), reports.end(), [&](const QString& m) { return m.endsWith(name); }), qPrintable(name));
         }
     }
@@ -506,26 +511,24 @@ private slots:
         }
         QVERIFY(students > 30);
 
-        // The buildings' kinds are the school's places' ("男生宿舍", "女生宿舍").
+        // The buildings' kinds are the school's places' ("男生宿舍", "新生男生宿舍", "女生宿舍"), read
+        // by the staff, who see every berth.
         QHash<QString, QString> kindOf;
         for (const QJsonValue& v : list(staff, "resAddressService/getAddressList", {{"schoolId", 1001}}, "addressList")) {
             kindOf.insert(v.toObject().value("addressName").toString(), v.toObject().value("addressDesc").toString());
         }
-        const qint64 me = DemoAccounts::kNewStudent;
-        const qint64 stdId = object(me, "imCommonService/getUserWholeInfo", {{"userId", me}}, "userWholeInfo")
-                                 .value("studentInfo").toObject().value("stdId").toInteger();
         const QString dorm = QStringLiteral("GrabDormitoryService/");
         int holders = 0;
-        for (const QJsonValue& b : list(me, dorm + "getDormitoryList", {{"userId", stdId}}, "dormitoryList")) {
+        for (const QJsonValue& b : list(staff, dorm + "getDormitoryStatistics", {{"userId", staff}}, "dormitoryStatistics")) {
             const QJsonObject building = b.toObject();
             const QString kind = kindOf.value(building.value("addressName").toString());
-            const QString sex = kind == QStringLiteral("男生宿舍") ? QStringLiteral("男") : kind == QStringLiteral("女生宿舍") ? QStringLiteral("女") : QString();
-            if (sex.isEmpty()) continue;
+            const QString sex = kind.contains(QStringLiteral("男生")) ? QStringLiteral("男") : kind.contains(QStringLiteral("女生")) ? QStringLiteral("女") : QString();
+            QVERIFY2(!sex.isEmpty(), qPrintable(building.value("addressName").toString() + QStringLiteral(" houses nobody in particular")));
             for (const QJsonValue& floor : building.value("floorList").toArray()) {
-                for (const QJsonValue& r : list(me, dorm + "getDormitoryRoomList",
-                                                {{"userId", stdId}, {"addressId", building.value("addressId")}, {"floor", floor}},
-                                                "dormitoryRoomList")) {
-                    for (const QJsonValue& h : list(me, dorm + "getDormitoryRoomInfo", {{"userId", me}, {"assignId", r.toObject().value("assignId")}},
+                for (const QJsonValue& r : list(staff, dorm + "getDormitoryRoomStatistics",
+                                                {{"userId", staff}, {"addressId", building.value("addressId")}, {"floor", floor}},
+                                                "roomStatistics")) {
+                    for (const QJsonValue& h : list(staff, dorm + "getDormitoryRoomInfo", {{"userId", staff}, {"assignId", r.toObject().value("assignId")}},
                                                     "dormitoryRoomInfo")) {
                         ++holders;
                         QVERIFY2(sexOf.value(h.toObject().value("stdId").toInteger()) == sex,
@@ -535,6 +538,94 @@ private slots:
             }
         }
         QVERIFY(holders > 5);
+    }
+
+    // Each new student's record is one person's: the ID number's area is the 户籍's province,
+    // its date the birthday, its sequence the sex, its last digit the check of the rest; no two
+    // students share a mother or a father unless they share a family address.
+    void eachNewStudentIsOnePersonsRecord()
+    {
+        const qint64 staff = DemoAccounts::kEnrollmentStaff;
+        static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+        QHash<QString, QSet<QString>> homesOf;   // a parent's name -> the family addresses
+        int records = 0;
+        for (const DemoSchool::SchoolClass& c : DemoSchool::classes(school.fixtureDir())) {
+            if (c.grade != 2026) continue;
+            for (const QJsonValue& v : list(staff, "regStdService/getRegStdList",
+                                            {{"userId", staff}, {"queryPara", QJsonObject{{"majorId", c.majorId}, {"classId", c.classId}}}},
+                                            "regStdList")) {
+                const QJsonObject r = object(staff, "regStdService/getStdRegWholeInfo", {{"stdId", v.toObject().value("stdId")}}, "stdRegWholeInfo");
+                const QString who = r.value("stdName").toString();
+                const QString id = r.value("idNumber").toString();
+                QVERIFY2(id.size() == 18, qPrintable(who + QStringLiteral(": ") + id));
+                ++records;
+                int sum = 0;
+                for (int i = 0; i < 17; ++i) sum += id.at(i).digitValue() * weights[i];
+                QCOMPARE(id.at(17), QStringLiteral("10X98765432").at(sum % 11));
+                const qint64 domicile = r.value("domicileDistId").toVariant().toLongLong();
+                if (domicile > 0) QVERIFY2(id.left(2) == QString::number(domicile).left(2), qPrintable(who + QStringLiteral(": ") + id));
+                if (!r.value("birthday").toString().isEmpty())
+                    QCOMPARE(id.mid(6, 8), r.value("birthday").toString().left(10).remove(QLatin1Char('-')));
+                QCOMPARE(id.at(16).digitValue() % 2 == 1, r.value("sexName").toString() == QStringLiteral("男"));
+                for (const char* parent : {"fatherName", "motherName"}) {
+                    const QString name = r.value(QLatin1String(parent)).toString();
+                    if (!name.isEmpty()) homesOf[name].insert(r.value("familyAddress").toString());
+                }
+            }
+        }
+        QVERIFY(records > 30);
+        for (auto it = homesOf.cbegin(); it != homesOf.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.key() + QStringLiteral(" is a parent of several families")));
+    }
+
+    // Each stop of the arrival route that names a place of the school stands at that place.
+    void theArrivalRouteStandsAtTheSchoolsPlaces()
+    {
+        const qint64 me = DemoAccounts::kNewStudent;
+        QHash<QString, QPointF> places;
+        for (const QJsonValue& v : list(me, "resAddressService/getAddressList", {{"schoolId", 1001}}, "addressList")) {
+            const QJsonObject p = v.toObject();
+            places.insert(p.value("addressName").toString(), {p.value("latitude").toDouble(), p.value("longitude").toDouble()});
+        }
+        int named = 0;
+        for (const QJsonValue& v : list(me, "regStdService/getRegLineNoteList", {{"stdId", DemoAccounts::kNewStudentRecordId}}, "regLineNoteList")) {
+            const QJsonObject note = v.toObject();
+            const QString name = note.value("noteAddrName").toString();
+            if (!places.contains(name)) continue;
+            ++named;
+            const QPointF at(note.value("latitude").toVariant().toDouble(), note.value("longitude").toVariant().toDouble());
+            const QPointF place = places.value(name);
+            // Metres north and east at the campus.
+            const double metres = std::hypot((at.x() - place.x()) * 111000.0, (at.y() - place.y()) * 96000.0);
+            QVERIFY2(metres < 30, qPrintable(QStringLiteral("%1 %2 m from its place").arg(name).arg(metres)));
+        }
+        QVERIFY(named >= 3);
+    }
+
+    // Berths are offered to the students of a building's sex: the male new student is offered
+    // no women's building, and a room list or a berth of one is refused and changes nothing.
+    void berthsAreOfferedToTheStudentsOwnSex_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QJsonObject>("params");   // besides the caller's "userId"
+        QTest::newRow("a floor's rooms") << "getDormitoryRoomList" << QJsonObject{{"addressId", 802}, {"floor", "1"}};
+        QTest::newRow("a berth") << "grabDormitoryBed" << QJsonObject{{"assignId", 7025}, {"bedId", 1}};
+    }
+    void berthsAreOfferedToTheStudentsOwnSex()
+    {
+        QFETCH(QString, method);
+        QFETCH(QJsonObject, params);
+        const qint64 me = DemoAccounts::kNewStudent;
+        const QString dorm = QStringLiteral("GrabDormitoryService/");
+        const QJsonArray offered = list(me, dorm + "getDormitoryList", {{"userId", DemoAccounts::kNewStudentRecordId}}, "dormitoryList");
+        QVERIFY(!offered.isEmpty());
+        for (const QJsonValue& b : offered) QVERIFY2(b.toObject().value("addressId").toInteger() != 802, "a women's building offered");
+        // The room list names the student by record, the berth by account.
+        params.insert("userId", method == QLatin1String("grabDormitoryBed") ? me : DemoAccounts::kNewStudentRecordId);
+        const Got refused = callOn(school, me, kService + dorm + method, params);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("只能选择本人性别的宿舍楼"));
+        QVERIFY(object(me, dorm + "getMyDormitoryRoom", {{"userId", me}}, "myDormitoryRoom").isEmpty());
     }
 
     // The demo student's night checks are at his own dormitory (his record's), a building of
@@ -623,14 +714,19 @@ private slots:
             if (o.value("beginTime").toString().startsWith(today)) timetable << lessonOf(o);
         }
         QCOMPARE(timetable, signIn);
-        // The leaders' reports of the demo student's lessons of today.
+        // The leaders' reports of the demo student's lessons of today that have begun.
+        Lessons begun;
+        for (const QString& l : std::as_const(signIn)) {
+            // "<course> <begin>-<end>": the begin is the 19 characters after the course.
+            if (timeOf(QJsonValue(l.section(QLatin1Char(' '), 1, 2).left(19))) <= now) begun << l;
+        }
         Lessons reports;
         for (const QJsonValue& v : rows(DemoAccounts::kSchoolLeader, "rptCourseSignSchCurService/getStdSignDetail",
                                         {{"userId", DemoAccounts::kSchoolLeader}, {"stdId", DemoAccounts::kStudentRecordId}, {"signStatus", 9}},
                                         "stdSignDetailList")) {
             if (v.toObject().value("tchName").toString() == name) reports << lessonOf(v.toObject());
         }
-        QCOMPARE(reports, signIn);
+        QCOMPARE(reports, begun);
 
         // Her courses of the term.
         QSet<QString> history, evaluated, record;

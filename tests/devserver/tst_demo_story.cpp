@@ -147,6 +147,8 @@ private slots:
                                                   "signDetailByTchCourseNumList")) {
                     plans << p.toObject();
                 }
+                // A lesson not yet begun lists nobody, as it counts nobody.
+                if (plans.isEmpty() && l.toObject().value("shouldSignCnt").toInteger() == 0) continue;
                 QVERIFY(!plans.isEmpty());
                 ++lessons;
                 faults << signFaults(QStringLiteral("teacher %1").arg(l.toObject().value("tchCourseNumId").toInteger()), plans,
@@ -168,7 +170,7 @@ private slots:
         for (qint64 classId : classes) {
             QMap<QString, QList<QJsonObject>> byLesson;
             for (const DemoSchool::Student& st : DemoSchool::roster(classId, QStringLiteral(SA_DEVSERVER_FIXTURES))) {
-                for (qint64 courseId : DemoSchool::classCourses(classId)) {
+                for (qint64 courseId : DemoSchool::classCourses(classId, QStringLiteral(SA_DEVSERVER_FIXTURES))) {
                     for (const QJsonValue& p : listOf(*demo, leader, "rptCourseSignSchHisService/getStdSignDetail",
                                                       {{"userId", leader}, {"stdId", st.stdId}, {"signStatus", 9},
                                                        {"termId", DemoSchool::kTermId}, {"courseId", courseId}},

@@ -41,9 +41,7 @@ class TstDemoWeek : public QObject {
 
     static QJsonArray list(DevServer& demo, qint64 user, const QString& path, const QJsonObject& params, const char* key)
     {
-        const Got got = callOn(demo, user, kService + path, params);
-        if (!got.ok) qWarning() << path << got.code << got.message;
-        return got.data.value(QLatin1String(key)).toArray();
+        return listOn(demo, user, path, params, key);
     }
 
 private slots:
@@ -185,6 +183,8 @@ private slots:
                 one.insert("tchCourseNumId", lv.toObject().value("tchCourseNumId"));
                 const QJsonArray plans = list(*demo, teacher, "rptCourseSignTchHisService/getSignDetailByTchCourseNum", one,
                                               "signDetailByTchCourseNumList");
+                // A lesson not yet begun lists nobody, as it counts nobody.
+                if (plans.isEmpty() && lv.toObject().value("shouldSignCnt").toInteger() == 0) continue;
                 QVERIFY(!plans.isEmpty());
                 const QJsonObject p = plans.first().toObject();
                 QVERIFY2(timetable.value(weekDayOf(p)).contains(weekLessonKey(p)), qPrintable(QStringLiteral("teacher: ") + weekLessonKey(p)));

@@ -5,9 +5,11 @@
 
 #include "devserver/ActivityWorld.h"
 #include "devserver/ChatRelay.h"
+#include "devserver/ContactsGroupWorld.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
+#include "devserver/DemoNotices.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
@@ -18,6 +20,7 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <functional>
@@ -296,10 +299,12 @@ private slots:
             QVERIFY2(found, qPrintable(t.course + QLatin1Char(' ') + t.teacher + QLatin1Char(' ') + t.begin));
         }
 
-        // The evaluation centre: the same plans, courses, teachers, times and rooms.
+        // The evaluation centre: the same plans, courses, teachers, times and rooms, of the
+        // lessons that have begun (one not yet held is not offered).
         const QJsonArray evaluations =
             list(me, "evaluateCurService/getEvaluateListForStd", {{"userId", me}, {"stdId", stdId}}, "evaluateList");
-        QCOMPARE(evaluations.size(), lessons.size());
+        const auto begun = std::count_if(lessons.begin(), lessons.end(), [&](const Seen& l) { return timeOf(l.begin) <= now; });
+        QCOMPARE(evaluations.size(), qsizetype(begun));
         for (const QJsonValue& v : evaluations) {
             const QJsonObject o = v.toObject();
             sameLesson(o.value("stdPlanId").toInteger(), o.value("courseName").toString(), o.value("staffName").toString(),
@@ -332,11 +337,12 @@ private slots:
         }
         QCOMPARE(taught, 2);
 
-        // The leaders' list of the student's lessons of today.
+        // The leaders' list of the student's lessons of today that have begun (the ones their
+        // counts count).
         for (const qint64 leader : {DemoAccounts::kAcademyLeader, DemoAccounts::kSchoolLeader}) {
             const QJsonArray rows = list(leader, "rptCourseSignSchCurService/getStdSignDetail",
                                          {{"userId", leader}, {"stdId", stdId}, {"signStatus", 9}}, "stdSignDetailList");
-            QCOMPARE(rows.size(), lessons.size());
+            QCOMPARE(rows.size(), qsizetype(begun));
             for (const QJsonValue& v : rows) {
                 const QJsonObject o = v.toObject();
                 sameLesson(o.value("stdPlanId").toInteger(), o.value("courseName").toString(), o.value("tchName").toString(),
@@ -410,6 +416,72 @@ private slots:
         }
     }
 
+    // A student who joins 学生会 through the demo's agreed join request is a member of a group
+    // the relay knows: before it the relay refuses the student's message to the group, after it
+    // a member receives it.
+    void aMessageToTheJoinedGroupArrives()
+    {
+        ChatRelay chat;   // outlives the routes that name it
+        DevServer demo;
+        QVERIFY(seedAt(demo, QDateTime(QDate(2026, 12, 16), QTime(12, 0))));
+        QVERIFY(demo.listen() != 0 && chat.listen() != 0);
+        chat.installRoutes(demo);
+        DemoData::attachRelay(demo, chat);
+        const qint64 me = DemoAccounts::kStudent;
+        const qint64 chair = 10002;   // 张伟 chairs it
+        const QString group = QString::number(ContactsGroupWorld::kStudentUnionGroupId);
+
+        struct Socket {
+            QWebSocket socket;
+            QList<QJsonObject> frames;
+        };
+        const auto connected = [&](qint64 userId, Socket& s) {
+            connect(&s.socket, &QWebSocket::textMessageReceived, this,
+                    [&s](const QString& t) { s.frames << QJsonDocument::fromJson(t.toUtf8()).object(); });
+            s.socket.open(chat.url());
+            if (!TestSupport::waitFor([&] { return s.socket.state() == QAbstractSocket::ConnectedState; })) return false;
+            s.socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "auth"}, {"token", chat.tokenForUser(userId)}}).toJson()));
+            return TestSupport::waitFor([&] {
+                return std::any_of(s.frames.cbegin(), s.frames.cend(), [](const QJsonObject& f) { return f.value("type") == "auth_ok"; });
+            });
+        };
+        const auto answerTo = [](const Socket& s, int seq) {
+            for (const QJsonObject& f : s.frames) {
+                if (f.value("seq").toInt() == seq && (f.value("type") == "ack" || f.value("type") == "nack")) return f.value("type").toString();
+            }
+            return QString();
+        };
+        const auto sendToGroup = [&](Socket& s, int seq) {
+            s.socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
+                {"type", "send"}, {"seq", seq}, {"conversationType", 3}, {"targetId", group}, {"objectName", "IM:TxtMsg"},
+                {"content", QString::fromLatin1(QByteArray(R"({"content":"大家好"})").toBase64())}}).toJson()));
+            return TestSupport::waitFor([&] { return !answerTo(s, seq).isEmpty(); }) ? answerTo(s, seq) : QString();
+        };
+        const auto received = [&](const Socket& s) {
+            return std::count_if(s.frames.cbegin(), s.frames.cend(), [&](const QJsonObject& f) {
+                return f.value("type") == "message" && f.value("targetId").toString() == group
+                       && f.value("senderUserId").toString() == QString::number(me);
+            });
+        };
+        Socket student, member;
+        QVERIFY(connected(me, student));
+        QVERIFY(connected(chair, member));
+
+        QCOMPARE(sendToGroup(student, 1), QStringLiteral("nack"));
+        QString error;
+        QVERIFY2(DemoNotices::send(chat, QStringLiteral("QV:JoinGroupRequestResultMsg"), me, &error), qPrintable(error));
+        QVERIFY(chat.groupMembers(ContactsGroupWorld::kStudentUnionGroupId).contains(me));
+        QCOMPARE(sendToGroup(student, 2), QStringLiteral("ack"));
+        QVERIFY(TestSupport::waitFor([&] { return received(member) == 1; }));
+        // The server holds the membership too: the student's groups name 学生会.
+        bool listed = false;
+        for (const QJsonValue& g : callOn(demo, me, kService + "imCommonService/getUserWholeInfo", {{"userId", me}})
+                                       .data.value("userWholeInfo").toObject().value("userGroupList").toArray()) {
+            listed |= g.toObject().value("groupId").toInteger() == ContactsGroupWorld::kStudentUnionGroupId;
+        }
+        QVERIFY(listed);
+    }
+
     // The places agree: every building of the bed allocation is a place of 校园导航; every
     // class of the tree is in the sums (an empty class with zeros, and it opens); a major's
     // students are all in its classes; no room is offered with berths its plan does not have.
@@ -427,11 +499,17 @@ private slots:
         const QJsonObject whole = callOn(school, me, kService + "imCommonService/getUserWholeInfo", {{"userId", me}})
                                       .data.value("userWholeInfo").toObject();
         const qint64 stdId = whole.value("studentInfo").toObject().value("stdId").toInteger();
+        // Every building, as the staff see them all; the student is offered those of his sex.
+        const QJsonArray all = callOn(school, staff, dorm + "getDormitoryStatistics", {{"userId", staff}})
+                                   .data.value("dormitoryStatistics").toArray();
+        QVERIFY(all.size() >= 3);
+        for (const QJsonValue& b : all) {
+            QVERIFY2(places.contains(b.toObject().value("addressName").toString()), qPrintable(b.toObject().value("addressName").toString()));
+        }
         const QJsonArray buildings = callOn(school, me, dorm + "getDormitoryList", {{"userId", stdId}}).data.value("dormitoryList").toArray();
-        QVERIFY(buildings.size() >= 3);
+        QVERIFY(buildings.size() >= 2);
         for (const QJsonValue& b : buildings) {
             const QJsonObject building = b.toObject();
-            QVERIFY2(places.contains(building.value("addressName").toString()), qPrintable(building.value("addressName").toString()));
             for (const QJsonValue& floor : building.value("floorList").toArray()) {
                 for (const QJsonValue& r : callOn(school, me, dorm + "getDormitoryRoomList",
                                                   {{"userId", stdId}, {"addressId", building.value("addressId")}, {"floor", floor}})
@@ -563,8 +641,9 @@ private slots:
         QVERIFY2(qAbs(stamped.secsTo(opens.addSecs(1))) <= 2, qPrintable(stamped.toString()));
     }
 
-    // A world run across midnight: after it the student's lessons, checks and lessons to
-    // evaluate are those of the new day, and the windows open "all day" are open again.
+    // A world run across midnight: after it the student's lessons and checks are those of the
+    // new day, by records of its own, and the windows open "all day" are open again; none of the
+    // new day's lessons is offered for evaluation before it begins.
     void aWorldRunsAcrossMidnight()
     {
         const QDateTime evening(QDate(2026, 12, 14), QTime(23, 59, 50));
@@ -589,27 +668,27 @@ private slots:
         const QDateTime morning(QDate(2026, 12, 15), QTime(0, 0, 10));
         server.clock().setNow(morning);
         const auto [lessons, checks, evaluations] = read();
-        QCOMPARE(lessons.size(), lessonsBefore.size());
+        QVERIFY(!lessons.isEmpty());
         QCOMPARE(checks.size(), checksBefore.size());
-        QCOMPARE(evaluations.size(), evaluationsBefore.size());
+        QVERIFY(evaluations.isEmpty());
         for (const QJsonValue& l : lessons) QCOMPARE(timeOf(l.toObject().value("beginTime")).date(), morning.date());
         for (const QJsonValue& c : checks) QCOMPARE(c.toObject().value("signDorDate").toString(), QStringLiteral("2026-12-15"));
-        for (const QJsonValue& e : evaluations) QCOMPARE(e.toObject().value("classDate").toString(), QStringLiteral("2026-12-15"));
-        const auto plan = [&](qint64 id) {
-            for (const QJsonValue& l : lessons) {
-                if (l.toObject().value("stdPlanId").toInteger() == id) return l.toObject();
-            }
-            return QJsonObject();
-        };
-        // Today's first lesson is the new day's, its start window around its begin at 08:00.
-        const QJsonObject first = plan(CourseSignWorld::kStartSignPlan);
+        for (const QJsonValue& l : lessons) {
+            const qint64 id = l.toObject().value("stdPlanId").toInteger();
+            for (const QJsonValue& b : lessonsBefore) QVERIFY(b.toObject().value("stdPlanId").toInteger() != id);
+        }
+        // The new day's first lesson, its start window around its begin at 08:00, not signed.
+        const QJsonObject first = lessons.first().toObject();
+        QCOMPARE(timeOf(first.value("beginTime")), QDateTime(morning.date(), QTime(8, 0)));
         QCOMPARE(timeOf(first.value("firstBeginTime")), QDateTime(morning.date(), QTime(7, 45)));
         QCOMPARE(timeOf(first.value("firstEndTime")), QDateTime(morning.date(), QTime(8, 15)));
+        QCOMPARE(first.value("signStatus").toInt(), 0);
+        QVERIFY(!first.contains("firstSignTime"));
         // The demo sign-in activity is still under way.
         for (const ActivityWorld::Activity& a : activities->activities()) {
             if (a.activityId == ActivityWorld::kSignActivity) QCOMPARE(ActivityWorld::stateOf(a, morning).first, 2);
         }
-        QCOMPARE(dorm->dorStatusOf(DormCheckWorld::kOpenCheck), dorm->check(DormCheckWorld::kOpenCheck).begin <= morning ? 1 : 0);
+        QCOMPARE(dorm->dorStatusOf(DormCheckWorld::kOpenCheck), 2);
     }
 
     // Nothing the student reads is dated after the clock unless it is meant to come: sign times
@@ -756,14 +835,24 @@ private slots:
                                                                        o.value("beginTime").toString(), o.value("endTime").toString())));
                 ++lessons;
             });
+            // The evaluation centre and the leaders' list hold the lessons that have begun.
+            const bool begunOnly = QLatin1String(read) == QLatin1String("evaluation centre")
+                                   || QLatin1String(read) == QLatin1String("leaders' student today");
+            if (begunOnly && now.time() < open && today == started.date()) {
+                QCOMPARE(lessons, 0);
+                continue;
+            }
             QVERIFY2(lessons > 0, read);
         }
+        // The demo day's five lessons at the five pairs; a later day's at pairs too.
+        const QSet<QTime> fivePairs{QTime(8, 0), QTime(10, 0), QTime(14, 0), QTime(16, 0), QTime(19, 0)};
         QSet<QTime> pairs;
         for (const QJsonValue& v : day.value("student sign-in").toObject().value("stdSignDetailList").toArray()) {
             QCOMPARE(timeOf(v.toObject().value("beginTime")).date(), today);
             pairs << timeOf(v.toObject().value("beginTime")).time();
         }
-        QVERIFY(pairs == (QSet<QTime>{QTime(8, 0), QTime(10, 0), QTime(14, 0), QTime(16, 0), QTime(19, 0)}));
+        if (today == started.date()) QVERIFY(pairs == fivePairs);
+        else QVERIFY(!pairs.isEmpty() && fivePairs.contains(pairs));
 
         // Tonight's checks lie in the evening.
         const QJsonArray checks = day.value("night checks").toObject().value("stdSignDorList").toArray();
@@ -834,8 +923,9 @@ private slots:
         }
     }
 
-    // After any uptime the day goes on as a school day would: a server started at one hour and
-    // run on to another shows every role the same day as a server started at that other hour.
+    // After any uptime within the day it goes on as a school day would: a server started at one
+    // hour and run on to another of the same day shows every role the same day as a server
+    // started at that other hour. (Across midnight the past stays: tst_demo_days.)
     void theDayGoesOnWhateverTheStart_data()
     {
         QTest::addColumn<QDateTime>("start");
@@ -844,7 +934,6 @@ private slots:
         QTest::newRow("02:00 on to noon") << QDateTime(day, QTime(2, 0)) << QDateTime(day, QTime(12, 0));
         QTest::newRow("00:10 on to 10:10") << QDateTime(day, QTime(0, 10)) << QDateTime(day, QTime(10, 10));
         QTest::newRow("noon on to 22:10") << QDateTime(day, QTime(12, 0)) << QDateTime(day, QTime(22, 10));
-        QTest::newRow("23:50 on to 09:50 of the next day") << QDateTime(day, QTime(23, 50)) << QDateTime(day.addDays(1), QTime(9, 50));
     }
     void theDayGoesOnWhateverTheStart()
     {

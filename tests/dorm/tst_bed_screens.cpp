@@ -133,10 +133,9 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("选择宿舍楼"));
         QVERIFY(list->hidesBottomBarWhenPushed());
-        // 1栋: one room closed; 5栋: room 101 full.
+        // The men's buildings only (学生公寓5栋 houses women); 1栋: one room closed.
         QCOMPARE(shownRows(list->tableView()),
                  (QStringList{QStringLiteral("学生公寓1栋 服务端未返回 20房间可选"),
-                              QStringLiteral("学生公寓5栋 服务端未返回 11房间可选"),
                               QStringLiteral("学生公寓8栋 服务端未返回 6房间可选")}));
         QVERIFY(ui.hasText(QStringLiteral("您可以选择以下宿舍楼")));
         QVERIFY(ui.findButton(QStringLiteral("我的")));
@@ -235,8 +234,8 @@ private slots:
         QTest::addColumn<QString>("other");
         QTest::addColumn<QJsonValue>("first");
         QTest::addColumn<QJsonValue>("second");
-        QTest::newRow("numbers") << QStringLiteral("学生公寓8栋") << QStringLiteral("2楼") << QJsonValue(1) << QJsonValue(2);
-        QTest::newRow("texts") << QStringLiteral("学生公寓5栋") << QStringLiteral("2楼") << QJsonValue(QStringLiteral("1"))
+        QTest::newRow("numbers") << QStringLiteral("学生公寓1栋") << QStringLiteral("2楼") << QJsonValue(1) << QJsonValue(2);
+        QTest::newRow("texts") << QStringLiteral("学生公寓8栋") << QStringLiteral("2楼") << QJsonValue(QStringLiteral("1"))
                                << QJsonValue(QStringLiteral("2"));
     }
     void floorValuesGoBackUnchanged()
@@ -344,7 +343,7 @@ private slots:
         QVERIFY(w.pop());
         QVERIFY(ui.waitForText(QStringLiteral("宿舍列表暂不可用")));
         QVERIFY(ui.waitForTextGone(QStringLiteral("宿舍列表暂不可用")));
-        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);   // the men's buildings
         QVERIFY(ui.hasText(QStringLiteral("学生公寓1栋")));
         w.closeWindow();
 

@@ -746,7 +746,8 @@ private slots:
     {
         auto* h = new CheckDorDetailTableViewController;
         openStack({h});
-        QVERIFY(TestSupport::waitFor([&] { return h->arrayDetailData().size() == 7; }));
+        // The checks that have begun by 21:40: not the late one of 22:35, which has no result yet.
+        QVERIFY(TestSupport::waitFor([&] { return h->arrayDetailData().size() == 6; }));
         QCOMPARE(h->title(), QStringLiteral("寝室签到"));
         QCOMPARE(server.lastRequest(kDormHistory)->params, QJsonObject({{"userId", 10001}}));
         ScreenDriver ui(window.get());
@@ -763,7 +764,7 @@ private slots:
             }));
             states << cell->serialNumTextL()->text() + ":" + cell->stateL()->text();
         }
-        QCOMPARE(states, QStringList({"7002:未签到", "7001:未签到", "7003:未签到", "7011:已签到", "7012:未签到", "7013:请假", "7014:"}));
+        QCOMPARE(states, QStringList({"7001:未签到", "7003:未签到", "7011:已签到", "7012:未签到", "7013:请假", "7014:"}));
     }
 
     // The state codes as texts: known codes, another code, missing and unreadable values.
@@ -927,7 +928,8 @@ private slots:
         QVERIFY(ui.tap(ui.findButton(QStringLiteral("历史"))));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<CheckDorDetailTableViewController*>(nav->topViewController()); }));
         auto* h = qobject_cast<CheckDorDetailTableViewController*>(nav->topViewController());
-        QVERIFY(TestSupport::waitFor([&] { return h->arrayDetailData().size() == 7; }));
+        // The checks that have begun by 21:40: not the late one of 22:35, which has no result yet.
+        QVERIFY(TestSupport::waitFor([&] { return h->arrayDetailData().size() == 6; }));
         const auto it = std::find_if(h->arrayDetailData().begin(), h->arrayDetailData().end(),
                                      [](const StdSignDormitoryHisDetail& d) { return d.rptSignDorId == DormCheckWorld::kOpenCheck; });
         QVERIFY(it != h->arrayDetailData().end());

@@ -437,7 +437,7 @@ private slots:
             QCOMPARE(pin->pinColor(), MapPinAnnotationView::Red);
         }
         QCOMPARE(titles, places);
-        QCOMPARE(route->mapView()->annotations().at(1)->coordinate().longitude, 114.41538);
+        QCOMPARE(route->mapView()->annotations().at(1)->coordinate().longitude, 114.41288);
 
         // Every pin can be told apart and tapped: a tap on its head opens its own callout, whole
         // inside the map and off the pin (above it, or below it at the map's top).
@@ -614,7 +614,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !route->presentedViewController(); }));
         QVERIFY(ui.tapText(QStringLiteral("导航")));
         QVERIFY(!route->presentedViewController());
-        QCOMPARE(routes.requests().first().endPoints, (QList<MapCoordinate>{{30.50662, 114.41538}}));
+        QCOMPARE(routes.requests().first().endPoints, (QList<MapCoordinate>{{30.50592, 114.41288}}));
         routes.fail(0, MapError{});
         QVERIFY(ui.waitForText(EnrollRouteController::kRouteFailed));
         QVERIFY(!route->naviManager()->isGuidanceViewPresented());

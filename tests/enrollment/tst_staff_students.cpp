@@ -667,7 +667,7 @@ private slots:
         QVERIFY(tapRow(ui, search->tableView(), QStringLiteral("吴俊杰")));
         if (member == RegStep) {
             QVERIFY(BedTestWorld::closeAlert(ui, QStringLiteral("该学生尚未报到,无法查看")));
-            QVERIFY(searchFor(ui, search, QStringLiteral("420108200809011088")));   // 周佳怡's ID card
+            QVERIFY(searchFor(ui, search, QStringLiteral("410105200809010626")));   // 周佳怡's ID card
             QVERIFY(overlayGone(search));
             QVERIFY(tapRow(ui, search->tableView(), QStringLiteral("周佳怡")));
         }

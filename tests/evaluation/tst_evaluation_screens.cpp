@@ -3,6 +3,7 @@
 // screens against scripted replies (order, failures, empty summary, the header), the form
 // (stars, tags, checks, save and its failure), and the whole road from menu code 28 against
 // the development server's evaluation world (the centre being what menu code 28 opens). Screenshots when SCREENSHOT_DIR is set.
+#include "support/DemoLessons.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -658,8 +659,11 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 10; }));
         ui.screenshot(QStringLiteral("evaluation_road_history"));
         QVERIFY(reachEnd(ui, history->tableView()));
-        // The term's sixteen lessons: the course sign world's plans of the demo student.
-        QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == 16; }));
+        // The term's lessons held so far: the course sign world's plans of the demo student whose
+        // lessons have begun (the evening's of today not yet).
+        const int held = int(DemoLessons::begun(server.clock().now().date(), server.clock().now()).size());
+        QVERIFY(held > 10);
+        QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == held; }));
         const EvaluateDTO past = history->evaluateListArray().last();
         // The new page lands below the rows in view (a reload keeps the scroll position): the
         // user drags once more to reach the oldest lesson.

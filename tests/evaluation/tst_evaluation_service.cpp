@@ -3,6 +3,7 @@
 // callbacks (whole, keyed with its key present, missing, null, not JSON or not an object, the
 // save whatever its data), failures passed through unchanged; and the devserver's evaluation
 // world acting for the session's student only.
+#include "support/DemoLessons.h"
 #include "support/TestSupport.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
@@ -15,7 +16,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace {
+// The demo day of the world these tests read: a Monday.
+const QDate kWorldDay(2026, 12, 14);
 using TestSupport::obj;
 using Tool = EvluateTeachServiceTool;
 
@@ -143,7 +148,7 @@ private slots:
         DemoAccounts::addTo(worldServer);
         worldServer.setRequireSession(true);
         // An afternoon: the morning's lessons and 大学物理 (14:00) are over and evaluated.
-        worldServer.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(16, 0)));
+        worldServer.clock().setNow(QDateTime(kWorldDay, QTime(16, 0)));
         world = EvaluationWorld::install(worldServer);
         QVERIFY(worldServer.listen() != 0);
     }
@@ -276,13 +281,26 @@ private slots:
         Outcome today = run(calls()[0]);
         QCOMPARE(today.successes, 1);
         const QJsonArray lessons = today.model.value("evaluateList").toArray();
-        QCOMPARE(lessons.size(), 5);   // the course sign world's five lessons of today
+        // The course sign world's lessons of today that have begun: at 16:00, all but the
+        // evening's.
+        const QDateTime now = worldServer.clock().now();
+        const QList<DemoSchool::Lesson> begunToday = DemoLessons::begun(kWorldDay, now, now.date());
+        QList<qint64> listed;
+        for (const QJsonValue& v : lessons) listed << v.toObject().value("stdPlanId").toInteger();
+        QList<qint64> expected;
+        for (const DemoSchool::Lesson& l : begunToday) expected << l.planId;
+        std::sort(listed.begin(), listed.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(listed, expected);
+        QVERIFY(!listed.isEmpty() && !listed.contains(DemoSchool::kLaterPlan));
         int evaluated = 0;
         for (const QJsonValue& v : lessons) evaluated += v.toObject().value("isEvaluate").toInt() == 1;
         QCOMPARE(evaluated, 1);
 
-        // The term in pages of ten: sixteen lessons (the demo day's weekday of three weeks and
-        // yesterday's), and pages past the end are empty.
+        // The term in pages of ten: the lessons held so far (the demo day's weekday of three
+        // weeks and yesterday's, none not yet begun), and pages past the end are empty.
+        const int held = int(DemoLessons::begun(kWorldDay, now).size());
+        QVERIFY(held > 10 && held <= 20);
         QList<int> sizes;
         for (int page = 1; page <= 3; ++page) {
             Outcome o;
@@ -291,7 +309,7 @@ private slots:
             QCOMPARE(o.successes, 1);
             sizes << int(o.model.value("rows").toArray().size());
         }
-        QCOMPARE(sizes, QList<int>({10, 6, 0}));
+        QCOMPARE(sizes, QList<int>({10, held - 10, 0}));
 
         // Evaluations come without who gave them.
         Outcome detail;

@@ -282,7 +282,7 @@ private slots:
 
         // At 18:00 her lessons of today are those of sign-in and the timetable: 高等数学 of the
         // morning, evaluated by the four classmates who signed it (a mean of 3.5), and 大学英语,
-        // which no classmate signed: nobody evaluated it, so it shows no level.
+        // evaluated by those who signed it, each after its end.
         ui.screenshot(QStringLiteral("evaluation_teacher_today"));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
         QVERIFY(ui.hasText(QStringLiteral("2026-12-16 星期三 10:00-11:40")));
@@ -300,9 +300,19 @@ private slots:
         QCOMPARE(morning->perNumTextL()->text(), QStringLiteral("4人已经评价"));
         QCOMPARE(morning->shownFilledStars(), 3);
         QCOMPARE(english->curCourseTextL()->text(), QStringLiteral("大学英语"));
-        QCOMPARE(english->scoreNumTextL()->text(), QString());
-        QCOMPARE(english->perNumTextL()->text(), QStringLiteral("0人已经评价"));
-        QCOMPARE(english->shownFilledStars(), 0);
+        const auto englishLesson = world->lesson(world->plan(EvaluationWorld::kTodaySignedPlan).value().tchPlanId);
+        QVERIFY(englishLesson);
+        const QList<EvaluationWorld::Evaluation> given = englishLesson->evaluations;
+        QVERIFY(!given.isEmpty());
+        double sum = 0;
+        for (const auto& e : given) {
+            QVERIFY(e.time >= englishLesson->end && e.time <= server.clock().now());
+            sum += e.level;
+        }
+        const double mean = qRound(10 * sum / given.size()) / 10.0;
+        QCOMPARE(english->scoreNumTextL()->text().toDouble(), mean);
+        QCOMPARE(english->perNumTextL()->text(), QStringLiteral("%1人已经评价").arg(given.size()));
+        QCOMPARE(english->shownFilledStars(), int(mean));
 
         // 历史: the term's courses, with the term the router handed in.
         ui.tapText(QStringLiteral("历史"));
@@ -564,9 +574,10 @@ private slots:
         QVERIFY(settled());
 
         // Empty keywords are sent as they are, with the session's term and user: every teacher of
-        // the academy's lessons.
+        // the academy's lessons (the built-in school: 王芳, 李娜 and 刘洋 of the demo classes, and
+        // the four of the other two majors' lessons).
         QTest::keyClick(search->mySearchBar()->textField(), Qt::Key_Return);
-        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 8; }));
+        QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 7; }));
         const DevRequest sent = *server.lastRequest(EvaluatePaths::kSearch);
         QCOMPARE(sent.params.value("keywords").toString(), QString());
         QVERIFY(sent.params.contains("keywords"));

@@ -197,11 +197,7 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("待处理")));
         QCOMPARE(list->title(), QStringLiteral("请假条"));
         QVERIFY(ui.hasText(QStringLiteral("通过")));
-        QVERIFY(ui.hasText(QStringLiteral("拒绝")));
         QVERIFY(ui.hasText(QStringLiteral("申请")));
-        // A request across noon: begins in the afternoon, and 12:30 ends it in the afternoon too.
-        QVERIFY(ui.hasText(QStringLiteral("2026年11月22日下午")));
-        QVERIFY(ui.hasText(QStringLiteral("2026年11月23日下午")));
         // A morning's second lesson, 09:50-11:50: both ends in the morning.
         QVERIFY(ui.hasText(QStringLiteral("2026年12月07日上午")));
         QVERIFY(ui.hasText(QStringLiteral("2026年12月14日下午")));
@@ -210,6 +206,13 @@ private slots:
         // The list is keyed by the session's student record.
         QCOMPARE(server.lastRequest(LeavePaths::kList)->params.value("stdId").toInteger(), kStdId);
         ui.screenshot(QStringLiteral("leave_list"));
+        // The older requests lie below: the user drags the list up to them.
+        ui.scrollUp(list->tableView(), 3000);
+        QVERIFY(ui.waitForText(QStringLiteral("拒绝")));
+        // A request across noon: begins in the afternoon, and 12:30 ends it in the afternoon too.
+        QVERIFY(ui.hasText(QStringLiteral("2026年11月22日下午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年11月23日下午")));
+        ui.screenshot(QStringLiteral("leave_list_older"));
 
         // A failure keeps the rows and says why.
         const int rows = int(list->arrayDataList().size());
