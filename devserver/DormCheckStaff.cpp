@@ -71,7 +71,7 @@ QList<DormCheckWorld::Entry> DormCheckWorld::newEntries(qint64 rpt, const QList<
         int k = 0;
         for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
             const qint64 status = mixed && classId != kClassId ? (rpt + classId + k) % 2 : 0;
-            list.append({m_nextEntry++, rpt, st.userId, st.stdId, st.name, classId, status, {}});
+            list.append({m_nextEntry++, rpt, st.userId, st.stdId, st.name, classId, status, {}, 0, {}});
             ++k;
         }
     }

@@ -96,13 +96,13 @@ void DormCheckWorld::seed()
                 if (st.stdId == DemoAccounts::kStudentRecordId) {
                     const qint64 own = away ? 2 : ownStatus;
                     list.append({ownEntry, rpt, kStudentUserId, st.stdId, st.name, classId, own,
-                                 own == 1 ? signedAt : QDateTime()});
+                                 own == 1 ? signedAt : QDateTime(), 0, {}});
                     continue;
                 }
                 const qint64 status = away ? 2 : (rpt + k) % 2;
                 ++k;
                 list.append({nextClassmateEntry++, rpt, st.userId, st.stdId, st.name, classId, status,
-                             status == 1 ? signedAt : QDateTime()});
+                             status == 1 ? signedAt : QDateTime(), 0, {}});
             }
         }
         return list;

@@ -124,6 +124,7 @@ public:
         QDateTime signTime;                // invalid until signed
         // What is recorded: the state and the moment it was set (for a sign, the sign's time;
         // invalid: from the start). The state shows from that moment on, 未签到 before it.
+        // Seeded entries leave both empty: addCheck takes them from the seeded state.
         qint64 recordedStatus = 0;
         QDateTime recordedAt;
     };
