@@ -92,6 +92,18 @@ public:
         m_reached = today;
         return days;
     }
+    // A world's clock moves to `now` (its own time in `worldNow`): each new day reached goes to
+    // `addDay`, in order. True when the world's states must be read again: a new day, a clock set
+    // back, or a change that fell due at `nextDue`.
+    template <class AddDay>
+    bool follow(QDateTime& worldNow, const QDateTime& now, const QDateTime& nextDue, AddDay addDay)
+    {
+        const bool back = now < worldNow;
+        worldNow = now;
+        const QList<QDate> newDays = reach(now.date());
+        for (const QDate& day : newDays) addDay(day);
+        return !newDays.isEmpty() || back || (nextDue.isValid() && nextDue <= now);
+    }
 
 private:
     QDate m_demoDay;

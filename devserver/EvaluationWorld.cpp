@@ -63,11 +63,7 @@ std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 void EvaluationWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
-    const bool back = now < m_now;
-    m_now = now;
-    const QList<QDate> newDays = m_day.reach(now.date());
-    for (const QDate& day : newDays) addSchoolDay(day);
-    if (!newDays.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    if (m_day.follow(m_now, now, m_nextDue, [this](const QDate& day) { addSchoolDay(day); })) refreshAll();
 }
 
 void EvaluationWorld::addSchoolDay(const QDate& day)

@@ -7,6 +7,7 @@
 #include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
+#include "foundation/ui/SearchBarScreen.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -110,12 +111,7 @@ void LeaderEvaluateSearchListViewController::searchBarSearchButtonClicked(UISear
 
 void LeaderEvaluateSearchListViewController::searchBarCancelButtonClicked(UISearchBar*)
 {
-    if (UINavigationController* nav = navigationController()) {
-        nav->setNavigationBarHidden(false, true);
-        popIfOnTop();
-    } else {
-        dismissViewControllerAnimated(true);
-    }
+    SearchBarScreen::closeSearch(this);
 }
 
 int LeaderEvaluateSearchListViewController::numberOfRowsInSection(UITableView*, int)

@@ -56,13 +56,15 @@ void SearchBarScreen::searchBarSearchButtonClicked(UISearchBar* searchBar)
     search(searchBar->text());
 }
 
-void SearchBarScreen::searchBarCancelButtonClicked(UISearchBar*)
+void SearchBarScreen::searchBarCancelButtonClicked(UISearchBar*) { closeSearch(this); }
+
+void SearchBarScreen::closeSearch(UIViewController* screen)
 {
-    if (UINavigationController* nav = navigationController()) {
+    if (UINavigationController* nav = screen->navigationController()) {
         nav->setNavigationBarHidden(false, true);
-        popIfOnTop();
+        screen->popIfOnTop();
     } else {
-        dismissViewControllerAnimated(true);
+        screen->dismissViewControllerAnimated(true);
     }
 }
 

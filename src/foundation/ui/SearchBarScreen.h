@@ -39,6 +39,9 @@ public:
     UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::Default; }
 
     void backToSearch();
+    // Leaves a search screen that hid the navigation bar: the bar comes back and the screen
+    // closes, or is dismissed when it was presented on its own.
+    static void closeSearch(UIViewController* screen);
 
     // UISearchBarDelegate
     void searchBarSearchButtonClicked(UISearchBar* searchBar) override;
