@@ -45,6 +45,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QJsonDocument>
@@ -187,11 +188,10 @@ RoundResult stormRound(LoopGapProbe& probe)
     const int round = ++g_round;
     const Storm storm = makeStorm(round);
     IMClient& client = IMKit::getInstance().client();
-    // A fresh store each round: the storm arrives at a phone that held none of these.
-    const QString path = QDir::temp().filePath(QStringLiteral("bench-notice-storm-%1-%2.sqlite").arg(QCoreApplication::applicationPid()).arg(round));
-    QFile::remove(path);
-    QFile::remove(path + "-wal");
-    QFile::remove(path + "-shm");
+    // A fresh store each round: the storm arrives at a phone that held none of these. The
+    // rounds' stores go with the folder when the run ends.
+    static QTemporaryDir stores(QDir::temp().filePath(QStringLiteral("bench-notice-storm-XXXXXX")));
+    const QString path = stores.filePath(QStringLiteral("round-%1.sqlite").arg(round));
     if (!client.messageStore().open(path)) {
         result.error = "cannot open the store";
         return result;

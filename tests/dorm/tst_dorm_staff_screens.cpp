@@ -299,19 +299,25 @@ private slots:
 
     // The mode drop-down stands over the list wherever the list is scrolled: each of its two
     // rows is drawn on the window, a white panel with its title in its colour (the current
-    // mode green, the other dark).
+    // mode green, the other dark). Also when a loading overlay was fading over the screen
+    // before the drop-down was first shown: the window painted the fade while the drop-down
+    // had its size but no rows yet.
     void dropDownOverScrolledList_data()
     {
         QTest::addColumn<int>("pages");
         QTest::addColumn<bool>("toEnd");
-        QTest::newRow("list at its top") << 1 << false;
-        QTest::newRow("end of page 1") << 1 << true;
-        QTest::newRow("end of page 2") << 2 << true;
+        QTest::addColumn<bool>("fadeBefore");
+        QTest::newRow("list at its top") << 1 << false << false;
+        QTest::newRow("end of page 1") << 1 << true << false;
+        QTest::newRow("end of page 2") << 2 << true << false;
+        QTest::newRow("list at its top, after a fade") << 1 << false << true;
+        QTest::newRow("end of page 2, after a fade") << 2 << true << true;
     }
     void dropDownOverScrolledList()
     {
         QFETCH(int, pages);
         QFETCH(bool, toEnd);
+        QFETCH(bool, fadeBefore);
         TeacherDormitoryMainViewController* s = openList();
         QVERIFY(listLoaded(s, 1));
         ScreenDriver ui(window.get());
@@ -332,6 +338,13 @@ private slots:
         }
         QVERIFY(TestSupport::settle());
         QVERIFY(overlayGone(s));
+        if (fadeBefore) {
+            ProgressHUD* hud = ProgressHUD::showHUDAddedTo(s->view(), false);
+            hud->setOpacity(0.5);   // halfway through its fade
+            window->repaint();
+            hud->hideAnimated(false);
+            QVERIFY(overlayGone(s));
+        }
         QVERIFY(ui.tap(s->allButton()));
         QVERIFY(s->isDropDownShown());
         QVERIFY(TestSupport::settle());

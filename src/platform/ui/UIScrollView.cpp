@@ -2,6 +2,7 @@
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/ScrollGesture.h"
+#include "platform/ui/UpdateHold.h"
 #include <QGestureEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -18,6 +19,7 @@ constexpr double kFooterHeight = 44;
 UIScrollView::UIScrollView(QWidget* parent) : QWidget(parent)
 {
     ScrollGesture::install();
+    UpdateHold::install();
     m_background = Qt::white;
     m_indicator = new QWidget(this);
     m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,4 +1,5 @@
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/UpdateHold.h"
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -67,6 +68,7 @@ UIWindow::UIWindow(QWidget* parent) : QWidget(parent)
     setFocus(Qt::OtherFocusReason);
     g_keyWindow = this;
     MenusInsideWindows::install();
+    UpdateHold::install();
 }
 
 UIWindow::~UIWindow()

@@ -5,6 +5,8 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
+#include <QGraphicsOpacityEffect>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QSignalSpy>
@@ -216,6 +218,56 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!strip);
         QCOMPARE(table->numberOfSections(), 0);
+    }
+
+    // An overlay fading in or out (a graphics effect) paints through Qt's render, which first
+    // hands every widget of the window its waiting resize with that widget's updates held off
+    // for the moment. A drop-down sized while hidden gets its first size then and adopts its
+    // cells under the hold: shown later, every row must still be drawn, with the list under it
+    // showing through none of them.
+    void rowsAdoptedWhileAnOverlayFadesAreDrawn()
+    {
+        UIWindow window;
+        Source source;
+        source.sections = {2};
+        auto* drop = new UITableView(UITableViewStyle::Plain, &window);
+        drop->hide();
+        drop->setDataSource(&source);
+        drop->setDelegate(&source);
+        drop->setGeometry(0, 41, 125, 88);   // sized while hidden: its resize waits
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        {
+            QWidget fading(&window);
+            fading.setGeometry(window.rect());
+            auto* effect = new QGraphicsOpacityEffect(&fading);
+            effect->setOpacity(0.5);
+            fading.setGraphicsEffect(effect);
+            fading.show();
+            window.repaint();
+        }
+        drop->show();
+        drop->raise();
+        drop->reloadData();
+        QCOMPARE(drop->visibleCells().size(), 2);
+        for (UITableViewCell* cell : drop->visibleCells()) {
+            cell->setBackgroundColor(QColor(0x33, 0x66, 0xcc));
+            cell->textLabel()->setText(QString());
+        }
+        QVERIFY(TestSupport::settle());
+        window.repaint();
+        const QImage drawn = window.screen()->grabWindow(window.winId()).toImage();
+        for (UITableViewCell* cell : drop->visibleCells()) {
+            const QPoint centre = cell->mapTo(&window, cell->rect().center());
+            QCOMPARE(drawn.pixelColor(centre), QColor(0x33, 0x66, 0xcc));
+            QVERIFY(cell->updatesEnabled());
+        }
+        // A hold that was asked for stays on what joins the held table, until it is lifted.
+        drop->setUpdatesEnabled(false);
+        auto* late = new QWidget(drop);
+        QVERIFY(!late->updatesEnabled());
+        drop->setUpdatesEnabled(true);
+        QVERIFY(late->updatesEnabled());
     }
 
     void manyRowsCreateOnlyVisibleCells()
