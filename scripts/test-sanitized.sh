@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 [ -f build-sanitize/build.ninja ] || cmake --preset sanitize
 cmake --build build-sanitize -j "${SANITIZE_BUILD_JOBS:-2}"
 export QT_QPA_PLATFORM=offscreen
+# The local time zone named once, as scripts/test.sh does: unset, every local-time conversion
+# looks at /etc/localtime again, and the demo worlds convert thousands of times.
+export TZ="${TZ:-:/etc/localtime}"
 # Leaks: Qt and its plugins keep objects until the process ends by design; the suppressions
 # list those, so a leak of our own still fails its test.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0}"
