@@ -1,4 +1,5 @@
 #include "platform/ui/UIScrollView.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/ScrollGesture.h"
@@ -382,12 +383,6 @@ void UIScrollView::setRefreshHeaderShowsArrowAndTime(bool shows)
     updateRefreshViews();
 }
 
-void UIScrollView::setRefreshClock(std::function<QDateTime()> clock)
-{
-    m_refreshClock = std::move(clock);
-    updateRefreshViews();
-}
-
 QString UIScrollView::refreshStateText() const
 {
     return m_refreshLabel ? m_refreshLabel->text() : QString();
@@ -463,7 +458,7 @@ void UIScrollView::endRefreshing()
     if (!m_refreshing)
         return;
     m_refreshing = false;
-    m_lastRefreshTime = m_refreshClock ? m_refreshClock() : QDateTime::currentDateTime();
+    m_lastRefreshTime = PlatformClock::now();
     updateRefreshViews();
     if (!m_dragging)
         springBack();
@@ -546,7 +541,7 @@ void UIScrollView::updateRefreshViews()
             const int half = area.height() / 2;
             m_refreshLabel->setGeometry(area.x(), area.y() + half / 3, area.width(), half);
             m_refreshTimeLabel->setGeometry(area.x(), area.y() + half, area.width(), half - half / 3);
-            const QDateTime now = m_refreshClock ? m_refreshClock() : QDateTime::currentDateTime();
+            const QDateTime now = PlatformClock::now();
             m_refreshTimeLabel->setText(lastTimeText(m_lastRefreshTime, now));
             m_refreshTimeLabel->setVisible(m_refreshLabel->isVisibleTo(this));
             const bool up = pulled >= m_refreshThreshold;

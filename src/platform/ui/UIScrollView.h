@@ -21,7 +21,7 @@
 // The header shows its state text ("下拉可以刷新", "松开立即刷新", "正在刷新数据中..."); with
 // setRefreshHeaderShowsArrowAndTime(true) also an arrow (down, up once the pull passes the
 // threshold, gone while refreshing) and the time the last refresh ended ("最后更新：今天 08:30",
-// "最后更新：无记录" before the first), read from the clock set with setRefreshClock.
+// "最后更新：无记录" before the first), read against the process's one clock (PlatformClock).
 // The load-more footer has no text while it waits; it says "正在加载更多的数据..." while loading
 // and "已经全部加载完毕" after endLoadingMoreWithNoMoreData().
 //
@@ -116,8 +116,6 @@ public:
     // Pull-to-refresh header (threshold 60 points) and load-more footer.
     void setRefreshHeader(std::function<void()> action, double threshold = 60);
     void setRefreshHeaderShowsArrowAndTime(bool shows);
-    // "Now" for the last refresh time; an empty clock restores the system clock.
-    void setRefreshClock(std::function<QDateTime()> clock);
     QString refreshStateText() const;
     QString refreshLastTimeText() const;   // empty unless the header shows the time
     QDateTime lastRefreshTime() const { return m_lastRefreshTime; }   // invalid before the first
@@ -183,7 +181,6 @@ private:
     QLabel* m_refreshTimeLabel = nullptr;
     QLabel* m_refreshArrow = nullptr;
     QDateTime m_lastRefreshTime;
-    std::function<QDateTime()> m_refreshClock;
     QWidget* m_indicator = nullptr;
     class QTimer* m_indicatorTimer = nullptr;
 };
