@@ -152,7 +152,6 @@ private slots:
         if (failing == QLatin1String("toast") || failing == QLatin1String("stay")) {
             QVERIFY(TestSupport::waitFor(toastShown));
             QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
-            if (covered && !overlayTakenAway) ui.screenshot(QStringLiteral("screen_load_failure_back_on_top_") + failing);
         } else {
             QVERIFY(ui.waitForText(kMessage));
             QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
