@@ -21,6 +21,7 @@ constexpr double kNoBand = 0.0001;
 constexpr int kIconSide = 48;
 constexpr int kIconBottom = 30;
 constexpr int kIconRight = 18;
+constexpr int kIconGap = 8;   // between the last row and the icon, once the list is at its end
 } // namespace FaqListMetrics
 
 FaqController::FaqController(QObject* parent) : BaseViewController(parent)
@@ -43,6 +44,11 @@ void FaqController::viewDidLoad()
     m_questionTableView->setEstimatedRowHeight(FaqListMetrics::kEstimatedRowHeight);
     m_questionTableView->setSeparatorColor(Palette::separator());
     m_questionTableView->registerClass<FaqCell>(FaqCell::kReuseIdentifier);
+    // The icon floats over the list's lower right corner: the list scrolls on until its last
+    // row, chevron and all, stands above the icon.
+    UIEdgeInsets clearOfIcon;
+    clearOfIcon.bottom = FaqListMetrics::kIconBottom + FaqListMetrics::kIconSide + FaqListMetrics::kIconGap;
+    m_questionTableView->setContentInset(clearOfIcon);
     m_questionTableView->show();
 
     m_contactCustomServiceImageView = new UIButton(view());
