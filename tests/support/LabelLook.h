@@ -125,9 +125,10 @@ inline QString wrappedFault(UILabel* label, const QString& full, QWidget* cell)
     if (!cell->rect().contains(onCell))
         return QStringLiteral("label (%1,%2 %3x%4) outside its cell (%5x%6)")
             .arg(onCell.x()).arg(onCell.y()).arg(onCell.width()).arg(onCell.height()).arg(cell->width()).arg(cell->height());
-    QString shown = label->shownLines().join(QString());
+    // Lines are compared without the spaces a line break takes.
+    QString shown = label->shownLines().join(QString()).remove(QLatin1Char(' '));
     QString whole = full;
-    whole.remove(QLatin1Char('\n'));
+    whole.remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
     const bool elided = shown.endsWith(QChar(0x2026));
     if (elided) shown.chop(1);
     if (shown.isEmpty() || !whole.startsWith(shown) || (!elided && shown != whole))
