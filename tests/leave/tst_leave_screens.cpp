@@ -901,6 +901,7 @@ private slots:
         QVERIFY(reasonLabel);
         const QString whole = LabelLook::wrappedFault(reasonLabel, reason, detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY2(whole.isEmpty(), qPrintable(whole));
+        QCOMPARE(reasonLabel->shownLines().join(QLatin1Char(' ')), reason);   // all of it, no "…"
         const QList<std::pair<QString, QString>> pairs{
             {QStringLiteral("请假理由:"), reason},
             {QStringLiteral("请假单号:"), world->requests().last().leaveCd},
