@@ -8,6 +8,8 @@
 // of the old root, and everything presented over them, disappear at once and are deleted.
 #include "platform/ui/UIViewController.h"
 
+class UIAlertController;
+
 // Set on the views of screens that fill the window (root and presented screens).
 inline constexpr char kFillsWindowProperty[] = "ui_fillsWindow";
 
@@ -20,6 +22,10 @@ public:
     UIViewController* rootViewController() const { return m_root; }
     // The screen on top: presented screens, navigation tops and selected tabs followed down.
     UIViewController* topViewController() const;
+    // The alert this window shows for the whole app (presentAheadOfWaiting: no screen asked for
+    // it), from its presentation until its dismissal or until the screens under it are replaced;
+    // nullptr when there is none. The alert itself is the record: nothing else keeps it.
+    UIAlertController* alertShownForApp() const;
     // The last window made key (created or shown).
     static UIWindow* keyWindow();
     void makeKeyAndVisible();
