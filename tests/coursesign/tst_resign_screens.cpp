@@ -455,7 +455,7 @@ private slots:
             QCOMPARE(cell->theChuLiState()->textColor(), course[i].handlingColor);
             QCOMPARE(rsText(cell->shenQingYuanTextL()), course[i].reason);
             // Each lesson's own teacher: 大学物理 is 刘洋's.
-            QCOMPARE(rsText(cell->teacherPersonL()), course[i].name == QLatin1String("大学物理") ? QStringLiteral("刘洋发布")
+            QCOMPARE(rsText(cell->teacherPersonL()), course[i].name == QStringLiteral("大学物理") ? QStringLiteral("刘洋发布")
                                                                                                : QStringLiteral("王芳发布"));
         }
         QCOMPARE(rsText(historyCell<StuAgainSignTheCourseTableViewCell>(his, 0)->timeLabel()),
