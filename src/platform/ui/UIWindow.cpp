@@ -72,6 +72,16 @@ UIWindow::UIWindow(QWidget* parent) : QWidget(parent)
     UpdateHold::install();
 }
 
+bool UIWindow::focusNextPrevChild(bool next)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this && isAncestorOf(focused) && !focused->isVisibleTo(this)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 UIWindow::~UIWindow()
 {
     // Screens go first, while the widgets they know are still there.

@@ -34,6 +34,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // A focused view that goes out of sight (a closed alert's button, a screen that left) hands
+    // the focus back to the window, not on to the next field: Qt would give it to the first
+    // text field, which would then show its text selected and its cursor as if the user had
+    // moved into it. The keys (Tab) still move between the fields in sight.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<UIViewController> m_root;
