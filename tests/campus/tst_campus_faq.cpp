@@ -2,6 +2,7 @@
 // numbered questions, a malformed or empty reply, a question's answer with its opaque bar, and
 // the customer-service icon, also after a failed load, clear of the last row; the me tab's road to it all through the
 // app's router. Screenshots of the list and the answer when SCREENSHOT_DIR is set.
+#include "support/HeldFailure.h"
 #include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
@@ -118,6 +119,20 @@ private slots:
         nav = nullptr;
         ScreenRouter::install(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A failed load shows the server's text once and the list stays, also when the loading
+    // overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        HeldFailure failing(server, CampusPaths::kFaqList, QStringLiteral("问题列表暂不可用"));
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(failing.shownOnce(list->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(CampusPaths::kFaqList), 1);
+        QCOMPARE(nav->topViewController(), list);
     }
 
     void questionsAreNumberedInTheServersOrder()

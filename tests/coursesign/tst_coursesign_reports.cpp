@@ -6,6 +6,7 @@
 // world's scope, and the counselor's walk from menu code 18 down both roads.
 #include "support/CallOutcome.h"
 #include "support/LabelLook.h"
+#include "support/HeldFailure.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -788,6 +789,49 @@ private slots:
             if (round == 1) QVERIFY(reappear());
         }
         QCOMPARE(server.requestCount(kRptCur + "getStdSum"), 2);
+    }
+
+    // A failed load of a counselor's or a leader's list shows the server's text once and the
+    // screen stays, also when the loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data()
+    {
+        HeldFailure::addRows({QStringLiteral("today's classes"), QStringLiteral("a class's students today"),
+                              QStringLiteral("a grade's majors")});
+    }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(int, screen);
+        QFETCH(bool, overlayTakenAway);
+        UIViewController* s = nullptr;
+        QString path;
+        if (screen == 0) {
+            path = kRptCur + "getClassSum";
+            s = new CounselorTodayCourseSignStatisticController;
+        } else if (screen == 1) {
+            path = kRptCur + "getStdSum";
+            auto* students = new CounselorTodayClassStatisticController;
+            CounselorClassDetail cls;
+            cls.classId = 301;
+            students->classStatistic = cls;
+            students->curUserId = DemoAccounts::kCounselor;
+            s = students;
+        } else {
+            actAs(DemoAccounts::kSchoolLeader);
+            path = kRptHis + "getMajorSum";
+            auto* majors = new AllMajorCourseSignHisStatisticController;
+            majors->curUserId = DemoAccounts::kSchoolLeader;
+            majors->curTermId = 31;
+            majors->academyId = 11;
+            majors->gradeId = 2016;
+            majors->beginTime = kRptFrom;
+            majors->endTime = kRptTo;
+            s = majors;
+        }
+        HeldFailure failing(server, path, QStringLiteral("统计暂不可用"));
+        openStack(s);
+        QVERIFY(failing.shownOnce(s->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(path), 1);
+        QCOMPARE(nav->topViewController(), s);
     }
 
     // ---- the world ----

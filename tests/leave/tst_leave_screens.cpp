@@ -2,6 +2,7 @@
 // leave world: the list, the form with its picker, reason box, pictures and submit, the detail
 // with its pictures and timeline, the picture view and the two-row menu. Screenshots of every
 // screen when SCREENSHOT_DIR is set.
+#include "support/HeldFailure.h"
 #include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
@@ -227,6 +228,20 @@ private slots:
         QVERIFY(ui.waitForTextGone(QStringLiteral("服务器维护中")));
         QCOMPARE(list->arrayDataList().size(), rows);
         QVERIFY(ui.hasText(QStringLiteral("待处理")));
+    }
+
+    // A failed first load shows the server's text once and the list stays, also when the
+    // loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        HeldFailure failing(server, LeavePaths::kList, QStringLiteral("服务器维护中"));
+        auto* list = newList();
+        ScreenDriver ui = show(list);
+        QVERIFY(failing.shownOnce(list->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(LeavePaths::kList), 1);
+        QCOMPARE(nav->topViewController(), list);
     }
 
     void emptyListSaysSoOnEveryAppearance()

@@ -5,6 +5,7 @@
 #include "campus/faq/FaqDetailController.h"
 #include "campus/net/OtherHttpTool.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -82,20 +83,13 @@ void FaqController::place()
 
 void FaqController::load()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> guard(hud);
-    QPointer<FaqController> self(this);
+    const ScreenLoad screenLoad(this);
     OtherHttpTool::getFaq(
-        [self, guard](const GetFaqResult& result) {
-            if (!self) return;
-            if (guard) guard->hideAnimated(true);
-            self->m_faqArray = result.faqList.value_or(QList<FaqBO>());
-            self->m_questionTableView->reloadData();
-        },
-        [self, guard](qint64, const QString& message) {
-            if (!self) return;
-            if (guard) guard->showFailure(message);
-        });
+        screenLoad.done([this](const GetFaqResult& result) {
+            m_faqArray = result.faqList.value_or(QList<FaqBO>());
+            m_questionTableView->reloadData();
+        }),
+        screenLoad.toast());
 }
 
 void FaqController::startCustomService()
