@@ -546,6 +546,30 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kRsDormList) == 1; }));
     }
 
+    // A screen that is leaving takes no tab. The history here is the first screen of its stack,
+    // so after its failed load's "确定" it has nowhere to go back to and stays in view, closing:
+    // a tap on the other tab leaves the strip (choice, colours, mark) and the list as they were
+    // and asks the server nothing.
+    void historyLeavingKeepsItsTab()
+    {
+        server.setHandler(kRsCourseHistory, [](const DevRequest&) { return DevReply::failure(5211, QStringLiteral("记录读取失败")); });
+        auto* his = new StuAgainSignHistoryViewController;
+        ScreenDriver ui = showFirst(his);
+        QVERIFY(TestSupport::waitFor([&] { return alertOver(his) != nullptr; }));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(TestSupport::waitFor([&] { return !alertOver(his); }));
+        QCOMPARE(nav->topViewController(), his);
+
+        server.clearRequests();
+        QVERIFY(ui.tap(his->dormitorySignBtn()));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(his->isCourseTab());
+        QCOMPARE(his->courseSignBtn()->titleColorForState(), Palette::theme());
+        QCOMPARE(his->dormitorySignBtn()->titleColorForState(), Palette::textDark());
+        QVERIFY(qAbs(his->lineOnT()->geometry().center().x() - his->view()->width() / 4) <= 1);
+        QCOMPARE(server.requestCount(kRsDormHistory), 0);
+    }
+
     // ---- the whole road ----
 
     // From the list: a course and a dormitory request, both found as "处理中" in the history.

@@ -1021,6 +1021,31 @@ private slots:
         QVERIFY(students->arrayAllData().isEmpty());
     }
 
+    // "取消" leaves the search: pushed, back to the screen under it; the first screen of a stack
+    // presented for it, the whole stack goes (it has nothing under it to go back to).
+    void classSearchCancel_data()
+    {
+        QTest::addColumn<bool>("presented");
+        QTest::newRow("pushed") << false;
+        QTest::newRow("first of a presented stack") << true;
+    }
+    void classSearchCancel()
+    {
+        QFETCH(bool, presented);
+        openStack({});
+        UIViewController* root = nav->viewControllers().first();
+        auto* s = new TeacherDormitorySearcheResultListShowViewController;
+        if (presented) root->presentViewController(new UINavigationController(s), false);
+        else nav->pushViewController(s, false);
+        QVERIFY(TestSupport::waitFor([&] { return s->isViewLoaded() && s->searchBar()->isFirstResponder(); }));
+        QVERIFY(overlayGone(s));
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(s->searchBar()->cancelButton()));
+        QVERIFY(TestSupport::waitFor([&] { return !root->presentedViewController() && nav->topViewController() == root; }));
+        QVERIFY(landsOn(root));
+        QCOMPARE(nav->viewControllers().size(), 1);
+    }
+
     // ---- the students ----
 
     void studentsTabsAndChange()
