@@ -85,13 +85,12 @@ public:
     QList<QRectF> placeLabelRects() const;
     // The names written on the map now, each with the box it is written in.
     QList<QPair<QString, QRectF>> placeNamesShown() const;
-    // Parts of the map that the screen covers with views of its own, in the map's points: the
-    // place names, the scale box and the compass keep off them. The views laid over the map
+    // Parts of the map covered by views laid over it, in the map's points: the place names, the
+    // scale box and the compass keep off them. The views laid over the map
     // (its own child widgets besides the markers, and the widgets stacked above it at any level
     // up to the window, such as a button or a fixed marker beside the map's holder) count by
     // themselves, wherever they move; a view over the whole map (a frame, an overlay) does not. Names also keep off the lines drawn
     // over the map (a route).
-    void setCoveredRects(const QList<QRectF>& rects);
     QList<QRectF> coveredRects() const;
     // A view laid over the map that marks a point of it (a fixed marker at the map's centre)
     // counts as a marker for the place names: the place under it is named beside it, not left
@@ -229,7 +228,6 @@ private:
     QList<Entry> m_entries;
     QHash<QString, QList<QPointer<MapAnnotationView>>> m_reusePool;
     QList<MapOverlayPtr> m_overlays;
-    QList<QRectF> m_coveredRects;
     QList<QPointer<QWidget>> m_watchedAncestors;
     mutable QHash<MapOverlay*, MapOverlayRendererPtr> m_renderers;
     MapAnnotationPtr m_selected;

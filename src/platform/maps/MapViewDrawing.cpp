@@ -5,7 +5,6 @@
 #include "platform/maps/MapBaseData.h"
 #include "platform/maps/MapGeometry.h"
 
-#include <QChildEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,105 +140,6 @@ QList<MapLabelPlacement::Line> MapView::overlayLines() const
     return lines;
 }
 
-void MapView::setMarksPlace(QWidget* view, bool marks)
-{
-    if (view) view->setProperty(kMarksPlaceProperty, marks);
-}
-
-void MapView::forEachViewOver(const std::function<void(const QWidget*, const QRect&)>& visit) const
-{
-    // The map's own views besides its markers and their callout.
-    for (QObject* child : children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w == m_callout || qobject_cast<MapAnnotationView*>(w) || !w->isVisible()) continue;
-        visit(w, w->geometry());
-    }
-    // At every level up to the window, the widgets stacked after the map's branch stand above
-    // it: a button beside the map's holder covers the map as much as one beside the map.
-    for (const QWidget* branch = this; branch && !branch->isWindow(); branch = branch->parentWidget()) {
-        const QWidget* parent = branch->parentWidget();
-        if (!parent) break;
-        const QObjectList siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(branch)) + 1; i > 0 && i < siblings.size(); ++i) {
-            auto* w = qobject_cast<QWidget*>(siblings.at(i));
-            if (!w || w->isWindow() || !w->isVisible()) continue;
-            visit(w, QRect(mapFrom(parent, w->pos()), w->size()));
-        }
-    }
-}
-
-QList<QRectF> MapView::overlaidMarkerRects() const
-{
-    QList<QRectF> rects;
-    const QRectF map = rect();
-    forEachViewOver([&](const QWidget* w, const QRect& inMap) {
-        if (!w->property(kMarksPlaceProperty).toBool()) return;
-        const QRectF common = map.intersected(QRectF(inMap));
-        if (!common.isEmpty()) rects << common;
-    });
-    return rects;
-}
-
-QList<QRectF> MapView::coveredRects() const
-{
-    QList<QRectF> rects = m_coveredRects;
-    const QRectF map = rect();
-    forEachViewOver([&](const QWidget*, const QRect& inMap) {
-        // A view over the whole map frames it or dims it: it marks no part of it.
-        if (inMap.contains(rect())) return;
-        const QRectF common = map.intersected(QRectF(inMap));
-        if (!common.isEmpty()) rects << common;
-    });
-    return rects;
-}
-
-void MapView::watchNeighbours()
-{
-    // Every level up to the window: a widget added, moved, shown or hidden beside any of the
-    // map's ancestors may cover the map.
-    QList<QPointer<QWidget>> ancestors;
-    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) ancestors << w;
-    for (const QPointer<QWidget>& old : std::as_const(m_watchedAncestors))
-        if (old && !ancestors.contains(old)) old->removeEventFilter(this);
-    m_watchedAncestors = ancestors;
-    for (QWidget* ancestor : std::as_const(ancestors)) {
-        ancestor->installEventFilter(this);   // installed once however often asked
-        for (QObject* child : ancestor->children())
-            if (child != this && child->isWidgetType()) child->installEventFilter(this);
-    }
-}
-
-bool MapView::eventFilter(QObject* watched, QEvent* e)
-{
-    switch (e->type()) {
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-        if (m_watchedAncestors.contains(static_cast<QWidget*>(watched))) {
-            if (e->type() == QEvent::ChildAdded) {
-                QObject* child = static_cast<QChildEvent*>(e)->child();
-                if (child != this && child->isWidgetType()) child->installEventFilter(this);
-            }
-            update();
-        }
-        break;
-    case QEvent::ParentChange:
-        // An ancestor moved into another holder: the levels above it are others now.
-        if (m_watchedAncestors.contains(static_cast<QWidget*>(watched))) watchNeighbours();
-        update();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ZOrderChange:
-        update();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
 QList<QRectF> MapView::placeLabelRects() const
 {
     QList<QRectF> rects;
@@ -253,13 +153,6 @@ QList<QPair<QString, QRectF>> MapView::placeNamesShown() const
     const QList<MapBaseData::Place> places = MapBaseData::shared().places();
     for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels()) names.append({places.at(label.index).name, label.text});
     return names;
-}
-
-void MapView::setCoveredRects(const QList<QRectF>& rects)
-{
-    if (rects == m_coveredRects) return;
-    m_coveredRects = rects;
-    update();
 }
 
 QRectF MapView::clearCorner(const QList<QRectF>& corners) const
