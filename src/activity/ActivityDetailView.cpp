@@ -38,13 +38,6 @@ constexpr double kFontLink = 11;
 constexpr double kFontText = 13;
 } // namespace DetailMetrics
 
-UILabel* makeDetailLabel(QWidget* parent, double size, const QColor& colour, bool wraps, const QString& text = QString())
-{
-    UILabel* label = ViewUtil::label(parent, size, colour, text);
-    if (wraps) label->setNumberOfLines(0);
-    return label;
-}
-
 UIImageView* detailIcon(QWidget* parent, const QString& name)
 {
     auto* icon = new UIImageView(UIImage::imageNamed(name), parent);
@@ -93,32 +86,32 @@ ActivityDetailView::ActivityDetailView(QWidget* parent) : QObject(nullptr)
     m_statuBtn->setBackgroundColor(Palette::theme());
     m_statuBtn->setCornerRadius(Palette::kButtonRadius);
     m_statuBtn->show();
-    m_titleLabel = makeDetailLabel(content, kFontTitle, Palette::textDark(), true);
+    m_titleLabel = ViewUtil::label(content, kFontTitle, Palette::textDark(), {}, {.wraps = true});
     m_signUpButton = new UIButton(QStringLiteral("点此查看活动参加详情 >"), content);
     m_signUpButton->setTitleFont(Palette::font(kFontLink));
     m_signUpButton->setTitleColor(Palette::textDark());
     m_signUpButton->show();
 
     m_timeIcon = detailIcon(content, ActivityResources::kTime);
-    m_timeCaption = makeDetailLabel(content, kFontText, Palette::textLight(), false, QStringLiteral("时间："));
-    m_timeLabel = makeDetailLabel(content, kFontText, Palette::textLight(), true);
+    m_timeCaption = ViewUtil::label(content, kFontText, Palette::textLight(), QStringLiteral("时间："));
+    m_timeLabel = ViewUtil::label(content, kFontText, Palette::textLight(), {}, {.wraps = true});
     m_hostIcon = detailIcon(content, ActivityResources::kHost);
-    m_zhubanfangLabel = makeDetailLabel(content, kFontText, Palette::textLight(), false);
+    m_zhubanfangLabel = ViewUtil::label(content, kFontText, Palette::textLight());
     m_levelIcon = detailIcon(content, ActivityResources::kLevel);
-    m_levelLabel = makeDetailLabel(content, kFontText, Palette::textLight(), false);
+    m_levelLabel = ViewUtil::label(content, kFontText, Palette::textLight());
     m_typeIcon = detailIcon(content, ActivityResources::kType);
-    m_classLabel = makeDetailLabel(content, kFontText, Palette::textLight(), false);
+    m_classLabel = ViewUtil::label(content, kFontText, Palette::textLight());
     m_placeIcon = detailIcon(content, ActivityResources::kAddress);
-    m_placeCaption = makeDetailLabel(content, kFontText, Palette::textLight(), false, QStringLiteral("地点："));
-    m_addressDetailLabel = makeDetailLabel(content, kFontText, Palette::textLight(), true);
+    m_placeCaption = ViewUtil::label(content, kFontText, Palette::textLight(), QStringLiteral("地点："));
+    m_addressDetailLabel = ViewUtil::label(content, kFontText, Palette::textLight(), {}, {.wraps = true});
 
-    m_heading = makeDetailLabel(content, kFontText, Palette::textLight(), false, QStringLiteral("活动详情"));
+    m_heading = ViewUtil::label(content, kFontText, Palette::textLight(), QStringLiteral("活动详情"));
     m_rule = ViewUtil::panel(content, Palette::textLight());
     m_rule->show();
-    m_detailLabel = makeDetailLabel(content, kFontText, Palette::textDark(), true);
+    m_detailLabel = ViewUtil::label(content, kFontText, Palette::textDark(), {}, {.wraps = true});
     m_ruleTwo = ViewUtil::panel(content, Palette::textLight());
     m_ruleTwo->show();
-    m_startUser = makeDetailLabel(content, kFontText, Palette::textLight(), true);
+    m_startUser = ViewUtil::label(content, kFontText, Palette::textLight(), {}, {.wraps = true});
 }
 
 QString ActivityDetailView::processNilString(const std::optional<QString>& value)

@@ -5,6 +5,7 @@
 #include "activity/TchActivitySignUpTableViewController.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -34,18 +35,14 @@ void ActivityDetailViewController::viewDidLoad()
     });
     m_body->place(view()->rect());
 
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
+    const ScreenLoad load(this);
     ActivityFromServiceHttpTool::getActivityDetailSchoolWithActivityId(
         m_activityDetailModel.activityId.value_or(0),
-        [self, hud](const ActivityDetail& detail) {
-            if (!self) return;
-            self->m_detialModel = detail;
-            self->beginSetView();
-            if (hud) hud->hideAnimated(true);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        load.done([this](const ActivityDetail& detail) {
+            m_detialModel = detail;
+            beginSetView();
+        }),
+        load.toast());
 }
 
 void ActivityDetailViewController::viewWillLayoutSubviews()

@@ -2,9 +2,10 @@
 
 #include "activity/ActivityFromServiceHttpTool.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
+#include "platform/ui/ProgressHUD.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/ViewUtil.h"
-#include "platform/ui/ProgressHUD.h"
 
 #include <QPalette>
 
@@ -32,19 +33,14 @@ void ActivityRoleStdListTableViewController::viewDidLoad()
     m_activityRoleStdListArray.clear();
     setTitle(QStringLiteral("报名列表"));
 
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<ActivityRoleStdListTableViewController> self(this);
+    const ScreenLoad load(this);
     ActivityFromServiceHttpTool::getActivityRoleStdListWithActRoleId(
         m_activitRoleyId,
-        [self, hud](const RoleList& list) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_activityRoleStdListArray = list.activityRoleStdList.value_or(QList<ActivityRoleStdDetail>());
-            self->m_tableView->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        load.done([this](const RoleList& list) {
+            m_activityRoleStdListArray = list.activityRoleStdList.value_or(QList<ActivityRoleStdDetail>());
+            m_tableView->reloadData();
+        }),
+        load.toast());
 }
 
 void ActivityRoleStdListTableViewController::viewWillLayoutSubviews()

@@ -4,6 +4,7 @@
 #include "activity/ActivityResources.h"
 #include "activity/ActivitySession.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
 #include "platform/ui/ProgressHUD.h"
@@ -54,19 +55,15 @@ void ActivitySignUpDetailViewController::viewDidLoad()
 
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
+    const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::getStdWholeInfoWithStdId(
         *stdId,
-        [self, hud](const std::optional<StdInfoDetail>& record) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
+        load.done([this](const std::optional<StdInfoDetail>& record) {
             // A reply without a record still gives the form, with empty values.
-            self->m_stdInfomodel = record.value_or(StdInfoDetail());
-            self->beginSetView();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+            m_stdInfomodel = record.value_or(StdInfoDetail());
+            beginSetView();
+        }),
+        load.toast());
 }
 
 void ActivitySignUpDetailViewController::beginSetView()
@@ -76,17 +73,11 @@ void ActivitySignUpDetailViewController::beginSetView()
     using namespace FormMetrics;
     ActivityResources::ensureLoaded();
     const StdInfoDetail& record = *m_stdInfomodel;
-    const auto label = [this](const QString& content, const QColor& colour) {
-        auto* l = new UILabel(content, view());
-        l->setFont(Palette::font(kFontText));
-        l->setTextColor(colour);
-        l->show();
-        return l;
-    };
-    m_caption = label(QStringLiteral("基本信息"), Palette::textLight());
+    m_caption = ViewUtil::label(view(), kFontText, Palette::textLight(), QStringLiteral("基本信息"));
     m_line = ViewUtil::panel(view(), Palette::textLight());
     m_line->show();
-    m_nameLabel = label(QStringLiteral("%1 %2").arg(formText(record.stdName), formText(record.className)), Palette::textDark());
+    m_nameLabel = ViewUtil::label(view(), kFontText, Palette::textDark(),
+                                  QStringLiteral("%1 %2").arg(formText(record.stdName), formText(record.className)));
     const QList<QPair<QString, QString>> rows = {
         {ActivityResources::kSex, QStringLiteral("性别：") + formText(record.sexName)},
         {ActivityResources::kNumber, QStringLiteral("学号：") + formText(record.stdCd)},
@@ -97,7 +88,7 @@ void ActivitySignUpDetailViewController::beginSetView()
         icon->setContentMode(UIViewContentMode::ScaleAspectFit);
         icon->show();
         m_icons.append(icon);
-        m_iconLabels.append(label(content, Palette::textDark()));
+        m_iconLabels.append(ViewUtil::label(view(), kFontText, Palette::textDark(), content));
     }
 
     m_introduceTextView = new QPlainTextEdit(view());

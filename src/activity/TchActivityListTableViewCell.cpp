@@ -20,13 +20,6 @@ constexpr int kRowGap = 6;
 constexpr int kLine = 16;         // a line of 13-point text
 constexpr int kStateGap = 5;
 
-UILabel* rowLabel(QWidget* parent, const QColor& color, bool bold = false)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(Palette::kFontDetail, bold));
-    label->setTextColor(color);
-    return label;
-}
 } // namespace
 
 TchActivityListTableViewCell::TchActivityListTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier,
@@ -42,15 +35,15 @@ void TchActivityListTableViewCell::setUpView()
     setBackgroundColor(Palette::panel());
     ViewUtil::setBackgroundColor(contentView(), Palette::panel());
 
-    m_titleLabel = rowLabel(contentView(), Palette::textDark());
+    m_titleLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textDark());
     m_titleLabel->setNumberOfLines(0);
     m_timeImage = new UIImageView(UIImage::imageNamed(ActivityResources::kTime), contentView());
     m_timeImage->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_timeLabel = rowLabel(contentView(), Palette::textLight());
+    m_timeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     m_addressImage = new UIImageView(UIImage::imageNamed(ActivityResources::kAddress), contentView());
     m_addressImage->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_addressLabel = rowLabel(contentView(), Palette::textLight());
-    m_stateLabel = rowLabel(contentView(), Palette::textLight(), true);
+    m_addressLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    m_stateLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.bold = true});
     m_stateLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

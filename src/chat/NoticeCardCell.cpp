@@ -3,6 +3,7 @@
 #include "chat/NoticeCardView.h"
 #include "chat/NoticeTimeText.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIDefs.h"
 
 #include <QFontMetrics>
@@ -62,10 +63,7 @@ QWidget* NoticeCardCell::bubbleBackgroudView() const
 
 UILabel* NoticeCardCell::addLabel(double pointSize, const QColor& color, Qt::Alignment alignment)
 {
-    auto* label = new UILabel(m_card);
-    label->setFont(Palette::font(pointSize));
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
+    UILabel* label = ViewUtil::label(m_card, pointSize, color, {}, {.alignment = alignment});
     m_labels << label;
     return label;
 }

@@ -15,16 +15,15 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabStrip.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "session/service/IMHttpTool.h"
 
 #include <QPalette>
-#include <QPropertyAnimation>
 
 namespace {
 constexpr int kTabBarHeight = 44;
-constexpr int kTabLineHeight = 2;
 constexpr double kPageHeader = 22;
 constexpr double kPageHiddenFooter = 0.00001;
 constexpr int kSearchRowHeight = 40;
@@ -269,30 +268,13 @@ void SearchFriendViewController::viewDidLoad()
     setTitle(QStringLiteral("搜索"));
     ViewUtil::setBackgroundColor(view(), Palette::background());
 
-    auto* bar = new QWidget(view());
-    ViewUtil::setBackgroundColor(bar, Qt::white);
-    bar->show();
-    m_tabBarBkgView = bar;
-    const auto tabButton = [bar](const QString& title, const QColor& color) {
-        auto* button = new UIButton(title, bar);
-        button->setTitleFont(UIFont::systemFontOfSize(15));
-        button->setTitleColor(color);
-        button->show();
-        return button;
-    };
-    m_searchPersonBtn = tabButton(QStringLiteral("找朋友"), Palette::theme());
-    m_searchGroupBtn = tabButton(QStringLiteral("找组织"), Palette::textDark());
-    QPointer<SearchFriendViewController> self(this);
-    m_searchPersonBtn->addTarget(this, [self] {
-        if (self) self->showSearchPersonView();
+    // A white row of two tabs; the two-point mark sits in the row's bottom edge.
+    m_strip = new UITabStrip({QStringLiteral("找朋友"), QStringLiteral("找组织")},
+                             ViewUtil::tabStripLook(kTabBarHeight, 0), view());
+    connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
+        if (tab == 0) showSearchPersonView();
+        else showSearchGroupView();
     });
-    m_searchGroupBtn->addTarget(this, [self] {
-        if (self) self->showSearchGroupView();
-    });
-    auto* line = new QWidget(bar);
-    ViewUtil::setBackgroundColor(line, Palette::theme());
-    line->show();
-    m_tabLine = line;
 
     auto* people = new SearchPersonView(view());
     people->setViewController(this);
@@ -309,25 +291,23 @@ void SearchFriendViewController::viewDidLoad()
 void SearchFriendViewController::viewWillLayoutSubviews()
 {
     BaseViewController::viewWillLayoutSubviews();
-    if (!m_tabBarBkgView) return;
+    if (!m_strip) return;
     const int w = view()->width();
-    m_tabBarBkgView->setGeometry(0, 0, w, kTabBarHeight);
-    m_searchPersonBtn->setGeometry(0, 0, w / 2, kTabBarHeight);
-    m_searchGroupBtn->setGeometry(w / 2, 0, w - w / 2, kTabBarHeight);
-    auto* running = m_tabLine->findChild<QPropertyAnimation*>(kTabAnimation);
-    if (!running) m_tabLine->setGeometry(QRect(lineTopLeft(m_groupsShown), QSize(w / 2, kTabLineHeight)));
+    m_strip->setGeometry(0, 0, w, kTabBarHeight);
     const QRect pages(0, kTabBarHeight, w, qMax(0, view()->height() - kTabBarHeight));
     m_searchPersonView->setGeometry(pages);
     m_searchGroupView->setGeometry(pages);
 }
 
-QPoint SearchFriendViewController::lineTopLeft(bool groups) const
-{
-    // Centred under a quarter (people) or three quarters (groups) of the bar's width.
-    const int w = m_tabBarBkgView->width();
-    const int centre = groups ? w * 3 / 4 : w / 4;
-    return QPoint(centre - w / 4, kTabBarHeight - kTabLineHeight);
-}
+bool SearchFriendViewController::groupsShown() const { return m_strip && m_strip->selectedIndex() == 1; }
+
+QWidget* SearchFriendViewController::tabBarBkgView() const { return m_strip; }
+
+UIButton* SearchFriendViewController::searchPersonBtn() const { return m_strip ? m_strip->button(0) : nullptr; }
+
+UIButton* SearchFriendViewController::searchGroupBtn() const { return m_strip ? m_strip->button(1) : nullptr; }
+
+QWidget* SearchFriendViewController::tabLine() const { return m_strip ? m_strip->mark() : nullptr; }
 
 void SearchFriendViewController::showSearchPersonView()
 {
@@ -341,29 +321,10 @@ void SearchFriendViewController::showSearchGroupView()
 
 void SearchFriendViewController::selectTab(bool groups, bool animated)
 {
-    if (!m_tabLine) return;
-    m_groupsShown = groups;
+    if (!m_strip) return;
+    m_strip->setSelectedIndex(groups ? 1 : 0, animated);
     m_searchGroupView->setVisible(groups);
     m_searchPersonView->setVisible(!groups);
-    m_searchPersonBtn->setTitleColor(groups ? Palette::textDark() : Palette::theme());
-    m_searchGroupBtn->setTitleColor(groups ? Palette::theme() : Palette::textDark());
-    const QPoint to = lineTopLeft(groups);
-    if (auto* running = m_tabLine->findChild<QPropertyAnimation*>(kTabAnimation)) {
-        running->setObjectName(QString());   // stopped, it goes by itself
-        running->stop();
-    }
-    const int ms = animated ? UIAnimation::duration(kTabSlideMs) : 0;
-    if (ms <= 0) {
-        m_tabLine->move(to);
-        return;
-    }
-    auto* slide = new QPropertyAnimation(m_tabLine, "pos", m_tabLine);
-    slide->setObjectName(kTabAnimation);
-    slide->setDuration(ms);
-    slide->setStartValue(m_tabLine->pos());
-    slide->setEndValue(to);
-    slide->setEasingCurve(QEasingCurve::InOutQuad);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 #include "moc_SearchFriendViewController.cpp"

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class UITabStrip;
 class UIViewController;
 
 // The people page.
@@ -78,9 +79,6 @@ private:
 class SearchFriendViewController : public BaseViewController {
     Q_OBJECT
 public:
-    static inline const QString kTabAnimation = QStringLiteral("search_person_selected");
-    static constexpr int kTabSlideMs = 200;
-
     explicit SearchFriendViewController(QObject* parent = nullptr);
 
     // true: opens on its groups tab, false (default): on its people tab. Set before the push.
@@ -89,12 +87,12 @@ public:
 
     void showSearchPersonView();
     void showSearchGroupView();
-    bool groupsShown() const { return m_groupsShown; }
+    bool groupsShown() const;
 
-    QWidget* tabBarBkgView() const { return m_tabBarBkgView; }
-    UIButton* searchPersonBtn() const { return m_searchPersonBtn; }
-    UIButton* searchGroupBtn() const { return m_searchGroupBtn; }
-    QWidget* tabLine() const { return m_tabLine; }
+    QWidget* tabBarBkgView() const;
+    UIButton* searchPersonBtn() const;
+    UIButton* searchGroupBtn() const;
+    QWidget* tabLine() const;
     SearchPersonView* searchPersonView() const { return m_searchPersonView; }
     SearchGroupView* searchGroupView() const { return m_searchGroupView; }
 
@@ -103,14 +101,9 @@ public:
 
 private:
     void selectTab(bool groups, bool animated);
-    QPoint lineTopLeft(bool groups) const;
 
     bool m_firstShowGroup = false;
-    bool m_groupsShown = false;
-    QPointer<QWidget> m_tabBarBkgView;
-    QPointer<UIButton> m_searchPersonBtn;
-    QPointer<UIButton> m_searchGroupBtn;
-    QPointer<QWidget> m_tabLine;
+    QPointer<UITabStrip> m_strip;   // people left, groups right
     QPointer<SearchPersonView> m_searchPersonView;
     QPointer<SearchGroupView> m_searchGroupView;
 };

@@ -20,15 +20,6 @@ constexpr int kLeaderLine = 20;
 constexpr int kLeaderStar = 14;
 constexpr int kLeaderUpper = 60;
 
-UILabel* leaderLabel(QWidget* parent, const QColor& color, double size, const QString& text = QString())
-{
-    auto* label = new UILabel(text, parent);
-    label->setTextColor(color);
-    label->setFont(Palette::font(size));
-    if (!text.isEmpty()) label->sizeToFit();
-    return label;
-}
-
 UIImageView* leaderIcon(const QString& name, QWidget* parent)
 {
     EvaluationResources::ensureLoaded();
@@ -54,16 +45,18 @@ LeaderCourseRowCell::LeaderCourseRowCell(const QString& thirdCaption, const QStr
     ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_shangBackView = leaderPanel(contentView());
     m_xiaBackView = leaderPanel(contentView());
-    m_currentNameL = leaderLabel(m_shangBackView, Palette::textDark(), Palette::kFontTitle);
+    m_currentNameL = ViewUtil::label(m_shangBackView, Palette::kFontTitle, Palette::textDark());
     m_stars = EvaluationScreens::makeStars(m_shangBackView);
-    m_scoreNumL = leaderLabel(m_shangBackView, Palette::textDark(), Palette::kFontDetail, QStringLiteral("评分："));
-    m_scoreNumTextL = leaderLabel(m_shangBackView, Palette::textDark(), Palette::kFontDetail);
+    m_scoreNumL = ViewUtil::label(m_shangBackView, Palette::kFontDetail, Palette::textDark(),
+                                  QStringLiteral("评分："), {.sizedToFit = true});
+    m_scoreNumTextL = ViewUtil::label(m_shangBackView, Palette::kFontDetail, Palette::textDark());
     const QStringList captions{QStringLiteral("授课教师："), QStringLiteral("课程编号："), thirdCaption};
     const QStringList icons{EvaluationResources::kTeacher, EvaluationResources::kCourseCode, thirdIcon};
     for (int i = 0; i < captions.size(); ++i) {
         m_icons << leaderIcon(icons[i], m_xiaBackView);
-        m_captions << leaderLabel(m_xiaBackView, Palette::textLight(), Palette::kFontDetail, captions[i]);
-        m_texts << leaderLabel(m_xiaBackView, Palette::textLight(), Palette::kFontDetail);
+        m_captions << ViewUtil::label(m_xiaBackView, Palette::kFontDetail, Palette::textLight(),
+                                      captions[i], {.sizedToFit = true});
+        m_texts << ViewUtil::label(m_xiaBackView, Palette::kFontDetail, Palette::textLight());
     }
     m_showButton = new UIButton(QStringLiteral("查看详情"), m_xiaBackView);
     m_showButton->setTitleFont(Palette::font(Palette::kFontDetail));
@@ -143,9 +136,9 @@ LeaderEvaluateSearchListResultTableViewCell::LeaderEvaluateSearchListResultTable
 {
     ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_backView = leaderPanel(contentView());
-    m_teacherNameL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontTitle);
-    m_courseNameL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontDetail);
-    m_academyL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontDetail);
+    m_teacherNameL = ViewUtil::label(m_backView, Palette::kFontTitle, Palette::textDark());
+    m_courseNameL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
+    m_academyL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
     m_jianTouImgv = leaderIcon(EvaluationResources::kArrow, m_backView);
 }
 
@@ -172,10 +165,11 @@ LeaderEvaluateUseToTeachInfoDetailTableViewCell::LeaderEvaluateUseToTeachInfoDet
     ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_backView = leaderPanel(contentView());
     m_stars = EvaluationScreens::makeStars(m_backView);
-    m_timeTextL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontCaption);
+    m_timeTextL = ViewUtil::label(m_backView, Palette::kFontCaption, Palette::textLight());
     m_timeTextL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_strEvaluateTextL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontDetail);
-    m_personL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontCaption, QStringLiteral("匿名评价"));
+    m_strEvaluateTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textDark());
+    m_personL = ViewUtil::label(m_backView, Palette::kFontCaption, Palette::textLight(),
+                                QStringLiteral("匿名评价"), {.sizedToFit = true});
 }
 
 void LeaderEvaluateUseToTeachInfoDetailTableViewCell::setEvaluateTimeStr(const QString& value)
@@ -215,13 +209,17 @@ LeaderEvaluateSearchTeacherDetailTableViewCell::LeaderEvaluateSearchTeacherDetai
     ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_backView = leaderPanel(contentView());
     m_personImgv = leaderIcon(EvaluationResources::kPortrait, m_backView);
-    m_persnNameL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontTitle, QStringLiteral("教师"));
+    m_persnNameL = ViewUtil::label(m_backView, Palette::kFontTitle, Palette::textDark(),
+                                   QStringLiteral("教师"), {.sizedToFit = true});
     m_stars = EvaluationScreens::makeStars(m_backView);
-    m_scoreNumL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontDetail, QStringLiteral("评分："));
-    m_scoreNumTextL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontDetail);
-    m_perRoleL = leaderLabel(m_backView, Palette::textDark(), Palette::kFontDetail, QStringLiteral("授课教师"));
-    m_curCourseL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontDetail, QStringLiteral("所授课程："));
-    m_curCourseTextL = leaderLabel(m_backView, Palette::textLight(), Palette::kFontDetail);
+    m_scoreNumL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textDark(),
+                                  QStringLiteral("评分："), {.sizedToFit = true});
+    m_scoreNumTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textDark());
+    m_perRoleL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textDark(),
+                                 QStringLiteral("授课教师"), {.sizedToFit = true});
+    m_curCourseL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight(),
+                                   QStringLiteral("所授课程："), {.sizedToFit = true});
+    m_curCourseTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
 }
 
 void LeaderEvaluateSearchTeacherDetailTableViewCell::setNumEvaluate(const std::optional<double>& level)

@@ -5,17 +5,15 @@
 // "确定" goes back. A tap opens the teacher's courses with the screen's term and the row's
 // academy. The bar takes the focus on every appearance and on a tap on the background; its
 // "取消" leaves. A plain screen: no session-end alert, no page views.
+//
+// The shared search screen with a one-point strip over the bar and the title "搜索结果" between
+// the bar and a plain table; the navigation bar stays, with the title and the back item.
 #include "evaluation/EvaluationModels.h"
-#include "platform/ui/UISearchBar.h"
-#include "platform/ui/UITableView.h"
-#include "platform/ui/UIViewController.h"
+#include "foundation/ui/SearchBarScreen.h"
 
 class UILabel;
 
-class LeaderEvaluateSearchListViewController : public UIViewController,
-                                               public UITableViewDataSource,
-                                               public UITableViewDelegate,
-                                               public UISearchBarDelegate {
+class LeaderEvaluateSearchListViewController : public SearchBarScreen {
     Q_OBJECT
 public:
     static constexpr double kRowHeight = 91;
@@ -25,31 +23,28 @@ public:
     qint64 termId() const { return m_termId; }
     void setTermId(qint64 value) { m_termId = value; }
     const QList<TchKeyWordSearchDetail>& arrayData() const { return m_arrayData; }
-    UISearchBar* mySearchBar() const { return m_mySearchBar; }
-    UITableView* myTableView() const { return m_myTableView; }
+    UISearchBar* mySearchBar() const { return searchBar(); }
+    UITableView* myTableView() const { return tableView(); }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
+    // The plain table's own section header and footer (none).
+    double heightForHeaderInSection(UITableView*, int) override { return UITableViewAutomaticDimension; }
+    double heightForFooterInSection(UITableView*, int) override { return UITableViewAutomaticDimension; }
 
     void searchBarTextDidBeginEditing(UISearchBar* searchBar) override;
-    void searchBarSearchButtonClicked(UISearchBar* searchBar) override;
-    void searchBarCancelButtonClicked(UISearchBar* searchBar) override;
 
 protected:
+    QString placeholder() const override;
+    void search(const QString& typed) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setSearchBar();
     qint64 m_termId = 0;
     QList<TchKeyWordSearchDetail> m_arrayData;
-    QWidget* m_searchBackView = nullptr;
-    QWidget* m_topLine = nullptr;
-    UISearchBar* m_mySearchBar = nullptr;
     QWidget* m_detailTitleBackView = nullptr;
     UILabel* m_detailTitleL = nullptr;
-    UITableView* m_myTableView = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "evaluation/LeaderEvaluateTeachInfoDetailViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -73,40 +74,30 @@ void LeaderEvaluateTeachMainViewController::clickLeftButtonAction()
 {
     selectTab(true);
     m_arrayData = QList<LeaderRankOrderDetail>(m_arrayLeftData.begin(), m_arrayLeftData.end());
-    m_myTableView->reloadData();
+    m_myTableView->reloadDataFromTop();
 }
 
 void LeaderEvaluateTeachMainViewController::clickRightButtonAction()
 {
     selectTab(false);
     m_arrayData = QList<LeaderRankOrderDetail>(m_arrayRightData.begin(), m_arrayRightData.end());
-    m_myTableView->reloadData();
+    m_myTableView->reloadDataFromTop();
 }
 
 void LeaderEvaluateTeachMainViewController::loadRankings()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<LeaderEvaluateTeachMainViewController> self(this);
+    const ScreenLoad load(this);
     EvluateTeachServiceTool::leaderGetEvaRankFromServiceWith(
         EvaluationScreens::sessionUserId(),
-        [self, hud](const LeaderEvaRankList& reply) {
-            if (!self) return;
-            self->m_arrayLeftData = reply.top10.value_or(QList<LeaderRankOrderDetail>());
-            self->m_arrayRightData = reply.bottom10.value_or(QList<LeaderRankOrderDetail>());
+        load.done([this](const LeaderEvaRankList& reply) {
+            m_arrayLeftData = reply.top10.value_or(QList<LeaderRankOrderDetail>());
+            m_arrayRightData = reply.bottom10.value_or(QList<LeaderRankOrderDetail>());
             // The left tab was selected at load, but a tap may have switched tabs meanwhile.
-            self->m_arrayData = self->m_strip->selectedIndex() == 0 ? self->m_arrayLeftData : self->m_arrayRightData;
-            if (hud) hud->hideAnimated(true);
-            self->m_myTableView->reloadData();
-            if (self->m_arrayLeftData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到数据"), self);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) {
-                hud->showFailure(message);
-            } else {
-                ProgressHUD::showHUDAddedTo(self->view(), false)->showFailure(message);
-            }
-        });
+            m_arrayData = m_strip->selectedIndex() == 0 ? m_arrayLeftData : m_arrayRightData;
+            m_myTableView->reloadData();
+            if (m_arrayLeftData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到数据"), this);
+        }),
+        load.toast());
 }
 
 int LeaderEvaluateTeachMainViewController::numberOfRowsInSection(UITableView*, int)

@@ -63,14 +63,6 @@ QWidget* formLine(QWidget* parent, int y, int width)
     return w;
 }
 
-UILabel* formCaption(const QString& text, QWidget* parent)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(Palette::font(Palette::kFontDetail));
-    label->setTextColor(Palette::textLight());
-    label->sizeToFit();
-    return label;
-}
 } // namespace
 
 StdCouresEvaluateViewController::StdCouresEvaluateViewController(QObject* parent) : BaseViewController(parent) {}
@@ -107,7 +99,8 @@ void StdCouresEvaluateViewController::initAllViewsWithTagArray(const QList<StdEv
     const int courseH = std::max(18, course->sizeThatFits(width - 2 * kFormSide).height());
     course->setGeometry(kFormSide, kFormCourseTop, width - 2 * kFormSide, courseH);
 
-    UILabel* score = formCaption(QStringLiteral("评分"), m_form);
+    UILabel* score = ViewUtil::label(m_form, Palette::kFontDetail, Palette::textLight(),
+                                     QStringLiteral("评分"), {.sizedToFit = true});
     score->move(kFormSide, course->geometry().bottom() + 1 + 12);
     const int starCentre = score->geometry().center().y() - 2;
     m_starViewArray.clear();
@@ -123,7 +116,8 @@ void StdCouresEvaluateViewController::initAllViewsWithTagArray(const QList<StdEv
     const int line1 = score->geometry().bottom() + 1 + 8;
     formLine(m_form, line1, width);
 
-    UILabel* tagCaption = formCaption(QStringLiteral("评价标签"), m_form);
+    UILabel* tagCaption = ViewUtil::label(m_form, Palette::kFontDetail, Palette::textLight(),
+                                          QStringLiteral("评价标签"), {.sizedToFit = true});
     tagCaption->move(kFormSide, line1 + 1 + 12);
     const int gridTop = tagCaption->geometry().bottom() + 1;
     int lastBottom = gridTop;

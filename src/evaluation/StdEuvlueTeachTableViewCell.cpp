@@ -15,13 +15,6 @@ constexpr int kRowButtonWidth = 66;
 constexpr int kRowButtonHeight = 22;
 constexpr int kRowDetailLine = 16;   // a line of 13-point text
 
-UILabel* rowDetailLabel(QWidget* parent)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(Palette::kFontDetail));
-    label->setTextColor(Palette::textLight());
-    return label;
-}
 } // namespace
 
 StdEuvlueTeachTableViewCell::StdEuvlueTeachTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier,
@@ -35,10 +28,10 @@ StdEuvlueTeachTableViewCell::StdEuvlueTeachTableViewCell(UITableViewCellStyle st
     m_titleLabel->setNumberOfLines(0);
     m_teacherIcon = new UIImageView(UIImage::imageNamed(EvaluationResources::kTeacher), contentView());
     m_teacherIcon->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_teacherNameLabel = rowDetailLabel(contentView());
+    m_teacherNameLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     m_clockIcon = new UIImageView(UIImage::imageNamed(EvaluationResources::kClock), contentView());
     m_clockIcon->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_courseTimeLabel = rowDetailLabel(contentView());
+    m_courseTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
     m_line = ViewUtil::panel(contentView(), Palette::background());
     m_evaluateBtn = new ButtonWithObj(contentView());
     m_evaluateBtn->setTitleFont(Palette::font(Palette::kFontDetail));

@@ -46,13 +46,6 @@ UIImageView* headerStar(const QString& name, QWidget* parent, int size)
     return v;
 }
 
-UILabel* headerText(const QString& text, QWidget* parent, double size)
-{
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->sizeToFit();
-    return l;
-}
 } // namespace
 
 StdEvaluateDetailScreen::StdEvaluateDetailScreen(Twin twin, QObject* parent) : UIViewController(parent), m_twin(twin) {}
@@ -166,7 +159,8 @@ QWidget* StdEvaluateDetailScreen::buildHeader(int width)
     top->resize(width, kHeaderHeight);
 
     // The average with five stars and the count.
-    UILabel* average = headerText(QStringLiteral("平均评价"), top, Palette::kFontDetail);
+    UILabel* average = ViewUtil::label(top, Palette::kFontDetail, Qt::black,
+                                       QStringLiteral("平均评价"), {.sizedToFit = true});
     average->move(18, 15);
     const int centreY = average->geometry().center().y();
     m_starKong.clear();
@@ -182,8 +176,9 @@ QWidget* StdEvaluateDetailScreen::buildHeader(int width)
         m_starShi << shi;
         x += 18 + 5;
     }
-    m_countLabel = headerText(QStringLiteral("%1分（%2人评论)").arg(spread.average).arg(spread.count), top,
-                               Palette::kFontDetail);
+    m_countLabel = ViewUtil::label(top, Palette::kFontDetail, Qt::black,
+                                   QStringLiteral("%1分（%2人评论)").arg(spread.average).arg(spread.count),
+                                   {.sizedToFit = true});
     m_countLabel->move(x - 5 + 10, centreY - m_countLabel->height() / 2);
 
     // The spread: five lines for the levels 5 down to 1.
@@ -207,7 +202,7 @@ QWidget* StdEvaluateDetailScreen::buildHeader(int width)
     // The caption of the list along the bottom.
     QWidget* strip = ViewUtil::panel(top, Palette::background());
     strip->setGeometry(0, kHeaderHeight - 22, width, 22);
-    UILabel* caption = headerText(QStringLiteral("评价列表"), strip, 11);
+    UILabel* caption = ViewUtil::label(strip, 11, Qt::black, QStringLiteral("评价列表"), {.sizedToFit = true});
     caption->move(10, (22 - caption->height()) / 2);
     return top;
 }

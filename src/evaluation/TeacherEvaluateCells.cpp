@@ -13,13 +13,6 @@ constexpr int kTeacherSide = 15;
 constexpr int kTeacherLine = 20;
 constexpr int kTeacherStar = 16;
 
-UILabel* teacherLabel(QWidget* parent, const QColor& color, double size, const QString& text = QString())
-{
-    auto* label = new UILabel(text, parent);
-    label->setTextColor(color);
-    label->setFont(Palette::font(size));
-    return label;
-}
 } // namespace
 
 TeacherEvaluateRowCell::TeacherEvaluateRowCell(Kind kind, const QString& reuseIdentifier, QWidget* parent)
@@ -28,18 +21,18 @@ TeacherEvaluateRowCell::TeacherEvaluateRowCell(Kind kind, const QString& reuseId
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     ViewUtil::setBackgroundColor(contentView(), Palette::panelSeparator());
     m_backView = ViewUtil::panel(contentView(), Palette::panel());
-    if (kind != Kind::Lesson) m_nameL = teacherLabel(m_backView, Palette::textDark(), Palette::kFontTitle);
+    if (kind != Kind::Lesson) m_nameL = ViewUtil::label(m_backView, Palette::kFontTitle, Palette::textDark());
     if (kind != Kind::Course) {
-        m_courseTimeTextL = teacherLabel(m_backView, Palette::textMedium(), Palette::kFontDetail);
-        m_curClassL = teacherLabel(m_backView, Palette::textMedium(), Palette::kFontDetail, QStringLiteral("上课班级："));
+        m_courseTimeTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textMedium());
+        m_curClassL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textMedium(), QStringLiteral("上课班级："));
         m_curClassL->sizeToFit();
-        m_curClassTextL = teacherLabel(m_backView, Palette::textMedium(), Palette::kFontDetail);
+        m_curClassTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textMedium());
     }
     m_stars = EvaluationScreens::makeStars(m_backView);
-    m_scoreNumL = teacherLabel(m_backView, Palette::textDark(), Palette::kFontDetail, QStringLiteral("平均评分："));
+    m_scoreNumL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textDark(), QStringLiteral("平均评分："));
     m_scoreNumL->sizeToFit();
-    m_scoreNumTextL = teacherLabel(m_backView, Palette::textDark(), Palette::kFontDetail);
-    m_perNumTextL = teacherLabel(m_backView, Palette::textLight(), Palette::kFontDetail);
+    m_scoreNumTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textDark());
+    m_perNumTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
     m_perNumTextL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

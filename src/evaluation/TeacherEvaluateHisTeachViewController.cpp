@@ -5,6 +5,7 @@
 #include "evaluation/TeacherEvaluateCells.h"
 #include "evaluation/TeacherEvaluateTeachCourseDetailViewController.h"
 #include "foundation/ui/ScreenTable.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -30,24 +31,14 @@ void TeacherEvaluateHisTeachViewController::viewWillLayoutSubviews()
 
 void TeacherEvaluateHisTeachViewController::getTheDataOnView()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherEvaluateHisTeachViewController> self(this);
+    const ScreenLoad load(this);
     EvluateTeachServiceTool::tchGetHisEvaluateListForTchWithStaffId(
         EvaluationScreens::sessionStaffId(), m_termId,
-        [self, hud](const TchEvaluateHistoryList& reply) {
-            if (!self) return;
-            self->m_arrayData = reply.evaluateSumList.value_or(QList<TchEvaluateSum>());
-            self->m_myTableView->reloadData();
-            if (hud) hud->hideAnimated(true);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) {
-                hud->showFailure(message);
-            } else {
-                ProgressHUD::showHUDAddedTo(self->view(), false)->showFailure(message);
-            }
-        });
+        load.done([this](const TchEvaluateHistoryList& reply) {
+            m_arrayData = reply.evaluateSumList.value_or(QList<TchEvaluateSum>());
+            m_myTableView->reloadData();
+        }),
+        load.toast());
 }
 
 int TeacherEvaluateHisTeachViewController::numberOfRowsInSection(UITableView*, int)

@@ -4,6 +4,7 @@
 #include "evaluation/TeacherEvaluateCells.h"
 #include "evaluation/TeacherEvaluateHisTeachViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenTable.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -39,25 +40,15 @@ void TeacherEvaluateTeachCourseListViewController::viewWillLayoutSubviews()
 
 void TeacherEvaluateTeachCourseListViewController::getTheDataThePage()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherEvaluateTeachCourseListViewController> self(this);
+    const ScreenLoad load(this);
     EvluateTeachServiceTool::tchGetCourseEvaluateSumForTchWithStaffId(
         EvaluationScreens::sessionStaffId(),
-        [self, hud](const TchEvaluateTodayList& reply) {
-            if (!self) return;
-            self->m_arrayData = reply.courseEvaluateSum.value_or(QList<TchCourseEvaluateSum>());
-            if (hud) hud->hideAnimated(true);
-            self->m_myTableView->reloadData();
-            if (self->m_arrayData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到今天评价信息"), self);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) {
-                hud->showFailure(message);
-            } else {
-                ProgressHUD::showHUDAddedTo(self->view(), false)->showFailure(message);
-            }
-        });
+        load.done([this](const TchEvaluateTodayList& reply) {
+            m_arrayData = reply.courseEvaluateSum.value_or(QList<TchCourseEvaluateSum>());
+            m_myTableView->reloadData();
+            if (m_arrayData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到今天评价信息"), this);
+        }),
+        load.toast());
 }
 
 void TeacherEvaluateTeachCourseListViewController::clickRightButSearchSetBegin()

@@ -97,9 +97,13 @@ UIButton* LeaderCheckStuAskLeaveViewController::buttonOf(Tab tab) const { return
 
 QWidget* LeaderCheckStuAskLeaveViewController::lineOnT() const { return m_strip ? m_strip->mark() : nullptr; }
 
+LeaderCheckStuAskLeaveViewController::Tab LeaderCheckStuAskLeaveViewController::selectedTab() const
+{
+    return m_strip ? Tab(m_strip->selectedIndex()) : All;
+}
+
 void LeaderCheckStuAskLeaveViewController::selectTab(Tab tab)
 {
-    m_tab = tab;
     m_strip->setSelectedIndex(tab, true);
     for (int i = 0; i < 3; ++i) m_tables[i]->setVisible(i == tab);
 }

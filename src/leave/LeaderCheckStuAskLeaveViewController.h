@@ -41,9 +41,10 @@ public:
     // The last page a tab has shown (0 before its first).
     qint64 pageNo(Tab tab) const { return m_pagers[tab]->pageNo(); }
 
-    Tab selectedTab() const { return m_tab; }
+    // The tab the strip has chosen.
+    Tab selectedTab() const;
     // The rows of the selected tab.
-    const QList<LeaderAskLeaveCheckDetail>& arrayListData() const { return rowsOf(m_tab); }
+    const QList<LeaderAskLeaveCheckDetail>& arrayListData() const { return rowsOf(selectedTab()); }
     const QList<LeaderAskLeaveCheckDetail>& rowsOf(Tab tab) const { return m_pagers[tab]->rows(); }
     UITableView* tableOf(Tab tab) const { return m_tables[tab]; }
     UIButton* buttonOf(Tab tab) const;
@@ -77,7 +78,6 @@ private:
 
     qint64 m_termId = 0;
     qint64 m_userId = 0;
-    Tab m_tab = All;
     std::array<ListPager<LeaderAskLeaveCheckDetail>*, 3> m_pagers{};
     std::array<UITableView*, 3> m_tables{};
     UITabStrip* m_strip = nullptr;

@@ -8,7 +8,6 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
-#include <QFontMetrics>
 #include <cmath>
 
 namespace {
@@ -63,9 +62,14 @@ void LeaveRequestCardCell::setModelOnCell(const StudentAskLeaveApplicationDetail
 
 double LeaveRequestCardCell::reasonTextHeight(const std::optional<QString>& reason, int width)
 {
-    const QFontMetrics metrics(UIFont::systemFontOfSize(kReasonFontSize));
+    // Measured as the reason's label lays its lines out: a reason in Latin letters takes the
+    // same line height as a Chinese one.
     const QString text = reason && !reason->isEmpty() ? *reason : QStringLiteral(" ");
-    return metrics.boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), Qt::TextWordWrap, text).height();
+    UILabel probe;
+    probe.setFont(UIFont::systemFontOfSize(kReasonFontSize));
+    probe.setNumberOfLines(0);
+    probe.setText(text);
+    return probe.sizeThatFits(qMax(1, width)).height();
 }
 
 double LeaveRequestCardCell::rowHeight(const LeaveRequestCardLook& look, const StudentAskLeaveApplicationDetail& request,

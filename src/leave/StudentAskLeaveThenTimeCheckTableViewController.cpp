@@ -1,6 +1,7 @@
 #include "leave/StudentAskLeaveThenTimeCheckTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "leave/LeaveDisplay.h"
@@ -41,34 +42,23 @@ void StudentAskLeaveThenTimeCheckTableViewController::viewWillAppear(bool animat
 
 void StudentAskLeaveThenTimeCheckTableViewController::loadList()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
     // The list belongs to the logged-in student's record, whatever user the opener named.
     const auto& student = WholeUserInfoService::getInstance().studentInfo();
     const qint64 stdId = student && student->stdId ? *student->stdId : 0;
-    QPointer<StudentAskLeaveThenTimeCheckTableViewController> self(this);
-    QPointer<ProgressHUD> overlay(hud);
     // Appearing again before a reply came sends a newer request: only the newest reply counts.
     const quint64 generation = ++m_loadGeneration;
+    ScreenLoad load(this);
+    load.droppedWhen([this, generation] { return generation != m_loadGeneration; });
     SchoolAskLeaveServiceTool::shareSeverManager().getStuAskLeavePageWithStdId(
         stdId, m_termId,
-        [self, overlay, generation](const StudentAskLeaveCheckListDTO& list) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            if (generation != self->m_loadGeneration) return;
-            self->m_arrayDataList = list.stdLeaveApplicationList.value_or(QList<StudentAskLeaveCheckDetail>());
-            if (self->m_arrayDataList.isEmpty()) {
-                AlertUtil::alert(QStringLiteral("您还没有请假记录"), self);
+        load.done([this](const StudentAskLeaveCheckListDTO& list) {
+            m_arrayDataList = list.stdLeaveApplicationList.value_or(QList<StudentAskLeaveCheckDetail>());
+            if (m_arrayDataList.isEmpty()) {
+                AlertUtil::alert(QStringLiteral("您还没有请假记录"), this);
             }
-            self->m_tableView->reloadData();
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (!self) return;
-            if (generation != self->m_loadGeneration) {
-                if (overlay) overlay->hideAnimated(true);
-                return;
-            }
-            if (overlay) overlay->showFailure(message);
-        });
+            m_tableView->reloadData();
+        }),
+        load.toast());
 }
 
 void StudentAskLeaveThenTimeCheckTableViewController::openForm()

@@ -5,6 +5,7 @@
 // road (own activity, "参加详情", "报名列表", "编辑" and the revocation, back on the list), and
 // scripted replies for failed loads, a missing detail, a reply after the screen closed and the
 // form's field. Screenshots when SCREENSHOT_DIR is set.
+#include "support/HeldFailure.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -736,6 +737,47 @@ private slots:
         QCOMPARE(nav->topViewController(), failed);
         QVERIFY(!failed->navigationItem()->rightBarButtonItem());
         QCOMPARE(failed->detailView()->titleLabel()->text(), QString());
+    }
+
+    // A failed load of an activity, a role's students or the student's own record shows the
+    // server's text once and the screen stays, also when the loading overlay has gone before the
+    // failure came.
+    void failedLoadShowsItsTextOnce_data()
+    {
+        HeldFailure::addRows({QStringLiteral("an activity"), QStringLiteral("a role's students"),
+                              QStringLiteral("the sign-up form")});
+    }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(int, screen);
+        QFETCH(bool, overlayTakenAway);
+        UIViewController* s = nullptr;
+        QString path;
+        if (screen == 0) {
+            loginAs(DemoAccounts::kTeacher);
+            path = ActivityPaths::kDetailSch;
+            RowsDetail row;
+            row.activityId = kLeadersActivity;
+            auto* detail = new ActivityDetailViewController;
+            detail->setActivityDetailModel(row);
+            s = detail;
+        } else if (screen == 1) {
+            loginAs(DemoAccounts::kTeacher);
+            path = ActivityPaths::kRoleStdList;
+            auto* students = new ActivityRoleStdListTableViewController;
+            students->setActivitRoleyId(kOpenRole);
+            s = students;
+        } else {
+            path = SignInPaths::kStdWholeInfo;
+            auto* form = new ActivitySignUpDetailViewController;
+            form->setActivitRoleyId(kOpenRole);
+            s = form;
+        }
+        HeldFailure failing(server, path, QStringLiteral("活动服务维护中"));
+        showPushed(s);
+        QVERIFY(failing.shownOnce(s->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(path), 1);
+        QCOMPARE(nav->topViewController(), s);
     }
 
     // Through menu code 31: the teacher revokes an own activity and is back on the list, where

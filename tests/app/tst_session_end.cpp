@@ -192,6 +192,24 @@ private slots:
         QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
     }
 
+    // The kit and the server can both say it, one after the other: the first alert up is the
+    // only one, and one "确定" leads to the log-in.
+    void kitAndReplyTogetherShowOneAlert()
+    {
+        ScreenDriver ui(window);
+        AppDelegate::getInstance().onConnectionStatusChanged(6);
+        QVERIFY(ui.waitForText(QStringLiteral("您已经在其他客户端登录")));
+        twoEndedReplies();
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kCheckPassword) == 2; }));
+        QVERIFY(laterRequestAnswered());
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(shownCount(QStringLiteral("您已经在其他客户端登录")), 1);
+        QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 0);
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(loginShown());
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
+    }
+
     // Whatever is on top when the session ends, one alert shows over it and "确定" leads to the
     // log-in; the overlay of a call that will never answer goes with the screens.
     void endedSessionOverWhateverIsOnTop_data()

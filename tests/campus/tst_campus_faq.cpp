@@ -1,7 +1,9 @@
 // The FAQ driven as a user would against the development server (and scripted replies): the
 // numbered questions, a malformed or empty reply, a question's answer with its opaque bar, and
-// the customer-service icon, also after a failed load; the me tab's road to it all through the
+// the customer-service icon, also after a failed load, clear of the last row; the me tab's road to it all through the
 // app's router. Screenshots of the list and the answer when SCREENSHOT_DIR is set.
+#include "support/HeldFailure.h"
+#include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -119,6 +121,20 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A failed load shows the server's text once and the list stays, also when the loading
+    // overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        HeldFailure failing(server, CampusPaths::kFaqList, QStringLiteral("问题列表暂不可用"));
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(failing.shownOnce(list->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(CampusPaths::kFaqList), 1);
+        QCOMPARE(nav->topViewController(), list);
+    }
+
     void questionsAreNumberedInTheServersOrder()
     {
         ScreenDriver ui;
@@ -139,6 +155,9 @@ private slots:
             QCOMPARE(cell->numLabel()->text(), QStringLiteral("%1.").arg(i + 1));
             QCOMPARE(cell->titleLabel()->text(), list->faqArray().at(i).faqTitle);
             QCOMPARE(cell->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
+            // The number stands on its question's first line, not above it.
+            const QString fault = LabelLook::baselineFault(cell->numLabel(), cell->titleLabel());
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("row %1: ").arg(i + 1) + fault));
         }
         // A question of several lines makes its row taller than a one-line question's.
         const double shortRow = table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height();
@@ -257,6 +276,39 @@ private slots:
         // on the me tab's road below).
         QVERIFY(router.made);
         QCOMPARE(nav->topViewController(), router.made.data());
+    }
+
+    // Scrolled to its end, the list's last row stands above the customer-service icon: its
+    // chevron shows, and a tap on it opens the question, not the conversation.
+    void theLastRowScrollsClearOfTheIcon()
+    {
+        ScreenDriver ui;
+        FaqController* list = openList(ui);
+        QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() == 12; }));
+        QVERIFY(settled());
+        UITableView* table = list->questionTableView();
+        ui.scrollUp(table, 2000);
+        QVERIFY(TestSupport::settle());
+        const NSIndexPath last = NSIndexPath::indexPathForRow(11, 0);
+        QVERIFY(TestSupport::waitFor([&] { return table->cellForRowAtIndexPath(last) != nullptr; }));
+        UITableViewCell* cell = table->cellForRowAtIndexPath(last);
+        QWidget* chevron = nullptr;
+        for (QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != cell->contentView() && child->isVisible() && child->x() >= cell->contentView()->geometry().right())
+                chevron = child;
+        QVERIFY(chevron);
+        UIButton* icon = list->contactCustomServiceImageView();
+        const QRect shown(chevron->mapTo(list->view(), QPoint()), chevron->size());
+        QVERIFY2(list->view()->rect().contains(shown), "the chevron is off the screen");
+        QVERIFY2(!shown.intersects(icon->geometry()),
+                 qPrintable(QStringLiteral("chevron at %1,%2, icon from %3,%4").arg(shown.x()).arg(shown.y()).arg(icon->x()).arg(icon->y())));
+        ui.screenshot(QStringLiteral("campus_faq_list_end"));
+        QVERIFY(ui.tap(chevron));
+        QVERIFY(settled());
+        auto* detail = qobject_cast<FaqDetailController*>(nav->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->questionLabel()->text(), list->faqArray().at(11).faqTitle);
+        QCOMPARE(router.asked, 0);
     }
 
     void anAnswerOpensAndTheBarStaysOpaque()

@@ -329,7 +329,7 @@ private slots:
 
         UIAnimation::setEnabled(true);
         QVERIFY(ui.tap(find->searchGroupBtn()));
-        auto* slide = find->tabLine()->findChild<QPropertyAnimation*>(SearchFriendViewController::kTabAnimation);
+        auto* slide = find->tabLine()->findChild<QPropertyAnimation*>();
         UIAnimation::setEnabled(false);
         QVERIFY(slide);
         QCOMPARE(slide->duration(), 200);

@@ -6,6 +6,7 @@
 // world's scope, and the counselor's walk from menu code 18 down both roads.
 #include "support/CallOutcome.h"
 #include "support/LabelLook.h"
+#include "support/HeldFailure.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -19,7 +20,7 @@
 #include "coursesign/reports/SignInSearchByLeadServiceTool.h"
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
 #include "coursesign/teacher/SignStateToolBar.h"
-#include "coursesign/teacher/TchHisClassSummaryController.h"
+#include "coursesign/teacher/TchHisStdSummaryController.h"
 #include "devserver/CourseSignParts.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
@@ -790,6 +791,49 @@ private slots:
         QCOMPARE(server.requestCount(kRptCur + "getStdSum"), 2);
     }
 
+    // A failed load of a counselor's or a leader's list shows the server's text once and the
+    // screen stays, also when the loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data()
+    {
+        HeldFailure::addRows({QStringLiteral("today's classes"), QStringLiteral("a class's students today"),
+                              QStringLiteral("a grade's majors")});
+    }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(int, screen);
+        QFETCH(bool, overlayTakenAway);
+        UIViewController* s = nullptr;
+        QString path;
+        if (screen == 0) {
+            path = kRptCur + "getClassSum";
+            s = new CounselorTodayCourseSignStatisticController;
+        } else if (screen == 1) {
+            path = kRptCur + "getStdSum";
+            auto* students = new CounselorTodayClassStatisticController;
+            CounselorClassDetail cls;
+            cls.classId = 301;
+            students->classStatistic = cls;
+            students->curUserId = DemoAccounts::kCounselor;
+            s = students;
+        } else {
+            actAs(DemoAccounts::kSchoolLeader);
+            path = kRptHis + "getMajorSum";
+            auto* majors = new AllMajorCourseSignHisStatisticController;
+            majors->curUserId = DemoAccounts::kSchoolLeader;
+            majors->curTermId = 31;
+            majors->academyId = 11;
+            majors->gradeId = 2016;
+            majors->beginTime = kRptFrom;
+            majors->endTime = kRptTo;
+            s = majors;
+        }
+        HeldFailure failing(server, path, QStringLiteral("统计暂不可用"));
+        openStack(s);
+        QVERIFY(failing.shownOnce(s->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(path), 1);
+        QCOMPARE(nav->topViewController(), s);
+    }
+
     // ---- the world ----
 
     // The counselor sees their class only, and may only give leave; the levels add up.
@@ -853,37 +897,40 @@ private slots:
         QCOMPARE(foreign.kind, QStringLiteral("failure"));
     }
 
-    // The rate beside a name has 100 points; its longest text, "签到率：100.0%", shows whole
-    // (drawn a little smaller where it must), as do the others, in the teacher's class rows
-    // and the counselor's course rows.
+    // The rate beside a name has 100 points, and its longest text, "签到率：100.0%", is wider
+    // at 13 points: it starts earlier and shows whole in its own font, the name ending 10
+    // points before it; the shorter rates keep their place. The teacher's students of a class
+    // and the counselor's courses of a student.
     void longestRateShowsWhole_data()
     {
         QTest::addColumn<QString>("screen");
-        for (const char* screen : {"teacher's classes", "counselor's courses"}) QTest::newRow(screen) << QString::fromLatin1(screen);
+        for (const char* screen : {"teacher's students", "counselor's courses"}) QTest::newRow(screen) << QString::fromLatin1(screen);
     }
     void longestRateShowsWhole()
     {
         QFETCH(QString, screen);
         const bool teacher = screen.startsWith(QLatin1String("teacher"));
         const QStringList rates{QStringLiteral("100"), QStringLiteral("53.8"), QStringLiteral("0")};
+        const QStringList names{QStringLiteral("郑佳怡"), QStringLiteral("张浩然"), QStringLiteral("数据结构与算法分析")};
         QJsonArray rows;
         for (int i = 0; i < rates.size(); ++i) {
-            rows << QJsonObject{{"classId", 301 + i}, {"className", QStringLiteral("软件160%1").arg(i + 1)}, {"courseId", 7001 + i},
-                                {"courseName", QStringLiteral("数据结构与算法分析%1").arg(i + 1)}, {"signRate", rates.at(i)},
+            rows << QJsonObject{{"stdId", 501 + i}, {"stdName", names.at(i)}, {"classId", 301}, {"className", QStringLiteral("软件1601")},
+                                {"courseId", 7001 + i}, {"courseName", names.at(i)}, {"signRate", rates.at(i)},
                                 {"shouldSignCnt", 13}, {"signCnt", 13}};
         }
-        const QString path = teacher ? SignInPaths::kTchCourseRangeClassSum : kRptHis + "getStdCourseSum";
-        const QString listKey = teacher ? QStringLiteral("tchCourseRangeClassSumList") : QStringLiteral("stdCourseSumList");
+        const QString path = teacher ? SignInPaths::kTchCourseRangeClassStdSum : kRptHis + "getStdCourseSum";
+        const QString listKey = teacher ? QStringLiteral("tchCourseRangeClassStdSumList") : QStringLiteral("stdCourseSumList");
         server.setHandler(path, [rows, listKey](const DevRequest&) { return DevReply::success(QJsonObject{{listKey, rows}}); });
         CourseSignReportTreeController* s = nullptr;
         if (teacher) {
             actAs(DemoAccounts::kTeacher);
-            auto* classes = new TchHisClassSummaryController;
-            classes->joinId = CourseSignWorld::kTeacherId;
-            classes->curTermId = 31;
-            classes->courseId = 7001;
-            classes->classRangeId = CourseSignWorld::kMathRange;
-            s = classes;
+            auto* students = new TchHisStdSummaryController;
+            students->joinId = CourseSignWorld::kTeacherId;
+            students->curTermId = 31;
+            students->courseId = 7001;
+            students->classId = 301;
+            students->classRangeId = CourseSignWorld::kMathRange;
+            s = students;
         } else {
             auto* courses = new CounselorHisCourseSignStdController;
             courses->curUserId = DemoAccounts::kCounselor;
@@ -896,15 +943,17 @@ private slots:
         QVERIFY(TestSupport::settle());
         const QStringList shown{QStringLiteral("签到率：100.0%"), QStringLiteral("签到率：53.8%"), QStringLiteral("签到率：0.0%")};
         for (int i = 0; i < shown.size(); ++i) {
-            // The rate beside the name, or under it.
-            UITableViewCell* cell = s->tableView()->cellForRow(rptRow(i));
-            UILabel* rate = nullptr;
-            if (auto* beside = qobject_cast<CourseSignStdSummaryCell*>(cell)) rate = beside->signRateLabel;
-            if (auto* under = qobject_cast<CourseSignClassSummaryCell*>(cell)) rate = under->secTitleLabel;
-            QVERIFY(rate);
+            auto* cell = qobject_cast<CourseSignStdSummaryCell*>(s->tableView()->cellForRow(rptRow(i)));
+            QVERIFY(cell);
+            UILabel* rate = cell->signRateLabel;
             QCOMPARE(rate->text(), shown.at(i));
             const QString fault = LabelLook::lineFault(rate);
             QVERIFY2(fault.isEmpty(), qPrintable(shown.at(i) + QStringLiteral(": ") + fault));
+            QVERIFY2(rate->x() <= cell->width() - 136 && rate->geometry().right() < cell->width() - 36,
+                     qPrintable(QStringLiteral("%1: the rate spans %2..%3 of %4").arg(shown.at(i)).arg(rate->x()).arg(rate->geometry().right()).arg(cell->width())));
+            if (i > 0) QCOMPARE(rate->x(), cell->width() - 136);
+            QVERIFY2(cell->nameLabel->geometry().right() + 1 + 10 <= rate->x(),
+                     qPrintable(QStringLiteral("%1: the name ends at %2, the rate starts at %3").arg(shown.at(i)).arg(cell->nameLabel->geometry().right()).arg(rate->x())));
         }
         ScreenDriver(window.get()).screenshot(QStringLiteral("reports_longest_rate_%1").arg(teacher ? "teacher" : "counselor"));
     }

@@ -4,6 +4,7 @@
 // request, the screen after success and after failure, closed groups dropping their ticks),
 // the open rows kept across reloads, the course range's action sheet, the world's refusals, and
 // the walk from today's lessons through every teacher screen.
+#include "support/HeldFailure.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -542,6 +543,53 @@ private slots:
         QVERIFY(tapState(s->toolView(), 1));
         QVERIFY(ui.waitForText(QStringLiteral("课时暂不可用")));
         QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1 && !nav->isInTransition(); }));
+    }
+
+    // A failed load of a teacher's list shows the server's text once and the screen stays, also
+    // when the loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data()
+    {
+        HeldFailure::addRows({QStringLiteral("today's lessons"), QStringLiteral("the term's course ranges"),
+                              QStringLiteral("a range's lessons"), QStringLiteral("a class's students today"),
+                              QStringLiteral("a past lesson's students")});
+    }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(int, screen);
+        QFETCH(bool, overlayTakenAway);
+        const QString path = QStringList{kTchToday, kTchRanges, kTchRangeLessons, kTchStudents, kTchLessonStudents}.at(screen);
+        HeldFailure failing(server, path, QStringLiteral("统计暂不可用"));
+        UIViewController* s = nullptr;
+        if (screen == 0) {
+            s = new TchTodaySummaryController;
+        } else if (screen == 1) {
+            auto* ranges = new TchHisSummaryController;
+            ranges->joinId = CourseSignWorld::kTeacherId;
+            ranges->curTermId = CourseSignWorld::kTermId;
+            s = ranges;
+        } else if (screen == 2) {
+            auto* lessons = new TchHisSectionSummaryController;
+            lessons->joinId = CourseSignWorld::kTeacherId;
+            lessons->curTermId = CourseSignWorld::kTermId;
+            lessons->classRangeId = CourseSignWorld::kEnglishRange;
+            s = lessons;
+        } else if (screen == 3) {
+            auto* students = new TchTodayClassDetailController;
+            students->joinId = CourseSignWorld::kTeacherId;
+            students->dayNumId = CourseSignWorld::kMathTodayLesson;
+            students->classId = CourseSignWorld::kClassId;
+            s = students;
+        } else {
+            auto* students = new TchSectionDetailController;
+            students->joinId = CourseSignWorld::kTeacherId;
+            students->curTermId = CourseSignWorld::kTermId;
+            students->classRangeId = CourseSignWorld::kEnglishRange;
+            s = students;
+        }
+        openStack(s);
+        QVERIFY(failing.shownOnce(s->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(path), 1);
+        QCOMPARE(nav->topViewController(), s);
     }
 
     // Open rows survive the reload on return, also when the list comes back shorter.

@@ -438,11 +438,11 @@ private slots:
             QString reason;
         };
         // Newest first, on lessons of the course sign world: pending (yesterday's linear algebra),
-        // expired (maths a week ago, late), refused (English two weeks ago, left early), agreed
+        // expired (physics a week ago, not signed), refused (English two weeks ago, left early), agreed
         // (maths two weeks ago, now signed).
         const QList<Row> course{
             {"线性代数", "未签到", "处理中", Palette::textDark(), "手机没电未能签到，已到课"},
-            {"高等数学", "迟到", "已过期", Palette::textDark(), "签到时网络异常"},
+            {"大学物理", "未签到", "已过期", Palette::textDark(), "签到时网络异常"},
             {"大学英语", "早退", "已拒绝", Palette::alarm(), "无"},
             {"高等数学", "已签到", "已同意", Palette::theme(), "定位失败，课堂上已点名"},
         };
@@ -454,7 +454,9 @@ private slots:
             QCOMPARE(rsText(cell->theChuLiState()), course[i].handling);
             QCOMPARE(cell->theChuLiState()->textColor(), course[i].handlingColor);
             QCOMPARE(rsText(cell->shenQingYuanTextL()), course[i].reason);
-            QCOMPARE(rsText(cell->teacherPersonL()), QStringLiteral("王芳发布"));
+            // Each lesson's own teacher: 大学物理 is 刘洋's.
+            QCOMPARE(rsText(cell->teacherPersonL()), course[i].name == QStringLiteral("大学物理") ? QStringLiteral("刘洋发布")
+                                                                                               : QStringLiteral("王芳发布"));
         }
         QCOMPARE(rsText(historyCell<StuAgainSignTheCourseTableViewCell>(his, 0)->timeLabel()),
                  QStringLiteral("2026/12 13 下午 14:00-15:40"));
@@ -542,6 +544,30 @@ private slots:
         QVERIFY(top<StuAgainSignNowViewController>() == list);
         // Back on the list: it loads again.
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kRsDormList) == 1; }));
+    }
+
+    // A screen that is leaving takes no tab. The history here is the first screen of its stack,
+    // so after its failed load's "确定" it has nowhere to go back to and stays in view, closing:
+    // a tap on the other tab leaves the strip (choice, colours, mark) and the list as they were
+    // and asks the server nothing.
+    void historyLeavingKeepsItsTab()
+    {
+        server.setHandler(kRsCourseHistory, [](const DevRequest&) { return DevReply::failure(5211, QStringLiteral("记录读取失败")); });
+        auto* his = new StuAgainSignHistoryViewController;
+        ScreenDriver ui = showFirst(his);
+        QVERIFY(TestSupport::waitFor([&] { return alertOver(his) != nullptr; }));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(TestSupport::waitFor([&] { return !alertOver(his); }));
+        QCOMPARE(nav->topViewController(), his);
+
+        server.clearRequests();
+        QVERIFY(ui.tap(his->dormitorySignBtn()));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(his->isCourseTab());
+        QCOMPARE(his->courseSignBtn()->titleColorForState(), Palette::theme());
+        QCOMPARE(his->dormitorySignBtn()->titleColorForState(), Palette::textDark());
+        QVERIFY(qAbs(his->lineOnT()->geometry().center().x() - his->view()->width() / 4) <= 1);
+        QCOMPARE(server.requestCount(kRsDormHistory), 0);
     }
 
     // ---- the whole road ----

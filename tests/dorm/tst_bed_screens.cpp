@@ -3,6 +3,7 @@
 // the refusals and "我的", and the leaders' road from "查询铺位" through the buildings to a room.
 // Screenshots when SCREENSHOT_DIR is set.
 #include "BedTestWorld.h"
+#include "support/HeldFailure.h"
 
 #include "dorm/allocation/BerthLayoutController.h"
 #include "dorm/allocation/DormAllocationViews.h"
@@ -355,6 +356,20 @@ private slots:
         QVERIFY(ui.findButton(QStringLiteral("我的")));
         QCOMPARE(empty->tableView()->numberOfRowsInSection(0), 0);
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(empty->view()); }));
+    }
+
+    // A failed first load shows the server's text once and the screen stays, also when the
+    // loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        HeldFailure failing(w.server, P::kGetDormitoryList, QStringLiteral("宿舍列表暂不可用"));
+        auto* list = new SelectDormBuildingController;
+        ScreenDriver ui = w.showPushed(list);
+        QVERIFY(failing.shownOnce(list->view(), overlayTakenAway));
+        QCOMPARE(w.count(P::kGetDormitoryList), 1);
+        QCOMPARE(w.nav->topViewController(), list);
     }
 
     // The list is asked again at every appearance. The answer to an earlier appearance that

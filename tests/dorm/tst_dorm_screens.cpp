@@ -3,6 +3,7 @@
 // the day's cards and the sign window on the shared clock, the place step's radius, search and
 // refusals, the quiz's countdown, back guard, answer list and every outcome, the face photo, the
 // history's states, and the whole walk from the card to the history.
+#include "support/HeldFailure.h"
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
@@ -197,6 +198,21 @@ private slots:
     }
 
     // ---- the day's cards ----
+
+    // A failed load of the day's checks shows the server's text once and the screen stays, also
+    // when the loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        HeldFailure failing(server, kDormToday, QStringLiteral("查寝暂不可用"));
+        auto* s = new CheckStuDormitorySignMainViewController;
+        s->setUserId(DormCheckWorld::kStudentUserId);
+        openStack({s});
+        QVERIFY(failing.shownOnce(s->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(kDormToday), 1);
+        QCOMPARE(nav->topViewController(), s);
+    }
 
     // The cards of the world's day in begin order, with their fields; "返回" and "历史".
     void cardsOfTheDay()

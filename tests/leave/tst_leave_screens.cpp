@@ -2,6 +2,8 @@
 // leave world: the list, the form with its picker, reason box, pictures and submit, the detail
 // with its pictures and timeline, the picture view and the two-row menu. Screenshots of every
 // screen when SCREENSHOT_DIR is set.
+#include "support/HeldFailure.h"
+#include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -226,6 +228,20 @@ private slots:
         QVERIFY(ui.waitForTextGone(QStringLiteral("服务器维护中")));
         QCOMPARE(list->arrayDataList().size(), rows);
         QVERIFY(ui.hasText(QStringLiteral("待处理")));
+    }
+
+    // A failed first load shows the server's text once and the list stays, also when the
+    // loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    void failedLoadShowsItsTextOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        HeldFailure failing(server, LeavePaths::kList, QStringLiteral("服务器维护中"));
+        auto* list = newList();
+        ScreenDriver ui = show(list);
+        QVERIFY(failing.shownOnce(list->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(LeavePaths::kList), 1);
+        QCOMPARE(nav->topViewController(), list);
     }
 
     void emptyListSaysSoOnEveryAppearance()
@@ -869,6 +885,50 @@ private slots:
         QVERIFY(!showsLoadedPicture(tile(0)->pressentPic()));
         QVERIFY(!tile(0)->pressentPic()->image().isNull());   // the placeholder
         QVERIFY(ImageLoader::shared().cachedImage(QUrl::fromLocalFile(secret)).isNull());
+    }
+
+    // A reason in Latin letters stands on the line of its Chinese caption, as does the number
+    // beside its caption; a reason of several lines shows them all.
+    void aLatinReasonStandsOnItsCaptionsLine_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("one line") << "fever, see doctor" << "2026-12-22";
+        QTest::newRow("three lines") << "fever, see doctor at the school hospital, then rest in the dormitory until Friday"
+                                     << "2026-12-23";
+    }
+    void aLatinReasonStandsOnItsCaptionsLine()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, day);
+        bool saved = false;
+        SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
+            kStdId, LeaveWorld::kTermId, 1, day + QStringLiteral(" 00:00:00"), day + QStringLiteral(" 23:59:59"), reason,
+            QString(), [&] { saved = true; }, {});
+        QVERIFY(TestSupport::waitFor([&] { return saved; }));
+        auto* detail = new StuAskDetailThenTimeViewController;
+        detail->setLeaveId(world->requests().last().leaveId);
+        ScreenDriver ui = show(detail);
+        QVERIFY(TestSupport::waitFor([&] { return detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)); }));
+        QVERIFY(ui.waitForText(QStringLiteral("请假理由:")));
+        QVERIFY(TestSupport::settle());
+        auto* reasonLabel = qobject_cast<UILabel*>(ui.findLabel(reason));
+        QVERIFY(reasonLabel);
+        const QString whole = LabelLook::wrappedFault(reasonLabel, reason, detail->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        QVERIFY2(whole.isEmpty(), qPrintable(whole));
+        QCOMPARE(reasonLabel->shownLines().join(QLatin1Char(' ')), reason);   // all of it, no "…"
+        const QList<std::pair<QString, QString>> pairs{
+            {QStringLiteral("请假理由:"), reason},
+            {QStringLiteral("请假单号:"), world->requests().last().leaveCd},
+        };
+        for (const auto& [caption, value] : pairs) {
+            auto* captionLabel = qobject_cast<UILabel*>(ui.findLabel(caption));
+            auto* valueLabel = qobject_cast<UILabel*>(ui.findLabel(value));
+            QVERIFY2(captionLabel && valueLabel, qPrintable(caption));
+            const QString fault = LabelLook::baselineFault(valueLabel, captionLabel);
+            QVERIFY2(fault.isEmpty(), qPrintable(caption + QStringLiteral(" ") + fault));
+        }
+        ui.screenshot(QStringLiteral("leave_detail_latin_reason_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     }
 
     void aDetailThatCannotLoadCloses()

@@ -1,11 +1,12 @@
 #pragma once
 // How a label shows its text, as a person reads it: a wrapped label in its cell whole lines from
 // the text's start (all of it, or a start ending with "…"), inside the cell; a one-line label
-// its whole text; both with no glyph cut at the label's top or bottom edge (the accent of "É"
-// included).
+// its whole text in its own font; both with no glyph cut at the label's top or bottom edge (the
+// accent of "É" included). Digits and Latin text beside Chinese stand on its baseline.
 //
 //   QVERIFY2(LabelLook::wrappedFault(cell->contentLabel, sign, cell).isEmpty(), ...);
 //   QVERIFY2(LabelLook::lineFault(cell->nameLabel).isEmpty(), ...);
+//   QVERIFY2(LabelLook::baselineFault(cell->numLabel(), cell->titleLabel()).isEmpty(), ...);
 #include "platform/ui/UILabel.h"
 
 #include <QHash>
@@ -44,8 +45,8 @@ inline QString edgeFault(QWidget* over, const QRect& area)
     return {};
 }
 
-// A one-line label: its whole text, with as many rows of ink as the text has drawn with room
-// all round (no glyph or mark over a letter cut at its top or bottom).
+// A one-line label: its whole text in its own font, with as many rows of ink as the text has
+// drawn with room all round (no glyph or mark over a letter cut at its top or bottom).
 inline QString lineFault(UILabel* label)
 {
     if (!label) return QStringLiteral("no label");
@@ -55,8 +56,11 @@ inline QString lineFault(UILabel* label)
     QWidget* window = label->window();
     QRgb background = 0;
     const QList<bool> onScreen = inkRows(window->grab(QRect(label->mapTo(window, QPoint()), label->size())).toImage(), &background);
-    // A label that fits its text to its width draws it smaller: that is the text to compare.
-    const QFont drawn = label->shownFont();
+    // The text is drawn in the label's own font, never a smaller one that would fit.
+    const QFont drawn = label->font();
+    if (label->shownFont() != drawn)
+        return QStringLiteral("drawn at %1 px, not in its font's %2 px")
+            .arg(QFontInfo(label->shownFont()).pixelSize()).arg(QFontInfo(drawn).pixelSize());
     QImage room(label->width() + 20, label->height() * 3, QImage::Format_ARGB32);
     room.fill(background);
     QPainter p(&room);
@@ -70,6 +74,50 @@ inline QString lineFault(UILabel* label)
     return {};
 }
 
+// The last row of the first run of ink rows from the top (the first line's lowest ink), or -1.
+inline int firstLineInkBottom(const QList<bool>& rows)
+{
+    const qsizetype first = rows.indexOf(true);
+    if (first < 0) return -1;
+    qsizetype last = first;
+    while (last + 1 < rows.size() && rows.at(last + 1)) ++last;
+    return int(last);
+}
+
+// Whether the first lines of `latin` (digits or Latin text) and `chinese`, as the window shows
+// them, stand on one baseline: their lowest ink lies as far apart (within a pixel) as it does
+// when the two texts are drawn on one baseline in their labels' fonts. Empty when they do.
+inline QString baselineFault(UILabel* latin, UILabel* chinese)
+{
+    if (!latin || !chinese) return QStringLiteral("no label");
+    QWidget* window = latin->window();
+    const auto shownBottom = [window](UILabel* label) {
+        const QPoint at = label->mapTo(window, QPoint());
+        const int bottom = firstLineInkBottom(inkRows(window->grab(QRect(at, label->size())).toImage()));
+        return bottom < 0 ? -1 : at.y() + bottom;
+    };
+    const auto drawnBottom = [](UILabel* label, const QString& text) {
+        const QFontMetrics fm(label->font());
+        QImage room(fm.horizontalAdvance(text) + 20, 4 * fm.height(), QImage::Format_ARGB32);
+        room.fill(Qt::white);
+        QPainter p(&room);
+        p.setFont(label->font());
+        p.setPen(label->textColor());
+        p.drawText(QPointF(10, 2 * fm.height()), text);   // the baseline at the same row for both
+        p.end();
+        return firstLineInkBottom(inkRows(room));
+    };
+    const QString latinLine = latin->shownLines().value(0), chineseLine = chinese->shownLines().value(0);
+    const int latinShown = shownBottom(latin), chineseShown = shownBottom(chinese);
+    if (latinShown < 0 || chineseShown < 0) return QStringLiteral("no ink shown");
+    const int shown = chineseShown - latinShown;
+    const int drawn = drawnBottom(chinese, chineseLine) - drawnBottom(latin, latinLine);
+    if (qAbs(shown - drawn) > 1)
+        return QStringLiteral("\"%1\" ends %2 px above \"%3\"; on one baseline %4 px")
+            .arg(latinLine).arg(shown).arg(chineseLine).arg(drawn);
+    return {};
+}
+
 inline QString wrappedFault(UILabel* label, const QString& full, QWidget* cell)
 {
     if (!label || !cell) return QStringLiteral("no label");
@@ -77,9 +125,10 @@ inline QString wrappedFault(UILabel* label, const QString& full, QWidget* cell)
     if (!cell->rect().contains(onCell))
         return QStringLiteral("label (%1,%2 %3x%4) outside its cell (%5x%6)")
             .arg(onCell.x()).arg(onCell.y()).arg(onCell.width()).arg(onCell.height()).arg(cell->width()).arg(cell->height());
-    QString shown = label->shownLines().join(QString());
+    // Lines are compared without the spaces a line break takes.
+    QString shown = label->shownLines().join(QString()).remove(QLatin1Char(' '));
     QString whole = full;
-    whole.remove(QLatin1Char('\n'));
+    whole.remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
     const bool elided = shown.endsWith(QChar(0x2026));
     if (elided) shown.chop(1);
     if (shown.isEmpty() || !whole.startsWith(shown) || (!elided && shown != whole))

@@ -45,16 +45,22 @@ struct ScreenStack {
     // pushed over it without animation; a driver over the window.
     ScreenDriver show(UIViewController* screen)
     {
-        window = std::make_unique<UIWindow>();
         auto* home = new UIViewController;
         home->setTitle(QStringLiteral("主页"));
-        nav = new UINavigationController(home);
+        ScreenDriver driver = showFirst(home);
+        nav->pushViewController(screen, false);
+        return driver;
+    }
+    // The same window with `screen` itself the first screen of the stack (nothing to go back to).
+    ScreenDriver showFirst(UIViewController* screen)
+    {
+        window = std::make_unique<UIWindow>();
+        nav = new UINavigationController(screen);
         NavigationBarStyle::apply(nav);
         window->setRootViewController(nav);
         window->show();
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
-        nav->pushViewController(screen, false);
         return ScreenDriver(window.get());
     }
     // Waits for a screen of class T on top of the stack, the stack at rest; nullptr when none

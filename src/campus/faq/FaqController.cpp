@@ -5,6 +5,7 @@
 #include "campus/faq/FaqDetailController.h"
 #include "campus/net/OtherHttpTool.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -21,6 +22,7 @@ constexpr double kNoBand = 0.0001;
 constexpr int kIconSide = 48;
 constexpr int kIconBottom = 30;
 constexpr int kIconRight = 18;
+constexpr int kIconGap = 8;   // between the last row and the icon, once the list is at its end
 } // namespace FaqListMetrics
 
 FaqController::FaqController(QObject* parent) : BaseViewController(parent)
@@ -43,6 +45,11 @@ void FaqController::viewDidLoad()
     m_questionTableView->setEstimatedRowHeight(FaqListMetrics::kEstimatedRowHeight);
     m_questionTableView->setSeparatorColor(Palette::separator());
     m_questionTableView->registerClass<FaqCell>(FaqCell::kReuseIdentifier);
+    // The icon floats over the list's lower right corner: the list scrolls on until its last
+    // row, chevron and all, stands above the icon.
+    UIEdgeInsets clearOfIcon;
+    clearOfIcon.bottom = FaqListMetrics::kIconBottom + FaqListMetrics::kIconSide + FaqListMetrics::kIconGap;
+    m_questionTableView->setContentInset(clearOfIcon);
     m_questionTableView->show();
 
     m_contactCustomServiceImageView = new UIButton(view());
@@ -76,20 +83,13 @@ void FaqController::place()
 
 void FaqController::load()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> guard(hud);
-    QPointer<FaqController> self(this);
+    const ScreenLoad screenLoad(this);
     OtherHttpTool::getFaq(
-        [self, guard](const GetFaqResult& result) {
-            if (!self) return;
-            if (guard) guard->hideAnimated(true);
-            self->m_faqArray = result.faqList.value_or(QList<FaqBO>());
-            self->m_questionTableView->reloadData();
-        },
-        [self, guard](qint64, const QString& message) {
-            if (!self) return;
-            if (guard) guard->showFailure(message);
-        });
+        screenLoad.done([this](const GetFaqResult& result) {
+            m_faqArray = result.faqList.value_or(QList<FaqBO>());
+            m_questionTableView->reloadData();
+        }),
+        screenLoad.toast());
 }
 
 void FaqController::startCustomService()

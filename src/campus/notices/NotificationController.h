@@ -8,6 +8,7 @@
 class AllNotificationView;
 class MyNotificationView;
 class UIButton;
+class UITabStrip;
 
 class NotificationController : public BaseViewController {
     Q_OBJECT
@@ -23,19 +24,14 @@ public:
 
     AllNotificationView* allNtfView() const { return m_allNtfView; }
     MyNotificationView* myNtfView() const { return m_myNtfView; }
-    QWidget* tabLine() const { return m_tabLine; }
-    UIButton* allNtfBtn() const { return m_allNtfBtn; }
-    UIButton* myNtfBtn() const { return m_myNtfBtn; }
+    QWidget* tabLine() const;
+    UIButton* allNtfBtn() const;
+    UIButton* myNtfBtn() const;
 
 private:
-    // The underline's centre at `fraction` of the tab bar's width, slid there in 0.2 s.
-    void moveTabLine(double fraction);
+    void chooseTab(int tab);
     void place();
-    QWidget* m_tabBarBkgView = nullptr;
-    UIButton* m_allNtfBtn = nullptr;
-    UIButton* m_myNtfBtn = nullptr;
-    QWidget* m_tabLine = nullptr;
+    UITabStrip* m_strip = nullptr;   // all left, the user's own right
     AllNotificationView* m_allNtfView = nullptr;
     MyNotificationView* m_myNtfView = nullptr;
-    double m_lineFraction = 0.25;
 };

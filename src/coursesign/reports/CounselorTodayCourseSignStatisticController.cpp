@@ -6,6 +6,7 @@
 #include "coursesign/reports/SignInSearchByTutorPersonTool.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -48,22 +49,17 @@ void CounselorTodayCourseSignStatisticController::viewDidLoad()
 void CounselorTodayCourseSignStatisticController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<CounselorTodayCourseSignStatisticController> self(this);
+    const ScreenLoad load(this);
     const bool sent = Tutor::tutorPersonTodayClassSingInSearchFromServerWithuserId(
         m_curUserId,
-        [self, hud](const CounselorClassList& list) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_classStatistcArray = list.classSumList.value_or(QList<CounselorClassDetail>());
-            if (self->m_classStatistcArray.isEmpty()) AlertUtil::alert(QStringLiteral("今天无可查询数据"), self.data());
-            self->tableView()->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        load.done([this](const CounselorClassList& list) {
+            m_classStatistcArray = list.classSumList.value_or(QList<CounselorClassDetail>());
+            if (m_classStatistcArray.isEmpty()) AlertUtil::alert(QStringLiteral("今天无可查询数据"), this);
+            tableView()->reloadData();
+        }),
+        load.toast());
     if (!sent) {
-        if (hud) hud->hideAnimated(false);
+        if (ProgressHUD* hud = load.overlay()) hud->hideAnimated(false);
         m_classStatistcArray.clear();
         tableView()->reloadData();
     }
@@ -125,22 +121,17 @@ void CounselorTodayClassStatisticController::viewDidLoad()
 void CounselorTodayClassStatisticController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<CounselorTodayClassStatisticController> self(this);
+    const ScreenLoad load(this);
     const bool sent = Tutor::tutorTodayCourseSignGetStdSumWithuserId(
         curUserId, classStatistic ? classStatistic->classId : std::nullopt, 9,
-        [self, hud](const CounselorCheckStuList& list) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_stdStatisticArray = list.stdSumList.value_or(QList<CounselorCheckStuDetail>());
-            if (self->m_stdStatisticArray.isEmpty()) AlertUtil::alert(QStringLiteral("班级内无学生上课统计"), self.data());
-            self->tableView()->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        load.done([this](const CounselorCheckStuList& list) {
+            m_stdStatisticArray = list.stdSumList.value_or(QList<CounselorCheckStuDetail>());
+            if (m_stdStatisticArray.isEmpty()) AlertUtil::alert(QStringLiteral("班级内无学生上课统计"), this);
+            tableView()->reloadData();
+        }),
+        load.toast());
     if (!sent) {
-        if (hud) hud->hideAnimated(false);
+        if (ProgressHUD* hud = load.overlay()) hud->hideAnimated(false);
         m_stdStatisticArray.clear();
         tableView()->reloadData();
     }

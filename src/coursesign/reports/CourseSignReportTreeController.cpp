@@ -2,6 +2,7 @@
 
 #include "coursesign/reports/CourseSignSummaryCells.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -45,22 +46,17 @@ void CourseSignReportTreeController::viewWillLayoutSubviews()
 void CourseSignReportTreeController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<CourseSignReportTreeController> self(this);
+    const ScreenLoad load(this);
     const bool sent = request(
-        [self, hud](const QList<Row>& rows) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_rows = rows;
+        load.done([this](const QList<Row>& rows) {
+            m_rows = rows;
             // Keeps the open rows that still exist (by position).
-            self->m_tableView->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+            m_tableView->reloadData();
+        }),
+        load.toast());
     if (!sent) {
         // Nothing to ask with: the empty list.
-        if (hud) hud->hideAnimated(false);
+        if (ProgressHUD* hud = load.overlay()) hud->hideAnimated(false);
         m_rows.clear();
         m_tableView->reloadData();
     }

@@ -11,10 +11,6 @@
 UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text)
 {
     UILabel* l = ViewUtil::label(parent, size, colour, text);
-    // The rows give their labels fixed widths; a text a little wider than its label (the
-    // longest rate, "签到率：100.0%", in the rate's 100 points) is drawn a little smaller
-    // rather than cut.
-    l->setAdjustsFontSizeToFitWidth(true);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
@@ -110,9 +106,11 @@ void CourseSignStdSummaryCell::layoutSubviews()
     if (!signRateLabel) return;
     // The rate starts at a fixed distance from the right edge, whatever the name's length, and
     // leaves 36 points for the open-and-close indicator; a long name stops 10 points before it.
-    const int rateLeft = width() - 136;
+    // A rate wider than its 100 points ("签到率：100.0%" at 13 points) starts earlier, in its
+    // own font, and the name beside it ends earlier.
     const QSize rate = signRateLabel->sizeHint();
     const int rateRight = std::min(width() - 36, contentView()->width());
+    const int rateLeft = std::max(18, std::min(width() - 136, rateRight - rate.width()));
     signRateLabel->setGeometry(rateLeft, (height() - rate.height()) / 2,
                                std::max(0, std::min(rate.width(), rateRight - rateLeft)), rate.height());
     const QSize name = nameLabel->sizeHint();

@@ -37,7 +37,8 @@ public:
     explicit CourseSignStdSummaryCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
                                       const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     UILabel* nameLabel = nullptr;       // 15, "#353535"
-    UILabel* signRateLabel = nullptr;   // 13, "#9b9b9b", 136 points before the right edge
+    UILabel* signRateLabel = nullptr;   // 13, "#9b9b9b", 136 points before the right edge, or
+                                        // earlier when its text is wider than 100 points
     void layoutSubviews() override;
 };
 
@@ -115,8 +116,8 @@ struct CourseSignCountLabels {
     int place(int left, int top, int right) const;
 };
 
-// A label of the sign rows: system font of `size` points in `colour`, taps pass to the row; a
-// text a little wider than the label is drawn smaller (down to 0.8 of the size) before it is cut.
+// A label of the sign rows: system font of `size` points in `colour`, taps pass to the row. Its
+// row gives it the room its text takes; it never draws the text in a smaller font.
 UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString());
 // The height of one line of `l` in the sign rows.
 int courseSignLineHeight(const UILabel* l);

@@ -8,6 +8,7 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -133,22 +134,19 @@ void CourseSignTodayOverviewController::layoutRows()
 
 void CourseSignTodayOverviewController::load()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<CourseSignTodayOverviewController> self(this);
+    const ScreenLoad screenLoad(this);
+    const auto shown = screenLoad.done([this](const Figures& first) {
+        initViewsWith(first);
+        replyShown();
+    });
     request(
-        [self, hud](const std::optional<Figures>& first) {
-            if (!self) return;
-            if (!first) {
-                if (hud) hud->showSuccess(QStringLiteral("当天无上课签到记录"));
-                return;
-            }
-            if (hud) hud->hideAnimated(true);
-            self->initViewsWith(*first);
-            self->replyShown();
+        [screenLoad, shown](const std::optional<Figures>& first) {
+            if (first) return shown(*first);
+            // An empty day: the overlay turns into the notice.
+            ProgressHUD* hud = screenLoad.isLive() ? screenLoad.overlay() : nullptr;
+            if (hud) hud->showSuccess(QStringLiteral("当天无上课签到记录"));
         },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        screenLoad.toast());
 }
 
 void CourseSignTodayOverviewController::initViewsWith(const Figures& f)

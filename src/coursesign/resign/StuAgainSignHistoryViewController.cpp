@@ -27,7 +27,6 @@ StuAgainSignHistoryViewController::StuAgainSignHistoryViewController(QObject* pa
 void StuAgainSignHistoryViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    isCouserTab = true;
     ViewUtil::setBackgroundColor(view(), Palette::background());
 
     m_myTableView = new UITableView(UITableViewStyle::Plain, view());
@@ -45,6 +44,8 @@ void StuAgainSignHistoryViewController::viewDidLoad()
 
     m_strip = new UITabStrip({QStringLiteral("课程补签"), QStringLiteral("查寝补签")},
                              ViewUtil::tabStripLook(kHisTabHeight, kHisUnderlineHeight), view());
+    // The screen that is leaving takes no tab: the strip stays on the tab it shows.
+    m_strip->setShouldSelect([this](int) { return !m_closing; });
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) showCourseSignClicked(m_strip->button(0));
         else showDormitorySignClicked(m_strip->button(1));
@@ -72,6 +73,8 @@ void StuAgainSignHistoryViewController::layoutViews()
     m_myTableView->setGeometry(0, top, w, qMax(0, view()->height() - top));
 }
 
+bool StuAgainSignHistoryViewController::isCourseTab() const { return !m_strip || m_strip->selectedIndex() == 0; }
+
 UIButton* StuAgainSignHistoryViewController::courseSignBtn() const { return m_strip ? m_strip->button(0) : nullptr; }
 
 UIButton* StuAgainSignHistoryViewController::dormitorySignBtn() const { return m_strip ? m_strip->button(1) : nullptr; }
@@ -91,12 +94,11 @@ void StuAgainSignHistoryViewController::showDormitorySignClicked(UIButton*)
 void StuAgainSignHistoryViewController::chooseTab(bool course)
 {
     if (m_closing) return;
-    isCouserTab = course;
     m_strip->setSelectedIndex(course ? 0 : 1, true);
     // Emptied at once, so that no row of the other tab is drawn with this tab's cell.
     m_courseRows.clear();
     m_dorRows.clear();
-    m_myTableView->reloadData();
+    m_myTableView->reloadDataFromTop();
     if (course) {
         loadCourseTab();
     } else {
@@ -166,7 +168,6 @@ void StuAgainSignHistoryViewController::loadFailed(const QString& message)
     AlertUtil::alert(message, this, [self] {
         if (!self || self->m_closing) return;
         self->m_closing = true;
-        self->m_strip->setEnabled(false);   // no tab moves on the screen that is leaving
         self->popIfOnTop();
     });
 }
@@ -185,7 +186,7 @@ UITableViewCell* StuAgainSignHistoryViewController::cellForRowAtIndexPath(UITabl
                                                                           const NSIndexPath& indexPath)
 {
     const int row = indexPath.row;
-    if (isCouserTab) {
+    if (isCourseTab()) {
         auto* cell = tableView->dequeueReusableCell<StuAgainSignTheCourseTableViewCell>(
             StuAgainSignTheCourseTableViewCell::kReuseIdentifier, indexPath);
         const StdHisCourseSignReDetail& item = m_courseRows.at(row);

@@ -5,7 +5,8 @@
 // once and fills when the reply comes; the
 // screen does not load again when it comes back into view. Each load carries its tab's
 // generation, and a reply for a tab that is no longer chosen is dropped. A failed load shows
-// its message in an alert whose "确定" closes the screen. Rows only read: a tap does nothing.
+// its message in an alert whose "确定" closes the screen; from then on the tabs refuse a tap and
+// stay as they are. Rows only read: a tap does nothing.
 #include "sign/resign/CourseReSignRecords.h"
 #include "sign/resign/DormitoryReSignRecords.h"
 #include "foundation/ui/BaseViewController.h"
@@ -21,14 +22,15 @@ class StuAgainSignHistoryViewController : public BaseViewController,
 public:
     explicit StuAgainSignHistoryViewController(QObject* parent = nullptr);
 
-    bool isCourseTab() const { return isCouserTab; }
+    // The strip's choice: the course tab (left) or the dormitory tab.
+    bool isCourseTab() const;
     UIButton* courseSignBtn() const;
     UIButton* dormitorySignBtn() const;
     UITableView* myTableView() const { return m_myTableView; }
     QWidget* lineOnT() const;
     const QList<StdHisCourseSignReDetail>& courseRows() const { return m_courseRows; }
     const QList<StdDorHisSignReDetail>& dormitoryRows() const { return m_dorRows; }
-    int rowCount() const { return int(isCouserTab ? m_courseRows.size() : m_dorRows.size()); }
+    int rowCount() const { return int(isCourseTab() ? m_courseRows.size() : m_dorRows.size()); }
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
@@ -51,7 +53,6 @@ private:
     void loadFailed(const QString& message);
     void layoutViews();
 
-    bool isCouserTab = true;
     UITabStrip* m_strip = nullptr;   // course left, dormitory right
     UITableView* m_myTableView = nullptr;
     QList<StdHisCourseSignReDetail> m_courseRows;

@@ -9,13 +9,6 @@
 #include <algorithm>
 
 namespace {
-UILabel* historyLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString())
-{
-    UILabel* l = ViewUtil::label(parent, size, colour, text);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
-
 QString countText(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
 
 // Places `l` at (x, y), at most `maxWidth` wide, wrapping when it may; returns its bottom edge.
@@ -45,15 +38,18 @@ StdHisCourseSummaryCell::StdHisCourseSummaryCell(UITableViewCellStyle style, con
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     setBackgroundColor(Palette::panel());
-    courseNameLabel = historyLabel(contentView(), Palette::kFontBody, Palette::textDark());
+    courseNameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark(), {}, {.passesTaps = true});
     courseNameLabel->setNumberOfLines(0);
-    tchNameLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    shouldSignNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    signNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    leaveNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    lateNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    earlyNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    unsignNumLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::alarm());
+    tchNameLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    shouldSignNumLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                         {}, {.passesTaps = true});
+    signNumLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    leaveNumLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                    {}, {.passesTaps = true});
+    lateNumLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    earlyNumLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                    {}, {.passesTaps = true});
+    unsignNumLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::alarm(), {}, {.passesTaps = true});
     setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
 }
 
@@ -103,13 +99,18 @@ StdHisCourseDetailCell::StdHisCourseDetailCell(UITableViewCellStyle style, const
 {
     setBackgroundColor(Palette::panel());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    sectionLabel = historyLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    signStatusLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    courseTimeLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    m_firstCaption = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课签到时间："));
-    beginTimeLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
-    m_secondCaption = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("下课签到时间："));
-    endTimeLabel = historyLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    sectionLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark(), {}, {.passesTaps = true});
+    signStatusLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                      {}, {.passesTaps = true});
+    courseTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                      {}, {.passesTaps = true});
+    m_firstCaption = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                     QStringLiteral("上课签到时间："), {.passesTaps = true});
+    beginTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                     {}, {.passesTaps = true});
+    m_secondCaption = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(),
+                                      QStringLiteral("下课签到时间："), {.passesTaps = true});
+    endTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
 }
 
 QColor StdHisCourseDetailCell::statusColor(const std::optional<qint64>& signStatus)

@@ -7,13 +7,6 @@
 #include "sign/SignTexts.h"
 
 namespace {
-UILabel* termLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString())
-{
-    UILabel* l = ViewUtil::label(parent, size, colour, text);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
-
 QWidget* panelView(QWidget* parent, const QColor& colour)
 {
     auto* w = ViewUtil::panel(parent, colour);
@@ -48,13 +41,13 @@ DetailTableViewCell::DetailTableViewCell(UITableViewCellStyle style, const QStri
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     backView = panelView(contentView(), Palette::panel());
-    curriculumName = termLabel(backView, Palette::kFontTitle, Palette::textDark());
-    curriculumTeacher = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    totalPerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    nowPerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    qingJiaPerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    latePerson = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    notSignPerson = termLabel(backView, Palette::kFontDetail, Palette::alarm());
+    curriculumName = ViewUtil::label(backView, Palette::kFontTitle, Palette::textDark(), {}, {.passesTaps = true});
+    curriculumTeacher = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    totalPerson = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    nowPerson = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    qingJiaPerson = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    latePerson = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    notSignPerson = ViewUtil::label(backView, Palette::kFontDetail, Palette::alarm(), {}, {.passesTaps = true});
 }
 
 void DetailTableViewCell::setMyModel(const StdTeamStdCourseDetailDTO& model)
@@ -91,13 +84,15 @@ ClassTableViewCell::ClassTableViewCell(UITableViewCellStyle style, const QString
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     backView = panelView(contentView(), Palette::panel());
-    kejLabel = termLabel(backView, Palette::kFontBody, Palette::textDark());
-    kejStateLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    keshiLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    shangTitleL = termLabel(backView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课签到:"));
-    shangLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
-    xiaTitleL = termLabel(backView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("下课签到:"));
-    xiaLabel = termLabel(backView, Palette::kFontDetail, Palette::textLight());
+    kejLabel = ViewUtil::label(backView, Palette::kFontBody, Palette::textDark(), {}, {.passesTaps = true});
+    kejStateLabel = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    keshiLabel = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    shangTitleL = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(),
+                                  QStringLiteral("上课签到:"), {.passesTaps = true});
+    shangLabel = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
+    xiaTitleL = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(),
+                                QStringLiteral("下课签到:"), {.passesTaps = true});
+    xiaLabel = ViewUtil::label(backView, Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
 }
 
 void ClassTableViewCell::setMyModel(const StdTeamCourseTimesDetailDTO& model)
@@ -135,11 +130,11 @@ void ClassTableViewCell::layoutSubviews()
 SignMyTableViewCell::SignMyTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    time_noonL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
-    timeL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
-    classL = termLabel(contentView(), Palette::kFontBody, Qt::white);
-    teacherL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
-    sign_stateL = termLabel(contentView(), Palette::kFontDetail, Qt::white);
+    time_noonL = ViewUtil::label(contentView(), Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    timeL = ViewUtil::label(contentView(), Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    classL = ViewUtil::label(contentView(), Palette::kFontBody, Qt::white, {}, {.passesTaps = true});
+    teacherL = ViewUtil::label(contentView(), Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    sign_stateL = ViewUtil::label(contentView(), Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
     setBackgroundColor(Palette::theme());
 }
 
@@ -211,17 +206,19 @@ TheStuTheCourseHisDetailHisTVCCell::TheStuTheCourseHisDetailHisTVCCell(UITableVi
 {
     backView = panelView(contentView(), Palette::panel());
     const QColor grey = Palette::textLight();
-    shangKeAddress = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("上课地点:"));
-    shangKeAddText = termLabel(backView, Palette::kFontDetail, grey);
-    classTime = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("上课时间:"));
-    classTimeText = termLabel(backView, Palette::kFontDetail, grey);
-    classBeginTime = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("上课签到:"));
-    classBeginTimeState = termLabel(backView, Palette::kFontDetail, grey);
-    classEndTime = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("下课签到:"));
-    classEndTimeState = termLabel(backView, Palette::kFontDetail, grey);
-    classState = termLabel(backView, Palette::kFontBody, grey);
-    teacherLabel = termLabel(backView, Palette::kFontDetail, grey, QStringLiteral("授课教师:"));
-    teacherText = termLabel(backView, Palette::kFontDetail, grey);
+    shangKeAddress = ViewUtil::label(backView, Palette::kFontDetail, grey,
+                                     QStringLiteral("上课地点:"), {.passesTaps = true});
+    shangKeAddText = ViewUtil::label(backView, Palette::kFontDetail, grey, {}, {.passesTaps = true});
+    classTime = ViewUtil::label(backView, Palette::kFontDetail, grey, QStringLiteral("上课时间:"), {.passesTaps = true});
+    classTimeText = ViewUtil::label(backView, Palette::kFontDetail, grey, {}, {.passesTaps = true});
+    classBeginTime = ViewUtil::label(backView, Palette::kFontDetail, grey,
+                                     QStringLiteral("上课签到:"), {.passesTaps = true});
+    classBeginTimeState = ViewUtil::label(backView, Palette::kFontDetail, grey, {}, {.passesTaps = true});
+    classEndTime = ViewUtil::label(backView, Palette::kFontDetail, grey, QStringLiteral("下课签到:"), {.passesTaps = true});
+    classEndTimeState = ViewUtil::label(backView, Palette::kFontDetail, grey, {}, {.passesTaps = true});
+    classState = ViewUtil::label(backView, Palette::kFontBody, grey, {}, {.passesTaps = true});
+    teacherLabel = ViewUtil::label(backView, Palette::kFontDetail, grey, QStringLiteral("授课教师:"), {.passesTaps = true});
+    teacherText = ViewUtil::label(backView, Palette::kFontDetail, grey, {}, {.passesTaps = true});
 }
 
 QString TheStuTheCourseHisDetailHisTVCCell::getTheBeginAndEndTime() const

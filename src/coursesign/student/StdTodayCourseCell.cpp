@@ -5,6 +5,7 @@
 #include "sign/StdSignModels.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -14,15 +15,6 @@
 #include <algorithm>
 
 namespace {
-UILabel* whiteLabel(QWidget* parent, double size)
-{
-    auto* l = new UILabel(parent);
-    l->setTextColor(Qt::white);
-    l->setFont(Palette::font(size));
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->show();
-    return l;
-}
 } // namespace
 
 StdTodayCourseCell::StdTodayCourseCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
@@ -36,13 +28,13 @@ StdTodayCourseCell::StdTodayCourseCell(UITableViewCellStyle style, const QString
     m_bubbleBkg->setContentMode(UIViewContentMode::ScaleToFill);
     m_bubbleBkg->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_bubbleBkg->show();
-    m_courseNameLabel = whiteLabel(m_bubbleBkg, Palette::kFontBody);
-    m_tchNameLabel = whiteLabel(m_bubbleBkg, 11);
-    m_beginTimeLabel = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
-    m_endTimeLabel = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
-    m_firstSignStatus = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
-    m_lastSignStatus = whiteLabel(m_bubbleBkg, Palette::kFontDetail);
-    m_finalSignStatus = whiteLabel(m_bubbleBkg, Palette::kFontBody);
+    m_courseNameLabel = ViewUtil::label(m_bubbleBkg, Palette::kFontBody, Qt::white, {}, {.passesTaps = true});
+    m_tchNameLabel = ViewUtil::label(m_bubbleBkg, 11, Qt::white, {}, {.passesTaps = true});
+    m_beginTimeLabel = ViewUtil::label(m_bubbleBkg, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    m_endTimeLabel = ViewUtil::label(m_bubbleBkg, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    m_firstSignStatus = ViewUtil::label(m_bubbleBkg, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    m_lastSignStatus = ViewUtil::label(m_bubbleBkg, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    m_finalSignStatus = ViewUtil::label(m_bubbleBkg, Palette::kFontBody, Qt::white, {}, {.passesTaps = true});
     m_finalSignStatus->setNumberOfLines(0);
     m_finalSignStatus->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (UIImageView** flag : {&m_firstSignFlag, &m_lastSignFlag}) {

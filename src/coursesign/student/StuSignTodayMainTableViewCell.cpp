@@ -5,6 +5,7 @@
 #include "sign/StdSignModels.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -13,16 +14,6 @@
 #include <algorithm>
 
 namespace {
-UILabel* olderRowLabel(QWidget* parent, double size)
-{
-    auto* l = new UILabel(parent);
-    l->setTextColor(Qt::white);
-    l->setFont(Palette::font(size));
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->show();
-    return l;
-}
-
 UIImageView* olderRowIcon(QWidget* parent)
 {
     auto* v = new UIImageView(parent);
@@ -57,22 +48,22 @@ StuSignTodayMainTableViewCell::StuSignTodayMainTableViewCell(UITableViewCellStyl
     backImgv->setContentMode(UIViewContentMode::ScaleToFill);
     backImgv->setAttribute(Qt::WA_TransparentForMouseEvents);
     backImgv->show();
-    courseL = olderRowLabel(backImgv, Palette::kFontBody);
-    teacherL = olderRowLabel(backImgv, Palette::kFontCaption);
-    shangL = olderRowLabel(backImgv, Palette::kFontDetail);
+    courseL = ViewUtil::label(backImgv, Palette::kFontBody, Qt::white, {}, {.passesTaps = true});
+    teacherL = ViewUtil::label(backImgv, Palette::kFontCaption, Qt::white, {}, {.passesTaps = true});
+    shangL = ViewUtil::label(backImgv, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
     shangL->setText(QStringLiteral("上课"));
-    shangTextL = olderRowLabel(backImgv, Palette::kFontDetail);
-    shangStateL = olderRowLabel(backImgv, Palette::kFontDetail);
+    shangTextL = ViewUtil::label(backImgv, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    shangStateL = ViewUtil::label(backImgv, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
     shangImgv = olderRowIcon(backImgv);
-    xiaL = olderRowLabel(backImgv, Palette::kFontDetail);
+    xiaL = ViewUtil::label(backImgv, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
     xiaL->setText(QStringLiteral("下课"));
-    xiaTextL = olderRowLabel(backImgv, Palette::kFontDetail);
-    xiaStateL = olderRowLabel(backImgv, Palette::kFontDetail);
+    xiaTextL = ViewUtil::label(backImgv, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
+    xiaStateL = ViewUtil::label(backImgv, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
     xiaImgv = olderRowIcon(backImgv);
     stateBackView = new QWidget(backImgv);
     stateBackView->setAttribute(Qt::WA_TransparentForMouseEvents);
     stateBackView->show();
-    theStateSignL = olderRowLabel(stateBackView, Palette::kFontDetail);
+    theStateSignL = ViewUtil::label(stateBackView, Palette::kFontDetail, Qt::white, {}, {.passesTaps = true});
     theStateSignL->setNumberOfLines(0);
     theStateSignL->setTextAlignment(Qt::AlignCenter);
 }

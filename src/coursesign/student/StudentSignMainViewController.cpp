@@ -10,6 +10,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
@@ -38,14 +39,6 @@ QWidget* greenView(QWidget* parent)
     return w;
 }
 
-UILabel* olderTodayLabel(QWidget* parent, double size)
-{
-    auto* l = new UILabel(parent);
-    l->setTextColor(Qt::white);
-    l->setFont(Palette::font(size));
-    l->show();
-    return l;
-}
 } // namespace
 
 StudentSignMainViewController::StudentSignMainViewController(QObject* parent) : BaseViewController(parent) {}
@@ -65,9 +58,9 @@ void StudentSignMainViewController::viewDidLoad()
     fade->setOpacity(0.7);
     m_imgClassBKG->setGraphicsEffect(fade);
     m_imgClassBKG->show();
-    m_xueyuanL = olderTodayLabel(m_topView, Palette::kFontBody);
-    m_weekDayL = olderTodayLabel(m_topView, 19);
-    m_dayTimeL = olderTodayLabel(m_topView, Palette::kFontDetail);
+    m_xueyuanL = ViewUtil::label(m_topView, Palette::kFontBody, Qt::white);
+    m_weekDayL = ViewUtil::label(m_topView, 19, Qt::white);
+    m_dayTimeL = ViewUtil::label(m_topView, Palette::kFontDetail, Qt::white);
     m_signHisBtn = new UIButton(m_topView);
     m_signHisBtn->setBackgroundColor(Qt::transparent);
     m_signHisBtn->setTitle(QStringLiteral("签到记录"));
@@ -176,29 +169,23 @@ void StudentSignMainViewController::storeLoadTime()
 void StudentSignMainViewController::getDataWithUserId()
 {
     getTheStuDetailInformation();
+    // One spinner: a reload takes the older load's away (its failure still gets a toast).
     if (m_hud) m_hud->deleteLater();
-    m_hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> hud = m_hud;
-    QPointer<StudentSignMainViewController> self(this);
     const quint64 serial = ++m_loadSerial;
+    ScreenLoad load(this);
+    // A newer load has been shown already: this older reply would take the screen back.
+    load.droppedWhen([this, serial] { return serial < m_shownSerial; });
+    m_hud = load.overlay();
     Tool::studentTodayClassSigngetStdSignDetailWithstdId(
         m_stdId,
-        [self, hud, serial](const StdCourseTodayCheckDTO& today) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            // A newer load has been shown already: this older reply would take the screen back.
-            if (serial < self->m_shownSerial) return;
-            self->m_shownSerial = serial;
-            self->m_arrTodayAllKe =
-                getTheAscendingWithAnArray(today.stdSignDetailList.value_or(QList<StdSignDetailDTO>()));
-            self->m_titleAletNotCourse->setVisible(self->m_arrTodayAllKe.isEmpty());
-            self->m_mytableView->reloadData();
-            self->getTheSignTypeAndstdPlanId(AppClock::now());
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->showFailure(message);
-        });
+        load.done([this, serial](const StdCourseTodayCheckDTO& today) {
+            m_shownSerial = serial;
+            m_arrTodayAllKe = getTheAscendingWithAnArray(today.stdSignDetailList.value_or(QList<StdSignDetailDTO>()));
+            m_titleAletNotCourse->setVisible(m_arrTodayAllKe.isEmpty());
+            m_mytableView->reloadData();
+            getTheSignTypeAndstdPlanId(AppClock::now());
+        }),
+        load.toast());
 }
 
 void StudentSignMainViewController::getTheStuDetailInformation()

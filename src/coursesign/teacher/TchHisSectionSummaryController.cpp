@@ -3,6 +3,7 @@
 #include "coursesign/teacher/TchSectionDetailController.h"
 #include "coursesign/teacher/TchSignCells.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -18,19 +19,14 @@ void TchHisSectionSummaryController::viewDidLoad()
 void TchHisSectionSummaryController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TchHisSectionSummaryController> self(this);
+    const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::tchHisGetTchCourseRangeTermNumSumWithTchId(
         joinId, curTermId, courseId, classRangeId,
-        [self, hud](const TchCourseRangeTermNumList& list) {
-            if (!self) return;
-            self->m_statisticArray = list.tchCourseRangeTermNumSumList.value_or(QList<TchCourseRangeTermNum>());
-            if (hud) hud->hideAnimated(true);
-            self->tableView()->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        load.done([this](const TchCourseRangeTermNumList& list) {
+            m_statisticArray = list.tchCourseRangeTermNumSumList.value_or(QList<TchCourseRangeTermNum>());
+            tableView()->reloadData();
+        }),
+        load.toast());
 }
 
 int TchHisSectionSummaryController::numberOfRowsInSection(UITableView*, int) { return int(m_statisticArray.size()); }

@@ -4,6 +4,7 @@
 #include "coursesign/teacher/TchHisSectionSummaryController.h"
 #include "coursesign/teacher/TchSignCells.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
@@ -21,19 +22,14 @@ void TchHisSummaryController::viewDidLoad()
 void TchHisSummaryController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TchHisSummaryController> self(this);
+    const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::tchHisSignGetTchCourseRangeSumWithTchId(
         joinId, curTermId,
-        [self, hud](const TchCourseRangeList& list) {
-            if (!self) return;
-            self->m_statisticArray = list.tchCourseRangeSumList.value_or(QList<TchCourseRange>());
-            if (hud) hud->hideAnimated(true);
-            self->tableView()->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        load.done([this](const TchCourseRangeList& list) {
+            m_statisticArray = list.tchCourseRangeSumList.value_or(QList<TchCourseRange>());
+            tableView()->reloadData();
+        }),
+        load.toast());
 }
 
 int TchHisSummaryController::numberOfRowsInSection(UITableView*, int) { return int(m_statisticArray.size()); }

@@ -4,6 +4,7 @@
 #include "coursesign/teacher/TchSignCells.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
@@ -79,20 +80,14 @@ QList<TchLessonSignRow> TchLessonSignListController::selectedStatisticArray() co
     return out;
 }
 
-void TchLessonSignListController::initViews() { loadRecords(ProgressHUD::showHUDAddedTo(view(), true)); }
+void TchLessonSignListController::initViews() { loadRecords(ScreenLoad(this)); }
 
-void TchLessonSignListController::received(const QList<TchLessonSignRow>& rows, const QPointer<ProgressHUD>& hud)
+void TchLessonSignListController::received(const QList<TchLessonSignRow>& rows)
 {
-    if (hud) hud->hideAnimated(true);
     m_hasRecords = !rows.isEmpty();
     sortStatistic(rows);
     // Every group closed and nothing ticked.
     m_tableView->refreshData();
-}
-
-void TchLessonSignListController::loadFailed(const QPointer<ProgressHUD>& hud, const QString& message)
-{
-    if (hud) hud->showFailure(message);
 }
 
 void TchLessonSignListController::sortStatistic(const QList<TchLessonSignRow>& rows)

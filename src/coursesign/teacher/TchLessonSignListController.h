@@ -15,13 +15,14 @@
 // nothing; otherwise one batch change with the acting user's own id: success reloads (every
 // group closed, nothing ticked, still editing); failure shows the toast and keeps the ticks.
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/ScreenLoad.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIExpandableTableView.h"
 
 #include <QPointer>
 #include <array>
 #include <optional>
 
-class ProgressHUD;
 class SignStateToolBar;
 class UIBarButtonItem;
 
@@ -84,10 +85,22 @@ public:
     void didSelectRowAtIndexPath(UIExpandableTableView* tableView, const NSIndexPath& indexPath) override;
 
 protected:
-    // Sends the load; its callbacks end with received(rows, hud) or loadFailed(hud, message).
-    virtual void loadRecords(const QPointer<ProgressHUD>& hud) = 0;
-    void received(const QList<TchLessonSignRow>& rows, const QPointer<ProgressHUD>& hud);
-    void loadFailed(const QPointer<ProgressHUD>& hud, const QString& message);
+    // Sends the load: its reply ends with received(rows), its failure with the load's toast (the
+    // rows shown stay).
+    virtual void loadRecords(const ScreenLoad& load) = 0;
+    void received(const QList<TchLessonSignRow>& rows);
+    // The load's success for a reply whose `list` holds the records: they are kept in `store`
+    // and shown by state.
+    template <class Reply, class Record>
+    auto receiveInto(const ScreenLoad& load, QList<Record>& store, std::optional<QList<Record>> Reply::*list)
+    {
+        return load.done([this, &store, list](const Reply& reply) {
+            store = (reply.*list).value_or(QList<Record>());
+            QList<TchLessonSignRow> rows;
+            for (const Record& r : std::as_const(store)) rows << TchLessonSignRow::from(r);
+            received(rows);
+        });
+    }
 
 private:
     void initViews();

@@ -20,7 +20,7 @@ public:
     const QList<TchSignDetaiCourseDetail>& statisticArray() const { return m_statisticArray; }
 
 protected:
-    void loadRecords(const QPointer<ProgressHUD>& hud) override;
+    void loadRecords(const ScreenLoad& load) override;
 
 private:
     QList<TchSignDetaiCourseDetail> m_statisticArray;

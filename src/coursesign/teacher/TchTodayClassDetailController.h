@@ -17,7 +17,7 @@ public:
     const QList<TchStdSignDetail>& statisticArray() const { return m_statisticArray; }
 
 protected:
-    void loadRecords(const QPointer<ProgressHUD>& hud) override;
+    void loadRecords(const ScreenLoad& load) override;
 
 private:
     QList<TchStdSignDetail> m_statisticArray;

@@ -6,6 +6,7 @@
 #include "sign/SignInSearchByStudnetHttpTool.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -46,19 +47,14 @@ void TchTodaySummaryController::viewWillLayoutSubviews()
 void TchTodaySummaryController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TchTodaySummaryController> self(this);
+    const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::tchSearchTodaySignInFromServerWithStdTchId(
         m_joinId,
-        [self, hud](const TchCourseSumList& list) {
-            if (!self) return;
-            self->m_statisticArray = list.tchCourseSumList.value_or(QList<TchCourseSumDetail>());
-            if (hud) hud->hideAnimated(true);
-            self->m_tableView->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        load.done([this](const TchCourseSumList& list) {
+            m_statisticArray = list.tchCourseSumList.value_or(QList<TchCourseSumDetail>());
+            m_tableView->reloadData();
+        }),
+        load.toast());
 }
 
 void TchTodaySummaryController::gotoHis()

@@ -25,13 +25,6 @@ QWidget* swatch(QWidget* parent, const QColor& fill, bool bordered)
     return w;
 }
 
-UILabel* label(QWidget* parent, const QString& text, double size, const QColor& color)
-{
-    UILabel* l = ViewUtil::label(parent, size, color, text);
-    l->sizeToFit();
-    return l;
-}
-
 UIButton* markView(QWidget* parent, const QString& text, const QColor& fill, const QColor& textColor, bool bordered)
 {
     auto* m = new UIButton(text, parent);
@@ -51,8 +44,11 @@ BerthPlanView::BerthPlanView(qint64 type, const Texts& texts, QWidget* parent)
 {
     // Header band: title, counts, the action button.
     m_header = ViewUtil::panel(this, Palette::panel());
-    m_roomTitle = label(m_header, texts.roomTitle, Palette::kFontBody, Palette::textDark());
-    for (const QString& count : texts.counts) m_counts << label(m_header, count, Palette::kFontDetail, Palette::textLight());
+    m_roomTitle = ViewUtil::label(m_header, Palette::kFontBody, Palette::textDark(),
+                                  texts.roomTitle, {.sizedToFit = true});
+    for (const QString& count : texts.counts) {
+        m_counts << ViewUtil::label(m_header, Palette::kFontDetail, Palette::textLight(), count, {.sizedToFit = true});
+    }
     m_operateButton = new ButtonWithObj(m_header);
     m_operateButton->resize(kButtonWidth, kButtonHeight);
     m_operateButton->setTitleFont(Palette::font(Palette::kFontBody));
@@ -61,16 +57,22 @@ BerthPlanView::BerthPlanView(qint64 type, const Texts& texts, QWidget* parent)
     // Legend band: "可选", the screen's second item, its additions, its prompt.
     m_legend = ViewUtil::panel(this, Palette::panel());
     m_legendChain << swatch(m_legend, Palette::panel(), true)
-                  << label(m_legend, QStringLiteral("可选"), Palette::kFontDetail, Palette::textLight())
+                  << ViewUtil::label(m_legend, Palette::kFontDetail, Palette::textLight(),
+                                     QStringLiteral("可选"), {.sizedToFit = true})
                   << swatch(m_legend, Palette::alarm(), false)
-                  << label(m_legend, texts.secondLegend, Palette::kFontDetail, Palette::textLight());
+                  << ViewUtil::label(m_legend, Palette::kFontDetail, Palette::textLight(),
+                                     texts.secondLegend, {.sizedToFit = true});
     for (const LegendItem& item : texts.legendAdditions)
-        m_legendChain << swatch(m_legend, item.fill, false) << label(m_legend, item.label, Palette::kFontDetail, Palette::textLight());
-    if (texts.promptText) m_prompt = label(m_legend, QString(), Palette::kFontDetail, Palette::textMedium());
+        m_legendChain << swatch(m_legend, item.fill, false)
+                      << ViewUtil::label(m_legend, Palette::kFontDetail, Palette::textLight(),
+                                         item.label, {.sizedToFit = true});
+    if (texts.promptText) m_prompt = ViewUtil::label(m_legend, Palette::kFontDetail, Palette::textMedium(),
+                                                     QString(), {.sizedToFit = true});
 
     // Room frame: aisle, window, door, the columns, the type's marks and the berths.
     m_frame = ViewUtil::panel(this, Palette::panel());
-    m_aisle = label(m_frame, QStringLiteral("过\n\n\n道"), Palette::kFontBody, Palette::textMedium());
+    m_aisle = ViewUtil::label(m_frame, Palette::kFontBody, Palette::textMedium(),
+                              QStringLiteral("过\n\n\n道"), {.sizedToFit = true});
     m_aisle->setNumberOfLines(0);
     m_aisle->setTextAlignment(Qt::AlignCenter);
     m_aisle->sizeToFit();

@@ -1,6 +1,7 @@
 #include "dorm/allocation/LeaderSelectDormBuildingCell.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <algorithm>
@@ -9,24 +10,18 @@ namespace {
 constexpr int kLeaderRowSide = 18;
 constexpr int kLeaderCountGap = 10;
 
-UILabel* leaderRowLabel(QWidget* parent, double size)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(size));
-    return label;
-}
 } // namespace
 
 LeaderSelectDormBuildingCell::LeaderSelectDormBuildingCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                                            QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    currNameLabel = leaderRowLabel(contentView(), Palette::kFontBody);
-    stuTotalTextLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
-    stuHadNumTextLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
-    stuNotNumTextLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
-    detailLabel = leaderRowLabel(contentView(), Palette::kFontDetail);
-    detailLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    currNameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark());
+    stuTotalTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    stuHadNumTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    stuNotNumTextLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight());
+    detailLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {},
+                                  {.alignment = Qt::AlignRight | Qt::AlignVCenter});
     setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     resize(375, kRowHeight);
 }
@@ -47,11 +42,6 @@ void LeaderSelectDormBuildingCell::layoutSubviews()
         const int cw = std::min(count->sizeThatFits(w).width(), std::max(0, textRight - x));
         count->setGeometry(x, 40, cw, 16);
         x += cw + kLeaderCountGap;
-    }
-
-    currNameLabel->setTextColor(Palette::textDark());
-    for (UILabel* label : {stuTotalTextLabel.data(), stuHadNumTextLabel.data(), stuNotNumTextLabel.data(), detailLabel.data()}) {
-        label->setTextColor(Palette::textLight());
     }
 }
 

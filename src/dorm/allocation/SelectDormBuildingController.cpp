@@ -6,6 +6,7 @@
 #include "dorm/allocation/SelectRoomController.h"
 #include "dorm/allocation/BedAllocationHttpTool.h"
 #include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
@@ -59,33 +60,19 @@ void SelectDormBuildingController::viewWillAppear(bool animated)
 
 void SelectDormBuildingController::loadBuildings()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> overlay(hud);
-    m_listOverlay = hud;
-    QPointer<SelectDormBuildingController> self(this);
     const quint64 generation = m_generation;
+    ScreenLoad load(this);
+    load.droppedWhen([this, generation] { return generation != m_generation; });
+    m_listOverlay = load.overlay();
     BedAllocationHttpTool::getDormitoryList(
         *m_stdId,
-        [self, overlay, generation](const GetDormitoryListResult& result) {
-            if (!self) return;
-            if (generation != self->m_generation) {
-                if (overlay) overlay->hideAnimated(true);
-                return;
-            }
-            self->m_dormArray = result.dormitoryList.value_or(QList<Dormitory>());
-            self->buildFixedParts();
-            self->tableView()->reloadData();
-            if (overlay) overlay->hideAnimated(true);
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (!self || !overlay) return;
-            if (generation != self->m_generation) {
-                overlay->hideAnimated(true);
-                return;
-            }
-            // The rows shown stay.
-            overlay->showFailure(message);
-        });
+        load.done([this](const GetDormitoryListResult& result) {
+            m_dormArray = result.dormitoryList.value_or(QList<Dormitory>());
+            buildFixedParts();
+            tableView()->reloadData();
+        }),
+        // The rows shown stay.
+        load.toast());
 }
 
 void SelectDormBuildingController::buildFixedParts()

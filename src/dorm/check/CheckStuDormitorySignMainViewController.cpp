@@ -6,6 +6,7 @@
 #include "dorm/check/StuDormitoryCheckLocationViewController.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
@@ -40,23 +41,17 @@ void CheckStuDormitorySignMainViewController::viewDidLoad()
 
 void CheckStuDormitorySignMainViewController::loadChecks()
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<CheckStuDormitorySignMainViewController> self(this);
+    const ScreenLoad load(this);
     DormitoryServiceTool::shareSeverManager().studentTodayGetStdSignDormitoryListWithUserId(
         WholeUserInfoService::getInstance().curUserId(),
-        [self, hud](const StdSignDormitoryList& list) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_arrayData = list.stdSignDorList.value_or(QList<StdSignDormitoryDetail>());
-            if (self->m_arrayData.isEmpty()) {
-                AlertUtil::alert(QStringLiteral("没有获取到数据"), self);
+        load.done([this](const StdSignDormitoryList& list) {
+            m_arrayData = list.stdSignDorList.value_or(QList<StdSignDormitoryDetail>());
+            if (m_arrayData.isEmpty()) {
+                AlertUtil::alert(QStringLiteral("没有获取到数据"), this);
             }
-            if (self->m_tableView) self->m_tableView->reloadData();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->showFailure(message);
-        });
+            if (m_tableView) m_tableView->reloadData();
+        }),
+        load.toast());
 }
 
 void CheckStuDormitorySignMainViewController::choseTerm(ButtonWithObj* sender)

@@ -111,6 +111,8 @@ UIButton* TeacherDormitoryCheckDetailViewController::tabButton(int tab) const
 
 QWidget* TeacherDormitoryCheckDetailViewController::lineOnT() const { return m_strip ? m_strip->mark() : nullptr; }
 
+int TeacherDormitoryCheckDetailViewController::clickType() const { return m_strip ? m_strip->selectedIndex() : Total; }
+
 void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith(std::function<void()> then)
 {
     const ScreenLoad load(this);
@@ -154,8 +156,7 @@ void TeacherDormitoryCheckDetailViewController::chooseLine(int tab, bool animate
     case Leave: m_arrayDataSource = m_arrayQingJiaData; break;
     default: m_arrayDataSource = m_arrayAllData; break;
     }
-    if (m_tableView) m_tableView->reloadData();
-    m_clickType = tab;
+    if (m_tableView) m_tableView->reloadDataFromTop();
 }
 
 void TeacherDormitoryCheckDetailViewController::clickTab(int tab)
@@ -206,7 +207,7 @@ void TeacherDormitoryCheckDetailViewController::updateTheDorSignState()
             if (!self) return;
             AlertUtil::alert(QStringLiteral("签到状态修改成功"), self);
             self->getTheDataFromDormitorySeverWith([self] {
-                if (self) self->chooseLine(self->m_clickType, false);
+                if (self) self->chooseLine(self->clickType(), false);
             });
         },
         [self](qint64, const QString& message) {

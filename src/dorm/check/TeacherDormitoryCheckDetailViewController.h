@@ -53,7 +53,8 @@ public:
     qint64 classId = 0;
 
     qint64 signStatus() const { return m_signStatus; }
-    int clickType() const { return m_clickType; }
+    // The tab the strip has chosen.
+    int clickType() const;
     const QList<TeacherSignDorStdDetail>& arrayDataSource() const { return m_arrayDataSource; }
     const QList<TeacherSignDorStdDetail>& arrayAllData() const { return m_arrayAllData; }
     const QList<TeacherSignDorStdDetail>& arraySignData() const { return m_arraySignData; }
@@ -89,7 +90,6 @@ private:
     void updateTheDorSignState();
 
     qint64 m_signStatus = DormSignState::kAll;
-    int m_clickType = Total;
     QList<TeacherSignDorStdDetail> m_arrayAllData;
     QList<TeacherSignDorStdDetail> m_arraySignData;
     QList<TeacherSignDorStdDetail> m_arrayUnSignData;

@@ -65,19 +65,15 @@ void TeacherDormitoryClassListViewController::loadAcademies()
 void TeacherDormitoryClassListViewController::loadClasses(int row)
 {
     if (row < 0 || row >= m_fatherArrayData.size()) return;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryClassListViewController> self(this);
+    const ScreenLoad load(this);
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryClassSumWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId, m_fatherArrayData.at(row).orgId.value_or(0),
-        [self, hud, row](const TeacherSignDorClassList& list) {
-            if (hud) hud->hideAnimated(true);
-            if (!self || row >= self->m_arraySecondArray.size()) return;
-            self->m_arraySecondArray[row] = list.signDorClassSum.value_or(QList<TeacherSignDorClassDetail>());
-            if (self->m_tableView) self->m_tableView->refreshData();
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+        load.done([this, row](const TeacherSignDorClassList& list) {
+            if (row >= m_arraySecondArray.size()) return;
+            m_arraySecondArray[row] = list.signDorClassSum.value_or(QList<TeacherSignDorClassDetail>());
+            if (m_tableView) m_tableView->refreshData();
+        }),
+        load.toast());
 }
 
 void TeacherDormitoryClassListViewController::openSearch()

@@ -11,14 +11,6 @@ constexpr int kTchCheckUpper = 36;
 constexpr int kTchCheckLine = 20;
 constexpr int kTchCheckCaption = 70;
 
-UILabel* tchCheckLabel(QWidget* parent, const QString& text, const QColor& color)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(Palette::kFontDetail));
-    label->setTextColor(color);
-    return label;
-}
-
 QString tchCount(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
 } // namespace
 
@@ -30,19 +22,19 @@ TeacherDormitoryMainTableViewCell::TeacherDormitoryMainTableViewCell(UITableView
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_upperPanel = ViewUtil::panel(contentView(), Palette::panel());
     m_lowerPanel = ViewUtil::panel(contentView(), Palette::panel());
-    m_serialL = tchCheckLabel(m_upperPanel, QStringLiteral("查寝编号："), Palette::textLight());
-    m_serialNumTextL = tchCheckLabel(m_upperPanel, QString(), Palette::textLight());
-    m_stateL = tchCheckLabel(m_upperPanel, QString(), Palette::textLight());
+    m_serialL = ViewUtil::label(m_upperPanel, Palette::kFontDetail, Palette::textLight(), QStringLiteral("查寝编号："));
+    m_serialNumTextL = ViewUtil::label(m_upperPanel, Palette::kFontDetail, Palette::textLight());
+    m_stateL = ViewUtil::label(m_upperPanel, Palette::kFontDetail, Palette::textLight());
     m_stateL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     const auto line = [this](const QString& caption) {
-        auto* value = tchCheckLabel(m_lowerPanel, QString(), Palette::textDark());
-        m_lines << qMakePair(tchCheckLabel(m_lowerPanel, caption, Palette::textDark()), value);
+        auto* value = ViewUtil::label(m_lowerPanel, Palette::kFontDetail, Palette::textDark());
+        m_lines << qMakePair(ViewUtil::label(m_lowerPanel, Palette::kFontDetail, Palette::textDark(), caption), value);
         return value;
     };
     const auto count = [this](const QString& caption, const QColor& color) {
-        auto* value = tchCheckLabel(m_lowerPanel, QString(), color);
-        m_counts << qMakePair(tchCheckLabel(m_lowerPanel, caption, Palette::textDark()), value);
+        auto* value = ViewUtil::label(m_lowerPanel, Palette::kFontDetail, color);
+        m_counts << qMakePair(ViewUtil::label(m_lowerPanel, Palette::kFontDetail, Palette::textDark(), caption), value);
         return value;
     };
     m_originatorPersonTextL = line(QStringLiteral("发起人："));

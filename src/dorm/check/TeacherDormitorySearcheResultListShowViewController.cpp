@@ -13,49 +13,26 @@
 #include "platform/ui/UINavigationItem.h"
 #include "session/service/WholeUserInfoService.h"
 
+namespace {
+constexpr int kSearchStripHeight = 3;
+} // namespace
+
 TeacherDormitorySearcheResultListShowViewController::TeacherDormitorySearcheResultListShowViewController(QObject* parent)
-    : BaseViewController(parent)
+    : SearchBarScreen(kSearchStripHeight, parent)
 {
 }
+
+QString TeacherDormitorySearcheResultListShowViewController::placeholder() const { return QStringLiteral("请输入班级名称"); }
 
 void TeacherDormitorySearcheResultListShowViewController::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    SearchBarScreen::viewDidLoad();
     setTitle(QStringLiteral("搜索结果"));
-    ViewUtil::setBackgroundColor(view(), Palette::panel());
-    QPointer<TeacherDormitorySearcheResultListShowViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));
-    m_strip = ViewUtil::panel(view(), Palette::background());
-    m_searchBar = new UISearchBar(view());
-    m_searchBar->setTintColor(Palette::theme());
-    m_searchBar->setBarTintColor(Palette::background());
-    m_searchBar->setPlaceholder(QStringLiteral("请输入班级名称"));
-    m_searchBar->setShowsCancelButton(true);
-    m_searchBar->setDelegate(this);
-    m_tableView = new UITableView(UITableViewStyle::Grouped, view());
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_tableView->registerClass<TeacherDormitoryScreenTheSignRangeSecondTableViewCell>(
+    tableView()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    tableView()->registerClass<TeacherDormitoryScreenTheSignRangeSecondTableViewCell>(
         TeacherDormitoryScreenTheSignRangeSecondTableViewCell::kIdentifier);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    viewWillLayoutSubviews();
     loadTree({});
-}
-
-void TeacherDormitorySearcheResultListShowViewController::viewWillLayoutSubviews()
-{
-    BaseViewController::viewWillLayoutSubviews();
-    if (!m_tableView) return;
-    const int w = view()->width();
-    m_strip->setGeometry(0, 0, w, 3);
-    m_searchBar->setGeometry(0, 3, w, 44);
-    m_tableView->setGeometry(0, 47, w, qMax(0, view()->height() - 47));
-}
-
-void TeacherDormitorySearcheResultListShowViewController::viewDidAppear(bool animated)
-{
-    BaseViewController::viewDidAppear(animated);
-    if (m_searchBar) m_searchBar->becomeFirstResponder();
 }
 
 void TeacherDormitorySearcheResultListShowViewController::loadTree(std::function<void()> then)
@@ -76,7 +53,7 @@ void TeacherDormitorySearcheResultListShowViewController::loadTree(std::function
                 }
             }
             m_arraySourceData = m_showArray;
-            if (m_tableView) m_tableView->reloadData();
+            tableView()->reloadData();
             if (then) then();
         }),
         load.alertThenLeave());
@@ -93,7 +70,7 @@ void TeacherDormitorySearcheResultListShowViewController::filter(const QString& 
         }
         m_arraySourceData = m_showLocationArr;
     }
-    if (m_tableView) m_tableView->reloadData();
+    tableView()->reloadData();
 }
 
 void TeacherDormitorySearcheResultListShowViewController::searchBarTextDidBeginEditing(UISearchBar* searchBar)
@@ -106,22 +83,13 @@ void TeacherDormitorySearcheResultListShowViewController::searchBarTextDidChange
     filter(searchText);
 }
 
-void TeacherDormitorySearcheResultListShowViewController::searchBarSearchButtonClicked(UISearchBar* searchBar)
+void TeacherDormitorySearcheResultListShowViewController::search(const QString&)
 {
-    searchBar->resignFirstResponder();
+    // Narrowed by the text as it is when the tree comes.
     QPointer<TeacherDormitorySearcheResultListShowViewController> self(this);
     loadTree([self] {
-        if (self && self->m_searchBar) self->filter(self->m_searchBar->text());
+        if (self) self->filter(self->searchBar()->text());
     });
-}
-
-void TeacherDormitorySearcheResultListShowViewController::searchBarCancelButtonClicked(UISearchBar*)
-{
-    if (navigationController() && navigationController()->viewControllers().size() > 1) {
-        popIfOnTop();
-    } else {
-        dismissViewControllerAnimated(true);
-    }
 }
 
 UITableViewCell* TeacherDormitorySearcheResultListShowViewController::cellForRowAtIndexPath(UITableView* tableView,

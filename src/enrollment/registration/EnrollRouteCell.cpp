@@ -17,13 +17,6 @@ constexpr double kFontAddr = 13;
 constexpr double kFontTime = 11;
 } // namespace RouteRowMetrics
 
-UILabel* routeLabel(QWidget* parent, double size, const QColor& colour)
-{
-    UILabel* label = ViewUtil::label(parent, size, colour);
-    label->setNumberOfLines(0);
-    return label;
-}
-
 int textHeight(const UILabel* label, int width)
 {
     if (label->text().isEmpty()) return QFontMetrics(label->font()).height();
@@ -45,9 +38,9 @@ EnrollRouteCell::EnrollRouteCell(UITableViewCellStyle style, const QString& reus
     setBackgroundColor(Palette::panel());
     m_line = ViewUtil::panel(this, Palette::pickerFrame());
     circleView = new RoundedPanel(dotPalette().at(1), kDotSize / 2.0, this);
-    taskLabel = routeLabel(this, kFontTask, Palette::textDark());
-    addrLabel = routeLabel(this, kFontAddr, Palette::textDark());
-    timeLabel = routeLabel(this, kFontTime, Palette::textLight());
+    taskLabel = ViewUtil::label(this, kFontTask, Palette::textDark(), {}, {.wraps = true});
+    addrLabel = ViewUtil::label(this, kFontAddr, Palette::textDark(), {}, {.wraps = true});
+    timeLabel = ViewUtil::label(this, kFontTime, Palette::textLight(), {}, {.wraps = true});
 }
 
 QColor EnrollRouteCell::circleColor() const

@@ -37,16 +37,9 @@ protected:
     }
 };
 
-UILabel* cardLabel(const QString& text, QWidget* parent, bool wraps, double size = Palette::kFontDetail,
-                   const QColor& color = Palette::textLight())
-{
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->setTextColor(color);
-    l->setNumberOfLines(wraps ? 0 : 1);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
+// Card texts stand at the top left of their place; a value may wrap.
+const LabelTraits kCardText{.alignment = Qt::AlignLeft | Qt::AlignTop};
+const LabelTraits kWrappedCardText{.wraps = true, .alignment = Qt::AlignLeft | Qt::AlignTop};
 
 // A fixed caption with its value beside it: the caption keeps its width, the value wraps in
 // what is left and pushes the lines below it down.
@@ -55,9 +48,9 @@ QHBoxLayout* captionRow(const QString& caption, const QString& value, QWidget* p
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    UILabel* c = cardLabel(caption, parent, false);
+    UILabel* c = ViewUtil::label(parent, Palette::kFontDetail, Palette::textLight(), caption, kCardText);
     c->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    UILabel* v = cardLabel(value, parent, true);
+    UILabel* v = ViewUtil::label(parent, Palette::kFontDetail, Palette::textLight(), value, kWrappedCardText);
     row->addWidget(c, 0, Qt::AlignTop);
     row->addWidget(v, 1);
     return row;
@@ -178,7 +171,8 @@ QWidget* RegRecordCardsView::viewForHeaderInSection(UITableView* tableView, int 
     header->resize(tableView->width(), int(kHeaderHeight));
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(18, 0, 0, 0);
-    UILabel* title = cardLabel(sectionTitles(m_fourthTitle).value(section), header, false, Palette::kFontBody);
+    UILabel* title = ViewUtil::label(header, Palette::kFontBody, Palette::textLight(),
+                                     sectionTitles(m_fourthTitle).value(section), kCardText);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(title, 0, Qt::AlignVCenter);
     return header;
@@ -211,9 +205,11 @@ UITableViewCell* RegRecordCardsView::cellForRowAtIndexPath(UITableView*, const N
         auto* texts = new QVBoxLayout;
         texts->setContentsMargins(0, 18, 0, 18);
         texts->setSpacing(5);
-        texts->addWidget(cardLabel(t.name, card, true, Palette::kFontBody, Palette::textMedium()));
-        texts->addWidget(cardLabel(t.summary, card, true));
-        texts->addWidget(cardLabel(t.domicile, card, true));
+        texts->addWidget(ViewUtil::label(card, Palette::kFontBody, Palette::textMedium(), t.name, kWrappedCardText));
+        texts->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(),
+                                         t.summary, kWrappedCardText));
+        texts->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(),
+                                         t.domicile, kWrappedCardText));
         row->addLayout(texts, 1);
         break;
     }
@@ -221,22 +217,25 @@ UITableViewCell* RegRecordCardsView::cellForRowAtIndexPath(UITableView*, const N
         auto* col = new QVBoxLayout(card);
         col->setContentsMargins(kLabelInset, 8, kLabelInset, 8);
         col->setSpacing(6);
-        for (const QString& line : t.contact) col->addWidget(cardLabel(line, card, false));
+        for (const QString& line : t.contact) {
+            col->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(), line, kCardText));
+        }
         break;
     }
     case 2: {
         auto* col = new QVBoxLayout(card);
         col->setContentsMargins(kLabelInset, 8, kLabelInset, 8);
         col->setSpacing(6);
-        col->addWidget(cardLabel(t.familyAddress, card, true));
+        col->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(),
+                                       t.familyAddress, kWrappedCardText));
         col->addSpacing(14);   // 20 in all before each parent's group
-        col->addWidget(cardLabel(t.fatherName, card, false));
-        col->addWidget(cardLabel(t.fatherTel, card, false));
+        col->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(), t.fatherName, kCardText));
+        col->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(), t.fatherTel, kCardText));
         col->addLayout(captionRow(QStringLiteral("工作单位："), t.fatherJob, card));
         col->addLayout(captionRow(QStringLiteral("联系地址："), t.fatherAddr, card));
         col->addSpacing(14);
-        col->addWidget(cardLabel(t.motherName, card, false));
-        col->addWidget(cardLabel(t.motherTel, card, false));
+        col->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(), t.motherName, kCardText));
+        col->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(), t.motherTel, kCardText));
         col->addLayout(captionRow(QStringLiteral("工作单位："), t.motherJob, card));
         col->addLayout(captionRow(QStringLiteral("联系地址："), t.motherAddr, card));
         break;
@@ -245,7 +244,9 @@ UITableViewCell* RegRecordCardsView::cellForRowAtIndexPath(UITableView*, const N
         auto* col = new QVBoxLayout(card);
         col->setContentsMargins(kLabelInset, 8, kLabelInset, 8);
         col->setSpacing(6);
-        for (const QString& line : t.registration) col->addWidget(cardLabel(line, card, false));
+        for (const QString& line : t.registration) {
+            col->addWidget(ViewUtil::label(card, Palette::kFontDetail, Palette::textLight(), line, kCardText));
+        }
         break;
     }
     }

@@ -36,14 +36,6 @@ constexpr int kFieldTrailingRoom = 4;   // what a line edit keeps after right-al
 
 qint64 readInt(const QString& text) { return LeadingInteger::read(text).value; }
 
-UILabel* formLabel(const QString& text, QWidget* parent, const QColor& color, double size = Palette::kFontDetail)
-{
-    auto* l = new UILabel(text, parent);
-    l->setFont(Palette::font(size));
-    l->setTextColor(color);
-    return l;
-}
-
 QWidget* separator(QWidget* parent)
 {
     auto* line = ViewUtil::panel(parent, Palette::pickerFrame());
@@ -186,7 +178,8 @@ void WriteStdInfoController::viewDidLoad()
     header->setFixedHeight(48);
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(kFormMargin, 16, kFormMargin, 0);
-    UILabel* notice = formLabel(QStringLiteral("为确保您入学信息正确，请如实填写以下信息"), header, Palette::textDark());
+    UILabel* notice = ViewUtil::label(header, Palette::kFontDetail, Palette::textDark(),
+                                      QStringLiteral("为确保您入学信息正确，请如实填写以下信息"));
     notice->setNumberOfLines(0);
     notice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     headerLayout->addWidget(notice);
@@ -318,7 +311,7 @@ QWidget* WriteStdInfoController::buildBlock(int block, QWidget* parent)
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(kFormMargin);
-        UILabel* t = formLabel(title, box, Palette::textDark());
+        UILabel* t = ViewUtil::label(box, Palette::kFontDetail, Palette::textDark(), title);
         t->setMaximumWidth(kTitleMaxWidth + 40);
         t->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(t, 0, Qt::AlignVCenter);
@@ -335,7 +328,7 @@ QWidget* WriteStdInfoController::buildBlock(int block, QWidget* parent)
     };
     const auto labelLine = [&](const QString& title, QPointer<UILabel>& slot, const QString& text, bool wraps,
                                std::function<void(WriteStdInfoController*)> action, bool first = false, int gap = 12) {
-        UILabel* l = formLabel(text, box, Palette::textMedium());
+        UILabel* l = ViewUtil::label(box, Palette::kFontDetail, Palette::textMedium(), text);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setNumberOfLines(wraps ? 0 : 1);
         l->setMinimumHeight(22);
@@ -364,7 +357,7 @@ QWidget* WriteStdInfoController::buildBlock(int block, QWidget* parent)
         });
         m_portraitImageView = portrait;
         left->addWidget(portrait, 0, Qt::AlignHCenter);
-        UILabel* caption = formLabel(QStringLiteral("点击修改"), box, Palette::textLight(), 11);
+        UILabel* caption = ViewUtil::label(box, 11, Palette::textLight(), QStringLiteral("点击修改"));
         caption->setAlignment(Qt::AlignHCenter);
         left->addWidget(caption, 0, Qt::AlignHCenter);
         left->addStretch();
@@ -380,7 +373,7 @@ QWidget* WriteStdInfoController::buildBlock(int block, QWidget* parent)
         right->addSpacing(4);
         right->addWidget(separator(box));
         right->addSpacing(14);
-        UILabel* sex = formLabel(processNil(r.sexName), box, Palette::textMedium());
+        UILabel* sex = ViewUtil::label(box, Palette::kFontDetail, Palette::textMedium(), processNil(r.sexName));
         sex->setMinimumHeight(22);
         m_sexLabel = sex;
         tapLabel(sex, [](WriteStdInfoController* f) { f->showSexPicker(); });

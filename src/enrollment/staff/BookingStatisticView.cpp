@@ -89,16 +89,6 @@ protected:
     }
 };
 
-UILabel* cardLabel(QWidget* parent)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(Palette::font(Palette::kFontDetail));
-    label->setTextColor(Palette::theme());
-    label->setNumberOfLines(1);
-    label->show();
-    return label;
-}
-
 QList<UILineChartYLabel> labelsOf(const QList<double>& values)
 {
     QList<UILineChartYLabel> labels;
@@ -128,8 +118,8 @@ BookingChartCell::BookingChartCell(UITableViewCellStyle style, const QString& re
     setSeparator(false, Qt::transparent, 0);
     whiteBkg = new CardView(contentView());
     whiteBkg->show();
-    dateLabel = cardLabel(whiteBkg);
-    sumInfoLabel = cardLabel(whiteBkg);
+    dateLabel = ViewUtil::label(whiteBkg, Palette::kFontDetail, Palette::theme());
+    sumInfoLabel = ViewUtil::label(whiteBkg, Palette::kFontDetail, Palette::theme());
     spliter = ViewUtil::panel(whiteBkg, Palette::theme());
     spliter->show();
     scrollBkgView = new UIScrollView(whiteBkg);

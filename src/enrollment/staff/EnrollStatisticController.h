@@ -13,16 +13,14 @@
 #include <optional>
 
 class EnrollStatisticView;
-class QPropertyAnimation;
 class StationStatisticView;
 class UIButton;
+class UITabStrip;
 
 class EnrollStatisticController : public BaseViewController {
     Q_OBJECT
 public:
     static constexpr int kTabHeight = 44;
-    static constexpr int kTabLineHeight = 2;
-    static constexpr int kSlideMs = 200;
 
     explicit EnrollStatisticController(QObject* parent = nullptr);
     ~EnrollStatisticController() override;
@@ -37,24 +35,17 @@ public:
     void showStationView();
     void showEnrollView();
 
-    QWidget* tabBarBkgView() const { return m_tabBar; }
-    UIButton* stationBtn() const { return m_stationBtn; }
-    UIButton* enrollBtn() const { return m_enrollBtn; }
-    QWidget* tabLine() const { return m_tabLine; }
+    QWidget* tabBarBkgView() const;
+    UIButton* stationBtn() const;
+    UIButton* enrollBtn() const;
+    QWidget* tabLine() const;
     StationStatisticView* stationStatisticView() const { return m_stationView; }
     EnrollStatisticView* enrollStatisticView() const { return m_enrollView; }
-    // Where the underline's centre ends up: a quarter or three quarters of the strip.
-    int tabLineTargetCentreX() const;
 
 private:
     void chooseTab(bool station);
 
-    QWidget* m_tabBar = nullptr;
-    UIButton* m_stationBtn = nullptr;
-    UIButton* m_enrollBtn = nullptr;
-    QWidget* m_tabLine = nullptr;
+    UITabStrip* m_strip = nullptr;   // the station left, the registration right
     StationStatisticView* m_stationView = nullptr;
     EnrollStatisticView* m_enrollView = nullptr;
-    QPointer<QPropertyAnimation> m_slide;
-    bool m_stationChosen = true;
 };

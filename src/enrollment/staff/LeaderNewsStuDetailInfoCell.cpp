@@ -2,24 +2,16 @@
 
 #include "enrollment/staff/NewStudentStep.h"
 #include "foundation/ui/Palette.h"
-
-namespace {
-UILabel* studentRowLabel(QWidget* parent, double size)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->show();
-    return label;
-}
-} // namespace
+#include "foundation/ui/ViewUtil.h"
 
 LeaderNewsStuDetailInfoCell::LeaderNewsStuDetailInfoCell(UITableViewCellStyle style, const QString& id, QWidget* parent)
     : UITableViewCell(style, id, parent)
 {
-    personLabel = studentRowLabel(contentView(), 15);
-    stdNumLabel = studentRowLabel(contentView(), 13);
-    stateLabel = studentRowLabel(contentView(), 13);
-    stateLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    personLabel = ViewUtil::label(contentView(), 15, Palette::textDark());
+    stdNumLabel = ViewUtil::label(contentView(), 13, Palette::textLight());
+    // Its colour is the student's state.
+    stateLabel = ViewUtil::label(contentView(), 13, Palette::textLight(), {},
+                                 {.alignment = Qt::AlignRight | Qt::AlignVCenter});
     stateImgv = new UIImageView(contentView());
     stateImgv->hide();
     resize(375, kRowHeight);
@@ -45,9 +37,7 @@ void LeaderNewsStuDetailInfoCell::layoutSubviews()
 
 void LeaderNewsStuDetailInfoCell::setStudent(const RegStdInfo& student, const NewStudentStep& step)
 {
-    personLabel->setTextColor(Palette::textDark());
     personLabel->setText(student.stdName.value_or(QString()));
-    stdNumLabel->setTextColor(Palette::textLight());
     stdNumLabel->setText(QStringLiteral("学号:%1").arg(student.stdCd.value_or(QString())));
     stateImgv->hide();
     setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);

@@ -5,14 +5,6 @@
 #include <QPainter>
 
 namespace {
-UILabel* orangeRowLabel(QWidget* parent, double size)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->show();
-    return label;
-}
-
 // A short rounded bar in the enrollment statistics' orange, marking the unit's row.
 QPixmap orangeMarker()
 {
@@ -36,10 +28,10 @@ LeaderNewsStuInfoOrangeDetailCell::LeaderNewsStuInfoOrangeDetailCell(UITableView
     iconImgv = new UIImageView(orangeMarker(), backView);
     iconImgv->setContentMode(UIViewContentMode::Center);
     iconImgv->show();
-    currNameLabel = orangeRowLabel(backView, 15);
-    stuTotalTextLabel = orangeRowLabel(backView, 13);
-    stuHadNumTextLabel = orangeRowLabel(backView, 13);
-    stuNotNumTextLabel = orangeRowLabel(backView, 13);
+    currNameLabel = ViewUtil::label(backView, 15, Palette::textDark());
+    stuTotalTextLabel = ViewUtil::label(backView, 13, Palette::textLight());
+    stuHadNumTextLabel = ViewUtil::label(backView, 13, Palette::textLight());
+    stuNotNumTextLabel = ViewUtil::label(backView, 13, Palette::textLight());
     resize(375, kRowHeight);
     layoutSubviews();
 }
@@ -57,11 +49,6 @@ void LeaderNewsStuInfoOrangeDetailCell::layoutSubviews()
     stuTotalTextLabel->setGeometry(left, 40, countWidth, 18);
     stuHadNumTextLabel->setGeometry(left + countWidth + 10, 40, countWidth, 18);
     stuNotNumTextLabel->setGeometry(left + 2 * (countWidth + 10), 40, countWidth, 18);
-
-    currNameLabel->setTextColor(Palette::textDark());
-    for (UILabel* count : {stuTotalTextLabel.data(), stuHadNumTextLabel.data(), stuNotNumTextLabel.data()}) {
-        count->setTextColor(Palette::textLight());
-    }
 }
 
 #include "moc_LeaderNewsStuInfoOrangeDetailCell.cpp"

@@ -6,6 +6,7 @@
 #include "enrollment/staff/LeaderNewsStuInfoOrangeDetailCell.h"
 #include "enrollment/staff/StatisticsCounts.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
@@ -145,43 +146,31 @@ void RegStatisticsController::getDataFromSever()
     const qint64 userId = WholeUserInfoService::getInstance().curUserId();
     const UserInfoPtr me = WholeUserInfoService::getInstance().curUserInfo();
     const qint64 schoolId = me && me->userSchoolId ? *me->userSchoolId : 0;
-    QPointer<RegStatisticsController> self(this);
-
-    QPointer<ProgressHUD> totalsHud = ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenLoad totals(this);
     WelcomeNewsHttpTool::getRegStdSchoolSum(
         userId, schoolId,
-        [self, totalsHud](const GetregStdSchoolSumResult& result) {
-            if (!self || !self->m_header) return;
+        totals.done([this](const GetregStdSchoolSumResult& result) {
+            if (!m_header) return;
             const RegStdSchoolSum& sum = result.regStdSchoolSum;
-            const RegStatisticsStep& step = self->m_member.step;
-            self->m_header->counts.total()->setText(QString::number(sum.stdCnt));
-            self->m_header->counts.done()->setText(QString::number(sum.*(step.done)));
-            self->m_header->counts.notDone()->setText(QString::number(sum.*(step.notDone)));
-            self->m_header->relayout();
-            if (totalsHud) totalsHud->hideAnimated(true);
-            emit self->totalsLoaded(true);
-        },
-        [self, totalsHud](qint64, const QString& message) {
-            if (!self) return;
-            if (totalsHud) totalsHud->showFailure(message);
-            emit self->totalsLoaded(false);
-        });
+            const RegStatisticsStep& step = m_member.step;
+            m_header->counts.total()->setText(QString::number(sum.stdCnt));
+            m_header->counts.done()->setText(QString::number(sum.*(step.done)));
+            m_header->counts.notDone()->setText(QString::number(sum.*(step.notDone)));
+            m_header->relayout();
+            emit totalsLoaded(true);
+        }),
+        totals.toast([this] { emit totalsLoaded(false); }));
 
-    QPointer<ProgressHUD> academiesHud = ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenLoad academies(this);
     WelcomeNewsHttpTool::getRegStdAcademySum(
         userId, schoolId,
-        [self, academiesHud](const GetRegStdAcademySumResult& result) {
-            if (!self || !self->m_tableView) return;
-            if (academiesHud) academiesHud->hideAnimated(true);
-            self->m_arrayData = result.regStdAcademySum.value_or(QList<RegStdAcademySum>());
-            self->m_tableView->reloadData();
-            emit self->academiesLoaded(true);
-        },
-        [self, academiesHud](qint64, const QString& message) {
-            if (!self) return;
-            if (academiesHud) academiesHud->showFailure(message);
-            emit self->academiesLoaded(false);
-        });
+        academies.done([this](const GetRegStdAcademySumResult& result) {
+            if (!m_tableView) return;
+            m_arrayData = result.regStdAcademySum.value_or(QList<RegStdAcademySum>());
+            m_tableView->reloadData();
+            emit academiesLoaded(true);
+        }),
+        academies.toast([this] { emit academiesLoaded(false); }));
 }
 
 int RegStatisticsController::numberOfRowsInSection(UITableView*, int)

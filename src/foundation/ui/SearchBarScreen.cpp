@@ -1,17 +1,22 @@
 #include "foundation/ui/SearchBarScreen.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UINavigationController.h"
 
-SearchBarScreen::SearchBarScreen(int stripHeight, QObject* parent)
-    : BaseViewController(parent), m_stripHeight(stripHeight)
+SearchBarScreen::SearchBarScreen(int stripHeight, QObject* parent) : SearchBarScreen(stripHeight, Options(), parent) {}
+
+SearchBarScreen::SearchBarScreen(int stripHeight, const Options& options, QObject* parent)
+    : BaseViewController(parent), m_stripHeight(stripHeight), m_options(options)
 {
     setHidesBottomBarWhenPushed(true);
 }
 
 void SearchBarScreen::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    // A plain screen skips what the base screens add (see the header).
+    if (m_options.plainScreen) UIViewController::viewDidLoad();
+    else BaseViewController::viewDidLoad();
     ViewUtil::setBackgroundColor(view(), Qt::white);
     m_strip = ViewUtil::panel(view(), Palette::background());
     m_strip->show();
@@ -25,9 +30,14 @@ void SearchBarScreen::viewDidLoad()
     bar->show();
     m_searchBar = bar;
 
-    auto* table = new UITableView(UITableViewStyle::Grouped, view());
-    table->setDataSource(this);
-    table->setDelegate(this);
+    UITableView* table = nullptr;
+    if (m_options.tableStyle == UITableViewStyle::Plain) {
+        table = ScreenTable::make(view(), UITableViewStyle::Plain, this, this);
+    } else {
+        table = new UITableView(UITableViewStyle::Grouped, view());
+        table->setDataSource(this);
+        table->setDelegate(this);
+    }
     table->show();
     m_tableView = table;
     viewWillLayoutSubviews();
@@ -46,8 +56,15 @@ void SearchBarScreen::viewWillLayoutSubviews()
 
 void SearchBarScreen::viewWillAppear(bool animated)
 {
-    BaseViewController::viewWillAppear(animated);
+    if (m_options.plainScreen) UIViewController::viewWillAppear(animated);
+    else BaseViewController::viewWillAppear(animated);
     if (m_searchBar) m_searchBar->becomeFirstResponder();
+}
+
+void SearchBarScreen::viewWillDisappear(bool animated)
+{
+    if (m_options.plainScreen) UIViewController::viewWillDisappear(animated);
+    else BaseViewController::viewWillDisappear(animated);
 }
 
 void SearchBarScreen::searchBarSearchButtonClicked(UISearchBar* searchBar)
@@ -60,8 +77,10 @@ void SearchBarScreen::searchBarCancelButtonClicked(UISearchBar*) { closeSearch(t
 
 void SearchBarScreen::closeSearch(UIViewController* screen)
 {
-    if (UINavigationController* nav = screen->navigationController()) {
-        nav->setNavigationBarHidden(false, true);
+    UINavigationController* nav = screen->navigationController();
+    if (nav) nav->setNavigationBarHidden(false, true);
+    // The first screen of its stack has nothing to go back to: the stack was presented for it.
+    if (nav && nav->viewControllers().size() > 1) {
         screen->popIfOnTop();
     } else {
         screen->dismissViewControllerAnimated(true);

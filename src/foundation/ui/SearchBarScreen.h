@@ -1,14 +1,18 @@
 #pragma once
-// The search-with-bar screen that several features search from: a white screen without a
-// navigation bar whose top is a strip (the given height) in the background colour, the search
-// bar with "取消" below it and a grouped table of one section below the bar. The opener hides
-// the navigation bar and pushes it.
+// The search-with-bar screen that several features search from: a white screen whose top is a
+// strip (the given height) in the background colour, the search bar with "取消" below it and a
+// table of one section below the bar (grouped unless the options say plain). The opener either
+// hides the navigation bar and pushes it, or leaves the bar with its title and back item.
 //   - The bar takes the focus whenever the screen appears (the keyboard comes up).
 //   - The keyboard's search key gives up the focus and runs search() with the typed text.
-//   - "取消" shows the navigation bar again and closes the screen (dismisses it when it was
-//     presented without a navigation stack).
+//   - "取消" shows the navigation bar again and closes the screen (dismisses it when it has no
+//     screen under it in its navigation stack, or no stack).
 //   - backToSearch() is the action of a "返回" item the screen puts on what it opens: it hides the
 //     navigation bar again and comes back to the list as it was.
+//
+// A plain screen (`Options::plainScreen`) does what a plain platform screen does and no more: it
+// reports no page views, does not count as the app's current screen and leaves the navigation
+// bar's style alone.
 //
 //   class MySearch : public SearchBarScreen {
 //       MySearch() : SearchBarScreen(20) {}
@@ -30,11 +34,19 @@ public:
     static constexpr double kHiddenHeight = 0.00001;
     static constexpr int kBarHeight = 44;
 
+    struct Options {
+        // Plain: the table as ScreenTable makes it (no separators, the light grey ground).
+        UITableViewStyle tableStyle = UITableViewStyle::Grouped;
+        bool plainScreen = false;
+    };
+
     UISearchBar* searchBar() const { return m_searchBar; }
     UITableView* tableView() const { return m_tableView; }
+    QWidget* strip() const { return m_strip; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
     UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::Default; }
 
@@ -54,6 +66,7 @@ public:
 protected:
     // `stripHeight`: the strip above the bar.
     explicit SearchBarScreen(int stripHeight, QObject* parent = nullptr);
+    SearchBarScreen(int stripHeight, const Options& options, QObject* parent = nullptr);
     // The placeholder of the bar.
     virtual QString placeholder() const = 0;
     // A new search for the typed text (the bar has given up the focus).
@@ -61,6 +74,7 @@ protected:
 
 private:
     int m_stripHeight;
+    Options m_options;
     QPointer<QWidget> m_strip;
     QPointer<UISearchBar> m_searchBar;
     QPointer<UITableView> m_tableView;

@@ -28,11 +28,16 @@ UIBarButtonItem* ViewUtil::getBackItemWithTitle(const QString& title, QObject* t
     return new UIBarButtonItem(button);
 }
 
-UILabel* ViewUtil::label(QWidget* parent, double size, const QColor& color, const QString& text)
+UILabel* ViewUtil::label(QWidget* parent, double size, const QColor& color, const QString& text,
+                         const LabelTraits& traits)
 {
     auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(size));
+    label->setFont(traits.bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size));
     label->setTextColor(color);
+    if (traits.wraps) label->setNumberOfLines(0);
+    if (traits.alignment != Qt::Alignment()) label->setTextAlignment(traits.alignment);
+    if (traits.passesTaps) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (traits.sizedToFit) label->sizeToFit();
     return label;
 }
 

@@ -16,12 +16,23 @@ class UIImageView;
 class UILabel;
 struct UITabStripLook;
 
+// What a label of ViewUtil::label may need beyond its font and colour.
+struct LabelTraits {
+    bool bold = false;
+    bool wraps = false;              // any number of lines (one by default)
+    Qt::Alignment alignment = {};    // none: the label's own (left, centred vertically)
+    bool passesTaps = false;         // a tap goes to what lies under it (a cell's row, a button)
+    bool sizedToFit = false;         // as large as its text from the start
+};
+
 class ViewUtil {
 public:
     // The action runs on touch-up-inside while `target` lives.
     static UIBarButtonItem* getBackItemWithTitle(const QString& title, QObject* target, std::function<void()> action);
-    // A label in the system font of `size` points and `color`, holding `text`.
-    static UILabel* label(QWidget* parent, double size, const QColor& color, const QString& text = QString());
+    // A label in the system font of `size` points and `color`, holding `text`:
+    //   ViewUtil::label(cell, Palette::kFontDetail, Palette::textLight(), {}, {.wraps = true});
+    static UILabel* label(QWidget* parent, double size, const QColor& color, const QString& text = QString(),
+                          const LabelTraits& traits = {});
     // A plain panel filled with `color` (an alpha below 1 lets what is behind show through).
     static QWidget* panel(QWidget* parent, const QColor& color);
     // Fills any widget (a plain QWidget or a subclass of it, a cell's content view, a panel whose

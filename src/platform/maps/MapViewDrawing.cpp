@@ -5,7 +5,6 @@
 #include "platform/maps/MapBaseData.h"
 #include "platform/maps/MapGeometry.h"
 
-#include <QChildEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,97 +140,6 @@ QList<MapLabelPlacement::Line> MapView::overlayLines() const
     return lines;
 }
 
-void MapView::setMarksPlace(QWidget* view, bool marks)
-{
-    if (view) view->setProperty(kMarksPlaceProperty, marks);
-}
-
-QList<QRectF> MapView::overlaidMarkerRects() const
-{
-    QList<QRectF> rects;
-    const QRectF map = rect();
-    const auto add = [&](const QWidget* w, const QRect& inMap) {
-        if (w->isVisible() && !w->isWindow() && w->property(kMarksPlaceProperty).toBool()) {
-            const QRectF common = map.intersected(QRectF(inMap));
-            if (!common.isEmpty()) rects << common;
-        }
-    };
-    for (QObject* child : children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && w != m_callout && !qobject_cast<MapAnnotationView*>(w))
-            add(w, w->geometry());
-    if (QWidget* parent = parentWidget()) {
-        const QObjectList siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<MapView*>(this)) + 1; i > 0 && i < siblings.size(); ++i)
-            if (auto* w = qobject_cast<QWidget*>(siblings.at(i))) add(w, w->geometry().translated(-pos()));
-    }
-    return rects;
-}
-
-QList<QRectF> MapView::coveredRects() const
-{
-    QList<QRectF> rects = m_coveredRects;
-    const QRectF map = rect();
-    const auto over = [&](const QWidget* w, const QRect& inMap) {
-        // A view over the whole map frames it or dims it: it marks no part of it.
-        if (!w->isVisible() || w->isWindow() || inMap.contains(rect())) return;
-        const QRectF common = map.intersected(QRectF(inMap));
-        if (!common.isEmpty()) rects << common;
-    };
-    for (QObject* child : children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w == m_callout || qobject_cast<MapAnnotationView*>(w)) continue;
-        over(w, w->geometry());
-    }
-    if (QWidget* parent = parentWidget()) {
-        // Widgets later in the parent's list stand above the map.
-        const QObjectList siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<MapView*>(this)) + 1; i > 0 && i < siblings.size(); ++i) {
-            auto* w = qobject_cast<QWidget*>(siblings.at(i));
-            if (w) over(w, w->geometry().translated(-pos()));
-        }
-    }
-    return rects;
-}
-
-void MapView::watchNeighbours()
-{
-    QWidget* parent = parentWidget();
-    if (parent != m_watchedParent) {
-        if (m_watchedParent) m_watchedParent->removeEventFilter(this);
-        m_watchedParent = parent;
-        if (parent) parent->installEventFilter(this);
-    }
-    if (!parent) return;
-    for (QObject* child : parent->children())
-        if (child != this && child->isWidgetType()) child->installEventFilter(this);
-}
-
-bool MapView::eventFilter(QObject* watched, QEvent* e)
-{
-    switch (e->type()) {
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-        if (watched == m_watchedParent) {
-            if (e->type() == QEvent::ChildAdded) {
-                QObject* child = static_cast<QChildEvent*>(e)->child();
-                if (child != this && child->isWidgetType()) child->installEventFilter(this);
-            }
-            update();
-        }
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ZOrderChange:
-        if (watched != m_watchedParent) update();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
 QList<QRectF> MapView::placeLabelRects() const
 {
     QList<QRectF> rects;
@@ -247,16 +155,31 @@ QList<QPair<QString, QRectF>> MapView::placeNamesShown() const
     return names;
 }
 
-void MapView::setCoveredRects(const QList<QRectF>& rects)
-{
-    if (rects == m_coveredRects) return;
-    m_coveredRects = rects;
-    update();
-}
-
 QRectF MapView::clearCorner(const QList<QRectF>& corners) const
 {
-    return MapLabelPlacement::clearSpot(corners, placeLabelRects() + markerRects() + coveredRects());
+    const QList<MapLabelPlacement::Line> lines = overlayLines();
+    QList<QRectF> offLines;
+    for (const QRectF& spot : corners) {
+        const bool onLine = std::any_of(lines.cbegin(), lines.cend(),
+                                        [&spot](const MapLabelPlacement::Line& l) { return MapLabelPlacement::touchesLine(spot, l); });
+        if (!onLine) offLines << spot;
+    }
+    return MapLabelPlacement::clearSpot(offLines.isEmpty() ? corners : offLines,
+                                        placeLabelRects() + markerRects() + coveredRects());
+}
+
+QList<QRectF> MapView::decorationHomeRects() const
+{
+    QList<QRectF> homes;
+    // The scale box's widest: its bar is at most 90 points long (scaleMeters), 12 more for the plate.
+    const QList<QRectF> scaleSpots = MapLabelPlacement::scaleSpots(size(), QSizeF(90 + 12, 28));
+    const QRectF scaleHome = m_showsScale && !scaleSpots.isEmpty() ? scaleSpots.first() : QRectF();
+    if (!scaleHome.isEmpty()) homes << scaleHome;
+    if (m_showsCompass) {
+        const QList<QRectF> compassSpots = MapLabelPlacement::compassSpots(size(), scaleHome);
+        if (!compassSpots.isEmpty()) homes << compassSpots.first();
+    }
+    return homes;
 }
 
 void MapView::drawOverlays(QPainter& p)

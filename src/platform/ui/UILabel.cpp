@@ -1,5 +1,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIDefs.h"
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -22,6 +23,99 @@ QFont boldSystemFontOfSize(double size)
     return f;
 }
 } // namespace UIFont
+
+namespace {
+// The room a line of text takes above and below its baseline.
+struct LineBox {
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal height() const { return ascent + descent; }
+};
+
+// The box of a line of Chinese text in `font`: Chinese comes in the fallback font, whose ascent
+// and descent are larger than those of the Latin font that draws digits and Latin letters.
+// Kept per font (labels are painted on the GUI thread only): every paint asks for it.
+LineBox chineseBox(const QFont& font)
+{
+    static QHash<QString, LineBox> boxes;
+    const QString key = font.key();
+    const auto known = boxes.constFind(key);
+    if (known != boxes.cend()) return *known;
+    QTextLayout layout(QStringLiteral("中"), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1 << 20);
+    layout.endLayout();
+    const LineBox box{line.ascent(), line.descent()};
+    boxes.insert(key, box);
+    return box;
+}
+
+// A line's box: the ascent and descent of the widest font the line takes, the Chinese
+// fallback of `font` always counted. A line of digits or Latin text then has the box of a
+// Chinese line in the same font, and its baseline stands where the Chinese text's does: the
+// number beside a question, a Latin reason beside its Chinese caption.
+LineBox lineBox(const QTextLine& line, const QFont& font)
+{
+    const LineBox chinese = chineseBox(font);
+    return {std::max(line.ascent(), chinese.ascent), std::max(line.descent(), chinese.descent)};
+}
+
+// One line of plain text as the label draws it: newlines read as spaces.
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+// `text` laid out on one unbounded line in `font`.
+struct OneLineLayout {
+    OneLineLayout(const QString& text, const QFont& font) : layout(oneLine(text), font)
+    {
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        line = layout.createLine();
+        line.setLineWidth(1 << 20);
+        layout.endLayout();
+    }
+    QTextLayout layout;
+    QTextLine line;
+};
+
+// The height of a line of `text` in `font`, as the label draws it.
+int lineHeight(const QString& text, const QFont& font)
+{
+    const OneLineLayout one(text, font);
+    return int(std::ceil(lineBox(one.line, font).height()));
+}
+
+// Draws `text` in the painter's font on one line in `r`, placed by `flags` as
+// QPainter::drawText places a single line (clipped to `r`), but on the line's box (lineBox):
+// a text of Chinese alone draws as drawText draws it, and digits and Latin text on the same
+// baseline.
+void drawLine(QPainter& p, const QRectF& r, int flags, const QString& text)
+{
+    const OneLineLayout one(text, p.font());
+    const LineBox box = lineBox(one.line, p.font());
+    qreal top = r.top();
+    if (flags & Qt::AlignBottom)
+        top = r.top() + r.height() - box.height();
+    else if (flags & Qt::AlignVCenter)
+        top = r.top() + (r.height() - box.height()) / 2;
+    const qreal advance = one.line.horizontalAdvance();
+    qreal left = r.left();
+    if (flags & Qt::AlignRight)
+        left = r.left() + r.width() - advance;
+    else if (flags & Qt::AlignHCenter)
+        left = r.left() + (r.width() - advance) / 2;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    one.layout.draw(&p, QPointF(left, top + box.ascent - one.line.ascent()));
+    p.restore();
+}
+} // namespace
 
 void NSAttributedString::append(const QString& text, std::optional<QColor> color, std::optional<QFont> font)
 {
@@ -181,15 +275,26 @@ void UILabel::refresh()
 
 QSize UILabel::sizeThatFits(int width) const
 {
-    const QFontMetrics fm(font());
-    if (m_lines == 1 || width <= 0) {
-        return QSize(fm.horizontalAdvance(m_plain) + 1, fm.height());
-    }
-    QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, m_plain);
-    int h = r.height();
-    if (m_lines > 1)
-        h = qMin(h, fm.lineSpacing() * m_lines);
-    return QSize(r.width() + 1, qMax(h, fm.height()));
+    if (m_lines == 1 || width <= 0)
+        return QSize(QFontMetrics(font()).horizontalAdvance(m_plain) + 1, lineHeight(m_plain, font()));
+    const QList<ShownLine> lines = layoutLines(QRect(0, 0, width, 1 << 20));
+    qreal widest = 0;
+    for (const ShownLine& line : lines)
+        widest = std::max(widest, line.width);
+    const int h = lines.isEmpty() ? 0 : int(std::ceil(lines.last().y + lines.last().height));
+    return QSize(int(std::ceil(widest)) + 1, std::max(h, lineHeight(QString(), font())));
+}
+
+QSize UILabel::sizeHint() const
+{
+    // QLabel measures a line by the fonts its text takes; a line here also holds the Chinese
+    // fallback's box, so a label of digits is as high as one of Chinese in the same font.
+    QSize s = QLabel::sizeHint();
+    if (m_attributed) return s;
+    const QMargins m = contentsMargins();
+    const int text = m_lines == 1 ? lineHeight(m_plain, font()) + m.top() + m.bottom() : heightForWidth(s.width());
+    s.setHeight(std::max(s.height(), text));
+    return s;
 }
 
 void UILabel::sizeToFit()
@@ -220,9 +325,11 @@ QList<UILabel::ShownLine> UILabel::layoutLines(const QRect& r) const
         QString part = text.mid(line.textStart(), line.textLength());
         while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
             part.chop(1);
-        lines.append({part, y, line.height()});
+        // Lines stand on whole pixels, as QTextLine's own heights are.
+        const qreal height = std::ceil(lineBox(line, font()).height());
+        lines.append({part, y, height, line.naturalTextWidth()});
         starts.append(line.textStart());
-        y += line.height();
+        y += height;
     }
     layout.endLayout();
     qsizetype keep = lines.size();
@@ -305,7 +412,7 @@ int UILabel::heightForWidth(int width) const
     if (m_attributed || m_lines == 1 || width <= 0) return QLabel::heightForWidth(width);
     const QMargins m = contentsMargins();
     const QList<ShownLine> lines = layoutLines(QRect(0, 0, qMax(1, width - m.left() - m.right()), 1 << 20));
-    const int h = lines.isEmpty() ? fontMetrics().height() : int(std::ceil(lines.last().y + lines.last().height));
+    const int h = lines.isEmpty() ? lineHeight(QString(), font()) : int(std::ceil(lines.last().y + lines.last().height));
     return h + m.top() + m.bottom();
 }
 
@@ -328,7 +435,7 @@ int markRoom(const QFont& font, int flags, const QString& line, const QRect& r)
     probe.fill(0);
     QPainter p(&probe);
     p.setFont(font);
-    p.drawText(QRect(0, margin, r.width(), r.height()), flags, line);
+    drawLine(p, QRect(0, margin, r.width(), r.height()), flags, line);
     p.end();
     int top = -1;
     int bottom = -1;
@@ -360,7 +467,7 @@ void UILabel::paintEvent(QPaintEvent* e)
         const QString& line = elidedLine(r.width());
         const int flags = int(alignment()) | Qt::TextSingleLine;
         p.setFont(m_shownFont);
-        p.drawText(r.translated(0, markRoom(m_shownFont, flags, line, r)), flags, line);
+        drawLine(p, r.translated(0, markRoom(m_shownFont, flags, line, r)), flags, line);
         return;
     }
     const QList<ShownLine> lines = layoutLines(r);
@@ -374,8 +481,7 @@ void UILabel::paintEvent(QPaintEvent* e)
         top = r.top() + (r.height() - blockHeight) / 2;
     const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
     for (const ShownLine& line : lines)
-        p.drawText(QRectF(r.left(), top + line.y, r.width(), line.height), horizontal | Qt::AlignTop | Qt::TextSingleLine,
-                   line.text);
+        drawLine(p, QRectF(r.left(), top + line.y, r.width(), line.height), horizontal | Qt::AlignTop, line.text);
 }
 
 #include "moc_UILabel.cpp"

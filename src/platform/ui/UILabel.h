@@ -69,6 +69,10 @@ public:
     NSAttributedString attributedText() const { return m_attributed.value_or(NSAttributedString(m_plain)); }
     void setBackgroundColor(const QColor& c);
     void sizeToFit();
+    // A line's height and baseline come from the widest font the line takes, the Chinese
+    // fallback of font() always counted: digits and Latin text stand on the baseline of Chinese
+    // text in the same font, in this label and in the labels beside it.
+    QSize sizeHint() const override;
     // Size the text needs when laid out at most `width` wide (wrapping when numberOfLines != 1).
     QSize sizeThatFits(int width) const;
     // The lines as drawn now (plain text): wrapped at the label's width, only whole lines that
@@ -94,6 +98,7 @@ private:
     struct ShownLine {
         QString text;
         qreal y = 0, height = 0;
+        qreal width = 0;   // of the text before any "…"
     };
     QList<ShownLine> layoutLines(const QRect& r) const;
     // The one line as drawn: the text, in the font that fits (see shownFont), elided to

@@ -8,6 +8,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
+#include <QPropertyAnimation>
 #include <QTimer>
 #include <cmath>
 #include <QWheelEvent>
@@ -110,6 +111,35 @@ void UIScrollView::setContentOffset(const QPointF& offset, bool animated)
         });
     } else {
         applyOffset(offset, false);
+    }
+}
+
+void UIScrollView::scrollToTop()
+{
+    stopOffsetAnimation();
+    const QPointF top = minContentOffset();
+    if (top != m_offset) applyOffset(top, false);
+}
+
+namespace {
+QList<QPropertyAnimation*> offsetAnimations(const UIScrollView* sv)
+{
+    QList<QPropertyAnimation*> running;
+    for (QPropertyAnimation* a : sv->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        if (a->targetObject() == sv && a->propertyName() == "contentOffset" && a->state() == QAbstractAnimation::Running)
+            running << a;
+    return running;
+}
+} // namespace
+
+bool UIScrollView::isAnimatingOffset() const { return !offsetAnimations(this).isEmpty(); }
+
+void UIScrollView::stopOffsetAnimation()
+{
+    for (QPropertyAnimation* a : offsetAnimations(this)) {
+        // Stopped, it deletes itself; its end action (told to the delegate) does not run.
+        a->disconnect();
+        a->stop();
     }
 }
 

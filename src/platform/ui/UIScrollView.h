@@ -72,6 +72,13 @@ public:
     // Offsets the content may rest at (insets included).
     QPointF minContentOffset() const;
     QPointF maxContentOffset() const;
+    // Puts the content at its top at once, for rows that replace the ones shown (another tab,
+    // another mode): they open at their start, whatever offset the old rows had. A spring-back
+    // or scroll animation still running stops first, or it would carry the new rows on to the
+    // old rows' offset.
+    void scrollToTop();
+    // Whether an animation of the offset (a spring-back, a scroll, a page turn) is running.
+    bool isAnimatingOffset() const;
 
     bool bounces() const { return m_bounces; }
     void setBounces(bool b) { m_bounces = b; }
@@ -153,6 +160,7 @@ protected:
     double footerHeight() const;
 
 private:
+    void stopOffsetAnimation();
     void springBack();
     void checkLoadMore();
     void updateRefreshViews();

@@ -26,10 +26,7 @@ UITabStrip::UITabStrip(const QStringList& titles, const UITabStripLook& look, QW
         auto* button = new UIButton(titles.at(i), this);
         button->setTitleFont(m_look.font);
         button->setTitleColor(i == m_selected ? m_look.selectedTitleColor : m_look.titleColor);
-        button->addTarget(this, [this, i] {
-            setSelectedIndex(i, true);
-            emit tabTapped(i);
-        });
+        button->addTarget(this, [this, i] { tap(i); });
         m_buttons << button;
     }
     m_mark = new TabStripMark(m_look.markColor, this);
@@ -81,6 +78,16 @@ void UITabStrip::setSelectedIndex(int index, bool animated)
     }
     if (changed)
         emit selectedIndexChanged(index);
+}
+
+void UITabStrip::tap(int index)
+{
+    // The screen is asked before the strip moves: a refused tab leaves the choice, the titles and
+    // the mark where they were.
+    if (m_shouldSelect && !m_shouldSelect(index))
+        return;
+    setSelectedIndex(index, true);
+    emit tabTapped(index);
 }
 
 void UITabStrip::stopSlide()

@@ -266,6 +266,13 @@ void UITableView::reloadData()
     }
 }
 
+void UITableView::reloadDataFromTop()
+{
+    // The rows first: the offset's move lays out the new rows, never the old ones.
+    reloadData();
+    scrollToTop();
+}
+
 void UITableView::reloadSections(const QList<int>& sections, UITableViewRowAnimation)
 {
     for (auto it = m_cells.begin(); it != m_cells.end();) {
@@ -581,22 +588,26 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrol
     const QRectF r = rectForRowAtIndexPath(ip);
     if (r.isNull())
         return;
+    // The row is placed in the part of the view the content insets leave free (a list that
+    // scrolls on under a floating button shows its row above the button).
+    const UIEdgeInsets inset = contentInset();
+    const double shown = height() - inset.top - inset.bottom;
     double y = contentOffset().y();
     switch (pos) {
     case UITableViewScrollPosition::Top:
-        y = r.top();
+        y = r.top() - inset.top;
         break;
     case UITableViewScrollPosition::Middle:
-        y = r.center().y() - height() / 2.0;
+        y = r.center().y() - inset.top - shown / 2.0;
         break;
     case UITableViewScrollPosition::Bottom:
-        y = r.bottom() - height();
+        y = r.bottom() - inset.top - shown;
         break;
     case UITableViewScrollPosition::None:
-        if (r.top() < y)
-            y = r.top();
-        else if (r.bottom() > y + height())
-            y = r.bottom() - height();
+        if (r.top() < y + inset.top)
+            y = r.top() - inset.top;
+        else if (r.bottom() > y + inset.top + shown)
+            y = r.bottom() - inset.top - shown;
         break;
     }
     y = qBound(minContentOffset().y(), y, maxContentOffset().y());

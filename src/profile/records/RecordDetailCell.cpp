@@ -20,18 +20,8 @@ constexpr int kValueLeft = 120;
 constexpr int kGap = 10;
 constexpr int kPlateTop = -5;   // the title plate starts above the row
 
-UILabel* recordLabel(QWidget* parent, const QString& text, const QColor& color)
-{
-    auto* l = new UILabel(text, parent);
-    l->setFont(UIFont::systemFontOfSize(15));
-    l->setTextColor(color);
-    l->setNumberOfLines(1);
-    // Bottom-aligned: Latin and Chinese texts (a fallback font with a taller line) share a baseline.
-    l->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->show();
-    return l;
-}
+// Bottom-aligned: Latin and Chinese texts (a fallback font with a taller line) share a baseline.
+const LabelTraits kRecordText{.alignment = Qt::AlignLeft | Qt::AlignBottom, .passesTaps = true};
 } // namespace
 
 int RecordDetailCell::lineHeight()
@@ -72,8 +62,8 @@ void RecordDetailCell::addPhoto(const QString& url)
 void RecordDetailCell::setRows(const QList<QPair<QString, QString>>& rows, const QColor& valueColor)
 {
     for (const auto& [label, value] : rows) {
-        m_rowLabels << recordLabel(contentView(), label, kLabelColor);
-        m_rowValues << recordLabel(contentView(), value, valueColor);
+        m_rowLabels << ViewUtil::label(contentView(), 15, kLabelColor, label, kRecordText);
+        m_rowValues << ViewUtil::label(contentView(), 15, valueColor, value, kRecordText);
     }
     layoutSubviews();
 }
@@ -84,10 +74,10 @@ void RecordDetailCell::setLines(const QList<Line>& lines, int top, int step, int
     m_lineStep = step;
     m_lineLeft = left;
     for (const Line& line : lines) {
-        m_lineLefts << recordLabel(contentView(), line.left, kLabelColor);
+        m_lineLefts << ViewUtil::label(contentView(), 15, kLabelColor, line.left, kRecordText);
         UILabel* right = nullptr;
         if (line.right) {
-            right = recordLabel(contentView(), *line.right, rightColor);
+            right = ViewUtil::label(contentView(), 15, rightColor, *line.right, kRecordText);
             right->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
         }
         m_lineRights << right;
@@ -97,7 +87,7 @@ void RecordDetailCell::setLines(const QList<Line>& lines, int top, int step, int
 
 void RecordDetailCell::setText(const QString& text)
 {
-    m_text = recordLabel(contentView(), text, kLabelColor);
+    m_text = ViewUtil::label(contentView(), 15, kLabelColor, text, kRecordText);
     m_text->setNumberOfLines(0);
     m_text->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text->setWordWrap(true);

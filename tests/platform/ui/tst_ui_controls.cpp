@@ -230,6 +230,59 @@ private slots:
         }
     }
 
+    // Digits and Latin text beside Chinese in the same font stand on the Chinese text's
+    // baseline, whether the labels are sized to their text or given one height, one line or
+    // wrapped: a line's ascent comes from the widest font of the line, the Chinese fallback
+    // included. Labels sized to fit are as high as each other.
+    void latinStandsOnTheChineseBaseline_data()
+    {
+        QTest::addColumn<QString>("latin");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("height");   // 0: sized to fit
+        QTest::addColumn<int>("lines");
+        const int top = int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("a number, fitted") << "12." << "忘记登录密码怎么办？" << 15 << top << 0 << 1;
+        QTest::newRow("a Latin reason, fitted") << "fever, see doctor" << "请假理由:" << 14 << top << 0 << 1;
+        QTest::newRow("top of 30") << "fever, see doctor" << "请假理由:" << 14 << top << 30 << 1;
+        QTest::newRow("centred in 30") << "100.0%" << "签到率：" << 13 << int(Qt::AlignLeft | Qt::AlignVCenter) << 30 << 1;
+        QTest::newRow("bottom of 24, right") << "2026/11/05" << "请假时间:" << 17 << int(Qt::AlignRight | Qt::AlignBottom) << 24 << 1;
+        QTest::newRow("wrapped, top") << "fever, see doctor and rest at home for two days" << "请假理由:" << 14 << top << 0 << 0;
+    }
+    void latinStandsOnTheChineseBaseline()
+    {
+        QFETCH(QString, latin);
+        QFETCH(QString, chinese);
+        QFETCH(int, size);
+        QFETCH(int, alignment);
+        QFETCH(int, height);
+        QFETCH(int, lines);
+        FieldsRoot root;
+        root.resize(420, 100);
+        const auto make = [&](const QString& text, int x, int width) {
+            auto* label = new UILabel(text, &root);
+            label->setFont(UIFont::systemFontOfSize(size));
+            label->setTextColor(QColor(0x9b, 0x9b, 0x9b));
+            label->setTextAlignment(Qt::Alignment(alignment));
+            label->setNumberOfLines(lines);
+            label->resize(width, 10);
+            label->sizeToFit();
+            if (height > 0) label->resize(label->width(), height);
+            label->move(x, 20);
+            return label;
+        };
+        UILabel* chineseLabel = make(chinese, 10, 100);
+        UILabel* latinLabel = make(latin, chineseLabel->geometry().right() + 11, 160);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        if (lines != 1) QVERIFY(latinLabel->shownLines().size() > 1);
+        if (height == 0 && lines == 1) QCOMPARE(latinLabel->height(), chineseLabel->height());
+        const QString fault = LabelLook::baselineFault(latinLabel, chineseLabel);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(LabelLook::edgeFault(&root, latinLabel->geometry()).isEmpty(), "Latin text cut at the label's edge");
+    }
+
     // A one-line label keeps the elided line it drew; what it draws next must follow every
     // change since: the same pixels and lines as a label made in the end state.
     void labelRedrawsAfterChanges_data()

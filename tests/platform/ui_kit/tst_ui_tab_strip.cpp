@@ -1,6 +1,7 @@
 // The tab strip, driven by a finger: the tab tapped takes the chosen colour, the mark slides under
 // it and each signal comes once; a choice made by code moves the mark without a tap's signal; a
-// new width mid-slide puts the mark under its tab at once. Each look of the table is drawn as
+// new width mid-slide puts the mark under its tab at once; a tab the screen refuses leaves the
+// strip as it was. Each look of the table is drawn as
 // told: the row, the line and the mark in their colours and places.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
@@ -142,6 +143,45 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(tapped.size(), 2);
         QVERIFY(!sliding(strip->mark()));
+    }
+
+    // The screen is asked before the strip moves: a refused tab keeps the old choice, its
+    // colours and its mark, says nothing and does not slide; an accepted one moves as any tap.
+    // The screen sees the old choice while it is asked.
+    void refusedTapKeepsChoice_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("refused") << false << 0;
+        QTest::newRow("accepted") << true << 2;
+    }
+    void refusedTapKeepsChoice()
+    {
+        QFETCH(bool, accept);
+        QFETCH(int, expected);
+        Holder h(titlesOf(3), lookOf(32, 1, 2, 1.0), 375);
+        UITabStrip* strip = h.strip;
+        QList<int> asked, chosenWhenAsked;
+        strip->setShouldSelect([&](int index) {
+            asked << index;
+            chosenWhenAsked << strip->selectedIndex();
+            return accept;
+        });
+        QSignalSpy changed(strip, &UITabStrip::selectedIndexChanged);
+        QSignalSpy tapped(strip, &UITabStrip::tabTapped);
+        ScreenDriver ui(&h.window);
+
+        QVERIFY(ui.tap(strip->button(2)));
+        QCOMPARE(asked, QList<int>{2});
+        QCOMPARE(chosenWhenAsked, QList<int>{0});
+        QCOMPARE(strip->selectedIndex(), expected);
+        QCOMPARE(changed.size(), accept ? 1 : 0);
+        QCOMPARE(tapped.size(), accept ? 1 : 0);
+        if (!accept) QVERIFY(!sliding(strip->mark()));
+        QVERIFY(TestSupport::waitFor([&] { return !sliding(strip->mark()); }));
+        QCOMPARE(strip->mark()->geometry(), strip->markRect(expected));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(strip->button(i)->titleColorForState(), i == expected ? kChosen : kDim);
     }
 
     // A choice by code: the mark moves (at once when not animated), the change is told once, no

@@ -8,6 +8,7 @@
 #include "platform/im/ui/IMTimeFormatter.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/notification/NotificationCenter.h"
+#include "platform/time/PlatformDayChange.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -218,6 +219,8 @@ void IMConversationViewController::viewDidLoad()
     for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupUserInfoUpdatedNotification}) {
         IMScreenNotifications::observeOnMainCoalesced(this, name, [this](const Notification&) { m_table->reloadData(); });
     }
+    // The time labels say "昨天" from midnight on: they are written again as the day turns.
+    connect(&PlatformDayChange::shared(), &PlatformDayChange::dayChanged, this, [this] { m_table->reloadData(); });
 
     layoutViews();
     loadPage(0);
