@@ -43,6 +43,11 @@ void LeaderSelectDormBuildingCell::layoutSubviews()
         count->setGeometry(x, 40, cw, 16);
         x += cw + kLeaderCountGap;
     }
+    // A reused row gets its look back, whatever was made of it.
+    currNameLabel->setTextColor(Palette::textDark());
+    for (UILabel* label : {stuTotalTextLabel.data(), stuHadNumTextLabel.data(), stuNotNumTextLabel.data(), detailLabel.data()}) {
+        label->setTextColor(Palette::textLight());
+    }
 }
 
 #include "moc_LeaderSelectDormBuildingCell.cpp"

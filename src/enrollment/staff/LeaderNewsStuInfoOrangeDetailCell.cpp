@@ -49,6 +49,12 @@ void LeaderNewsStuInfoOrangeDetailCell::layoutSubviews()
     stuTotalTextLabel->setGeometry(left, 40, countWidth, 18);
     stuHadNumTextLabel->setGeometry(left + countWidth + 10, 40, countWidth, 18);
     stuNotNumTextLabel->setGeometry(left + 2 * (countWidth + 10), 40, countWidth, 18);
+
+    // A reused row gets its look back, whatever was made of it.
+    currNameLabel->setTextColor(Palette::textDark());
+    for (UILabel* count : {stuTotalTextLabel.data(), stuHadNumTextLabel.data(), stuNotNumTextLabel.data()}) {
+        count->setTextColor(Palette::textLight());
+    }
 }
 
 #include "moc_LeaderNewsStuInfoOrangeDetailCell.cpp"
