@@ -1,5 +1,7 @@
 #include "devserver/ActivityWorld.h"
 
+#include "devserver/LessonRegister.h"
+
 #include "devserver/ActivityParts.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
@@ -48,6 +50,7 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
     auto world = std::make_shared<ActivityWorld>(server.clock().now());
+    world->m_demoDay = LessonRegister::of(server)->demoDay();
     world->seed();
     world->routes(server, world);
     server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });
@@ -64,7 +67,8 @@ void ActivityWorld::tick(const QDateTime& now)
 
 void ActivityWorld::seed()
 {
-    const QDate today = m_now.date();
+    // The activities stand around the school's one demo day.
+    const QDate today = m_demoDay.isValid() ? m_demoDay : m_now.date();
     const auto at = [](const QDate& day, int hour, int minute = 0) { return QDateTime(day, QTime(hour, minute)); };
     const qint64 student = DemoAccounts::kStudentRecordId;
     // Classmates' records that sign up beside the demo student.
