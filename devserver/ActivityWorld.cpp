@@ -6,6 +6,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
+#include "devserver/SchoolNews.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -70,6 +71,18 @@ void ActivityWorld::seed()
     // The activities stand around the school's one demo day.
     const QDate today = m_demoDay.isValid() ? m_demoDay : m_now.date();
     const auto at = [](const QDate& day, int hour, int minute = 0) { return QDateTime(day, QTime(hour, minute)); };
+    // The day an activity of `days` days set on `day` is held: moved by whole days (`step`, back
+    // for those that ended, on for those to come) off the days the holiday notices close.
+    const auto offHolidays = [](QDate day, int days, int step) {
+        const auto closed = [days](const QDate& first) {
+            for (int d = 0; d < days; ++d) {
+                if (SchoolNews::holidayOn(first.addDays(d))) return true;
+            }
+            return false;
+        };
+        while (closed(day)) day = day.addDays(step);
+        return day;
+    };
     const qint64 student = DemoAccounts::kStudentRecordId;
     // Classmates' records that sign up beside the demo student.
     const QList<qint64> classmates = {502, 504, 505};
@@ -108,7 +121,7 @@ void ActivityWorld::seed()
         // 14 ended, 4 under way, 10 open for sign-up, 8 to come with sign-up not yet open.
         QDateTime enrollBegin, enrollEnd;
         if (i < 14) {
-            const QDate day = today.addDays(-2 - i * 2);
+            const QDate day = offHolidays(today.addDays(-2 - i * 2), i % 4 == 3 ? 2 : 1, -1);
             a.begin = at(day, 14);
             a.end = i % 4 == 3 ? at(day.addDays(1), 17) : at(day, 16, 30);
             enrollBegin = a.begin.addDays(-10);
@@ -118,20 +131,29 @@ void ActivityWorld::seed()
             // that the demo finds them under way at any hour of any day it runs. The demo sign-in
             // ends a day later than the others: ending tonight, its end window would open at
             // 23:30 and a sign-out would be taken in the last half hour of every day.
-            a.begin = QDateTime(today, QTime(0, 0)).addSecs(-3600 * (i - 13));
+            // After a day off they begin just after midnight, and none runs on into a day off
+            // after today.
+            a.begin = SchoolNews::holidayOn(today.addDays(-1)) ? QDateTime(today, QTime(0, i - 14))
+                                                               : QDateTime(today, QTime(0, 0)).addSecs(-3600 * (i - 13));
             if (i == 17) a.end = a.begin.addDays(3);
             else if (i == 14) a.end = QDateTime(today.addDays(1), QTime(23, 59, 59));
             else a.end = QDateTime(today, QTime(23, 59, 59));
+            for (QDate d = today.addDays(1); d <= a.end.date(); d = d.addDays(1)) {
+                if (SchoolNews::holidayOn(d)) {
+                    a.end = QDateTime(d.addDays(-1), QTime(23, 59, 59));
+                    break;
+                }
+            }
             enrollBegin = a.begin.addDays(-7);
             enrollEnd = a.begin.addDays(-1);
         } else if (i < 28) {
-            const QDate day = today.addDays(3 + (i - 18) * 2);
+            const QDate day = offHolidays(today.addDays(3 + (i - 18) * 2), i % 4 == 0 ? 2 : 1, 1);
             a.begin = at(day, 9);
             a.end = i % 4 == 0 ? at(day.addDays(1), 12) : at(day, 11, 30);
             enrollBegin = at(today.addDays(-2), 8);
             enrollEnd = at(day.addDays(-1), 22);
         } else {
-            const QDate day = today.addDays(10 + (i - 28) * 3);
+            const QDate day = offHolidays(today.addDays(10 + (i - 28) * 3), 1, 1);
             a.begin = at(day, 19);
             a.end = at(day, 21);
             enrollBegin = at(today.addDays(2), 8);

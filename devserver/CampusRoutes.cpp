@@ -84,7 +84,7 @@ struct World {
     QList<Notice> board(const QDateTime& now) const
     {
         QList<Notice> out;
-        // A few staff publish all the calendar's notices: each record file is read once here.
+        // A few staff publish the academy's notices: each record file is read once here.
         QHash<qint64, QJsonObject> staff;
         for (const SchoolNotices::Notice& c : SchoolNotices::current(now)) {
             if (deleted.contains(c.noticeId)) continue;
@@ -98,7 +98,9 @@ struct World {
                 n.row.insert(QStringLiteral("noticeTitle"), it->first);
                 n.row.insert(QStringLiteral("noticeContent"), it->second);
             }
-            n.row.insert(QStringLiteral("orgName"), SchoolNotices::officeWithoutPublisher());
+            // An office's notice names the office; an academy's names its staff member, whose
+            // record names the academy.
+            if (!c.office.isEmpty()) n.row.insert(QStringLiteral("orgName"), c.office);
             for (const DemoAccounts::Account& a : DemoAccounts::all()) {
                 if (a.isStudent() || c.staffId == 0 || a.recordId != c.staffId) continue;
                 n.ownerUserId = a.userId;

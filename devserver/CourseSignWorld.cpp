@@ -163,7 +163,7 @@ void CourseSignWorld::seed()
     const struct {
         qint64 plan;
         qint64 status;
-    } past[] = {{kPastPlans + 0, 1},  {kPastPlans + 1, 2},  {kPastPlans + 2, 4},  {kPastPlans + 3, 0},
+    } past[] = {{kPastPlans + 0, 1},  {kPastPlans + 1, 4},  {kPastPlans + 2, 4},  {kPastPlans + 3, 0},
                 {kMorePastPlans + 0, 1}, {kMorePastPlans + 1, 1}, {kMorePastPlans + 2, 1}, {kMorePastPlans + 3, 2},
                 {kMorePastPlans + 4, 1}};
     for (const auto& p : past) {

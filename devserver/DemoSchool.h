@@ -77,10 +77,19 @@ struct Staff {
     QString tel;           // empty: none
     int sex = 1;           // 1 男, 2 女
 };
-// The staff of the school: the demo accounts and the teachers of the courses.
+// The staff of the school: the demo accounts, the teachers of the courses and the counselors of
+// the classes the demo counselor does not counsel.
 const QList<Staff>& staff();
 std::optional<Staff> staffOfRecord(qint64 staffId);
 std::optional<Staff> staffOfUser(qint64 userId);
+
+// The counselor of a class, the one record of who counsels it that every world reads (the
+// leave approvals, the night checks, the reports): the counselor account for the class its
+// account names (软件1601), the academy's other counselor for every other class of the tree of
+// `fixtureDir` (else the built-in one); none for a class the school lacks.
+std::optional<Staff> counselorOf(qint64 classId, const QString& fixtureDir = {});
+// The classes of the tree of `fixtureDir` whose counselor is the staff record `staffId`.
+QList<qint64> classesCounselledBy(qint64 staffId, const QString& fixtureDir);
 
 // A person's name by user id (students and staff); empty when the school has nobody of that id.
 QString nameOfUser(qint64 userId);
@@ -237,7 +246,8 @@ inline bool happened(const QDateTime& at, const QDateTime& now) { return !at.isV
 
 // ---- nights away on leave ------------------------------------------------------------------
 // A few students spent a night of the days before the demo day away on an agreed leave: the
-// leave world holds each as a request the counselor agreed, and the night checks of that evening
+// leave world holds each as a request the counselor of the student's class agreed (counselorOf),
+// and the night checks of that evening
 // list the student as 请假. A night check lists nobody as 请假 without such a leave behind it.
 struct NightLeave {
     qint64 stdId = 0;

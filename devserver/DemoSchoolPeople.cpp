@@ -281,6 +281,11 @@ const QList<Staff>& staff()
             s(0, 634, "袁野", "T0034", "", 1),
             s(0, 635, "邓丽", "T0035", "", 2),
             s(0, 636, "蒋文", "T0036", "", 1),
+            // The counselors of the classes the demo counselor does not counsel.
+            s(0, 640, "周婷", "C0002", "13971002006", 2),
+            s(0, 641, "彭勇", "C0003", "", 1),
+            s(0, 642, "程静", "C0004", "", 2),
+            s(0, 643, "蔡明", "C0005", "", 1),
         };
     }();
     return list;
@@ -301,6 +306,35 @@ std::optional<Staff> staffOfUser(qint64 userId)
         if (s.userId == userId) return s;
     }
     return std::nullopt;
+}
+
+std::optional<Staff> counselorOf(qint64 classId, const QString& fixtureDir)
+{
+    // The counselor account counsels the class its account names; every other class of an
+    // academy has the academy's other counselor.
+    for (const DemoAccounts::Account& a : DemoAccounts::all()) {
+        if (a.role == DemoAccounts::Role::Counselor && a.classId == classId) return staffOfUser(a.userId);
+    }
+    std::optional<SchoolClass> c = schoolClass(classId, fixtureDir);
+    if (!c) c = schoolClass(classId);
+    if (!c) return std::nullopt;
+    switch (c->academyId) {
+    case 11: return staffOfRecord(640);
+    case 12: return staffOfRecord(641);
+    case 13: return staffOfRecord(642);
+    case 14: return staffOfRecord(643);
+    default: return std::nullopt;
+    }
+}
+
+QList<qint64> classesCounselledBy(qint64 staffId, const QString& fixtureDir)
+{
+    QList<qint64> out;
+    for (const SchoolClass& c : classes(fixtureDir)) {
+        const std::optional<Staff> counselor = counselorOf(c.classId, fixtureDir);
+        if (counselor && counselor->staffId == staffId) out << c.classId;
+    }
+    return out;
 }
 
 QString nameOfUser(qint64 userId)

@@ -97,9 +97,13 @@ void DormCheckWorld::seedStaffChecks()
         const Seed& sd = seeds[i];
         Check c;
         c.rptSignDorId = kStaffChecks + i;
-        c.staffUserId = sd.byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
-        c.staffId = sd.byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
-        c.staffName = dormStaffName(c.staffUserId);
+        // A counselor's check is one of the counselor of its classes: the demo counselor's checks
+        // are all of his class (seed()), these of the other classes are their counselor's.
+        const std::optional<DemoSchool::Staff> counselor =
+            sd.byCounselor ? DemoSchool::counselorOf(sd.classes.first(), m_fixtureDir) : std::nullopt;
+        c.staffUserId = counselor ? counselor->userId : DemoAccounts::kTeacher;
+        c.staffId = counselor ? counselor->staffId : DemoAccounts::kTeacherRecordId;
+        c.staffName = counselor ? counselor->name : dormStaffName(c.staffUserId);
         c.orgName = DemoSchool::academyName(DemoAccounts::kAcademyId);
         c.classIds = sd.classes;
         QStringList names;

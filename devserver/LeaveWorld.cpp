@@ -150,13 +150,15 @@ void LeaveWorld::installRoutes()
 }
 
 namespace {
-// The school's record of the student, of the class's counselor and of the academy's leader.
+// The school's record of the student, of the class's counselor (who may have no account: the
+// requests of that class then wait for nobody who logs in here) and of the academy's leader.
 LeaveWorld::Student leaveStudent(const DemoSchool::Student& s, const QString& fixtureDir)
 {
     const std::optional<DemoSchool::SchoolClass> c = DemoSchool::schoolClass(s.classId, fixtureDir);
+    const std::optional<DemoSchool::Staff> counselor = DemoSchool::counselorOf(s.classId, fixtureDir);
     LeaveWorld::Student student{s.userId, s.stdId, s.code, s.name, s.classId,
-                                c ? c->className : DemoSchool::className(s.classId), LeaveWorld::kCounselorUserId,
-                                DemoSchool::nameOfUser(LeaveWorld::kCounselorUserId)};
+                                c ? c->className : DemoSchool::className(s.classId), counselor ? counselor->userId : 0,
+                                counselor ? counselor->name : QString()};
     student.academyLeaderName = DemoSchool::nameOfUser(LeaveWorld::kAcademyLeaderUserId);
     return student;
 }
@@ -178,7 +180,8 @@ std::optional<LeaveWorld::Student> LeaveWorld::accountStudent(qint64 userId) con
 
 void LeaveWorld::seedNightLeaves()
 {
-    // The school's nights away, agreed by the counselor; their students may have no account.
+    // The school's nights away, each agreed by the counselor of the student's class; their
+    // students may have no account.
     const QDate demoDay = kSeedsWrittenFor.addDays(m_seedDays);
     for (const DemoSchool::NightLeave& n : DemoSchool::nightLeaves(demoDay)) {
         const std::optional<DemoSchool::Student> s = DemoSchool::studentOfRecord(n.stdId, m_server.fixtureDir());
@@ -265,10 +268,11 @@ void LeaveWorld::seedDemoRequests()
     noon.steps = {counselor(1, nullptr)};
     addRequest(noon);
 
-    // The second lesson of a morning a week ago, agreed the evening before: the counselor then
-    // set that morning's 大学英语 to leave (the course sign world's history reads "请假" by the
-    // counselor); the student signed 高等数学 before it.
-    Request morning = request(2, "2026-12-07 09:50:00", "2026-12-07 11:50:00", QStringLiteral("牙科复诊"),
+    // The morning a week ago, agreed the evening before: the counselor then set both of that
+    // morning's lessons, 高等数学 and 大学英语, to leave (the course sign world's history reads
+    // "请假" by the counselor). The lists show a request by its half days ("上午"): it covers the
+    // whole morning, so no sign of that morning stands beside it.
+    Request morning = request(2, "2026-12-07 07:50:00", "2026-12-07 11:50:00", QStringLiteral("牙科复诊，上午拔智齿"),
                               "2026-12-06 19:40:00");
     morning.leaveStatusId = 2;
     morning.steps = {counselor(2, "2026-12-06 21:10:00")};

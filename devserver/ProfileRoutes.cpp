@@ -86,10 +86,8 @@ QJsonObject withSchoolRecord(const DevServer& server, QJsonObject data)
         info.insert(QStringLiteral("academyName"), c->academyName);
         info.insert(QStringLiteral("grade"), c->grade);
     }
-    for (const DemoAccounts::Account& a : DemoAccounts::all()) {
-        if (a.role == DemoAccounts::Role::Counselor && a.classId == s->classId) {
-            info.insert(QStringLiteral("staffName"), DemoSchool::nameOfUser(a.userId));
-        }
+    if (const auto counselor = DemoSchool::counselorOf(s->classId, server.fixtureDir())) {
+        info.insert(QStringLiteral("staffName"), counselor->name);
     }
     whole.insert(QStringLiteral("stdInfo"), info);
     data.insert(QStringLiteral("stdWholeInfo"), whole);

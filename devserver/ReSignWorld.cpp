@@ -225,7 +225,7 @@ void ReSignWorld::seed()
     course(kFirstCourseReq + 1, DemoSchool::kPastPlans + 0, "定位失败，课堂上已点名", 2, 0, 1);
     course(kFirstCourseReq + 2, DemoSchool::kEnglishEarlyPlan, "", 3, lessonOf(DemoSchool::kEnglishEarlyPlan, true).signStatus,
            std::nullopt);
-    course(kFirstCourseReq + 3, DemoSchool::kPastPlans + 1, "签到时网络异常", 4, lessonOf(DemoSchool::kPastPlans + 1, true).signStatus,
+    course(kFirstCourseReq + 3, DemoSchool::kPastPlans + 3, "签到时网络异常", 4, lessonOf(DemoSchool::kPastPlans + 3, true).signStatus,
            std::nullopt);
     for (const QJsonObject& p : m_courses->plansOfUser(kClassmateUserId, CourseSignWorld::View::Recorded)) {
         const qint64 id = p.value("stdPlanId").toInteger();

@@ -402,14 +402,16 @@ void ControllerJumpService::jumpToLoginController(UIViewController* from)
     NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(true);
     IMKit::getInstance().client().disconnect();
     DiskCache::globalCache().removeAllObjects();
-    if (!from) {
-        return;
-    }
     // Over everything, and in place of everything: the log-in becomes the window's root, so the
     // ended session's screens (tab bar, stacks, web pages, alerts waiting in line) all go now and
     // nothing of them is kept under the next session. The log-in pushes the next tab bar on its
-    // own stack.
-    if (UIWindow* window = from->isViewLoaded() ? UIWindow::windowOf(from->view()) : nullptr) {
+    // own stack. The asking screen's window is the place; a screen that has left its window (or
+    // whose window is hidden, or none asked) hands the log-in to the key window, as the session
+    // has ended all the same and must never end with no log-in in sight.
+    UIWindow* window = from && from->isViewLoaded() ? UIWindow::windowOf(from->view()) : nullptr;
+    if (!window || !window->isVisible())
+        window = UIWindow::keyWindow() ? UIWindow::keyWindow() : window;
+    if (window) {
         window->setRootViewController(new UINavigationController(new LoginViewController()));
     }
 }

@@ -34,7 +34,8 @@ public:
     // Ends the session on this device: logout request (when a user is set), the flag that
     // starts the next launch at login, the messaging kit disconnected, the disk cache emptied,
     // and the login screen shown over everything as the window's root, in place of the ended
-    // session's screens, which are closed and deleted.
+    // session's screens, which are closed and deleted. Shown in `from`'s window, or in the key
+    // window when `from` is null, has left its window or its window is hidden.
     static void jumpToLoginController(UIViewController* from);
 
     // The screen of a menu code, set up with the session's values; nullptr when the code

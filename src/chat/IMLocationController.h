@@ -13,8 +13,8 @@
 //
 // A failed fix alerts "定位异常" ("确定" goes back). A failed place search leaves the screen
 // without "发送"; a failed reverse geocode after a drag sends nothing. "发送" works once.
-#include "foundation/ui/IMLocation.h"
 #include "foundation/ui/BaseViewController.h"
+#include "platform/maps/IMLocation.h"
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/MapView.h"
 #include "platform/maps/LocationManager.h"

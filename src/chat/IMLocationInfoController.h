@@ -8,8 +8,8 @@
 //   view->setTitle("位置信息");
 //   view->setLocation(IMLocation::withCoordinate({lat, lon}, name));
 //   showViewController(view, true);
-#include "foundation/ui/IMLocation.h"
 #include "foundation/ui/BaseViewController.h"
+#include "platform/maps/IMLocation.h"
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/MapView.h"
 

@@ -17,7 +17,7 @@ void NotificationTableController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     QPointer<NotificationTableController> self(this);
     navigationItem()->setLeftBarButtonItem(new UIBarButtonItem(QStringLiteral("返回"), [self] {
-        if (self) self->clearUnread();
+        if (self) self->goBack();
     }));
     // The messages tab hands over the conversation's title, which the kit leaves empty for
     // the notice accounts; the bar then shows the account's own name, as the tab's row does.
@@ -91,19 +91,11 @@ void NotificationTableController::loadOlderPage()
 void NotificationTableController::viewDidDisappear(bool animated)
 {
     BaseTableViewController::viewDidDisappear(animated);
-    markRead();
-}
-
-void NotificationTableController::markRead()
-{
+    // Whatever way the list left, what it showed has been seen.
     IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypePrivate, targetText());
 }
 
-void NotificationTableController::clearUnread()
-{
-    markRead();
-    popIfOnTop();
-}
+void NotificationTableController::goBack() { popIfOnTop(); }
 
 const IMMessage* NotificationTableController::messageAt(int row) const
 {

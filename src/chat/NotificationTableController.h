@@ -2,8 +2,8 @@
 // What the group and friend notice lists share: a table screen over the messaging kit's store
 // of one private conversation with a system account, newest notice first, one 78-point row
 // each. What the list showed counts as read once it leaves the screen, whichever way (the left
-// item "返回", which also pops, a screen opened from a row and the way on from there, another
-// tab): the conversation's unread count is cleared then. A drag that ends
+// item "返回", a screen opened from a row and the way on from there, another tab): the
+// conversation's unread count is cleared then, and only there. A drag that ends
 // past the last row asks the kit for 10 older notices (after the oldest row, or from id 0 when
 // the list is empty) until an answer of 9 or fewer ends paging for good (an empty answer
 // changes nothing); a "custom_message" of the same conversation is taken in while the list is
@@ -45,8 +45,8 @@ public:
     double heightForFooterInSection(UITableView* tableView, int section) override { return 0.00001; }
     void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) override;
 
-    // The "返回" item's action: marks the notices read and goes back.
-    void clearUnread();
+    // The "返回" item's action: goes back (leaving marks the notices read, as every way out does).
+    void goBack();
     // Asks for the page older than the last row (what a drag past the end does).
     void loadOlderPage();
 
@@ -64,8 +64,6 @@ protected:
     // Shows the overlay over the screen for a call, and a weak handle to it.
     QPointer<ProgressHUD> showProgress();
     QString targetText() const { return QString::number(m_targetId); }
-    // Clears the unread count of the listed conversation.
-    void markRead();
 
 private:
     qint64 m_targetId = 0;

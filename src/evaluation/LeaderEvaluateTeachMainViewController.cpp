@@ -73,14 +73,14 @@ void LeaderEvaluateTeachMainViewController::clickLeftButtonAction()
 {
     selectTab(true);
     m_arrayData = QList<LeaderRankOrderDetail>(m_arrayLeftData.begin(), m_arrayLeftData.end());
-    m_myTableView->reloadData();
+    m_myTableView->reloadDataFromTop();
 }
 
 void LeaderEvaluateTeachMainViewController::clickRightButtonAction()
 {
     selectTab(false);
     m_arrayData = QList<LeaderRankOrderDetail>(m_arrayRightData.begin(), m_arrayRightData.end());
-    m_myTableView->reloadData();
+    m_myTableView->reloadDataFromTop();
 }
 
 void LeaderEvaluateTeachMainViewController::loadRankings()

@@ -763,6 +763,14 @@ private slots:
         QCOMPARE(map->actRoleId(), ActivityWorld::kSignRole);
         QCOMPARE(map->addressId(), ActivityWorld::kSignAddressId);
         QVERIFY(ui.waitForText(QStringLiteral("学生活动中心报告厅"), 8000));
+        // The names on the map keep off "重新定位", which stands over the map's corner.
+        QAbstractButton* relocate = ui.findButton(QStringLiteral("重新定位"));
+        QVERIFY(relocate);
+        const QRectF relocateOnMap(map->mapView()->mapFrom(relocate->parentWidget(), relocate->pos()), relocate->size());
+        QVERIFY(QRectF(map->mapView()->rect()).intersects(relocateOnMap));
+        const QList<QPair<QString, QRectF>> names = map->mapView()->placeNamesShown();
+        QVERIFY(!names.isEmpty());
+        for (const auto& [name, box] : names) QVERIFY2(!box.intersects(relocateOnMap), qPrintable(name + QStringLiteral(" under 重新定位")));
         if (right) ui.screenshot("activity_sign_road_map");
         QVERIFY(showPlace(map, QStringLiteral("西区足球场看台")));
         QVERIFY(ui.tapText(QStringLiteral("西区足球场看台")));   // 160 m from the sign place

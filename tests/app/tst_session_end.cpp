@@ -24,6 +24,7 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <memory>
 #include <thread>
 
 class ListScreen : public BaseViewController {
@@ -410,6 +411,39 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("您已经在其他客户端登录")));
         QCOMPARE(shownCount(QStringLiteral("您已经在其他客户端登录")), 1);
         QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 0);
+    }
+
+    // The screen that asks for the log-in may no longer be where the user looks: gone, off its
+    // window, or in a window that is hidden. The session ends all the same, and the log-in shows
+    // in the key window.
+    void loginShowsWhereverTheAskingScreenWent_data()
+    {
+        QTest::addColumn<QString>("asking");
+        QTest::newRow("no screen") << "none";
+        QTest::newRow("a screen off any window") << "off";
+        QTest::newRow("a screen in a hidden window") << "hidden";
+    }
+    void loginShowsWhereverTheAskingScreenWent()
+    {
+        QFETCH(QString, asking);
+        std::unique_ptr<UIViewController> offWindow;
+        std::unique_ptr<UIWindow> hidden;
+        UIViewController* from = nullptr;
+        if (asking == "off") {
+            offWindow = std::make_unique<DetailScreen>();
+            offWindow->view();   // loaded, in no window
+            from = offWindow.get();
+        } else if (asking == "hidden") {
+            hidden = std::make_unique<UIWindow>();
+            from = new ListScreen;
+            hidden->setRootViewController(new UINavigationController(from));
+            window->makeKeyAndVisible();   // the hidden window was made key when it was created
+        }
+        ControllerJumpService::jumpToLoginController(from);
+        QVERIFY(loginShown());
+        QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 1; }));
+        if (hidden)
+            QCOMPARE(qobject_cast<UINavigationController*>(hidden->rootViewController())->viewControllers().value(0), from);
     }
 
     void withoutCurrentUserNoLogoutIsSent()

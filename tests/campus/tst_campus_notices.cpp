@@ -404,7 +404,9 @@ private slots:
         QCOMPARE(screen->myNtfBtn()->titleColorForState(), Palette::theme());
         QCOMPARE(screen->allNtfBtn()->titleColorForState(), Palette::textDark());
         QVERIFY(qAbs(screen->tabLine()->geometry().center().x() - screen->view()->width() * 3 / 4) <= 1);
-        QCOMPARE(screen->myNtfView()->notificationArray().size(), 20);
+        // The teacher's own: the academy's notices she published (the school's are its offices').
+        QCOMPARE(screen->myNtfView()->notificationArray().size(), 4);
+        QCOMPARE(screen->myNtfView()->notificationArray().first().noticeTitle, std::optional<QString>(QStringLiteral("关于高等数学期末答疑安排的通知")));
         ui.screenshot(QStringLiteral("campus_notices_mine"));
 
         for (int i = 0; i < 2; ++i) {
@@ -508,7 +510,7 @@ private slots:
         auto* screen = new NotificationController;
         ScreenDriver ui = show(screen);
         QVERIFY(loaded(screen->allNtfView()));
-        QVERIFY(ui.tapText(QStringLiteral("关于2027年元旦放假安排的通知")));
+        QVERIFY(ui.tapText(QStringLiteral("关于高等数学期末答疑安排的通知")));
         QVERIFY(settled());
         QVERIFY(ui.waitForText(QStringLiteral("编辑")));
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
@@ -525,10 +527,12 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("删除成功")));
         QVERIFY(TestSupport::waitFor([this] { return top<NotificationController>() && !nav->isInTransition(); }));
         QCOMPARE(server.lastRequest(CampusPaths::kDeleteNotice)->params,
-                 TestSupport::obj(R"({"noticeId":5045,"userId":20001})"));
+                 TestSupport::obj(R"({"noticeId":5044,"userId":20001})"));
         QVERIFY(loaded(screen->allNtfView()));
         QCOMPARE(server.requestCount(CampusPaths::kNoticePage), 2);
-        QCOMPARE(screen->allNtfView()->notificationArray().first().noticeId, std::optional<qint64>(5044));
+        const QList<NotificationBO> left = screen->allNtfView()->notificationArray();
+        QCOMPARE(left.first().noticeId, std::optional<qint64>(5045));
+        QVERIFY(std::none_of(left.begin(), left.end(), [](const NotificationBO& n) { return n.noticeId == 5044; }));
     }
 
     // A delete, a publish or a change that ends after the user left its screen still tells the
@@ -751,24 +755,24 @@ private slots:
         QVERIFY(loaded(screen->allNtfView()));
         QVERIFY(ui.tapText(QStringLiteral("我发布的")));
         QVERIFY(loaded(screen->myNtfView()));
-        QVERIFY(ui.tapText(QStringLiteral("关于2027年元旦放假安排的通知")));
+        QVERIFY(ui.tapText(QStringLiteral("关于高等数学期末答疑安排的通知")));
         QVERIFY(settled());
         QVERIFY(chooseFromSheet(ui, QStringLiteral("修改")));
         QVERIFY(settled());
         auto* form = top<PublishNotificationController>();
         QVERIFY(form && form->isChangeMode());
-        QCOMPARE(form->titleTextView()->toPlainText(), QStringLiteral("关于2027年元旦放假安排的通知"));
+        QCOMPARE(form->titleTextView()->toPlainText(), QStringLiteral("关于高等数学期末答疑安排的通知"));
         ui.screenshot(QStringLiteral("campus_notice_change"));
-        form->titleTextView()->setPlainText(QStringLiteral("元旦放假安排（更新）"));
+        form->titleTextView()->setPlainText(QStringLiteral("高等数学期末答疑安排（更新）"));
         QVERIFY(ui.tap(form->commitButton()));
         QVERIFY(ui.waitForText(QStringLiteral("修改通知成功")));
         QVERIFY(TestSupport::waitFor([&] { return nav->topViewController() == screen && !nav->isInTransition(); }));
         QCOMPARE(nav->viewControllers().size(), 1);
-        QCOMPARE(server.lastRequest(CampusPaths::kUpdateNotice)->params.value(QStringLiteral("noticeId")).toInteger(), 5045);
+        QCOMPARE(server.lastRequest(CampusPaths::kUpdateNotice)->params.value(QStringLiteral("noticeId")).toInteger(), 5044);
         // Both built lists reload and show the change.
         QVERIFY(loaded(screen->myNtfView()));
         QVERIFY(loaded(screen->allNtfView()));
-        QVERIFY(ui.waitForText(QStringLiteral("元旦放假安排（更新）")));
+        QVERIFY(ui.waitForText(QStringLiteral("高等数学期末答疑安排（更新）")));
         QCOMPARE(server.requestCount(CampusPaths::kNoticePageSelf), 2);
     }
 
@@ -777,7 +781,7 @@ private slots:
         auto* below = new UIViewController;
         ScreenDriver ui = show(below);
         NotificationBO notice;
-        notice.noticeId = 5045;
+        notice.noticeId = 5044;
         notice.noticeTitle = QStringLiteral("旧标题");
         notice.noticeContent = QStringLiteral("旧内容");
         auto* form = new PublishNotificationController;

@@ -344,13 +344,14 @@ private slots:
             all += rows;
         }
         for (int i = 1; i < all.size(); ++i) QVERIFY(*all[i - 1].crtTime >= *all[i].crtTime);
-        // Bodies break their lines as written, never with the two characters "\n"; one notice
-        // names no publisher.
+        // Bodies break their lines as written, never with the two characters "\n"; the school's
+        // notices name their office and no staff member, the academy's their staff member.
         QVERIFY(std::none_of(all.begin(), all.end(),
                              [](const NotificationBO& n) { return n.noticeContent->contains(QStringLiteral("\\n")); }));
         QVERIFY(std::any_of(all.begin(), all.end(),
                             [](const NotificationBO& n) { return n.noticeContent->contains(QLatin1Char('\n')); }));
-        QCOMPARE(std::count_if(all.begin(), all.end(), [](const NotificationBO& n) { return !n.staffId; }), 1);
+        QVERIFY(std::all_of(all.begin(), all.end(), [](const NotificationBO& n) { return !n.orgName.value_or(QString()).isEmpty(); }));
+        QVERIFY(std::count_if(all.begin(), all.end(), [](const NotificationBO& n) { return !n.staffId; }) > 20);
         QVERIFY(std::count_if(all.begin(), all.end(), [](const NotificationBO& n) { return n.staffId == 602; }) >= 3);
     }
 
@@ -367,14 +368,14 @@ private slots:
         QTest::newRow("a student may not publish") << DemoAccounts::kStudent << int(Op::Publish) << qint64(0)
                                                    << DemoAccounts::kStudent << QStringLiteral("只有教职工可以发布通知");
         QTest::newRow("the teacher changes the teacher's notice")
-            << teacher << int(Op::Modify) << qint64(5045) << teacher << QString();
+            << teacher << int(Op::Modify) << qint64(5044) << teacher << QString();
         QTest::newRow("the counselor may not change it, whatever userId says")
-            << counselor << int(Op::Modify) << qint64(5045) << teacher << QStringLiteral("只能修改或删除本人发布的通知");
-        QTest::newRow("nobody changes the notice without publisher")
-            << teacher << int(Op::Modify) << qint64(5035) << teacher << QStringLiteral("只能修改或删除本人发布的通知");
+            << counselor << int(Op::Modify) << qint64(5044) << teacher << QStringLiteral("只能修改或删除本人发布的通知");
+        QTest::newRow("nobody changes an office's notice")
+            << teacher << int(Op::Modify) << qint64(5045) << teacher << QStringLiteral("只能修改或删除本人发布的通知");
         QTest::newRow("the counselor deletes the counselor's notice")
-            << counselor << int(Op::Delete) << qint64(5043) << counselor << QString();
-        QTest::newRow("the teacher may not delete it") << teacher << int(Op::Delete) << qint64(5043) << teacher
+            << counselor << int(Op::Delete) << qint64(5037) << counselor << QString();
+        QTest::newRow("the teacher may not delete it") << teacher << int(Op::Delete) << qint64(5037) << teacher
                                                        << QStringLiteral("只能修改或删除本人发布的通知");
         QTest::newRow("an unknown id") << teacher << int(Op::Delete) << qint64(1) << teacher
                                        << QStringLiteral("通知不存在");
@@ -427,7 +428,7 @@ private slots:
                                          [&own](qint64, const QString&) { ++own.failures; });
         QVERIFY(finish(own));
         const QList<NotificationBO> rows = *own.page->getNoticePage.rows;
-        QCOMPARE(rows.size(), 9);   // eight of the demo and the new one, newest first
+        QCOMPARE(rows.size(), 6);   // five of the demo and the new one, newest first
         const NotificationBO n = rows.first();
         QCOMPARE(n.noticeTitle, std::optional<QString>(QStringLiteral("班会通知")));
         QCOMPARE(n.staffId, std::optional<qint64>(602));

@@ -173,6 +173,34 @@ private slots:
         ui.screenshot(QStringLiteral("messages_tab_demo_clock"));
     }
 
+    // The day turns while the user reads: a message of 23:55 reads "23:55" in the list and in
+    // the open chat until midnight, and "昨天" / "昨天 23:55" from then on, as the clock passes
+    // midnight (by the minute the list and the chat stand at, no new message, no new log-in).
+    void timesTurnToYesterdayAtMidnight()
+    {
+        MessagesTab tab;
+        ScreenDriver ui(&tab.window);
+        standAt(demoAt(QTime(23, 55)));
+        QVERIFY(sendAndWait(*peer.client, *me, IMConversationTypePrivate, kMe, kPeer,
+                            IMTextMessage::messageWithContent(QStringLiteral("晚安"))));
+        QTRY_COMPARE(listRows(&tab.window), QStringList{QStringLiteral("晚安 @ 23:55")});
+
+        // 23:59 the user opens the chat, then reads on past midnight.
+        standAt(demoAt(QTime(23, 59)));
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("晚安"))));
+        QTRY_COMPARE(tab.nav->viewControllers().size(), 2);
+        QTRY_COMPARE(timeDividers(&tab.window), QStringList{QStringLiteral("23:55")});
+        AppClock::advance(5 * 60 * 1000);
+        QCOMPARE(AppClock::now(), demoAt(QTime(0, 4)).addDays(1));
+        QTRY_COMPARE(timeDividers(&tab.window), QStringList{QStringLiteral("昨天 23:55")});
+        ui.screenshot(QStringLiteral("chat_after_midnight"));
+
+        tab.nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(tab.nav->viewControllers().size(), 1);
+        QTRY_COMPARE(listRows(&tab.window), QStringList{QStringLiteral("晚安 @ 昨天")});
+        ui.screenshot(QStringLiteral("messages_tab_after_midnight"));
+    }
+
     // Sends the relay refuses: the text stays with its red mark in the chat, dated by the demo
     // clock, and the messages tab shows it failed, never as sent.
     void refusedSendKeepsItsMark_data()

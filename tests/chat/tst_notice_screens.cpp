@@ -736,6 +736,22 @@ private slots:
         QTRY_COMPARE(tab.list->conversationListDataSource().size(), 2);
     }
 
+    // Opening the tab reads the store once: the read begun as its view loads answers the types
+    // the tab then sets and its first appearance too.
+    void openingTheTabReadsTheStoreOnce()
+    {
+        QVERIFY(demoToMe(QStringLiteral("QV:SchoolNoticeMsg"), QStringLiteral("108")));
+        QVERIFY(TestSupport::settle());
+        const int before = me->messageStore().reads().total;
+        MessagesTab tab;
+        ScreenDriver ui(&tab.window);
+        QVERIFY(TestSupport::waitFor([&] {
+            return !tab.list->conversationListDataSource().isEmpty() && !tab.list->isRefreshing();
+        }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(me->messageStore().reads().total - before, 1);
+    }
+
     // ---- the six screens, reached from the tab ---------------------------------------------
 
     void screensFromTheTab_data()

@@ -620,10 +620,11 @@ private slots:
         QCOMPARE(summary->curTermId, qint64(31));
         if (!ui.waitForText(QStringLiteral("授课教师：王芳"))) qWarning() << ui.visibleTexts();
         QVERIFY(ui.hasText(QStringLiteral("授课教师：王芳")));
-        // 高等数学: today's lesson signed late and two of earlier weeks (one signed, one late).
+        // 高等数学: today's lesson signed late and two of earlier weeks (one signed, one on leave).
         QVERIFY(ui.hasText(QStringLiteral("应签到：3")));
         QVERIFY(ui.hasText(QStringLiteral("签到：1 |")));
-        QVERIFY(ui.hasText(QStringLiteral("迟到：2 |")));
+        QVERIFY(ui.hasText(QStringLiteral("迟到：1 |")));
+        QVERIFY(ui.hasText(QStringLiteral("请假：1")));
         ui.screenshot("coursesign_history_courses");
         const int sums = server.requestCount(kCourseSums);
         QVERIFY(ui.tapText(QStringLiteral("高等数学")));
@@ -663,7 +664,8 @@ private slots:
         openStack(term);
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(QStringLiteral("授课教师:王芳")));
-        QVERIFY(ui.hasText(QStringLiteral("迟到:1   |   早退:0")));
+        QVERIFY(ui.hasText(QStringLiteral("迟到:0   |   早退:0")));
+        QVERIFY(ui.hasText(QStringLiteral("请假:1")));
         QVERIFY(ui.hasText(QStringLiteral("未签到:1")));   // today's lesson, not yet signed
         ui.screenshot("coursesign_term_courses");
         QVERIFY(ui.tapText(QStringLiteral("高等数学")));
@@ -674,7 +676,7 @@ private slots:
         QCOMPARE(lessons->title(), QStringLiteral("高等数学"));
         QVERIFY(lessons->hidesBottomBarWhenPushed());
         QVERIFY(TestSupport::waitFor([&] { return lessons->arrayDetailData().size() == 3; }));
-        QVERIFY(ui.waitForText(QStringLiteral("迟到")));
+        QVERIFY(ui.waitForText(QStringLiteral("请假")));
         ui.screenshot("coursesign_term_lessons");
         // Back on the courses: no new fetch.
         const int sums = server.requestCount(kCourseSums);

@@ -438,11 +438,11 @@ private slots:
             QString reason;
         };
         // Newest first, on lessons of the course sign world: pending (yesterday's linear algebra),
-        // expired (maths a week ago, late), refused (English two weeks ago, left early), agreed
+        // expired (physics a week ago, not signed), refused (English two weeks ago, left early), agreed
         // (maths two weeks ago, now signed).
         const QList<Row> course{
             {"线性代数", "未签到", "处理中", Palette::textDark(), "手机没电未能签到，已到课"},
-            {"高等数学", "迟到", "已过期", Palette::textDark(), "签到时网络异常"},
+            {"大学物理", "未签到", "已过期", Palette::textDark(), "签到时网络异常"},
             {"大学英语", "早退", "已拒绝", Palette::alarm(), "无"},
             {"高等数学", "已签到", "已同意", Palette::theme(), "定位失败，课堂上已点名"},
         };
@@ -454,7 +454,9 @@ private slots:
             QCOMPARE(rsText(cell->theChuLiState()), course[i].handling);
             QCOMPARE(cell->theChuLiState()->textColor(), course[i].handlingColor);
             QCOMPARE(rsText(cell->shenQingYuanTextL()), course[i].reason);
-            QCOMPARE(rsText(cell->teacherPersonL()), QStringLiteral("王芳发布"));
+            // Each lesson's own teacher: 大学物理 is 刘洋's.
+            QCOMPARE(rsText(cell->teacherPersonL()), course[i].name == QLatin1String("大学物理") ? QStringLiteral("刘洋发布")
+                                                                                               : QStringLiteral("王芳发布"));
         }
         QCOMPARE(rsText(historyCell<StuAgainSignTheCourseTableViewCell>(his, 0)->timeLabel()),
                  QStringLiteral("2026/12 13 下午 14:00-15:40"));

@@ -87,7 +87,7 @@ private slots:
     }
 
     // The teacher's pending page: the demo student's and the classmate's requests among the
-    // staff's seeds, in either order; the handled page holds the three handled ones too.
+    // staff's seeds, in either order; the handled page holds the two handled ones of her lessons too.
     void teacherPages()
     {
         as(DemoAccounts::kTeacher);
@@ -100,7 +100,8 @@ private slots:
         QVERIFY(latest.ok && earliest.ok && handled.ok);
         QCOMPARE(studentReqIds(latest.value), QList<qint64>({7105, 7101}));
         QCOMPARE(studentReqIds(earliest.value), QList<qint64>({7101, 7105}));
-        QCOMPARE(studentReqIds(handled.value), QList<qint64>({7102, 7103, 7104}));   // the oldest lesson first
+        // The oldest lesson first; the expired request is on 大学物理, 刘洋's to decide.
+        QCOMPARE(studentReqIds(handled.value), QList<qint64>({7102, 7103}));
         // Two pages of pending requests: the two above and the twelve of the staff's seeds.
         QCOMPARE(latest.value.toObject().value("total").toInt(), 2 + ReSignWorld::kStaffPendingCourse);
         QList<qint64> reversed = reqIds(earliest.value);

@@ -100,12 +100,67 @@ private slots:
         QVERIFY(waiting > 0);
     }
 
+    void noLeaveReadsAwayBesideASign_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        for (const QDate& day : {QDate(2026, 12, 14), QDate(2026, 12, 16), QDate(2027, 3, 17)}) {
+            for (const QTime& at : {QTime(2, 0), QTime(12, 0), QTime(22, 0)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(day.toString(Qt::ISODate), at.toString("HH:mm"))))
+                    << QDateTime(day, at);
+        }
+    }
+    // The leave lists show a request by its half days ("2026年12月09日上午"): a request of the demo
+    // student that is not refused reads as away for those half days, so no lesson of the student
+    // shows a sign made in one of them (a late sign at 08:08 beside a request reading "上午" is
+    // read as a contradiction, whatever the request's hours). One case still stands and is
+    // marked as such: the demo day's afternoon holds both the lesson signed at both ends
+    // (大学物理) and the lesson the counselor gave leave for (程序设计基础), the two looks the
+    // today screen shows; parting them means moving one of them off the demo day.
+    void noLeaveReadsAwayBesideASign()
+    {
+        QFETCH(QDateTime, now);
+        const auto demo = startedAt(now);
+        const auto signs = demo->world<CourseSignWorld>();
+        const LeaveWorld* leave = LeaveWorld::of(*demo);
+        QVERIFY(signs && leave);
+        // A half day as a number: two a day, the afternoon from 12:00.
+        const auto half = [](const QDateTime& t) { return 2 * t.date().toJulianDay() + (t.time().hour() >= 12 ? 1 : 0); };
+        QStringList faults;
+        QStringList demoDayAfternoon;
+        int signsSeen = 0;
+        int requests = 0;
+        for (const LeaveWorld::Request& r : leave->requests()) {
+            if (r.userId != DemoAccounts::kStudent || r.leaveStatusId == 3 || r.crtTime > now) continue;
+            ++requests;
+            for (const QJsonObject& plan : signs->plansOfUser(DemoAccounts::kStudent)) {
+                for (const char* key : {"firstSignTime", "lastSignTime"}) {
+                    const QDateTime at = timeOf(plan.value(QLatin1String(key)));
+                    if (!at.isValid() || at > now) continue;
+                    ++signsSeen;
+                    if (half(r.beginTime) > half(at) || half(at) > half(r.endTime)) continue;
+                    const bool demoDay = at.date() == now.date() && at.time().hour() >= 12 && r.endTime.date() == now.date();
+                    (demoDay ? demoDayAfternoon : faults) << QStringLiteral("%1 %2 signed at %3 beside the request %4 (%5 - %6)")
+                                      .arg(plan.value("courseName").toString(), plan.value("signStatusName").toString(),
+                                           at.toString(kTimeFormat), r.leaveContent, r.beginTime.toString(kTimeFormat),
+                                           r.endTime.toString(kTimeFormat));
+                }
+            }
+        }
+        QVERIFY(requests > 3 && signsSeen > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (!demoDayAfternoon.isEmpty()) {
+            QEXPECT_FAIL("", "the demo day's afternoon: 大学物理 signed beside the leave for 程序设计基础", Continue);
+            QVERIFY2(demoDayAfternoon.isEmpty(), qPrintable(demoDayAfternoon.join(QLatin1Char('\n'))));
+        }
+    }
+
     void nightCheckLeaveRestsOnARequest_data() { starts(); }
     // Whoever reads "请假" in a night check that has begun (the demo student, a classmate, a
     // student of another class, with an account or without) was away that evening on a request
-    // the counselor agreed by then, which the counselor's list shows for that student and
-    // evening, and the student's own list too when the student has an account. The school has
-    // such nights; without one a student is signed or not.
+    // the counselor of the student's class agreed by then: the demo counselor's list shows it for
+    // his class's students, the request names the class's own counselor for the others, and the
+    // student's own list shows it too when the student has an account. The school has such
+    // nights; without one a student is signed or not.
     void nightCheckLeaveRestsOnARequest()
     {
         QFETCH(QDateTime, start);
@@ -113,7 +168,8 @@ private slots:
         const auto demo = startedAt(start);
         demo->clock().setNow(now);
         const auto dorm = demo->world<DormCheckWorld>();
-        QVERIFY(dorm);
+        const LeaveWorld* leave = LeaveWorld::of(*demo);
+        QVERIFY(dorm && leave);
         const QJsonObject term{{"termId", DemoSchool::kTermId}};
         const QJsonArray counselorRows = callOn(*demo, DemoAccounts::kCounselor,
                                                 kService + "stdLeaveService/getLeaveApplicationAll",
@@ -127,7 +183,15 @@ private slots:
                        && timeOf(r.value("beginTime")) <= check.begin && check.end <= timeOf(r.value("endTime"));
             });
         };
+        const QList<LeaveWorld::Request> requests = leave->requests();
+        const auto agreedBy = [&](const QString& counselor, qint64 stdId, const DormCheckWorld::Check& check) {
+            return std::any_of(requests.begin(), requests.end(), [&](const LeaveWorld::Request& r) {
+                return r.stdId == stdId && r.leaveStatusId == 2 && r.beginTime <= check.begin && check.end <= r.endTime
+                       && !r.steps.isEmpty() && r.steps.first().dealUserName == counselor && r.steps.first().dealTime <= now;
+            });
+        };
         int away = 0;
+        int awayFromOtherClasses = 0;
         for (qint64 id : dorm->checkIds()) {
             const DormCheckWorld::Check check = dorm->check(id);
             if (check.begin > now) continue;
@@ -135,14 +199,104 @@ private slots:
                 if (e.signStatus != 2) continue;
                 ++away;
                 const QString who = QStringLiteral("%1 on leave in check %2").arg(e.stdName).arg(id);
-                QVERIFY2(agreedIn(counselorRows, e.stdId, check), qPrintable(who + " without an agreed request the counselor lists"));
+                const std::optional<DemoSchool::Staff> counselor = DemoSchool::counselorOf(e.classId, demo->fixtureDir());
+                QVERIFY2(counselor, qPrintable(who + ": a class without a counselor"));
+                if (counselor->userId == DemoAccounts::kCounselor) {
+                    QVERIFY2(agreedIn(counselorRows, e.stdId, check), qPrintable(who + " without an agreed request the counselor lists"));
+                } else {
+                    ++awayFromOtherClasses;
+                }
+                QVERIFY2(agreedBy(counselor->name, e.stdId, check),
+                         qPrintable(who + " without a request agreed by the class's counselor " + counselor->name));
                 if (e.userId == 0) continue;
                 const QJsonArray own = listOn(*demo, e.userId, "stdLeaveService/getStdLeaveApplicationList",
                                               {{"stdId", e.stdId}, {"termId", DemoSchool::kTermId}}, "stdLeaveApplicationList");
                 QVERIFY2(agreedIn(own, e.stdId, check), qPrintable(who + " without the request in the student's own list"));
             }
         }
-        QVERIFY(away > 0);
+        QVERIFY(away > awayFromOtherClasses && awayFromOtherClasses > 0);
+    }
+
+    void theCounselorsListsHoldHisClassesOnly_data() { starts(); }
+    // The counselor's classes are those the school's class list gives him (软件1601, the class his
+    // account names), and every list of his holds them alone: the leave requests he decides, the
+    // night checks he published (我的发起), his course sign statistics (辅导员签到统计, 班级列表).
+    // Every leave request and every counselor's night check of the school is the counselor's of
+    // its student's classes.
+    void theCounselorsListsHoldHisClassesOnly()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        const auto demo = startedAt(start);
+        demo->clock().setNow(now);
+        const qint64 me = DemoAccounts::kCounselor;
+        const QList<qint64> mine = DemoSchool::classesCounselledBy(DemoAccounts::kCounselorRecordId, demo->fixtureDir());
+        QCOMPARE(mine, QList<qint64>{DemoAccounts::find(me)->classId});
+        const auto classOfStudent = [&](qint64 stdId) {
+            const auto s = DemoSchool::studentOfRecord(stdId, demo->fixtureDir());
+            return s ? s->classId : 0;
+        };
+        QStringList faults;
+        int rows = 0;
+        const QJsonObject term{{"termId", DemoSchool::kTermId}};
+        for (const char* page : {"getLeaveApplicationAll", "getLeaveApplicationWaiting", "getLeaveApplicationDealed"}) {
+            const Got got = callOn(*demo, me, kService + "stdLeaveService/" + QLatin1String(page),
+                                   {{"userId", me}, {"pageNo", 1}, {"pageSize", 100}, {"queryPara", term}});
+            QVERIFY2(got.ok, qPrintable(got.message));
+            for (const QJsonValue& v : got.data.begin()->toObject().value("rows").toArray()) {
+                ++rows;
+                const QJsonObject r = v.toObject();
+                if (!mine.contains(r.value("classId").toInteger()) || !mine.contains(classOfStudent(r.value("stdId").toInteger())))
+                    faults << QStringLiteral("%1: %2 of %3").arg(QLatin1String(page), r.value("stdName").toString(), r.value("className").toString());
+            }
+        }
+        const Got checks = callOn(*demo, me, kDorm + "getSignDormitoryList",
+                                  {{"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"userId", me}, {"myType", "1"}}}});
+        QVERIFY2(checks.ok, qPrintable(checks.message));
+        for (const QJsonValue& v : checks.data.value("signDorPageList").toObject().value("rows").toArray()) {
+            ++rows;
+            const QJsonObject c = v.toObject();
+            for (const QString& id : c.value("classRangId").toString().split(QLatin1Char(','))) {
+                if (!mine.contains(id.toLongLong()))
+                    faults << QStringLiteral("我的发起: check %1 of %2").arg(c.value("rptSignDorId").toVariant().toString(), c.value("classRangeName").toString());
+            }
+        }
+        const QString reports = kService + QStringLiteral("rptCourseSignSch%1Service/getClassSum");
+        for (const auto& [which, params] : {std::pair{"Cur", QJsonObject{{"userId", me}}},
+                                           std::pair{"His", QJsonObject{{"userId", me}, {"termId", DemoSchool::kTermId}, {"signStatus", 0}}}}) {
+            const Got got = callOn(*demo, me, reports.arg(QLatin1String(which)), params);
+            QVERIFY2(got.ok, qPrintable(got.message));
+            for (const QJsonValue& v : got.data.value("classSumList").toArray()) {
+                ++rows;
+                if (!mine.contains(v.toObject().value("classId").toVariant().toLongLong()))
+                    faults << QStringLiteral("%1 class sum: %2").arg(QLatin1String(which), v.toObject().value("className").toString());
+            }
+        }
+        QVERIFY(rows > 20);
+
+        // Each request's first step is the counselor of its student's class.
+        const LeaveWorld* leave = LeaveWorld::of(*demo);
+        QVERIFY(leave);
+        for (const LeaveWorld::Request& r : leave->requests()) {
+            const auto counselor = DemoSchool::counselorOf(classOfStudent(r.stdId), demo->fixtureDir());
+            if (!counselor || r.steps.isEmpty() || r.steps.first().dealUserName != counselor->name
+                || r.steps.first().dealUserId != counselor->userId)
+                faults << QStringLiteral("request %1 of %2 decided by %3").arg(r.leaveCd).arg(r.stdId).arg(r.steps.value(0).dealUserName);
+        }
+        // A counselor's night check holds that counselor's classes.
+        const auto dorm = demo->world<DormCheckWorld>();
+        QVERIFY(dorm);
+        for (qint64 id : dorm->checkIds()) {
+            const DormCheckWorld::Check c = dorm->check(id);
+            for (qint64 classId : c.classIds) {
+                const auto counselor = DemoSchool::counselorOf(classId, demo->fixtureDir());
+                const QList<qint64> counselled = DemoSchool::classesCounselledBy(c.staffId, demo->fixtureDir());
+                if (!counselled.isEmpty() && !counselled.contains(classId))
+                    faults << QStringLiteral("check %1 by %2 holds %3, counselled by %4")
+                                  .arg(id).arg(c.staffName).arg(classId).arg(counselor ? counselor->name : QString());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
     }
 
     // A course re-sign agreed a day after the lesson signs the lesson on its own day: the sign

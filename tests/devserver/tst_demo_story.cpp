@@ -5,6 +5,7 @@
 // weeks of the autumn term; the campus notices are events of the same calendar, each its own.
 #include "DemoCalls.h"
 
+#include "devserver/ActivityWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
@@ -392,6 +393,115 @@ private slots:
         QCOMPARE(newYearListed, newYear);
     }
 
+    // The whole board as a user pages it.
+    static QJsonArray boardOf(DevServer& demo, qint64 user)
+    {
+        QJsonArray notices;
+        for (qint64 page = 1; page <= 10; ++page) {
+            const Got got = callOn(demo, user, kService + "csNoticeService/getNoticePage", {{"pageNo", page}, {"pageSize", 50}});
+            const QJsonArray more = got.data.value("getNoticePage").toObject().value("rows").toArray();
+            for (const QJsonValue& v : more) notices.append(v);
+            if (more.size() < 50) break;
+        }
+        return notices;
+    }
+
+    static void datesThroughTheYear()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::newRow("late September") << QDateTime(QDate(2026, 9, 25), QTime(12, 0));
+        QTest::newRow("the day after the National Day's") << QDateTime(QDate(2026, 10, 8), QTime(0, 10));
+        QTest::newRow("mid October") << QDateTime(QDate(2026, 10, 12), QTime(9, 0));
+        QTest::newRow("the day before New Year's Eve") << QDateTime(QDate(2026, 12, 30), QTime(12, 0));
+        QTest::newRow("mid December") << QDateTime(QDate(2026, 12, 16), QTime(12, 0));
+        QTest::newRow("late December, 02:00") << QDateTime(QDate(2026, 12, 20), QTime(2, 0));
+        QTest::newRow("early January") << QDateTime(QDate(2027, 1, 5), QTime(10, 0));
+        QTest::newRow("early April") << QDateTime(QDate(2027, 4, 2), QTime(12, 0));
+        QTest::newRow("late April") << QDateTime(QDate(2027, 4, 26), QTime(12, 0));
+    }
+
+    // Each notice names the office that published it: a staff member's notice (it names its
+    // staff) names the staff's academy, as the staff's record does; the school's notices name an
+    // office of the school, never an academy, and the offices are several (the holidays are the
+    // president's office's, the exams the academic affairs office's).
+    void eachNoticeNamesItsPublisher_data() { datesThroughTheYear(); }
+    void eachNoticeNamesItsPublisher()
+    {
+        QFETCH(QDateTime, at);
+        const auto demo = startedAt(at);
+        const QJsonArray notices = boardOf(*demo, DemoAccounts::kStudent);
+        QVERIFY(notices.size() > 20);
+        QSet<QString> academies;
+        for (const DemoSchool::SchoolClass& c : DemoSchool::classes(demo->fixtureDir())) academies << c.academyName;
+        QSet<QString> offices;
+        int bySchool = 0;
+        int byStaff = 0;
+        for (const QJsonValue& v : notices) {
+            const QJsonObject n = v.toObject();
+            const QString org = n.value("orgName").toString();
+            const QString what = n.value("noticeTitle").toString() + QStringLiteral(": ") + org;
+            QVERIFY2(!org.isEmpty(), qPrintable(what));
+            if (n.contains("staffId")) {
+                ++byStaff;
+                const auto staff = DemoSchool::staffOfRecord(n.value("staffId").toVariant().toLongLong());
+                QVERIFY2(staff && staff->name == n.value("staffName").toString(), qPrintable(what));
+                const auto account = DemoAccounts::find(staff->userId);
+                QVERIFY2(account && org == DemoSchool::academyName(account->academyId), qPrintable(what));
+                continue;
+            }
+            ++bySchool;
+            offices << org;
+            QVERIFY2(!academies.contains(org) && org != DemoSchool::kSchoolName, qPrintable(what));
+        }
+        // The school's own notices, the holidays and the exams, are its offices'.
+        for (const QJsonValue& v : notices) {
+            const QJsonObject n = v.toObject();
+            const QString title = n.value("noticeTitle").toString();
+            if (!title.contains(QStringLiteral("放假安排")) && !title.contains(QStringLiteral("考试安排"))) continue;
+            QVERIFY2(!n.contains("staffId") && !academies.contains(n.value("orgName").toString()),
+                     qPrintable(title + QStringLiteral(": ") + n.value("orgName").toString()));
+        }
+        QVERIFY2(bySchool > byStaff && byStaff > 0, qPrintable(QStringLiteral("%1 %2").arg(bySchool).arg(byStaff)));
+        QVERIFY2(offices.size() >= 4, qPrintable(offices.values().join(QLatin1Char(' '))));
+    }
+
+    // An activity is held on no day a holiday notice on the board closes ("放假时间为12月31日至1月2日")
+    // unless that notice names it: those that ended moved before it, those to come after it.
+    void noActivityOnAClosedDay_data() { datesThroughTheYear(); }
+    void noActivityOnAClosedDay()
+    {
+        QFETCH(QDateTime, at);
+        const auto demo = startedAt(at);
+        const auto activities = demo->world<ActivityWorld>();
+        QVERIFY(activities);
+        static const QRegularExpression days(QStringLiteral("放假时间为(\\d+)月(\\d+)日至(?:(\\d+)月)?(\\d+)日"));
+        QList<std::pair<QString, std::pair<QDate, QDate>>> closed;   // the notice's text, its first and last day off
+        for (const QJsonValue& v : boardOf(*demo, DemoAccounts::kStudent)) {
+            const QString text = v.toObject().value("noticeContent").toString();
+            const auto m = days.match(text);
+            if (!m.hasMatch()) continue;
+            const QDate published = timeOf(v.toObject().value("crtTime")).date();
+            const int fromMonth = m.captured(1).toInt();
+            const int toMonth = m.captured(3).isEmpty() ? fromMonth : m.captured(3).toInt();
+            const QDate from(published.year() + (fromMonth < published.month() ? 1 : 0), fromMonth, m.captured(2).toInt());
+            const QDate to(from.year() + (toMonth < fromMonth ? 1 : 0), toMonth, m.captured(4).toInt());
+            QVERIFY2(from.isValid() && to >= from, qPrintable(text));
+            closed.append({text, {from, to}});
+        }
+        QVERIFY(!closed.isEmpty());
+        QStringList faults;
+        int held = 0;
+        for (const ActivityWorld::Activity& a : activities->activities()) {
+            ++held;
+            for (const auto& [text, off] : closed) {
+                if (a.begin.date() <= off.second && off.first <= a.end.date() && !text.contains(a.name))
+                    faults << QStringLiteral("%1 (%2 - %3) on a day off").arg(a.name, a.begin.toString(kTimeFormat), a.end.toString(kTimeFormat));
+            }
+        }
+        QVERIFY(held > 20);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // Every day of a school year, at night and at noon: the board runs over a page of 20, none
     // after the clock, one title each, and the New Year's notice only from December into the
     // first days of January.
@@ -437,14 +547,14 @@ private slots:
         QVERIFY(before.size() > 20 && before.contains(5044) && !before.contains(5045));
         QVERIFY(callOn(*demo, teacher, kService + "csNoticeService/deleteNotice", {{"noticeId", 5044}, {"userId", teacher}}).ok);
         QVERIFY(callOn(*demo, teacher, kService + "csNoticeService/updateNotice",
-                       {{"noticeId", 5038}, {"userId", teacher}, {"noticeTitle", "图书馆延长开放时间（更正）"}, {"noticeContent", "以本通知为准。"}})
+                       {{"noticeId", 5030}, {"userId", teacher}, {"noticeTitle", "宿舍卫生检查时间（更正）"}, {"noticeContent", "以本通知为准。"}})
                     .ok);
         for (const QDateTime& later : {QDateTime(QDate(2026, 12, 10), QTime(16, 31)), QDateTime(QDate(2026, 12, 12), QTime(9, 0))}) {
             demo->clock().setNow(later);
             const auto [order, titles] = board(DemoAccounts::kStudent);
             QCOMPARE(order.value(0), qint64(5045));
             QVERIFY(!order.contains(5044));
-            QCOMPARE(titles.value(5038), QStringLiteral("图书馆延长开放时间（更正）"));
+            QCOMPARE(titles.value(5030), QStringLiteral("宿舍卫生检查时间（更正）"));
         }
     }
 };

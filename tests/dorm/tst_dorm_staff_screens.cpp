@@ -143,6 +143,7 @@ private slots:
     }
     void cleanup()
     {
+        UIAnimation::setEnabled(false);
         UIPopupMenu::dismissMenu(false);
         window.reset();
         nav = nullptr;
@@ -378,6 +379,59 @@ private slots:
         QVERIFY(ui.tap(drop->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0))));
         QVERIFY(s->isMineMode());
         QVERIFY(!s->isDropDownShown());
+    }
+
+    // Another mode's rows open at their top: "我的发起" chosen with the whole list pushed to its
+    // end by a finger shows its own checks from the first, not at the old offset (which, longer
+    // than the own rows, would leave them at their end); "全部" again, the same.
+    void otherModeOpensAtItsTop()
+    {
+        TeacherDormitoryMainViewController* s = openList();
+        QVERIFY(listLoaded(s, 1));
+        ScreenDriver ui(window.get());
+        UITableView* list = s->myTableView();
+        for (int row : {1, 0}) {
+            // A finger pushes the list up until it stops at its end (pages load on the way).
+            for (int i = 0; i < 40 && list->contentOffset().y() < list->maxContentOffset().y() - 0.5; ++i) {
+                ui.scrollUp(list, 400);
+                QVERIFY(listLoaded(s, server.requestCount(kStaffList)));
+            }
+            QVERIFY(list->contentOffset().y() > 0);
+            const int sent = server.requestCount(kStaffList);
+            QVERIFY(ui.tap(s->allButton()));
+            QVERIFY(ui.tap(s->chooseTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0))));
+            QVERIFY(listLoaded(s, sent + 1));
+            if (alertOver(s)) QVERIFY(dismissAlert(s, alertOver(s)->message()));
+            QCOMPARE(s->isMineMode(), row == 1);
+            QVERIFY(list->maxContentOffset().y() > list->minContentOffset().y());   // the rows could stand lower
+            QCOMPARE(list->contentOffset(), list->minContentOffset());
+            QVERIFY(list->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        }
+        ui.screenshot(QStringLiteral("dorm_staff_list_mode_at_top"));
+    }
+
+    // A tap on "全部 ▾" while the list still springs back from a pull past its end (its
+    // load-more's overlay up, then fading) opens the drop-down at once: the tap is not lost.
+    void modeButtonAnswersWhileTheListSpringsBack()
+    {
+        TeacherDormitoryMainViewController* s = openList();
+        QVERIFY(listLoaded(s, 1));
+        ScreenDriver ui(window.get());
+        UITableView* list = s->myTableView();
+        UIAnimation::setEnabled(true);
+        ui.scrollUp(list, 1500);
+        ProgressHUD* overlay = ProgressHUD::HUDForView(s->view());   // the load-more's
+        QVERIFY(overlay && overlay->isVisible());
+        QVERIFY(list->isAnimatingOffset());
+        const QPoint button = s->allButton()->mapTo(window.get(), s->allButton()->rect().center());
+        QVERIFY(ui.tapAt(button));
+        const bool opened = s->isDropDownShown();
+        QVERIFY(TestSupport::waitFor([&] { return !list->isAnimatingOffset(); }));
+        UIAnimation::setEnabled(false);
+        QVERIFY(opened);
+        QVERIFY(listLoaded(s, 2));
+        QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 13; }));
+        QVERIFY(s->isDropDownShown());
     }
 
     // In the own mode an ended check greys both buttons, which do nothing; a revoke of an

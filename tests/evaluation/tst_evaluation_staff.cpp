@@ -191,6 +191,7 @@ private slots:
 
     void cleanup()
     {
+        UIAnimation::setEnabled(false);
         window.reset();
         nav = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -447,6 +448,42 @@ private slots:
         ui.tap(centre->leftButton());
         QCOMPARE(levels(centre->arrayData()), best);
         QCOMPARE(server.requestCount(EvaluatePaths::kRank), 1);
+    }
+
+    // The other tab's list opens at its top, whatever the offset the first tab's list had: at
+    // rest at its end, or still springing back from a pull past its end (the spring must not
+    // carry the new rows on to the old offset). Back on the first tab, the same.
+    void leaderTabOpensAtItsTop_data()
+    {
+        QTest::addColumn<bool>("springing");
+        QTest::newRow("at rest at the end") << false;
+        QTest::newRow("springing back from past the end") << true;
+    }
+    void leaderTabOpensAtItsTop()
+    {
+        QFETCH(bool, springing);
+        ScreenDriver ui = openByMenu("26");
+        auto* centre = top<LeaderEvaluateTeachMainViewController>();
+        QVERIFY(centre);
+        QVERIFY(TestSupport::waitFor([&] { return centre->arrayLeftData().size() == 10; }));
+        QVERIFY(overlayGone(centre));
+        UITableView* list = centre->myTableView();
+        QVERIFY(list->maxContentOffset().y() > 200);
+        for (UIButton* tab : {centre->rightButton(), centre->leftButton()}) {
+            UIAnimation::setEnabled(springing);
+            ui.scrollUp(list, 2500);   // far past the end
+            if (springing) {
+                QVERIFY(list->isAnimatingOffset());
+            } else {
+                QCOMPARE(list->contentOffset(), list->maxContentOffset());
+            }
+            QVERIFY(ui.tap(tab));
+            QVERIFY(TestSupport::waitFor([&] { return !list->isAnimatingOffset(); }));
+            UIAnimation::setEnabled(false);
+            QCOMPARE(tab->titleColorForState(), Palette::theme());
+            QCOMPARE(list->contentOffset(), list->minContentOffset());
+            QVERIFY(list->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        }
     }
 
     void leaderRankingsEmptyOrFailed()

@@ -6,10 +6,13 @@
 #include "platform/store/KeyedArchiver.h"
 #include "platform/store/Keychain.h"
 #include "platform/store/UserDefaults.h"
+#include "platform/time/PlatformClock.h"
+#include "platform/time/PlatformDayChange.h"
 
 #include <QCborMap>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -271,6 +274,35 @@ private slots:
         const auto back = KeyedArchiver::unarchiveObjectWithFile(path);
         QVERIFY(back);
         QCOMPARE(back->toMap(), m);
+    }
+
+    // The clock's day turning over is told once per new date, whether the clock is moved on
+    // (a test, a demo start) or the wait for midnight ends; moves within the day tell nothing.
+    void dayChangeIsToldOncePerNewDay()
+    {
+        const QDate day(2026, 12, 16);
+        PlatformClock::setOverride(QDateTime(day, QTime(23, 59)));
+        PlatformDayChange& watch = PlatformDayChange::shared();
+        QVERIFY(TestSupport::waitFor([&] { return watch.day() == day; }));
+        QSignalSpy told(&watch, &PlatformDayChange::dayChanged);
+        PlatformClock::advance(30 * 1000);   // 23:59:30
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(told.size(), 0);
+        PlatformClock::advance(60 * 1000);   // 00:00:30
+        QVERIFY(TestSupport::waitFor([&] { return told.size() == 1; }));
+        QCOMPARE(told.first().first().toDate(), day.addDays(1));
+        PlatformClock::setOverride(QDateTime(day.addDays(1), QTime(8, 0)));
+        PlatformClock::advance(60 * 1000);
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(told.size(), 1);
+        // A demo clock started just before midnight, running with real time: its new day, then
+        // its midnight when the wait for it ends.
+        PlatformClock::clearOverride();
+        PlatformClock::runFrom(QDateTime(day.addDays(2), QTime(23, 59, 59, 700)));
+        QVERIFY(TestSupport::waitFor([&] { return told.size() == 3; }, 5000));
+        QCOMPARE(told.at(1).first().toDate(), day.addDays(2));
+        QCOMPARE(told.at(2).first().toDate(), day.addDays(3));
+        PlatformClock::runFrom({});
     }
 
     void vendorIdentifierIsMadeOnceAndKept()

@@ -30,12 +30,15 @@ struct TestPersonPlus : JsonModel<TestPersonPlus> {
     SA_MODEL_FIELDS_LIST(TestPersonPlus, TEST_PERSON_PLUS_FIELDS)
 };
 
+using Declared = QHash<QString, QString>;
+const Declared kPersonKey{{QStringLiteral("personId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")}};
+
 // The table object of either model: nothing in it names a field.
 template <class T>
 struct TestPersonDao : ModelTableDao<T> {
-    TestPersonDao()
-        : ModelTableDao<T>(QStringLiteral("test_person_tb"),
-                           {{QStringLiteral("personId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")}}, {})
+    explicit TestPersonDao(const QString& table = QStringLiteral("test_person_tb"), const Declared& declared = kPersonKey,
+                           const MergeKey& key = MergeKey{QStringLiteral("personId")})
+        : ModelTableDao<T>(table, key, declared, {})
     {
     }
     using ModelTableDao<T>::replaceRow;
@@ -175,6 +178,9 @@ private slots:
             {"group_info_tb", &GroupInfoDao::getInstance()},      {"group_relation_tb", &GroupRelationDao::getInstance()},
             {"add_friend_req_tb", &AddFriendReqDao::getInstance()}, {"join_group_req_tb", &JoinGroupReqDao::getInstance()}};
         QCOMPARE(daos.value(name)->schema().createStatement(), earlierTables().value(table));
+        // Made at start-up, each of the app's tables declares only columns it has, and a merge
+        // key that finds one row.
+        QCOMPARE(daos.value(name)->refusal(), QString());
     }
 
     // The earlier file takes whole rows and merges as a file of this build does.
@@ -226,6 +232,132 @@ private slots:
 
         // The earlier model still reads the table, without the field it does not know.
         QCOMPARE(before.byId(2)->toJsonObject(), obj(R"({"personId":2,"name":"乙乙","age":21})"));
+    }
+
+    // A declaration that names no column of the model (a misspelt key above all), or a merge key
+    // that finds no single row, is refused where the table object is made: the table takes no
+    // whole-row write, and a partial record never replaces the fuller stored one.
+    void aDeclarationThatNamesNoColumnIsRefused_data()
+    {
+        QTest::addColumn<Declared>("declared");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("refusal");   // empty: the table is sound
+        QTest::newRow("sound") << kPersonKey << "personId" << "";
+        QTest::newRow("a misspelt key declaration")
+            << Declared{{"personID", "INTEGER PRIMARY KEY NOT NULL"}} << "personId"
+            << "test_refused_tb: declared columns that it does not have: personID";
+        QTest::newRow("a declaration of a column the model lacks")
+            << Declared{{"personId", "INTEGER PRIMARY KEY NOT NULL"}, {"nickname", "TEXT"}} << "personId"
+            << "test_refused_tb: declared columns that it does not have: nickname";
+        QTest::newRow("a merge key that is no column") << kPersonKey << "id"
+                                                       << "test_refused_tb: the merge key id is not a column of its model";
+        QTest::newRow("a merge key that is not unique")
+            << Declared{{"personId", "INTEGER NOT NULL"}} << "personId"
+            << "test_refused_tb: the merge key personId is not declared PRIMARY KEY or UNIQUE";
+    }
+    void aDeclarationThatNamesNoColumnIsRefused()
+    {
+        QFETCH(Declared, declared);
+        QFETCH(QString, key);
+        QFETCH(QString, refusal);
+        const QString table = QStringLiteral("test_refused_tb");
+        TestPersonDao<TestPerson> sound(table);
+        const QJsonObject full = obj(R"({"personId":7,"name":"丙","age":22})");
+        QVERIFY(storeWrite([&](DBDatabase& db) { return sound.replaceRow(*TestPerson::fromJsonObject(full), db); }));
+
+        if (!refusal.isEmpty()) QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("contact store: ") + refusal));
+        TestPersonDao<TestPerson> dao(table, declared, MergeKey{key});
+        QCOMPARE(dao.refusal(), refusal);
+        const auto nameOnly = TestPerson::fromJsonObject(obj(R"({"personId":7,"name":"丙丙"})"));
+        QString error;
+        bool merged = false;
+        DBHelper::getDatabaseQueue()->inDatabase([&](DBDatabase& db) {
+            merged = dao.mergeRow(*nameOnly, db);
+            error = db.lastErrorMessage();
+        });
+        QCOMPARE(merged, refusal.isEmpty());
+        QCOMPARE(sound.byId(7)->toJsonObject(),
+                 refusal.isEmpty() ? obj(R"({"personId":7,"name":"丙丙","age":22})") : full);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(error, refusal);
+            QVERIFY(!storeWrite([&](DBDatabase& db) { return dao.replaceRow(*nameOnly, db); }));
+            QCOMPARE(sound.byId(7)->toJsonObject(), full);
+        }
+        QVERIFY(storeWrite([&](DBDatabase& db) { return sound.deleteAll(db); }));
+    }
+
+    // A table without a merge key takes whole rows only: a merge is refused, not turned into a
+    // whole-row write.
+    void aTableWithoutAMergeKeyRefusesMerges()
+    {
+        TestPersonDao<TestPerson> rowsOnly(QStringLiteral("test_rows_only_tb"), kPersonKey, MergeKey::none());
+        QCOMPARE(rowsOnly.refusal(), QString());
+        const QJsonObject full = obj(R"({"personId":3,"name":"丁","age":23})");
+        QVERIFY(storeWrite([&](DBDatabase& db) { return rowsOnly.replaceRow(*TestPerson::fromJsonObject(full), db); }));
+        QString error;
+        DBHelper::getDatabaseQueue()->inDatabase([&](DBDatabase& db) {
+            QVERIFY(!rowsOnly.mergeRow(*TestPerson::fromJsonObject(obj(R"({"personId":3})")), db));
+            error = db.lastErrorMessage();
+        });
+        QVERIFY2(error.contains(QLatin1String("no merge key")), qPrintable(error));
+        QCOMPARE(rowsOnly.byId(3)->toJsonObject(), full);
+    }
+
+    // A column added to a model where a store made before it exists: SQLite adds a plain column,
+    // or a NOT NULL one with a default, to the stored table; one it cannot add (NOT NULL with no
+    // default, UNIQUE) is reported with the table, the column and SQLite's reason, the table
+    // refuses whole-row writes with that report instead of failing each for an unknown column,
+    // and the stored rows stay readable. A fresh install makes the same table whole.
+    void anUpgradeThatCannotAddAColumnIsReported_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<QString>("reason");   // SQLite's, empty when the column is added
+        QTest::newRow("plain") << "test_upgrade_plain_tb" << "TEXT" << "";
+        QTest::newRow("NOT NULL with a default") << "test_upgrade_default_tb" << "TEXT NOT NULL DEFAULT ''" << "";
+        QTest::newRow("NOT NULL") << "test_upgrade_not_null_tb" << "TEXT NOT NULL"
+                                  << "Cannot add a NOT NULL column with default value NULL";
+        QTest::newRow("UNIQUE") << "test_upgrade_unique_tb" << "TEXT UNIQUE" << "Cannot add a UNIQUE column";
+    }
+    void anUpgradeThatCannotAddAColumnIsReported()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, declaration);
+        QFETCH(QString, reason);
+        Declared declared = kPersonKey;
+        declared.insert(QStringLiteral("motto"), declaration);
+        const QJsonObject older = obj(R"({"personId":1,"name":"甲","age":20})");
+        {
+            TestPersonDao<TestPerson> before(table);
+            QVERIFY(storeWrite([&](DBDatabase& db) { return before.replaceRow(*TestPerson::fromJsonObject(older), db); }));
+        }
+        const QString report = QStringLiteral("%1: adding column motto %2 to the stored table failed: %3").arg(table, declaration, reason);
+        if (!reason.isEmpty()) QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("contact store: ") + report));
+        TestPersonDao<TestPersonPlus> upgraded(table, declared);
+        const auto withMotto = TestPersonPlus::fromJsonObject(obj(R"({"personId":2,"name":"乙","age":21,"motto":"日日新"})"));
+        QString error;
+        bool written = false;
+        DBHelper::getDatabaseQueue()->inDatabase([&](DBDatabase& db) {
+            written = upgraded.replaceRow(*withMotto, db);
+            error = db.lastErrorMessage();
+        });
+        if (reason.isEmpty()) {
+            QCOMPARE(upgraded.refusal(), QString());
+            QVERIFY(written);
+            QCOMPARE(upgraded.byId(2)->toJsonObject(), withMotto->toJsonObject());
+        } else {
+            QCOMPARE(upgraded.refusal(), report);
+            QVERIFY(!written);
+            QCOMPARE(error, report);
+            QVERIFY(!upgraded.byId(2));
+        }
+        QCOMPARE(upgraded.byId(1)->toJsonObject().value(QLatin1String("name")), QJsonValue(QStringLiteral("甲")));
+
+        // The same declarations on a fresh install.
+        TestPersonDao<TestPersonPlus> fresh(table + QStringLiteral("_fresh"), declared);
+        QCOMPARE(fresh.refusal(), QString());
+        QVERIFY(storeWrite([&](DBDatabase& db) { return fresh.replaceRow(*withMotto, db); }));
+        QCOMPARE(fresh.byId(2)->toJsonObject(), withMotto->toJsonObject());
     }
 };
 

@@ -76,6 +76,11 @@ bool ScreenDriver::shown(const QWidget* w) const
     const QPoint c = w->mapTo(r, w->rect().center());
     if (!r->rect().contains(c))
         return false;
+    // An overlay that lets taps through (a list's loading overlay) is not found by a hit test:
+    // it shows whatever lies under it.
+    for (const QWidget* p = w; p && p != r; p = p->parentWidget())
+        if (p->testAttribute(Qt::WA_TransparentForMouseEvents) && p->inherits("ProgressHUD"))
+            return true;
     // Not covered: what is under its centre is the widget, inside it, or a see-through overlay
     // (labels inside buttons and the like).
     QWidget* hit = r->childAt(c);

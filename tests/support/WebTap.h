@@ -6,10 +6,12 @@
 #include "support/TestSupport.h"
 #include "platform/web/WebView.h"
 
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 
 namespace WebTap {
@@ -35,9 +37,9 @@ inline QPoint elementCentre(WebView* view, const QString& id)
     return QPoint(qRound(xy.at(0).toDouble() * zoom), qRound(xy.at(1).toDouble() * zoom));
 }
 
-// Whether the page has seen a press since the last armPressWatch(), asked until it has or `ms`
-// pass.
-inline bool pageSawPress(WebView* view, int ms)
+// Whether the page has set `flag` since the last armInputWatch(), asked until it has or `ms`
+// pass; `meanwhile` runs before each ask.
+inline bool pageSet(WebView* view, const QString& flag, int ms, const std::function<void()>& meanwhile = {})
 {
     struct State {
         bool seen = false;
@@ -48,7 +50,8 @@ inline bool pageSawPress(WebView* view, int ms)
         [&] {
             if (!state->asking) {
                 state->asking = true;
-                view->runScript(QStringLiteral("window.__webTapSeen === true"), [state](const QVariant& r) {
+                if (meanwhile) meanwhile();
+                view->runScript(QStringLiteral("window.%1 === true").arg(flag), [state](const QVariant& r) {
                     state->seen = r.toBool();
                     state->asking = false;
                 });
@@ -58,40 +61,54 @@ inline bool pageSawPress(WebView* view, int ms)
         ms);
 }
 
-// Marks the page as having seen no press yet; a press anywhere on it (before any handler of the
-// page's own) marks it again.
-inline bool armPressWatch(WebView* view)
+// Marks the page as having seen no input yet; the pointer moving over it, and a press, mark it
+// again (on the window, as the input comes in).
+inline bool armInputWatch(WebView* view)
 {
     const auto done = std::make_shared<bool>(false);
-    view->runScript(QStringLiteral("window.__webTapSeen = false;"
+    view->runScript(QStringLiteral("window.__webTapMoved = false; window.__webTapSeen = false;"
                                    " if (!window.__webTapWatch) { window.__webTapWatch = true;"
+                                   "   window.addEventListener('mousemove', function() { window.__webTapMoved = true; }, true);"
                                    "   window.addEventListener('mousedown', function() { window.__webTapSeen = true; }, true); }"
                                    " true"),
                     [done](const QVariant&) { *done = true; });
     return TestSupport::waitFor([done] { return *done; });
 }
 
-// Taps the element with `id`; false when the page has no such element. The finger waits for the
-// page to finish loading; a press that the page never saw (the engine drops input that comes
-// before the page can take it, as on a slow build right after the title arrived) is let go and
-// made again, so a tap that returns true reached the page once.
+// The widget of the engine that takes the input (made once the page first draws).
+inline QWidget* inputTarget(WebView* view)
+{
+    QWidget* target = view->engineView()->focusProxy();
+    return target ? target : view->engineView();
+}
+
+// The pointer over `at`, moved by a pixel each time, as a hovering finger.
+inline void hover(WebView* view, const QPoint& at)
+{
+    static bool nudge = false;
+    nudge = !nudge;
+    QWidget* target = inputTarget(view);
+    const QPoint p = at + QPoint(nudge ? 1 : 0, 0);
+    QMouseEvent move(QEvent::MouseMove, p, target->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&move);
+    qApp->notify(target, &move);
+}
+
+// Taps the element with `id` once; false when the page has no such element or never sees the
+// press. The engine drops input that comes before the page can take it (on a slow build right
+// after the title arrived): the pointer hovers over the element until the page sees it move,
+// which a repeated move cannot harm, and only then comes the one press, which the page sees
+// however long it is busy. A press is never made twice: a slow page would take both.
 inline bool tap(WebView* view, const QString& id)
 {
     if (!TestSupport::waitFor([view] { return !view->isLoading(); })) return false;
-    QWidget* target = view->engineView()->focusProxy();
-    if (!target) target = view->engineView();
-    QElapsedTimer patience;
-    patience.start();
-    for (;;) {
-        const QPoint at = elementCentre(view, id);
-        if (at.isNull() || !armPressWatch(view)) return false;
-        QTest::mousePress(target, Qt::LeftButton, {}, at);
-        // A press the page takes reaches it within a few frames; a dropped one never does.
-        const bool seen = pageSawPress(view, 3000);
-        QTest::mouseRelease(target, Qt::LeftButton, {}, at, 30);
-        if (seen) return true;
-        if (patience.elapsed() > TestSupport::kPatienceMs) return false;
-    }
+    const QPoint at = elementCentre(view, id);
+    if (at.isNull() || !armInputWatch(view)) return false;
+    if (!pageSet(view, QStringLiteral("__webTapMoved"), TestSupport::kPatienceMs, [&] { hover(view, at); })) return false;
+    QWidget* target = inputTarget(view);
+    QTest::mousePress(target, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at, 30);
+    return pageSet(view, QStringLiteral("__webTapSeen"), TestSupport::kPatienceMs);
 }
 
 } // namespace WebTap

@@ -6,9 +6,9 @@
 //
 // Numbers are written in their shortest exact form (30.50812, 150), a missing field as an empty
 // text; a target without both coordinates has no distance.
-#include "foundation/ui/IMLocation.h"
 #include "foundation/model/SchoolTreeModels.h"
 #include "foundation/ui/BaseViewController.h"
+#include "platform/maps/IMLocation.h"
 #include "platform/maps/LocationManager.h"
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/MapView.h"

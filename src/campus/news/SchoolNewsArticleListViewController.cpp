@@ -3,7 +3,6 @@
 #include "campus/net/SchoolNewsServiceTool.h"
 #include "campus/news/SchoolNewsDetailViewController.h"
 #include "campus/news/SchoolNewsTheSecondCell.h"
-#include "foundation/time/AppClock.h"
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/PagerControls.h"
 #include "foundation/ui/ScreenTable.h"
@@ -58,7 +57,6 @@ void SchoolNewsArticleListViewController::viewDidLoad()
         if (self) self->getDownPage();
     });
     m_myTableView->setRefreshHeaderShowsArrowAndTime(true);
-    m_myTableView->setRefreshClock([] { return AppClock::now(); });
     m_myTableView->setLoadMoreFooter([self] {
         if (self) self->getUPThePage();
     });

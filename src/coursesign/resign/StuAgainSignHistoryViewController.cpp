@@ -96,7 +96,7 @@ void StuAgainSignHistoryViewController::chooseTab(bool course)
     // Emptied at once, so that no row of the other tab is drawn with this tab's cell.
     m_courseRows.clear();
     m_dorRows.clear();
-    m_myTableView->reloadData();
+    m_myTableView->reloadDataFromTop();
     if (course) {
         loadCourseTab();
     } else {

@@ -154,7 +154,7 @@ void TeacherDormitoryCheckDetailViewController::chooseLine(int tab, bool animate
     case Leave: m_arrayDataSource = m_arrayQingJiaData; break;
     default: m_arrayDataSource = m_arrayAllData; break;
     }
-    if (m_tableView) m_tableView->reloadData();
+    if (m_tableView) m_tableView->reloadDataFromTop();
     m_clickType = tab;
 }
 

@@ -5,6 +5,7 @@
 // optional; numbers and texts sent as each other are converted. Times are texts
 // "yyyy-MM-dd HH:mm:ss". Request state codes (leaveStatusId): 1 pending, 2 approved,
 // 3 refused; step codes (dealStatusId): 1 waiting, 2 agreed, 3 refused.
+// In foundation: leave and chat (its leave notices) both carry them; neither session nor sign owns leave.
 #include "foundation/model/JsonModel.h"
 
 // What the three forms of a request share.

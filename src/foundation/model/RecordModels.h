@@ -1,6 +1,7 @@
 #pragma once
-// School records read by the profile screens: a student's whole record with certificates,
-// a staff member's record and a teacher's courses. Read-only, never archived.
+// School records: a student's whole record with certificates, a staff member's record and a
+// teacher's courses, read by the profile, sign-in, leave, activity and course screens.
+// Read-only, never archived. In foundation: its common calls (CommonHttpTool) answer with them.
 #include "foundation/model/JsonModel.h"
 
 struct StdInfoDetail : JsonModel<StdInfoDetail> {

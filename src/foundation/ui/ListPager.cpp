@@ -41,12 +41,14 @@ void PagerCore::restart()
 {
     m_pageNo = m_rules.firstPage - 1;
     m_hasMore = false;
+    m_restarted = true;
     drop();
 }
 
 void PagerCore::firstPageGiven()
 {
     restart();
+    m_restarted = false;   // the rows given are the list's first
     m_pageNo = m_rules.firstPage;
     m_hasMore = true;
 }
@@ -76,7 +78,8 @@ void PagerCore::pageOne(Load load)
         const int brought = store(false);
         self->m_pageNo = self->m_rules.firstPage;
         self->m_hasMore = !self->m_rules.shortPageEnds || brought >= self->m_rules.pageSize;
-        self->end({load, End::Shown, true, brought, 0, QString(), number});
+        const bool newQuery = std::exchange(self->m_restarted, false);
+        self->end({load, End::Shown, true, brought, 0, QString(), number, newQuery});
     };
     Fail fail = [self, load, number](qint64 code, const QString& message) {
         if (!self || !self->takeFirstOnItsWay(number)) return;

@@ -48,6 +48,9 @@ public:
         qint64 code = 0;       // a failure's code and text (also of a dropped failure)
         QString message;
         quint64 request = 0;   // the load's number as Started gave it; 0 for a load never sent
+        // A shown first page that answers another query (the first shown since restart()): the
+        // list now holds other rows, which open at their top.
+        bool newQuery = false;
     };
     struct Rules {
         int pageSize = 10;
@@ -116,6 +119,7 @@ private:
     quint64 m_sent = 0;      // numbers every request
     quint64 m_pageOne = 0;   // the first-page request on its way, 0 when none
     quint64 m_more = 0;      // the load-more on its way, 0 when none
+    bool m_restarted = false;   // restarted, and no first page shown since
     QList<std::pair<quint64, Load>> m_firsts;   // the first pages sent whose outcome is to come
 };
 

@@ -51,6 +51,10 @@ void PagerControls::started(PagerCore::Load load, quint64 request)
     if (!shows || !host) return;
     ProgressHUD* hud = ProgressHUD::showHUDAddedTo(host, true);
     if (load == PagerCore::Load::More && !m_look.moreOverlayText.isEmpty()) hud->setLabelText(m_look.moreOverlayText);
+    // A load-more comes of the list's own movement (a pull past its end, still springing back):
+    // its overlay shows the wait but takes no tap from the screen's controls. What a control
+    // starts meanwhile (another mode, another query) replaces the load-more by the pager's rules.
+    if (load == PagerCore::Load::More) hud->setUserInteractionEnabled(false);
     m_overlays.insert(request, {load, hud});
 }
 
@@ -58,7 +62,7 @@ void PagerControls::endOlderFirstOverlays(quint64 request)
 {
     for (auto it = m_overlays.begin(); it != m_overlays.end();) {
         if (it.key() < request && it->load != PagerCore::Load::More) {
-            if (it->hud) it->hud->hideAnimated(true);
+            fadeOut(it->hud);
             it = m_overlays.erase(it);
         } else {
             ++it;
@@ -73,7 +77,9 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     if (firstPage && (o.end == PagerCore::End::Shown || o.end == PagerCore::End::Failed)) endOlderFirstOverlays(o.request);
     // The table takes the new rows before a control ends: ending one moves the table, which
     // lays out its cells again and must not ask for rows the pager no longer holds.
-    if (m_table && o.end == PagerCore::End::Shown && (firstPage || o.brought > 0)) m_table->reloadData();
+    // Another query's rows open at their top, not at the old rows' offset.
+    if (m_table && o.end == PagerCore::End::Shown && o.newQuery) m_table->reloadDataFromTop();
+    else if (m_table && o.end == PagerCore::End::Shown && (firstPage || o.brought > 0)) m_table->reloadData();
     if (m_table) {
         if (o.load == PagerCore::Load::Refresh) m_table->endRefreshing();
         if (o.load == PagerCore::Load::More) m_table->endLoadingMore();
@@ -82,8 +88,8 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     case PagerCore::End::Shown:
         if (hud && o.load == PagerCore::Load::First && o.brought == 0 && !m_look.emptyToast.isEmpty()) {
             hud->showOnlyText(m_look.emptyToast);
-        } else if (hud) {
-            hud->hideAnimated(true);
+        } else {
+            fadeOut(hud);
         }
         if (firstPage && o.brought == 0 && !m_look.emptyAlert.isEmpty()
             && (o.load == PagerCore::Load::First || m_look.emptyAlertOnRefresh)) {
@@ -106,7 +112,7 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     }
     case PagerCore::End::Dropped:
     case PagerCore::End::NotSent:
-        if (hud) hud->hideAnimated(true);
+        fadeOut(hud);
         break;
     }
     if (m_after) m_after(o);
@@ -126,14 +132,22 @@ void PagerControls::failed(Failure failure, ProgressHUD* overlay, const QString&
         return;
     }
     case Failure::Alert:
-        if (overlay) overlay->hideAnimated(true);
+        fadeOut(overlay);
         alert(message, std::move(then));
         return;
     case Failure::Quiet:
-        if (overlay) overlay->hideAnimated(true);
+        fadeOut(overlay);
         if (then) then();
         return;
     }
+}
+
+void PagerControls::fadeOut(ProgressHUD* overlay)
+{
+    if (!overlay) return;
+    // Its load has ended: while it fades, a tap reaches what lies under it.
+    overlay->setUserInteractionEnabled(false);
+    overlay->hideAnimated(true);
 }
 
 void PagerControls::alert(const QString& message, std::function<void()> then)

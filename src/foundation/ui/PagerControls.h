@@ -7,6 +7,9 @@
 // load's outcome and no other: after a restart (another query) the old query's overlay ends with
 // the old query, and the new query's outcome ends its own. A first page that shows or fails ends
 // as well the overlays of the older first pages it replaced (their pages will never show).
+// A first load's overlay takes the screen's taps while it waits; a load-more's never does (the
+// list's own movement started it), and no overlay does once its load has ended and it fades:
+// a tap on a control is never lost to a list's loading.
 //
 //   m_pager = new ListPager<Row>(fetch, rules, {}, this);
 //   new PagerControls(m_pager, this, m_tableView, look, [this](const PagerCore::Outcome& o) { ... });
@@ -63,6 +66,8 @@ private:
     void started(PagerCore::Load load, quint64 request);
     void ended(const PagerCore::Outcome& o);
     void endOlderFirstOverlays(quint64 request);
+    // Hides an overlay whose load has ended; it takes no tap while it fades.
+    static void fadeOut(ProgressHUD* overlay);
     void failed(Failure failure, ProgressHUD* overlay, const QString& message, std::function<void()> then);
     void alert(const QString& message, std::function<void()> then = {});
 

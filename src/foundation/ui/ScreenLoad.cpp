@@ -3,6 +3,49 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController.h"
 
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+// A failure's text is for the user to read: a screen covered when its load fails (another
+// screen pushed over it, another tab selected) shows it once it is on top again, as a covered
+// screen's alert waits for it, instead of playing it unseen and staying empty. On top again is
+// when its view shows again and the containers have settled (the next turn); it may only have
+// shown for a moment on the way (a transition), so it is asked again then. Goes with the screen.
+class UntilOnTop : public QObject {
+public:
+    UntilOnTop(UIViewController* screen, std::function<void()> show)
+        : QObject(screen), m_screen(screen), m_show(std::move(show))
+    {
+        screen->view()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { showIfOnTop(); });
+        return false;
+    }
+
+private:
+    void showIfOnTop()
+    {
+        if (!m_show || !m_screen->isInViewHierarchy()) return;
+        const auto show = std::exchange(m_show, {});
+        deleteLater();
+        show();
+    }
+    UIViewController* m_screen;
+    std::function<void()> m_show;
+};
+
+// Whether `screen` is only covered: still kept by its containers, but not where they show it.
+bool isCovered(const UIViewController* screen)
+{
+    return screen->isAttached() && !screen->isInViewHierarchy();
+}
+} // namespace
+
 ScreenLoad::ScreenLoad(UIViewController* screen, Overlay overlay, QWidget* over)
     : m_screen(screen), m_overlayKind(overlay)
 {
@@ -53,12 +96,29 @@ ProgressHUD* ScreenLoad::toastOverlay() const
     return ProgressHUD::showHUDAddedTo(m_screen->view(), false);
 }
 
+void ScreenLoad::showFailure(const QString& message, bool leave) const
+{
+    if (isLive() && isCovered(m_screen)) {
+        // Its overlay stays up under the cover until the text shows.
+        new UntilOnTop(m_screen, [load = *this, message, leave] { load.showFailure(message, leave); });
+        return;
+    }
+    ProgressHUD* overlay = toastOverlay();
+    if (!overlay) return;
+    if (leave)
+        ScreenLeave::toastThenLeave(overlay, message, m_screen);
+    else
+        overlay->showFailure(message);
+}
+
 ScreenLoad::Failure ScreenLoad::toastThenLeave(std::function<void()> also) const
 {
     return [load = *this, also = std::move(also)](qint64, const QString& message) {
-        ProgressHUD* overlay = load.toastOverlay();
-        if (!overlay) return;
-        ScreenLeave::toastThenLeave(overlay, message, load.m_screen);
+        if (!load.isLive()) {
+            load.arrived();   // dropped: only the overlay's end
+            return;
+        }
+        load.showFailure(message, true);
         if (also) also();
     };
 }
@@ -66,9 +126,11 @@ ScreenLoad::Failure ScreenLoad::toastThenLeave(std::function<void()> also) const
 ScreenLoad::Failure ScreenLoad::toast(std::function<void()> also) const
 {
     return [load = *this, also = std::move(also)](qint64, const QString& message) {
-        ProgressHUD* overlay = load.toastOverlay();
-        if (!overlay) return;
-        overlay->showFailure(message);
+        if (!load.isLive()) {
+            load.arrived();
+            return;
+        }
+        load.showFailure(message, false);
         if (also) also();
     };
 }

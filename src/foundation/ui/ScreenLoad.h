@@ -2,8 +2,10 @@
 // The one-shot load of a screen that cannot do without what it asks for: the loading overlay
 // covers the screen while one call runs; the reply takes the overlay away and fills the screen;
 // a failure shows the server's text and the screen closes (ScreenLeave's rule: only while it is
-// on top, so a screen pushed over it meanwhile stays, and so does the one under it). A reply that
-// comes after the screen has gone reaches nothing, neither the screen nor its overlay.
+// on top, so a screen pushed over it meanwhile stays, and so does the one under it). A failure
+// that comes while the screen is covered shows its text (toast or alert) once the screen is on
+// top again, and the screen closes then. A reply that comes after the screen has gone reaches
+// nothing, neither the screen nor its overlay.
 //
 //   const ScreenLoad load(this);                                  // the overlay shows now
 //   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
@@ -72,6 +74,9 @@ private:
     bool arrived() const;
     // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
     ProgressHUD* toastOverlay() const;
+    // The failure's toast (then the screen leaves, when `leave`), now or, while the screen is
+    // covered, once it is on top again.
+    void showFailure(const QString& message, bool leave) const;
     QPointer<UIViewController> m_screen;
     QPointer<ProgressHUD> m_overlay;
     Overlay m_overlayKind = Overlay::Own;

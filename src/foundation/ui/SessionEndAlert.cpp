@@ -13,12 +13,6 @@
 namespace {
 constexpr char kOutsideSessionProperty[] = "sa_outsideSession";
 
-QPointer<UIAlertController>& shownAlert()
-{
-    static QPointer<UIAlertController> alert;
-    return alert;
-}
-
 // The screen a container shows, followed down through stacks and tabs (not presentations).
 UIViewController* shownWithin(UIViewController* vc)
 {
@@ -86,16 +80,15 @@ void show(const QString& message)
         if (from)
             BaseScreenHooks::goBackToLogin(from);
     }));
-    shownAlert() = alert;
     // Over everything now, ahead of any alert that waits in line.
     top->presentAheadOfWaiting(alert, true);
 }
 
 UIAlertController* current()
 {
-    // Up from its presentation until its dismissal, whenever the object itself goes.
-    UIAlertController* alert = shownAlert();
-    return alert && alert->presentingViewController() ? alert : nullptr;
+    // The platform knows the alert shown for the whole app, which only this one is.
+    UIWindow* window = UIWindow::keyWindow();
+    return window ? window->alertShownForApp() : nullptr;
 }
 
 void markOutsideSession(UIViewController* screen)

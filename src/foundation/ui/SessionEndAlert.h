@@ -24,7 +24,8 @@ namespace SessionEndAlert {
 void listen();
 // Shows the alert with `message` unless one is up or no session is on screen; GUI thread.
 void show(const QString& message);
-// The ended-session alert up now, or nullptr.
+// The ended-session alert up now, or nullptr: the key window's alert shown for the whole app
+// (UIWindow::alertShownForApp), which no other alert is.
 UIAlertController* current();
 // Marks a screen that belongs to no session (the log-in screen); screens pushed over it on
 // its own navigation stack, and screens presented over it (and over those), count as outside too.

@@ -1,6 +1,6 @@
 # Base screens and the table that fills a screen, alerts, toasts, colours, small views, the shared
-# text cells, the bar title with its arrow, the map annotations of places (a cloud place, a place
-# with its address text), the shell's pictures and bar style, and the routing interface.
+# text cells, the bar title with its arrow, the shell's pictures and bar style, and the routing
+# interface.
 sa_library(sa_foundation_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Palette.h
@@ -21,7 +21,6 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/BaseSearchController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextCells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollColumn.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/IMLocation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewsWithObj.h
     ${CMAKE_CURRENT_LIST_DIR}/NavigationBarStyle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellResources.cpp
@@ -29,5 +28,5 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/ListPager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PagerControls.cpp
     ${PROJECT_SOURCE_DIR}/resources/home.qrc
-  LIBS sa_foundation sa_platform_ui sa_platform_stats sa_platform_maps sa_platform
+  LIBS sa_foundation sa_platform_ui sa_platform_stats sa_platform
 )

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 // Posted after a received message has been handed to the receive delegate; the object is the
 // IMMessage, userInfo "left" the number of messages still to come in the same batch.
@@ -56,7 +57,29 @@ public:
     using ConnectSuccess = std::function<void(const QString& userId)>;
     using TokenIncorrect = std::function<void()>;
     using ErrorBlock = std::function<void(int code)>;
-    using SendSuccess = std::function<void(qint64 messageId)>;
+    // A send the relay accepted: the stored message's id and the relay's stamp on it (what the
+    // store now holds), so a screen shows the stamp without reading the message back. A
+    // callable that takes the id alone is accepted too.
+    class SendSuccess {
+    public:
+        SendSuccess() = default;
+        SendSuccess(std::nullptr_t) {}
+        template <class F>
+            requires std::is_invocable_v<F&, qint64, qint64>
+        SendSuccess(F f) : m_call(std::move(f))
+        {
+        }
+        template <class F>
+            requires(!std::is_invocable_v<F&, qint64, qint64> && std::is_invocable_v<F&, qint64>)
+        SendSuccess(F f) : m_call([f = std::move(f)](qint64 messageId, qint64) mutable { f(messageId); })
+        {
+        }
+        explicit operator bool() const { return bool(m_call); }
+        void operator()(qint64 messageId, qint64 sentTime) const { m_call(messageId, sentTime); }
+
+    private:
+        std::function<void(qint64, qint64)> m_call;
+    };
     using SendError = std::function<void(int code, qint64 messageId)>;
 
     enum LocalNotificationPolicy {

@@ -363,13 +363,14 @@ void IMClient::Core::onSendAnswer(const QJsonObject& frame, bool accepted)
         failSend(p.messageId, frame.value(QLatin1String("code")).toInt(IMErrorServerRejected), p.error);
         return;
     }
+    const qint64 sentTime = frame.value(QLatin1String("sentTime")).toInteger();
     if (p.messageId > 0
         && store.updateSentStatus(p.messageId, IMSentStatusSent, frame.value(QLatin1String("messageUId")).toString(),
-                                  frame.value(QLatin1String("sentTime")).toInteger())) {
+                                  sentTime)) {
         postSentStatusChange(p.messageId);
     }
     if (p.success) {
-        p.success(p.messageId);
+        p.success(p.messageId, sentTime);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/im/IMMessageStore.h"
+#include "platform/dispatch/Dispatch.h"
 
 #include "platform/store/AppPaths.h"
 #include "platform/time/PlatformClock.h"
@@ -390,8 +391,23 @@ bool IMMessageStore::updateSentStatus(qint64 messageId, int sentStatus, const QS
     return updated;
 }
 
+void IMMessageStore::countRead() const
+{
+    ++m_reads.total;
+    if (Dispatch::isMainThread()) {
+        ++m_reads.onGuiThread;
+    }
+}
+
+IMMessageStore::Reads IMMessageStore::reads() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_reads;
+}
+
 QList<IMMessage> IMMessageStore::selectMessages(const QString& where, const std::function<void(Statement&)>& bind) const
 {
+    countRead();
     QList<IMMessage> list;
     Statement st(*this, QStringLiteral("SELECT %1 FROM im_message WHERE %2").arg(kMessageColumns, where));
     if (!st.ok()) {
@@ -571,6 +587,7 @@ IMConversation IMMessageStore::conversationFrom(Statement& row) const
 QList<IMConversation> IMMessageStore::conversationList(const QList<int>& conversationTypes) const
 {
     QMutexLocker lock(&m_mutex);
+    countRead();
     QList<IMConversation> list;
     QString filter = typeFilter(conversationTypes);
     filter.replace(QStringLiteral("conversation_type"), QStringLiteral("c.conversation_type"));
@@ -593,6 +610,7 @@ QList<IMConversation> IMMessageStore::conversationList(const QList<int>& convers
 std::optional<IMConversation> IMMessageStore::conversation(int conversationType, const QString& targetId) const
 {
     QMutexLocker lock(&m_mutex);
+    countRead();
     Statement st(*this, QStringLiteral("SELECT c.conversation_type, c.target_id, c.last_time, c.is_top, %1"
                                        " FROM im_conversation c%2 WHERE c.conversation_type = ? AND c.target_id = ?")
                             .arg(kLatestMessageColumns, kLatestMessageJoin));

@@ -67,8 +67,19 @@ public:
     bool removeConversation(int conversationType, const QString& targetId);
     bool setConversationToTop(int conversationType, const QString& targetId, bool isTop);
 
+    // The reads answered since the store was made (each read of messages or conversations),
+    // and how many of them the GUI thread waited for: what a screen costs as it opens or
+    // sends shows here.
+    struct Reads {
+        int total = 0;
+        int onGuiThread = 0;
+    };
+    Reads reads() const;
+
 private:
     struct Statement;
+    // Counts one read (under m_mutex).
+    void countRead() const;
     using ConversationKey = QPair<int, QString>;
     bool exec(const char* sql) const;
     sqlite3_stmt* prepared(const QString& sql) const;
@@ -85,6 +96,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     mutable QHash<QString, sqlite3_stmt*> m_statements;   // prepared once per open file
+    mutable Reads m_reads;
 
     // Unread counted messages per conversation (absent: none), written under m_mutex and then
     // m_countMutex, read under m_countMutex alone.

@@ -373,7 +373,7 @@ void MapView::showAnnotations(const QList<MapAnnotationPtr>& annotations, const 
 QList<QRectF> MapView::clearParts() const
 {
     const QRectF map = rect();
-    const QList<QRectF> covers = coveredRects();
+    const QList<QRectF> covers = coveredRects() + decorationHomeRects();
     // Every maximal clear rectangle has its edges on the map's edges or on the covers' edges.
     QList<double> xs{map.left(), map.right()}, ys{map.top(), map.bottom()};
     for (const QRectF& c : covers) {
@@ -404,8 +404,12 @@ QList<QRectF> MapView::clearParts() const
 
 void MapView::showAnnotationsInClearPart(const QList<MapAnnotationPtr>& annotations, bool animated)
 {
+    showAnnotationsInClearPart(annotations, QMarginsF(kFitMargin, kFitMargin, kFitMargin, kFitMargin), animated);
+}
+
+void MapView::showAnnotationsInClearPart(const QList<MapAnnotationPtr>& annotations, const QMarginsF& margin, bool animated)
+{
     const QList<MapGeometry::FitItem> items = fitItems(annotations);
-    const QMarginsF margin(kFitMargin, kFitMargin, kFitMargin, kFitMargin);
     std::optional<Fit> best;
     double bestArea = 0;
     for (const QRectF& part : clearParts()) {

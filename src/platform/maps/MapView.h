@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QVariantAnimation;
@@ -86,9 +87,9 @@ public:
     QList<QPair<QString, QRectF>> placeNamesShown() const;
     // Parts of the map that the screen covers with views of its own, in the map's points: the
     // place names, the scale box and the compass keep off them. The views laid over the map
-    // (its own child widgets besides the markers, and the widgets of its parent stacked above
-    // it, such as a button or a fixed marker) count by themselves, wherever they move; a view
-    // over the whole map (a frame, an overlay) does not. Names also keep off the lines drawn
+    // (its own child widgets besides the markers, and the widgets stacked above it at any level
+    // up to the window, such as a button or a fixed marker beside the map's holder) count by
+    // themselves, wherever they move; a view over the whole map (a frame, an overlay) does not. Names also keep off the lines drawn
     // over the map (a route).
     void setCoveredRects(const QList<QRectF>& rects);
     QList<QRectF> coveredRects() const;
@@ -115,13 +116,20 @@ public:
     static constexpr int kFitMargin = 12;
     void showAnnotations(const QList<MapAnnotationPtr>& annotations, bool animated);
     void showAnnotations(const QList<MapAnnotationPtr>& annotations, const QMarginsF& padding, bool animated);
-    // The largest rectangles of the map that nothing laid over it covers (coveredRects()): none
-    // lies inside another. The whole map when nothing covers it; none when all of it is covered.
+    // The largest rectangles of the map that nothing laid over it covers: none lies inside
+    // another. What covers the map is every control over it: the views laid over it
+    // (coveredRects()) and its own compass and scale box, where they stand when their corner is
+    // clear (decorationHomeRects()). The whole map when nothing covers it; none when all of it
+    // is covered.
     QList<QRectF> clearParts() const;
+    // The compass's and the scale box's own corners while they are shown (the scale box at its
+    // widest), which they leave only when something of the map lies there.
+    QList<QRectF> decorationHomeRects() const;
     // As showAnnotations, but into the clear part of the map (clearParts()) that holds the
-    // markers whole at the closest zoom, with kFitMargin inside it: no marker stands under a
-    // text, button or other view laid over the map.
+    // markers whole at the closest zoom, with kFitMargin (or `padding`) inside it: no marker
+    // stands under a text, button, compass or other control over the map.
     void showAnnotationsInClearPart(const QList<MapAnnotationPtr>& annotations, bool animated);
+    void showAnnotationsInClearPart(const QList<MapAnnotationPtr>& annotations, const QMarginsF& padding, bool animated);
     void selectAnnotation(const MapAnnotationPtr& annotation, bool animated);
     void deselectAnnotation(const MapAnnotationPtr& annotation, bool animated);
     QList<MapAnnotationPtr> selectedAnnotations() const;
@@ -194,15 +202,20 @@ private:
     QFont placeFont() const;
     // The lines of the polyline overlays as drawn now.
     QList<MapLabelPlacement::Line> overlayLines() const;
-    // Watches the parent's widgets, so that one laid over the map moving, showing or hiding
-    // places the names again.
+    // Each visible view laid over the map, with its frame in the map's points: the map's own
+    // child views (not its markers) and, at every level up to the window, the widgets stacked
+    // above the map's branch.
+    void forEachViewOver(const std::function<void(const QWidget*, const QRect&)>& visit) const;
+    // Watches the widgets beside the map and beside each of its ancestors, so that one laid
+    // over the map moving, showing or hiding places the names again.
     void watchNeighbours();
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
     void drawCompass(QPainter& p);
     double scaleMeters() const;
     // The first of `corners` that covers no place name, marker or covered part of the map; the
-    // one that covers least when each covers something.
+    // one that covers least when each covers something. Spots on a line drawn over the map (a
+    // route) come last: the route stays in view wherever another spot is left.
     QRectF clearCorner(const QList<QRectF>& corners) const;
 
     WeakInterface<MapViewDelegate> m_delegate;
@@ -217,7 +230,7 @@ private:
     QHash<QString, QList<QPointer<MapAnnotationView>>> m_reusePool;
     QList<MapOverlayPtr> m_overlays;
     QList<QRectF> m_coveredRects;
-    QPointer<QWidget> m_watchedParent;
+    QList<QPointer<QWidget>> m_watchedAncestors;
     mutable QHash<MapOverlay*, MapOverlayRendererPtr> m_renderers;
     MapAnnotationPtr m_selected;
     MapCalloutView* m_callout = nullptr;

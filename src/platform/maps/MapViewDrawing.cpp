@@ -146,24 +146,37 @@ void MapView::setMarksPlace(QWidget* view, bool marks)
     if (view) view->setProperty(kMarksPlaceProperty, marks);
 }
 
+void MapView::forEachViewOver(const std::function<void(const QWidget*, const QRect&)>& visit) const
+{
+    // The map's own views besides its markers and their callout.
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w == m_callout || qobject_cast<MapAnnotationView*>(w) || !w->isVisible()) continue;
+        visit(w, w->geometry());
+    }
+    // At every level up to the window, the widgets stacked after the map's branch stand above
+    // it: a button beside the map's holder covers the map as much as one beside the map.
+    for (const QWidget* branch = this; branch && !branch->isWindow(); branch = branch->parentWidget()) {
+        const QWidget* parent = branch->parentWidget();
+        if (!parent) break;
+        const QObjectList siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(branch)) + 1; i > 0 && i < siblings.size(); ++i) {
+            auto* w = qobject_cast<QWidget*>(siblings.at(i));
+            if (!w || w->isWindow() || !w->isVisible()) continue;
+            visit(w, QRect(mapFrom(parent, w->pos()), w->size()));
+        }
+    }
+}
+
 QList<QRectF> MapView::overlaidMarkerRects() const
 {
     QList<QRectF> rects;
     const QRectF map = rect();
-    const auto add = [&](const QWidget* w, const QRect& inMap) {
-        if (w->isVisible() && !w->isWindow() && w->property(kMarksPlaceProperty).toBool()) {
-            const QRectF common = map.intersected(QRectF(inMap));
-            if (!common.isEmpty()) rects << common;
-        }
-    };
-    for (QObject* child : children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && w != m_callout && !qobject_cast<MapAnnotationView*>(w))
-            add(w, w->geometry());
-    if (QWidget* parent = parentWidget()) {
-        const QObjectList siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<MapView*>(this)) + 1; i > 0 && i < siblings.size(); ++i)
-            if (auto* w = qobject_cast<QWidget*>(siblings.at(i))) add(w, w->geometry().translated(-pos()));
-    }
+    forEachViewOver([&](const QWidget* w, const QRect& inMap) {
+        if (!w->property(kMarksPlaceProperty).toBool()) return;
+        const QRectF common = map.intersected(QRectF(inMap));
+        if (!common.isEmpty()) rects << common;
+    });
     return rects;
 }
 
@@ -171,39 +184,29 @@ QList<QRectF> MapView::coveredRects() const
 {
     QList<QRectF> rects = m_coveredRects;
     const QRectF map = rect();
-    const auto over = [&](const QWidget* w, const QRect& inMap) {
+    forEachViewOver([&](const QWidget*, const QRect& inMap) {
         // A view over the whole map frames it or dims it: it marks no part of it.
-        if (!w->isVisible() || w->isWindow() || inMap.contains(rect())) return;
+        if (inMap.contains(rect())) return;
         const QRectF common = map.intersected(QRectF(inMap));
         if (!common.isEmpty()) rects << common;
-    };
-    for (QObject* child : children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w == m_callout || qobject_cast<MapAnnotationView*>(w)) continue;
-        over(w, w->geometry());
-    }
-    if (QWidget* parent = parentWidget()) {
-        // Widgets later in the parent's list stand above the map.
-        const QObjectList siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<MapView*>(this)) + 1; i > 0 && i < siblings.size(); ++i) {
-            auto* w = qobject_cast<QWidget*>(siblings.at(i));
-            if (w) over(w, w->geometry().translated(-pos()));
-        }
-    }
+    });
     return rects;
 }
 
 void MapView::watchNeighbours()
 {
-    QWidget* parent = parentWidget();
-    if (parent != m_watchedParent) {
-        if (m_watchedParent) m_watchedParent->removeEventFilter(this);
-        m_watchedParent = parent;
-        if (parent) parent->installEventFilter(this);
+    // Every level up to the window: a widget added, moved, shown or hidden beside any of the
+    // map's ancestors may cover the map.
+    QList<QPointer<QWidget>> ancestors;
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) ancestors << w;
+    for (const QPointer<QWidget>& old : std::as_const(m_watchedAncestors))
+        if (old && !ancestors.contains(old)) old->removeEventFilter(this);
+    m_watchedAncestors = ancestors;
+    for (QWidget* ancestor : std::as_const(ancestors)) {
+        ancestor->installEventFilter(this);   // installed once however often asked
+        for (QObject* child : ancestor->children())
+            if (child != this && child->isWidgetType()) child->installEventFilter(this);
     }
-    if (!parent) return;
-    for (QObject* child : parent->children())
-        if (child != this && child->isWidgetType()) child->installEventFilter(this);
 }
 
 bool MapView::eventFilter(QObject* watched, QEvent* e)
@@ -211,7 +214,7 @@ bool MapView::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
-        if (watched == m_watchedParent) {
+        if (m_watchedAncestors.contains(static_cast<QWidget*>(watched))) {
             if (e->type() == QEvent::ChildAdded) {
                 QObject* child = static_cast<QChildEvent*>(e)->child();
                 if (child != this && child->isWidgetType()) child->installEventFilter(this);
@@ -219,12 +222,17 @@ bool MapView::eventFilter(QObject* watched, QEvent* e)
             update();
         }
         break;
+    case QEvent::ParentChange:
+        // An ancestor moved into another holder: the levels above it are others now.
+        if (m_watchedAncestors.contains(static_cast<QWidget*>(watched))) watchNeighbours();
+        update();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ZOrderChange:
-        if (watched != m_watchedParent) update();
+        update();
         break;
     default:
         break;
@@ -256,7 +264,29 @@ void MapView::setCoveredRects(const QList<QRectF>& rects)
 
 QRectF MapView::clearCorner(const QList<QRectF>& corners) const
 {
-    return MapLabelPlacement::clearSpot(corners, placeLabelRects() + markerRects() + coveredRects());
+    const QList<MapLabelPlacement::Line> lines = overlayLines();
+    QList<QRectF> offLines;
+    for (const QRectF& spot : corners) {
+        const bool onLine = std::any_of(lines.cbegin(), lines.cend(),
+                                        [&spot](const MapLabelPlacement::Line& l) { return MapLabelPlacement::touchesLine(spot, l); });
+        if (!onLine) offLines << spot;
+    }
+    return MapLabelPlacement::clearSpot(offLines.isEmpty() ? corners : offLines,
+                                        placeLabelRects() + markerRects() + coveredRects());
+}
+
+QList<QRectF> MapView::decorationHomeRects() const
+{
+    QList<QRectF> homes;
+    // The scale box's widest: its bar is at most 90 points long (scaleMeters), 12 more for the plate.
+    const QList<QRectF> scaleSpots = MapLabelPlacement::scaleSpots(size(), QSizeF(90 + 12, 28));
+    const QRectF scaleHome = m_showsScale && !scaleSpots.isEmpty() ? scaleSpots.first() : QRectF();
+    if (!scaleHome.isEmpty()) homes << scaleHome;
+    if (m_showsCompass) {
+        const QList<QRectF> compassSpots = MapLabelPlacement::compassSpots(size(), scaleHome);
+        if (!compassSpots.isEmpty()) homes << compassSpots.first();
+    }
+    return homes;
 }
 
 void MapView::drawOverlays(QPainter& p)

@@ -175,9 +175,9 @@ void RouteGuidanceViewController::fitRoute(bool animated)
         points.append(std::make_shared<MapPointAnnotation>(m_route.line.at(i)));
     points.append(m_endPin ? m_endPin : std::make_shared<MapPointAnnotation>(m_route.line.last()));
     // The line is drawn 6 points wide: a wider margin keeps its start and bends well off the
-    // map's edges, where the overview is read.
+    // map's edges, where the overview is read, and off the compass and the scale box.
     const double margin = kRouteMargin;
-    m_map->showAnnotations(points, QMarginsF(margin, margin, margin, margin), animated);
+    m_map->showAnnotationsInClearPart(points, QMarginsF(margin, margin, margin, margin), animated);
 }
 
 void RouteGuidanceViewController::setNavigationManager(RouteNavigationManager* manager)

@@ -1,5 +1,6 @@
 #include "platform/stats/StatsRecorder.h"
 #include "platform/store/AppPaths.h"
+#include "platform/time/PlatformClock.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ QString StatsRecorder::appKey() const
 
 void StatsRecorder::beginLogPageView(const QString& page)
 {
-    StatsPageEvent e{StatsPageEvent::Begin, page, QDateTime::currentDateTime()};
+    StatsPageEvent e{StatsPageEvent::Begin, page, PlatformClock::now()};
     {
         QMutexLocker lock(&m_mutex);
         m_open[page].append(e.time);
@@ -40,7 +41,7 @@ void StatsRecorder::beginLogPageView(const QString& page)
 
 void StatsRecorder::endLogPageView(const QString& page)
 {
-    StatsPageEvent e{StatsPageEvent::End, page, QDateTime::currentDateTime()};
+    StatsPageEvent e{StatsPageEvent::End, page, PlatformClock::now()};
     {
         QMutexLocker lock(&m_mutex);
         auto it = m_open.find(page);

@@ -1,5 +1,7 @@
 #include "platform/time/PlatformClock.h"
 
+#include "platform/time/PlatformDayChange.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -19,6 +21,10 @@ qint64& runningOffsetMs()
     static qint64 offset = 0;  // the demo clock's distance from the system's time
     return offset;
 }
+// Whoever watches the day looks again once the clock has been set (outside the lock).
+struct MoveNotice {
+    ~MoveNotice() { PlatformDayChange::clockMoved(); }
+};
 } // namespace
 
 QDateTime PlatformClock::now()
@@ -36,18 +42,21 @@ QDateTime PlatformClock::now()
 
 void PlatformClock::runFrom(const QDateTime& start)
 {
+    const MoveNotice moved;
     QMutexLocker lock(&clockMutex());
     runningOffsetMs() = start.isValid() ? QDateTime::currentDateTime().msecsTo(start) : 0;
 }
 
 void PlatformClock::setOverride(const QDateTime& fixedNow)
 {
+    const MoveNotice moved;
     QMutexLocker lock(&clockMutex());
     overrideValue() = fixedNow;
 }
 
 void PlatformClock::advance(qint64 msecs)
 {
+    const MoveNotice moved;
     QMutexLocker lock(&clockMutex());
     QDateTime& value = overrideValue();
     value = (value.isValid() ? value : QDateTime::currentDateTime().addMSecs(runningOffsetMs())).addMSecs(msecs);
@@ -55,6 +64,7 @@ void PlatformClock::advance(qint64 msecs)
 
 void PlatformClock::clearOverride()
 {
+    const MoveNotice moved;
     QMutexLocker lock(&clockMutex());
     overrideValue() = QDateTime();
 }

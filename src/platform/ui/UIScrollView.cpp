@@ -1,4 +1,5 @@
 #include "platform/ui/UIScrollView.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/ScrollGesture.h"
@@ -7,6 +8,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
+#include <QPropertyAnimation>
 #include <QTimer>
 #include <cmath>
 #include <QWheelEvent>
@@ -109,6 +111,35 @@ void UIScrollView::setContentOffset(const QPointF& offset, bool animated)
         });
     } else {
         applyOffset(offset, false);
+    }
+}
+
+void UIScrollView::scrollToTop()
+{
+    stopOffsetAnimation();
+    const QPointF top = minContentOffset();
+    if (top != m_offset) applyOffset(top, false);
+}
+
+namespace {
+QList<QPropertyAnimation*> offsetAnimations(const UIScrollView* sv)
+{
+    QList<QPropertyAnimation*> running;
+    for (QPropertyAnimation* a : sv->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        if (a->targetObject() == sv && a->propertyName() == "contentOffset" && a->state() == QAbstractAnimation::Running)
+            running << a;
+    return running;
+}
+} // namespace
+
+bool UIScrollView::isAnimatingOffset() const { return !offsetAnimations(this).isEmpty(); }
+
+void UIScrollView::stopOffsetAnimation()
+{
+    for (QPropertyAnimation* a : offsetAnimations(this)) {
+        // Stopped, it deletes itself; its end action (told to the delegate) does not run.
+        a->disconnect();
+        a->stop();
     }
 }
 
@@ -382,12 +413,6 @@ void UIScrollView::setRefreshHeaderShowsArrowAndTime(bool shows)
     updateRefreshViews();
 }
 
-void UIScrollView::setRefreshClock(std::function<QDateTime()> clock)
-{
-    m_refreshClock = std::move(clock);
-    updateRefreshViews();
-}
-
 QString UIScrollView::refreshStateText() const
 {
     return m_refreshLabel ? m_refreshLabel->text() : QString();
@@ -463,7 +488,7 @@ void UIScrollView::endRefreshing()
     if (!m_refreshing)
         return;
     m_refreshing = false;
-    m_lastRefreshTime = m_refreshClock ? m_refreshClock() : QDateTime::currentDateTime();
+    m_lastRefreshTime = PlatformClock::now();
     updateRefreshViews();
     if (!m_dragging)
         springBack();
@@ -546,7 +571,7 @@ void UIScrollView::updateRefreshViews()
             const int half = area.height() / 2;
             m_refreshLabel->setGeometry(area.x(), area.y() + half / 3, area.width(), half);
             m_refreshTimeLabel->setGeometry(area.x(), area.y() + half, area.width(), half - half / 3);
-            const QDateTime now = m_refreshClock ? m_refreshClock() : QDateTime::currentDateTime();
+            const QDateTime now = PlatformClock::now();
             m_refreshTimeLabel->setText(lastTimeText(m_lastRefreshTime, now));
             m_refreshTimeLabel->setVisible(m_refreshLabel->isVisibleTo(this));
             const bool up = pulled >= m_refreshThreshold;

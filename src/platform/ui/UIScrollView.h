@@ -21,7 +21,7 @@
 // The header shows its state text ("下拉可以刷新", "松开立即刷新", "正在刷新数据中..."); with
 // setRefreshHeaderShowsArrowAndTime(true) also an arrow (down, up once the pull passes the
 // threshold, gone while refreshing) and the time the last refresh ended ("最后更新：今天 08:30",
-// "最后更新：无记录" before the first), read from the clock set with setRefreshClock.
+// "最后更新：无记录" before the first), read against the process's one clock (PlatformClock).
 // The load-more footer has no text while it waits; it says "正在加载更多的数据..." while loading
 // and "已经全部加载完毕" after endLoadingMoreWithNoMoreData().
 //
@@ -72,6 +72,13 @@ public:
     // Offsets the content may rest at (insets included).
     QPointF minContentOffset() const;
     QPointF maxContentOffset() const;
+    // Puts the content at its top at once, for rows that replace the ones shown (another tab,
+    // another mode): they open at their start, whatever offset the old rows had. A spring-back
+    // or scroll animation still running stops first, or it would carry the new rows on to the
+    // old rows' offset.
+    void scrollToTop();
+    // Whether an animation of the offset (a spring-back, a scroll, a page turn) is running.
+    bool isAnimatingOffset() const;
 
     bool bounces() const { return m_bounces; }
     void setBounces(bool b) { m_bounces = b; }
@@ -116,8 +123,6 @@ public:
     // Pull-to-refresh header (threshold 60 points) and load-more footer.
     void setRefreshHeader(std::function<void()> action, double threshold = 60);
     void setRefreshHeaderShowsArrowAndTime(bool shows);
-    // "Now" for the last refresh time; an empty clock restores the system clock.
-    void setRefreshClock(std::function<QDateTime()> clock);
     QString refreshStateText() const;
     QString refreshLastTimeText() const;   // empty unless the header shows the time
     QDateTime lastRefreshTime() const { return m_lastRefreshTime; }   // invalid before the first
@@ -155,6 +160,7 @@ protected:
     double footerHeight() const;
 
 private:
+    void stopOffsetAnimation();
     void springBack();
     void checkLoadMore();
     void updateRefreshViews();
@@ -183,7 +189,6 @@ private:
     QLabel* m_refreshTimeLabel = nullptr;
     QLabel* m_refreshArrow = nullptr;
     QDateTime m_lastRefreshTime;
-    std::function<QDateTime()> m_refreshClock;
     QWidget* m_indicator = nullptr;
     class QTimer* m_indicatorTimer = nullptr;
 };

@@ -266,6 +266,13 @@ void UITableView::reloadData()
     }
 }
 
+void UITableView::reloadDataFromTop()
+{
+    // The rows first: the offset's move lays out the new rows, never the old ones.
+    reloadData();
+    scrollToTop();
+}
+
 void UITableView::reloadSections(const QList<int>& sections, UITableViewRowAnimation)
 {
     for (auto it = m_cells.begin(); it != m_cells.end();) {

@@ -192,6 +192,9 @@ public:
 
     // Data. Tables that keep their own row model (the expandable table) rebuild it here.
     virtual void reloadData();
+    // The table shows other rows than before (another tab, another mode): reloaded, and at its
+    // top (scrollToTop), where a plain reload keeps the old rows' offset.
+    void reloadDataFromTop();
     void reloadSections(const QList<int>& sections, UITableViewRowAnimation animation = UITableViewRowAnimation::None);
     void reloadRowsAtIndexPaths(const QList<NSIndexPath>& paths,
                                 UITableViewRowAnimation animation = UITableViewRowAnimation::None);

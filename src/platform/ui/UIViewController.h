@@ -165,7 +165,8 @@ private:
                     std::function<void()> completion);
     void presentPending();
     // An alert shown for the whole app, ahead of every line (the ended session's): no screen
-    // asked for it, so no screen's dismissal takes it away; its own buttons close it.
+    // asked for it, so no screen's dismissal takes it away; its own buttons close it. The one
+    // record of which alert that is (UIWindow::alertShownForApp finds it by this).
     static bool isShownForApp(const UIViewController* vc);
     struct Pending {
         QPointer<UIViewController> vc;

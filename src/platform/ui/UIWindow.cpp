@@ -1,4 +1,5 @@
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UpdateHold.h"
 #include <QApplication>
 #include <QMenu>
@@ -71,6 +72,16 @@ UIWindow::UIWindow(QWidget* parent) : QWidget(parent)
     UpdateHold::install();
 }
 
+bool UIWindow::focusNextPrevChild(bool next)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this && isAncestorOf(focused) && !focused->isVisibleTo(this)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 UIWindow::~UIWindow()
 {
     // Screens go first, while the widgets they know are still there.
@@ -113,6 +124,15 @@ void UIWindow::setRootViewController(UIViewController* vc)
 UIViewController* UIWindow::topViewController() const
 {
     return m_root ? UIViewController::topMostViewController(m_root) : nullptr;
+}
+
+UIAlertController* UIWindow::alertShownForApp() const
+{
+    // Presented screens stand in one line from the root up; the app's alert is one of them.
+    for (UIViewController* vc = m_root ? m_root->m_presented.data() : nullptr; vc; vc = vc->m_presented)
+        if (UIViewController::isShownForApp(vc))
+            return qobject_cast<UIAlertController*>(vc);
+    return nullptr;
 }
 
 UIWindow* UIWindow::keyWindow() { return g_keyWindow; }

@@ -8,6 +8,8 @@
 // of the old root, and everything presented over them, disappear at once and are deleted.
 #include "platform/ui/UIViewController.h"
 
+class UIAlertController;
+
 // Set on the views of screens that fill the window (root and presented screens).
 inline constexpr char kFillsWindowProperty[] = "ui_fillsWindow";
 
@@ -20,6 +22,10 @@ public:
     UIViewController* rootViewController() const { return m_root; }
     // The screen on top: presented screens, navigation tops and selected tabs followed down.
     UIViewController* topViewController() const;
+    // The alert this window shows for the whole app (presentAheadOfWaiting: no screen asked for
+    // it), from its presentation until its dismissal or until the screens under it are replaced;
+    // nullptr when there is none. The alert itself is the record: nothing else keeps it.
+    UIAlertController* alertShownForApp() const;
     // The last window made key (created or shown).
     static UIWindow* keyWindow();
     void makeKeyAndVisible();
@@ -28,6 +34,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    // A focused view that goes out of sight (a closed alert's button, a screen that left) hands
+    // the focus back to the window, not on to the next field: Qt would give it to the first
+    // text field, which would then show its text selected and its cursor as if the user had
+    // moved into it. The keys (Tab) still move between the fields in sight.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<UIViewController> m_root;

@@ -8,6 +8,7 @@ AddFriendReqDao& AddFriendReqDao::getInstance()
 
 AddFriendReqDao::AddFriendReqDao()
     : ModelTableDao(QStringLiteral("add_friend_req_tb"),
+                    MergeKey{QStringLiteral("reqId")},
                     {{QStringLiteral("reqId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")},
                      {QStringLiteral("reqUserId"), QStringLiteral("INTEGER NOT NULL")},
                      {QStringLiteral("recvUserId"), QStringLiteral("INTEGER NOT NULL")},

@@ -10,6 +10,7 @@ GroupInfoDao& GroupInfoDao::getInstance()
 // are bound as integers and read back as such.
 GroupInfoDao::GroupInfoDao()
     : ModelTableDao(QStringLiteral("group_info_tb"),
+                    MergeKey{QStringLiteral("groupId")},
                     {{QStringLiteral("groupId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")},
                      {QStringLiteral("groupType"), QStringLiteral("TEXT")},
                      {QStringLiteral("crtUserId"), QStringLiteral("TEXT")}},

@@ -9,6 +9,7 @@ GroupRelationDao& GroupRelationDao::getInstance()
 // A row number of its own comes first; the ids, role and status may not be NULL.
 GroupRelationDao::GroupRelationDao()
     : ModelTableDao(QStringLiteral("group_relation_tb"),
+                    MergeKey::none(),
                     {{QStringLiteral("groupId"), QStringLiteral("INTEGER NOT NULL")},
                      {QStringLiteral("memberId"), QStringLiteral("INTEGER NOT NULL")},
                      {QStringLiteral("groupUserRole"), QStringLiteral("INTEGER NOT NULL")},

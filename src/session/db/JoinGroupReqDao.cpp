@@ -8,6 +8,7 @@ JoinGroupReqDao& JoinGroupReqDao::getInstance()
 
 JoinGroupReqDao::JoinGroupReqDao()
     : ModelTableDao(QStringLiteral("join_group_req_tb"),
+                    MergeKey{QStringLiteral("reqId")},
                     {{QStringLiteral("reqId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")},
                      {QStringLiteral("groupId"), QStringLiteral("INTEGER NOT NULL")},
                      {QStringLiteral("userId"), QStringLiteral("INTEGER NOT NULL")},

@@ -18,14 +18,19 @@ QStringList TableSchema::columnNames() const
     return names;
 }
 
-void TableSchema::createIn(DBDatabase& db) const
+bool TableSchema::createIn(DBDatabase& db, QString* error) const
 {
+    const auto run = [&](const QString& sql, const QString& what) {
+        if (db.executeUpdate(sql)) return true;
+        if (error) *error = QStringLiteral("%1: %2 failed: %3").arg(name, what, db.lastErrorMessage());
+        return false;
+    };
     if (!DBHelper::isTableOK(name, db)) {
-        db.executeUpdate(createStatement());
+        if (!run(createStatement(), QStringLiteral("making the table"))) return false;
         for (const QString& index : indexes) {
-            db.executeUpdate(QString(index).replace(QStringLiteral("%@"), name));
+            if (!run(QString(index).replace(QStringLiteral("%@"), name), QStringLiteral("making an index"))) return false;
         }
-        return;
+        return true;
     }
     QSet<QString> present;
     {
@@ -35,16 +40,61 @@ void TableSchema::createIn(DBDatabase& db) const
         }
     }
     for (const auto& [column, declaration] : columns) {
-        if (!present.contains(column.toLower())) {
-            db.executeUpdate(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(name, column, declaration));
+        if (!present.contains(column.toLower())
+            && !run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(name, column, declaration),
+                    QStringLiteral("adding column %1 %2 to the stored table").arg(column, declaration))) {
+            return false;
         }
     }
+    return true;
+}
+
+QString TableSchema::declarationError(const QStringList& declaredNames, const QString& mergeKey,
+                                      const QStringList& modelColumns) const
+{
+    QStringList strays;
+    for (const QString& declared : declaredNames) {
+        if (!modelColumns.contains(declared)) strays << declared;
+    }
+    if (!strays.isEmpty()) {
+        strays.sort();
+        return QStringLiteral("%1: declared columns that it does not have: %2").arg(name, strays.join(QStringLiteral(", ")));
+    }
+    if (mergeKey.isEmpty()) return {};
+    if (!modelColumns.contains(mergeKey)) {
+        return QStringLiteral("%1: the merge key %2 is not a column of its model").arg(name, mergeKey);
+    }
+    for (const auto& [column, declaration] : columns) {
+        if (column == mergeKey) {
+            const QString d = declaration.toUpper();
+            if (d.contains(QLatin1String("PRIMARY KEY")) || d.contains(QLatin1String("UNIQUE"))) return {};
+        }
+    }
+    return QStringLiteral("%1: the merge key %2 is not declared PRIMARY KEY or UNIQUE").arg(name, mergeKey);
 }
 
 TableDao::TableDao(TableSchema schema)
     : m_schema(std::move(schema))
 {
-    DBHelper::getDatabaseQueue()->inDatabase([this](DBDatabase& db) { m_schema.createIn(db); });
+    QString error;
+    DBHelper::getDatabaseQueue()->inDatabase([&](DBDatabase& db) {
+        if (!m_schema.createIn(db, &error)) refuse(error);
+    });
+}
+
+void TableDao::refuse(const QString& why)
+{
+    if (m_refusal.isEmpty()) {
+        m_refusal = why;
+        qCritical("contact store: %s", qPrintable(why));
+    }
+}
+
+bool TableDao::refused(DBDatabase& db) const
+{
+    if (m_refusal.isEmpty()) return false;
+    db.setErrorMessage(m_refusal);
+    return true;
 }
 
 bool TableDao::deleteAll(DBDatabase& db)

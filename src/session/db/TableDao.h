@@ -19,10 +19,19 @@ struct TableSchema {
 
     QString createStatement() const;
     QStringList columnNames() const;
-    // Makes the table, then its indexes in order, when it is missing (results ignored). A table
-    // made before a column was added gets that column, so that the rows of an older file still
-    // read and write.
-    void createIn(DBDatabase& db) const;
+    // Makes the table, then its indexes in order, when it is missing. A table made before a
+    // column was added gets that column, so that the rows of an older file still read and
+    // write. False, with `error` saying which statement failed and why, when a step fails: a
+    // column SQLite cannot add to a stored table (NOT NULL without a default, UNIQUE, a key)
+    // leaves the table of an upgraded phone unable to take the model's rows, while a fresh
+    // install works.
+    bool createIn(DBDatabase& db, QString* error = nullptr) const;
+    // What is wrong with the declarations of a model table, or empty: each declared name must be
+    // one of the model's columns (any other would be silently dropped), and the merge key, when
+    // there is one, a column of the model declared PRIMARY KEY or UNIQUE (the stored row a
+    // received record merges into is found by it, and the whole-row write replaces by it).
+    QString declarationError(const QStringList& declaredNames, const QString& mergeKey,
+                             const QStringList& modelColumns) const;
 
     // The columns of model T (ModelRow<T>), after the `leading` ones the model does not carry
     // (a row number); each declared by its kind unless `declared` gives its declaration.
@@ -45,6 +54,10 @@ public:
 
     const QString& tableName() const { return m_schema.name; }
     const TableSchema& schema() const { return m_schema; }
+    // Why the table takes no whole-row writes (a declaration that names no column, a column
+    // the stored table could not take), or empty. Reported when the table object is made, at
+    // start-up.
+    const QString& refusal() const { return m_refusal; }
     // Empties the table inside the caller's unit of work.
     bool deleteAll(DBDatabase& db);
 
@@ -63,9 +76,21 @@ protected:
     bool updateColumn(const QString& key, const DBValue& value, const char* idColumn, qint64 id, DBDatabase& db);
     // Runs a read in its own unit of work; nothing is read when the queue refuses it.
     bool read(const std::function<void(DBDatabase&)>& block) const;
+    // Marks the table as refusing whole-row writes, and reports why.
+    void refuse(const QString& why);
+    // True, with the refusal as the handle's message, when whole-row writes are refused.
+    bool refused(DBDatabase& db) const;
 
 private:
     TableSchema m_schema;
+    QString m_refusal;
+};
+
+// The column a model table finds the stored row of a received record by (mergeRow), named where
+// the table object is made; none for a table that only takes whole rows.
+struct MergeKey {
+    QString column;
+    static MergeKey none() { return {}; }
 };
 
 // A table whose rows are model T: its columns, the whole-row write and the reader come from the
@@ -77,35 +102,47 @@ public:
     static T rowOf(DBResultSet& rs) { return ModelRow<T>::read(rs); }
 
 protected:
-    // `declared` gives the declarations that differ from a column's kind (the model column
-    // declared PRIMARY KEY is the key of mergeRow); `leading` columns come before the model's.
-    ModelTableDao(const QString& table, const QHash<QString, QString>& declared, const QStringList& indexes,
-                  const QList<std::pair<QString, QString>>& leading = {})
+    // `key` is the column mergeRow finds stored rows by; `declared` gives the declarations that
+    // differ from a column's kind; `leading` columns come before the model's. Declarations that
+    // name no column, or a key that is not a unique model column, are refused: the table takes
+    // no whole-row write, rather than one that blanks what a fuller stored record holds.
+    ModelTableDao(const QString& table, const MergeKey& key, const QHash<QString, QString>& declared,
+                  const QStringList& indexes, const QList<std::pair<QString, QString>>& leading = {})
         : TableDao(TableSchema::of<T>(table, declared, indexes, leading))
         , m_replaceSql(QStringLiteral("REPLACE INTO %1 (%2) VALUES (%3)")
                            .arg(table, ModelRow<T>::columnNames().join(QStringLiteral(", ")),
                                 QStringList(ModelRow<T>::columns().size(), QStringLiteral("?")).join(QLatin1Char(','))))
     {
-        for (auto it = declared.begin(); it != declared.end(); ++it) {
-            if (it.value().contains(QLatin1String("PRIMARY KEY")) && ModelRow<T>::indexOf(it.key()) >= 0) {
-                m_key = ModelRow<T>::indexOf(it.key());
-                m_rowByKeySql = QStringLiteral("SELECT * FROM %1 WHERE %2=?;").arg(table, it.key());
-            }
+        const QString wrong = schema().declarationError(declared.keys(), key.column, ModelRow<T>::columnNames());
+        if (!wrong.isEmpty()) {
+            refuse(wrong);
+        } else if (!key.column.isEmpty()) {
+            m_key = ModelRow<T>::indexOf(key.column);
+            m_rowByKeySql = QStringLiteral("SELECT * FROM %1 WHERE %2=?;").arg(table, key.column);
         }
     }
     ~ModelTableDao() = default;
 
     // REPLACE of the whole row: every column is written from `obj`, an absent field as NULL.
-    bool replaceRow(const T& obj, DBDatabase& db) { return db.executeUpdate(m_replaceSql, ModelRow<T>::values(obj)); }
+    bool replaceRow(const T& obj, DBDatabase& db)
+    {
+        return !refused(db) && db.executeUpdate(m_replaceSql, ModelRow<T>::values(obj));
+    }
 
     // The row of a record received from outside: the stored row of its key takes the fields
     // `received` holds and keeps the others (the model's one merge, takeFieldsOf); a new key is
     // written as it is. `kept`, when given, gets the record the row now holds (it may be
     // `received` itself). False, and nothing written, when the stored row cannot be read.
+    // A table without a merge key refuses (a whole-row write would blank the stored fields).
     bool mergeRow(const T& received, DBDatabase& db, T* kept = nullptr)
     {
+        if (refused(db)) return false;
+        if (m_key < 0) {
+            db.setErrorMessage(tableName() + QStringLiteral(": no merge key, a received record cannot be merged"));
+            return false;
+        }
         std::optional<T> stored;
-        const DBValue key = m_key < 0 ? DBValue() : ModelRow<T>::value(received, m_key);
+        const DBValue key = ModelRow<T>::value(received, m_key);
         if (key.kind() != DBValue::Kind::Null) {
             DBResultSet rs = db.executeQuery(m_rowByKeySql, {key});
             if (!rs.isValid()) return false;

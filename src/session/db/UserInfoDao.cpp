@@ -10,6 +10,7 @@ UserInfoDao& UserInfoDao::getInstance()
 // integer and read back as one.
 UserInfoDao::UserInfoDao()
     : ModelTableDao(QStringLiteral("use_info_tb"),
+                    MergeKey{QStringLiteral("userId")},
                     {{QStringLiteral("userId"), QStringLiteral("INTEGER PRIMARY KEY NOT NULL")},
                      {QStringLiteral("userSex"), QStringLiteral("TEXT")}},
                     {QStringLiteral("CREATE unique INDEX idx_userId ON %@(userId);")})

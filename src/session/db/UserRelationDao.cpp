@@ -9,6 +9,7 @@ UserRelationDao& UserRelationDao::getInstance()
 // A row number of its own comes first; the owner, related id and type may not be NULL.
 UserRelationDao::UserRelationDao()
     : ModelTableDao(QStringLiteral("user_relation_tb"),
+                    MergeKey::none(),
                     {{QStringLiteral("userId"), QStringLiteral("INTEGER NOT NULL")},
                      {QStringLiteral("relatedId"), QStringLiteral("INTEGER NOT NULL")},
                      {QStringLiteral("friendsType"), QStringLiteral("INTEGER NOT NULL")}},

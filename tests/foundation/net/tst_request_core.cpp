@@ -261,32 +261,36 @@ private slots:
         AFNHttpTool::setRequestTimeoutMs(300);
         server.setHandler(kPath, [](const DevRequest& r) { return makeReply(Silent, r); });
         call(kPath, false);
-        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }, 3000));
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
         QCOMPARE(outcome.kind, QStringLiteral("failure"));
         QCOMPARE(outcome.text, QStringLiteral("网络异常，请稍后重试"));
     }
 
-    // A reply the server holds back while its client gives up: the connection is gone when the
-    // reply is due, and the server goes on answering the next calls.
+    // A reply the server holds back while its client gives up: the client has gone when the
+    // reply falls due, and the server goes on answering the next calls.
     void delayedReplyToAClientThatGaveUp()
     {
         NSUserDefaultUtil::storeOSKToken(kToken);
         AFNHttpTool::setRequestTimeoutMs(100);
-        server.setHandler(kPath, [](const DevRequest&) {
+        const auto held = std::make_shared<DevReplyGate>();
+        server.setHandler(kPath, [held](const DevRequest&) {
             DevReply r = DevReply::plain(QJsonObject{{QStringLiteral("late"), true}});
-            r.delayMs = 400;
+            r.gate = held;
             return r;
         });
         call(kPath, false);
-        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }, 3000));
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
         QCOMPARE(outcome.text, QStringLiteral("网络异常，请稍后重试"));
-        QTest::qWait(600);   // the held reply falls due after the connection closed
+        held->open();   // the held reply falls due after the client gave up
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(callbacks, 1);
 
         AFNHttpTool::setRequestTimeoutMs(5000);
         server.setHandler(kPath, [](const DevRequest&) { return DevReply::plain(QJsonObject{{QStringLiteral("late"), false}}); });
         call(kPath, false);
-        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }, 3000));
+        QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));
         QCOMPARE(outcome.kind, QStringLiteral("success"));
+        QCOMPARE(outcome.text, QStringLiteral(R"({"late":false})"));
     }
 
     // A 401 or 403 ends the session the request went out under, and only while it is still the

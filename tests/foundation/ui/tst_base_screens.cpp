@@ -2,6 +2,7 @@
 // from the layer, driven as a user would.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "foundation/time/AppClock.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/BaseSearchController.h"
 #include "foundation/ui/BaseTableViewController.h"
@@ -123,6 +124,8 @@ private slots:
         StatsRecorder::getInstance().clear();
     }
 
+    void cleanup() { AppClock::clearOverride(); }
+
     void listedNamesReachTheHandler_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -206,11 +209,23 @@ private slots:
         window.setRootViewController(nav);
         QCOMPARE(BaseScreenHooks::curViewController(), home);
         QCOMPARE(nav->navigationBar()->barStyle(), UIBarStyle::Black);
+        // Page events are stamped by the app's clock, as everything else the app dates.
+        const QDateTime opened(QDate(2026, 12, 14), QTime(8, 30));
+        AppClock::setOverride(opened);
         auto* profile = new SampleProfileScreen;
         nav->pushViewController(profile, false);
         QCOMPARE(BaseScreenHooks::curViewController(), profile);
+        AppClock::advance(90 * 1000);
         nav->popViewControllerAnimated(false);
         auto& stats = StatsRecorder::getInstance();
+        QList<StatsPageEvent> profileEvents;
+        for (const auto& e : stats.events())
+            if (e.page == QLatin1String("SampleProfileScreen"))
+                profileEvents.append(e);
+        QCOMPARE(profileEvents.size(), 2);
+        QCOMPARE(profileEvents[0].time, opened);
+        QCOMPARE(profileEvents[1].time, opened.addSecs(90));
+        QCOMPARE(profileEvents[1].durationMs, 90 * 1000);
         QCOMPARE(stats.count(StatsPageEvent::Begin, "SampleProfileScreen"), 1);
         QCOMPARE(stats.count(StatsPageEvent::End, "SampleProfileScreen"), 1);
         QCOMPARE(stats.count(StatsPageEvent::Begin, "Home"), 2);

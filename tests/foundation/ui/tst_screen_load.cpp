@@ -93,8 +93,10 @@ private slots:
     }
 
     // A failure shows the server's text; the screen closes when the toast has gone or the alert's
-    // button is tapped, but only while it is on top: a screen pushed over it meanwhile stays, and
-    // so does the loading screen under it.
+    // button is tapped, but only while it is on top. A screen covered when its load fails (the
+    // user opened another over it) keeps its text until the user is back on it: the text shows
+    // then, and the screen closes (or stays, for a load it can do without), never the screen
+    // over it.
     void failureShowsTheTextAndLeavesOnlyFromTheTop_data()
     {
         QTest::addColumn<QString>("failing");
@@ -102,12 +104,14 @@ private slots:
         QTest::addColumn<bool>("overlayTakenAway");   // another piece hid the overlay meanwhile
         QTest::addColumn<int>("stackAfter");
         QTest::newRow("toast") << "toast" << false << false << 1;
-        QTest::newRow("toast, covered") << "toast" << true << false << 3;
+        QTest::newRow("toast, covered") << "toast" << true << false << 1;
         QTest::newRow("toast after the overlay went: a toast of its own") << "toast" << false << true << 1;
+        QTest::newRow("toast, covered, after the overlay went") << "toast" << true << true << 1;
         QTest::newRow("toast, the screen stays") << "stay" << false << false << 2;
+        QTest::newRow("toast, the screen stays, covered") << "stay" << true << false << 2;
         QTest::newRow("alert, 确定") << "alert" << false << false << 1;
         QTest::newRow("alert, 返回") << "return" << false << false << 1;
-        QTest::newRow("alert, covered") << "alert" << true << false << 3;
+        QTest::newRow("alert, covered") << "alert" << true << false << 1;
     }
     void failureShowsTheTextAndLeavesOnlyFromTheTop()
     {
@@ -117,7 +121,11 @@ private slots:
         QFETCH(int, stackAfter);
         LoadHarness h;
         h.start(failing);
-        if (covered) h.nav->pushViewController(new UIViewController, false);
+        QPointer<UIViewController> cover;
+        if (covered) {
+            cover = new UIViewController;
+            h.nav->pushViewController(cover, false);
+        }
         if (overlayTakenAway) {
             ProgressHUD::hideHUDForView(h.screen->view(), false);
             QVERIFY(h.overlaysGone());
@@ -126,19 +134,30 @@ private slots:
         QCOMPARE(h.also, 1);
         QVERIFY(h.applied.isEmpty());
         ScreenDriver ui(&h.window);
+        const auto toastShown = [&] {
+            for (ProgressHUD* hud : h.screen->view()->findChildren<ProgressHUD*>()) {
+                if (hud->isShowing() && hud->labelText() == kMessage) return true;
+            }
+            return false;
+        };
+        if (covered) {
+            // Nothing plays unseen under the cover, and the screen over it stays.
+            QVERIFY(TestSupport::settle());
+            QVERIFY(!toastShown());
+            QVERIFY(!ui.hasText(kMessage));
+            QCOMPARE(h.nav->viewControllers().size(), 3);
+            QCOMPARE(h.nav->topViewController(), cover.data());
+            QVERIFY(cover->popIfOnTop(false));   // the user comes back
+        }
         if (failing == QLatin1String("toast") || failing == QLatin1String("stay")) {
-            QVERIFY(TestSupport::waitFor([&] {
-                for (ProgressHUD* hud : h.screen->view()->findChildren<ProgressHUD*>()) {
-                    if (hud->isShowing() && hud->labelText() == kMessage) return true;
-                }
-                return false;
-            }));
+            QVERIFY(TestSupport::waitFor(toastShown));
             QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
-        } else if (!covered) {
+            if (covered && !overlayTakenAway) ui.screenshot(QStringLiteral("screen_load_failure_back_on_top_") + failing);
+        } else {
             QVERIFY(ui.waitForText(kMessage));
             QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
             QCOMPARE(h.nav->viewControllers().size(), 2);   // the alert waits for its button
-            QVERIFY(ui.tapText(failing == QLatin1String("alert") ? QStringLiteral("确定") : QStringLiteral("返回")));
+            QVERIFY(ui.tapText(failing == QLatin1String("return") ? QStringLiteral("返回") : QStringLiteral("确定")));
         }
         if (stackAfter < h.nav->viewControllers().size()) {
             QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == stackAfter; }));
@@ -146,6 +165,25 @@ private slots:
             QVERIFY(h.overlaysGone());
             QCOMPARE(h.nav->viewControllers().size(), stackAfter);
         }
+        QCOMPARE(h.also, 1);
+    }
+
+    // A covered screen's failed load that is replaced before the user comes back shows nothing
+    // then: the newer load says what is true.
+    void coveredFailureOfAReplacedLoadShowsNothing()
+    {
+        LoadHarness h;
+        int run = 0;
+        ScreenLoad load(h.screen);
+        load.droppedWhen([&run] { return run > 0; });
+        const ScreenLoad::Failure failure = load.toastThenLeave();
+        h.nav->pushViewController(new UIViewController, false);
+        failure(500, kMessage);
+        ++run;   // a newer load, begun while covered
+        QVERIFY(h.nav->topViewController()->popIfOnTop(false));
+        QVERIFY(h.overlaysGone());
+        QVERIFY(!ScreenDriver(&h.window).hasText(kMessage));
+        QCOMPARE(h.nav->viewControllers().size(), 2);
     }
 
     // A reply after the screen has gone reaches nothing: no apply, no toast, no alert, and the

@@ -25,6 +25,7 @@
 #include "platform/ui/UIWindow.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -223,7 +224,19 @@ private slots:
 
         ui.tapText(QStringLiteral("登录"));
         QVERIFY(ui.waitForText(LoginViewController::kBindDeviceQuestion));
-        ui.tapText(QStringLiteral("确定"));
+        // Clicked as the window system delivers a click, so that the button takes the focus as
+        // it does under a finger.
+        QAbstractButton* ok = ui.findButton(QStringLiteral("确定"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        // Behind the toast the fields stand as the user left them: the closed question hands the
+        // focus to no field, so the account number is not selected.
+        QVERIFY(ui.waitForText(QStringLiteral("登录验证成功")));
+        for (UITextField* field : {login->userIdTextField(), login->passwordTextField()}) {
+            QVERIFY(!field->hasFocus());
+            QVERIFY(!field->hasSelectedText());
+        }
+        ui.screenshot("login_bound_toast");
         QVERIFY(TestSupport::waitFor([this] { return m_win.top<UIViewController>() &&
                                                      qobject_cast<MainTabBarViewController*>(
                                                          m_win.top<UIViewController>()->tabBarController()); },

@@ -11,6 +11,7 @@
 #include "platform/im/ui/IMConversationViewController.h"
 #include "platform/im/ui/IMMessageCells.h"
 #include "platform/media/MediaPicker.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/ui/UIKit.h"
 
 #include <QJsonDocument>
@@ -115,6 +116,15 @@ public:
         }
         return IMConversationViewController::sizeForCustomMessageAtIndexPath(ip, width);
     }
+    // Cells asked for, per row; sends answered.
+    QMap<int, int> drawn;
+    int sendOutcomes = 0;
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& ip) override
+    {
+        ++drawn[ip.row];
+        return IMConversationViewController::cellForRowAtIndexPath(tableView, ip);
+    }
+    void didSendMessage(int, const IMMessageModel&) override { ++sendOutcomes; }
     void didTapCellPortrait(const QString& userId) override { portraits << userId; }
     void didTapUrlInMessageCell(const QString& url, const IMMessageModel&) override { urls << url; }
     void presentImagePreviewController(const IMMessageModel& model) override { previews << model.messageUId; }
@@ -256,6 +266,8 @@ private slots:
         QMutexLocker l(&peer.mutex);
         peer.received.clear();
     }
+
+    void cleanup() { PlatformClock::clearOverride(); }
 
     void receivedMessageIsListedAndOpeningReadsIt()
     {
@@ -409,6 +421,46 @@ private slots:
         QVERIFY(ui.tapText("发送"));
         QTest::qWait(200);
         QCOMPARE(peer.messages().size(), 1);
+    }
+
+    // The relay's answer to a send is about one row: that row is drawn again, with its state and
+    // the relay's stamp, and no other; the screen reads nothing from the store on the GUI thread
+    // for it (the stamp comes with the answer).
+    void anAnsweredSendRedrawsItsRowAlone()
+    {
+        for (const QString& text : {QStringLiteral("第一条"), QStringLiteral("第二条"), QStringLiteral("第三条")})
+            peerSends(IMTextMessage::messageWithContent(text));
+        UIWindow window;
+        auto* chat = new ChatScreen(IMConversationTypePrivate, kPeer);
+        auto* nav = new UINavigationController(new UIViewController);
+        window.setRootViewController(nav);
+        window.show();
+        nav->pushViewController(chat, false);
+        ScreenDriver ui(&window);
+        QVERIFY(ui.waitForText(QStringLiteral("第三条")));
+        QVERIFY(TestSupport::settle());
+
+        // The phone's clock an hour behind the relay's: the row first shows its own stamp, under
+        // a time label of its own, then the relay's, close to the rows before it.
+        PlatformClock::setOverride(QDateTime::currentDateTime().addSecs(-3600));
+        chat->sendMessage(IMTextMessage::messageWithContent(QStringLiteral("收到")), {});
+        const int row = int(chat->conversationDataRepository().size()) - 1;
+        QCOMPARE(row, 3);
+        QVERIFY(chat->conversationDataRepository().at(row).isDisplayMessageTime);
+        chat->drawn.clear();
+        const IMMessageStore::Reads before = me->messageStore().reads();
+
+        QVERIFY(TestSupport::waitFor([&] { return chat->sendOutcomes == 1; }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(me->messageStore().reads().onGuiThread, before.onGuiThread);
+        QCOMPARE(chat->drawn.keys(), QList<int>{row});
+        const IMMessageModel& sent = chat->conversationDataRepository().at(row);
+        QCOMPARE(sent.sentStatus, int(IMSentStatusSent));
+        QCOMPARE(sent.sentTime, me->getMessage(sent.messageId)->sentTime);
+        QVERIFY(sent.sentTime > PlatformClock::currentMSecsSinceEpoch() + 1800 * 1000);
+        QVERIFY(!sent.isDisplayMessageTime);
+        QVERIFY(ui.waitForText(QStringLiteral("收到")));
+        ui.screenshot("im_conversation_send_answered");
     }
 
     void unknownContentShowsPlaceholder()

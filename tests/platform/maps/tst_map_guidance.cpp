@@ -237,8 +237,15 @@ private slots:
         QTest::newRow("west to east") << QList<MapCoordinate>{{30.5080, 114.4120}, {30.5080, 114.4200}};
         QTest::newRow("round a corner") << QList<MapCoordinate>{{30.5040, 114.4120}, {30.5080, 114.4120}, {30.5080, 114.4200}};
         QTest::newRow("a few steps") << QList<MapCoordinate>{{30.50800, 114.41640}, {30.50812, 114.41648}};
+        // East, north to the view's north-east corner, west, then south to the end: the corner
+        // where the compass stands by itself.
+        QTest::newRow("round the north-east corner") << QList<MapCoordinate>{{30.5040, 114.4160}, {30.5040, 114.4200}, {30.5087, 114.4200}, {30.5087, 114.4185}, {30.5065, 114.4185}};
+        // West, south to the view's south-west corner, east, then north to the end: the corner
+        // where the scale box stands by itself.
+        QTest::newRow("round the south-west corner") << QList<MapCoordinate>{{30.5087, 114.4200}, {30.5087, 114.4160}, {30.5040, 114.4160}, {30.5040, 114.4175}, {30.5065, 114.4175}};
     }
-    // The whole route ("更多"): its line, 6 points wide, stands a clear margin inside the map.
+    // The whole route ("更多"): its line, 6 points wide, stands a clear margin inside the map,
+    // and neither the compass nor the scale box stands on it.
     void overviewKeepsTheRouteOffTheEdges()
     {
         QFETCH(QList<MapCoordinate>, line);
@@ -261,7 +268,14 @@ private slots:
                                                                                .arg(c.latitude).arg(c.longitude)
                                                                                .arg(map->pointForCoordinate(c).x())
                                                                                .arg(map->pointForCoordinate(c).y())));
+        MapLabelPlacement::Line drawn{{}, 6};
+        for (const MapCoordinate& c : line) drawn.points << map->pointForCoordinate(c);
+        QVERIFY(!map->compassRect().isEmpty());
+        QVERIFY2(!MapLabelPlacement::touchesLine(map->compassRect(), drawn), "the compass stands on the route");
+        QVERIFY2(!MapLabelPlacement::touchesLine(map->scaleRect(), drawn), "the scale box stands on the route");
         if (QByteArray(QTest::currentDataTag()) == "round a corner") ScreenDriver(&window).screenshot(QStringLiteral("guidance_overview"));
+        if (QByteArray(QTest::currentDataTag()) == "round the north-east corner")
+            ScreenDriver(&window).screenshot(QStringLiteral("guidance_overview_compass_clear"));
     }
 
     void walkToThePlaceArrives_data()

@@ -489,9 +489,10 @@ private slots:
     }
 
     // Markers shown into the clear part of a map that texts or buttons partly cover: every
-    // marker and the user's dot whole inside the map and under none of them, at a zoom that
-    // still shows the place (not the farthest one, as when the markers are squeezed into a
-    // band too low for them); with nothing over the map, the same region as "show them all".
+    // marker and the user's dot whole inside the map and under none of them, nor under the
+    // compass or the scale box, at a zoom that still shows the place (not the farthest one, as
+    // when the markers are squeezed into a band too low for them); with nothing over the map
+    // (not even the compass and the scale), the same region as "show them all".
     void markersShownClearOfWhatCoversTheMap_data()
     {
         QTest::addColumn<QList<QRect>>("covers");   // in the map's points
@@ -515,6 +516,8 @@ private slots:
         auto* map = new MapView(&screen);
         map->setGeometry(0, 0, 375, 300);
         map->setDelegate(&recorder);
+        map->setShowsCompass(!covers.isEmpty());
+        map->setShowsScale(!covers.isEmpty());
         for (const QRect& r : covers) {
             auto* text = new UILabel(QStringLiteral("当前位置"), &screen);
             text->setGeometry(r);
@@ -545,6 +548,8 @@ private slots:
             const QString where = QStringLiteral("a view at %1,%2 %3x%4").arg(v->x()).arg(v->y()).arg(v->width()).arg(v->height());
             QVERIFY2(map->rect().contains(v->geometry()), qPrintable(where));
             for (const QRect& r : covers) QVERIFY2(!v->geometry().intersects(r), qPrintable(where + QStringLiteral(" under a cover")));
+            for (const QRectF& r : map->decorationHomeRects())
+                QVERIFY2(!QRectF(v->geometry()).intersects(r), qPrintable(where + QStringLiteral(" under the compass or the scale")));
         }
         QVERIFY2(map->zoomLevel() >= 14, qPrintable(QString::number(map->zoomLevel())));
         if (covers.isEmpty()) {

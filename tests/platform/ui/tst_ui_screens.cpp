@@ -461,6 +461,56 @@ private slots:
         QCOMPARE(ran, runs ? QStringList{button} : QStringList{});
     }
 
+    // The window knows the alert shown for the whole app, and only that one: not an alert a
+    // screen asked for; the app's alert over a page stays known while the page under it closes
+    // itself, and is known no more once its button has closed it or the window's screens have
+    // been replaced.
+    void alertShownForTheApp_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("its button") << "button";
+        QTest::newRow("the window's screens replaced") << "root replaced";
+    }
+    void alertShownForTheApp()
+    {
+        QFETCH(QString, end);
+        UIWindow window;
+        window.show();
+        auto* nav = new UINavigationController(new LogScreen("列表"));
+        window.setRootViewController(nav);
+        ScreenDriver ui(&window);
+        auto alertSaying = [](const QString& text) {
+            auto* alert = UIAlertController::alertControllerWithTitle("提示", text, UIAlertControllerStyle::Alert);
+            alert->addAction(UIAlertAction::actionWithTitle("确定", UIAlertActionStyle::Default, {}));
+            return alert;
+        };
+        QCOMPARE(window.alertShownForApp(), nullptr);
+        nav->topViewController()->presentViewController(alertSaying("加载失败"), false);
+        QVERIFY(ui.waitForText("加载失败"));
+        QCOMPARE(window.alertShownForApp(), nullptr);   // a screen asked for it
+        QVERIFY(ui.tapText("确定"));
+        QVERIFY(ui.waitForTextGone("加载失败"));
+
+        auto* page = new LogScreen("网页");
+        QPointer<UINavigationController> pageNav = new UINavigationController(page);
+        nav->topViewController()->presentViewController(pageNav, false);
+        QPointer<UIAlertController> forApp = alertSaying("账号过期");
+        page->presentAheadOfWaiting(forApp, false);
+        QVERIFY(ui.waitForText("账号过期"));
+        QCOMPARE(window.alertShownForApp(), forApp.data());
+        page->dismissViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] { return pageNav.isNull(); }, TestSupport::kPatienceMs, true));
+        QCOMPARE(window.alertShownForApp(), forApp.data());
+        QCOMPARE(window.topViewController(), forApp.data());
+
+        if (end == "button")
+            QVERIFY(ui.tapText("确定"));
+        else
+            window.setRootViewController(new UINavigationController(new LogScreen("登录")));
+        QCOMPARE(window.alertShownForApp(), nullptr);
+        QVERIFY(TestSupport::waitFor([&] { return forApp.isNull(); }, TestSupport::kPatienceMs, true));
+    }
+
     // The alert a covered screen keeps goes with it when it leaves before it is on top again,
     // and waits through a tab that is not selected.
     void waitingAlertsFollowTheirScreen()

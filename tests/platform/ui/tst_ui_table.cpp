@@ -1,6 +1,7 @@
 // The table view: only visible rows get widgets, pulls and load-more, selection, editing, heights.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
@@ -200,6 +201,8 @@ private slots:
         RowCell::created = 0;
     }
 
+    void cleanup() { PlatformClock::clearOverride(); }
+
     void indexStripGoneMidTouch()
     {
         UIWindow window;
@@ -384,9 +387,10 @@ private slots:
         Fixture f;
         f.source.sections = {5};
         f.table->reloadData();
+        // The header reads the process's one clock: a demo or test clock dates it too.
         QDateTime now(QDate(2026, 12, 14), QTime(8, 30));
+        PlatformClock::setOverride(now);
         f.table->setRefreshHeader([] {});
-        f.table->setRefreshClock([&now] { return now; });
         QVERIFY(!f.table->isRefreshArrowVisible());
         QCOMPARE(f.table->refreshLastTimeText(), QString());   // the plain header: state text only
         f.table->setRefreshHeaderShowsArrowAndTime(true);
@@ -408,13 +412,13 @@ private slots:
         QCOMPARE(f.table->lastRefreshTime(), now);
 
         // The time shown is read against the clock when the header shows again.
-        now = now.addSecs(3600);
+        PlatformClock::setOverride(now.addSecs(3600));
         f.ui.pull(f.table, 30);
         QCOMPARE(f.table->refreshLastTimeText(), QStringLiteral("最后更新：今天 08:30"));
-        now = QDateTime(QDate(2026, 12, 15), QTime(9, 0));
+        PlatformClock::setOverride(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
         f.ui.pull(f.table, 30);
         QCOMPARE(f.table->refreshLastTimeText(), QStringLiteral("最后更新：12-14 08:30"));
-        now = QDateTime(QDate(2027, 1, 2), QTime(9, 0));
+        PlatformClock::setOverride(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
         f.ui.pull(f.table, 30);
         QCOMPARE(f.table->refreshLastTimeText(), QStringLiteral("最后更新：2026-12-14 08:30"));
     }

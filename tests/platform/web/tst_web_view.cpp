@@ -2,6 +2,7 @@
 // their results, titles and the back history.
 #include "support/TestSupport.h"
 #include "platform/web/WebView.h"
+#include "support/WebTap.h"
 
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -50,6 +51,12 @@ private slots:
                  "<a id='next' href='second.html'>next</a></body></html>"},
                 {QStringLiteral("second.html"), "<html><head><title>Second page</title></head><body>2</body></html>"},
                 {QStringLiteral("untitled.html"), "<html><body>no title</body></html>"},
+                // A page busy for seconds as it takes a press (a heavy handler, a slow machine).
+                {QStringLiteral("busy.html"),
+                 "<html><head><title>Busy</title></head><body>"
+                 "<button id='press' style='width:200px;height:80px'>press</button><script>window.presses = 0;"
+                 "document.getElementById('press').addEventListener('mousedown', function() {"
+                 " window.presses++; var t = Date.now(); while (Date.now() - t < 4500) {} });</script></body></html>"},
                 {QStringLiteral("asks.html"),
                  "<html><head><title>Asks</title></head><body>"
                  "<script>function ask(){ location.href = 'veradadi://getToken'; }</script></body></html>"},
@@ -202,6 +209,18 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return view.url() == page(QStringLiteral("first.html")); }, 20000));
         QVERIFY(TestSupport::waitFor([&] { return !view.canGoBack(); }, 5000));
         QVERIFY(view.canGoForward());
+    }
+
+    // A finger's tap reaches a page once, however long the page takes over it: the tap waits
+    // for the page to see it, and never presses again.
+    void aTapReachesABusyPageOnce()
+    {
+        WebView view;
+        view.resize(375, 600);
+        view.show();
+        QVERIFY(loadAndWait(view, page(QStringLiteral("busy.html"))));
+        QVERIFY(WebTap::tap(&view, QStringLiteral("press")));
+        QCOMPARE(evaluate(view, QStringLiteral("window.presses")).toInt(), 1);
     }
 
     void scriptResultNotDeliveredAfterViewIsGone()

@@ -3,6 +3,7 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/im/IMKit.h"
 #include "platform/im/ui/IMScreenNotifications.h"
+#include "platform/time/PlatformDayChange.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
 
@@ -140,6 +141,12 @@ void IMConversationListViewController::viewDidLoad()
             refreshSoon();
         });
     }
+    // The rows' times are written relative to today ("23:55", "昨天"): each row is written again
+    // as the clock passes midnight, though no conversation changed.
+    connect(&PlatformDayChange::shared(), &PlatformDayChange::dayChanged, this, [this] {
+        m_redrawAll = true;
+        refreshConversationTableViewIfNeeded();
+    });
     layoutViews();
     refreshConversationTableViewIfNeeded();
 }

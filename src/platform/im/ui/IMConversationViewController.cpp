@@ -8,6 +8,7 @@
 #include "platform/im/ui/IMTimeFormatter.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/notification/NotificationCenter.h"
+#include "platform/time/PlatformDayChange.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -218,6 +219,8 @@ void IMConversationViewController::viewDidLoad()
     for (const QString& name : {kIMUserInfoUpdatedNotification, kIMGroupUserInfoUpdatedNotification}) {
         IMScreenNotifications::observeOnMainCoalesced(this, name, [this](const Notification&) { m_table->reloadData(); });
     }
+    // The time labels say "昨天" from midnight on: they are written again as the day turns.
+    connect(&PlatformDayChange::shared(), &PlatformDayChange::dayChanged, this, [this] { m_table->reloadData(); });
 
     layoutViews();
     loadPage(0);
@@ -616,8 +619,11 @@ void IMConversationViewController::send(IMMessageContentPtr content, const QStri
     }
     QPointer<IMConversationViewController> guard(this);
     auto sentAt = std::make_shared<qint64>(0);
-    auto outcome = [guard, sentAt, cameraPhoto](qint64 messageId, int status) {
-        Dispatch::mainAsync([guard, sentAt, cameraPhoto, messageId, status] {
+    // The relay's answer changes the one row it is about: its state, and once sent the relay's
+    // stamp (handed over with the answer, as the peer and the messages tab show it). Only the
+    // rows whose time label the new stamp moves are drawn again with it.
+    auto outcome = [guard, sentAt, cameraPhoto](qint64 messageId, int status, qint64 stamp) {
+        Dispatch::mainAsync([guard, sentAt, cameraPhoto, messageId, status, stamp] {
             if (!guard) {
                 return;
             }
@@ -627,14 +633,24 @@ void IMConversationViewController::send(IMMessageContentPtr content, const QStri
             }
             IMMessageModel& model = guard->m_models[row];
             model.sentStatus = status;
-            // Once sent, the row shows the relay's stamp, as the peer and the messages tab do.
-            const std::optional<IMMessage> stored =
-                messageId > 0 ? guard->client().getMessage(messageId) : std::nullopt;
-            if (stored && stored->sentTime > 0 && stored->sentTime != model.sentTime) {
-                model.sentTime = stored->sentTime;
-                guard->reloadKeepingBottom(guard->isAtBottom());
-            } else {
-                guard->m_table->reloadRowsAtIndexPaths({{0, row}});
+            QList<NSIndexPath> redrawn{{0, row}};
+            if (stamp > 0 && stamp != model.sentTime) {
+                model.sentTime = stamp;
+                QList<bool> shownBefore;
+                for (const IMMessageModel& m : std::as_const(guard->m_models)) {
+                    shownBefore << m.isDisplayMessageTime;
+                }
+                guard->updateDisplayFlags();
+                for (int i = row + 1; i < guard->m_models.size(); ++i) {
+                    if (guard->m_models.at(i).isDisplayMessageTime != shownBefore.at(i)) {
+                        redrawn << NSIndexPath{0, i};
+                    }
+                }
+            }
+            const bool atBottom = guard->isAtBottom();
+            guard->m_table->reloadRowsAtIndexPaths(redrawn);
+            if (atBottom) {
+                guard->scrollToBottomAnimated(false);   // a row that lost its time label is shorter
             }
             guard->didSendMessage(status == IMSentStatusSent ? 0 : 1, guard->m_models.at(row));
             if (status == IMSentStatusSent && !cameraPhoto.isNull() && guard->m_savePhotos) {
@@ -642,8 +658,10 @@ void IMConversationViewController::send(IMMessageContentPtr content, const QStri
             }
         });
     };
-    IMClient::SendSuccess success = [outcome](qint64 messageId) { outcome(messageId, IMSentStatusSent); };
-    IMClient::SendError error = [outcome](int, qint64 messageId) { outcome(messageId, IMSentStatusFailed); };
+    IMClient::SendSuccess success = [outcome](qint64 messageId, qint64 stamp) {
+        outcome(messageId, IMSentStatusSent, stamp);
+    };
+    IMClient::SendError error = [outcome](int, qint64 messageId) { outcome(messageId, IMSentStatusFailed, 0); };
     const IMMessage message =
         media ? client().sendMediaMessage(m_conversationType, m_targetId, content, pushContent, {}, success, error)
               : client().sendMessage(m_conversationType, m_targetId, content, pushContent, {}, success, error);

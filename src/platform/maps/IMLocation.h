@@ -1,21 +1,20 @@
 #pragma once
 // A place of the chat's location screens and the campus guide: its coordinate and the text
 // shown for it (a formatted address, or a cloud place's "<address>-<name>"). Every field is
-// optional. It is also a map annotation: its coordinate is made of latitude and longitude,
-// dragging its pin replaces both, its title is the address and it has no subtitle.
+// optional. It is also a map annotation: its coordinate is made of latitude and longitude
+// (0 for a missing one), dragging its pin replaces both, its title is the address and it has
+// no subtitle.
 //
 //   auto place = std::make_shared<IMLocation>(IMLocation::withCoordinate({30.508, 114.4164}, "图书馆"));
 //   map->addAnnotation(place);
-#include "foundation/model/JsonModel.h"
 #include "platform/maps/MapAnnotation.h"
 
 #include <optional>
 
-struct IMLocation : JsonModel<IMLocation>, MapAnnotation {
+struct IMLocation : MapAnnotation {
     std::optional<double> latitude;
     std::optional<double> longitude;
     std::optional<QString> address;
-    SA_MODEL(IMLocation)
 
     static IMLocation withCoordinate(const MapCoordinate& coordinate, const QString& address);
     // A cloud place's row: "<address>-<name>" at the place's location (the one of them it has

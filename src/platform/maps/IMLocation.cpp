@@ -1,9 +1,6 @@
-#include "foundation/ui/IMLocation.h"
+#include "platform/maps/IMLocation.h"
 
-SA_MODEL_DEFINE(IMLocation,
-    SA_FIELD(latitude),
-    SA_FIELD(longitude),
-    SA_FIELD(address))
+#include <QStringList>
 
 IMLocation IMLocation::withCoordinate(const MapCoordinate& coordinate, const QString& address)
 {
