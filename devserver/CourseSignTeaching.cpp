@@ -57,6 +57,22 @@ qint64 teachId(const DevRequest& r, const char* key) { return qint64(r.params.va
 DevReply teachRefused() { return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他教师的签到")); }
 } // namespace
 
+CourseSignWorld::Lesson CourseSignWorld::teachingLesson(const LessonRegister::Lesson& at)
+{
+    const DemoSchool::Course* course = DemoSchool::course(at.courseId);
+    Lesson lesson;
+    lesson.id = at.id;
+    lesson.number = at.number;
+    lesson.courseId = course->id;
+    lesson.courseName = course->name;
+    lesson.classRange = QStringLiteral("R%1").arg(course->id);
+    lesson.day = at.day;
+    lesson.begin = at.begin;
+    lesson.end = at.end;
+    lesson.tchId = course->staffId;
+    return lesson;
+}
+
 void CourseSignWorld::seedTeaching()
 {
     const QDate today = m_now.date();
@@ -82,17 +98,7 @@ void CourseSignWorld::seedTeaching()
     int spread = 0;
     for (const LessonRegister::Lesson& at : m_register->lessons()) {
         if (!at.demoClasses() || at.newDay) continue;
-        const DemoSchool::Course* course = DemoSchool::course(at.courseId);
-        Lesson lesson;
-        lesson.id = at.id;
-        lesson.number = at.number;
-        lesson.courseId = course->id;
-        lesson.courseName = course->name;
-        lesson.classRange = QStringLiteral("R%1").arg(course->id);
-        lesson.day = at.day;
-        lesson.begin = at.begin;
-        lesson.end = at.end;
-        lesson.tchId = course->staffId;
+        const Lesson lesson = teachingLesson(at);
         m_lessons.insert(lesson.id, lesson);
         const int daysAgo = int(lesson.day.daysTo(today));
 

@@ -226,20 +226,7 @@ void CourseSignWorld::tick(const QDateTime& now)
 
 void CourseSignWorld::addNewLesson(const LessonRegister::Lesson& at)
 {
-    const DemoSchool::Course* course = DemoSchool::course(at.courseId);
-    if (at.demoClasses()) {
-        Lesson lesson;
-        lesson.id = at.id;
-        lesson.number = at.number;
-        lesson.courseId = course->id;
-        lesson.courseName = course->name;
-        lesson.classRange = QStringLiteral("R%1").arg(course->id);
-        lesson.day = at.day;
-        lesson.begin = at.begin;
-        lesson.end = at.end;
-        lesson.tchId = course->staffId;
-        m_lessons.insert(lesson.id, lesson);
-    }
+    if (at.demoClasses()) m_lessons.insert(at.id, teachingLesson(at));
     for (const LessonRegister::Seat& seat : at.seats) {
         QJsonObject plan = makeSchoolPlan(seat.planId, seat.stdId, at.courseId, at.day, at.begin, at.end);
         setWindows(plan, at.beginAt(), at.endAt());

@@ -184,6 +184,8 @@ private:
         QTime begin, end;
         qint64 tchId = 0;
     };
+    // The teacher's lesson of one of the register's lessons of the demo classes.
+    static Lesson teachingLesson(const LessonRegister::Lesson& at);
     void seed();
     // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
