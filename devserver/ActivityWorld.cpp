@@ -1,5 +1,7 @@
 #include "devserver/ActivityWorld.h"
 
+#include "devserver/LessonRegister.h"
+
 #include "devserver/ActivityParts.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
@@ -49,6 +51,7 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
     auto world = std::make_shared<ActivityWorld>(server.clock().now());
+    world->m_demoDay = LessonRegister::of(server)->demoDay();
     world->seed();
     world->routes(server, world);
     server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });
@@ -65,7 +68,8 @@ void ActivityWorld::tick(const QDateTime& now)
 
 void ActivityWorld::seed()
 {
-    const QDate today = m_now.date();
+    // The activities stand around the school's one demo day.
+    const QDate today = m_demoDay.isValid() ? m_demoDay : m_now.date();
     const auto at = [](const QDate& day, int hour, int minute = 0) { return QDateTime(day, QTime(hour, minute)); };
     // The day an activity of `days` days set on `day` is held: moved by whole days (`step`, back
     // for those that ended, on for those to come) off the days the holiday notices close.

@@ -161,6 +161,7 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
+    QDate m_demoDay;   // the school's (LessonRegister); invalid: the clock's day when seeded
     QHash<qint64, Activity> m_activities;
     ServedQuestionSets m_served;              // under "stdId/actRoleId/signType"
     QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow

@@ -3,6 +3,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "devserver/DemoSchool.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/SchoolNews.h"
 
 #include <QJsonArray>
@@ -23,16 +24,13 @@ std::optional<qint64> timetableNumberParam(const QJsonObject& o, const char* key
     return v.toInteger();
 }
 
-// Weeks of the term without lessons (a holiday week, the sports meet): weeks 9 and 14, save
-// the week of the demo day and the two before it, which hold the lessons of the sign-in
-// history, and the weeks since, whose days hold the lessons the server has run through.
-QList<qint64> weeksWithoutLessons(const DemoSchool::Term& term, const QDate& demoDay, const QDate& today)
+// Weeks of the term without lessons (a holiday week, the sports meet): weeks 9 and 14 when they
+// are still to come; a week the register holds days of has the lessons it holds.
+QList<qint64> weeksWithoutLessons(const DemoSchool::Term& term, const QDate& reached)
 {
     QList<qint64> out;
-    const qint64 first = term.weekOf(demoDay) - 2;
-    const qint64 last = term.weekOf(std::max(demoDay, today));
     for (qint64 week : {9, 14}) {
-        if (week > term.weeks() || (week >= first && week <= last)) continue;
+        if (week > term.weeks() || term.begin.addDays(7 * (week - 1)) <= reached) continue;
         out << week;
     }
     return out;
@@ -44,31 +42,37 @@ struct DayLesson {
     QTime end;
 };
 
-// The student's lessons of one day of the term: those of the demo student's week (the sign
-// world's own lessons on the days it holds), none in a week without lessons.
-QList<DayLesson> lessonsOfDay(const QDate& day, const QDate& demoDay, bool regularWeek)
+// The student's lessons of one day of the term: on a day the register has reached, exactly the
+// lessons it holds of the student's class (those the sign-in histories hold, none on a day it
+// holds nothing of); on a day to come, the week's pattern it will make them from, none in a week
+// without lessons.
+QList<DayLesson> lessonsOfDay(const LessonRegister& reg, const QDate& day, bool regularWeek)
 {
     QList<DayLesson> out;
+    if (day <= reg.reached()) {
+        for (const LessonRegister::Lesson& l : reg.lessonsOf(DemoAccounts::kClassId, day)) out.append({l.courseId, l.begin, l.end});
+        return out;
+    }
     if (!regularWeek) return out;
-    for (const DemoSchool::WeeklyLesson& w : DemoSchool::studentWeekOn(day, demoDay)) {
+    for (const DemoSchool::WeeklyLesson& w : DemoSchool::studentWeekOn(day, reg.demoDay())) {
         out.append({w.courseId, DemoSchool::pairBegin(w.pair), DemoSchool::pairEnd(w.pair)});
     }
     return out;
 }
 
 // The whole term of the demo student, in week order: week 1 is the term's first week.
-QJsonArray termLessons(const QDate& demoDay, const QDate& today, qint64 userId, qint64 termId, qint64 schoolId)
+QJsonArray termLessons(const LessonRegister& reg, const QDate& today, qint64 userId, qint64 termId, qint64 schoolId)
 {
     QJsonArray list;
     const DemoSchool::Term term = DemoSchool::currentTerm(today);
     if (termId != term.id) return list;
-    const QList<qint64> without = weeksWithoutLessons(term, demoDay, today);
+    const QList<qint64> without = weeksWithoutLessons(term, reg.reached());
     qint64 lessonId = 1;
     for (qint64 week = 1; week <= term.weeks(); ++week) {
         for (qint64 weekday = 1; weekday <= 7; ++weekday) {
             const QDate day = term.begin.addDays(7 * (week - 1) + (weekday - 1));
             if (day > term.end) break;
-            for (const DayLesson& l : lessonsOfDay(day, demoDay, !without.contains(week))) {
+            for (const DayLesson& l : lessonsOfDay(reg, day, !without.contains(week))) {
                 const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                 list.append(QJsonObject{
                     {QStringLiteral("beginTime"), QDateTime(day, l.begin).toString(kLessonTimeFormat)},
@@ -100,9 +104,9 @@ QJsonArray termLessons(const QDate& demoDay, const QDate& today, qint64 userId, 
 void installTimetableAndNews(DevServer& server)
 {
     DevServer* srv = &server;
-    // The lessons stand around the day the demo starts, as the sign world's do.
-    const QDate demoDay = server.clock().now().date();
-    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseTerm"), [srv, demoDay](const DevRequest& r) {
+    // The lessons are the school's one register's.
+    const std::shared_ptr<LessonRegister> reg = LessonRegister::of(server);
+    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseTerm"), [srv, reg](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto stdId = timetableNumberParam(r.params, "stdId");
         const auto termId = timetableNumberParam(r.params, "termId");
@@ -110,11 +114,11 @@ void installTimetableAndNews(DevServer& server)
         const auto user = srv->user(r.userId);
         const bool student = user && user->userType == 1;
         const QJsonArray lessons =
-            student ? termLessons(demoDay, srv->clock().now().date(), r.userId, termId.value_or(0), user->schoolId)
+            student ? termLessons(*reg, srv->clock().now().date(), r.userId, termId.value_or(0), user->schoolId)
                     : QJsonArray();
         return DevReply::success(QJsonObject{{QStringLiteral("stdCourseList"), lessons}});
     });
-    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseWeek"), [srv, demoDay](const DevRequest& r) {
+    server.setHandler(kCoursePrefix + QStringLiteral("getStdCourseWeek"), [srv, reg](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto stdId = timetableNumberParam(r.params, "stdId");
         const auto week = timetableNumberParam(r.params, "weekNumId");
@@ -124,15 +128,16 @@ void installTimetableAndNews(DevServer& server)
         const bool student = user && user->userType == 1;
         QJsonArray rows;
         const QDate today = srv->clock().now().date();
+        reg->reach(today);
         const DemoSchool::Term term = DemoSchool::currentTerm(today);
         if (student && *week >= 1 && *week <= term.weeks()) {
-            const bool regular = !weeksWithoutLessons(term, demoDay, today).contains(*week);
+            const bool regular = !weeksWithoutLessons(term, reg->reached()).contains(*week);
             const QDate monday = term.begin.addDays(7 * (*week - 1));
             for (qint64 pair = 1; pair <= 5; ++pair) {
                 QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
                 for (qint64 day = 1; day <= 7; ++day) {
                     QStringList texts;
-                    for (const DayLesson& l : lessonsOfDay(monday.addDays(day - 1), demoDay, regular)) {
+                    for (const DayLesson& l : lessonsOfDay(*reg, monday.addDays(day - 1), regular)) {
                         if (DemoSchool::pairOf(l.begin) != pair) continue;
                         const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                         texts << c->name + QLatin1Char(' ') + c->room;

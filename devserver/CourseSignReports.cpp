@@ -123,24 +123,23 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
     // today and four earlier weeks, the classes of a major together); the states go round 0-4 so
     // that every state shows at every level. The demo classes' lessons are the demo student's
     // timetable (seedTeaching).
-    QList<qint64> others;
-    for (qint64 classId : std::as_const(m_reportClassOrder)) {
-        if (classId != kClassId && classId != kSecondClassId) others << classId;
-    }
-    QHash<qint64, QList<DemoSchool::ClassLesson>> lessonsOf;
-    for (const DemoSchool::ClassLesson& l : DemoSchool::schoolLessons(m_now.date(), others, fixtureDir)) {
+    QHash<qint64, QList<LessonRegister::Lesson>> lessonsOf;
+    for (const LessonRegister::Lesson& l : m_register->lessons()) {
+        if (l.demoClasses() || l.newDay) continue;
         for (qint64 classId : l.classIds) lessonsOf[classId] << l;
     }
-    qint64 planId = kReportPlans;
     for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
         const qint64 classId = m_reportClassOrder.at(ci);
         const QList<DemoSchool::Student> roster = DemoSchool::roster(classId, fixtureDir);
         const QList<qint64> courses = DemoSchool::classCourses(classId, fixtureDir);
         for (int k = 0; k < roster.size(); ++k) {
             const DemoSchool::Student& st = roster.at(k);
-            for (const DemoSchool::ClassLesson& l : lessonsOf.value(classId)) {
+            for (const LessonRegister::Lesson& l : lessonsOf.value(classId)) {
+                const auto seat = std::find_if(l.seats.cbegin(), l.seats.cend(),
+                                               [&](const LessonRegister::Seat& s) { return s.stdId == st.stdId; });
+                if (seat == l.seats.cend()) continue;
                 const int c = int(courses.indexOf(l.courseId));
-                QJsonObject plan = makeSchoolPlan(planId, st.stdId, l.courseId, l.day, l.begin, l.end);
+                QJsonObject plan = makeSchoolPlan(seat->planId, st.stdId, l.courseId, l.day, l.begin, l.end);
                 // Round all five states across weeks, courses, students and classes.
                 const qint64 status = (l.week + 2 * c + k + ci) % 5;
                 const QDateTime b = l.beginAt();
@@ -149,8 +148,7 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
                 setWindows(plan, b, e);
                 plan["signStatus"] = status;
                 plan["signStatusName"] = worldStatusName(status);
-                addSeeded(planId, st.userId, plan);
-                ++planId;
+                addSeeded(seat->planId, st.userId, plan);
             }
         }
     }
@@ -196,6 +194,8 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
             const QDate day = QDateTime::fromString(p.detail.value("beginTime").toString(), kReportTimeFormat).date();
             if (today && day != w->m_now.date()) continue;
             if (!today && (day > w->m_now.date() || (from.isValid() && day < from) || (to.isValid() && day > to))) continue;
+            // The term's lists hold the lessons held so far: one not begun is in no sum of them.
+            if (!today && !courseparts::worldBegun(p.detail, w->m_now)) continue;
             Placed placed{p.detail, *cls};
             if (take(placed)) out << placed;
         }

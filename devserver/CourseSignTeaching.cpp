@@ -57,11 +57,29 @@ qint64 teachId(const DevRequest& r, const char* key) { return qint64(r.params.va
 DevReply teachRefused() { return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他教师的签到")); }
 } // namespace
 
+CourseSignWorld::Lesson CourseSignWorld::teachingLesson(const LessonRegister::Lesson& at)
+{
+    const DemoSchool::Course* course = DemoSchool::course(at.courseId);
+    Lesson lesson;
+    lesson.id = at.id;
+    lesson.number = at.number;
+    lesson.courseId = course->id;
+    lesson.courseName = course->name;
+    lesson.classRange = QStringLiteral("R%1").arg(course->id);
+    lesson.day = at.day;
+    lesson.begin = at.begin;
+    lesson.end = at.end;
+    lesson.tchId = course->staffId;
+    return lesson;
+}
+
 void CourseSignWorld::seedTeaching()
 {
     const QDate today = m_now.date();
     QHash<qint64, DemoSchool::Lesson> timetable;
-    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(today)) timetable.insert(l.planId, l);
+    for (const LessonRegister::Lesson& l : m_register->lessons()) {
+        if (l.demoPlanId && !l.newDay) timetable.insert(l.demoPlanId, {l.demoPlanId, l.courseId, l.day, l.begin, l.end});
+    }
 
     // The demo student left one English lesson early two weeks ago (when the term had begun).
     if (timetable.contains(kEnglishEarlyPlan)) {
@@ -77,48 +95,32 @@ void CourseSignWorld::seedTeaching()
     // Every lesson of the demo student's timetable is a lesson of its course's teacher to the
     // classes that take the course together (the school's one timetable): every student of those
     // classes holds a plan in it, the demo student the plan of the timetable.
-    qint64 nextPlan = 9201;
     int spread = 0;
-    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, {kClassId, kSecondClassId})) {
-        const DemoSchool::Course* course = DemoSchool::course(at.courseId);
-        Lesson lesson;
-        lesson.id = at.id;
-        lesson.number = at.number;
-        lesson.courseId = course->id;
-        lesson.courseName = course->name;
-        lesson.classRange = QStringLiteral("R%1").arg(course->id);
-        lesson.day = at.day;
-        lesson.begin = at.begin;
-        lesson.end = at.end;
-        lesson.tchId = course->staffId;
+    for (const LessonRegister::Lesson& at : m_register->lessons()) {
+        if (!at.demoClasses() || at.newDay) continue;
+        const Lesson lesson = teachingLesson(at);
         m_lessons.insert(lesson.id, lesson);
         const int daysAgo = int(lesson.day.daysTo(today));
 
-        for (qint64 classId : at.classIds) {
-            for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
-                qint64 planId = 0;
-                if (st.stdId == kStudentStdId) planId = at.demoPlanId;
-                else if (st.stdId == kOtherStudentStdId && lesson.id == kMathTodayLesson) planId = kOtherStudentPlan;
-                if (planId && m_plans.contains(planId)) {
-                    m_plans[planId].lessonId = lesson.id;
-                    continue;
-                }
-                planId = nextPlan++;
-                QJsonObject plan = makeSchoolPlan(planId, st.stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
-                const QDateTime begin(lesson.day, lesson.begin);
-                const QDateTime end(lesson.day, lesson.end);
-                setWindows(plan, begin, end);
-                // States spread over 0-4 in past lessons; in each of today's lessons half the
-                // class signs (each sign showing from its moment on), the others do not.
-                qint64 status = 0;
-                if (daysAgo > 0) status = (spread++) % 5;
-                else status = (spread++) % 2;
-                // Some who signed on time never made the end sign.
-                seedClassmateSigns(plan, st.stdId, lesson.id, status, begin, end, status == 2 || st.stdId % 3 != 0);
-                plan["signStatus"] = status;
-                plan["signStatusName"] = worldStatusName(status);
-                addSeeded(planId, st.userId, plan, lesson.id);
+        for (const LessonRegister::Seat& seat : at.seats) {
+            if (m_plans.contains(seat.planId)) {
+                m_plans[seat.planId].lessonId = lesson.id;
+                continue;
             }
+            QJsonObject plan = makeSchoolPlan(seat.planId, seat.stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
+            const QDateTime begin(lesson.day, lesson.begin);
+            const QDateTime end(lesson.day, lesson.end);
+            setWindows(plan, begin, end);
+            // States spread over 0-4 in past lessons; in each of today's lessons half the
+            // class signs (each sign showing from its moment on), the others do not.
+            qint64 status = 0;
+            if (daysAgo > 0) status = (spread++) % 5;
+            else status = (spread++) % 2;
+            // Some who signed on time never made the end sign.
+            seedClassmateSigns(plan, seat.stdId, lesson.id, status, begin, end, status == 2 || seat.stdId % 3 != 0);
+            plan["signStatus"] = status;
+            plan["signStatusName"] = worldStatusName(status);
+            addSeeded(seat.planId, seat.userId, plan, lesson.id);
         }
     }
 }
@@ -349,7 +351,8 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const std::optional<qint64> tch = teacher(r);
         if (!tch) return teachRefused();
         QJsonArray list;
-        for (const Lesson& l : lessonsOf(*tch, [&](const Lesson& l) { return inRange(r, l); })) {
+        // The lessons held so far: one not begun has nobody to sign yet and opens no list.
+        for (const Lesson& l : lessonsOf(*tch, [&](const Lesson& l) { return inRange(r, l) && QDateTime(l.day, l.begin) <= w->m_now; })) {
             const QList<QJsonObject> plans = w->plansOf([&l](const PlanEntry&, const Lesson& x) { return x.id == l.id; });
             QJsonObject row = teachMerge(lessonFields(l), teachCounts(plans, w->m_now));
             row["tchId"] = *tch;

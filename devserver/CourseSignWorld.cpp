@@ -16,16 +16,25 @@
 
 using namespace courseparts;
 
-CourseSignWorld::CourseSignWorld(const QDateTime& now) : m_now(now), m_day(now.date()) { seed(); }
+CourseSignWorld::CourseSignWorld(const QDateTime& now, std::shared_ptr<LessonRegister> lessons)
+    : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), QString()))
+{
+    m_fixtureDir = m_register->fixtureDir();
+    seed();
+    // The new days the register already holds come with the first tick.
+    for (const LessonRegister::Lesson& l : m_register->lessons()) {
+        if (l.newDay) break;
+        ++m_registerRead;
+    }
+}
 
 CourseSignWorld::~CourseSignWorld() = default;
 
 std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<CourseSignWorld>(server.clock().now());
+    auto world = std::make_shared<CourseSignWorld>(server.clock().now(), LessonRegister::of(server));
     world->m_store = &server.uploads();
-    world->m_fixtureDir = server.fixtureDir();
-    world->seedReports(server.fixtureDir());
+    world->seedReports(world->m_fixtureDir);
     world->routes(server, world);
     world->teacherRoutes(server, world);
     world->reportRoutes(server, world);
@@ -46,7 +55,7 @@ QSet<QString> CourseSignWorld::attendance() const
     for (const PlanEntry& p : m_plans) {
         const qint64 state = p.record.value("signStatus").toInteger();
         const bool signedAnEnd = p.record.contains("firstSignTime") || p.record.contains("lastSignTime");
-        if ((state < 1 || state > 3) && !signedAnEnd) continue;
+        if ((!p.stateSet || state < 1 || state > 3) && !signedAnEnd) continue;
         out.insert(attendanceKey(p.record.value("stdId").toInteger(), p.record.value("courseId").toInteger(),
                                  QDateTime::fromString(p.record.value("beginTime").toString(), kWorldTimeFormat)));
     }
@@ -96,8 +105,11 @@ QJsonObject CourseSignWorld::makeStudentPlan(const DemoSchool::Lesson& l) const
 void CourseSignWorld::seed()
 {
     const QDate today = m_now.date();
+    // The demo student's lessons of the term, as the register holds them, by their plans.
     QHash<qint64, DemoSchool::Lesson> lessons;
-    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(today)) lessons.insert(l.planId, l);
+    for (const LessonRegister::Lesson& l : m_register->lessons()) {
+        if (l.demoPlanId && !l.newDay) lessons.insert(l.demoPlanId, {l.demoPlanId, l.courseId, l.day, l.begin, l.end});
+    }
     const auto windowed = [this](const DemoSchool::Lesson& l) {
         QJsonObject plan = makeStudentPlan(l);
         setWindows(plan, l.beginAt(), l.endAt());
@@ -203,66 +215,24 @@ QString CourseSignWorld::nowText() const { return m_now.toString(kWorldTimeForma
 void CourseSignWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_day.follow(m_now, now, m_nextDue, [this](const QDate& day) { addSchoolDay(day); })) refreshAll();
+    const bool back = now < m_now;
+    m_now = now;
+    m_register->reach(now.date());
+    const QList<LessonRegister::Lesson> added = m_register->lessons(m_registerRead);
+    m_registerRead += int(added.size());
+    for (const LessonRegister::Lesson& l : added) addNewLesson(l);
+    if (!added.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
-void CourseSignWorld::addSchoolDay(const QDate& day)
+void CourseSignWorld::addNewLesson(const LessonRegister::Lesson& at)
 {
-    // The day's lessons by the week, as copies of seeded ones moved to it, by ids of that day:
-    // the classmates sign as they did then, each at the same hour of the day; the demo
-    // student's plans start unsigned, what the student does in them is the student's own.
-    const DemoSchool::DayCopy copy = DemoSchool::newDayCopy(day, m_day.demoDay());
-    if (!copy.from.isValid()) return;
-    const qint64 days = copy.from.daysTo(day);
-    const qint64 shift = m_day.daysAfterDemoDay(day) * kDayIds;
-    const auto copied = [&](const Lesson& l) {
-        if (l.day != copy.from) return false;
-        return DemoSchool::demoClassLesson(l.id) ? copy.courseIds.contains(l.courseId) : copy.otherClasses;
-    };
-    QList<Lesson> lessons;
-    QSet<qint64> copiedIds;
-    for (const Lesson& l : std::as_const(m_lessons)) {
-        if (copied(l)) {
-            lessons << l;
-            copiedIds << l.id;
-        }
-    }
-    for (Lesson l : lessons) {
-        // Numbered on from the lessons of its course and classes held before it.
-        l.number = 1 + int(std::count_if(m_lessons.cbegin(), m_lessons.cend(), [&](const Lesson& o) {
-                       return o.courseId == l.courseId && o.classRange == l.classRange && o.day < day;
-                   }));
-        l.id += shift;
-        l.day = day;
-        m_lessons.insert(l.id, l);
-    }
-    QList<std::pair<qint64, PlanEntry>> plans;
-    for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
-        const bool take = it->lessonId ? copiedIds.contains(it->lessonId)
-                                       : copy.otherClasses && planTime(it->record, "beginTime").date() == copy.from;
-        if (take) plans.append({it.key(), *it});
-    }
-    for (auto& [id, p] : plans) {
-        const qint64 newId = id + shift;
-        DevClock::shiftDays(p.record, days);
-        p.record["stdPlanId"] = newId;
-        if (p.lessonId) p.lessonId += shift;
-        if (p.stateAt.isValid()) p.stateAt = p.stateAt.addDays(days);
-        if (p.ownerUserId == kStudentUserId) {
-            for (const char* end : {"first", "last"}) {
-                const QString prefix = QString::fromLatin1(end);
-                p.record.remove(prefix + "SignTime");
-                p.record[prefix + "DealStatusId"] = 0;
-                p.record[prefix + "DealStatusName"] = worldStatusName(0);
-                p.record[prefix + "DealStatusUrl"] = worldDealIcon(0);
-            }
-            p.record["signStatus"] = 0;
-            p.record["signStatusName"] = worldStatusName(0);
-            p.record.remove("updUserId");
-            p.record.remove("updUserName");
-            p.stateAt = {};
-        }
-        m_plans.insert(newId, p);
+    if (at.demoClasses()) m_lessons.insert(at.id, teachingLesson(at));
+    for (const LessonRegister::Seat& seat : at.seats) {
+        QJsonObject plan = makeSchoolPlan(seat.planId, seat.stdId, at.courseId, at.day, at.begin, at.end);
+        setWindows(plan, at.beginAt(), at.endAt());
+        if (seat.firstSign.isValid()) plan["firstSignTime"] = worldTime(seat.firstSign);
+        if (seat.lastSign.isValid()) plan["lastSignTime"] = worldTime(seat.lastSign);
+        addSeeded(seat.planId, seat.userId, plan, at.demoClasses() ? at.id : 0);
     }
 }
 
@@ -284,17 +254,8 @@ void CourseSignWorld::addSeeded(qint64 planId, qint64 ownerUserId, const QJsonOb
     p.record = record;
     p.lessonId = lessonId;
     p.stateAt = stateAt;
-    if (!p.stateAt.isValid()) {
-        // A state that a sign gives is known from the first sign on (as a sign made through the
-        // routes sets it); "left early" once the end window has closed; "on leave" from the
-        // start (given before the lesson).
-        const qint64 state = record.value("signStatus").toInteger();
-        const QDateTime first = planTime(record, "firstSignTime");
-        const QDateTime last = planTime(record, "lastSignTime");
-        if (state == 1 || state == 2) p.stateAt = first.isValid() ? first : last;
-        else if (state == 3) p.stateAt = planTime(record, "lastEndTime");
-        if (state != 4 && state != 0 && !p.stateAt.isValid()) p.stateAt = planTime(record, "beginTime");
-    }
+    // Leave is given by a person; every other seeded state is the one the signs give.
+    p.stateSet = stateAt.isValid() || record.value("signStatus").toInteger() == 4;
     refresh(p);
     m_plans.insert(planId, p);
 }
@@ -304,15 +265,18 @@ void CourseSignWorld::refresh(PlanEntry& p)
     QJsonObject d = p.record;
     for (const char* end : {"first", "last"}) {
         const QString prefix = QString::fromLatin1(end);
-        if (DemoSchool::happened(planTime(d, prefix + "SignTime"), m_now)) continue;
-        d.remove(prefix + "SignTime");
-        d[prefix + "DealStatusId"] = 0;
-        d[prefix + "DealStatusName"] = worldStatusName(0);
-        d[prefix + "DealStatusUrl"] = worldDealIcon(0);
+        const bool made = d.contains(prefix + "SignTime") && DemoSchool::happened(planTime(d, prefix + "SignTime"), m_now);
+        if (!made) d.remove(prefix + "SignTime");
+        d[prefix + "DealStatusId"] = made ? 1 : 0;
+        d[prefix + "DealStatusName"] = worldStatusName(made ? 1 : 0);
+        d[prefix + "DealStatusUrl"] = worldDealIcon(made ? 1 : 0);
     }
-    if (!DemoSchool::happened(p.stateAt, m_now)) {
-        d["signStatus"] = 0;
-        d["signStatusName"] = worldStatusName(0);
+    if (!p.stateSet || !DemoSchool::happened(p.stateAt, m_now)) {
+        // The state the signs made so far give, by the one rule.
+        const qint64 state = DemoSchool::signState(planTime(d, "firstSignTime"), planTime(d, "lastSignTime"),
+                                                   planTime(d, "beginTime"), planTime(d, "endTime"), m_now);
+        d["signStatus"] = state;
+        d["signStatusName"] = worldStatusName(state);
         d.remove("updUserId");
         d.remove("updUserName");
     }
@@ -324,16 +288,21 @@ void CourseSignWorld::refreshAll()
     m_nextDue = {};
     for (PlanEntry& p : m_plans) {
         refresh(p);
-        for (const QDateTime& t : {planTime(p.record, "firstSignTime"), planTime(p.record, "lastSignTime"), p.stateAt}) {
+        // A start sign without an end sign reads 早退 once the end window has closed.
+        const QDateTime windowClosed = planTime(p.record, "lastEndTime").addSecs(1);
+        for (const QDateTime& t : {planTime(p.record, "firstSignTime"), planTime(p.record, "lastSignTime"), p.stateAt, windowClosed}) {
             if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
         }
     }
 }
 
-void CourseSignWorld::record(PlanEntry& p, const std::function<void(QJsonObject&)>& change)
+void CourseSignWorld::record(PlanEntry& p, const std::function<void(QJsonObject&)>& change, bool setsState)
 {
     change(p.record);
-    p.stateAt = m_now;
+    if (setsState) {
+        p.stateSet = true;
+        p.stateAt = m_now;
+    }
     refresh(p);
 }
 
@@ -433,9 +402,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
                 d[prefix + "DealStatusId"] = 1;
                 d[prefix + "DealStatusName"] = "已签到";
                 d[prefix + "DealStatusUrl"] = worldDealIcon(1);
-                d["signStatus"] = 1;
-                d["signStatusName"] = "已签到";
-            });
+            }, false);
         }
         return DevReply::success(QJsonObject{{"answerResult", QJsonObject{{"isCorrect", right ? 1 : 0},
                                                                            {"stdSignDetail", it->detail}}}});

@@ -57,6 +57,7 @@
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevClock.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/SignQuestions.h"
 
 class DevServer;
@@ -115,7 +116,8 @@ public:
     // follows the clock from then on.
     static std::shared_ptr<CourseSignWorld> install(DevServer& server);
 
-    explicit CourseSignWorld(const QDateTime& now);
+    // The world reads its lessons from the school's one register (made here when none is given).
+    explicit CourseSignWorld(const QDateTime& now, std::shared_ptr<LessonRegister> lessons = {});
     ~CourseSignWorld();
 
     // A plan as of the clock, or with all that is recorded of it (signs later in the day too).
@@ -158,9 +160,6 @@ public:
     QList<qint64> plansOfStudent(qint64 stdId) const;
     // The first id of the plans the reports add (students without accounts).
     static constexpr qint64 kReportPlans = 200000;
-    // A lesson or plan of a day after the demo day has the id of the demo day's one plus this
-    // many for every day after it.
-    static constexpr qint64 kDayIds = DemoSchool::kDayIds;
 
 private:
     struct PlanEntry {
@@ -171,6 +170,9 @@ private:
         // in the day; `detail` shows of it what has happened by the clock's time.
         QJsonObject record;
         QDateTime stateAt;                 // when its state was set; invalid: from the start
+        // Whether a person set its state (leave, a teacher's or leader's change, an agreed
+        // re-sign); else the state is the one its signs give (DemoSchool::signState).
+        bool stateSet = false;
     };
     struct Lesson {
         qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
@@ -182,17 +184,20 @@ private:
         QTime begin, end;
         qint64 tchId = 0;
     };
+    // The teacher's lesson of one of the register's lessons of the demo classes.
+    static Lesson teachingLesson(const LessonRegister::Lesson& at);
     void seed();
     // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
-    // A new school day: the demo day's lessons and plans on `day` (the caller holds the lock).
-    void addSchoolDay(const QDate& day);
+    // A lesson the register made for a new day: its plans, the classmates' signs at their hours,
+    // the demo student's unsigned (the caller holds the lock).
+    void addNewLesson(const LessonRegister::Lesson& lesson);
     // A plan seeded with what happens in it (signs with their times); its state shows from
     // `stateAt`, by default from the sign that gives it.
     void addSeeded(qint64 planId, qint64 ownerUserId, const QJsonObject& record, qint64 lessonId = 0,
                    const QDateTime& stateAt = {});
-    // A change made now through a route.
-    void record(PlanEntry& p, const std::function<void(QJsonObject&)>& change);
+    // A change made now through a route: a state a person sets (`setsState`), or signs.
+    void record(PlanEntry& p, const std::function<void(QJsonObject&)>& change, bool setsState = true);
     void refresh(PlanEntry& p);
     void refreshAll();
     static void setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end);
@@ -215,7 +220,8 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
-    DevWorldDay m_day;
+    std::shared_ptr<LessonRegister> m_register;
+    int m_registerRead = 0;             // the register's lessons this world holds (of lessons())
     QDateTime m_nextDue;                // the next moment a recorded sign or state comes due
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, Lesson> m_lessons;

@@ -42,15 +42,16 @@ QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today)
     return out;
 }
 
-DayCopy newDayCopy(const QDate& day, const QDate& demoDay)
+int signState(const QDateTime& firstSign, const QDateTime& lastSign, const QDateTime& lessonBegin,
+              const QDateTime& lessonEnd, const QDateTime& now)
 {
-    DayCopy copy;
-    if (!day.isValid() || !demoDay.isValid() || day <= demoDay) return copy;
-    const int after = int(demoDay.daysTo(day) % 7);
-    copy.from = after == 6 ? demoDay.addDays(-1) : demoDay;
-    for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) copy.courseIds << w.courseId;
-    copy.otherClasses = after == 0;
-    return copy;
+    const bool first = firstSign.isValid() && firstSign <= now;
+    const bool last = lastSign.isValid() && lastSign <= now;
+    if (!first && !last) return 0;
+    if (!first) return 2;
+    const int arrived = firstSign <= lessonBegin ? 1 : 2;
+    if (last) return arrived;
+    return now > endSignWindow(lessonEnd).end ? 3 : arrived;
 }
 
 QList<Lesson> studentLessons(const QDate& today)

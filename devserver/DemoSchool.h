@@ -180,28 +180,16 @@ const QList<WeeklyLesson>& studentWeek();
 // The lessons of the week that fall on `day`'s weekday, the demo day being `today`, by pair.
 QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today);
 
-// A day after the demo day is a school day whose lessons are copies of seeded ones, moved to it:
-// the demo classes' lessons of the courses `courseIds` (by the week above) from the day `from`
-// (the demo day, or the day before it for yesterday's weekday), and, on the demo day's weekday,
-// every other class's lessons of the demo day.
-struct DayCopy {
-    QDate from;
-    QList<qint64> courseIds;
-    bool otherClasses = false;
-};
-DayCopy newDayCopy(const QDate& day, const QDate& demoDay);
-
 // The demo student's lessons around the demo day `today`, by that week: today's five,
 // yesterday's and those of the demo day's weekday of the two weeks before, each at its pair's
 // hours, none before the first day of the term holding `today`. The same whatever the hour.
 QList<Lesson> studentLessons(const QDate& today);
 
-// The records of a day after the demo day (its lessons, plans, checks, evaluations) carry the
-// ids of the demo day's ones plus this many for every day after it.
-inline constexpr qint64 kDayIds = 10000000;
 // Whether a lesson (by its id, of any day) is one the demo classes take together: theirs are
 // numbered 7000 + course * 100 + number, the other classes' from 800000 (schoolLessons).
-inline bool demoClassLesson(qint64 lessonId) { return lessonId % kDayIds < 800000; }
+inline bool demoClassLesson(qint64 lessonId) { return lessonId < 800000; }
+qint64 demoClassLessonId(qint64 courseId, int number);
+qint64 otherClassLessonId(qint64 majorHead, int courseIndex, int number);
 
 // One lesson of the school's timetable as its teacher holds it: the course sign world's lesson
 // ("tchCourseNumId", "dayNumId") and the evaluation world's ("tchPlanId") by one id.
@@ -215,6 +203,8 @@ struct ClassLesson {
     QTime end;
     qint64 demoPlanId = 0;     // the demo student's plan in it; 0: none
     int week = 0;              // weeks before today's (0: today's week)
+    qint64 majorHead = 0;      // another major's lesson: the major's first class in the tree
+    int courseIndex = 0;       // and the course's place among the major's two
     QDateTime beginAt() const { return QDateTime(day, begin); }
     QDateTime endAt() const { return QDateTime(day, end); }
 };
@@ -225,6 +215,18 @@ struct ClassLesson {
 // (ids 800000 + the major's first class * 100 + course index * 10 + weeks ago). No teacher and no
 // room holds two lessons at once.
 QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds, const QString& fixtureDir = {});
+// The lessons of `day` by the week's pattern, anchored on the demo day (ids and numbers left to
+// the register that holds them): the demo classes' lessons of the demo student's week, and every
+// other major's two courses, each at its pair, the major's classes together.
+QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QString& fixtureDir = {});
+
+// The state a lesson's signs give by `now` (signs later than `now` are not made yet), the one
+// rule every list and sum reads: no sign 未签到 (0); both signs 已签到 (1), 迟到 (2) when the start
+// sign came after the lesson's begin; the start sign alone reads as that sign (1 or 2) until the
+// end-of-class window closes and 早退 (3) after it; the end sign alone 迟到 (2). A state a person
+// set (leave, a teacher's change) is not the signs' and is read from the record instead.
+int signState(const QDateTime& firstSign, const QDateTime& lastSign, const QDateTime& lessonBegin,
+              const QDateTime& lessonEnd, const QDateTime& now);
 
 
 // The school day: five pairs of 100 minutes (1 .. 5 begin at 08:00, 10:00, 14:00, 16:00 and

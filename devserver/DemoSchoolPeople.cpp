@@ -517,7 +517,7 @@ QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classI
             for (int n = 0; n < held.size(); ++n) {
                 const Lesson& l = held.at(n);
                 ClassLesson c;
-                c.id = 7000 + (it.key() % 100) * 100 + n + 1;
+                c.id = demoClassLessonId(it.key(), n + 1);
                 c.number = n + 1;
                 c.courseId = it.key();
                 c.classIds = courseClasses(it.key());
@@ -547,7 +547,7 @@ QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classI
             for (int week = 4; week >= 0; --week) {
                 if (today.addDays(-7 * week) < termBegin) continue;   // no lesson before the term
                 ClassLesson l;
-                l.id = 800000 + m.key() * 100 + c * 10 + week;
+                l.id = otherClassLessonId(m.key(), c, number + 1);
                 l.number = ++number;
                 l.courseId = placed.at(c).courseId;
                 l.classIds = m.value();
@@ -555,11 +555,59 @@ QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classI
                 l.begin = pairBegin(placed.at(c).pair);
                 l.end = pairEnd(placed.at(c).pair);
                 l.week = week;
+                l.majorHead = m.key();
+                l.courseIndex = c;
                 out << l;
             }
         }
     }
     return out;
+}
+
+QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QString& fixtureDir)
+{
+    QList<ClassLesson> out;
+    if (!day.isValid() || !demoDay.isValid()) return out;
+    // The demo classes: the demo student's week.
+    for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) {
+        ClassLesson l;
+        l.courseId = w.courseId;
+        l.classIds = courseClasses(w.courseId);
+        l.day = day;
+        l.begin = pairBegin(w.pair);
+        l.end = pairEnd(w.pair);
+        out << l;
+    }
+    // Every other major: its two courses, each at its pair, the major's classes together.
+    QMap<qint64, QList<qint64>> majors;   // the major's first class in the tree -> its classes
+    QHash<qint64, qint64> firstOfMajor;   // by major id
+    for (const SchoolClass& c : classes(fixtureDir)) {
+        if (c.classId == 301 || c.classId == 302) continue;
+        if (!firstOfMajor.contains(c.majorId)) firstOfMajor.insert(c.majorId, c.classId);
+        majors[firstOfMajor.value(c.majorId)] << c.classId;
+    }
+    for (auto m = majors.cbegin(); m != majors.cend(); ++m) {
+        const QList<Slot> placed = classSlots(*classOf(m.key(), fixtureDir));
+        for (int c = 0; c < placed.size(); ++c) {
+            ClassLesson l;
+            l.courseId = placed.at(c).courseId;
+            l.classIds = m.value();
+            l.day = day;
+            l.begin = pairBegin(placed.at(c).pair);
+            l.end = pairEnd(placed.at(c).pair);
+            l.majorHead = m.key();
+            l.courseIndex = c;
+            out << l;
+        }
+    }
+    return out;
+}
+
+qint64 demoClassLessonId(qint64 courseId, int number) { return 7000 + (courseId % 100) * 100 + number; }
+
+qint64 otherClassLessonId(qint64 majorHead, int courseIndex, int number)
+{
+    return 800000 + majorHead * 1000 + courseIndex * 500 + number;
 }
 
 } // namespace DemoSchool

@@ -85,11 +85,13 @@ void DormCheckWorld::seedStaffChecks()
         bool byCounselor;
         int dayOffset;      // from today
         QList<qint64> classes;
+        bool late = false;  // at 22:35-23:00, after the night check the same person holds that evening
     };
-    // 7021-7026: not yet open, open now (two academies), and ended ones.
+    // 7021-7026: not yet open, open now (two academies), and ended ones. Nobody holds two checks
+    // at once: the counselor's check of 软件1602 three days ago follows her night check of 软件1601.
     const Seed seeds[kStaffCheckCount] = {
         {false, 1, {302, 303}}, {false, 0, {303, 319}}, {true, 2, {304}},
-        {true, -3, {302}},      {false, -5, {304, 305}}, {false, 3, {306, 320}},
+        {true, -3, {302}, true}, {false, -5, {304, 305}}, {false, 3, {306, 320}},
     };
     for (int i = 0; i < kStaffCheckCount; ++i) {
         const Seed& sd = seeds[i];
@@ -108,8 +110,8 @@ void DormCheckWorld::seedStaffChecks()
         for (qint64 id : sd.classes) names << m_classes.value(id).className;
         c.classRangeName = names.join(QLatin1Char(','));
         c.signDate = today.addDays(sd.dayOffset);
-        c.begin = QDateTime(c.signDate, DemoSchool::nightCheckBegin());
-        c.end = QDateTime(c.signDate, DemoSchool::nightCheckEnd());
+        c.begin = QDateTime(c.signDate, sd.late ? QTime(22, 35) : DemoSchool::nightCheckBegin());
+        c.end = QDateTime(c.signDate, sd.late ? QTime(23, 0) : DemoSchool::nightCheckEnd());
         c.crtTime = QDateTime(today.addDays(qMin(sd.dayOffset, 0) - 1), QTime(9, 10 + i));
         c.addressId = kOtherAddress;
         // The checks of today and before hold signs (each showing from its time on), and 请假 for

@@ -183,38 +183,48 @@ void DormCheckWorld::tick(const QDateTime& now)
 
 void DormCheckWorld::addSchoolDay(const QDate& day)
 {
-    // The demo day's evening checks again on `day`, by ids of that day: the classmates answer as
-    // they did then, each at the same hour; the demo student's entries start unsigned.
-    const qint64 days = m_day.daysAfterDemoDay(day);
-    const qint64 shift = days * DemoSchool::kDayIds;
-    QList<Check> checks;
-    for (const Check& c : std::as_const(m_checks)) {
-        if (c.signDate == m_day.demoDay()) checks << c;
-    }
-    for (Check c : checks) {
-        const qint64 demoDayId = c.rptSignDorId;
-        c.rptSignDorId += shift;
+    // The evening's checks of the week, made new for `day` (never copies of another day's, which
+    // may hold what a publisher changed): the counselor's night check and the teacher's late and
+    // early ones of the demo class, published the evening before, with ids numbered on as published ones
+    // are. A staff member who already holds a check that evening (seeded ahead, or published)
+    // gets no second one at the same time. The classmates answer at their hours; the demo
+    // student's entry starts unsigned; a student away on an agreed leave is 请假.
+    const struct {
+        bool byCounselor;
+        QTime begin;
+        QTime end;
+    } evening[] = {{true, DemoSchool::nightCheckBegin(), DemoSchool::nightCheckEnd()},
+                   {false, QTime(22, 35), QTime(23, 0)},
+                   {false, QTime(21, 0), QTime(21, 30)}};
+    for (const auto& e : evening) {
+        Check c;
+        c.staffUserId = e.byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
+        c.staffId = e.byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
+        c.staffName = DemoSchool::nameOfUser(c.staffUserId);
+        c.orgName = DemoSchool::academyName(DemoAccounts::kAcademyId);
+        c.classIds = {kClassId};
+        c.classRangeName = DemoSchool::className(kClassId);
         c.signDate = day;
-        c.begin = c.begin.addDays(days);
-        c.end = c.end.addDays(days);
-        c.crtTime = c.crtTime.addDays(days);
-        m_checks.insert(c.rptSignDorId, c);
-        QList<Entry> entries;
-        for (const Entry& e : std::as_const(m_entries)) {
-            if (e.rptSignDorId == demoDayId) entries << e;
-        }
-        for (Entry e : entries) {
-            e.signDorId += shift;
-            e.rptSignDorId = c.rptSignDorId;
-            if (e.userId == kStudentUserId) {
-                e.recordedStatus = 0;
-                e.recordedAt = {};
-            } else if (e.recordedAt.isValid()) {
-                e.recordedAt = e.recordedAt.addDays(days);
+        c.begin = QDateTime(day, e.begin);
+        c.end = QDateTime(day, e.end);
+        c.crtTime = QDateTime(day.addDays(-1), QTime(18, e.byCounselor ? 0 : 5));
+        c.addressId = kOpenCheckAddress;
+        const bool busy = std::any_of(m_checks.cbegin(), m_checks.cend(), [&](const Check& o) {
+            return o.staffUserId == c.staffUserId && o.begin < c.end && c.begin < o.end;
+        });
+        if (busy) continue;
+        c.rptSignDorId = m_nextCheck++;
+        QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, false);
+        int k = 0;
+        for (Entry& en : entries) {
+            if (DemoSchool::awayOnLeave(en.stdId, c.begin, c.end, m_day.demoDay())) en.signStatus = 2;
+            else if (en.stdId != DemoAccounts::kStudentRecordId && (en.stdId + day.dayOfYear() + k) % 3 != 0) {
+                en.signStatus = 1;
+                en.signTime = c.begin.addSecs(3 * 60 + 2 * 60 * k);
             }
-            refresh(e);
-            m_entries.insert(e.signDorId, e);
+            ++k;
         }
+        addCheck(c, entries);
     }
 }
 

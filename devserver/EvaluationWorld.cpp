@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 // Names unique in the library: the server's sources compile in batches.
 namespace {
@@ -40,8 +41,10 @@ std::optional<double> evaMean(const QList<int>& levels)
 }
 } // namespace
 
-EvaluationWorld::EvaluationWorld(const QDateTime& now, const QString& fixtureDir, const QSet<QString>& attended)
-    : m_now(now), m_day(now.date()), m_fixtureDir(fixtureDir)
+EvaluationWorld::EvaluationWorld(const QDateTime& now, const QString& fixtureDir, const QSet<QString>& attended,
+                                 std::shared_ptr<LessonRegister> lessons)
+    : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), fixtureDir)),
+      m_fixtureDir(fixtureDir)
 {
     seed(attended);
     refreshAll();
@@ -53,7 +56,8 @@ std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
     // it; a server without one gets it here, so that the two never tell different stories.
     std::shared_ptr<CourseSignWorld> signs = server.world<CourseSignWorld>();
     if (!signs) signs = CourseSignWorld::install(server);
-    auto world = std::make_shared<EvaluationWorld>(server.clock().now(), server.fixtureDir(), signs->attendance());
+    auto world = std::make_shared<EvaluationWorld>(server.clock().now(), server.fixtureDir(), signs->attendance(),
+                                                   LessonRegister::of(server));
     world->routes(server, world);
     server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
     server.addWorld(world);
@@ -63,42 +67,13 @@ std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 void EvaluationWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_day.follow(m_now, now, m_nextDue, [this](const QDate& day) { addSchoolDay(day); })) refreshAll();
-}
-
-void EvaluationWorld::addSchoolDay(const QDate& day)
-{
-    // The day's lessons as the course sign world copies them, by the same ids: classmates
-    // evaluate them as they did then; the demo student's own evaluations are the student's to
-    // make.
-    const DemoSchool::DayCopy copy = DemoSchool::newDayCopy(day, m_day.demoDay());
-    if (!copy.from.isValid()) return;
-    const qint64 days = copy.from.daysTo(day);
-    const qint64 shift = m_day.daysAfterDemoDay(day) * DemoSchool::kDayIds;
-    QList<Lesson> lessons;
-    for (const Lesson& l : std::as_const(m_lessons)) {
-        if (l.begin.date() != copy.from) continue;
-        if (DemoSchool::demoClassLesson(l.tchPlanId) ? copy.courseIds.contains(l.courseId) : copy.otherClasses) lessons << l;
-    }
-    for (Lesson l : lessons) {
-        const qint64 seededId = l.tchPlanId;
-        l.tchPlanId += shift;
-        l.begin = l.begin.addDays(days);
-        l.end = l.end.addDays(days);
-        l.evaluations.clear();
-        l.recorded.removeIf([](const Evaluation& e) { return e.stdId == kStudentStdId; });
-        for (Evaluation& e : l.recorded) e.time = e.time.addDays(days);
-        m_lessons.insert(l.tchPlanId, l);
-        QList<StudentPlan> plans;
-        for (const StudentPlan& p : std::as_const(m_plans)) {
-            if (p.tchPlanId == seededId) plans << p;
-        }
-        for (StudentPlan p : plans) {
-            p.stdPlanId += shift;
-            p.tchPlanId = l.tchPlanId;
-            m_plans.insert(p.stdPlanId, p);
-        }
-    }
+    const bool back = now < m_now;
+    m_now = now;
+    m_register->reach(now.date());
+    const QList<LessonRegister::Lesson> added = m_register->lessons(m_registerRead);
+    m_registerRead += int(added.size());
+    for (const LessonRegister::Lesson& l : added) addLesson(l, {});
+    if (!added.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 void EvaluationWorld::refreshAll()
@@ -118,18 +93,29 @@ void EvaluationWorld::seed(const QSet<QString>& attended)
     // Short words: a tag label of the form is about three characters wide.
     m_tags = {{1, "易懂"}, {2, "严谨"}, {3, "互动多"}, {4, "有趣"}, {5, "条理清"},
               {6, "板书好"}, {7, "守时"}, {8, "耐心"}, {9, "节奏快"}, {10, "偏难"}};
-    const QDate today = m_now.date();
     // The lessons are the school's timetable of the demo academy's classes (the course sign
     // world's lessons, by the same ids): the demo classes' lessons, taught by 王芳, 李娜 and 刘洋,
     // and every other class's two courses. Classmates evaluate them: some of the students who
     // signed the lesson, of varied levels and tags, after its end; none the lesson that nobody
     // rated; never dated after the clock.
-    QList<qint64> classIds;
     for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) {
-        if (c.academyId == kEvaAcademyId) classIds << c.classId;
+        if (c.academyId == kEvaAcademyId) m_academyClasses << c.classId;
     }
+    // The term's seeded lessons; the register's new days come with the clock (tick).
+    const QList<LessonRegister::Lesson> seeded = m_register->lessons();
+    for (const LessonRegister::Lesson& at : seeded) {
+        if (at.newDay) break;
+        addLesson(at, attended);
+        ++m_registerRead;
+    }
+}
+
+void EvaluationWorld::addLesson(const LessonRegister::Lesson& at, const QSet<QString>& attended)
+{
     static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-    for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(today, classIds, m_fixtureDir)) {
+    const QDate today = m_register->demoDay();
+    if (std::none_of(at.classIds.cbegin(), at.classIds.cend(), [this](qint64 c) { return m_academyClasses.contains(c); })) return;
+    {
         const DemoSchool::Course* course = DemoSchool::course(at.courseId);
         Lesson l;
         l.tchPlanId = at.id;
@@ -140,14 +126,16 @@ void EvaluationWorld::seed(const QSet<QString>& attended)
         l.staffName = course->teacher;
         l.classroomName = course->room;
         QStringList names;
-        QList<qint64> attending;
         for (qint64 classId : at.classIds) {
             if (const auto c = DemoSchool::schoolClass(classId, m_fixtureDir)) names << c->className;
-            for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
-                if (st.stdId != kStudentStdId
-                    && attended.contains(CourseSignWorld::attendanceKey(st.stdId, course->id, at.beginAt())))
-                    attending << st.stdId;
-            }
+        }
+        // Who signed it: a new day's lesson carries its signs, a seeded one is told by the sign world.
+        QList<qint64> attending;
+        for (const LessonRegister::Seat& seat : at.seats) {
+            if (seat.stdId == kStudentStdId) continue;
+            if (at.newDay ? seat.attended()
+                          : attended.contains(CourseSignWorld::attendanceKey(seat.stdId, course->id, at.beginAt())))
+                attending << seat.stdId;
         }
         l.classRange = names.join(QLatin1Char(','));
         l.begin = at.beginAt();
@@ -166,19 +154,21 @@ void EvaluationWorld::seed(const QSet<QString>& attended)
             l.recorded << e;
         }
         m_lessons.insert(l.tchPlanId, l);
-        if (!at.demoPlanId) continue;
+        if (!at.demoPlanId) return;
         // The demo student's record of it: today's five, one evaluated already; the term's
         // earlier ones, every other one evaluated.
         m_plans.insert(at.demoPlanId, {at.demoPlanId, l.tchPlanId, kStudentUserId, kStudentStdId});
+        // A new day's are the student's own to evaluate.
         const bool signedIt = attended.contains(CourseSignWorld::attendanceKey(kStudentStdId, course->id, at.beginAt()));
-        const bool evaluated =
-            signedIt && (at.day == today ? at.demoPlanId == kTodayDonePlan : (at.number % 2 == 1 && !unrated));
+        const bool evaluated = !at.newDay && signedIt
+                               && (at.day == today ? at.demoPlanId == kTodayDonePlan : (at.number % 2 == 1 && !unrated));
         if (evaluated) {
+            // Evaluations open ten minutes after the lesson's end.
             Lesson& own = m_lessons[l.tchPlanId];
-            own.recorded << Evaluation{kStudentStdId, 4, {1, 5}, own.end.addSecs(300)};
+            own.recorded << Evaluation{kStudentStdId, 4, {1, 5}, own.end.addSecs(10 * 60)};
         }
         // A classmate's record of today's first lesson: never the demo student's to evaluate.
-        if (at.demoPlanId == DemoSchool::kStartSignPlan) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
+        if (at.demoPlanId == DemoSchool::kStartSignPlan && !at.newDay) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
     }
 }
 
@@ -518,8 +508,9 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
         const auto courseId = devWholeNumber(r.params.value("courseId"));
         if (!courseId) return evaBad(QStringLiteral("课程参数错误"));
         QMutexLocker lock(&w->m_mutex);
+        // The lessons held so far: one not begun has no evaluations to show.
         QList<const Lesson*> lessons = termLessons(r.params.value("termId"), [&](const Lesson& l) {
-            return l.staffId == staffId && l.courseId == *courseId;
+            return l.staffId == staffId && l.courseId == *courseId && l.begin <= w->m_now;
         });
         QJsonArray rows;
         for (auto it = lessons.crbegin(); it != lessons.crend(); ++it) rows.append(lessonSum(**it));   // newest first
@@ -529,26 +520,42 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
     server.setHandler(kEvaService + "evaluateHisService/getEvaRank", [w, keep, lessonSum, leaderOnly, levelsOf](const DevRequest& r) {
         if (auto refusal = leaderOnly(r)) return *refusal;
         QMutexLocker lock(&w->m_mutex);
-        QList<QPair<double, const Lesson*>> rated;
+        // A row names a teacher's course at a slot of the week (its weekday and hours): it ranks
+        // all the dated lessons of that slot together, so that no row stands in both lists.
+        QMap<std::tuple<qint64, qint64, int, QTime>, QList<const Lesson*>> bySlot;
         for (const Lesson& l : std::as_const(w->m_lessons)) {
-            if (const auto level = evaMean(levelsOf({&l}))) rated.append({*level, &l});
+            bySlot[{l.staffId, l.courseId, l.begin.date().dayOfWeek(), l.begin.time()}] << &l;
+        }
+        QList<QPair<double, QList<const Lesson*>>> rated;
+        for (auto it = bySlot.begin(); it != bySlot.end(); ++it) {
+            std::sort(it->begin(), it->end(), [](const Lesson* a, const Lesson* b) { return a->begin < b->begin; });
+            if (const auto level = evaMean(levelsOf(*it))) rated.append({*level, *it});
         }
         std::sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first > b.first : a.second->tchPlanId < b.second->tchPlanId;
+            return a.first != b.first ? a.first > b.first : a.second.first()->tchPlanId < b.second.first()->tchPlanId;
         });
-        const auto rankRow = [&lessonSum](const Lesson& l, int order) {
+        const auto rankRow = [&lessonSum, &levelsOf](const QList<const Lesson*>& lessons, int order) {
+            // The row shows the slot's latest lesson with the level and count of all of them.
+            const Lesson& l = *lessons.last();
             QJsonObject row = lessonSum(l);
             row.remove("classRangeName");
+            int count = 0;
+            for (const Lesson* x : lessons) count += int(x->evaluations.size());
+            row.insert("evaluateNum", count);
+            if (const auto level = evaMean(levelsOf(lessons))) row.insert("evaluateLevel", *level);
             row.insert("rankOrder", order);
             row.insert("staffId", l.staffId);
             row.insert("staffName", l.staffName);
             row.insert("classDate", l.begin.date().toString(QStringLiteral("yyyy-MM-dd")));
             return row;
         };
+        // The best half at most in the one, the rest from the worst in the other.
+        const int topCount = std::min<int>(10, int(rated.size() + 1) / 2);
+        const int bottomCount = std::min<int>(10, int(rated.size()) - topCount);
         QJsonArray top;
         QJsonArray bottom;
-        for (int i = 0; i < rated.size() && i < 10; ++i) top.append(rankRow(*rated[i].second, i + 1));
-        for (int i = 0; i < rated.size() && i < 10; ++i) bottom.append(rankRow(*rated[rated.size() - 1 - i].second, i + 1));
+        for (int i = 0; i < topCount; ++i) top.append(rankRow(rated[i].second, i + 1));
+        for (int i = 0; i < bottomCount; ++i) bottom.append(rankRow(rated[rated.size() - 1 - i].second, i + 1));
         return DevReply::success(QJsonObject{{"evaRank", QJsonObject{{"top10", top}, {"bottom10", bottom}}}});
     });
 

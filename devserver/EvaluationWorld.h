@@ -36,6 +36,7 @@
 #include <QDateTime>
 #include "devserver/DevClock.h"
 #include "devserver/DemoSchool.h"
+#include "devserver/LessonRegister.h"
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -94,7 +95,9 @@ public:
     static std::shared_ptr<EvaluationWorld> install(DevServer& server);
     // `attended`: who signed which lesson in the course sign world (CourseSignWorld::attendance());
     // only they evaluate it.
-    explicit EvaluationWorld(const QDateTime& now, const QString& fixtureDir = {}, const QSet<QString>& attended = {});
+    // Its lessons are those of the school's one register (made here when none is given).
+    explicit EvaluationWorld(const QDateTime& now, const QString& fixtureDir = {}, const QSet<QString>& attended = {},
+                             std::shared_ptr<LessonRegister> lessons = {});
 
     std::optional<Lesson> lesson(qint64 tchPlanId) const;
     std::optional<StudentPlan> plan(qint64 stdPlanId) const;
@@ -105,8 +108,10 @@ private:
     void seed(const QSet<QString>& attended);
     // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
-    // A new school day: the demo day's lessons and records on `day` (the caller holds the lock).
-    void addSchoolDay(const QDate& day);
+    // A lesson of the register: its classmates' evaluations (of those who signed it) from ten
+    // minutes after its end, the demo student's record of it (the caller holds the lock).
+    // `attended` tells who signed a seeded lesson; a new day's lesson carries its signs.
+    void addLesson(const LessonRegister::Lesson& at, const QSet<QString>& attended);
     void refreshAll();
     void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
     bool mayRead(qint64 userId, const Lesson& lesson) const;
@@ -116,7 +121,9 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
-    DevWorldDay m_day;
+    std::shared_ptr<LessonRegister> m_register;
+    int m_registerRead = 0;     // the register's lessons this world holds (of lessons())
+    QSet<qint64> m_academyClasses;   // the classes whose lessons this world holds
     QString m_fixtureDir;       // where the school's tree and intake are read
     QDateTime m_nextDue;   // the next moment a recorded evaluation comes due
     QHash<qint64, Lesson> m_lessons;

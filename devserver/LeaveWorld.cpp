@@ -1,4 +1,6 @@
 #include "devserver/LeaveWorld.h"
+
+#include "devserver/LessonRegister.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/ChatRelay.h"
 
@@ -87,7 +89,7 @@ LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
     auto* world = new LeaveWorld(server);
     world->installRoutes();
     if (seedDemo) {
-        world->m_seedDays = kSeedsWrittenFor.daysTo(server.clock().now().date());
+        world->m_seedDays = kSeedsWrittenFor.daysTo(LessonRegister::of(server)->demoDay());
         world->seedNightLeaves();
         world->seedDemoRequests();
         world->seedClassRequests();

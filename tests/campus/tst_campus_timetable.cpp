@@ -475,7 +475,8 @@ private slots:
 
     // Week 1 is the term's first week (2026-09-07 of the term 2026-09-07 .. 2027-02-14), not a
     // week placed back from today: 2026-12-14 .. 20 is week 15 of 23. The week holds the student's
-    // lessons on the demo day's weekday and the one before it, whatever weekday and hour it is.
+    // lessons on the demo day's weekday and the one before it, whatever weekday and hour it is;
+// earlier days of the week hold no lesson the school has held.
     void demoTermCountsWeeksFromItsStart_data()
     {
         QTest::addColumn<QDateTime>("start");
@@ -503,8 +504,9 @@ private slots:
         QCOMPARE(screen->weekCount(), 23);
         QCOMPARE(screen->curWeekNo(), 15LL);
         // The start's weekday holds the five lessons of that day's sign-in, the day before it
-        // 线性代数 at 14:00, each other day two of those five at their pairs; each lesson named
-        // with its room.
+        // 线性代数 at 14:00, each day after it two of those five at their pairs; the days of the
+        // week before those two hold no lesson the school has held (课程表 shows a past day as its
+        // sign-in history holds it); each lesson named with its room.
         const int demoDay = start.date().dayOfWeek() - 1;
         const QStringList todays{"高等数学 1-203", "大学英语 1-305", "大学物理 1-108", "程序设计基础 2-301", "数据结构 2-204"};
         // By days after the start's weekday: the pairs (from 0) that hold a lesson.
@@ -514,7 +516,9 @@ private slots:
             for (int pair = 0; pair < 5; ++pair) {
                 LabelWithObj* cell = screen->courseCell(day, pair);
                 QVERIFY(cell);
-                const QString expected = after == 6 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
+                const bool held = start.date().addDays(day - demoDay) >= start.date().addDays(-1);
+                const QString expected = !held        ? QString()
+                                         : after == 6 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
                                          : pairsAfter.at(after).contains(pair) ? todays.at(pair)
                                                                                : QString();
                 QCOMPARE(cell->text(), expected);

@@ -605,7 +605,8 @@ private slots:
         QVERIFY(landsOn(s));
         QVERIFY(TestSupport::waitFor([&] {
             for (const StdSignDetailDTO& l : s->courseArray()) {
-                if (l.stdPlanId == CourseSignWorld::kStartSignPlan) return l.signStatusName == QStringLiteral("已签到");
+                // Signed at 08:05, after the lesson's begin: late, as every sign after the begin.
+                if (l.stdPlanId == CourseSignWorld::kStartSignPlan) return l.signStatusName == QStringLiteral("迟到");
             }
             return false;
         }));
@@ -619,10 +620,10 @@ private slots:
         QCOMPARE(summary->curTermId, qint64(31));
         if (!ui.waitForText(QStringLiteral("授课教师：王芳"))) qWarning() << ui.visibleTexts();
         QVERIFY(ui.hasText(QStringLiteral("授课教师：王芳")));
-        // 高等数学: today's signed lesson and two of earlier weeks (one signed, one on leave).
+        // 高等数学: today's lesson signed late and two of earlier weeks (one signed, one on leave).
         QVERIFY(ui.hasText(QStringLiteral("应签到：3")));
-        QVERIFY(ui.hasText(QStringLiteral("签到：2 |")));
-        QVERIFY(ui.hasText(QStringLiteral("迟到：0 |")));
+        QVERIFY(ui.hasText(QStringLiteral("签到：1 |")));
+        QVERIFY(ui.hasText(QStringLiteral("迟到：1 |")));
         QVERIFY(ui.hasText(QStringLiteral("请假：1")));
         ui.screenshot("coursesign_history_courses");
         const int sums = server.requestCount(kCourseSums);
@@ -632,7 +633,7 @@ private slots:
         QCOMPARE(detail->title(), QStringLiteral("高等数学"));
         QVERIFY(TestSupport::waitFor([&] { return detail->statisticArray().size() == 3; }));
         QCOMPARE(detail->statisticArray().last().stdPlanId, std::optional<qint64>(CourseSignWorld::kStartSignPlan));
-        QCOMPARE(detail->statisticArray().last().signStatusName, std::optional<QString>("已签到"));
+        QCOMPARE(detail->statisticArray().last().signStatusName, std::optional<QString>("迟到"));
         QVERIFY(ui.waitForText(QStringLiteral("第3次课")));
         ui.screenshot("coursesign_history_course_lessons");
         nav->popViewControllerAnimated(false);

@@ -1,5 +1,6 @@
-// The demo student's week as every feature's routes give it: one pattern of lessons in every
-// week of 课程表, the same lessons as sign-in and its history on the days those hold, and the
+// The demo student's week as every feature's routes give it: 课程表 shows on the days the school
+// has held exactly the lessons sign-in and its history hold, and one pattern on the days to
+// come; and the
 // teacher's lessons on the same days, pairs and rooms; whatever weekday the demo day is and
 // whatever the hour the server starts. A lesson's room names its building once: the place of
 // the lesson is its own field.
@@ -138,15 +139,25 @@ private slots:
             QVERIFY2(timetable.value(day).contains(l), qPrintable(QStringLiteral("history: ") + l));
         }
 
-        // One pattern: every week with lessons holds the same ones as today's week; a week
-        // without lessons holds no day of the sign world.
-        const QSet<QString> pattern = weeks.value(thisWeek);
-        for (auto it = weeks.constBegin(); it != weeks.constEnd(); ++it) {
-            QVERIFY2(it.value() == pattern, qPrintable(QStringLiteral("week %1: ").arg(it.key()) + weekListed(it.value())
-                                                       + QStringLiteral(" / today's week: ") + weekListed(pattern)));
+        // A day the school has held shows in 课程表 exactly what sign-in holds of it, nothing else;
+        // the days to come follow one pattern: every weekday holds the same lessons in every week
+        // with lessons.
+        QMap<int, QSet<QString>> pattern;   // by weekday: "begin-end|course|room"
+        for (auto it = timetable.constBegin(); it != timetable.constEnd(); ++it) {
+            if (it.key() <= today) {
+                QVERIFY2(it.value() == signed_.value(it.key()),
+                         qPrintable(it.key().toString(Qt::ISODate) + QStringLiteral(": 课程表 ") + weekListed(it.value())
+                                    + QStringLiteral(" / sign-in ") + weekListed(signed_.value(it.key()))));
+                continue;
+            }
+            QSet<QString> day;
+            for (const QString& l : it.value()) {
+                const QStringList f = l.split(QLatin1Char('|'));
+                day << QStringList{f.at(0), f.at(1).mid(11), f.at(2).mid(11), f.at(3)}.join(QLatin1Char('|'));
+            }
+            if (!pattern.contains(it.key().dayOfWeek())) pattern.insert(it.key().dayOfWeek(), day);
+            QVERIFY2(pattern.value(it.key().dayOfWeek()) == day, qPrintable(it.key().toString(Qt::ISODate) + QStringLiteral(": ") + weekListed(day)));
         }
-        for (const QDate& day : signed_.keys()) QVERIFY2(timetable.contains(day), qPrintable(day.toString(Qt::ISODate)));
-
         // The week grid of the weeks the sign world covers shows the same lessons.
         for (qint64 week : {thisWeek, thisWeek - 1, thisWeek - 2}) {
             if (week < 1) continue;

@@ -1,0 +1,365 @@
+// The demo school's one register of lessons as the screens read it: 课程表 on a past day shows
+// what the histories hold; a new day is made from the week's pattern, never from another day's
+// state (a teacher's change, a check a publisher made), with ids of the seeded scheme and every
+// academy's lessons; a teacher holds one night check at a time; a lesson not begun is in no
+// total; one rule gives a plan's state from its signs; a ranking row is one teacher's course at
+// one slot; evaluations come ten minutes after a lesson's end.
+#include "DemoCalls.h"
+
+#include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
+#include "devserver/DevServer.h"
+
+#include <QJsonArray>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+
+namespace demoworld {
+
+namespace {
+const qint64 kTerm = DemoSchool::kTermId;
+const qint64 kMe = DemoAccounts::kStudent;
+const qint64 kMyRecord = DemoAccounts::kStudentRecordId;
+const qint64 kTeacher = DemoAccounts::kTeacher;
+const qint64 kTch = DemoAccounts::kTeacherRecordId;
+// A Wednesday in the first term, far from its holiday weeks.
+const QDate kDemoDay(2026, 12, 16);
+// Every id the seeded scheme gives (lessons, plans, checks) lies below this.
+const qint64 kSeededIdsBelow = 2000000;
+
+// The state a plan's signs give by `now`: none 未签到; both 已签到, or 迟到 when the start sign
+// came after the begin; the start sign alone reads as that sign until the end-of-class window
+// (to 15 minutes after the end) closes, 早退 after it; the end sign alone 迟到.
+int stateOfSigns(const QDateTime& first, const QDateTime& last, const QDateTime& begin, const QDateTime& end, const QDateTime& now)
+{
+    const bool hasFirst = first.isValid() && first <= now;
+    const bool hasLast = last.isValid() && last <= now;
+    if (!hasFirst) return hasLast ? 2 : 0;
+    const int arrived = first <= begin ? 1 : 2;
+    if (hasLast) return arrived;
+    return now > end.addSecs(15 * 60) ? 3 : arrived;
+}
+
+QString lessonKey(const QJsonObject& o)
+{
+    return o.value("courseId").toVariant().toString() + QLatin1Char('|') + o.value("beginTime").toString();
+}
+
+QJsonArray rowsOf(DevServer& demo, qint64 user, const QString& path, const QJsonObject& params, const char* key)
+{
+    return listOn(demo, user, path, params, key);
+}
+
+// Every plan the teacher's history lists for the teacher's lessons held so far.
+QList<QJsonObject> teacherPlans(DevServer& demo)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue& rv : rowsOf(demo, kTeacher, "rptCourseSignTchHisService/getTchCourseRangeSum",
+                                       {{"tchId", kTch}, {"termId", kTerm}}, "tchCourseRangeSumList")) {
+        const QJsonObject range{{"tchId", kTch}, {"termId", kTerm}, {"courseId", rv.toObject().value("courseId")},
+                                {"classRangeId", rv.toObject().value("classRangeId")}, {"signStatus", 9}};
+        for (const QJsonValue& lv : rowsOf(demo, kTeacher, "rptCourseSignTchHisService/getTchCourseRangeTermNumSum", range,
+                                           "tchCourseRangeTermNumSumList")) {
+            QJsonObject one = range;
+            one.insert("tchCourseNumId", lv.toObject().value("tchCourseNumId"));
+            for (const QJsonValue& p : rowsOf(demo, kTeacher, "rptCourseSignTchHisService/getSignDetailByTchCourseNum", one,
+                                              "signDetailByTchCourseNumList")) {
+                out << p.toObject();
+            }
+        }
+    }
+    return out;
+}
+
+// The teacher's and the counselor's night checks as their lists give them.
+QList<QJsonObject> staffChecks(DevServer& demo, qint64 user)
+{
+    const Got page = callOn(demo, user, kDorm + "getSignDormitoryList",
+                            {{"userId", user}, {"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"userId", user}, {"myType", "1"}}}});
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : page.data.value("signDorPageList").toObject().value("rows").toArray()) out << v.toObject();
+    return out;
+}
+
+// The demo school started at `start`, then its clock set to `then` (invalid: left running).
+std::unique_ptr<DevServer> schoolAt(const QDateTime& start, const QDateTime& then = {})
+{
+    auto demo = startedAt(start);
+    if (then.isValid()) demo->clock().setNow(then);
+    return demo;
+}
+} // namespace
+
+class TstDemoRegister : public QObject {
+    Q_OBJECT
+
+    // The moments the walk reads the school at: the demo day at noon, and the days after it that
+    // a server started late on the demo day runs into.
+    static void moments()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("then");
+        QTest::newRow("the demo day at noon") << QDateTime(kDemoDay, QTime(12, 0)) << QDateTime();
+        QTest::newRow("the next day at noon") << QDateTime(kDemoDay, QTime(23, 52)) << QDateTime(kDemoDay.addDays(1), QTime(12, 0));
+        QTest::newRow("a week on, in the evening")
+            << QDateTime(kDemoDay, QTime(23, 52)) << QDateTime(kDemoDay.addDays(7), QTime(20, 50));
+    }
+
+private slots:
+    // 课程表 on a day the school has held shows exactly the lessons sign-in and its history hold
+    // for it, and today's lessons are today's list.
+    void timetableIsTheRegister_data() { moments(); }
+    void timetableIsTheRegister()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, then);
+        const auto demo = schoolAt(start, then);
+        const QDate today = demo->clock().now().date();
+        QMap<QDate, QSet<QString>> timetable, held;
+        for (const QJsonValue& v : rowsOf(*demo, kMe, "stdCourseSignService/getStdCourseTerm", {{"stdId", kMe}, {"termId", kTerm}},
+                                          "stdCourseList")) {
+            const QDate day = timeOf(v.toObject().value("beginTime")).date();
+            if (day <= today) timetable[day] << lessonKey(v.toObject());
+        }
+        for (const QJsonValue& v : rowsOf(*demo, kMe, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", kMe}},
+                                          "stdSignDetailBeforeList")) {
+            held[timeOf(v.toObject().value("beginTime")).date()] << lessonKey(v.toObject());
+        }
+        for (const QJsonValue& v : rowsOf(*demo, kMe, "rptCourseSignStdCurService/getStdSignDetail",
+                                          {{"userId", kMe}, {"stdId", kMyRecord}}, "stdSignDetailList")) {
+            held[today] << lessonKey(v.toObject());
+        }
+        QVERIFY2(held.size() > 2, "the walk read the histories");
+        const QSet<QDate> days = QSet<QDate>(timetable.keyBegin(), timetable.keyEnd()) | QSet<QDate>(held.keyBegin(), held.keyEnd());
+        for (const QDate& day : days) {
+            QVERIFY2(timetable.value(day) == held.value(day),
+                     qPrintable(day.toString(Qt::ISODate) + QStringLiteral(": 课程表 ")
+                                + QStringList(timetable.value(day).values()).join(',') + QStringLiteral(" / held ")
+                                + QStringList(held.value(day).values()).join(',')));
+        }
+    }
+
+    // What people changed on one day stays on it: a new day brings none of it back, and its
+    // records carry ids of the seeded scheme.
+    void newDaysAreMadeFromTheWeek()
+    {
+        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(10, 30)));
+        // The teacher gives a classmate leave in today's 高等数学 and publishes a check at 23:58.
+        QList<qint64> classmates;
+        for (const QJsonValue& v : rowsOf(*demo, kTeacher, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", kTch}},
+                                          "tchCourseSumList")) {
+            if (v.toObject().value("courseId").toInteger() != 301) continue;
+            for (const QJsonValue& p : rowsOf(*demo, kTeacher, "rptCourseSignTchCurService/getStdSignDetail",
+                                              {{"tchId", kTch}, {"dayNumId", v.toObject().value("dayNumId")},
+                                               {"classId", 301}, {"signStatus", 9}}, "stdSignDetailList")) {
+                if (p.toObject().value("stdId").toInteger() != kMyRecord) classmates << p.toObject().value("stdPlanId").toInteger();
+            }
+        }
+        QVERIFY(!classmates.isEmpty());
+        const Got changed = callOn(*demo, kTeacher, kService + "stdCourseSignService/updateSignStatusBatch",
+                                   {{"userId", kTeacher}, {"updList", QJsonArray{QJsonObject{{"stdPlanId", classmates.first()}, {"signStatus", 4}}}}});
+        QVERIFY2(changed.ok, qPrintable(changed.message));
+        demo->clock().setNow(QDateTime(kDemoDay, QTime(23, 58)));
+        const QString day = kDemoDay.toString(Qt::ISODate);
+        const Got published = callOn(*demo, kTeacher, kDorm + "publishSignDormitory",
+                                     {{"userId", kTeacher}, {"signDate", day}, {"beginTime", day + " 23:58:30"},
+                                      {"endTime", day + " 23:59:30"}, {"classList", QJsonArray{303}}, {"rangName", "计科1601"}});
+        QVERIFY2(published.ok, qPrintable(published.message));
+
+        // The next day, at 02:00 and at noon.
+        for (const QTime& t : {QTime(2, 0), QTime(12, 0)}) {
+            const QDateTime now(kDemoDay.addDays(1), t);
+            demo->clock().setNow(now);
+            int lessons = 0;
+            for (const QJsonValue& v : rowsOf(*demo, kTeacher, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", kTch}},
+                                              "tchCourseSumList")) {
+                ++lessons;
+                QVERIFY2(v.toObject().value("dayNumId").toInteger() < kSeededIdsBelow,
+                         qPrintable(v.toObject().value("dayNumId").toVariant().toString()));
+            }
+            QVERIFY2(lessons > 0, "the teacher has lessons on the new day");
+            for (const QJsonObject& p : teacherPlans(*demo)) {
+                if (timeOf(p.value("beginTime")).date() != now.date()) continue;
+                QVERIFY2(!p.contains("updUserName"), qPrintable(lessonKey(p) + " changed by " + p.value("updUserName").toString()));
+                QVERIFY2(p.value("stdPlanId").toInteger() < kSeededIdsBelow, qPrintable(lessonKey(p)));
+            }
+            for (const QJsonObject& c : staffChecks(*demo, kTeacher)) {
+                const QString what = c.value("rptSignDorId").toVariant().toString();
+                QVERIFY2(timeOf(c.value("crtTime")) <= now, qPrintable(what + " made at " + c.value("crtTime").toString()));
+                QVERIFY2(c.value("rptSignDorId").toInteger() < kSeededIdsBelow, qPrintable(what));
+                if (timeOf(c.value("beginTime")).date() == now.date()) {
+                    QVERIFY2(c.value("classRangId").toString() != QLatin1String("303"), qPrintable(what + " is the published check again"));
+                }
+            }
+        }
+    }
+
+    // Nobody holds two night checks at once, on the demo day or the days after it.
+    void oneCheckAtATime_data() { moments(); }
+    void oneCheckAtATime()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, then);
+        const auto demo = schoolAt(start, then);
+        int read = 0;
+        for (qint64 staff : {kTeacher, DemoAccounts::kCounselor}) {
+            const QList<QJsonObject> checks = staffChecks(*demo, staff);
+            read += int(checks.size());
+            for (int i = 0; i < checks.size(); ++i) {
+                for (int j = i + 1; j < checks.size(); ++j) {
+                    const QJsonObject& a = checks.at(i);
+                    const QJsonObject& b = checks.at(j);
+                    const bool overlap = timeOf(a.value("beginTime")) < timeOf(b.value("endTime"))
+                                         && timeOf(b.value("beginTime")) < timeOf(a.value("endTime"));
+                    QVERIFY2(!overlap, qPrintable(QStringLiteral("%1 holds %2 (%3) and %4 (%5)")
+                                                      .arg(staff)
+                                                      .arg(a.value("rptSignDorId").toInteger())
+                                                      .arg(a.value("beginTime").toString())
+                                                      .arg(b.value("rptSignDorId").toInteger())
+                                                      .arg(b.value("beginTime").toString())));
+                }
+            }
+        }
+        QVERIFY2(read > 4, "the walk read the checks");
+    }
+
+    // Every academy has its lessons on every school day: the school's sum of today lists the same
+    // academies after midnight as on the demo day.
+    void everyAcademyEveryDay()
+    {
+        const QJsonObject params{{"userId", DemoAccounts::kSchoolLeader}, {"schoolId", DemoAccounts::kSchoolId}, {"signStatus", 9}};
+        const auto academies = [&](DevServer& demo) {
+            QSet<QString> out;
+            for (const QJsonValue& v : rowsOf(demo, DemoAccounts::kSchoolLeader, "rptCourseSignSchCurService/getAcademySum", params,
+                                              "academySumList")) {
+                out << v.toObject().value("academyName").toString();
+            }
+            return out;
+        };
+        const auto demoDay = schoolAt(QDateTime(kDemoDay, QTime(2, 0)));
+        const QSet<QString> onTheDemoDay = academies(*demoDay);
+        QCOMPARE(onTheDemoDay.size(), 4);
+        const auto later = schoolAt(QDateTime(kDemoDay, QTime(23, 52)));
+        for (int d = 1; d <= 7; ++d) {
+            later->clock().setNow(QDateTime(kDemoDay.addDays(d), QTime(2, 0)));
+            QCOMPARE(academies(*later), onTheDemoDay);
+        }
+    }
+
+    // A lesson that has not begun is in no list a total opens: the teacher's lessons of a course,
+    // her evaluation history, the leader's history of today.
+    void notBegunInNoTotal()
+    {
+        const QDateTime now(kDemoDay, QTime(9, 0));   // 高等数学 begun, 大学英语 (10:00) not
+        const auto demo = schoolAt(now);
+        int rows = 0;
+        for (const char* range : {"R301", "R302"}) {
+            for (const QJsonValue& v : rowsOf(*demo, kTeacher, "rptCourseSignTchHisService/getTchCourseRangeTermNumSum",
+                                              {{"tchId", kTch}, {"termId", kTerm}, {"courseId", QString(range).mid(1).toLongLong()},
+                                               {"classRangeId", range}}, "tchCourseRangeTermNumSumList")) {
+                ++rows;
+                QVERIFY2(v.toObject().value("shouldSignCnt").toInteger() > 0,
+                         qPrintable(v.toObject().value("tchCourseNumName").toString() + " of " + range));
+            }
+            for (const QJsonValue& v : rowsOf(*demo, kTeacher, "evaluateHisService/getCourseEvaluateSumForTch",
+                                              {{"staffId", kTch}, {"termId", kTerm}, {"courseId", QString(range).mid(1).toLongLong()}},
+                                              "courseEvaluateSum")) {
+                ++rows;
+                QVERIFY2(timeOf(v.toObject().value("beginTime")) <= now, qPrintable("评教历史: " + lessonKey(v.toObject())));
+            }
+        }
+        const QString day = kDemoDay.toString(Qt::ISODate);
+        for (const QJsonValue& v : rowsOf(*demo, DemoAccounts::kSchoolLeader, "rptCourseSignSchHisService/getStdCourseSum",
+                                          {{"stdId", kMyRecord}, {"termId", kTerm}, {"signStatus", 9}, {"beginDate", day}, {"endDate", day}},
+                                          "stdCourseSumList")) {
+            ++rows;
+            QVERIFY2(v.toObject().value("shouldSignCnt").toInteger() > 0, qPrintable("历史查询: " + v.toObject().value("courseName").toString()));
+        }
+        QVERIFY2(rows > 4, "the walk read the totals");
+    }
+
+    // A plan's state is the one its signs give, by one rule, unless a person set it: the same
+    // signs read the same state for every student and on every day.
+    void oneSignRule_data() { moments(); }
+    void oneSignRule()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, then);
+        const auto demo = schoolAt(start, then);
+        const QDateTime now = demo->clock().now();
+        QList<QJsonObject> plans = teacherPlans(*demo);
+        for (const QJsonValue& v : rowsOf(*demo, kMe, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", kMe}},
+                                          "stdSignDetailBeforeList")) {
+            plans << v.toObject();
+        }
+        int startOnly = 0;
+        for (const QJsonObject& p : plans) {
+            const qint64 state = p.value("signStatus").toInteger();
+            if (p.contains("updUserName") || state == 4) continue;   // a person set it
+            const QDateTime first = timeOf(p.value("firstSignTime"));
+            const QDateTime last = timeOf(p.value("lastSignTime"));
+            if (first.isValid() && !last.isValid()) ++startOnly;
+            const int expected = stateOfSigns(first, last, timeOf(p.value("beginTime")), timeOf(p.value("endTime")), now);
+            QVERIFY2(state == expected, qPrintable(QStringLiteral("%1 %2 (%3, signs %4 / %5) reads %6, its signs give %7")
+                                                       .arg(p.value("stdName").toString(), lessonKey(p))
+                                                       .arg(p.value("stdPlanId").toInteger())
+                                                       .arg(p.value("firstSignTime").toString(), p.value("lastSignTime").toString())
+                                                       .arg(state)
+                                                       .arg(expected)));
+        }
+        QVERIFY2(startOnly > 0, "the walk saw plans with a start sign alone");
+    }
+
+    // A ranking row names a teacher's course at a slot of the week; it stands once, in one list.
+    void rankingRowsAreOneEach()
+    {
+        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(22, 0)));
+        const Got ranks = callOn(*demo, DemoAccounts::kSchoolLeader, kService + "evaluateHisService/getEvaRank",
+                                 {{"userId", DemoAccounts::kSchoolLeader}, {"termId", kTerm}});
+        QVERIFY(ranks.ok);
+        QMap<QString, QString> seen;   // row -> list
+        for (const char* list : {"top10", "bottom10"}) {
+            const QJsonArray rows = ranks.data.value("evaRank").toObject().value(QLatin1String(list)).toArray();
+            QVERIFY(!rows.isEmpty());
+            for (const QJsonValue& v : rows) {
+                const QJsonObject r = v.toObject();
+                const QDateTime begin = timeOf(r.value("beginTime"));
+                const QString row = QStringLiteral("%1 %2 %3 %4")
+                                        .arg(r.value("staffName").toString(), r.value("courseName").toString())
+                                        .arg(begin.date().dayOfWeek())
+                                        .arg(begin.time().toString(QStringLiteral("HH:mm")));
+                QVERIFY2(!seen.contains(row), qPrintable(row + " in " + seen.value(row) + " and " + list));
+                seen.insert(row, QLatin1String(list));
+            }
+        }
+    }
+
+    // Evaluations come from ten minutes after a lesson's end, the demo student's own too.
+    void evaluationsOpenTenMinutesAfterTheEnd()
+    {
+        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(23, 0)));
+        int seenEvaluations = 0;
+        const Got page = callOn(*demo, kMe, kService + "evaluateHisService/getEvaluateListForStd",
+                                {{"stdId", kMyRecord}, {"termId", kTerm}, {"pageNo", 1}, {"pageSize", 100}});
+        for (const QJsonValue& v : page.data.value("evaluatePage").toObject().value("rows").toArray()) {
+            const QJsonObject lesson = v.toObject();
+            // The demo student's lessons last 100 minutes.
+            const QDateTime opens = timeOf(lesson.value("beginTime")).addSecs((100 + 10) * 60);
+            for (const QJsonValue& e : rowsOf(*demo, kMe, "evaluateHisService/getCourseEvaluateDetail",
+                                              {{"tchPlanId", lesson.value("tchPlanId")}}, "evaluateDetailList")) {
+                ++seenEvaluations;
+                QVERIFY2(timeOf(e.toObject().value("evaluateTime")) >= opens,
+                         qPrintable(lessonKey(lesson) + " evaluated at " + e.toObject().value("evaluateTime").toString()));
+            }
+        }
+        QVERIFY2(seenEvaluations > 10, "the walk read evaluations");
+    }
+};
+
+} // namespace demoworld
+
+SA_TEST_MAIN(demoworld::TstDemoRegister)
+#include "tst_demo_register.moc"
