@@ -462,6 +462,15 @@ private slots:
     void leaderTabOpensAtItsTop()
     {
         QFETCH(bool, springing);
+        // Two full lists, longer than the screen (the demo school ranks five rows a tab).
+        server.setHandler(EvaluatePaths::kRank, [](const DevRequest&) {
+            QJsonArray top, bottom;
+            for (int i = 1; i <= 10; ++i) {
+                top.append(staffRankRow(i, 5.0 - i * 0.1));
+                bottom.append(staffRankRow(10 + i, 1.0 + i * 0.1));
+            }
+            return DevReply::success(QJsonObject{{"evaRank", QJsonObject{{"top10", top}, {"bottom10", bottom}}}});
+        });
         ScreenDriver ui = openByMenu("26");
         auto* centre = top<LeaderEvaluateTeachMainViewController>();
         QVERIFY(centre);
