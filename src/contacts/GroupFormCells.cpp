@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr int kFormTitleLeft = 18;
@@ -114,6 +115,15 @@ GroupIntroRowCell::TextHeight GroupIntroRowCell::measure(const QString& text, in
     const int lineHeight = int(std::ceil(qMax(heightOf(QStringLiteral("y")), singleLine)));
     if (textHeight > lineHeight) return {textHeight, true};
     return {lineHeight, false};
+}
+
+double GroupIntroRowCell::rowHeight(const QString& text, int rowWidth, double least)
+{
+    // The title stands at the side margin from the top; the text keeps the same margin below.
+    const std::unique_ptr<UILabel> title(makeTitle(QStringLiteral("群介绍"), nullptr));
+    const int textWidth = qMax(0, rowWidth - kSide - kRightInset);
+    const int needed = kFormTitleLeft + title->height() + 1 + kTextGap + measure(text, textWidth).height + kTextGap;
+    return qMax(least, double(needed));
 }
 
 void GroupIntroRowCell::layoutSubviews()

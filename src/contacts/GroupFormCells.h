@@ -58,6 +58,9 @@ public:
     // height when it needs more than one line, else one line (the taller of "y" and the text
     // set on a single line).
     static TextHeight measure(const QString& text, int width);
+    // The row's height for `text` in a row `rowWidth` wide: at least `least`, and more when the
+    // title and the wrapped text need it, so a long introduction gets its room inside the row.
+    static double rowHeight(const QString& text, int rowWidth, double least);
 
     UILabel* titleLabel;
     UILabel* textLabel;

@@ -97,9 +97,14 @@ UITableViewCell* GroupFormController::cellForRowAtIndexPath(UITableView* tableVi
     return cell;
 }
 
-double GroupFormController::heightForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
+double GroupFormController::heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
-    return indexPath.section == 1 ? kFormIntroRowHeight : kFormRowHeight;
+    if (indexPath.section == 1) {
+        const QString text = introText();
+        return GroupIntroRowCell::rowHeight(text.isEmpty() ? GroupIntroRowCell::kPrompt : text, tableView->width(),
+                                            kFormIntroRowHeight);
+    }
+    return kFormRowHeight;
 }
 
 double GroupFormController::heightForHeaderInSection(UITableView*, int section)

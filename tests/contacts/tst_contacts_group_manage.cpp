@@ -609,7 +609,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("确认")));
         QVERIFY(topIs(form));
         auto* intro = qobject_cast<GroupIntroRowCell*>(form->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)));
-        QVERIFY(intro && intro->textLabel->numberOfLines() == 0 && intro->textLabel->geometry().bottom() < 88);
+        QVERIFY(intro && intro->textLabel->numberOfLines() == 0 && intro->textLabel->geometry().bottom() < intro->height());
         ui.screenshot(QStringLiteral("group_create_filled"));
 
         QVERIFY(ui.tapText(QStringLiteral("创建")));

@@ -183,9 +183,10 @@ private slots:
         };
         const QList<Row> rows{
             // The course sign world's lessons of today that have begun and are not signed (the
-            // afternoon's are signed or on leave), then the check that has ended.
+            // afternoon's are signed or on leave), then the check that has ended. 大学英语 has its
+            // start sign alone, and its end window has closed: it reads 早退 as everywhere else.
             {"高等数学", "未签到", Palette::alarm(), "上午 08:00-09:40", "王芳"},
-            {"大学英语", "未签到", Palette::alarm(), "上午 10:00-11:40", "王芳"},
+            {"大学英语", "早退", Palette::textLight(), "上午 10:00-11:40", "王芳"},
             {"数据结构", "未签到", Palette::alarm(), "下午 19:00-20:40", "李娜"},
             {"寝室签到", "未签到", Palette::alarm(), "下午 21:00-21:30", "王芳发布"},
         };
