@@ -37,7 +37,7 @@ public:
     explicit CourseSignStdSummaryCell(UITableViewCellStyle style = UITableViewCellStyle::Default,
                                       const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
     UILabel* nameLabel = nullptr;       // 15, "#353535"
-    UILabel* signRateLabel = nullptr;   // 13, "#9b9b9b", 136 points before the right edge, or
+    UILabel* signRateLabel = nullptr;   // 13, Palette::textLight(), 136 points before the right edge, or
                                         // earlier when its text is wider than 100 points
     void layoutSubviews() override;
 };

@@ -3,42 +3,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController.h"
 
-#include <QEvent>
-#include <QTimer>
-
 namespace {
-// A failure's text is for the user to read: a screen covered when its load fails (another
-// screen pushed over it, another tab selected) shows it once it is on top again, as a covered
-// screen's alert waits for it, instead of playing it unseen and staying empty. On top again is
-// when its view shows again and the containers have settled (the next turn); it may only have
-// shown for a moment on the way (a transition), so it is asked again then. Goes with the screen.
-class UntilOnTop : public QObject {
-public:
-    UntilOnTop(UIViewController* screen, std::function<void()> show)
-        : QObject(screen), m_screen(screen), m_show(std::move(show))
-    {
-        screen->view()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { showIfOnTop(); });
-        return false;
-    }
-
-private:
-    void showIfOnTop()
-    {
-        if (!m_show || !m_screen->isInViewHierarchy()) return;
-        const auto show = std::exchange(m_show, {});
-        deleteLater();
-        show();
-    }
-    UIViewController* m_screen;
-    std::function<void()> m_show;
-};
-
 // Whether `screen` is only covered: still kept by its containers, but not where they show it.
 bool isCovered(const UIViewController* screen)
 {
@@ -99,8 +64,10 @@ ProgressHUD* ScreenLoad::toastOverlay() const
 void ScreenLoad::showFailure(const QString& message, bool leave) const
 {
     if (isLive() && isCovered(m_screen)) {
-        // Its overlay stays up under the cover until the text shows.
-        new UntilOnTop(m_screen, [load = *this, message, leave] { load.showFailure(message, leave); });
+        // A failure's text is for the user to read: it waits, as a covered screen's alert does,
+        // instead of playing unseen and leaving the screen empty. Its overlay stays up under the
+        // cover until then.
+        m_screen->doWhenOnTopAgain([load = *this, message, leave] { load.showFailure(message, leave); });
         return;
     }
     ProgressHUD* overlay = toastOverlay();

@@ -177,12 +177,13 @@ void UIViewController::endAppearanceTransition()
     if (m_appearState == Appearing) {
         m_appearState = Appeared;
         viewDidAppear(m_lastAnimated);
-        // On top again: the alert that waited for it shows, once the containers have settled.
-        if (m_waiting.vc) {
+        // On top again: what waited for it (an alert, a failure's text) shows, once the
+        // containers have settled.
+        if (m_waiting.vc || !m_onTopAgain.isEmpty()) {
             QPointer<UIViewController> self(this);
             QTimer::singleShot(0, this, [self] {
                 if (self)
-                    self->presentWaiting();
+                    self->runOnTopAgain();
             });
         }
     } else if (m_appearState == Disappearing) {
@@ -286,6 +287,23 @@ bool UIViewController::keepUntilOnTop(Pending& p)
     p.vc->setParent(requester);   // goes with the screen, should it leave
     requester->m_waiting = std::move(p);
     return true;
+}
+
+void UIViewController::doWhenOnTopAgain(std::function<void()> action)
+{
+    if (action)
+        m_onTopAgain << std::move(action);
+}
+
+void UIViewController::runOnTopAgain()
+{
+    presentWaiting();
+    // It may only have appeared for a moment on the way (a transition): then they keep waiting.
+    if (!isInViewHierarchy())
+        return;
+    const QList<std::function<void()>> actions = std::exchange(m_onTopAgain, {});
+    for (const std::function<void()>& action : actions)
+        action();
 }
 
 void UIViewController::presentWaiting()

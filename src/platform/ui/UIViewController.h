@@ -125,6 +125,9 @@ public:
     bool isAttached() const;
     // The alert waiting for this covered screen to be on top again, or nullptr.
     UIViewController* waitingAlert() const { return m_waiting.vc; }
+    // Runs `action` once this covered screen is on top again (when it has appeared and its
+    // containers have settled), as a waiting alert shows then; dropped should the screen go.
+    void doWhenOnTopAgain(std::function<void()> action);
     UIModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
     void setModalPresentationStyle(UIModalPresentationStyle style) { m_modalStyle = style; }
 
@@ -178,8 +181,11 @@ private:
     // it from `p`); false for anything else, which the caller drops.
     static bool keepUntilOnTop(Pending& p);
     void presentWaiting();
+    // What waited for this screen to be on top again: the alert, then the actions.
+    void runOnTopAgain();
     QList<Pending> m_pending;
     Pending m_waiting;
+    QList<std::function<void()>> m_onTopAgain;
 
     QPointer<QWidget> m_view;
     QString m_title;
