@@ -61,11 +61,38 @@ inline QString worldSignRateText(qint64 signedCount, qint64 due)
     return QString::number(worldSignRate(signedCount, due), 'f', 1);
 }
 
+// A moment in the world's format ("2026-12-16 08:00:00"), read as QDateTime::fromString reads it
+// with that format, without its general parser: the lists and sums read thousands of them per
+// request. Anything but the plain format goes to that parser.
+inline QDateTime worldParse(const QString& text)
+{
+    if (text.size() == 19 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u' ' && text.at(13) == u':'
+        && text.at(16) == u':') {
+        int parts[6] = {0, 0, 0, 0, 0, 0};
+        const int at[6] = {0, 5, 8, 11, 14, 17};
+        bool digits = true;
+        for (int i = 0; i < 6 && digits; ++i) {
+            for (int k = 0; k < (i == 0 ? 4 : 2); ++k) {
+                const char16_t c = text.at(at[i] + k).unicode();
+                if (c < u'0' || c > u'9') {
+                    digits = false;
+                    break;
+                }
+                parts[i] = parts[i] * 10 + int(c - u'0');
+            }
+        }
+        const QDate day(parts[0], parts[1], parts[2]);
+        const QTime time(parts[3], parts[4], parts[5]);
+        if (digits && day.isValid() && time.isValid()) return QDateTime(day, time);
+    }
+    return QDateTime::fromString(text, kWorldTimeFormat);
+}
+
 // Whether the plan's lesson has begun by `now`: a lesson not begun is in no count (nobody is
 // late for it or missing from it yet).
 inline bool worldBegun(const QJsonObject& plan, const QDateTime& now)
 {
-    const QDateTime begin = QDateTime::fromString(plan.value(QStringLiteral("beginTime")).toString(), kWorldTimeFormat);
+    const QDateTime begin = worldParse(plan.value(QStringLiteral("beginTime")).toString());
     return begin.isValid() && begin <= now;
 }
 // A moment within [from, to], spread per student and lesson: the same at every start of the

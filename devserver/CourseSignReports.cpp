@@ -59,16 +59,24 @@ DevReply reportMissing(const char* key)
     return DevReply::failure(courseparts::kWorldBadRequest, QStringLiteral("缺少参数%1").arg(QLatin1String(key)));
 }
 
+// A plan of the school tree as the reports place it: the plan as of the clock, its class and the
+// lesson's begin.
+struct ReportPlaced {
+    QJsonObject plan;
+    CourseSignWorld::ReportClass cls;
+    QDateTime begin;
+};
+
 // The six counts and the rate (signed ÷ due × 100, one decimal; a number or a text) of the
 // plans whose lessons have begun by `now`.
-QJsonObject reportCounts(const QList<QJsonObject>& plans, const QDateTime& now, bool rateAsText)
+QJsonObject reportCounts(const QList<ReportPlaced>& plans, const QDateTime& now, bool rateAsText)
 {
     qint64 c[5] = {0, 0, 0, 0, 0};
     qint64 due = 0;
-    for (const QJsonObject& p : plans) {
-        if (!courseparts::worldBegun(p, now)) continue;
+    for (const ReportPlaced& p : plans) {
+        if (!p.begin.isValid() || p.begin > now) continue;
         ++due;
-        const qint64 code = p.value("signStatus").toInteger();
+        const qint64 code = p.plan.value("signStatus").toInteger();
         if (code >= 0 && code <= 4) ++c[code];
     }
     QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
@@ -95,6 +103,47 @@ std::optional<CourseSignWorld::ReportClass> CourseSignWorld::reportClass(qint64 
     const auto it = m_reportClasses.constFind(classId);
     if (it == m_reportClasses.constEnd()) return std::nullopt;
     return *it;
+}
+
+const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
+{
+    if (!m_reportIndexStale) return m_reportIndex;
+    QHash<qint64, int> place;
+    for (int i = 0; i < m_reportClassOrder.size(); ++i) place.insert(m_reportClassOrder.at(i), i);
+    struct Keyed {
+        int place;
+        qint64 stdId;
+        QString begin;
+        qint64 planId;
+        qint64 key;   // the plan's key in m_plans
+        bool operator<(const Keyed& o) const
+        {
+            return std::tie(place, stdId, begin, planId) < std::tie(o.place, o.stdId, o.begin, o.planId);
+        }
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(m_plans.size());
+    for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
+        const auto at = place.constFind(it->detail.value("classId").toInteger());
+        if (at == place.constEnd()) continue;
+        keyed.append({*at, it->detail.value("stdId").toInteger(), it->detail.value("beginTime").toString(),
+                      it->detail.value("stdPlanId").toInteger(), it.key()});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    ReportIndex index;
+    index.order.reserve(keyed.size());
+    for (int i = 0; i < keyed.size(); ++i) {
+        const Keyed& k = keyed.at(i);
+        index.order << k.key;
+        const qint64 classId = m_reportClassOrder.at(k.place);
+        auto c = index.classes.find(classId);
+        if (c == index.classes.end()) index.classes.insert(classId, {i, i + 1});
+        else c->second = i + 1;
+        index.students[k.stdId] << i;
+    }
+    m_reportIndex = std::move(index);
+    m_reportIndexStale = false;
+    return m_reportIndex;
 }
 
 QList<qint64> CourseSignWorld::plansOfStudent(qint64 stdId) const
@@ -176,36 +225,39 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         return o;
     };
     // The plans of the day (today) or of the term (within the dates when given) that `keep`
-    // takes, with their classes; the caller holds the lock.
-    struct Placed {
-        QJsonObject plan;
-        ReportClass cls;
-    };
-    const auto plansFor = [w](const DevRequest& r, bool today, const std::function<bool(const Placed&)>& take) {
+    // takes, with their classes, in the reports' order; only those of the class `classId` or of
+    // the student `stdId` when one is named (0: any). The caller holds the lock.
+    using Placed = ReportPlaced;
+    const auto plansFor = [w](const DevRequest& r, bool today, const std::function<bool(const Placed&)>& take,
+                              qint64 classId = 0, qint64 stdId = 0) {
         QDate from, to;
         if (!today && reportHas(r, "beginDate")) {
             from = QDate::fromString(r.params.value("beginDate").toString(), QStringLiteral("yyyy-MM-dd"));
             to = QDate::fromString(r.params.value("endDate").toString(), QStringLiteral("yyyy-MM-dd"));
         }
+        const ReportIndex& index = w->reportIndex();
+        QList<int> places;
+        QPair<int, int> span{0, int(index.order.size())};
+        if (stdId != 0) {
+            places = index.students.value(stdId);
+            span = {0, int(places.size())};
+        } else if (classId != 0) {
+            span = index.classes.value(classId, {0, 0});
+        }
         QList<Placed> out;
-        for (const PlanEntry& p : std::as_const(w->m_plans)) {
-            const auto cls = w->m_reportClasses.constFind(p.detail.value("classId").toInteger());
+        for (int i = span.first; i < span.second; ++i) {
+            const auto p = w->m_plans.constFind(index.order.at(stdId != 0 ? places.at(i) : i));
+            if (p == w->m_plans.constEnd()) continue;
+            const auto cls = w->m_reportClasses.constFind(p->detail.value("classId").toInteger());
             if (cls == w->m_reportClasses.constEnd()) continue;
-            const QDate day = QDateTime::fromString(p.detail.value("beginTime").toString(), kReportTimeFormat).date();
+            const QDate day = p->begin.date();
             if (today && day != w->m_now.date()) continue;
             if (!today && (day > w->m_now.date() || (from.isValid() && day < from) || (to.isValid() && day > to))) continue;
             // The term's lists hold the lessons held so far: one not begun is in no sum of them.
-            if (!today && !courseparts::worldBegun(p.detail, w->m_now)) continue;
-            Placed placed{p.detail, *cls};
+            if (!today && !(p->begin.isValid() && p->begin <= w->m_now)) continue;
+            Placed placed{p->detail, *cls, p->begin};
             if (take(placed)) out << placed;
         }
-        std::sort(out.begin(), out.end(), [w](const Placed& a, const Placed& b) {
-            const auto ka = std::make_tuple(w->m_reportClassOrder.indexOf(a.cls.classId), a.plan.value("stdId").toInteger(),
-                                            a.plan.value("beginTime").toString(), a.plan.value("stdPlanId").toInteger());
-            const auto kb = std::make_tuple(w->m_reportClassOrder.indexOf(b.cls.classId), b.plan.value("stdId").toInteger(),
-                                            b.plan.value("beginTime").toString(), b.plan.value("stdPlanId").toInteger());
-            return ka < kb;
-        });
         return out;
     };
     // Groups placed plans by `key` in their order, one row each: `head` of the first plan and the
@@ -214,7 +266,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
     using Head = std::function<QJsonObject(const Placed&)>;
     const auto grouped = [w](const QList<Placed>& plans, const Key& key, const Head& head, bool rateAsText) {
         QStringList order;
-        QHash<QString, QList<QJsonObject>> groups;
+        QHash<QString, QList<Placed>> groups;
         QHash<QString, QJsonObject> heads;
         for (const Placed& p : plans) {
             const QString k = key(p);
@@ -222,7 +274,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
                 order << k;
                 heads.insert(k, head(p));
             }
-            groups[k] << p.plan;
+            groups[k] << p;
         }
         QJsonArray rows;
         for (const QString& k : order) rows.append(reportWith(heads.value(k), reportCounts(groups.value(k), w->m_now, rateAsText)));
@@ -274,11 +326,13 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
 
     // The class of a student, when the scope covers it (the caller holds the lock).
     const auto studentClass = [w](qint64 stdId) -> std::optional<ReportClass> {
-        for (const PlanEntry& p : std::as_const(w->m_plans)) {
-            if (p.detail.value("stdId").toInteger() != stdId) continue;
-            const auto cls = w->m_reportClasses.constFind(p.detail.value("classId").toInteger());
-            if (cls != w->m_reportClasses.constEnd()) return *cls;
-        }
+        const ReportIndex& index = w->reportIndex();
+        const auto places = index.students.constFind(stdId);
+        if (places == index.students.constEnd() || places->isEmpty()) return std::nullopt;
+        const auto p = w->m_plans.constFind(index.order.at(places->first()));
+        if (p == w->m_plans.constEnd()) return std::nullopt;
+        const auto cls = w->m_reportClasses.constFind(p->detail.value("classId").toInteger());
+        if (cls != w->m_reportClasses.constEnd()) return *cls;
         return std::nullopt;
     };
     const auto refusedClass = [] { return reportRefused(QStringLiteral("无权查看该班级的签到统计")); };
@@ -298,6 +352,8 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         std::function<bool(const DevRequest&)> rateAsText;
         // An id the request names that the scope must cover (class, academy); none: no check.
         std::function<std::optional<DevReply>(const DevRequest&, const ReportScope&)> check;
+        // What `filter` keeps at most: the plans of the class or of the student the request names.
+        enum { All, OneClass, OneStudent } narrow = All;
     };
     const auto sumHandler = [w, keep, actor, termOk, plansFor, grouped, refusedUser](const SumRoute& route) {
         return [w, keep, actor, termOk, plansFor, grouped, refusedUser, route](const DevRequest& r) {
@@ -314,9 +370,14 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
             const bool text = route.rateAsText(r);
             QJsonArray rows;
             if (termOk(r)) {
+                // A counselor's scope is one class.
+                const qint64 classId = route.narrow == SumRoute::OneClass ? reportId(r, "classId")
+                                       : scope->counselor()               ? scope->classId
+                                                                          : 0;
+                const qint64 stdId = route.narrow == SumRoute::OneStudent ? reportId(r, "stdId") : 0;
                 const QList<Placed> plans = plansFor(r, route.today, [&](const Placed& p) {
                     return scope->covers(p.cls) && route.filter(r, *scope, p);
-                });
+                }, classId, stdId);
                 rows = grouped(plans, route.key, route.head, text);
             }
             return DevReply::success(QJsonObject{{route.listKey, rows}});
@@ -396,7 +457,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
                                                          const auto me = DemoAccounts::find(r.userId);
                                                          return me && me->role == DemoAccounts::Role::Counselor;
                                                      },
-                                                     classCheck}));
+                                                     classCheck, SumRoute::OneClass}));
 
     // A student's lessons, today or of one course in the term.
     const auto lessonsHandler = [w, keep, plansFor, lessonOf, studentClass, refusedStudent, refusedUser, termOk](bool today) {
@@ -420,8 +481,8 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
                 QList<Placed> plans = plansFor(r, today, [&](const Placed& p) {
                     return p.plan.value("stdId").toInteger() == stdId &&
                            (today || p.plan.value("courseId").toInteger() == courseId)
-                           && courseparts::worldBegun(p.plan, w->m_now);
-                });
+                           && p.begin.isValid() && p.begin <= w->m_now;
+                }, 0, stdId);
                 int number = 0;
                 for (const Placed& p : plans) {
                     QJsonObject o = lessonOf(p.plan);
@@ -453,16 +514,16 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         return reportHas(r, "beginDate") ? hisClassesLeader(r) : hisClassesCounselor(r);
     });
     const auto hisStudentsLeader = sumHandler({his + "getStdSum", {"userId", "termId", "classId", "signStatus", "beginDate", "endDate"},
-                                               false, "stdSumList", inClass, byStudent, stdHead, leaderRate, classCheck});
+                                               false, "stdSumList", inClass, byStudent, stdHead, leaderRate, classCheck, SumRoute::OneClass});
     const auto hisStudentsCounselor = sumHandler({his + "getStdSum", {"userId", "termId", "classId", "signStatus"}, false,
-                                                  "stdSumList", inClass, byStudent, stdHead, textRate, classCheck});
+                                                  "stdSumList", inClass, byStudent, stdHead, textRate, classCheck, SumRoute::OneClass});
     server.setHandler(his + "getStdSum", [hisStudentsLeader, hisStudentsCounselor](const DevRequest& r) {
         return reportHas(r, "beginDate") ? hisStudentsLeader(r) : hisStudentsCounselor(r);
     });
     const auto hisCoursesLeader = sumHandler({his + "getStdCourseSum", {"stdId", "termId", "signStatus", "beginDate", "endDate"},
-                                              false, "stdCourseSumList", ofStudent, byCourse, courseHead, leaderRate, studentCheck});
+                                              false, "stdCourseSumList", ofStudent, byCourse, courseHead, leaderRate, studentCheck, SumRoute::OneStudent});
     const auto hisCoursesCounselor = sumHandler({his + "getStdCourseSum", {"stdId", "termId", "signStatus"}, false,
-                                                 "stdCourseSumList", ofStudent, byCourse, courseHead, textRate, studentCheck});
+                                                 "stdCourseSumList", ofStudent, byCourse, courseHead, textRate, studentCheck, SumRoute::OneStudent});
     server.setHandler(his + "getStdCourseSum", [hisCoursesLeader, hisCoursesCounselor](const DevRequest& r) {
         return reportHas(r, "beginDate") ? hisCoursesLeader(r) : hisCoursesCounselor(r);
     });

@@ -57,7 +57,7 @@ QSet<QString> CourseSignWorld::attendance() const
         const bool signedAnEnd = p.record.contains("firstSignTime") || p.record.contains("lastSignTime");
         if ((!p.stateSet || state < 1 || state > 3) && !signedAnEnd) continue;
         out.insert(attendanceKey(p.record.value("stdId").toInteger(), p.record.value("courseId").toInteger(),
-                                 QDateTime::fromString(p.record.value("beginTime").toString(), kWorldTimeFormat)));
+                                 p.begin));
     }
     return out;
 }
@@ -206,7 +206,7 @@ void CourseSignWorld::seed()
 namespace {
 QDateTime planTime(const QJsonObject& plan, const QString& key)
 {
-    return QDateTime::fromString(plan.value(key).toString(), kWorldTimeFormat);
+    return worldParse(plan.value(key).toString());
 }
 } // namespace
 
@@ -254,9 +254,11 @@ void CourseSignWorld::addSeeded(qint64 planId, qint64 ownerUserId, const QJsonOb
     p.record = record;
     p.lessonId = lessonId;
     p.stateAt = stateAt;
+    p.begin = worldParse(record.value("beginTime").toString());
+    m_reportIndexStale = true;
     // Leave is given by a person; every other seeded state is the one the signs give.
     p.stateSet = stateAt.isValid() || record.value("signStatus").toInteger() == 4;
-    refresh(p);
+    // What it shows as of the clock comes with the refreshAll() every caller ends with.
     m_plans.insert(planId, p);
 }
 
@@ -309,8 +311,8 @@ void CourseSignWorld::record(PlanEntry& p, const std::function<void(QJsonObject&
 bool CourseSignWorld::windowOpen(const QJsonObject& plan, qint64 signType) const
 {
     const QString prefix = signType == 1 ? QStringLiteral("first") : QStringLiteral("last");
-    const QDateTime begin = QDateTime::fromString(plan.value(prefix + "BeginTime").toString(), kWorldTimeFormat);
-    const QDateTime end = QDateTime::fromString(plan.value(prefix + "EndTime").toString(), kWorldTimeFormat);
+    const QDateTime begin = worldParse(plan.value(prefix + "BeginTime").toString());
+    const QDateTime end = worldParse(plan.value(prefix + "EndTime").toString());
     return begin.isValid() && end.isValid() && begin <= m_now && m_now <= end;
 }
 
@@ -448,7 +450,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         return std::nullopt;
     };
     const auto beginOf = [](const QJsonObject& plan) {
-        return QDateTime::fromString(plan.value("beginTime").toString(), kWorldTimeFormat);
+        return worldParse(plan.value("beginTime").toString());
     };
 
     server.setHandler(kWorldService + "rptCourseSignStdCurService/getStdSignDetail", [w, keep, ownStudent, beginOf](const DevRequest& r) {
@@ -545,8 +547,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         QMutexLocker lock(&w->m_mutex);
         QJsonArray before;
         for (const PlanEntry& p : std::as_const(w->m_plans)) {
-            const QDateTime begin = QDateTime::fromString(p.detail.value("beginTime").toString(), kWorldTimeFormat);
-            if (p.ownerUserId == r.userId && begin.date() < w->m_now.date()) before.append(p.detail);
+            if (p.ownerUserId == r.userId && p.begin.date() < w->m_now.date()) before.append(p.detail);
         }
         return DevReply::success(QJsonObject{{"stdSignDetailBeforeList", before}});
     });

@@ -173,6 +173,7 @@ private:
         // Whether a person set its state (leave, a teacher's or leader's change, an agreed
         // re-sign); else the state is the one its signs give (DemoSchool::signState).
         bool stateSet = false;
+        QDateTime begin;                   // the lesson's begin, read once from the record
     };
     struct Lesson {
         qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
@@ -228,6 +229,17 @@ private:
     int m_batchChanges = 0;
     QHash<qint64, ReportClass> m_reportClasses;
     QList<qint64> m_reportClassOrder;   // the tree's order
+    // The reports' order of the plans of the tree's classes (class in the tree's order, student,
+    // begin, plan), so that no request sorts: made again only after plans were added. A class's
+    // plans stand together in it, and so do a student's; `classes` and `students` give where.
+    struct ReportIndex {
+        QList<qint64> order;
+        QHash<qint64, QPair<int, int>> classes;    // classId -> [from, to) in order
+        QHash<qint64, QList<int>> students;        // stdId -> places in order
+    };
+    const ReportIndex& reportIndex() const;   // the caller holds the lock
+    mutable ReportIndex m_reportIndex;
+    mutable bool m_reportIndexStale = true;
     QList<Question> m_bank;
     ServedQuestionSets m_served;              // under "plan/signType"
     int m_questionRequests = 0;

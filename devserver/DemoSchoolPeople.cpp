@@ -185,7 +185,9 @@ QList<SchoolClass> classes(const QString& fixtureDir)
 
 std::optional<SchoolClass> schoolClass(qint64 classId, const QString& fixtureDir)
 {
-    for (const SchoolClass& c : classes(fixtureDir)) {
+    // Read through a const list: a loop over the temporary itself would copy every class.
+    const QList<SchoolClass> all = classes(fixtureDir);
+    for (const SchoolClass& c : all) {
         if (c.classId == classId) return c;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 //   if (user.ok) user.data.value("userWholeInfo") ...
 #include "support/TestSupport.h"
 
+#include "devserver/CourseSignParts.h"
 #include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/ServiceCall.h"
@@ -34,7 +35,8 @@ struct Got {
     QJsonObject data;
 };
 
-inline QDateTime timeOf(const QJsonValue& v) { return QDateTime::fromString(v.toString(), kTimeFormat); }
+// A moment of a reply, read as QDateTime::fromString reads kTimeFormat (the walks read thousands).
+inline QDateTime timeOf(const QJsonValue& v) { return courseparts::worldParse(v.toString()); }
 
 inline Got callOn(DevServer& on, qint64 userId, const QString& path, const QJsonObject& params,
                   const QList<QByteArray>& files = {})

@@ -4,7 +4,11 @@
 // table of rules then checks what the walk saw: nothing dated after the clock, every count equal
 // to the list it opens, one name, portrait, phone and class per person, every group a notice
 // names known to the server and its relay, every notice's record in the state the notice says,
-// and leave never under a sign. Each rule is shown to fail on a walk broken on purpose.
+// leave never under a sign, the course sign counts of the teacher, the leaders and the student
+// equal to the lessons they open, 课程表 against the histories, one night check per publisher at
+// a time, what staff changed before midnight kept on its day, and one role per person. Every rule
+// says how many items the walk gave it, and a read a collector needs that fails fails the walk.
+// Each rule is shown to fail on a walk broken on purpose.
 #include "DemoCalls.h"
 
 #include "devserver/ChatRelay.h"
@@ -27,6 +31,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -82,6 +88,43 @@ struct DormLeave {
     bool requestBehind = false;
 };
 
+// A lesson as a list shows it: who read it where, and its begin.
+struct Listed {
+    QString what;
+    QDateTime begin;
+};
+
+// A night check as a staff list shows it.
+struct NightCheck {
+    qint64 id = 0;
+    qint64 staffId = 0;   // its publisher
+    QString range;        // its classes
+    QDateTime begin, end;
+};
+
+// What a member of staff changed before midnight (the walk's start), to be read on later days:
+// a classmate's lesson given leave by the teacher, and a night check the teacher published.
+struct LateChange {
+    QDate day;
+    qint64 changerUserId = 0;
+    qint64 stdId = 0;         // the classmate
+    qint64 planId = 0;        // the plan changed
+    qint64 staffId = 0;       // the check's publisher
+    QString range;            // the check's classes
+    QTime checkBegin;         // the check's begin
+};
+
+// A lesson of the changed classmate or a check of the publisher, as read after the change.
+struct ReadAfter {
+    QString what;
+    QDate day;
+    qint64 planId = 0;        // a lesson's plan (0: a check)
+    qint64 signStatus = 0;
+    qint64 updUserId = 0;
+    QString range;            // a check's classes
+    QTime begin;
+};
+
 struct Walk {
     QDateTime now;
     QList<Read> reads;
@@ -90,6 +133,17 @@ struct Walk {
     QHash<qint64, GroupKnown> groups;
     QList<Lesson> lessons;
     QList<DormLeave> dormLeave;
+    QList<Counted> signCounts;      // course sign rows against the lessons they open
+    QList<Listed> signListed;       // every lesson those lists hold
+    QSet<QString> timetable;        // 课程表's lessons begun by the clock: "course|begin|room"
+    QSet<QString> timetableToCome;  // and those to come
+    QSet<QString> histories;        // the sign-in lists' and histories' lessons
+    QList<NightCheck> checks;
+    QList<LateChange> changes;
+    QList<ReadAfter> after;
+    QHash<qint64, QSet<QString>> roles;   // user id -> "student" / "staff" / "type N" as read
+    QHash<qint64, QSet<QString>> actors;  // user id -> the names a record gives its actor
+    QStringList unread;             // reads a collector needed that failed
 };
 
 // ---- the rules ------------------------------------------------------------------------------
@@ -118,13 +172,16 @@ const QStringList kDoneMoments = {"crtTime",      "signTime",    "firstSignTime"
                                   "dealTime",     "reqTime",     "updTime",       "evaluateTime", "publishTime",
                                   "sendTime",     "applyTime",   "answerTime",    "enrollTime",   "regTime"};
 
-QStringList nothingAfterTheClock(const Walk& w)
+QStringList nothingAfterTheClock(const Walk& w, int& checked)
 {
     QStringList faults;
     for (const Read& r : w.reads) {
         eachObject(r.data, [&](const QJsonObject& o) {
             for (const QString& key : kDoneMoments) {
-                const QDateTime at = timeOf(o.value(key));
+                const QJsonValue v = o.value(key);
+                if (v.isUndefined()) continue;
+                const QDateTime at = timeOf(v);
+                checked += at.isValid();
                 if (at.isValid() && at > w.now)
                     faults << QStringLiteral("%1 as %2: %3 %4").arg(r.path).arg(r.userId).arg(key, o.value(key).toString());
             }
@@ -133,9 +190,10 @@ QStringList nothingAfterTheClock(const Walk& w)
     return faults;
 }
 
-QStringList countsEqualLists(const Walk& w)
+QStringList countsEqualLists(const Walk& w, int& checked)
 {
     QStringList faults;
+    checked += int(w.counts.size());
     for (const Counted& c : w.counts) {
         if (c.count != c.listed) faults << QStringLiteral("%1: counts %2, lists %3").arg(c.what).arg(c.count).arg(c.listed);
     }
@@ -145,6 +203,7 @@ QStringList countsEqualLists(const Walk& w)
             if (!o.contains("total") || !o.value("rows").isArray()) return;
             const qint64 total = idOf(o, "total");
             const qint64 rows = o.value("rows").toArray().size();
+            ++checked;
             if (total <= 20 && rows != total)
                 faults << QStringLiteral("%1 as %2: total %3, rows %4").arg(r.path).arg(r.userId).arg(total).arg(rows);
         });
@@ -154,7 +213,7 @@ QStringList countsEqualLists(const Walk& w)
 
 // One name, portrait, phone and sex per user id; one name and class per student record; one
 // name per staff record; and no two student records of one name.
-QStringList onePersonOneRecord(const Walk& w)
+QStringList onePersonOneRecord(const Walk& w, int& checked)
 {
     QHash<QString, QSet<QString>> seen;   // "what id" -> the values read
     QHash<QString, QString> where;        // "what id value" -> the first route that said it
@@ -162,6 +221,7 @@ QStringList onePersonOneRecord(const Walk& w)
     const auto note = [&](const Read& r, const QString& what, qint64 id, const QJsonValue& v) {
         const QString value = v.toVariant().toString();
         if (id <= 0 || value.isEmpty()) return;
+        ++checked;
         const QString key = QStringLiteral("%1 %2").arg(what).arg(id);
         seen[key].insert(value);
         where.insert(key + QLatin1Char(' ') + value, r.path);
@@ -229,12 +289,13 @@ bool groupGoneByNotice(const Noticed& n)
            || n.name.endsWith(QLatin1String("/left-group"));
 }
 
-QStringList groupsOfNoticesKnown(const Walk& w)
+QStringList groupsOfNoticesKnown(const Walk& w, int& checked)
 {
     QStringList faults;
     for (const Noticed& n : w.notices) {
         if (groupGoneByNotice(n)) continue;
         for (qint64 g : n.groups) {
+            ++checked;
             const GroupKnown known = w.groups.value(g);
             if (!known.onServer) faults << QStringLiteral("%1 to %2 names group %3, which the server lacks").arg(n.name).arg(n.to).arg(g);
             if (known.relayMembers.isEmpty())
@@ -244,10 +305,11 @@ QStringList groupsOfNoticesKnown(const Walk& w)
     return faults;
 }
 
-QStringList noticesAgreeWithRecords(const Walk& w)
+QStringList noticesAgreeWithRecords(const Walk& w, int& checked)
 {
     QStringList faults;
     for (const Noticed& n : w.notices) {
+        checked += !n.record.isEmpty();
         const QString who = QStringLiteral("%1 to %2").arg(n.name).arg(n.to);
         const QJsonObject& r = n.record;
         if (n.name == QLatin1String("QV:DormCancelMsg") && r.value("listed").toBool())
@@ -265,9 +327,10 @@ QStringList noticesAgreeWithRecords(const Walk& w)
     return faults;
 }
 
-QStringList leaveNeverUnderASign(const Walk& w)
+QStringList leaveNeverUnderASign(const Walk& w, int& checked)
 {
     QStringList faults;
+    checked += int(w.lessons.size() + w.dormLeave.size());
     for (const Lesson& l : w.lessons) {
         const bool signedIt = (l.firstSign.isValid() && l.firstSign <= w.now) || (l.lastSign.isValid() && l.lastSign <= w.now);
         if (l.signStatus == 4 && signedIt) faults << l.what + QStringLiteral(": 请假 over a sign");
@@ -282,7 +345,7 @@ QStringList leaveNeverUnderASign(const Walk& w)
 // A lesson as a read shows it: its teacher, room, course and begin, and the major of the class
 // whose row it is (0: not said). Rows of one lesson name one teacher, room and course; the classes
 // of one major take a lesson together.
-QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w)
+QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w, int& checked)
 {
     QHash<QString, QSet<QString>> at;   // "teacher <name> <begin>" / "room <name> <begin>" -> what is held there
     QStringList faults;
@@ -294,6 +357,7 @@ QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w)
             const QString teacher = o.contains("tchName") ? o.value("tchName").toString() : o.value("staffName").toString();
             const QString course = o.value("courseName").toString();
             const QString when = begin.toString(kTimeFormat);
+            ++checked;
             if (teacher.isEmpty()) {
                 faults << QStringLiteral("%1 %2 in %3 as %4: taught by nobody").arg(course, when, r.path).arg(r.userId);
                 return;
@@ -321,9 +385,112 @@ QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w)
     return faults;
 }
 
+// The course sign counts of the teacher, the leaders and the student: each row's counts, state
+// by state, are those of the lessons it opens, and no lesson those lists hold is still to come.
+QStringList signCountsAreTheirLessons(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int(w.signCounts.size() + w.signListed.size());
+    for (const Counted& c : w.signCounts) {
+        if (c.count != c.listed) faults << QStringLiteral("%1: counts %2, lists %3").arg(c.what).arg(c.count).arg(c.listed);
+    }
+    for (const Listed& l : w.signListed) {
+        if (!l.begin.isValid() || l.begin > w.now) faults << l.what + QStringLiteral(": a lesson not begun in a total's list");
+    }
+    return faults;
+}
+
+// 课程表 and the histories hold the same lessons held so far: each past lesson in both, nothing
+// in one only, and no lesson to come in a history.
+QStringList timetableIsTheHistories(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int((w.timetable | w.histories).size() + w.timetableToCome.size());
+    for (const QString& l : w.timetable) {
+        if (!w.histories.contains(l)) faults << QStringLiteral("课程表 only: ") + l;
+    }
+    for (const QString& l : w.histories) {
+        if (!w.timetable.contains(l))
+            faults << (w.timetableToCome.contains(l) ? QStringLiteral("a lesson to come in a history: ") : QStringLiteral("histories only: ")) + l;
+    }
+    faults.sort();
+    return faults;
+}
+
+// Nobody holds two night checks at once: no two checks of one publisher overlap.
+QStringList oneCheckPerPublisherAtATime(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int(w.checks.size());
+    for (int i = 0; i < w.checks.size(); ++i) {
+        for (int j = i + 1; j < w.checks.size(); ++j) {
+            const NightCheck& a = w.checks.at(i);
+            const NightCheck& b = w.checks.at(j);
+            if (a.staffId != b.staffId || a.id == b.id) continue;
+            if (a.begin < b.end && b.begin < a.end)
+                faults << QStringLiteral("staff %1 holds %2 (%3) and %4 (%5)")
+                              .arg(a.staffId).arg(a.id).arg(a.begin.toString(kTimeFormat)).arg(b.id).arg(b.begin.toString(kTimeFormat));
+        }
+    }
+    return faults;
+}
+
+// What staff changed before midnight stays on its day: the change still reads on it, and no
+// later day brings it back (the classmate's lessons there not on leave by the changer, no check
+// of the publisher at that hour for those classes).
+QStringList lateChangesStayOnTheirDay(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int(w.after.size());
+    for (const LateChange& c : w.changes) {
+        bool changeKept = false;
+        bool checkKept = false;
+        for (const ReadAfter& a : w.after) {
+            if (a.planId == c.planId && a.day == c.day) changeKept |= a.signStatus == 4 && a.updUserId == c.changerUserId;
+            if (a.planId == 0 && a.day == c.day) checkKept |= a.range == c.range && a.begin == c.checkBegin;
+            if (a.day <= c.day) continue;
+            if (a.planId != 0 && a.signStatus == 4 && a.updUserId == c.changerUserId)
+                faults << a.what + QStringLiteral(": the change of %1 again").arg(c.day.toString(Qt::ISODate));
+            if (a.planId == 0 && a.range == c.range && a.begin == c.checkBegin)
+                faults << a.what + QStringLiteral(": the check of %1 again").arg(c.day.toString(Qt::ISODate));
+        }
+        if (!changeKept) faults << QStringLiteral("the change of %1 is gone from its day").arg(c.day.toString(Qt::ISODate));
+        if (!checkKept) faults << QStringLiteral("the check of %1 is gone from its day").arg(c.day.toString(Qt::ISODate));
+    }
+    return faults;
+}
+
+// One person, one role: a user id is a student's or a member of staff's, never both, and every
+// record that names it as its actor (made, changed, decided by) names one person.
+QStringList oneRolePerPerson(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (auto it = w.roles.cbegin(); it != w.roles.cend(); ++it) {
+        ++checked;
+        if (it.value().size() > 1) {
+            QStringList seen = it.value().values();
+            seen.sort();
+            faults << QStringLiteral("user %1 read as %2").arg(it.key()).arg(seen.join(QStringLiteral(", ")));
+        }
+    }
+    for (auto it = w.actors.cbegin(); it != w.actors.cend(); ++it) {
+        ++checked;
+        if (it.value().size() > 1) {
+            QStringList seen = it.value().values();
+            seen.sort();
+            faults << QStringLiteral("user %1 acts as %2").arg(it.key()).arg(seen.join(QStringLiteral(", ")));
+        }
+    }
+    faults.sort();
+    return faults;
+}
+
+bool madeLateChanges(const Walk& w) { return !w.changes.isEmpty(); }
+
 struct Rule {
     const char* name;
-    QStringList (*faults)(const Walk&);
+    QStringList (*faults)(const Walk&, int& checked);
+    bool (*applies)(const Walk&) = nullptr;   // none: at every clock
 };
 const Rule kRules[] = {
     {"nothing dated after the clock", nothingAfterTheClock},
@@ -333,6 +500,11 @@ const Rule kRules[] = {
     {"every notice's record in the state it says", noticesAgreeWithRecords},
     {"leave never under a sign", leaveNeverUnderASign},
     {"one teacher, one room, one lesson at a time", oneTeacherOneRoomOneLessonAtATime},
+    {"course sign counts equal to the lessons they open", signCountsAreTheirLessons},
+    {"课程表 is the histories", timetableIsTheHistories},
+    {"one night check per publisher at a time", oneCheckPerPublisherAtATime},
+    {"what staff changed before midnight stays on its day", lateChangesStayOnTheirDay, madeLateChanges},
+    {"one role per person", oneRolePerPerson},
 };
 
 // ---- the walk -------------------------------------------------------------------------------
@@ -445,6 +617,19 @@ Got readOn(DevServer& server, qint64 userId, const QString& path, const QJsonObj
 
 QJsonArray listIn(const Got& g, const char* key) { return g.data.value(QLatin1String(key)).toArray(); }
 
+// A read a collector needs: a refusal or a reply without its list is noted as unread, so that the
+// walk fails loudly rather than leave its rule without data.
+QJsonArray needList(School& s, Walk& w, qint64 userId, const QString& path, const QJsonObject& params, const char* key)
+{
+    const Got g = readOn(s.server, userId, kService + path, params);
+    if (!g.ok || !g.data.value(QLatin1String(key)).isArray()) {
+        w.unread << QStringLiteral("%1 as %2: %3 %4").arg(path).arg(userId).arg(g.code).arg(g.message);
+        return {};
+    }
+    w.reads << Read{userId, kService + path, g.data};
+    return g.data.value(QLatin1String(key)).toArray();
+}
+
 void readRoutesAsEveryone(School& s, Walk& w)
 {
     const QStringList routes = readRoutes(s.server);
@@ -475,8 +660,8 @@ void readEveryClassesDay(School& s, Walk& w)
     for (const DemoSchool::SchoolClass& c : DemoSchool::classes(s.server.fixtureDir())) {
         const QList<DemoSchool::Student> roster = DemoSchool::roster(c.classId, s.server.fixtureDir());
         if (roster.isEmpty()) continue;
-        const Got g = readOn(s.server, leader, path, {{"userId", leader}, {"stdId", roster.first().stdId}, {"signStatus", 9}});
-        if (g.ok) w.reads << Read{leader, path, g.data};
+        needList(s, w, leader, path.mid(kService.size()), {{"userId", leader}, {"stdId", roster.first().stdId}, {"signStatus", 9}},
+                 "stdSignDetailList");
     }
 }
 
@@ -486,12 +671,20 @@ void countNightChecks(School& s, Walk& w)
     for (const DemoAccounts::Account& a : DemoAccounts::all()) {
         if (a.isStudent()) continue;
         const Got page = readOn(s.server, a.userId, kDorm + "getSignDormitoryList", paramsOf(a, w.now.date()));
+        if (!page.ok) w.unread << QStringLiteral("getSignDormitoryList as %1: %2 %3").arg(a.userId).arg(page.code).arg(page.message);
         for (const QJsonValue& row : page.data.value("signDorPageList").toObject().value("rows").toArray()) {
             const qint64 rpt = idOf(row.toObject(), "rptSignDorId");
+            if (std::none_of(w.checks.cbegin(), w.checks.cend(), [&](const NightCheck& c) { return c.id == rpt; })) {
+                const QJsonObject c = row.toObject();
+                w.checks << NightCheck{rpt, idOf(c, "staffId"), c.value("classRangId").toVariant().toString(), timeOf(c.value("beginTime")),
+                                       timeOf(c.value("endTime"))};
+            }
             const Got academies = readOn(s.server, a.userId, kDorm + "getSignDormitoryAcademySum", {{"userId", a.userId}, {"rptSignDorId", rpt}});
+            if (!academies.ok) w.unread << QStringLiteral("getSignDormitoryAcademySum %1 as %2").arg(rpt).arg(a.userId);
             for (const QJsonValue& academy : listIn(academies, "signDorAcademySum")) {
                 const Got classes = readOn(s.server, a.userId, kDorm + "getSignDormitoryClassSum",
                                            {{"userId", a.userId}, {"rptSignDorId", rpt}, {"orgId", idOf(academy.toObject(), "orgId")}});
+                if (!classes.ok) w.unread << QStringLiteral("getSignDormitoryClassSum %1 as %2").arg(rpt).arg(a.userId);
                 for (const QJsonValue& c : listIn(classes, "signDorClassSum")) {
                     const QJsonObject sum = c.toObject();
                     const struct {
@@ -502,6 +695,7 @@ void countNightChecks(School& s, Walk& w)
                     for (const auto& k : counts) {
                         const Got list = readOn(s.server, a.userId, kDorm + "getSignDormitoryStdList",
                                                 {{"userId", a.userId}, {"rptSignDorId", rpt}, {"classId", sum.value("classId")}, {"signStatus", k.status}});
+                        if (!list.ok) w.unread << QStringLiteral("getSignDormitoryStdList %1 as %2").arg(rpt).arg(a.userId);
                         listed.insert(k.status, listIn(list, "signDorStdList").size());
                         w.counts << Counted{QStringLiteral("check %1 class %2 %3 as %4")
                                                 .arg(rpt).arg(idOf(sum, "classId")).arg(QLatin1String(k.key)).arg(a.userId),
@@ -541,6 +735,7 @@ void sendEveryNotice(School& s, Walk& w)
                 w.groups.insert(g, known);
                 bool onServer = false;
                 const Got whole = readOn(s.server, a.userId, kService + "imCommonService/getUserWholeInfo", {{"userId", a.userId}});
+                if (!whole.ok) w.unread << QStringLiteral("getUserWholeInfo as %1").arg(a.userId);
                 for (const QJsonValue& v : whole.data.value("userWholeInfo").toObject().value("userGroupList").toArray()) {
                     onServer |= idOf(v.toObject(), "groupId") == g;
                 }
@@ -577,7 +772,10 @@ void readLeave(School& s, Walk& w)
     const LeaveWorld* leave = LeaveWorld::of(s.server);
     const auto signs = s.server.world<CourseSignWorld>();
     const auto dorm = s.server.world<DormCheckWorld>();
-    if (!leave || !signs || !dorm) return;
+    if (!leave || !signs || !dorm) {
+        w.unread << QStringLiteral("the leave, course sign or night check world is missing");
+        return;
+    }
     const QList<LeaveWorld::Request> requests = leave->requests();
     const auto agreedCover = [&](qint64 stdId, const QDateTime& begin, const QDateTime& end) {
         for (const LeaveWorld::Request& r : requests) {
@@ -604,17 +802,278 @@ void readLeave(School& s, Walk& w)
     }
 }
 
-Walk walkAt(School& s)
+// The six counts of a course sign row (应签到, then the states 0-4), or of the lessons a list holds.
+using SignCounts = std::array<qint64, 6>;
+const char* const kSignCountKeys[6] = {"shouldSignCnt", "unSignCnt", "signCnt", "lateCnt", "earlyCnt", "leaveCnt"};
+const char* const kSignCountNames[6] = {"应签到", "未签到", "已签到", "迟到", "早退", "请假"};
+
+SignCounts countsOfRow(const QJsonObject& row)
 {
-    Walk w;
+    SignCounts c{};
+    for (int i = 0; i < 6; ++i) c[i] = row.value(QLatin1String(kSignCountKeys[i])).toVariant().toLongLong();
+    return c;
+}
+
+// The lessons of a list, counted by state; each noted with its begin.
+SignCounts countsOfList(Walk& w, const QString& what, const QJsonArray& list)
+{
+    SignCounts c{};
+    for (const QJsonValue& v : list) {
+        const QJsonObject o = v.toObject();
+        ++c[0];
+        const qint64 state = o.value("signStatus").toInteger();
+        if (state >= 0 && state <= 4) ++c[1 + state];
+        w.signListed << Listed{QStringLiteral("%1: %2 %3").arg(what, o.value("courseName").toString(), o.value("beginTime").toString()),
+                               timeOf(o.value("beginTime"))};
+    }
+    return c;
+}
+
+void compareSignCounts(Walk& w, const QString& what, const SignCounts& row, const SignCounts& listed)
+{
+    for (int i = 0; i < 6; ++i) w.signCounts << Counted{what + QLatin1Char(' ') + QLatin1String(kSignCountNames[i]), row[i], listed[i]};
+}
+
+SignCounts& operator+=(SignCounts& a, const SignCounts& b)
+{
+    for (int i = 0; i < 6; ++i) a[i] += b[i];
+    return a;
+}
+
+QString lessonKeyOf(const QJsonObject& o)
+{
+    return QStringLiteral("%1|%2|%3").arg(o.value("courseName").toString(), o.value("beginTime").toString(), o.value("classroomName").toString());
+}
+
+// The teacher's counts of today's lessons and of the term's course ranges, each against the
+// lessons and classes it opens.
+void readTeacherSignCounts(School& s, Walk& w)
+{
+    const qint64 t = DemoAccounts::kTeacher;
+    const qint64 tch = DemoAccounts::kTeacherRecordId;
+    for (const QJsonValue& lv : needList(s, w, t, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", tch}}, "tchCourseSumList")) {
+        const QJsonObject lesson = lv.toObject();
+        const QString what = QStringLiteral("teacher's %1 today").arg(lesson.value("courseName").toString());
+        SignCounts classes{};
+        for (const QJsonValue& cv : needList(s, w, t, "rptCourseSignTchCurService/getTchCourseClassSum",
+                                             {{"tchId", tch}, {"dayNumId", lesson.value("dayNumId")}}, "tchCourseClassSumList")) {
+            const QJsonObject cls = cv.toObject();
+            const QString whatClass = what + QLatin1Char(' ') + cls.value("className").toString();
+            const SignCounts listed = countsOfList(w, whatClass, needList(s, w, t, "rptCourseSignTchCurService/getStdSignDetail",
+                                                                          {{"tchId", tch}, {"dayNumId", lesson.value("dayNumId")},
+                                                                           {"classId", cls.value("classId")}, {"signStatus", 9}},
+                                                                          "stdSignDetailList"));
+            compareSignCounts(w, whatClass, countsOfRow(cls), listed);
+            classes += listed;
+        }
+        compareSignCounts(w, what, countsOfRow(lesson), classes);
+    }
+    for (const QJsonValue& rv : needList(s, w, t, "rptCourseSignTchHisService/getTchCourseRangeSum", {{"tchId", tch}, {"termId", DemoSchool::kTermId}},
+                                         "tchCourseRangeSumList")) {
+        const QJsonObject range{{"tchId", tch}, {"termId", DemoSchool::kTermId}, {"courseId", rv.toObject().value("courseId")},
+                                {"classRangeId", rv.toObject().value("classRangeId")}};
+        const QString what = QStringLiteral("teacher's range %1").arg(rv.toObject().value("courseName").toString());
+        SignCounts lessons{};
+        for (const QJsonValue& nv : needList(s, w, t, "rptCourseSignTchHisService/getTchCourseRangeTermNumSum", range,
+                                             "tchCourseRangeTermNumSumList")) {
+            QJsonObject one = range;
+            one.insert("tchCourseNumId", nv.toObject().value("tchCourseNumId"));
+            const QString whatLesson = what + QLatin1Char(' ') + nv.toObject().value("tchCourseNumId").toVariant().toString();
+            const SignCounts listed = countsOfList(w, whatLesson, needList(s, w, t, "rptCourseSignTchHisService/getSignDetailByTchCourseNum",
+                                                                           one, "signDetailByTchCourseNumList"));
+            compareSignCounts(w, whatLesson, countsOfRow(nv.toObject()), listed);
+            lessons += listed;
+        }
+        compareSignCounts(w, what, countsOfRow(rv.toObject()), lessons);
+    }
+}
+
+// The counselor's and the leaders' counts of the demo class's students, today and in the term,
+// against the lessons (today) and the courses (the term) they open; the demo student's courses
+// against their lessons.
+void readLeaderSignCounts(School& s, Walk& w)
+{
+    const DemoSchool::Term term = DemoSchool::currentTerm(w.now.date());
+    for (qint64 u : {DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader, DemoAccounts::kSchoolLeader}) {
+        const bool counselor = u == DemoAccounts::kCounselor;
+        QJsonObject dates;
+        if (!counselor) dates = {{"beginDate", term.begin.toString(Qt::ISODate)}, {"endDate", w.now.date().toString(Qt::ISODate)}};
+        const auto with = [&](QJsonObject p) {
+            for (auto it = dates.constBegin(); it != dates.constEnd(); ++it) p.insert(it.key(), it.value());
+            return p;
+        };
+        for (const QJsonValue& v : needList(s, w, u, "rptCourseSignSchCurService/getStdSum",
+                                            {{"userId", u}, {"classId", DemoAccounts::kClassId}, {"signStatus", 9}}, "stdSumList")) {
+            const QJsonObject row = v.toObject();
+            const QString what = QStringLiteral("%1 today as %2").arg(row.value("stdName").toString()).arg(u);
+            compareSignCounts(w, what, countsOfRow(row),
+                              countsOfList(w, what, needList(s, w, u, "rptCourseSignSchCurService/getStdSignDetail",
+                                                             {{"userId", u}, {"stdId", row.value("stdId")}, {"signStatus", 9}},
+                                                             "stdSignDetailList")));
+        }
+        for (const QJsonValue& v : needList(s, w, u, "rptCourseSignSchHisService/getStdSum",
+                                            with({{"userId", u}, {"termId", DemoSchool::kTermId}, {"classId", DemoAccounts::kClassId},
+                                                  {"signStatus", 9}}),
+                                            "stdSumList")) {
+            const QJsonObject row = v.toObject();
+            const QString what = QStringLiteral("%1 in the term as %2").arg(row.value("stdName").toString()).arg(u);
+            SignCounts courses{};
+            for (const QJsonValue& cv : needList(s, w, u, "rptCourseSignSchHisService/getStdCourseSum",
+                                                 with({{"userId", u}, {"stdId", row.value("stdId")}, {"termId", DemoSchool::kTermId},
+                                                       {"signStatus", 9}}),
+                                                 "stdCourseSumList")) {
+                const QJsonObject course = cv.toObject();
+                courses += countsOfRow(course);
+                if (idOf(row, "stdId") != DemoAccounts::kStudentRecordId) continue;
+                const QString whatCourse = what + QLatin1Char(' ') + course.value("courseName").toString();
+                compareSignCounts(w, whatCourse, countsOfRow(course),
+                                  countsOfList(w, whatCourse, needList(s, w, u, "rptCourseSignSchHisService/getStdSignDetail",
+                                                                       with({{"userId", u}, {"stdId", row.value("stdId")},
+                                                                             {"termId", DemoSchool::kTermId}, {"signStatus", 9},
+                                                                             {"courseId", course.value("courseId")}}),
+                                                                       "stdSignDetailList")));
+            }
+            compareSignCounts(w, what, countsOfRow(row), courses);
+        }
+    }
+}
+
+// The student's 签到记录 (each course against its lessons), its sign-in lists, and 课程表 beside
+// them.
+void readStudentSignsAndTimetable(School& s, Walk& w)
+{
+    const qint64 me = DemoAccounts::kStudent;
+    const qint64 stdId = DemoAccounts::kStudentRecordId;
+    for (const QJsonValue& cv : needList(s, w, me, "rptCourseSignStdHisService/getStdCourseSum",
+                                         {{"userId", me}, {"stdId", stdId}, {"termId", DemoSchool::kTermId}}, "stdCourseSumList")) {
+        const QJsonObject course = cv.toObject();
+        const QString what = QStringLiteral("the student's %1").arg(course.value("courseName").toString());
+        const QJsonArray lessons = needList(s, w, me, "rptCourseSignStdHisService/getStdCourseDetail",
+                                            {{"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"courseId", course.value("courseId")}},
+                                            "stdCourseDetailList");
+        compareSignCounts(w, what, countsOfRow(course), countsOfList(w, what, lessons));
+        for (const QJsonValue& l : lessons) w.histories << lessonKeyOf(l.toObject());
+    }
+    for (const QJsonValue& l : needList(s, w, me, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", me}},
+                                        "stdSignDetailBeforeList")) {
+        w.histories << lessonKeyOf(l.toObject());
+    }
+    for (const QJsonValue& l : needList(s, w, me, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", me}, {"stdId", stdId}},
+                                        "stdSignDetailList")) {
+        if (timeOf(l.toObject().value("beginTime")) <= w.now) w.histories << lessonKeyOf(l.toObject());
+    }
+    for (const QJsonValue& l : needList(s, w, me, "stdCourseSignService/getStdCourseTerm", {{"stdId", me}, {"termId", DemoSchool::kTermId}},
+                                        "stdCourseList")) {
+        const QJsonObject o = l.toObject();
+        (timeOf(o.value("beginTime")) <= w.now ? w.timetable : w.timetableToCome) << lessonKeyOf(o);
+    }
+}
+
+// Before midnight of the start's day the teacher gives a classmate leave in today's 高等数学 and
+// publishes a night check from 23:56; what was done is noted for the walk of a later day.
+void changeBeforeMidnight(School& s, Walk& w)
+{
+    const qint64 t = DemoAccounts::kTeacher;
+    const qint64 tch = DemoAccounts::kTeacherRecordId;
+    LateChange c;
+    c.day = s.server.clock().now().date();
+    c.changerUserId = t;
+    c.staffId = tch;
+    for (const QJsonValue& v : needList(s, w, t, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", tch}}, "tchCourseSumList")) {
+        if (idOf(v.toObject(), "courseId") != 301) continue;
+        for (const QJsonValue& p : needList(s, w, t, "rptCourseSignTchCurService/getStdSignDetail",
+                                            {{"tchId", tch}, {"dayNumId", v.toObject().value("dayNumId")}, {"classId", DemoAccounts::kClassId},
+                                             {"signStatus", 9}},
+                                            "stdSignDetailList")) {
+            const QJsonObject plan = p.toObject();
+            if (idOf(plan, "stdId") == DemoAccounts::kStudentRecordId || idOf(plan, "signStatus") == 4 || c.planId) continue;
+            c.planId = idOf(plan, "stdPlanId");
+            c.stdId = idOf(plan, "stdId");
+        }
+    }
+    const Got changed = readOn(s.server, t, kService + "stdCourseSignService/updateSignStatusBatch",
+                               {{"userId", t}, {"updList", QJsonArray{QJsonObject{{"stdPlanId", c.planId}, {"signStatus", 4}}}}});
+    if (!c.planId || changed.code != 200) w.unread << QStringLiteral("the teacher's change of plan %1: %2").arg(c.planId).arg(changed.message);
+    s.server.clock().setNow(QDateTime(c.day, QTime(23, 55)));
+    const QString day = c.day.toString(Qt::ISODate);
+    c.checkBegin = QTime(23, 56);
+    c.range = QStringLiteral("303");
+    const Got published = readOn(s.server, t, kDorm + "publishSignDormitory",
+                                 {{"userId", t}, {"signDate", day}, {"beginTime", day + " 23:56:00"}, {"endTime", day + " 23:58:00"},
+                                  {"classList", QJsonArray{303}}, {"rangName", "计科1601"}});
+    if (published.code != 200) w.unread << QStringLiteral("the teacher's check of %1: %2").arg(day, published.message);
+    w.changes << c;
+}
+
+// The changed classmate's lessons of the term as the school leader reads them, and the
+// publisher's checks, on the day the walk reads.
+void readAfterLateChanges(School& s, Walk& w)
+{
+    const qint64 u = DemoAccounts::kSchoolLeader;
+    const DemoSchool::Term term = DemoSchool::currentTerm(w.now.date());
+    for (const LateChange& c : std::as_const(w.changes)) {
+        const QJsonObject base{{"userId", u},
+                               {"stdId", c.stdId},
+                               {"termId", DemoSchool::kTermId},
+                               {"signStatus", 9},
+                               {"beginDate", term.begin.toString(Qt::ISODate)},
+                               {"endDate", w.now.date().toString(Qt::ISODate)}};
+        for (const QJsonValue& cv : needList(s, w, u, "rptCourseSignSchHisService/getStdCourseSum", base, "stdCourseSumList")) {
+            QJsonObject one = base;
+            one.insert("courseId", cv.toObject().value("courseId"));
+            for (const QJsonValue& l : needList(s, w, u, "rptCourseSignSchHisService/getStdSignDetail", one, "stdSignDetailList")) {
+                const QJsonObject o = l.toObject();
+                w.after << ReadAfter{QStringLiteral("%1 %2").arg(o.value("stdName").toString(), lessonKeyOf(o)),
+                                     timeOf(o.value("beginTime")).date(), idOf(o, "stdPlanId"), idOf(o, "signStatus"), idOf(o, "updUserId"),
+                                     {}, {}};
+            }
+        }
+        for (const NightCheck& n : std::as_const(w.checks)) {
+            if (n.staffId != c.staffId) continue;
+            w.after << ReadAfter{QStringLiteral("check %1 at %2").arg(n.id).arg(n.begin.toString(kTimeFormat)), n.begin.date(), 0, 0, 0,
+                                 n.range, n.begin.time()};
+        }
+    }
+}
+
+// Who each user id is, as the replies read: a student (with a student record or user type 1) or
+// staff (with a staff record or user type 2); and the names the records give their actors.
+void notePeople(Walk& w)
+{
+    static const QRegularExpression actor(QStringLiteral("^(\\w+)UserId$"));
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            const qint64 user = idOf(o, "userId");
+            if (user >= 10000) {
+                const qint64 type = idOf(o, "userType");
+                if (type == 1 || (idOf(o, "stdId") > 0 && !o.contains("userType"))) w.roles[user] << QStringLiteral("student");
+                if (type == 2 || (idOf(o, "staffId") > 0 && !o.contains("userType"))) w.roles[user] << QStringLiteral("staff");
+            }
+            for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+                const auto m = actor.match(it.key());
+                if (!m.hasMatch()) continue;
+                const qint64 id = idOf(o, qPrintable(it.key()));
+                const QString name = o.value(m.captured(1) + QStringLiteral("UserName")).toString();
+                if (id > 0 && !name.isEmpty()) w.actors[id] << name;
+            }
+        });
+    }
+}
+
+void walkAt(School& s, Walk& w)
+{
     s.server.clock().tick();
     w.now = s.server.clock().now();
     readRoutesAsEveryone(s, w);
     readEveryClassesDay(s, w);
     countNightChecks(s, w);
     readLeave(s, w);
+    readTeacherSignCounts(s, w);
+    readLeaderSignCounts(s, w);
+    readStudentSignsAndTimetable(s, w);
+    readAfterLateChanges(s, w);
+    notePeople(w);
     sendEveryNotice(s, w);   // last: a cancel takes back what it names
-    return w;
 }
 
 } // namespace
@@ -643,28 +1102,41 @@ private slots:
                     << QDateTime(d.day, QTime(0, 10)) << QDateTime(d.day, h);
             }
         }
-        // Started at 23:50 and run on past midnight into the next day.
+        // Started at 23:50, where the teacher changes a sign and publishes a check, and run on
+        // past midnight into the next day and the day after.
         const QDate eve(2026, 12, 16);
         for (const QTime& h : hours) {
             QTest::newRow(qPrintable(QStringLiteral("across midnight, %1").arg(h.toString("HH:mm"))))
                 << QDateTime(eve, QTime(23, 50)) << QDateTime(eve.addDays(1), h);
         }
+        for (const QTime& h : {QTime(8, 5), QTime(21, 35)}) {
+            QTest::newRow(qPrintable(QStringLiteral("two days on, %1").arg(h.toString("HH:mm"))))
+                << QDateTime(eve, QTime(23, 50)) << QDateTime(eve.addDays(2), h);
+        }
     }
-    // Every rule holds over one walk of every route, as every account, at the moment.
+    // Every rule holds over one walk of every route, as every account, at the moment, and the
+    // walk gave every rule items to check.
     void theSchoolKeepsItsRules()
     {
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, now);
         const auto school = schoolAt(start);
+        Walk w;
+        if (start.time() >= QTime(23, 0)) changeBeforeMidnight(*school, w);
         school->server.clock().setNow(now);
-        const Walk w = walkAt(*school);
-        QVERIFY2(w.reads.size() > 100, qPrintable(QString::number(w.reads.size())));
+        walkAt(*school, w);
+        QVERIFY2(w.unread.isEmpty(), qPrintable(QStringLiteral("reads failed: ") + w.unread.join(QStringLiteral("; "))));
         QStringList broken;
+        QStringList unfed;
         for (const Rule& rule : kRules) {
-            const QStringList faults = rule.faults(w);
+            if (rule.applies && !rule.applies(w)) continue;
+            int checked = 0;
+            const QStringList faults = rule.faults(w, checked);
+            if (checked == 0) unfed << QLatin1String(rule.name);
             if (!faults.isEmpty())
                 broken << QStringLiteral("%1 (%2): %3").arg(QLatin1String(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));
         }
+        QVERIFY2(unfed.isEmpty(), qPrintable(QStringLiteral("the walk gave nothing to check to: ") + unfed.join(QStringLiteral(", "))));
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
     }
 
@@ -686,10 +1158,19 @@ private slots:
         QFETCH(int, rule);
         QFETCH(int, fault);
         const Walk whole = wholeWalk();
-        QCOMPARE(kRules[rule].faults(whole), QStringList());
+        int checked = 0;
+        QCOMPARE(kRules[rule].faults(whole, checked), QStringList());
+        QVERIFY2(checked > 0, "the small walk feeds the rule");
+        // A walk that gathered nothing gives the rule nothing to check: the school's walk fails then.
+        int none = 0;
+        Walk empty;
+        empty.now = whole.now;
+        empty.changes = whole.changes;
+        kRules[rule].faults(empty, none);
+        QCOMPARE(none, 0);
         Walk broken = whole;
         brokenWays(rule).at(fault).second(broken);
-        QVERIFY(!kRules[rule].faults(broken).isEmpty());
+        QVERIFY(!kRules[rule].faults(broken, checked).isEmpty());
     }
 
 private:
@@ -730,6 +1211,29 @@ private:
                         {{"stdSignDetailList", QJsonArray{lesson("刘洋", "大学物理", "1-108", 301, 1112016),
                                                           lesson("刘洋", "大学物理", "1-108", 302, 1112016),
                                                           lesson("吴敏", "概率论", "3-310", 303, 1122016)}}}};
+        // The teacher's lesson of the morning counted as its list holds it.
+        const QDate day(2026, 12, 16);
+        w.signCounts << Counted{"teacher's 高等数学 today 应签到", 2, 2} << Counted{"teacher's 高等数学 today 请假", 1, 1};
+        w.signListed << Listed{"teacher's 高等数学 today: 高等数学 08:00", QDateTime(day, QTime(8, 0))};
+        // 课程表 and the histories: the morning held, the evening to come.
+        w.timetable << "高等数学|2026-12-16 08:00:00|1-101";
+        w.histories << "高等数学|2026-12-16 08:00:00|1-101";
+        w.timetableToCome << "数据结构|2026-12-16 19:00:00|2-204";
+        // The teacher's two checks one after the other, the counselor's at the same hour.
+        w.checks << NightCheck{7003, 601, "301", QDateTime(day, QTime(21, 0)), QDateTime(day, QTime(21, 30))}
+                 << NightCheck{7002, 601, "301", QDateTime(day, QTime(22, 35)), QDateTime(day, QTime(23, 0))}
+                 << NightCheck{7001, 602, "301", QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30))};
+        // The teacher's change and check of the evening before, kept there and not brought back.
+        const QDate eve = day.addDays(-1);
+        w.changes << LateChange{eve, 20001, 511, 9301, 601, "303", QTime(23, 56)};
+        w.after << ReadAfter{"王雨桐 高等数学 12-15", eve, 9301, 4, 20001, {}, {}}
+                << ReadAfter{"王雨桐 大学英语 12-16", day, 9402, 1, 0, {}, {}}
+                << ReadAfter{"check 7100", eve, 0, 0, 0, "303", QTime(23, 56)}
+                << ReadAfter{"check 7002", day, 0, 0, 0, "301", QTime(22, 35)};
+        // A student and a teacher, and the counselor who changed a record.
+        w.roles[10001] << "student";
+        w.roles[20001] << "staff";
+        w.actors[20002] << "陈建国";
         return w;
     }
     using Breaking = QList<QPair<QString, std::function<void(Walk&)>>>;
@@ -786,6 +1290,37 @@ private:
                     {"a room holding two lessons at once", lesson("王芳", "高等数学", "1-108", 301)},
                     {"a lesson taught by nobody", lesson("", "大学物理", "1-108", 301)}};
         }
+        case 7:
+            return {{"a row counting more than its list", [](Walk& w) { w.signCounts << Counted{"teacher's 高等数学 today 迟到", 2, 1}; }},
+                    {"a lesson not begun in a total's list",
+                     [](Walk& w) { w.signListed << Listed{"the student's 数据结构 19:00", QDateTime(QDate(2026, 12, 16), QTime(19, 0))}; }}};
+        case 8:
+            return {{"a lesson held missing from the histories", [](Walk& w) { w.timetable << "大学英语|2026-12-16 10:00:00|1-203"; }},
+                    {"a lesson in a history only", [](Walk& w) { w.histories << "线性代数|2026-12-15 14:00:00|1-105"; }},
+                    {"a lesson to come in a history", [](Walk& w) { w.histories << "数据结构|2026-12-16 19:00:00|2-204"; }}};
+        case 9: {
+            const QDate day(2026, 12, 16);
+            return {{"a publisher's checks overlapping",
+                     [day](Walk& w) {
+                         w.checks << NightCheck{7004, 601, "302", QDateTime(day, QTime(21, 20)), QDateTime(day, QTime(21, 50))};
+                     }},
+                    {"a publisher's check within another",
+                     [day](Walk& w) {
+                         w.checks << NightCheck{7005, 601, "303", QDateTime(day, QTime(22, 40)), QDateTime(day, QTime(22, 50))};
+                     }}};
+        }
+        case 10: {
+            const QDate day(2026, 12, 16);
+            return {{"the change again the next day",
+                     [day](Walk& w) { w.after << ReadAfter{"王雨桐 高等数学 12-16", day, 9501, 4, 20001, {}, {}}; }},
+                    {"the check again the next day",
+                     [day](Walk& w) { w.after << ReadAfter{"check 7101", day, 0, 0, 0, "303", QTime(23, 56)}; }},
+                    {"the change gone from its day", [](Walk& w) { w.after[0].signStatus = 1; }},
+                    {"the check gone from its day", [](Walk& w) { w.after.removeAt(2); }}};
+        }
+        case 11:
+            return {{"a student read as staff", [](Walk& w) { w.roles[10001] << "staff"; }},
+                    {"one actor under two names", [](Walk& w) { w.actors[20002] << "王芳"; }}};
         default:
             return {};
         }
