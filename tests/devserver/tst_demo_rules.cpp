@@ -1132,9 +1132,9 @@ private slots:
             if (rule.applies && !rule.applies(w)) continue;
             int checked = 0;
             const QStringList faults = rule.faults(w, checked);
-            if (checked == 0) unfed << QLatin1String(rule.name);
+            if (checked == 0) unfed << QString::fromUtf8(rule.name);
             if (!faults.isEmpty())
-                broken << QStringLiteral("%1 (%2): %3").arg(QLatin1String(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));
+                broken << QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));
         }
         QVERIFY2(unfed.isEmpty(), qPrintable(QStringLiteral("the walk gave nothing to check to: ") + unfed.join(QStringLiteral(", "))));
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
@@ -1148,7 +1148,7 @@ private slots:
         QTest::addColumn<int>("fault");
         for (int r = 0; r < int(std::size(kRules)); ++r) {
             for (int f = 0; f < int(brokenWays(r).size()); ++f) {
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(kRules[r].name), brokenWays(r).at(f).first)))
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(kRules[r].name), brokenWays(r).at(f).first)))
                     << r << f;
             }
         }
