@@ -26,8 +26,28 @@ inline constexpr qint64 kWorldBadRequest = 5003;
 
 inline DevReply worldNotYours() { return DevReply::failure(kWorldRefused, QStringLiteral("无权操作他人的签到")); }
 
-inline QString worldTime(const QDate& day, const QTime& time) { return QDateTime(day, time).toString(kWorldTimeFormat); }
-inline QString worldTime(const QDateTime& t) { return t.toString(kWorldTimeFormat); }
+// A moment in the world's format, as QDateTime::toString writes it, without the locale's general
+// formatter: the world writes tens of thousands as it seeds.
+inline QString worldTimeOfParts(const QDate& day, const QTime& time)
+{
+    const int parts[6] = {day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()};
+    char16_t text[19] = {u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0', u' ',
+                         u'0', u'0', u':', u'0', u'0', u':', u'0', u'0'};
+    const int last[6] = {3, 6, 9, 12, 15, 18};   // each part's last digit
+    for (int i = 0; i < 6; ++i) {
+        int n = parts[i];
+        for (int at = last[i]; n > 0; --at, n /= 10) text[at] = char16_t(u'0' + n % 10);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+inline QString worldTime(const QDateTime& t)
+{
+    // The local time as the date-time holds it (a time in a daylight-saving gap moved on).
+    const QDate day = t.date();
+    if (!t.isValid() || day.year() < 1000 || day.year() > 9999) return t.toString(kWorldTimeFormat);
+    return worldTimeOfParts(day, t.time());
+}
+inline QString worldTime(const QDate& day, const QTime& time) { return worldTime(QDateTime(day, time)); }
 
 // The deal state icons, our drawings under static/coursesign/ (relative: the client resolves
 // them against the server it talks to).

@@ -210,7 +210,7 @@ QDateTime planTime(const QJsonObject& plan, const QString& key)
 }
 } // namespace
 
-QString CourseSignWorld::nowText() const { return m_now.toString(kWorldTimeFormat); }
+QString CourseSignWorld::nowText() const { return worldTime(m_now); }
 
 void CourseSignWorld::tick(const QDateTime& now)
 {
