@@ -21,8 +21,7 @@
 // Names unique in the library: the server's sources compile in batches.
 namespace {
 const QString kReportService = QStringLiteral("velmora-webapp/app/service/");
-// The world's own time format and state names: the reports count the same plans.
-const QString& kReportTimeFormat = courseparts::kWorldTimeFormat;
+// The world's own state names: the reports count the same plans.
 using courseparts::worldStatusName;
 
 // Whom the session's user may see.
