@@ -1140,8 +1140,8 @@ private slots:
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
     }
 
-    // Each rule finds its own fault in a small walk broken on purpose, and none in the same walk
-    // whole.
+    // Each rule finds its own fault in a small walk broken on purpose, none in the same walk
+    // whole, and is given nothing to check by a walk that gathered nothing.
     void eachRuleFindsItsFault_data()
     {
         QTest::addColumn<int>("rule");
