@@ -254,7 +254,7 @@ void CourseSignWorld::addSeeded(qint64 planId, qint64 ownerUserId, const QJsonOb
     p.record = record;
     p.lessonId = lessonId;
     p.stateAt = stateAt;
-    p.begin = worldParse(record.value("beginTime").toString());
+    readMoments(p);
     m_reportIndexStale = true;
     // Leave is given by a person; every other seeded state is the one the signs give.
     p.stateSet = stateAt.isValid() || record.value("signStatus").toInteger() == 4;
@@ -262,21 +262,41 @@ void CourseSignWorld::addSeeded(qint64 planId, qint64 ownerUserId, const QJsonOb
     m_plans.insert(planId, p);
 }
 
+void CourseSignWorld::readMoments(PlanEntry& p)
+{
+    p.begin = planTime(p.record, "beginTime");
+    p.end = planTime(p.record, "endTime");
+    p.firstSign = planTime(p.record, "firstSignTime");
+    p.lastSign = planTime(p.record, "lastSignTime");
+    p.lastWindowEnd = planTime(p.record, "lastEndTime");
+    p.shown = {};
+}
+
 void CourseSignWorld::refresh(PlanEntry& p)
 {
+    PlanEntry::Shown shown;
+    shown.made = true;
+    shown.first = p.record.contains("firstSignTime") && DemoSchool::happened(p.firstSign, m_now);
+    shown.last = p.record.contains("lastSignTime") && DemoSchool::happened(p.lastSign, m_now);
+    const bool bySigns = !p.stateSet || !DemoSchool::happened(p.stateAt, m_now);
+    // The state the signs made so far give, by the one rule.
+    if (bySigns) {
+        shown.state = DemoSchool::signState(shown.first ? p.firstSign : QDateTime(), shown.last ? p.lastSign : QDateTime(),
+                                            p.begin, p.end, m_now);
+    }
+    if (shown == p.shown) return;
+    p.shown = shown;
     QJsonObject d = p.record;
     for (const char* end : {"first", "last"}) {
         const QString prefix = QString::fromLatin1(end);
-        const bool made = d.contains(prefix + "SignTime") && DemoSchool::happened(planTime(d, prefix + "SignTime"), m_now);
+        const bool made = end[0] == 'f' ? shown.first : shown.last;
         if (!made) d.remove(prefix + "SignTime");
         d[prefix + "DealStatusId"] = made ? 1 : 0;
         d[prefix + "DealStatusName"] = worldStatusName(made ? 1 : 0);
         d[prefix + "DealStatusUrl"] = worldDealIcon(made ? 1 : 0);
     }
-    if (!p.stateSet || !DemoSchool::happened(p.stateAt, m_now)) {
-        // The state the signs made so far give, by the one rule.
-        const qint64 state = DemoSchool::signState(planTime(d, "firstSignTime"), planTime(d, "lastSignTime"),
-                                                   planTime(d, "beginTime"), planTime(d, "endTime"), m_now);
+    if (bySigns) {
+        const qint64 state = shown.state;
         d["signStatus"] = state;
         d["signStatusName"] = worldStatusName(state);
         d.remove("updUserId");
@@ -291,8 +311,8 @@ void CourseSignWorld::refreshAll()
     for (PlanEntry& p : m_plans) {
         refresh(p);
         // A start sign without an end sign reads 早退 once the end window has closed.
-        const QDateTime windowClosed = planTime(p.record, "lastEndTime").addSecs(1);
-        for (const QDateTime& t : {planTime(p.record, "firstSignTime"), planTime(p.record, "lastSignTime"), p.stateAt, windowClosed}) {
+        const QDateTime windowClosed = p.lastWindowEnd.addSecs(1);
+        for (const QDateTime& t : {p.firstSign, p.lastSign, p.stateAt, windowClosed}) {
             if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
         }
     }
@@ -301,6 +321,7 @@ void CourseSignWorld::refreshAll()
 void CourseSignWorld::record(PlanEntry& p, const std::function<void(QJsonObject&)>& change, bool setsState)
 {
     change(p.record);
+    readMoments(p);
     if (setsState) {
         p.stateSet = true;
         p.stateAt = m_now;

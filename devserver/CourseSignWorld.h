@@ -174,7 +174,19 @@ private:
         // re-sign); else the state is the one its signs give (DemoSchool::signState).
         bool stateSet = false;
         QDateTime begin;                   // the lesson's begin, read once from the record
+        // The record's other moments, read again only when the record changes.
+        QDateTime end, firstSign, lastSign, lastWindowEnd;
+        // What `detail` was made of: signs shown at either end, and the state the signs give
+        // (-1: the state a person set); a refresh that would make the same keeps it.
+        struct Shown {
+            bool made = false;
+            bool first = false, last = false;
+            qint64 state = -1;
+            bool operator==(const Shown&) const = default;
+        } shown;
     };
+    // Reads the record's moments into the entry, after it was made or changed.
+    static void readMoments(PlanEntry& p);
     struct Lesson {
         qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
         int number = 0;                    // "第%1次课"
