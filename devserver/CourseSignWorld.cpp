@@ -143,10 +143,18 @@ void CourseSignWorld::seed()
         physics["signStatusName"] = "已签到";
         addSeeded(kSignedPlan, kStudentUserId, physics);
     }
-    // 程序设计基础 (16:00) and 数据结构 (19:00), the afternoon's and the evening's: nothing done yet.
-    // (No leave stands today: the student signs 大学物理 this afternoon, and a request reads as away
-    // for its whole half day.)
-    addSeeded(kAfternoonPlan, kStudentUserId, windowed(lessons.value(kAfternoonPlan)));
+    // 程序设计基础 (16:00): signed at both ends too. (No leave stands today: the student attends
+    // the afternoon, and a request reads as away for its whole half day.)
+    {
+        const DemoSchool::Lesson& l = lessons[kAfternoonPlan];
+        QJsonObject programming = windowed(l);
+        signEnd(programming, "first", l.beginAt().addSecs(-3 * 60));
+        signEnd(programming, "last", l.endAt().addSecs(-5 * 60));
+        programming["signStatus"] = 1;
+        programming["signStatusName"] = "已签到";
+        addSeeded(kAfternoonPlan, kStudentUserId, programming);
+    }
+    // 数据结构 (19:00), the evening lesson: nothing done yet.
     addSeeded(kLaterPlan, kStudentUserId, windowed(lessons.value(kLaterPlan)));
     // Yesterday's lesson: never signed (none on the term's first day).
     if (lessons.contains(kClosedPlan)) addSeeded(kClosedPlan, kStudentUserId, windowed(lessons.value(kClosedPlan)));

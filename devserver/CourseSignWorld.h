@@ -76,7 +76,7 @@ public:
     // Today's plans of the demo student at the pairs of the school's timetable
     // (devserver/DemoSchool.h), their windows around the lessons' begin and end: 高等数学 not
     // signed, 大学英语 with its start sign made, yesterday's lesson never signed, 大学物理 signed at
-    // both ends, 程序设计基础 and 数据结构 later in the day. The counselor's leave stands on earlier
+    // both ends and so 程序设计基础, 数据结构 in the evening. The counselor's leave stands on earlier
     // days (kChangedByUserId names him in those plans).
     static constexpr qint64 kStartSignPlan = DemoSchool::kStartSignPlan;
     static constexpr qint64 kEndSignPlan = DemoSchool::kEndSignPlan;

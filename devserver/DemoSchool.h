@@ -154,7 +154,7 @@ struct Lesson {
 inline constexpr qint64 kStartSignPlan = 9001;   // 高等数学 08:00, not signed
 inline constexpr qint64 kEndSignPlan = 9002;     // 大学英语 10:00, start sign made at 09:52
 inline constexpr qint64 kSignedPlan = 9005;      // 大学物理 14:00, signed at both ends
-inline constexpr qint64 kAfternoonPlan = 9006;     // 程序设计基础 16:00, the afternoon's second lesson
+inline constexpr qint64 kAfternoonPlan = 9006;   // 程序设计基础 16:00, signed at both ends
 inline constexpr qint64 kLaterPlan = 9004;       // 数据结构 19:00, the evening lesson
 inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:00, not signed
 // The same weekday of the two weeks before: 9011 高等数学 two weeks ago, 9012-9014 高等数学,

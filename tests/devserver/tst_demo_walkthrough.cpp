@@ -46,6 +46,28 @@ private slots:
         QCOMPARE(byCourse.value(QStringLiteral("大学英语")).first, qint64(3));
     }
 
+    // The leaders' 评教详情 at noon: 王芳's 高等数学 has 17 evaluations; the student's 评价历史 holds
+    // the term's sixteen lessons in the evening (a lesson not begun is not there).
+    void theEvaluationsOfTheTerm()
+    {
+        const auto demo = startedAt(QDateTime(kWalkDay, QTime(12, 0)));
+        const Got detail = callOn(*demo, DemoAccounts::kSchoolLeader, kService + "evaluateHisService/getStdEvaluateDetail",
+                                  {{"staffId", DemoAccounts::kTeacherRecordId}, {"courseId", 301}, {"termId", 31},
+                                   {"pageNo", 1}, {"pageSize", 10}});
+        QVERIFY2(detail.ok, qPrintable(detail.message));
+        QCOMPARE(detail.data.value("evaluateDetail").toObject().value("total").toInteger(), qint64(17));
+        // Once the evening's lesson has begun, the history holds all of them.
+        demo->clock().setNow(QDateTime(kWalkDay, QTime(19, 30)));
+        int lessons = 0;
+        for (int page = 1; page <= 3; ++page) {
+            const Got got = callOn(*demo, DemoAccounts::kStudent, kService + "evaluateHisService/getEvaluateListForStd",
+                                   {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}, {"pageNo", page}, {"pageSize", 10}});
+            QVERIFY2(got.ok, qPrintable(got.message));
+            lessons += int(got.data.value("evaluatePage").toObject().value("rows").toArray().size());
+        }
+        QCOMPARE(lessons, 16);
+    }
+
     // "45 on 2026-12-14": the campus notices of the board that day.
     void theCampusNotices()
     {
