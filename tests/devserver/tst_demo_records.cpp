@@ -318,29 +318,27 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("ink right of the frame at ") + outside.mid(0, 5).join(' ')));
     }
 
-    // Every group the demo people are in has its picture among the server's pictures.
+    // Every group the chat world seeds (the demo people's groups and those to find) has its
+    // picture among the server's pictures.
     void everyGroupHasItsPicture()
     {
-        const auto demo = startedAt(QDateTime(kRecordsDay, QTime(12, 0)));
         QStringList missing;
         int groups = 0;
-        for (qint64 user : {DemoAccounts::kStudent, DemoAccounts::kTeacher, DemoAccounts::kCounselor, qint64(10002)}) {
-            const QJsonArray list = callOn(*demo, user, kService + "imCommonService/getUserWholeInfo", {{"userId", user}})
-                                        .data.value("userWholeInfo").toObject().value("userGroupList").toArray();
-            for (const QJsonValue& g : list) {
+        for (const auto& [owner, part] : ContactsGroupWorld::additions()) {
+            for (const QJsonValue& g : part.value("userGroupList").toArray()) {
                 ++groups;
                 const QString flag = g.toObject().value("groupFlag").toString();
                 QString path = flag.mid(flag.indexOf(QStringLiteral("static/")) + 7);
                 path = path.left(path.lastIndexOf(QLatin1Char('.')));
-                const bool there = QFileInfo::exists(kRecordsStaticDir + "/" + path + ".svg") || QFileInfo::exists(kRecordsStaticDir + "/" + path + ".png")
-                                   || QFileInfo::exists(kRecordsStaticDir + "/" + path + ".jpg");
+                const QString base = kRecordsStaticDir + QLatin1Char('/') + path;
+                const bool there = QFileInfo::exists(base + ".svg") || QFileInfo::exists(base + ".png") || QFileInfo::exists(base + ".jpg");
                 if (flag.isEmpty() || !there) {
                     missing << QStringLiteral("%1 %2 (%3)").arg(g.toObject().value("groupId").toInteger())
                                    .arg(g.toObject().value("groupName").toString(), flag);
                 }
             }
         }
-        QVERIFY(groups > 4);
+        QVERIFY(groups > 10);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 };
