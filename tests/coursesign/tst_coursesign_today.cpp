@@ -436,13 +436,12 @@ private slots:
         cell.setLesson(bare);
         QCOMPARE(cell.finalSignStatus()->text(), QString());
         QCOMPARE(cell.beginTimeLabel()->text(), QStringLiteral("上课时间 "));
-        StdSignDetailDTO changed;
-        for (const StdSignDetailDTO& l : s->courseArray()) {
-            if (l.stdPlanId == CourseSignWorld::kChangedPlan) changed = l;
-        }
-        QVERIFY(changed.updUserName.has_value());   // the world's changed lesson
-        cell.setLesson(changed);
-        // The class's counselor gave leave for it.
+        // The world's changed lesson: the morning a week ago, which the class's counselor gave
+        // leave for (no lesson of today stands on leave: its afternoon is signed).
+        const std::optional<StdSignDetailDTO> changed =
+            StdSignDetailDTO::fromJsonObject(world->plan(DemoSchool::kPastPlans + 1, CourseSignWorld::View::Now));
+        QVERIFY(changed && changed->updUserName.has_value());
+        cell.setLesson(*changed);
         QCOMPARE(cell.finalSignStatus()->attributedText().string(), QStringLiteral("请假\n【陈建国修改】"));
     }
 

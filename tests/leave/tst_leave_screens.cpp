@@ -202,7 +202,7 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("申请")));
         // A morning's second lesson, 09:50-11:50: both ends in the morning.
         QVERIFY(ui.hasText(QStringLiteral("2026年12月07日上午")));
-        QVERIFY(ui.hasText(QStringLiteral("2026年12月14日下午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年11月30日下午")));
         QCOMPARE(list->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 91.0);
         QCOMPARE(list->tableView()->separatorStyle(), UITableViewCellSeparatorStyle::None);
         // The list is keyed by the session's student record.
