@@ -509,6 +509,9 @@ const Rule kRules[] = {
 
 // ---- the walk -------------------------------------------------------------------------------
 
+// The hours the walk reads a day at.
+const QList<QTime> kWalkHours{QTime(0, 10), QTime(2, 0), QTime(8, 5), QTime(12, 0), QTime(21, 35), QTime(23, 50)};
+
 // A route that only reads, by its method's name.
 bool readsOnly(const QString& path)
 {
@@ -1082,30 +1085,27 @@ class TstDemoRules : public QObject {
     Q_OBJECT
 
 private slots:
-    void theSchoolKeepsItsRules_data()
+    void rulesHoldOnSchoolDays_data()
     {
-        QTest::addColumn<QDateTime>("start");
-        QTest::addColumn<QDateTime>("now");
-        const struct {
-            const char* name;
-            QDate day;
-        } days[] = {
-            {"weekday", QDate(2026, 12, 16)},
-            {"Sunday", QDate(2026, 12, 20)},
-            {"term's first day", QDate(2026, 9, 7)},
-            {"12-31", QDate(2026, 12, 31)},
-        };
-        const QList<QTime> hours{QTime(0, 10), QTime(2, 0), QTime(8, 5), QTime(12, 0), QTime(21, 35), QTime(23, 50)};
-        for (const auto& d : days) {
-            for (const QTime& h : hours) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(d.name), h.toString("HH:mm"))))
-                    << QDateTime(d.day, QTime(0, 10)) << QDateTime(d.day, h);
-            }
-        }
-        // Started at 23:50, where the teacher changes a sign and publishes a check, and run on
-        // past midnight into the next day and the day after.
+        columns();
+        hoursOf("weekday", QDate(2026, 12, 16));
+        hoursOf("Sunday", QDate(2026, 12, 20));
+    }
+    void rulesHoldOnSchoolDays() { walkAndCheck(); }
+    void rulesHoldAtTheTermsEdges_data()
+    {
+        columns();
+        hoursOf("term's first day", QDate(2026, 9, 7));
+        hoursOf("12-31", QDate(2026, 12, 31));
+    }
+    void rulesHoldAtTheTermsEdges() { walkAndCheck(); }
+    // Started at 23:50, where the teacher changes a sign and publishes a check, and run on past
+    // midnight into the next day and the day after.
+    void rulesHoldAcrossMidnight_data()
+    {
+        columns();
         const QDate eve(2026, 12, 16);
-        for (const QTime& h : hours) {
+        for (const QTime& h : kWalkHours) {
             QTest::newRow(qPrintable(QStringLiteral("across midnight, %1").arg(h.toString("HH:mm"))))
                 << QDateTime(eve, QTime(23, 50)) << QDateTime(eve.addDays(1), h);
         }
@@ -1114,31 +1114,7 @@ private slots:
                 << QDateTime(eve, QTime(23, 50)) << QDateTime(eve.addDays(2), h);
         }
     }
-    // Every rule holds over one walk of every route, as every account, at the moment, and the
-    // walk gave every rule items to check.
-    void theSchoolKeepsItsRules()
-    {
-        QFETCH(QDateTime, start);
-        QFETCH(QDateTime, now);
-        const auto school = schoolAt(start);
-        Walk w;
-        if (start.time() >= QTime(23, 0)) changeBeforeMidnight(*school, w);
-        school->server.clock().setNow(now);
-        walkAt(*school, w);
-        QVERIFY2(w.unread.isEmpty(), qPrintable(QStringLiteral("reads failed: ") + w.unread.join(QStringLiteral("; "))));
-        QStringList broken;
-        QStringList unfed;
-        for (const Rule& rule : kRules) {
-            if (rule.applies && !rule.applies(w)) continue;
-            int checked = 0;
-            const QStringList faults = rule.faults(w, checked);
-            if (checked == 0) unfed << QString::fromUtf8(rule.name);
-            if (!faults.isEmpty())
-                broken << QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));
-        }
-        QVERIFY2(unfed.isEmpty(), qPrintable(QStringLiteral("the walk gave nothing to check to: ") + unfed.join(QStringLiteral(", "))));
-        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
-    }
+    void rulesHoldAcrossMidnight() { walkAndCheck(); }
 
     // Each rule finds its own fault in a small walk broken on purpose, none in the same walk
     // whole, and is given nothing to check by a walk that gathered nothing.
@@ -1174,6 +1150,46 @@ private slots:
     }
 
 private:
+    // The walk at hours of a day started at 00:10 of it. The clocks come in three functions, so
+    // that each keeps within QtTest's time for one function in the sanitized build too.
+    static void hoursOf(const char* name, const QDate& day)
+    {
+        for (const QTime& h : kWalkHours) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), h.toString("HH:mm"))))
+                << QDateTime(day, QTime(0, 10)) << QDateTime(day, h);
+        }
+    }
+    static void columns()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("now");
+    }
+    // Every rule holds over one walk of every route, as every account, at the moment, and the
+    // walk gave every rule items to check.
+    static void walkAndCheck()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        const auto school = schoolAt(start);
+        Walk w;
+        if (start.time() >= QTime(23, 0)) changeBeforeMidnight(*school, w);
+        school->server.clock().setNow(now);
+        walkAt(*school, w);
+        QVERIFY2(w.unread.isEmpty(), qPrintable(QStringLiteral("reads failed: ") + w.unread.join(QStringLiteral("; "))));
+        QStringList broken;
+        QStringList unfed;
+        for (const Rule& rule : kRules) {
+            if (rule.applies && !rule.applies(w)) continue;
+            int checked = 0;
+            const QStringList faults = rule.faults(w, checked);
+            if (checked == 0) unfed << QString::fromUtf8(rule.name);
+            if (!faults.isEmpty())
+                broken << QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));
+        }
+        QVERIFY2(unfed.isEmpty(), qPrintable(QStringLiteral("the walk gave nothing to check to: ") + unfed.join(QStringLiteral(", "))));
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
     // A small walk that keeps every rule: two people read alike by two routes, a count and its
     // list, a notice of a known group, a lesson signed outside any leave, a check's leave with
     // its request.
