@@ -610,6 +610,16 @@ private slots:
             }
             return false;
         }));
+        // The state icons come from the server: the picture waits for every one asked for.
+        QVERIFY(TestSupport::waitFor([&] {
+            for (UITableViewCell* cell : s->tableView()->visibleCells()) {
+                auto* c = qobject_cast<StdTodayCourseCell*>(cell);
+                if (!c) continue;
+                for (UIImageView* flag : {c->firstSignFlag(), c->lastSignFlag()})
+                    if (!flag->imageURL().isEmpty() && flag->image().isNull()) return false;
+            }
+            return true;
+        }));
         ui.screenshot("coursesign_today_signed");
 
         QVERIFY(ui.tap(s->recordButton()));

@@ -785,9 +785,12 @@ private slots:
         QCOMPARE(first.width(), detail->myTableView()->width() / 3.0 - 10);
         QCOMPARE(detail->myTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)).height(), 230.0);
         // The pictures arrive in their tiles.
-        auto* tile = qobject_cast<StuPressentPictureCollectionViewCell*>(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(0, 0)));
-        QVERIFY(tile);
-        QVERIFY(TestSupport::waitFor([&] { return showsLoadedPicture(tile->pressentPic()); }));
+        // All three, before the picture is taken: they arrive in any order.
+        for (int i = 0; i < 3; ++i) {
+            auto* tile = qobject_cast<StuPressentPictureCollectionViewCell*>(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0)));
+            QVERIFY(tile);
+            QVERIFY2(TestSupport::waitFor([&] { return showsLoadedPicture(tile->pressentPic()); }), qPrintable(QString::number(i)));
+        }
         ui.screenshot(QStringLiteral("leave_detail_pictures"));
 
         ui.tap(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(1, 0)));
