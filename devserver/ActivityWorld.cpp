@@ -51,8 +51,7 @@ ActivityWorld::ActivityWorld(const QDateTime& now) : m_now(now) {}
 std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
     auto world = std::make_shared<ActivityWorld>(server.clock().now());
-    world->m_demoDay = LessonRegister::of(server)->demoDay();
-    world->seed();
+    world->seed(LessonRegister::of(server)->demoDay());
     world->routes(server, world);
     server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });
     server.addWorld(world);
@@ -66,10 +65,10 @@ void ActivityWorld::tick(const QDateTime& now)
     // The activities keep the dates they were seeded with.
 }
 
-void ActivityWorld::seed()
+void ActivityWorld::seed(const QDate& demoDay)
 {
     // The activities stand around the school's one demo day.
-    const QDate today = m_demoDay.isValid() ? m_demoDay : m_now.date();
+    const QDate today = demoDay;
     const auto at = [](const QDate& day, int hour, int minute = 0) { return QDateTime(day, QTime(hour, minute)); };
     // The day an activity of `days` days set on `day` is held: moved by whole days (`step`, back
     // for those that ended, on for those to come) off the days the holiday notices close.

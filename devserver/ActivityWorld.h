@@ -147,7 +147,8 @@ public:
     static bool signWindowOpen(const Activity& a, qint64 signType, const QDateTime& at);
 
 private:
-    void seed();
+    // The activities around the school's one demo day (the register's).
+    void seed(const QDate& demoDay);
     // The clock's time; the activities keep the dates they were seeded with.
     void tick(const QDateTime& now);
     void routes(DevServer& server, const std::shared_ptr<ActivityWorld>& self);
@@ -161,7 +162,6 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
-    QDate m_demoDay;   // the school's (LessonRegister); invalid: the clock's day when seeded
     QHash<qint64, Activity> m_activities;
     ServedQuestionSets m_served;              // under "stdId/actRoleId/signType"
     QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow

@@ -295,6 +295,7 @@ bool ChatRelay::sendNotice(const ChatNotice& notice, QString* error)
     for (qint64 receiver : receivers) {
         deliver(receiver, makeMessage(notice.conversationType, targetId, sender, notice.objectName, content));
     }
+    if (notice.whenSent) notice.whenSent();
     return true;
 }
 
@@ -456,8 +457,11 @@ void ChatRelay::flushOutbox(qint64 userId)
 
 bool ChatRelay::sendAsNoticePath(ChatNotice notice, QString* error)
 {
-    if (m_noticeHook) m_noticeHook(notice);
-    return sendNotice(notice, error);
+    std::function<void()> whenSent;
+    if (m_noticeHook) whenSent = m_noticeHook(notice);
+    if (!sendNotice(notice, error)) return false;
+    if (whenSent) whenSent();
+    return true;
 }
 
 DevServer* ChatRelay::server() const { return m_addressServer.data(); }

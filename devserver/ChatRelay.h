@@ -41,6 +41,9 @@ struct ChatNotice {
     QString senderId;             // a system account; empty: the default for the object name
     int conversationType = 1;     // 1 private (from the system account), 3 group, 6 system
     QString targetId;             // the group id of a group notice
+    // What the notice tells of (a check or an activity taken back), done once it has been sent
+    // and never for a notice refused; not part of its JSON.
+    std::function<void()> whenSent;
 
     static std::optional<ChatNotice> fromJson(const QJsonObject& object, QString* error);
 };
@@ -97,8 +100,9 @@ public:
     // The server whose routes the relay serves (none before installRoutes).
     DevServer* server() const;
     // Sees every notice posted to the notice path before it is sent (on the relay's thread), so
-    // that the chat world can record the requests a demo notice asks the user to answer.
-    using NoticeHook = std::function<void(ChatNotice& notice)>;
+    // that the chat world can record the requests a demo notice asks the user to answer; what it
+    // hands back is done once the notice has been sent (never for one refused).
+    using NoticeHook = std::function<std::function<void()>(ChatNotice& notice)>;
     void setNoticeHook(NoticeHook hook) { m_noticeHook = std::move(hook); }
 
     // The program's command line: relay options, and a client mode that sends a notice to a

@@ -247,6 +247,10 @@ void install(DevServer& server, ChatRelay* relay)
     // The contacts world's own people come after: none of them takes a school person's id.
     for (const auto& [owner, part] : ContactsGroupWorld::additions()) world->seedFrom(owner, part, false);
     for (auto it = world->members.begin(); it != world->members.end(); ++it) world->syncRelay(it.key());
+    // The student's waiting request to join 学生会, which the demo notice of its agreement answers.
+    world->joinRequests.insert(ContactsGroupWorld::kStudentUnionJoinRequest,
+                               JoinRequest{ContactsGroupWorld::kStudentUnionGroupId, DemoAccounts::kStudent,
+                                           QStringLiteral("想加入学生会，为同学们服务"), 1});
     // The relay's system accounts, one per kind of notice, so that conversation rows and titles
     // name them (they win over the fixtures' entries).
     static const QList<QPair<qint64, QString>> systemAccounts = {
@@ -262,30 +266,39 @@ void install(DevServer& server, ChatRelay* relay)
     // becomes a pending request of the world under an id of its own, so that the receiver can
     // answer it as one sent from another app.
     if (relay) {
-        relay->setNoticeHook([world](ChatNotice& notice) {
-            // An agreed join request makes its receiver a member of a group the world holds,
-            // so that the group's conversation carries their messages.
+        relay->setNoticeHook([world](ChatNotice& notice) -> std::function<void()> {
+            // An agreed join request makes its receiver a member of the group, once the notice
+            // has gone: only for a join request the world holds, of that receiver to that group
+            // (the notice path has no session, so a notice alone makes nobody a member).
             if (notice.objectName == QLatin1String("QV:JoinGroupRequestResultMsg") && notice.content.isObject()) {
                 const QJsonObject body = notice.content.toObject();
                 const qint64 groupId = body.value("groupInfo").toObject().value("groupId").toInteger();
-                QMutexLocker lock(&world->mutex);
-                if (body.value("dealStatus").toInteger() == 2 && notice.toUserId > 0 && world->groups.contains(groupId)
-                    && world->users.contains(notice.toUserId) && !world->members[groupId].contains(notice.toUserId)) {
-                    world->members[groupId].insert(notice.toUserId, Member{3, 2, QString()});
+                const qint64 reqId = body.value("reqId").toInteger();
+                const qint64 to = notice.toUserId;
+                if (body.value("dealStatus").toInteger() != 2) return {};
+                return [world, groupId, reqId, to] {
+                    QMutexLocker lock(&world->mutex);
+                    const auto req = world->joinRequests.find(reqId);
+                    if (req == world->joinRequests.end() || req->groupId != groupId || req->userId != to || req->status == 3
+                        || !world->groups.contains(groupId) || !world->users.contains(to)) {
+                        return;
+                    }
+                    req->status = 2;
+                    if (world->members[groupId].contains(to)) return;
+                    world->members[groupId].insert(to, Member{3, 2, QString()});
                     world->syncRelay(groupId);
-                }
-                return;
+                };
             }
             const bool friendRequest = notice.objectName == QLatin1String("QV:AddFriendRequestMsg");
             const bool joinRequest = notice.objectName == QLatin1String("QV:JoinGroupRequestMsg");
-            if ((!friendRequest && !joinRequest) || !notice.content.isObject()) return;
+            if ((!friendRequest && !joinRequest) || !notice.content.isObject()) return {};
             QJsonObject body = notice.content.toObject();
             const QJsonObject asker = body.value("userInfo").toObject();
             const qint64 from = asker.value("userId").toInteger();
             const qint64 groupId = body.value("groupId").toInteger();
             QMutexLocker lock(&world->mutex);
             if (from <= 0 || (friendRequest && notice.toUserId <= 0) || (joinRequest && !world->groups.contains(groupId))) {
-                return;
+                return {};
             }
             if (!world->users.contains(from)) world->addUser(asker);
             const qint64 reqId = world->nextRequestId++;
@@ -296,6 +309,7 @@ void install(DevServer& server, ChatRelay* relay)
             }
             body.insert("reqId", reqId);
             notice.content = body;
+            return {};
         });
     }
 

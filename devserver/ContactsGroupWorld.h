@@ -25,6 +25,9 @@ constexpr qint64 kStrangeGroupId = 3005;   // the student is not a member
 // 学生会, led by the demo teacher: the student is not a member until a join request is agreed
 // (the demo notice of an agreed request makes the student one).
 constexpr qint64 kStudentUnionGroupId = 3010;
+// The student's join request to 学生会, waiting: the one the demo notice of an agreed request
+// answers, and the only join to 学生会 a notice alone may record.
+constexpr qint64 kStudentUnionJoinRequest = 900015;
 // People and groups to find: 30 users from this id on (all nick names hold "同学"), and 13
 // groups from this id on (11 of type 3, 2 of type 4), none of them holding the student.
 constexpr qint64 kFirstSearchPersonId = 10101;

@@ -143,15 +143,16 @@ void CourseSignWorld::seed()
         physics["signStatusName"] = "已签到";
         addSeeded(kSignedPlan, kStudentUserId, physics);
     }
-    // 程序设计基础 (16:00): the class's counselor gave leave for it the evening before.
+    // 程序设计基础 (16:00): signed at both ends too. (No leave stands today: the student attends
+    // the afternoon, and a request reads as away for its whole half day.)
     {
-        const DemoSchool::Lesson& l = lessons[kChangedPlan];
-        QJsonObject changed = windowed(l);
-        changed["signStatus"] = 4;
-        changed["signStatusName"] = "请假";
-        changed["updUserId"] = kChangedByUserId;
-        changed["updUserName"] = DemoSchool::nameOfUser(kChangedByUserId);
-        addSeeded(kChangedPlan, kStudentUserId, changed, 0, QDateTime(today.addDays(-1), QTime(18, 20)));
+        const DemoSchool::Lesson& l = lessons[kAfternoonPlan];
+        QJsonObject programming = windowed(l);
+        signEnd(programming, "first", l.beginAt().addSecs(-3 * 60));
+        signEnd(programming, "last", l.endAt().addSecs(-5 * 60));
+        programming["signStatus"] = 1;
+        programming["signStatusName"] = "已签到";
+        addSeeded(kAfternoonPlan, kStudentUserId, programming);
     }
     // 数据结构 (19:00), the evening lesson: nothing done yet.
     addSeeded(kLaterPlan, kStudentUserId, windowed(lessons.value(kLaterPlan)));
@@ -159,13 +160,15 @@ void CourseSignWorld::seed()
     if (lessons.contains(kClosedPlan)) addSeeded(kClosedPlan, kStudentUserId, windowed(lessons.value(kClosedPlan)));
 
     // Earlier lessons of the term, for the history: every lesson of the demo day's weekday of
-    // the two weeks before (the English lesson of two weeks ago is the teaching side's).
+    // the two weeks before (the English lesson of two weeks ago is the teaching side's). The
+    // counselor gave leave for the morning a week ago and the afternoon two weeks ago, on the
+    // student's agreed requests of those half days.
     const struct {
         qint64 plan;
         qint64 status;
     } past[] = {{kPastPlans + 0, 1},  {kPastPlans + 1, 4},  {kPastPlans + 2, 4},  {kPastPlans + 3, 0},
-                {kMorePastPlans + 0, 1}, {kMorePastPlans + 1, 1}, {kMorePastPlans + 2, 1}, {kMorePastPlans + 3, 2},
-                {kMorePastPlans + 4, 1}};
+                {kMorePastPlans + 0, 2}, {kMorePastPlans + 1, 1}, {kMorePastPlans + 2, 4}, {kMorePastPlans + 3, 4},
+                {kMorePastPlans + 4, 4}};
     for (const auto& p : past) {
         // Only lessons of this term: in its first two weeks there are fewer.
         if (!lessons.contains(p.plan)) continue;

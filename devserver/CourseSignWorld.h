@@ -76,13 +76,14 @@ public:
     // Today's plans of the demo student at the pairs of the school's timetable
     // (devserver/DemoSchool.h), their windows around the lessons' begin and end: 高等数学 not
     // signed, 大学英语 with its start sign made, yesterday's lesson never signed, 大学物理 signed at
-    // both ends, 程序设计基础 given leave by the class's counselor, 数据结构 in the evening.
+    // both ends and so 程序设计基础, 数据结构 in the evening. The counselor's leave stands on earlier
+    // days (kChangedByUserId names him in those plans).
     static constexpr qint64 kStartSignPlan = DemoSchool::kStartSignPlan;
     static constexpr qint64 kEndSignPlan = DemoSchool::kEndSignPlan;
     static constexpr qint64 kClosedPlan = DemoSchool::kClosedPlan;
     static constexpr qint64 kLaterPlan = DemoSchool::kLaterPlan;
     static constexpr qint64 kSignedPlan = DemoSchool::kSignedPlan;
-    static constexpr qint64 kChangedPlan = DemoSchool::kChangedPlan;
+    static constexpr qint64 kAfternoonPlan = DemoSchool::kAfternoonPlan;
     static constexpr qint64 kChangedByUserId = DemoAccounts::kCounselor;
     // Lessons of the two weeks before (9011-9014, 9016-9020), for the history.
     static constexpr qint64 kPastPlans = DemoSchool::kPastPlans;

@@ -122,7 +122,7 @@ Built activityNotice(const Receiver& to, const QString& object, const QString& v
     const ActivityWorld::Activity* chosen = nullptr;
     if (cancel) {
         // A cancelled activity reads 已撤销: one of the receiver's revoked already, or the
-        // receiver's latest one still to come, revoked now as its creator would.
+        // receiver's latest one still to come, revoked as the notice goes, as its creator would.
         for (const auto& a : all) {
             if (a.revoked && ours(a)) chosen = &a;
         }
@@ -130,13 +130,15 @@ Built activityNotice(const Receiver& to, const QString& object, const QString& v
             for (const auto& a : all) {
                 if (live(a) && ours(a) && to.now < a.begin) chosen = &a;
             }
-            if (chosen && world->revoke(chosen->activityId)) {
-                const qint64 id = chosen->activityId;
-                all = world->activities();
-                chosen = nullptr;
-                for (const auto& a : all) {
-                    if (a.activityId == id) chosen = &a;
-                }
+            if (chosen) {
+                // Told as revoked; revoked in the world only once the notice has gone.
+                ActivityWorld::Activity revoked = *chosen;
+                revoked.revoked = true;
+                const qint64 id = revoked.activityId;
+                QString msg;
+                if (variant == QLatin1String("with-message")) msg = QStringLiteral("因场地安排调整，%1取消").arg(revoked.name);
+                return Body{QJsonObject{{"activityDetail", activityDetail(revoked, stdId, pointsWanted)}, {"msg", msg}},
+                            [world, id] { world->revoke(id); }};
             }
         }
     } else {
@@ -241,8 +243,8 @@ Built dormCheckNotice(const Receiver& to, const QString& object, const QString& 
     if (checks.isEmpty()) return none(QStringLiteral("查寝通知只发给参加查寝的学生，%1没有查寝记录").arg(to.who()));
     const DormCheckWorld::Check* chosen = nullptr;
     if (object == QLatin1String("QV:DormCancelMsg")) {
-        // A cancelled check is gone: the receiver's latest check still to come, taken back now
-        // as its publisher would (the soonest stays, for the other notices to name); with
+        // A cancelled check is gone: the receiver's latest check still to come, taken back as
+        // the notice goes, as its publisher would (the soonest stays, for the other notices to name); with
         // fewer to come, tomorrow evening's check of the same publisher, taken back before it
         // reached any list.
         int toCome = 0;
@@ -252,7 +254,11 @@ Built dormCheckNotice(const Receiver& to, const QString& object, const QString& 
                 ++toCome;
             }
         }
-        if (toCome >= 2 && world->cancel(chosen->rptSignDorId)) return QJsonObject{{"dormDetail", checkDetail(to, *chosen)}};
+        if (toCome >= 2) {
+            // Taken back only once the notice has gone: a notice built and not sent leaves it.
+            const qint64 id = chosen->rptSignDorId;
+            return Body{QJsonObject{{"dormDetail", checkDetail(to, *chosen)}}, [world, id] { world->cancel(id); }};
+        }
         DormCheckWorld::Check withdrawn = checks.last();
         withdrawn.rptSignDorId = kWithdrawnCheck;
         withdrawn.signDate = to.now.date().addDays(1);

@@ -211,8 +211,11 @@ const QHash<QString, Body>& chatBodies()
          }},
         {"QV:JoinGroupRequestResultMsg",
          [](const Chat& c) {
-             // 学生会 as the chat world holds it, with the receiver among its members: the relay
-             // makes the receiver one as the notice goes, so that the group's messages reach them.
+             // The answer to the student's waiting request to join 学生会 (the chat world holds
+             // it): 学生会 as the chat world holds it, with the receiver among its members, whom
+             // the relay makes one as the notice goes, so that the group's messages reach them.
+             // Anyone else asked nothing: the answer is a refusal, and nobody joins.
+             const bool asked = c.to == DemoAccounts::kStudent;
              const qint64 groupId = ContactsGroupWorld::kStudentUnionGroupId;
              QJsonObject owner = c.teacher();
              owner.insert("groupUserRole", 1);
@@ -223,14 +226,15 @@ const QHash<QString, Body>& chatBodies()
              QJsonArray members = group.value("groupUserList").toArray();
              const bool member = std::any_of(members.begin(), members.end(),
                                              [&c](const QJsonValue& m) { return m.toObject().value("userId").toInteger() == c.to; });
-             if (!member) {
+             if (!member && asked) {
                  QJsonObject me = c.user(c.to, {{"userId", c.to}});
                  me.insert("groupUserRole", 3);
                  me.insert("groupUserStatus", 2);
                  members.append(me);
              }
              group.insert("groupUserList", members);
-             return QJsonObject{{"reqId", 900015}, {"dealStatus", 2}, {"dealUserId", 20001},
+             return QJsonObject{{"reqId", ContactsGroupWorld::kStudentUnionJoinRequest}, {"dealStatus", asked ? 2 : 3},
+                                {"dealUserId", 20001},
                                 {"dealUserNickName", owner.value("userNickName")}, {"groupInfo", group}};
          }},
         {"QV:UpdateAppMsg", [](const Chat&) { return QJsonObject{}; }},
@@ -362,7 +366,9 @@ std::optional<ChatNotice> notice(DevServer& server, const QString& name, qint64 
             if (why) *why = *reason;
             return std::nullopt;
         }
-        n.content = std::get<QJsonObject>(*built);
+        const DemoNoticeRecords::Body& body = std::get<DemoNoticeRecords::Body>(*built);
+        n.content = body.content;
+        n.whenSent = body.whenSent;
     } else {
         const auto body = chatBodies().constFind(name);
         if (body == chatBodies().cend()) {

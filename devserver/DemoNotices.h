@@ -38,8 +38,9 @@ extern const QString kDemoNoticePath;
 bool isGroup(const QString& demo);
 // The demo notice of an object name or variant for a user, built from the records of `server`
 // (seeded by DemoData) as of its clock; none, with the reason, for an unknown name or when the
-// receiver has no such record (a night check notice for a teacher, say). A cancel notice of an
-// activity names one revoked, and revokes one of the receiver's for it when none is.
+// receiver has no such record (a night check notice for a teacher, say). Building changes no
+// record: a cancel notice names a check or activity as taken back, and carries the taking back
+// in its `whenSent`, which the relay does once the notice has been sent.
 std::optional<ChatNotice> notice(DevServer& server, const QString& objectName, qint64 toUserId, QString* why = nullptr);
 // The same from a demo school of this process's own, seeded on first use as the program seeds
 // its own (for callers that hold no seeded server).

@@ -63,7 +63,7 @@ QList<Lesson> studentLessons(const QDate& today)
         qint64 courseId;
         qint64 planId;
     } plans[] = {
-        {0, 301, kStartSignPlan}, {0, 302, kEndSignPlan}, {0, 305, kSignedPlan}, {0, 306, kChangedPlan},
+        {0, 301, kStartSignPlan}, {0, 302, kEndSignPlan}, {0, 305, kSignedPlan}, {0, 306, kAfternoonPlan},
         {0, 304, kLaterPlan},     {1, 303, kClosedPlan},
         {7, 301, kPastPlans + 1}, {7, 302, kPastPlans + 2}, {7, 305, kPastPlans + 3}, {7, 306, kMorePastPlans + 0},
         {7, 304, kMorePastPlans + 1},

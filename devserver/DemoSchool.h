@@ -154,13 +154,13 @@ struct Lesson {
 inline constexpr qint64 kStartSignPlan = 9001;   // 高等数学 08:00, not signed
 inline constexpr qint64 kEndSignPlan = 9002;     // 大学英语 10:00, start sign made at 09:52
 inline constexpr qint64 kSignedPlan = 9005;      // 大学物理 14:00, signed at both ends
-inline constexpr qint64 kChangedPlan = 9006;     // 程序设计基础 16:00, leave given by the counselor
+inline constexpr qint64 kAfternoonPlan = 9006;   // 程序设计基础 16:00, signed at both ends
 inline constexpr qint64 kLaterPlan = 9004;       // 数据结构 19:00, the evening lesson
 inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:00, not signed
 // The same weekday of the two weeks before: 9011 高等数学 two weeks ago, 9012-9014 高等数学,
 // 大学英语 and 大学物理 a week ago, 9015 大学英语 two weeks ago, and the rest of those two days
 // (kMorePastPlans 9016-9020: 程序设计基础 and 数据结构 a week ago, 大学物理, 程序设计基础 and 数据结构
-// two weeks ago).
+// two weeks ago, the last three on leave by the counselor).
 inline constexpr qint64 kPastPlans = 9011;
 inline constexpr qint64 kEnglishEarlyPlan = 9015;
 inline constexpr qint64 kMorePastPlans = 9016;
@@ -239,6 +239,9 @@ QTime schoolHoursBegin();     // 08:00
 QTime schoolHoursEnd();       // 21:00
 QTime nightCheckBegin();      // 21:30
 QTime nightCheckEnd();        // 22:30
+// A lesson's evaluations open ten minutes after its end: the students' seeded ones come from
+// then, and a save before then is refused.
+inline QDateTime evaluationOpens(const QDateTime& lessonEnd) { return lessonEnd.addSecs(10 * 60); }
 
 // Whether something recorded for the moment `at` has happened by `now` (an undated record
 // has): what a world seeds for later in the day shows only from its moment on.

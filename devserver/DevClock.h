@@ -1,9 +1,9 @@
 #pragma once
 // The server's one clock. It moves with real time; a test sets it through `setNow` (the clock
 // then moves on from there), never per world, and the devserver's --clock starts it at a given
-// time. Every world reads "now" here: its demo data stands around the day it was made
-// (DevWorldDay), and a server that runs across midnight keeps that past as it was and goes on
-// with a new school day.
+// time. Every world reads "now" here: its demo data stands around the school's one demo day
+// (devserver/LessonRegister.h), and a server that runs across midnight keeps that past as it was
+// and goes on with a new school day.
 //
 //   server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58)));
 //   server.clock().now()          // moves on from there
@@ -66,46 +66,4 @@ private:
     qint64 m_offsetMs = 0;
     QDateTime m_held;   // invalid: the clock moves
     QList<std::function<void(const QDateTime&)>> m_followers;
-};
-
-// A world's days. Its demo day is the clock's day when the world was made: what it seeds stands
-// around that day and stays there, whatever the clock does later. Each later day the clock reaches
-// while the server runs is a new school day, which `reach` hands out once, in order, so that the
-// world adds that day's own records beside the ones already there.
-class DevWorldDay {
-public:
-    // A clock that jumps far ahead gets the last of the days it passed, not every one of them.
-    static constexpr int kMostNewDays = 14;
-
-    explicit DevWorldDay(const QDate& day = {}) : m_demoDay(day), m_reached(day) {}
-    QDate demoDay() const { return m_demoDay; }
-    // Days after the demo day, the number a new day's records add to the demo day's ids.
-    qint64 daysAfterDemoDay(const QDate& day) const { return m_demoDay.daysTo(day); }
-    QList<QDate> reach(const QDate& today)
-    {
-        if (!m_demoDay.isValid()) m_demoDay = m_reached = today;
-        QList<QDate> days;
-        if (!today.isValid() || today <= m_reached) return days;
-        QDate from = m_reached.addDays(1);
-        if (from.daysTo(today) >= kMostNewDays) from = today.addDays(1 - kMostNewDays);
-        for (QDate d = from; d <= today; d = d.addDays(1)) days << d;
-        m_reached = today;
-        return days;
-    }
-    // A world's clock moves to `now` (its own time in `worldNow`): each new day reached goes to
-    // `addDay`, in order. True when the world's states must be read again: a new day, a clock set
-    // back, or a change that fell due at `nextDue`.
-    template <class AddDay>
-    bool follow(QDateTime& worldNow, const QDateTime& now, const QDateTime& nextDue, AddDay addDay)
-    {
-        const bool back = now < worldNow;
-        worldNow = now;
-        const QList<QDate> newDays = reach(now.date());
-        for (const QDate& day : newDays) addDay(day);
-        return !newDays.isEmpty() || back || (nextDue.isValid() && nextDue <= now);
-    }
-
-private:
-    QDate m_demoDay;
-    QDate m_reached;
 };

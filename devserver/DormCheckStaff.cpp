@@ -24,6 +24,7 @@ using namespace dormparts;
 namespace {
 constexpr qint64 kDormNoSuchCheck = 5104;
 constexpr qint64 kDormEnded = 5105;
+constexpr qint64 kDormClash = 5106;
 const QString kDormDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The class ids of a "classList": numbers or decimal texts; nullopt when one does not read.
@@ -80,7 +81,7 @@ QList<DormCheckWorld::Entry> DormCheckWorld::newEntries(qint64 rpt, const QList<
 
 void DormCheckWorld::seedStaffChecks()
 {
-    const QDate today = m_now.date();
+    const QDate today = m_register->demoDay();
     struct Seed {
         bool byCounselor;
         int dayOffset;      // from today
@@ -124,6 +125,32 @@ void DormCheckWorld::seedStaffChecks()
         if (c.rptSignDorId == kStaffOpenCheck) entries[0].signStatus = 5;   // a state the client does not know
         addCheck(c, entries);
     }
+}
+
+QString DormCheckWorld::clashOf(const Check& c) const
+{
+    const auto window = [](const Check& o) {
+        return o.begin.toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char('-') + o.end.toString(QStringLiteral("HH:mm"));
+    };
+    const auto overlaps = [&c](const Check& o) {
+        return o.rptSignDorId != c.rptSignDorId && o.begin < c.end && c.begin < o.end;
+    };
+    // The publisher's own first, then the classes'.
+    for (const Check& o : m_checks) {
+        if (overlaps(o) && o.staffUserId == c.staffUserId) {
+            return QStringLiteral("您在%1已有查寝，同一时间只能发起一个查寝").arg(window(o));
+        }
+    }
+    for (const Check& o : m_checks) {
+        if (!overlaps(o)) continue;
+        for (qint64 id : c.classIds) {
+            if (o.classIds.contains(id)) {
+                return QStringLiteral("%1在%2已有查寝，同一班级同一时间只能有一个查寝")
+                    .arg(m_classes.value(id).className, window(o));
+            }
+        }
+    }
+    return QString();
 }
 
 QList<qint64> DormCheckWorld::checkIds() const
@@ -261,7 +288,6 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         Check c;
         const QString error = readCheck(r.params, c);
         if (!error.isEmpty()) return DevReply::failure(kDormBadRequest, error);
-        c.rptSignDorId = w->m_nextCheck++;
         c.staffUserId = r.userId;
         c.staffId = DemoAccounts::find(r.userId)->recordId;
         c.staffName = dormStaffName(r.userId);
@@ -269,6 +295,9 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         c.crtTime = w->m_now;
         // A check of the demo class is at the demo student's own dormitory, as its seeded ones.
         c.addressId = c.classIds.contains(kClassId) ? kOpenCheckAddress : kOtherAddress;
+        const QString clash = w->clashOf(c);
+        if (!clash.isEmpty()) return DevReply::failure(kDormClash, clash);
+        c.rptSignDorId = w->m_nextCheck++;
         w->addCheck(c, w->newEntries(c.rptSignDorId, c.classIds, false));
         return DevReply::success();
     });
@@ -291,6 +320,8 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         Check changed = *c;
         const QString error = readCheck(r.params, changed);
         if (!error.isEmpty()) return DevReply::failure(kDormBadRequest, error);
+        const QString clash = w->clashOf(changed);
+        if (!clash.isEmpty()) return DevReply::failure(kDormClash, clash);
         // Entries of classes that stay are kept; new classes get theirs, removed ones lose them.
         QList<qint64> added;
         for (qint64 id : changed.classIds) {

@@ -16,7 +16,8 @@
 
 using namespace dormparts;
 
-DormCheckWorld::DormCheckWorld(const QDateTime& now) : m_now(now), m_day(now.date())
+DormCheckWorld::DormCheckWorld(const QDateTime& now, std::shared_ptr<LessonRegister> lessons)
+    : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), QString()))
 {
     seed();
     loadClasses(QString());
@@ -28,7 +29,7 @@ DormCheckWorld::~DormCheckWorld() = default;
 
 std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
 {
-    auto world = std::make_shared<DormCheckWorld>(server.clock().now());
+    auto world = std::make_shared<DormCheckWorld>(server.clock().now(), LessonRegister::of(server));
     world->m_store = &server.uploads();
     if (!server.fixtureDir().isEmpty()) world->loadClasses(server.fixtureDir());
     world->routes(server, world);
@@ -77,7 +78,7 @@ void DormCheckWorld::refreshAll()
 
 void DormCheckWorld::seed()
 {
-    const QDate today = m_now.date();
+    const QDate today = m_register->demoDay();
     const QString org = DemoSchool::academyName(DemoAccounts::kAcademyId);
     const QString teacher = DemoSchool::nameOfUser(DemoAccounts::kTeacher);
     const QString counselor = DemoSchool::nameOfUser(DemoAccounts::kCounselor);
@@ -178,7 +179,14 @@ void DormCheckWorld::seed()
 void DormCheckWorld::tick(const QDateTime& now)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_day.follow(m_now, now, m_nextDue, [this](const QDate& day) { addSchoolDay(day); })) refreshAll();
+    const bool back = now < m_now;
+    m_now = now;
+    // The school's new days, as the register enters them: each gets its evening's checks.
+    m_register->reach(now.date());
+    const QList<QDate> newDays = m_register->newDays(m_daysRead);
+    m_daysRead += int(newDays.size());
+    for (const QDate& day : newDays) addSchoolDay(day);
+    if (!newDays.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 void DormCheckWorld::addSchoolDay(const QDate& day)
@@ -186,8 +194,8 @@ void DormCheckWorld::addSchoolDay(const QDate& day)
     // The evening's checks of the week, made new for `day` (never copies of another day's, which
     // may hold what a publisher changed): the counselor's night check and the teacher's late and
     // early ones of the demo class, published the evening before, with ids numbered on as published ones
-    // are. A staff member who already holds a check that evening (seeded ahead, or published)
-    // gets no second one at the same time. The classmates answer at their hours; the demo
+    // are. A staff member or a class that already holds a check at that time (seeded ahead, or
+    // published) gets no second one. The classmates answer at their hours; the demo
     // student's entry starts unsigned; a student away on an agreed leave is 请假.
     const struct {
         bool byCounselor;
@@ -209,15 +217,12 @@ void DormCheckWorld::addSchoolDay(const QDate& day)
         c.end = QDateTime(day, e.end);
         c.crtTime = QDateTime(day.addDays(-1), QTime(18, e.byCounselor ? 0 : 5));
         c.addressId = kOpenCheckAddress;
-        const bool busy = std::any_of(m_checks.cbegin(), m_checks.cend(), [&](const Check& o) {
-            return o.staffUserId == c.staffUserId && o.begin < c.end && c.begin < o.end;
-        });
-        if (busy) continue;
+        if (!clashOf(c).isEmpty()) continue;
         c.rptSignDorId = m_nextCheck++;
         QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, false);
         int k = 0;
         for (Entry& en : entries) {
-            if (DemoSchool::awayOnLeave(en.stdId, c.begin, c.end, m_day.demoDay())) en.signStatus = 2;
+            if (DemoSchool::awayOnLeave(en.stdId, c.begin, c.end, m_register->demoDay())) en.signStatus = 2;
             else if (en.stdId != DemoAccounts::kStudentRecordId && (en.stdId + day.dayOfYear() + k) % 3 != 0) {
                 en.signStatus = 1;
                 en.signTime = c.begin.addSecs(3 * 60 + 2 * 60 * k);

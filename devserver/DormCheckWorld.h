@@ -43,6 +43,7 @@
 //   world->entry(DormCheckWorld::kOpenEntry).signStatus    // tests read it back
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevClock.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/SignQuestions.h"
 
 #include <QDateTime>
@@ -141,7 +142,10 @@ public:
     // The world as of the server's clock, with its routes; it follows the clock from then on.
     static std::shared_ptr<DormCheckWorld> install(DevServer& server);
 
-    explicit DormCheckWorld(const QDateTime& now);
+    // The world's checks stand around the school's one demo day, the register's (a register of
+    // the clock's day is made when none is given), and each new day the register enters gets the
+    // evening's checks.
+    explicit DormCheckWorld(const QDateTime& now, std::shared_ptr<LessonRegister> lessons = {});
     ~DormCheckWorld();
 
     Check check(qint64 rptSignDorId) const;
@@ -185,6 +189,10 @@ private:
     // New entries for every student of `classIds` in check `rpt` (the caller holds the lock).
     QList<Entry> newEntries(qint64 rpt, const QList<qint64>& classIds, bool mixed);
     QJsonObject staffRow(const Check& check) const;
+    // Why `check` may not stand beside the others: a check of the same publisher, or of one of its
+    // classes, whose window overlaps its own (one person, and one class, one check at a time).
+    // Empty when none does (the caller holds the lock).
+    QString clashOf(const Check& check) const;
     QJsonObject studentView(const Entry& entry, bool history) const;
     qint64 dorStatus(const Check& check) const;
     bool windowOpen(const Check& check) const;
@@ -194,7 +202,8 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_now;
-    DevWorldDay m_day;
+    std::shared_ptr<LessonRegister> m_register;
+    int m_daysRead = 0;                       // the register's new days this world holds checks of
     QDateTime m_nextDue;                      // the next moment a recorded state comes due
     QHash<qint64, Check> m_checks;
     QHash<qint64, Entry> m_entries;

@@ -150,7 +150,7 @@ void EvaluationWorld::addLesson(const LessonRegister::Lesson& at, const QSet<QSt
             e.tagIds = {qint64(j % 10) + 1};
             if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
             if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
-            e.time = l.end.addSecs(600 + 300 * j);
+            e.time = DemoSchool::evaluationOpens(l.end).addSecs(300 * j);
             l.recorded << e;
         }
         m_lessons.insert(l.tchPlanId, l);
@@ -165,7 +165,7 @@ void EvaluationWorld::addLesson(const LessonRegister::Lesson& at, const QSet<QSt
         if (evaluated) {
             // Evaluations open ten minutes after the lesson's end.
             Lesson& own = m_lessons[l.tchPlanId];
-            own.recorded << Evaluation{kStudentStdId, 4, {1, 5}, own.end.addSecs(10 * 60)};
+            own.recorded << Evaluation{kStudentStdId, 4, {1, 5}, DemoSchool::evaluationOpens(own.end)};
         }
         // A classmate's record of today's first lesson: never the demo student's to evaluate.
         if (at.demoPlanId == DemoSchool::kStartSignPlan && !at.newDay) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
@@ -378,6 +378,11 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         Lesson& lesson = w->m_lessons[plan->tchPlanId];
         if (lesson.begin.date() != w->m_now.date()) return evaBad(QStringLiteral("只能评价今天的课程"));
         if (lesson.begin > w->m_now) return evaBad(QStringLiteral("课程尚未开始，不能评价"));
+        // Evaluations open ten minutes after the lesson's end, for the seeds and the students alike.
+        const QDateTime opens = DemoSchool::evaluationOpens(lesson.end);
+        if (opens > w->m_now) {
+            return evaBad(QStringLiteral("课程结束10分钟后（%1起）才能评价").arg(opens.toString(QStringLiteral("HH:mm"))));
+        }
         if (!level || *level < 1 || *level > 5) return evaBad(QStringLiteral("评分应为1到5星"));
         QList<qint64> ids;
         for (const QString& part : r.params.value("evaluateTagIds").toString().split(',')) {

@@ -182,8 +182,7 @@ void LeaveWorld::seedNightLeaves()
 {
     // The school's nights away, each agreed by the counselor of the student's class; their
     // students may have no account.
-    const QDate demoDay = kSeedsWrittenFor.addDays(m_seedDays);
-    for (const DemoSchool::NightLeave& n : DemoSchool::nightLeaves(demoDay)) {
+    for (const DemoSchool::NightLeave& n : DemoSchool::nightLeaves(LessonRegister::of(m_server)->demoDay())) {
         const std::optional<DemoSchool::Student> s = DemoSchool::studentOfRecord(n.stdId, m_server.fixtureDir());
         if (!s) continue;
         const Student student = leaveStudent(*s, m_server.fixtureDir());
@@ -286,14 +285,15 @@ void LeaveWorld::seedDemoRequests()
     pictures.steps = {counselor(1, nullptr)};
     addRequest(pictures);
 
-    // Filed last, for this afternoon's 程序设计基础: agreed by the counselor, who then set that
-    // lesson to leave (the course sign world's 程序设计基础 reads "请假" from yesterday evening);
-    // the day's other lessons stand as the student signs them.
-    Request today = request(1, "2026-12-14 15:50:00", "2026-12-14 17:50:00", QStringLiteral("去火车站接来校探望的父母"),
-                            "2026-12-10 21:03:00");
-    today.leaveStatusId = 2;
-    today.steps = {counselor(2, "2026-12-11 09:30:00")};
-    addRequest(today);
+    // The afternoon two weeks ago, agreed by the counselor, who then set that afternoon's three
+    // lessons (大学物理, 程序设计基础, 数据结构) to leave; the request reads "下午" and no sign of that
+    // afternoon stands beside it. (None stands on the demo day: its afternoon holds 大学物理,
+    // signed at both ends.)
+    Request afternoon = request(1, "2026-11-30 13:50:00", "2026-11-30 20:50:00", QStringLiteral("去火车站接来校探望的父母"),
+                                "2026-11-26 21:03:00");
+    afternoon.leaveStatusId = 2;
+    afternoon.steps = {counselor(2, "2026-11-27 09:30:00")};
+    addRequest(afternoon);
 }
 
 QString LeaveWorld::pictureAddresses(const QString& paths) const

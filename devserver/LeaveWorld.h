@@ -144,5 +144,5 @@ private:
     qint64 m_nextLeaveId = 9001;
     qint64 m_nextNoteId = 70001;
     int m_nextNumber = 1;
-    qint64 m_seedDays = 0;
+    qint64 m_seedDays = 0;   // the seeds' texts' shift: from the day they were written to the register's demo day
 };

@@ -83,9 +83,18 @@ void LessonRegister::reach(const QDate& today)
     QMutexLocker lock(&m_mutex);
     if (!today.isValid() || today <= m_reached) return;
     QDate from = m_reached.addDays(1);
-    if (from.daysTo(today) >= DevWorldDay::kMostNewDays) from = today.addDays(1 - DevWorldDay::kMostNewDays);
-    for (QDate d = from; d <= today; d = d.addDays(1)) addDay(d);
+    if (from.daysTo(today) >= kMostNewDays) from = today.addDays(1 - kMostNewDays);
+    for (QDate d = from; d <= today; d = d.addDays(1)) {
+        addDay(d);
+        m_newDays << d;
+    }
     m_reached = today;
+}
+
+QList<QDate> LessonRegister::newDays(int from) const
+{
+    QMutexLocker lock(&m_mutex);
+    return from <= 0 ? m_newDays : m_newDays.mid(from);
 }
 
 void LessonRegister::addDay(const QDate& day)

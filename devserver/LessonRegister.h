@@ -72,8 +72,12 @@ public:
     QDate demoDay() const;
     QString fixtureDir() const { return m_fixtureDir; }
     // The clock's day is `today`: each day after the demo day not yet reached gets its lessons,
-    // in order (a clock that jumps far gets the last DevWorldDay::kMostNewDays of them).
+    // in order (a clock that jumps far gets the last kMostNewDays of them).
+    static constexpr int kMostNewDays = 14;
     void reach(const QDate& today);
+    // The new days entered after the demo day, in order, from the `from`-th on: a world that
+    // adds records of its own to each new day (the evening's night checks) has read n of them.
+    QList<QDate> newDays(int from = 0) const;
     // The lessons in the order they entered the register (the term's seeded ones first, then each
     // new day's), from the `from`-th on: a world that has read n of them asks for lessons(n).
     QList<Lesson> lessons(int from = 0) const;
@@ -97,6 +101,7 @@ private:
     QDate m_reached;
     QString m_fixtureDir;
     QList<Lesson> m_lessons;
+    QList<QDate> m_newDays;
     QHash<qint64, int> m_index;   // lesson id -> place in m_lessons
     qint64 m_nextDemoPlan = 9201;
     qint64 m_nextOtherPlan = 200000;

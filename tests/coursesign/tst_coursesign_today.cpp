@@ -436,13 +436,12 @@ private slots:
         cell.setLesson(bare);
         QCOMPARE(cell.finalSignStatus()->text(), QString());
         QCOMPARE(cell.beginTimeLabel()->text(), QStringLiteral("上课时间 "));
-        StdSignDetailDTO changed;
-        for (const StdSignDetailDTO& l : s->courseArray()) {
-            if (l.stdPlanId == CourseSignWorld::kChangedPlan) changed = l;
-        }
-        QVERIFY(changed.updUserName.has_value());   // the world's changed lesson
-        cell.setLesson(changed);
-        // The class's counselor gave leave for it.
+        // The world's changed lesson: the morning a week ago, which the class's counselor gave
+        // leave for (no lesson of today stands on leave: its afternoon is signed).
+        const std::optional<StdSignDetailDTO> changed =
+            StdSignDetailDTO::fromJsonObject(world->plan(DemoSchool::kPastPlans + 1, CourseSignWorld::View::Now));
+        QVERIFY(changed && changed->updUserName.has_value());
+        cell.setLesson(*changed);
         QCOMPARE(cell.finalSignStatus()->attributedText().string(), QStringLiteral("请假\n【陈建国修改】"));
     }
 
@@ -609,6 +608,16 @@ private slots:
                 if (l.stdPlanId == CourseSignWorld::kStartSignPlan) return l.signStatusName == QStringLiteral("迟到");
             }
             return false;
+        }));
+        // The state icons come from the server: the picture waits for every one asked for.
+        QVERIFY(TestSupport::waitFor([&] {
+            for (UITableViewCell* cell : s->tableView()->visibleCells()) {
+                auto* c = qobject_cast<StdTodayCourseCell*>(cell);
+                if (!c) continue;
+                for (UIImageView* flag : {c->firstSignFlag(), c->lastSignFlag()})
+                    if (!flag->imageURL().isEmpty() && flag->image().isNull()) return false;
+            }
+            return true;
         }));
         ui.screenshot("coursesign_today_signed");
 

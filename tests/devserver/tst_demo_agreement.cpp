@@ -112,10 +112,8 @@ private slots:
     // The leave lists show a request by its half days ("2026年12月09日上午"): a request of the demo
     // student that is not refused reads as away for those half days, so no lesson of the student
     // shows a sign made in one of them (a late sign at 08:08 beside a request reading "上午" is
-    // read as a contradiction, whatever the request's hours). One case still stands and is
-    // marked as such: the demo day's afternoon holds both the lesson signed at both ends
-    // (大学物理) and the lesson the counselor gave leave for (程序设计基础), the two looks the
-    // today screen shows; parting them means moving one of them off the demo day.
+    // read as a contradiction, whatever the request's hours): the demo day's afternoon, which
+    // holds 大学物理 signed at both ends, has no leave beside it.
     void noLeaveReadsAwayBesideASign()
     {
         QFETCH(QDateTime, now);
@@ -126,7 +124,6 @@ private slots:
         // A half day as a number: two a day, the afternoon from 12:00.
         const auto half = [](const QDateTime& t) { return 2 * t.date().toJulianDay() + (t.time().hour() >= 12 ? 1 : 0); };
         QStringList faults;
-        QStringList demoDayAfternoon;
         int signsSeen = 0;
         int requests = 0;
         for (const LeaveWorld::Request& r : leave->requests()) {
@@ -138,20 +135,15 @@ private slots:
                     if (!at.isValid() || at > now) continue;
                     ++signsSeen;
                     if (half(r.beginTime) > half(at) || half(at) > half(r.endTime)) continue;
-                    const bool demoDay = at.date() == now.date() && at.time().hour() >= 12 && r.endTime.date() == now.date();
-                    (demoDay ? demoDayAfternoon : faults) << QStringLiteral("%1 %2 signed at %3 beside the request %4 (%5 - %6)")
-                                      .arg(plan.value("courseName").toString(), plan.value("signStatusName").toString(),
-                                           at.toString(kTimeFormat), r.leaveContent, r.beginTime.toString(kTimeFormat),
-                                           r.endTime.toString(kTimeFormat));
+                    faults << QStringLiteral("%1 %2 signed at %3 beside the request %4 (%5 - %6)")
+                                  .arg(plan.value("courseName").toString(), plan.value("signStatusName").toString(),
+                                       at.toString(kTimeFormat), r.leaveContent, r.beginTime.toString(kTimeFormat),
+                                       r.endTime.toString(kTimeFormat));
                 }
             }
         }
         QVERIFY(requests > 3 && signsSeen > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        if (!demoDayAfternoon.isEmpty()) {
-            QEXPECT_FAIL("", "the demo day's afternoon: 大学物理 signed beside the leave for 程序设计基础", Continue);
-            QVERIFY2(demoDayAfternoon.isEmpty(), qPrintable(demoDayAfternoon.join(QLatin1Char('\n'))));
-        }
     }
 
     void nightCheckLeaveRestsOnARequest_data() { starts(); }

@@ -297,6 +297,8 @@ private slots:
         const DemoAccounts::Account to = *DemoAccounts::find(receiver);
         QString why;
         const std::optional<ChatNotice> notice = DemoNotices::notice(on(), name, receiver, &why);
+        // What the notice tells of (a check or activity taken back) happens once it is sent.
+        if (notice && notice->whenSent) notice->whenSent();
         if (!notice) {
             // Of a variant (a check over midnight, say) the student may hold no record.
             QVERIFY2(receiver != DemoAccounts::kStudent || name.contains(QLatin1Char('/')),

@@ -31,6 +31,7 @@ class TstDemoPeople : public QObject {
     DevServer school;
     ChatRelay relay;
     const QDateTime m_now{QDate(2026, 12, 16), QTime(12, 0)};
+    int m_checksPublished = 0;
 
     QJsonArray list(qint64 user, const QString& path, const QJsonObject& params, const char* key)
     {
@@ -79,7 +80,8 @@ class TstDemoPeople : public QObject {
     {
         const qint64 teacher = DemoAccounts::kTeacher;
         const QString dorm = kService + QStringLiteral("SignDormitoryService/");
-        const QDateTime begin = m_now.addSecs(3600);
+        // Each class's check at an hour of its own: one person holds one check at a time.
+        const QDateTime begin = m_now.addSecs(3600 * (1 + m_checksPublished++));
         const Got made = callOn(school, teacher, dorm + "publishSignDormitory",
                                 {{"userId", teacher},
                                  {"signDate", begin.date().toString(Qt::ISODate)},

@@ -611,14 +611,16 @@ private slots:
         server.clock().setNow(start);
         const auto world = DormCheckWorld::install(server);
 
-        server.clock().setNow(start.addSecs(3600));   // the counselor publishes an hour later
+        // The counselor publishes half an hour later, for twenty minutes: his class holds no
+        // other check then (the teacher's short check begins at 21:00).
+        server.clock().setNow(start.addSecs(1800));
         const QDateTime published = server.clock().now();
         const QDateTime opens = published.addSecs(2);
         const Got made = call(DemoAccounts::kCounselor, kDorm + "publishSignDormitory",
                               {{"userId", DemoAccounts::kCounselor},
                                {"signDate", opens.date().toString(QStringLiteral("yyyy-MM-dd"))},
                                {"beginTime", opens.toString(kTimeFormat)},
-                               {"endTime", opens.addSecs(1800).toString(kTimeFormat)},
+                               {"endTime", opens.addSecs(1200).toString(kTimeFormat)},
                                {"classList", QJsonArray{DemoAccounts::kClassId}}});
         QVERIFY2(made.ok, qPrintable(made.message));
         const qint64 rpt = world->checkIds().last();

@@ -597,12 +597,13 @@ private slots:
         QVERIFY(dismissAlert(s, QStringLiteral("起始时间晚于结束时间请重新设置")));
         QCOMPARE(server.requestCount(kStaffPublish), 0);
 
-        // End 21:30 on the wheels; a tap on the table's background closes without applying.
+        // End 21:00 on the wheels (her short check begins then: one person, one check at a time);
+        // a tap on the table's background closes without applying.
         s->openPicker(TeacherDormitoryStartingCheckViewController::EndTime);
         QVERIFY(s->isPanelShown());
         QCOMPARE(s->pickerView()->numberOfComponents(), 2);
         s->pickerView()->selectRow(21, 0, false);
-        s->pickerView()->selectRow(30, 1, false);
+        s->pickerView()->selectRow(0, 1, false);
         ScreenDriver ui(window.get());
         QVERIFY(ui.tapAt(s->myTableView()->mapTo(window.get(), QPoint(100, 300))));
         QVERIFY(!s->isPanelShown());
@@ -610,7 +611,7 @@ private slots:
         s->openPicker(TeacherDormitoryStartingCheckViewController::EndTime);
         ui.screenshot("dorm_staff_publish_picker");
         s->clickTheSureButton();
-        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("21:30"));
+        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("21:00"));
 
         // The publish fails once: the teacher stays with every value, nothing reloads.
         server.setHandler(kStaffPublish, [](const DevRequest&) { return DevReply::failure(5103, QStringLiteral("签到范围中有不存在的班级")); });
@@ -618,7 +619,7 @@ private slots:
         QVERIFY(dismissAlert(s, QStringLiteral("签到范围中有不存在的班级")));
         QCOMPARE(nav->topViewController(), s);
         QCOMPARE(reloads, 0);
-        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("21:30"));
+        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("21:00"));
         QCOMPARE(s->strXuanFanwei(), QStringLiteral("软件1602,计科1601"));
 
         server.clock().setNow(evening);
@@ -628,7 +629,7 @@ private slots:
         const QJsonObject sent = server.lastRequest(kStaffPublish)->params;
         QCOMPARE(sent, QJsonObject({{"userId", 20001},
                                     {"beginTime", "2026-12-14 20:00:00"},
-                                    {"endTime", "2026-12-14 21:30:00"},
+                                    {"endTime", "2026-12-14 21:00:00"},
                                     {"rangName", QStringLiteral("软件1602,计科1601")},
                                     {"classList", QJsonArray{302, 303}},
                                     {"signDate", "2026-12-14"}}));

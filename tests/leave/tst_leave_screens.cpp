@@ -202,7 +202,7 @@ private slots:
         QVERIFY(ui.hasText(QStringLiteral("申请")));
         // A morning's second lesson, 09:50-11:50: both ends in the morning.
         QVERIFY(ui.hasText(QStringLiteral("2026年12月07日上午")));
-        QVERIFY(ui.hasText(QStringLiteral("2026年12月14日下午")));
+        QVERIFY(ui.hasText(QStringLiteral("2026年11月30日下午")));
         QCOMPARE(list->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).height(), 91.0);
         QCOMPARE(list->tableView()->separatorStyle(), UITableViewCellSeparatorStyle::None);
         // The list is keyed by the session's student record.
@@ -785,9 +785,12 @@ private slots:
         QCOMPARE(first.width(), detail->myTableView()->width() / 3.0 - 10);
         QCOMPARE(detail->myTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)).height(), 230.0);
         // The pictures arrive in their tiles.
-        auto* tile = qobject_cast<StuPressentPictureCollectionViewCell*>(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(0, 0)));
-        QVERIFY(tile);
-        QVERIFY(TestSupport::waitFor([&] { return showsLoadedPicture(tile->pressentPic()); }));
+        // All three, before the picture is taken: they arrive in any order.
+        for (int i = 0; i < 3; ++i) {
+            auto* tile = qobject_cast<StuPressentPictureCollectionViewCell*>(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0)));
+            QVERIFY(tile);
+            QVERIFY2(TestSupport::waitFor([&] { return showsLoadedPicture(tile->pressentPic()); }), qPrintable(QString::number(i)));
+        }
         ui.screenshot(QStringLiteral("leave_detail_pictures"));
 
         ui.tap(strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(1, 0)));
