@@ -93,9 +93,8 @@ void FriendTableViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("通讯录"));
     ViewUtil::setBackgroundColor(view(), Palette::background());
-    // The index is built when the tab first appears, not here: the tab bar's start-up loads
-    // this view with the others, and the pinyin of thousands of friends would hold the main
-    // tab bar back from the screen.
+    // The index is built when the tab first appears, not here: a view can be loaded without
+    // being shown, and the pinyin of thousands of friends is paid only for a list seen.
 
     UITableView* table = tableView();
     table->setSectionIndexColor(Palette::theme());

@@ -1,10 +1,8 @@
 #include "contacts/GroupFormCells.h"
 #include "foundation/ui/Palette.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -103,16 +101,11 @@ GroupIntroRowCell::GroupIntroRowCell(const QString& text, QWidget* parent)
 
 GroupIntroRowCell::TextHeight GroupIntroRowCell::measure(const QString& text, int width)
 {
-    const QFontMetricsF metrics(UIFont::systemFontOfSize(kFormTitleFont));
-    const auto heightOf = [&](const QString& s) {
-        return metrics.boundingRect(QRectF(0, 0, qMax(1, width), 1e6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, s)
-            .height();
-    };
-    const int textHeight = int(std::ceil(heightOf(text)));
-    // One line is as high as "y", or as the text itself set on one line: Chinese glyphs come
-    // from a fallback font whose lines are taller than the Latin "y".
-    const double singleLine = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text).height();
-    const int lineHeight = int(std::ceil(qMax(heightOf(QStringLiteral("y")), singleLine)));
+    // As the row's label lays the text out: wrapped at `width`, and on one line, each line as
+    // high as its widest font (the Chinese fallback included, whatever the text holds).
+    const QFont font = UIFont::systemFontOfSize(kFormTitleFont);
+    const int textHeight = UILabel::sizeOfText(text, font, qMax(1, width)).height();
+    const int lineHeight = UILabel::sizeOfText(text, font, 0, 1).height();
     if (textHeight > lineHeight) return {textHeight, true};
     return {lineHeight, false};
 }

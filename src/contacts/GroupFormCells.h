@@ -54,9 +54,8 @@ public:
         int height = 0;     // rounded up
         bool wraps = false; // more than one line: no line limit
     };
-    // The text label's height for `text` at `width` in the system font 15: the text's bounding
-    // height when it needs more than one line, else one line (the taller of "y" and the text
-    // set on a single line).
+    // The text label's height for `text` at `width` in the system font 15, as the label lays
+    // the text out: its wrapped lines when it needs more than one, else its one line.
     static TextHeight measure(const QString& text, int width);
     // The row's height for `text` in a row `rowWidth` wide: at least `least`, and more when the
     // title and the wrapped text need it, so a long introduction gets its room inside the row.

@@ -5,7 +5,6 @@
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 
-#include <QFontMetrics>
 #include <QStringList>
 
 namespace {
@@ -13,15 +12,16 @@ constexpr int kTitleLeft = 18;
 constexpr int kTitleTop = 8;
 constexpr int kTitleRight = 18;
 constexpr int kTypeGap = 5;
+constexpr double kTitleFont = 15;
 } // namespace
 
 AnswerQuestionView::AnswerQuestionView(QWidget* parent) : QWidget(parent) {}
 
-int AnswerQuestionView::headerHeightForTitle(const QString& title)
+int AnswerQuestionView::titleWidth(int pageWidth) { return qMax(1, pageWidth - kTitleLeft - kTitleRight); }
+
+int AnswerQuestionView::headerHeightForTitle(const QString& title, int pageWidth)
 {
-    const QFontMetrics fm(UIFont::systemFontOfSize(15));
-    const int h = fm.boundingRect(QRect(0, 0, UIMetrics::kScreenWidth - 35, 1 << 20), Qt::TextWordWrap, title).height();
-    return h + 3 + 40;
+    return UILabel::sizeOfText(title, UIFont::systemFontOfSize(kTitleFont), titleWidth(pageWidth)).height() + 3 + 40;
 }
 
 void AnswerQuestionView::showEvent(QShowEvent* e)
@@ -35,14 +35,14 @@ void AnswerQuestionView::showEvent(QShowEvent* e)
 void AnswerQuestionView::build()
 {
     const QString title = m_question.questionTitle.value_or(QString());
-    const int titleHeight = headerHeightForTitle(title) - 43;
+    const int titleHeight = headerHeightForTitle(title, width()) - 43;
     auto* header = new QWidget;
     header->resize(width(), titleHeight + 3 + 40);
     m_titleLabel = new UILabel(title, header);
-    m_titleLabel->setFont(UIFont::systemFontOfSize(15));
+    m_titleLabel->setFont(UIFont::systemFontOfSize(kTitleFont));
     m_titleLabel->setTextColor(Palette::textDark());
     m_titleLabel->setNumberOfLines(0);
-    m_titleLabel->setGeometry(kTitleLeft, kTitleTop, qMax(1, width() - kTitleLeft - kTitleRight), titleHeight);
+    m_titleLabel->setGeometry(kTitleLeft, kTitleTop, titleWidth(width()), titleHeight);
     m_typeLabel = new UILabel(isSingleChoice() ? QStringLiteral("单选") : QStringLiteral("不定项选择"), header);
     m_typeLabel->setFont(UIFont::systemFontOfSize(13));
     m_typeLabel->setTextColor(Palette::textLight());
@@ -71,7 +71,7 @@ void AnswerQuestionView::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
     if (m_tableView) {
         m_tableView->setGeometry(rect());
-        m_titleLabel->resize(qMax(1, width() - kTitleLeft - kTitleRight), m_titleLabel->height());
+        m_titleLabel->resize(titleWidth(width()), m_titleLabel->height());
         if (QWidget* header = m_tableView->tableHeaderView()) header->resize(width(), header->height());
     }
 }

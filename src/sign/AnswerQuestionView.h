@@ -2,7 +2,7 @@
 // The quiz page: one question with its options in a table. The host makes a page per
 // question, sets `question` before the page is first shown, and reads `answer()` at the end.
 // The page builds itself once, when first shown: a header with the title (system 15, as high
-// as it needs at the screen's width less 35) and the type line ("单选" for questionType 1,
+// as its label's lines at the page's width less 36) and the type line ("单选" for questionType 1,
 // "不定项选择" for anything else), then the option rows. Single choice: a tap on the chosen
 // option clears it, a tap on another moves the choice. Multiple choice: a tap toggles, and an
 // option chosen again goes to the end.
@@ -14,6 +14,7 @@
 // It is also the page of the timed question screens (SignQuizPage).
 #include "sign/StdQuestionModels.h"
 #include "foundation/ui/quiz/SignQuizPage.h"
+#include "platform/ui/UIDefs.h"
 #include "platform/ui/UITableView.h"
 
 #include <QList>
@@ -45,9 +46,9 @@ public:
     // The student taps option `row`.
     void chooseOption(int row);
 
-    // The header's height for a title: its height in system 15 at the screen's width less 35,
-    // plus 3 and 40.
-    static int headerHeightForTitle(const QString& title);
+    // The header's height for a title on a page `pageWidth` wide: the height the title label
+    // (system 15, 18 points in from both sides) gives the title, plus 3 and 40.
+    static int headerHeightForTitle(const QString& title, int pageWidth = UIMetrics::kScreenWidth);
 
     // SignQuizPage
     QWidget* quizPageView() override { return this; }
@@ -68,6 +69,7 @@ protected:
 
 private:
     void build();
+    static int titleWidth(int pageWidth);
     QList<StdQuestionXuanXiangDetail> options() const { return m_question.optionList.value_or(QList<StdQuestionXuanXiangDetail>()); }
 
     StdQuestionTopicList m_question;

@@ -6,8 +6,6 @@
 #include "platform/ui/UIImageView.h"
 #include "sign/SignPictures.h"
 
-#include <QFontMetrics>
-
 namespace {
 constexpr int kMarkSize = 18;
 constexpr int kMarkLeft = 18;
@@ -15,11 +13,6 @@ constexpr int kLabelGap = 5;
 constexpr int kLabelRightMargin = 18;
 constexpr int kLabelTop = 8;
 constexpr int kLabelBottom = 8;
-
-int wrappedTextHeight(const QFont& font, const QString& text, int width)
-{
-    return QFontMetrics(font).boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), Qt::TextWordWrap, text).height();
-}
 } // namespace
 
 SignQuestionOptionCell::SignQuestionOptionCell(UITableViewCellStyle style, const QString& reuseIdentifier)
@@ -42,13 +35,13 @@ void SignQuestionOptionCell::layoutSubviews()
     UITableViewCell::layoutSubviews();
     if (m_mark) m_mark->setGeometry(kMarkLeft, (height() - kMarkSize) / 2, kMarkSize, kMarkSize);
     const int w = labelWidth(width());
-    const int h = wrappedTextHeight(optionContentLabel->font(), optionContentLabel->text(), w);
+    const int h = optionContentLabel->sizeThatFits(qMax(1, w)).height();
     optionContentLabel->setGeometry(kMarkLeft + kMarkSize + kLabelGap, (height() - h) / 2, w, h);
 }
 
 int SignQuestionOptionCell::heightForWidth(int width) const
 {
-    const int h = wrappedTextHeight(optionContentLabel->font(), optionContentLabel->text(), labelWidth(width));
+    const int h = optionContentLabel->sizeThatFits(qMax(1, labelWidth(width))).height();
     return qMax(44, kLabelTop + h + kLabelBottom);
 }
 
@@ -89,7 +82,7 @@ void StuSignAboutAnswerVCCell::layoutSubviews()
 int StuSignAboutAnswerVCCell::heightForWidth(int width) const
 {
     const int textWidth = width - 16 - (12 + kMarkSize + 8) - 12;
-    return qMax(48, wrappedTextHeight(theQuestionText->font(), theQuestionText->text(), textWidth) + 24);
+    return qMax(48, theQuestionText->sizeThatFits(qMax(1, textWidth)).height() + 24);
 }
 
 #include "moc_SignQuestionCells.cpp"

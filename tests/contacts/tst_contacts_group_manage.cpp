@@ -2,6 +2,7 @@
 // profile editing with the portrait: the pure rules as tables of cases, and the screens driven
 // as a user would inside the main tab bar against the development server's chat world.
 #include "ContactsDemoSession.h"
+#include "support/LabelLook.h"
 
 #include "contacts/CreateGroupController.h"
 #include "contacts/GroupFormCells.h"
@@ -418,6 +419,19 @@ private slots:
         QVERIFY(!single.wraps && single.height >= one.height && single.height < 2 * one.height);
         if (measured.wraps) QVERIFY(measured.height >= 2 * single.height - 2);
         else QCOMPARE(measured.height, single.height);
+    }
+
+    // The introduction row is as high as its label lays the text out, in any script: every
+    // line of a long introduction shows under the title.
+    void introShowsEveryLine_data() { LabelLook::addWrappedTextRows(); }
+    void introShowsEveryLine()
+    {
+        QFETCH(QString, text);
+        GroupIntroRowCell cell(text);
+        cell.resize(375, int(GroupIntroRowCell::rowHeight(text, 375, 44)));
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        QTRY_COMPARE(LabelLook::allLinesFault(cell.textLabel, &cell), QString());
     }
 
     // The shrink factor of an upload comes from the size of its JPEG bytes.

@@ -131,8 +131,8 @@ private slots:
 
     // ---- the tab ----
 
-    // The tab bar's start-up loads every tab's screen; the friends' index (the pinyin of
-    // every friend) waits until the contacts tab first appears, and a change before that
+    // The tab bar's start-up loads only the shown tab's screen; the friends' index (the pinyin
+    // of every friend) waits until the contacts tab first appears, and a change before that
     // builds nothing.
     void indexWaitsForTheTabToAppear()
     {
@@ -142,7 +142,7 @@ private slots:
         demo.window->setRootViewController(demo.tabs);
         demo.window->makeKeyAndVisible();
         QVERIFY(tab());
-        QVERIFY(tab()->isViewLoaded());
+        QVERIFY(!tab()->isViewLoaded());
         NotificationCenter::defaultCenter().postNotificationName(UserInfoNotifications::kUpdateUserInfo);
         QCoreApplication::sendPostedEvents();
         QVERIFY(tab()->indexCharArray().isEmpty());

@@ -6,6 +6,7 @@
 // full one; the three steps of the older quiz with the answers it sends, the time-out, the
 // outcomes and where the stack lands, a short list and a tap before the questions; the
 // prototype's end step and its trial upload. The countdown runs on the manual clock.
+#include "support/LabelLook.h"
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
@@ -517,6 +518,32 @@ private slots:
     // ---- the older answering screen ----
 
     // The three steps: "继续", "继续", "完成", then the question; the answers as chosen.
+    // The older quiz page's header holds a long title whole, whatever script it is written in.
+    void olderAnswerLongTitle_data() { LabelLook::addWrappedTextRows(); }
+    void olderAnswerLongTitle()
+    {
+        QFETCH(QString, text);
+        StdQuestionTopicList q;
+        q.questionId = 3;
+        q.questionType = 1;
+        q.questionTitle = text;
+        StdQuestionXuanXiangDetail option;
+        option.optionId = 1;
+        option.optionContent = QStringLiteral("选项A");
+        q.optionList = QList<StdQuestionXuanXiangDetail>{option};
+        StuSignAboutAnswerPage page(q, QStringLiteral("08:10"));
+        page.resize(375, 667);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto titleLabel = [&page, &text]() -> UILabel* {
+            for (UILabel* label : page.findChildren<UILabel*>())
+                if (label->text() == text && label->isVisible()) return label;
+            return nullptr;
+        };
+        QTRY_VERIFY(titleLabel());
+        QTRY_COMPARE(LabelLook::allLinesFault(titleLabel(), titleLabel()->parentWidget()), QString());
+    }
+
     void olderAnswerSteps()
     {
         auto* s = makeOlder(CourseSignWorld::kStartSignPlan, QStringLiteral("1"));

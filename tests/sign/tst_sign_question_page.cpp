@@ -2,6 +2,7 @@
 // against the answer text and the marks shown, the header's height and a question without
 // options, and the option row of the older answering screens. Then the verdict of an answer
 // reply whose "isCorrect" decides it (dormitory and activity sign-in).
+#include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -114,6 +115,46 @@ private slots:
         QCOMPARE(page->tableView()->tableHeaderView()->height(), AnswerQuestionView::headerHeightForTitle(longTitle));
         QVERIFY(!page->answer());
         QVERIFY(ScreenDriver(&host).hasText(QStringLiteral("不定项选择")));
+    }
+
+    // A long title and a long option show every line, in the quiz page and in the plain option
+    // row, whatever script they are written in: the header and the rows are as high as their
+    // labels lay the text out.
+    void longTextsShowEveryLine_data() { LabelLook::addWrappedTextRows(); }
+    void longTextsShowEveryLine()
+    {
+        QFETCH(QString, text);
+        QWidget host;
+        host.resize(375, 667);
+        auto* page = new AnswerQuestionView(&host);
+        StdQuestionTopicList q = question(9, 1, {1, 2});
+        q.questionTitle = text;
+        (*q.optionList)[0].optionContent = text;
+        page->setQuestion(q);
+        page->resize(host.size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(page->tableView() && page->tableView()->tableHeaderView());
+        QWidget* header = page->tableView()->tableHeaderView();
+        UILabel* title = nullptr;
+        for (UILabel* label : header->findChildren<UILabel*>())
+            if (label->text() == text) title = label;
+        QVERIFY(title);
+        QTRY_COMPARE(LabelLook::allLinesFault(title, header), QString());
+        for (int row = 0; row < 2; ++row) {
+            auto* cell = qobject_cast<SignQuestionOptionCell*>(
+                page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+            QVERIFY(cell);
+            QTRY_COMPARE(LabelLook::allLinesFault(cell->optionContentLabel, cell), QString());
+        }
+        ScreenDriver(&host).screenshot(QStringLiteral("quiz_long_texts_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+
+        StuSignAboutAnswerVCCell plain;
+        plain.theQuestionText->setText(text);
+        plain.resize(375, plain.heightForWidth(375));
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QTRY_COMPARE(LabelLook::allLinesFault(plain.theQuestionText, &plain), QString());
     }
 
     // The option row of the older answering screens: grey row, white card, "NO" until chosen.

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 namespace LabelLook {
@@ -134,6 +135,46 @@ inline QString wrappedFault(UILabel* label, const QString& full, QWidget* cell)
     if (shown.isEmpty() || !whole.startsWith(shown) || (!elided && shown != whole))
         return QStringLiteral("shows \"%1\"%2").arg(shown, elided ? QStringLiteral("…") : QString());
     return edgeFault(cell, onCell);
+}
+
+// The rows of a table of long texts that wrap into several lines in a screen's labels: Chinese,
+// Latin alone (a sentence, and short lines broken by line breaks) and both mixed, in a column
+// "text". Latin lines are drawn on the Chinese line's box, so they measure as high as Chinese.
+inline void addWrappedTextRows()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Chinese") << QStringLiteral("请选择你今天第一节课所在的教学楼和楼层，确认教室门牌号以后点击下一步，"
+                                               "系统会记录你的位置并完成这一次的课堂签到");
+    QTest::newRow("Latin") << QStringLiteral("Which building holds the lecture hall of today's first lesson? "
+                                             "Choose the building and the floor, check the number on the door, "
+                                             "then tap next: your place is recorded and the sign-in is done.");
+    QTest::newRow("Latin lines") << QStringLiteral("Building 3, East Campus\nSecond floor\nRoom 305\nNext to the library\n"
+                                                   "Open from 8 to 21");
+    QTest::newRow("mixed") << QStringLiteral("第3教学楼 Room 305, Building 3 (East Campus), 二楼 second floor, "
+                                             "next to the library entrance, 图书馆入口旁边 open 8:00-21:00");
+}
+
+// A wrapping label that must show all of its text inside `within`: every line of it, none left
+// out or ended with "…", the label as high as its own lines at its width (heightForWidth) and
+// inside `within`, no glyph cut at its edges. Empty when it does.
+inline QString allLinesFault(UILabel* label, QWidget* within)
+{
+    if (!label || !within) return QStringLiteral("no label");
+    const QRect onWithin(label->mapTo(within, QPoint()), label->size());
+    if (!within->rect().contains(onWithin))
+        return QStringLiteral("label (%1,%2 %3x%4) outside (%5x%6)")
+            .arg(onWithin.x()).arg(onWithin.y()).arg(onWithin.width()).arg(onWithin.height())
+            .arg(within->width()).arg(within->height());
+    const int needed = label->heightForWidth(label->width());
+    if (label->height() < needed)
+        return QStringLiteral("label %1 px high, its lines need %2").arg(label->height()).arg(needed);
+    const auto squeezed = [](QString t) {
+        t.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
+        return t;
+    };
+    const QString shown = label->shownLines().join(QString());
+    if (squeezed(shown) != squeezed(label->text())) return QStringLiteral("shows \"%1\"").arg(shown);
+    return edgeFault(within, onWithin);
 }
 
 } // namespace LabelLook

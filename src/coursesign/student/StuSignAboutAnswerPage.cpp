@@ -8,13 +8,13 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
-#include <QFontMetrics>
 #include <QStringList>
 
 namespace {
 constexpr int kTitleSide = 15;
 constexpr int kTypeGap = 5;
 constexpr int kTypeHeight = 21;
+constexpr double kTitleFont = 15;
 } // namespace
 
 StuSignAboutAnswerPage::StuSignAboutAnswerPage(const StdQuestionTopicList& question,
@@ -31,12 +31,14 @@ StuSignAboutAnswerPage::StuSignAboutAnswerPage(const StdQuestionTopicList& quest
     m_tableView->show();
 }
 
-int StuSignAboutAnswerPage::headerHeightForTitle(const QString& title)
+int StuSignAboutAnswerPage::titleWidth(int pageWidth) { return qMax(1, pageWidth - 2 * kTitleSide); }
+
+int StuSignAboutAnswerPage::headerHeightForTitle(const QString& title, int pageWidth)
 {
-    const QFontMetrics fm(UIFont::systemFontOfSize(15));
-    const int h = fm.boundingRect(QRect(0, 0, UIMetrics::kScreenWidth - 35, 1 << 20), Qt::TextWordWrap, title).height();
-    return h + 46;
+    return UILabel::sizeOfText(title, UIFont::systemFontOfSize(kTitleFont), titleWidth(pageWidth)).height() + 46;
 }
+
+int StuSignAboutAnswerPage::pageWidth() const { return width() > 0 ? width() : UIMetrics::kScreenWidth; }
 
 void StuSignAboutAnswerPage::resizeEvent(QResizeEvent* e)
 {
@@ -64,22 +66,22 @@ UITableViewCell* StuSignAboutAnswerPage::cellForRowAtIndexPath(UITableView* tabl
 
 double StuSignAboutAnswerPage::heightForHeaderInSection(UITableView*, int)
 {
-    return headerHeightForTitle(m_question.questionTitle.value_or(QString()));
+    return headerHeightForTitle(m_question.questionTitle.value_or(QString()), pageWidth());
 }
 
 QWidget* StuSignAboutAnswerPage::viewForHeaderInSection(UITableView*, int)
 {
     const QString title = m_question.questionTitle.value_or(QString());
-    const int height = headerHeightForTitle(title);
-    const int w = width() > 0 ? width() : UIMetrics::kScreenWidth;
+    const int w = pageWidth();
+    const int height = headerHeightForTitle(title, w);
     QWidget* header = ViewUtil::panel(nullptr, Qt::white);
     header->resize(w, height);
     auto* titleLabel = new UILabel(title, header);
-    titleLabel->setFont(UIFont::systemFontOfSize(15));
+    titleLabel->setFont(UIFont::systemFontOfSize(kTitleFont));
     titleLabel->setTextColor(Palette::textDark());
     titleLabel->setNumberOfLines(0);
     const int titleHeight = height - 46;
-    titleLabel->setGeometry(kTitleSide, 10, qMax(1, w - 2 * kTitleSide), titleHeight);
+    titleLabel->setGeometry(kTitleSide, 10, titleWidth(w), titleHeight);
     auto* typeLabel = new UILabel(isSingleChoice() ? QStringLiteral("单选") : QStringLiteral("多选"), header);
     typeLabel->setFont(UIFont::systemFontOfSize(15));
     typeLabel->setTextColor(Palette::textLight());
@@ -89,7 +91,7 @@ QWidget* StuSignAboutAnswerPage::viewForHeaderInSection(UITableView*, int)
 
 QWidget* StuSignAboutAnswerPage::viewForFooterInSection(UITableView*, int)
 {
-    const int w = width() > 0 ? width() : UIMetrics::kScreenWidth;
+    const int w = pageWidth();
     QWidget* footer = ViewUtil::panel(nullptr, Qt::white);
     footer->resize(w, kFooterHeight);
     if (m_footerText) {

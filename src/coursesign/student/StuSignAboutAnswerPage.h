@@ -9,6 +9,7 @@
 // were chosen (options without an id are left out). A locked page takes no more choices.
 #include "sign/StdQuestionModels.h"
 #include "foundation/ui/quiz/SignQuizPage.h"
+#include "platform/ui/UIDefs.h"
 #include "platform/ui/UITableView.h"
 
 #include <QList>
@@ -36,9 +37,9 @@ public:
     void setLocked(bool locked) { m_locked = locked; }
     bool isLocked() const { return m_locked; }
 
-    // The header's height: the title wrapped in the screen's width less 35 points at 15
-    // points, plus 46.
-    static int headerHeightForTitle(const QString& title);
+    // The header's height on a page `pageWidth` wide: the height the title label (system 15,
+    // 15 points in from both sides) gives the title, plus 46.
+    static int headerHeightForTitle(const QString& title, int pageWidth = UIMetrics::kScreenWidth);
 
     // SignQuizPage
     QWidget* quizPageView() override { return this; }
@@ -59,6 +60,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    static int titleWidth(int pageWidth);
+    int pageWidth() const;
     QList<StdQuestionXuanXiangDetail> options() const
     {
         return m_question.optionList.value_or(QList<StdQuestionXuanXiangDetail>());

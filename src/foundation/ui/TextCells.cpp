@@ -6,25 +6,30 @@
 #include <cmath>
 
 namespace TextCellMetrics {
+namespace {
+// The rows are measured in the system font 13 at 180 points whatever their labels' fonts and
+// widths, but line by line as a label lays text out: each line as high as its widest font,
+// the Chinese fallback included, so a text of Latin lines measures as high as its label draws it.
+QFont measuringFont() { return UIFont::systemFontOfSize(13); }
+constexpr int kMeasuringWidth = 180;
+} // namespace
+
 QSizeF measure(const QString& text)
 {
     if (text.isEmpty())
         return QSizeF(0, 0);   // no line at all
-    const QFontMetricsF fm(UIFont::systemFontOfSize(13));
-    return fm.boundingRect(QRectF(0, 0, 180, 1e6), Qt::TextWordWrap, text).size();
+    return UILabel::sizeOfText(text, measuringFont(), kMeasuringWidth);
 }
 
 double oneLineHeight(const QString& text)
 {
-    // Chinese glyphs come from a fallback font whose line is taller than the line of "y"; a
-    // text still counts as one line when it is no taller than itself set on a single line.
-    // Each line of a text with line breaks counts on its own: set whole, the breaks would
-    // still stack its lines, and a text of several lines would pass for one.
-    const QFontMetricsF fm(UIFont::systemFontOfSize(13));
+    // A line takes the height of the tallest font it holds. Each line of a text with line
+    // breaks counts on its own: set whole, the breaks would still stack its lines, and a text
+    // of several lines would pass for one.
     double own = 0;
     static const QRegularExpression kBreaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
     for (const QString& line : text.split(kBreaks, Qt::SkipEmptyParts))
-        own = qMax(own, fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, line).height());
+        own = qMax(own, double(UILabel::sizeOfText(line, measuringFont(), 0, 1).height()));
     return qMax(oneLineHeight(), own);
 }
 double oneLineHeight() { return measure(QStringLiteral("y")).height(); }

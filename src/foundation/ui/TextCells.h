@@ -18,8 +18,8 @@
 #include <memory>
 
 namespace TextCellMetrics {
-// Height of `text` in the system font 13 laid out at 180 points (unlimited height), and the
-// height of one line ("y") measured the same way.
+// Size of `text` in the system font 13 laid out at 180 points (unlimited height) as a wrapping
+// label lays it out (UILabel::sizeOfText), and the height of one line ("y") measured the same way.
 QSizeF measure(const QString& text);
 double oneLineHeight();
 // The larger of the above and `text` set on one line without wrapping.

@@ -89,9 +89,8 @@ bool LocationManager::requestLocationWithReGeocode(bool withReGeocode, Completio
         // "No fix yet" from the source: the time-out decides.
     });
     // A fix of the last moment answers at once.
-    if (const auto last = source.lastLocation(); last && last->timestamp.isValid()
-        && last->timestamp.msecsTo(QDateTime::currentDateTimeUtc()) < 2000
-        && (last->horizontalAccuracy < 0 || last->horizontalAccuracy <= m_desiredAccuracy)) {
+    if (const auto last = source.recentLocation(2000);
+        last && (last->horizontalAccuracy < 0 || last->horizontalAccuracy <= m_desiredAccuracy)) {
         const MapLocation l = *last;
         QTimer::singleShot(0, this, [this, r, l] {
             if (m_requests.contains(r) && !r->located && !r->done) located(r, l);

@@ -39,7 +39,7 @@ struct MapLocation {
     double altitude = 0;
     double speed = -1;                // metres per second; negative when unknown
     double course = -1;               // degrees from north; negative when unknown
-    QDateTime timestamp;
+    QDateTime timestamp;              // when the fix came, on the app's clock (PlatformClock)
     // Metres on the WGS-84 ellipsoid; NaN when either coordinate is invalid.
     double distanceFromLocation(const MapLocation& other) const;
 };

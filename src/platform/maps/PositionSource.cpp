@@ -1,6 +1,7 @@
 #include "PositionSource.h"
 
 #include "platform/maps/MapGeometry.h"
+#include "platform/time/PlatformClock.h"
 
 #include <QFile>
 #include <QGeoPositionInfo>
@@ -22,6 +23,10 @@ double toFixPrecision(double degrees)
     const double rounded = std::round(degrees * kSteps) / kSteps;
     return std::isfinite(rounded) ? rounded : degrees;
 }
+
+// A fix's time is the moment it comes, on the app's clock: the time an NMEA sentence or a
+// recording carries is the machine's or the recording's, not the demo clock the app reads.
+QDateTime fixTime() { return PlatformClock::now().toUTC(); }
 } // namespace
 
 PositionSource& PositionSource::shared()
@@ -50,7 +55,7 @@ void PositionSource::tickFixed()
     MapLocation l;
     l.coordinate = m_fixed;
     l.horizontalAccuracy = 5;
-    l.timestamp = QDateTime::currentDateTimeUtc();
+    l.timestamp = fixTime();
     deliverLocation(l);
 }
 
@@ -71,6 +76,7 @@ bool PositionSource::configure(const QString& spec)
     m_path = parsed->path;
     m_fixed = {parsed->latitude, parsed->longitude};
     m_last.reset();
+    m_sinceLast.invalidate();
     if (wasRunning) {
         startBackend();
     }
@@ -213,7 +219,7 @@ void PositionSource::fromQt(const QGeoPositionInfo& info)
         ? info.attribute(QGeoPositionInfo::HorizontalAccuracy) : -1;
     l.speed = info.hasAttribute(QGeoPositionInfo::GroundSpeed) ? info.attribute(QGeoPositionInfo::GroundSpeed) : -1;
     l.course = info.hasAttribute(QGeoPositionInfo::Direction) ? info.attribute(QGeoPositionInfo::Direction) : -1;
-    l.timestamp = info.timestamp().isValid() ? info.timestamp() : QDateTime::currentDateTimeUtc();
+    l.timestamp = fixTime();
     deliverLocation(l);
 }
 
@@ -223,8 +229,15 @@ void PositionSource::deliverLocation(const MapLocation& location)
         return;
     }
     m_last = location;
+    m_sinceLast.start();
     if (m_noFixTimer.isActive()) m_noFixTimer.start();
     emit positionUpdated(location);
+}
+
+std::optional<MapLocation> PositionSource::recentLocation(qint64 maxAgeMs) const
+{
+    if (!m_last || !m_sinceLast.isValid() || m_sinceLast.elapsed() >= maxAgeMs) return std::nullopt;
+    return m_last;
 }
 
 void PositionSource::deliverError(const MapError& error) { emit positionFailed(error); }
@@ -304,7 +317,7 @@ void PositionScript::runNext()
         }
         if (s.fix) {
             MapLocation l = *s.fix;
-            l.timestamp = QDateTime::currentDateTimeUtc();
+            l.timestamp = fixTime();
             PositionSource::shared().deliverLocation(l);
         } else if (s.error) {
             PositionSource::shared().deliverError(*s.error);

@@ -19,6 +19,7 @@
 #include "platform/maps/MapTypes.h"
 #include "platform/maps/PositionSourceSetting.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -54,8 +55,12 @@ public:
     bool isUpdating() const { return m_running; }
     bool isDenied() const { return m_kind == Kind::Denied; }
 
-    // The last fix, if any came since the source was configured.
+    // The last fix, if any came since the source was configured. Its timestamp is the moment
+    // it came, on the app's clock (PlatformClock).
     std::optional<MapLocation> lastLocation() const { return m_last; }
+    // The last fix when it came less than `maxAgeMs` ago in real time: its age runs on a
+    // monotonic timer, so a demo clock set or moved meanwhile neither keeps it fresh nor ages it.
+    std::optional<MapLocation> recentLocation(qint64 maxAgeMs) const;
 
     // Scripted source: hands a fix or an error to every reader as if the source had sent it.
     void deliverLocation(const MapLocation& location);
@@ -82,6 +87,7 @@ private:
     MapCoordinate m_fixed;
     bool m_running = false;
     std::optional<MapLocation> m_last;
+    QElapsedTimer m_sinceLast;   // since m_last came
     QPointer<QGeoPositionInfoSource> m_qtSource;
     QPointer<QTcpSocket> m_socket;
     QTimer m_fixedTimer;

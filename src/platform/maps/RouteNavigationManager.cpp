@@ -104,8 +104,7 @@ bool RouteNavigationManager::calculate(TravelMode mode, const QList<MapCoordinat
         return true;
     }
     PositionSource& source = PositionSource::shared();
-    if (const auto last = source.lastLocation(); last && last->timestamp.isValid()
-        && last->timestamp.msecsTo(QDateTime::currentDateTimeUtc()) < 5000) {
+    if (const auto last = source.recentLocation(5000)) {
         requestRoute(last->coordinate);
         return true;
     }

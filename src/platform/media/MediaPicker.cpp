@@ -6,12 +6,12 @@
 #include "platform/media/PhotoAlbumViewController.h"
 #include "platform/media/PictureFileDialog.h"
 #include "platform/store/AppPaths.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -174,10 +174,14 @@ bool MediaPicker::saveImageToPhotosAlbum(const QImage& image)
     if (!image.save(&buffer, "JPEG", 90)) {
         return false;
     }
-    const QString name = QStringLiteral("IMG_%1_%2.jpg")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmsszzz")),
-                                  QUuid::createUuid().toString(QUuid::Id128).left(8));
-    return AppPaths::writeFileAtomically(folder + QLatin1Char('/') + name, bytes);
+    return AppPaths::writeFileAtomically(folder + QLatin1Char('/') + albumFileName(QStringLiteral("jpg")), bytes);
+}
+
+QString MediaPicker::albumFileName(const QString& suffix)
+{
+    return QStringLiteral("IMG_%1_%2.%3")
+        .arg(PlatformClock::now().toString(QStringLiteral("yyyyMMdd_HHmmsszzz")),
+             QUuid::createUuid().toString(QUuid::Id128).left(8), suffix);
 }
 
 void MediaPicker::setProvider(Provider p)

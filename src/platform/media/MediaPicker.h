@@ -112,6 +112,10 @@ public:
 
     // Writes the picture as a new JPEG file of the photo album folder; false when it cannot.
     static bool saveImageToPhotosAlbum(const QImage& image);
+    // The name of a new picture of the album: "IMG_", the moment it is taken on the app's clock
+    // (PlatformClock, "yyyyMMdd_HHmmsszzz"), "_", a random part (two in one millisecond differ)
+    // and ".suffix".
+    static QString albumFileName(const QString& suffix);
     // The album folder (default "PhotoAlbum" under the app's data folder).
     static QString photosAlbumFolder();
     static void setPhotosAlbumFolder(const QString& folder);

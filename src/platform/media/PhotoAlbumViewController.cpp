@@ -13,13 +13,11 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIPagedView.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
-#include <QUuid>
 #include <cmath>
 
 namespace {
@@ -81,13 +79,6 @@ private:
     QLabel* m_badge;
     QString m_path;
 };
-
-QString uniqueAlbumName(const QString& suffix)
-{
-    return QStringLiteral("IMG_%1_%2.%3")
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmsszzz")),
-             QUuid::createUuid().toString(QUuid::Id128).left(8), suffix);
-}
 
 } // namespace
 
@@ -245,7 +236,7 @@ void PhotoAlbumViewController::addFiles(const QStringList& files, std::function<
             if (!known.contains(suffix)) {
                 suffix = QStringLiteral("img");
             }
-            if (!QFile::copy(file, folder + QLatin1Char('/') + uniqueAlbumName(suffix))) {
+            if (!QFile::copy(file, folder + QLatin1Char('/') + MediaPicker::albumFileName(suffix))) {
                 ++skipped;
             }
         }

@@ -273,16 +273,18 @@ void UILabel::refresh()
         QLabel::setText(m_attributed->toHtml(font(), m_color));
 }
 
-QSize UILabel::sizeThatFits(int width) const
+QSize UILabel::sizeThatFits(int width) const { return sizeOfText(m_plain, font(), width, m_lines); }
+
+QSize UILabel::sizeOfText(const QString& text, const QFont& font, int width, int lines)
 {
-    if (m_lines == 1 || width <= 0)
-        return QSize(QFontMetrics(font()).horizontalAdvance(m_plain) + 1, lineHeight(m_plain, font()));
-    const QList<ShownLine> lines = layoutLines(QRect(0, 0, width, 1 << 20));
+    if (lines == 1 || width <= 0)
+        return QSize(QFontMetrics(font).horizontalAdvance(text) + 1, lineHeight(text, font));
+    const QList<ShownLine> shown = layoutText(text, font, lines, QRect(0, 0, width, 1 << 20));
     qreal widest = 0;
-    for (const ShownLine& line : lines)
+    for (const ShownLine& line : shown)
         widest = std::max(widest, line.width);
-    const int h = lines.isEmpty() ? 0 : int(std::ceil(lines.last().y + lines.last().height));
-    return QSize(int(std::ceil(widest)) + 1, std::max(h, lineHeight(QString(), font())));
+    const int h = shown.isEmpty() ? 0 : int(std::ceil(shown.last().y + shown.last().height));
+    return QSize(int(std::ceil(widest)) + 1, std::max(h, lineHeight(QString(), font)));
 }
 
 QSize UILabel::sizeHint() const
@@ -302,15 +304,15 @@ void UILabel::sizeToFit()
     resize(sizeThatFits(m_lines == 1 ? 0 : qMax(width(), 1)));
 }
 
-QList<UILabel::ShownLine> UILabel::layoutLines(const QRect& r) const
+QList<UILabel::ShownLine> UILabel::layoutText(const QString& plain, const QFont& font, int maxLines, const QRect& r)
 {
     // Wrapped as the phone wraps (at word boundaries, inside a word that is too long), lines
     // kept whole: a line that does not fit the height is left out, never cut through its
     // glyphs, and the last line kept ends with "…" when text is left over.
-    QString text = m_plain;
+    QString text = plain;
     text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator).replace(QLatin1Char('\r'), QChar::LineSeparator);
-    QTextLayout layout(text, font());
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -326,21 +328,21 @@ QList<UILabel::ShownLine> UILabel::layoutLines(const QRect& r) const
         while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
             part.chop(1);
         // Lines stand on whole pixels, as QTextLine's own heights are.
-        const qreal height = std::ceil(lineBox(line, font()).height());
+        const qreal height = std::ceil(lineBox(line, font).height());
         lines.append({part, y, height, line.naturalTextWidth()});
         starts.append(line.textStart());
         y += height;
     }
     layout.endLayout();
     qsizetype keep = lines.size();
-    if (m_lines > 0)
-        keep = qMin<qsizetype>(keep, m_lines);
+    if (maxLines > 0)
+        keep = qMin<qsizetype>(keep, maxLines);
     while (keep > 1 && lines.at(keep - 1).y + lines.at(keep - 1).height > r.height() + 0.5)
         --keep;
     if (keep < lines.size()) {
         QString rest = text.mid(starts.at(keep - 1));
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines[keep - 1].text = QFontMetrics(font()).elidedText(rest, Qt::ElideRight, width);
+        lines[keep - 1].text = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
         lines.resize(keep);
     }
     return lines;

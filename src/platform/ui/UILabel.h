@@ -75,6 +75,11 @@ public:
     QSize sizeHint() const override;
     // Size the text needs when laid out at most `width` wide (wrapping when numberOfLines != 1).
     QSize sizeThatFits(int width) const;
+    // What sizeThatFits(width) answers for a label of `font` holding `text` with `lines` lines
+    // at most (0: any number): the room a row must give a label it has not built yet, measured
+    // as the label lays the lines out (each line as high as its widest font, the Chinese
+    // fallback included), not as QFontMetrics measures the text.
+    static QSize sizeOfText(const QString& text, const QFont& font, int width, int lines = 0);
     // The lines as drawn now (plain text): wrapped at the label's width, only whole lines that
     // fit its height (at most numberOfLines), the last one ending with "…" when text is left.
     QStringList shownLines() const;
@@ -100,7 +105,8 @@ private:
         qreal y = 0, height = 0;
         qreal width = 0;   // of the text before any "…"
     };
-    QList<ShownLine> layoutLines(const QRect& r) const;
+    QList<ShownLine> layoutLines(const QRect& r) const { return layoutText(m_plain, font(), m_lines, r); }
+    static QList<ShownLine> layoutText(const QString& plain, const QFont& font, int maxLines, const QRect& r);
     // The one line as drawn: the text, in the font that fits (see shownFont), elided to
     // `width`. Kept until the text, the font or the width changes, so a repaint does not shape
     // the whole text again to fit and elide it.

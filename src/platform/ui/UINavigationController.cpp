@@ -325,7 +325,13 @@ UINavigationController::UINavigationController(UIViewController* root, QObject* 
         setViewControllers({root});
 }
 
-UINavigationController::~UINavigationController() { delete m_transition; }
+UINavigationController::~UINavigationController()
+{
+    delete m_transition;
+    // A bar styled before the view ever loaded belongs to no view yet.
+    if (m_bar && !m_bar->parentWidget())
+        delete m_bar.data();
+}
 
 void UINavigationController::loadView()
 {
@@ -336,7 +342,9 @@ void UINavigationController::loadView()
     pal.setColor(QPalette::Window, Qt::white);
     v->setPalette(pal);
     m_content = new QWidget(v);
-    m_bar = new UINavigationBar(v);
+    if (!m_bar)
+        m_bar = new UINavigationBar;
+    m_bar->setParent(v);
     setView(v);
     if (UIViewController* top = topViewController()) {
         top->view()->setParent(m_content);
@@ -348,7 +356,12 @@ void UINavigationController::loadView()
 
 UINavigationBar* UINavigationController::navigationBar()
 {
-    view();
+    // The bar is there before the view, as on the phone: styling the bar of a tab that is not
+    // shown yet loads neither the stack's view nor its top screen's.
+    if (!m_bar) {
+        m_bar = new UINavigationBar;
+        refreshBar();
+    }
     return m_bar;
 }
 

@@ -131,7 +131,7 @@ private:
     QRect contentRect() const;
 
     QList<QPointer<UIViewController>> m_stack;
-    UINavigationBar* m_bar = nullptr;
+    QPointer<UINavigationBar> m_bar;   // made by navigationBar() or the view, whichever comes first
     QWidget* m_content = nullptr;
     bool m_barHidden = false;
     struct Transition;

@@ -1,4 +1,5 @@
 // Colours, dates, alerts, toasts, small views and the text cells.
+#include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/AlertUtil.h"
@@ -433,6 +434,29 @@ private slots:
         info.setContent(text);
         QCOMPARE(info.suggestHeight, measured + 10);
         QCOMPARE(info.contentLabel->numberOfLines(), 0);
+    }
+
+    // The text cells measure a text as a wrapping label in the measuring font (system 13 at 180
+    // points) lays it out, so Latin lines ask for as much room as Chinese ones; in a row of the
+    // height asked for, every line of the content shows.
+    void textCellsMeasureAsTheLabelLaysOut_data() { LabelLook::addWrappedTextRows(); }
+    void textCellsMeasureAsTheLabelLaysOut()
+    {
+        QFETCH(QString, text);
+        UILabel measuring(text);
+        measuring.setFont(UIFont::systemFontOfSize(13));
+        measuring.setNumberOfLines(0);
+        const double lines = measuring.heightForWidth(180);
+        TextHeadWithTextContentCell cell;
+        cell.setContent(text);
+        QCOMPARE(cell.suggestHeight, lines + 10);
+        MyInfoTextCell info;
+        info.setContent(text);
+        QCOMPARE(info.suggestHeight, lines + 10);
+        cell.resize(375, int(cell.suggestHeight));
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        QTRY_COMPARE(LabelLook::allLinesFault(cell.contentLabel, &cell), QString());
     }
 
     // A reused text cell lays out its label for its new text, whether the table hands it out

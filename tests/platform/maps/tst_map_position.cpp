@@ -6,6 +6,7 @@
 #include "platform/maps/LocationManager.h"
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/PositionSource.h"
+#include "platform/time/PlatformClock.h"
 
 #include <QTcpServer>
 #include <QSignalSpy>
@@ -32,7 +33,53 @@ struct Outcome {
 class TstMapPosition : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { PositionSource::shared().stopUpdating(); }
+    void cleanup()
+    {
+        PositionSource::shared().stopUpdating();
+        PlatformClock::clearOverride();
+    }
+
+    // A fix is stamped on the app's clock when it comes, a demo clock set by a test included,
+    // while its freshness runs on real time: a fix of a moment ago answers a single request at
+    // once whether the clock stands far behind the machine's, far ahead, or moved on after it.
+    void fixTimeFollowsTheAppClock_data()
+    {
+        QTest::addColumn<qint64>("offsetSecs");   // the demo clock against the machine's
+        QTest::addColumn<qint64>("movedSecs");    // how far the demo clock moves after the fix
+        QTest::newRow("a day behind") << qint64(-86400) << qint64(0);
+        QTest::newRow("a day ahead") << qint64(86400) << qint64(0);
+        QTest::newRow("an hour behind, moved two hours on after the fix") << qint64(-3600) << qint64(7200);
+    }
+    void fixTimeFollowsTheAppClock()
+    {
+        QFETCH(qint64, offsetSecs);
+        QFETCH(qint64, movedSecs);
+        const QDateTime demo = QDateTime::currentDateTime().addSecs(offsetSecs);
+        PlatformClock::setOverride(demo);
+        PositionSource& source = PositionSource::shared();
+        QVERIFY(source.configure(QStringLiteral("scripted")));
+        QSignalSpy spy(&source, &PositionSource::positionUpdated);
+        PositionScript positions;
+        positions.fix(kTeaching, 10);
+        positions.start();
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().value<MapLocation>().timestamp, demo);
+
+        PlatformClock::advance(movedSecs * 1000);
+        LocationManager manager;
+        manager.setDesiredAccuracy(100);
+        manager.setLocationTimeout(10);
+        Outcome out;
+        QVERIFY(manager.requestLocationWithReGeocode(false, [&out](auto l, auto, auto e) {
+            ++out.calls;
+            out.location = l;
+            out.error = e;
+        }));
+        // No new fix comes: only the last one can answer, well before the request's time-out.
+        QTRY_COMPARE_WITH_TIMEOUT(out.calls, 1, 1500);
+        QVERIFY(out.location && near(out.location->coordinate, kTeaching));
+        QCOMPARE(out.location->timestamp, demo);
+    }
 
     // One request, one completion, whatever the source does.
     void singleLocation_data()

@@ -8,6 +8,7 @@
 #include "platform/media/ImageCropViewController.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/media/PhotoAlbumViewController.h"
+#include "platform/time/PlatformClock.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -109,7 +110,37 @@ private slots:
         MediaPicker::setPhotosAlbumFolder(m_dir.path() + "/album");
     }
 
-    void cleanup() { MediaPicker::resetSettings(); }
+    void cleanup()
+    {
+        MediaPicker::resetSettings();
+        PlatformClock::clearOverride();
+    }
+
+    // A picture saved to the album or added to it from disk is named by the moment it is taken
+    // on the app's clock, a demo clock or a test's included, not the machine's.
+    void albumPicturesAreNamedByTheAppClock()
+    {
+        const QDateTime taken(QDate(2025, 9, 1), QTime(7, 45, 12, 345));
+        PlatformClock::setOverride(taken);
+        const QString stamp = QStringLiteral("IMG_20250901_074512345_");
+        MediaPicker::setPhotosAlbumFolder(m_dir.path() + "/clock-album");
+        const QDir album(MediaPicker::photosAlbumFolder());
+        QVERIFY(MediaPicker::saveImageToPhotosAlbum(filled(Qt::red, QSize(40, 30))));
+        const QStringList saved = album.entryList({"*.jpg"}, QDir::Files);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY2(saved.first().startsWith(stamp), qPrintable(saved.first()));
+
+        PlatformClock::advance(1000);
+        PhotoAlbumViewController screen(3, [](const QList<PhotoAsset>&) {}, {}, album.path(), QString());
+        screen.view();
+        int skipped = -1;
+        screen.addFiles({writeFile(m_dir.path(), "from-disk.png", png(filled(Qt::blue)))}, [&](int s) { skipped = s; });
+        QVERIFY(TestSupport::waitFor([&] { return skipped >= 0 && screen.pictures().size() == 2; }));
+        QCOMPARE(skipped, 0);
+        const QStringList added = album.entryList({"*.png"}, QDir::Files);
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(added.first().startsWith(QStringLiteral("IMG_20250901_074513345_")), qPrintable(added.first()));
+    }
 
     void cameraAvailabilityAndStatuses_data()
     {

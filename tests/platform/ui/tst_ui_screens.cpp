@@ -603,6 +603,55 @@ private slots:
         QCOMPARE(home->view()->height(), window.height() - UIMetrics::kTopBarHeight - UIMetrics::kTabBarHeight);
     }
 
+    // Only the shown tab's screen is loaded; the others load when first tapped, though their
+    // navigation bars were styled (and a badge set) before: the bar of a stack exists without
+    // its view. A tab shown for the first time gets the whole appearance order and shows its
+    // styled bar over its screen.
+    void hiddenTabsLoadWhenFirstShown()
+    {
+        const QColor green("#00bb9c");
+        UIWindow window;
+        auto* tabs = new UITabBarController;
+        QList<UIViewController*> navs;
+        QList<LogScreen*> roots;
+        for (const QString name : {"H", "C", "F", "M"}) {
+            auto* root = new LogScreen(name);
+            auto* nav = new UINavigationController(root);
+            nav->navigationBar()->setBarTintColor(green);
+            nav->navigationBar()->setTranslucent(false);
+            nav->navigationBar()->setTitleTextAttributes(QFont(), Qt::white);
+            nav->tabBarItem()->setTitle(name);
+            roots << root;
+            navs << nav;
+        }
+        tabs->setViewControllers(navs);
+        navs.at(1)->tabBarItem()->setBadgeValue("3");
+        window.setRootViewController(tabs);
+        window.show();
+        QCOMPARE(g_log, QStringList({"H.load", "H.willAppear", "H.didAppear"}));
+        for (int i = 1; i < 4; ++i) {
+            QVERIFY2(!navs.at(i)->isViewLoaded(), qPrintable(roots.at(i)->m_name));
+            QVERIFY2(!roots.at(i)->isViewLoaded(), qPrintable(roots.at(i)->m_name));
+        }
+        QCOMPARE(tabs->tabBar()->items().at(1)->badgeValue(), QString("3"));
+
+        g_log.clear();
+        ScreenDriver ui(&window);
+        QVERIFY(ui.tapAt(tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(1).center())));
+        QCOMPARE(g_log, QStringList({"C.load", "H.willDisappear", "C.willAppear", "H.didDisappear", "C.didAppear"}));
+        auto* shown = qobject_cast<UINavigationController*>(navs.at(1));
+        QCOMPARE(shown->navigationBar()->parentWidget(), shown->view());
+        QVERIFY(shown->navigationBar()->isVisible());
+        QCOMPARE(shown->navigationBar()->titleText(), QString("C"));
+        QVERIFY(roots.at(1)->view()->isVisible());
+        QCOMPARE(roots.at(1)->view()->height(),
+                 window.height() - UIMetrics::kTopBarHeight - UIMetrics::kTabBarHeight);
+        const QImage shot = window.grab().toImage();
+        QCOMPARE(shot.pixelColor(10, UIMetrics::kTopBarHeight - 3).name(), green.name());
+        QVERIFY(!navs.at(2)->isViewLoaded() && !navs.at(3)->isViewLoaded());
+        ui.screenshot(QStringLiteral("tab_first_shown"));
+    }
+
     // A screen opened with the tab bar hidden keeps it hidden when it is returned to, though
     // it cleared its own flag around a push of its own; a root screen that does the same gets
     // the bar back.
