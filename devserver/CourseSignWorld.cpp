@@ -133,27 +133,21 @@ void CourseSignWorld::seed()
         signEnd(english, "first", l.beginAt().addSecs(-8 * 60));
         addSeeded(kEndSignPlan, kStudentUserId, english);
     }
-    // 大学物理 (14:00): signed at both ends.
-    {
-        const DemoSchool::Lesson& l = lessons[kSignedPlan];
-        QJsonObject physics = windowed(l);
-        signEnd(physics, "first", l.beginAt().addSecs(-5 * 60));
-        signEnd(physics, "last", l.endAt().addSecs(-4 * 60));
-        physics["signStatus"] = 1;
-        physics["signStatusName"] = "已签到";
-        addSeeded(kSignedPlan, kStudentUserId, physics);
-    }
-    // 程序设计基础 (16:00): signed at both ends too. (No leave stands today: the student attends
-    // the afternoon, and a request reads as away for its whole half day.)
-    {
-        const DemoSchool::Lesson& l = lessons[kAfternoonPlan];
-        QJsonObject programming = windowed(l);
-        signEnd(programming, "first", l.beginAt().addSecs(-3 * 60));
-        signEnd(programming, "last", l.endAt().addSecs(-5 * 60));
-        programming["signStatus"] = 1;
-        programming["signStatusName"] = "已签到";
-        addSeeded(kAfternoonPlan, kStudentUserId, programming);
-    }
+    // A lesson signed at both ends, the given minutes before its begin and before its end.
+    auto signedAtBothEnds = [&](qint64 plan, int minutesBeforeBegin, int minutesBeforeEnd) {
+        const DemoSchool::Lesson& l = lessons[plan];
+        QJsonObject row = windowed(l);
+        signEnd(row, "first", l.beginAt().addSecs(-minutesBeforeBegin * 60));
+        signEnd(row, "last", l.endAt().addSecs(-minutesBeforeEnd * 60));
+        row["signStatus"] = 1;
+        row["signStatusName"] = "已签到";
+        addSeeded(plan, kStudentUserId, row);
+    };
+    // 大学物理 (14:00).
+    signedAtBothEnds(kSignedPlan, 5, 4);
+    // 程序设计基础 (16:00). (No leave stands today: the student attends the afternoon, and a
+    // request reads as away for its whole half day.)
+    signedAtBothEnds(kAfternoonPlan, 3, 5);
     // 数据结构 (19:00), the evening lesson: nothing done yet.
     addSeeded(kLaterPlan, kStudentUserId, windowed(lessons.value(kLaterPlan)));
     // Yesterday's lesson: never signed (none on the term's first day).
