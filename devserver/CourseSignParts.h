@@ -131,19 +131,18 @@ inline QDateTime worldSpreadMoment(qint64 stdId, qint64 lessonId, int salt, cons
 // (signed, left early) in the start window before the begin, a late one after the begin within
 // the window; an end sign (signed and late, when `endSigned`) in the end window. A sign later
 // than the clock shows only from its moment on (the world hides it until then).
-inline void seedClassmateSigns(QJsonObject& plan, qint64 stdId, qint64 lessonId, qint64 status, const QDateTime& begin,
-                               const QDateTime& end, bool endSigned = true)
+struct ClassmateSigns {
+    QDateTime first, last;   // invalid: not signed at that end
+};
+inline ClassmateSigns classmateSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime& begin,
+                                     const QDateTime& end, bool endSigned = true)
 {
     const DemoSchool::Window start = DemoSchool::startSignWindow(begin);
     const DemoSchool::Window last = DemoSchool::endSignWindow(end);
-    if (status == 1 || status == 3) {
-        plan[QStringLiteral("firstSignTime")] = worldTime(worldSpreadMoment(stdId, lessonId, 1, start.begin, begin.addSecs(-30)));
-    }
-    if (status == 2) {
-        plan[QStringLiteral("firstSignTime")] = worldTime(worldSpreadMoment(stdId, lessonId, 2, begin.addSecs(60), start.end));
-    }
-    if ((status == 1 || status == 2) && endSigned) {
-        plan[QStringLiteral("lastSignTime")] = worldTime(worldSpreadMoment(stdId, lessonId, 3, last.begin, last.end));
-    }
+    ClassmateSigns signs;
+    if (status == 1 || status == 3) signs.first = worldSpreadMoment(stdId, lessonId, 1, start.begin, begin.addSecs(-30));
+    if (status == 2) signs.first = worldSpreadMoment(stdId, lessonId, 2, begin.addSecs(60), start.end);
+    if ((status == 1 || status == 2) && endSigned) signs.last = worldSpreadMoment(stdId, lessonId, 3, last.begin, last.end);
+    return signs;
 }
 } // namespace courseparts

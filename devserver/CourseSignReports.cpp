@@ -158,7 +158,7 @@ QList<qint64> CourseSignWorld::plansOfStudent(qint64 stdId) const
     return out;
 }
 
-void CourseSignWorld::seedReports(const QString& fixtureDir)
+void CourseSignWorld::readSchoolTree(const QString& fixtureDir)
 {
     // The classes of the school tree (without the tree, a built-in part of it).
     for (const DemoSchool::SchoolClass& c : DemoSchool::classes(fixtureDir)) {
@@ -166,41 +166,7 @@ void CourseSignWorld::seedReports(const QString& fixtureDir)
                                                       c.academyName});
         m_reportClassOrder << c.classId;
     }
-
-    // Every other class: its roster and the lessons of its two courses (the school's timetable:
-    // today and four earlier weeks, the classes of a major together); the states go round 0-4 so
-    // that every state shows at every level. The demo classes' lessons are the demo student's
-    // timetable (seedTeaching).
-    QHash<qint64, QList<LessonRegister::Lesson>> lessonsOf;
-    for (const LessonRegister::Lesson& l : m_register->lessons()) {
-        if (l.demoClasses() || l.newDay) continue;
-        for (qint64 classId : l.classIds) lessonsOf[classId] << l;
-    }
-    for (int ci = 0; ci < m_reportClassOrder.size(); ++ci) {
-        const qint64 classId = m_reportClassOrder.at(ci);
-        const QList<DemoSchool::Student> roster = DemoSchool::roster(classId, fixtureDir);
-        const QList<qint64> courses = DemoSchool::classCourses(classId, fixtureDir);
-        for (int k = 0; k < roster.size(); ++k) {
-            const DemoSchool::Student& st = roster.at(k);
-            for (const LessonRegister::Lesson& l : lessonsOf.value(classId)) {
-                const auto seat = std::find_if(l.seats.cbegin(), l.seats.cend(),
-                                               [&](const LessonRegister::Seat& s) { return s.stdId == st.stdId; });
-                if (seat == l.seats.cend()) continue;
-                const int c = int(courses.indexOf(l.courseId));
-                QJsonObject plan = makeSchoolPlan(seat->planId, st.stdId, l.courseId, l.day, l.begin, l.end);
-                // Round all five states across weeks, courses, students and classes.
-                const qint64 status = (l.week + 2 * c + k + ci) % 5;
-                const QDateTime b = l.beginAt();
-                const QDateTime e = l.endAt();
-                courseparts::seedClassmateSigns(plan, st.stdId, l.id, status, b, e);
-                setWindows(plan, b, e);
-                plan["signStatus"] = status;
-                plan["signStatusName"] = worldStatusName(status);
-                addSeeded(seat->planId, st.userId, plan);
-            }
-        }
-    }
-    refreshAll();
+    m_reportIndexStale = true;
 }
 
 void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self)

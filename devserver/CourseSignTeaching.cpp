@@ -73,64 +73,12 @@ CourseSignWorld::Lesson CourseSignWorld::teachingLesson(const LessonRegister::Le
     return lesson;
 }
 
-void CourseSignWorld::seedTeaching()
-{
-    const QDate today = m_now.date();
-    QHash<qint64, DemoSchool::Lesson> timetable;
-    for (const LessonRegister::Lesson& l : m_register->lessons()) {
-        if (l.demoPlanId && !l.newDay) timetable.insert(l.demoPlanId, {l.demoPlanId, l.courseId, l.day, l.begin, l.end});
-    }
-
-    // The demo student left one English lesson early two weeks ago (when the term had begun).
-    if (timetable.contains(kEnglishEarlyPlan)) {
-        const DemoSchool::Lesson& l = timetable[kEnglishEarlyPlan];
-        QJsonObject early = makeStudentPlan(l);
-        setWindows(early, l.beginAt(), l.endAt());
-        early["firstSignTime"] = worldTime(l.beginAt().addSecs(-4 * 60));
-        early["signStatus"] = 3;
-        early["signStatusName"] = worldStatusName(3);
-        addSeeded(kEnglishEarlyPlan, kStudentUserId, early);
-    }
-
-    // Every lesson of the demo student's timetable is a lesson of its course's teacher to the
-    // classes that take the course together (the school's one timetable): every student of those
-    // classes holds a plan in it, the demo student the plan of the timetable.
-    int spread = 0;
-    for (const LessonRegister::Lesson& at : m_register->lessons()) {
-        if (!at.demoClasses() || at.newDay) continue;
-        const Lesson lesson = teachingLesson(at);
-        m_lessons.insert(lesson.id, lesson);
-        const int daysAgo = int(lesson.day.daysTo(today));
-
-        for (const LessonRegister::Seat& seat : at.seats) {
-            if (m_plans.contains(seat.planId)) {
-                m_plans[seat.planId].lessonId = lesson.id;
-                continue;
-            }
-            QJsonObject plan = makeSchoolPlan(seat.planId, seat.stdId, lesson.courseId, lesson.day, lesson.begin, lesson.end);
-            const QDateTime begin(lesson.day, lesson.begin);
-            const QDateTime end(lesson.day, lesson.end);
-            setWindows(plan, begin, end);
-            // States spread over 0-4 in past lessons; in each of today's lessons half the
-            // class signs (each sign showing from its moment on), the others do not.
-            qint64 status = 0;
-            if (daysAgo > 0) status = (spread++) % 5;
-            else status = (spread++) % 2;
-            // Some who signed on time never made the end sign.
-            seedClassmateSigns(plan, seat.stdId, lesson.id, status, begin, end, status == 2 || seat.stdId % 3 != 0);
-            plan["signStatus"] = status;
-            plan["signStatusName"] = worldStatusName(status);
-            addSeeded(seat.planId, seat.userId, plan, lesson.id);
-        }
-    }
-}
-
 QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep, View view) const
 {
     QList<QJsonObject> out;
     for (const PlanEntry& p : m_plans) {
         const auto lesson = m_lessons.constFind(p.lessonId);
-        if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << (view == View::Recorded ? p.record : p.detail);
+        if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << (view == View::Recorded ? recorded(p) : p.detail);
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return std::make_tuple(a.value("classId").toInteger(), a.value("stdId").toInteger(), a.value("beginTime").toString())
@@ -163,26 +111,14 @@ bool CourseSignWorld::markSigned(qint64 stdPlanId, qint64 deciderUserId)
     // An end signed already keeps its time; an end never signed reads signed at the lesson's
     // own begin or end (never after the clock): a sign shown under a lesson is of that lesson's
     // day, however much later the re-sign was agreed.
-    const QJsonObject shown = it->detail;
-    const auto at = [&](const char* key) {
-        const QDateTime t = QDateTime::fromString(shown.value(QLatin1String(key)).toString(), kWorldTimeFormat);
-        return worldTime(t.isValid() && t < m_now ? t : m_now);
-    };
-    const QString stamps[] = {at("beginTime"), at("endTime")};
-    record(*it, [&](QJsonObject& d) {
-        int i = 0;
-        for (const char* end : {"first", "last"}) {
-            const QString prefix = QString::fromLatin1(end);
-            if (!shown.contains(prefix + "SignTime")) d[prefix + "SignTime"] = stamps[i];
-            ++i;
-            d[prefix + "DealStatusId"] = 1;
-            d[prefix + "DealStatusName"] = worldStatusName(1);
-            d[prefix + "DealStatusUrl"] = worldDealIcon(1);
-        }
-        d["signStatus"] = 1;
-        d["signStatusName"] = worldStatusName(1);
-        d["updUserId"] = deciderUserId;
-        d["updUserName"] = DemoSchool::nameOfUser(deciderUserId);
+    const bool firstShown = it->shown.first;
+    const bool lastShown = it->shown.last;
+    const auto at = [&](const QDateTime& t) { return t < m_now ? t : worldParse(worldTime(m_now)); };
+    record(*it, [&](LessonRegister::Seat& rec) {
+        if (!firstShown) rec.firstSign = at(it->begin);
+        if (!lastShown) rec.lastSign = at(it->end);
+        rec.setState = 1;
+        rec.stateBy = deciderUserId;
     });
     return true;
 }
@@ -192,7 +128,7 @@ QList<QJsonObject> CourseSignWorld::plansOfUser(qint64 userId, View view) const
     QMutexLocker lock(&m_mutex);
     QList<QJsonObject> out;
     for (const PlanEntry& p : std::as_const(m_plans)) {
-        if (p.ownerUserId == userId && userId != 0) out << (view == View::Recorded ? p.record : p.detail);
+        if (p.ownerUserId == userId && userId != 0) out << (view == View::Recorded ? recorded(p) : p.detail);
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return std::make_pair(a.value("beginTime").toString(), a.value("stdPlanId").toInteger())
@@ -518,12 +454,9 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             changes.append({planId, state});
         }
         for (const auto& [planId, state] : changes) {
-            w->record(w->m_plans[planId], [&](QJsonObject& d) {
-                d["signStatus"] = state;
-                d["signStatusName"] = worldStatusName(state);
-                d["updUserId"] = r.userId;
-                const QString name = DemoSchool::nameOfUser(r.userId);
-                d["updUserName"] = name.isEmpty() ? me->loginName : name;
+            w->record(w->m_plans[planId], [&](LessonRegister::Seat& rec) {
+                rec.setState = state;
+                rec.stateBy = r.userId;
             });
         }
         ++w->m_batchChanges;

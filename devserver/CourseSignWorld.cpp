@@ -20,12 +20,16 @@ CourseSignWorld::CourseSignWorld(const QDateTime& now, std::shared_ptr<LessonReg
     : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), QString()))
 {
     m_fixtureDir = m_register->fixtureDir();
-    seed();
-    // The new days the register already holds come with the first tick.
+    m_changesRead = int(m_register->changes().size());
+    seedQuestions();
+    // The term's lessons with their records; the new days the register already holds come with
+    // the first tick.
     for (const LessonRegister::Lesson& l : m_register->lessons()) {
         if (l.newDay) break;
+        addLesson(l);
         ++m_registerRead;
     }
+    refreshAll();
 }
 
 CourseSignWorld::~CourseSignWorld() = default;
@@ -34,32 +38,13 @@ std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
 {
     auto world = std::make_shared<CourseSignWorld>(server.clock().now(), LessonRegister::of(server));
     world->m_store = &server.uploads();
-    world->seedReports(world->m_fixtureDir);
+    world->readSchoolTree(world->m_fixtureDir);
     world->routes(server, world);
     world->teacherRoutes(server, world);
     world->reportRoutes(server, world);
     server.clock().follow<CourseSignWorld>(world, [](CourseSignWorld& w, const QDateTime& now) { w.tick(now); });
     server.addWorld(world);
     return world;
-}
-
-QString CourseSignWorld::attendanceKey(qint64 stdId, qint64 courseId, const QDateTime& lessonBegin)
-{
-    return QStringLiteral("%1/%2/%3").arg(stdId).arg(courseId).arg(worldTime(lessonBegin));
-}
-
-QSet<QString> CourseSignWorld::attendance() const
-{
-    QMutexLocker lock(&m_mutex);
-    QSet<QString> out;
-    for (const PlanEntry& p : m_plans) {
-        const qint64 state = p.record.value("signStatus").toInteger();
-        const bool signedAnEnd = p.record.contains("firstSignTime") || p.record.contains("lastSignTime");
-        if ((!p.stateSet || state < 1 || state > 3) && !signedAnEnd) continue;
-        out.insert(attendanceKey(p.record.value("stdId").toInteger(), p.record.value("courseId").toInteger(),
-                                 p.begin));
-    }
-    return out;
 }
 
 QJsonObject CourseSignWorld::makePlan(qint64 planId, qint64 stdId, const QString& courseName, qint64 courseId,
@@ -97,95 +82,8 @@ QJsonObject CourseSignWorld::makeSchoolPlan(qint64 planId, qint64 stdId, qint64 
     return plan;
 }
 
-QJsonObject CourseSignWorld::makeStudentPlan(const DemoSchool::Lesson& l) const
+void CourseSignWorld::seedQuestions()
 {
-    return makeSchoolPlan(l.planId, kStudentStdId, l.courseId, l.day, l.begin, l.end);
-}
-
-void CourseSignWorld::seed()
-{
-    const QDate today = m_now.date();
-    // The demo student's lessons of the term, as the register holds them, by their plans.
-    QHash<qint64, DemoSchool::Lesson> lessons;
-    for (const LessonRegister::Lesson& l : m_register->lessons()) {
-        if (l.demoPlanId && !l.newDay) lessons.insert(l.demoPlanId, {l.demoPlanId, l.courseId, l.day, l.begin, l.end});
-    }
-    const auto windowed = [this](const DemoSchool::Lesson& l) {
-        QJsonObject plan = makeStudentPlan(l);
-        setWindows(plan, l.beginAt(), l.endAt());
-        return plan;
-    };
-    const auto signEnd = [](QJsonObject& plan, const char* end, const QDateTime& at) {
-        const QString prefix = QString::fromLatin1(end);
-        plan[prefix + "SignTime"] = worldTime(at);
-        plan[prefix + "DealStatusId"] = 1;
-        plan[prefix + "DealStatusName"] = "已签到";
-        plan[prefix + "DealStatusUrl"] = worldDealIcon(1);
-    };
-
-    // Today's five lessons at their pairs: each shows what the student did by the clock's time.
-    // 高等数学 (08:00): not signed.
-    addSeeded(kStartSignPlan, kStudentUserId, windowed(lessons.value(kStartSignPlan)));
-    // 大学英语 (10:00): the start sign made at 09:52; the end sign still to make.
-    {
-        const DemoSchool::Lesson& l = lessons[kEndSignPlan];
-        QJsonObject english = windowed(l);
-        signEnd(english, "first", l.beginAt().addSecs(-8 * 60));
-        addSeeded(kEndSignPlan, kStudentUserId, english);
-    }
-    // A lesson signed at both ends, the given minutes before its begin and before its end.
-    auto signedAtBothEnds = [&](qint64 plan, int minutesBeforeBegin, int minutesBeforeEnd) {
-        const DemoSchool::Lesson& l = lessons[plan];
-        QJsonObject row = windowed(l);
-        signEnd(row, "first", l.beginAt().addSecs(-minutesBeforeBegin * 60));
-        signEnd(row, "last", l.endAt().addSecs(-minutesBeforeEnd * 60));
-        row["signStatus"] = 1;
-        row["signStatusName"] = "已签到";
-        addSeeded(plan, kStudentUserId, row);
-    };
-    // 大学物理 (14:00).
-    signedAtBothEnds(kSignedPlan, 5, 4);
-    // 程序设计基础 (16:00). (No leave stands today: the student attends the afternoon, and a
-    // request reads as away for its whole half day.)
-    signedAtBothEnds(kAfternoonPlan, 3, 5);
-    // 数据结构 (19:00), the evening lesson: nothing done yet.
-    addSeeded(kLaterPlan, kStudentUserId, windowed(lessons.value(kLaterPlan)));
-    // Yesterday's lesson: never signed (none on the term's first day).
-    if (lessons.contains(kClosedPlan)) addSeeded(kClosedPlan, kStudentUserId, windowed(lessons.value(kClosedPlan)));
-
-    // Earlier lessons of the term, for the history: every lesson of the demo day's weekday of
-    // the two weeks before (the English lesson of two weeks ago is the teaching side's). The
-    // counselor gave leave for the morning a week ago and the afternoon two weeks ago, on the
-    // student's agreed requests of those half days.
-    const struct {
-        qint64 plan;
-        qint64 status;
-    } past[] = {{kPastPlans + 0, 1},  {kPastPlans + 1, 4},  {kPastPlans + 2, 4},  {kPastPlans + 3, 0},
-                {kMorePastPlans + 0, 2}, {kMorePastPlans + 1, 1}, {kMorePastPlans + 2, 4}, {kMorePastPlans + 3, 4},
-                {kMorePastPlans + 4, 4}};
-    for (const auto& p : past) {
-        // Only lessons of this term: in its first two weeks there are fewer.
-        if (!lessons.contains(p.plan)) continue;
-        const DemoSchool::Lesson& l = lessons[p.plan];
-        QJsonObject lesson = windowed(l);
-        if (p.status == 1) lesson["firstSignTime"] = worldTime(l.beginAt().addSecs(-5 * 60));
-        if (p.status == 2) lesson["firstSignTime"] = worldTime(l.beginAt().addSecs(8 * 60));
-        if (p.status == 1 || p.status == 2) lesson["lastSignTime"] = worldTime(l.endAt().addSecs(-5 * 60));
-        lesson["signStatus"] = p.status;
-        lesson["signStatusName"] = worldStatusName(p.status);
-        if (p.status == 4) {
-            // Leave is entered by the class's counselor: the record names who changed it.
-            lesson["updUserId"] = kChangedByUserId;
-            lesson["updUserName"] = DemoSchool::nameOfUser(kChangedByUserId);
-        }
-        addSeeded(p.plan, kStudentUserId, lesson);
-    }
-
-    const DemoSchool::Lesson& math = lessons[kStartSignPlan];
-    QJsonObject other = makeSchoolPlan(kOtherStudentPlan, kOtherStudentStdId, 301, today, math.begin, math.end);
-    setWindows(other, math.beginAt(), math.endAt());
-    addSeeded(kOtherStudentPlan, 10002, other);
-
     m_bank = {
         // Questions true of every lesson: the student's lessons have teachers and rooms of their own.
         {101, 1, "上课签到需要打开手机的哪项功能？", {{1011, "定位"}, {1012, "蓝牙"}, {1013, "闹钟"}, {1014, "录音"}}, {1011}},
@@ -196,16 +94,7 @@ void CourseSignWorld::seed()
          {1051, 1052}},
         {106, 2, "签到答题错误后可以？", {{1061, "进行人脸识别"}, {1062, "申请补签"}, {1063, "请同学代签"}}, {1061, 1062}},
     };
-    seedTeaching();
-    refreshAll();
 }
-
-namespace {
-QDateTime planTime(const QJsonObject& plan, const QString& key)
-{
-    return worldParse(plan.value(key).toString());
-}
-} // namespace
 
 QString CourseSignWorld::nowText() const { return worldTime(m_now); }
 
@@ -217,20 +106,39 @@ void CourseSignWorld::tick(const QDateTime& now)
     m_register->reach(now.date());
     const QList<LessonRegister::Lesson> added = m_register->lessons(m_registerRead);
     m_registerRead += int(added.size());
-    for (const LessonRegister::Lesson& l : added) addNewLesson(l);
+    for (const LessonRegister::Lesson& l : added) addLesson(l);
+    // Records written since by anyone (this world's routes too, read again at no harm).
+    const QList<qint64> changed = m_register->changes(m_changesRead);
+    m_changesRead += int(changed.size());
+    for (qint64 planId : changed) {
+        const auto it = m_plans.find(planId);
+        const auto seat = it == m_plans.end() ? std::nullopt : m_register->seat(planId);
+        if (!seat) continue;
+        it->rec = *seat;
+        it->shown = {};
+        refresh(*it);
+    }
     if (!added.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
-void CourseSignWorld::addNewLesson(const LessonRegister::Lesson& at)
+void CourseSignWorld::addLesson(const LessonRegister::Lesson& at)
 {
     if (at.demoClasses()) m_lessons.insert(at.id, teachingLesson(at));
     for (const LessonRegister::Seat& seat : at.seats) {
-        QJsonObject plan = makeSchoolPlan(seat.planId, seat.stdId, at.courseId, at.day, at.begin, at.end);
-        setWindows(plan, at.beginAt(), at.endAt());
-        if (seat.firstSign.isValid()) plan["firstSignTime"] = worldTime(seat.firstSign);
-        if (seat.lastSign.isValid()) plan["lastSignTime"] = worldTime(seat.lastSign);
-        addSeeded(seat.planId, seat.userId, plan, at.demoClasses() ? at.id : 0);
+        PlanEntry p;
+        p.planId = seat.planId;
+        p.ownerUserId = seat.userId;
+        p.plan = makeSchoolPlan(seat.planId, seat.stdId, at.courseId, at.day, at.begin, at.end);
+        setWindows(p.plan, at.beginAt(), at.endAt());
+        p.lessonId = at.demoClasses() ? at.id : 0;
+        p.rec = seat;
+        p.begin = at.beginAt();
+        p.end = at.endAt();
+        p.lastWindowEnd = DemoSchool::endSignWindow(p.end).end;
+        // What it shows as of the clock comes with the refreshAll() every caller ends with.
+        m_plans.insert(seat.planId, p);
     }
+    m_reportIndexStale = true;
 }
 
 void CourseSignWorld::setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end)
@@ -243,63 +151,65 @@ void CourseSignWorld::setWindows(QJsonObject& plan, const QDateTime& begin, cons
     plan["lastEndTime"] = worldTime(last.end);
 }
 
-void CourseSignWorld::addSeeded(qint64 planId, qint64 ownerUserId, const QJsonObject& record, qint64 lessonId,
-                                const QDateTime& stateAt)
+namespace {
+// Who set a state, by name: the person's, else the account's login name.
+QString setterName(qint64 userId)
 {
-    PlanEntry p;
-    p.ownerUserId = ownerUserId;
-    p.record = record;
-    p.lessonId = lessonId;
-    p.stateAt = stateAt;
-    readMoments(p);
-    m_reportIndexStale = true;
-    // Leave is given by a person; every other seeded state is the one the signs give.
-    p.stateSet = stateAt.isValid() || record.value("signStatus").toInteger() == 4;
-    // What it shows as of the clock comes with the refreshAll() every caller ends with.
-    m_plans.insert(planId, p);
+    const QString name = DemoSchool::nameOfUser(userId);
+    if (!name.isEmpty()) return name;
+    const auto who = DemoAccounts::find(userId);
+    return who ? who->loginName : QString();
 }
 
-void CourseSignWorld::readMoments(PlanEntry& p)
+// The plan's fields with its signs and state: a sign shown at an end, the state given.
+void showRecord(QJsonObject& d, const LessonRegister::Seat& rec, bool first, bool last, qint64 state, bool setByPerson)
 {
-    p.begin = planTime(p.record, "beginTime");
-    p.end = planTime(p.record, "endTime");
-    p.firstSign = planTime(p.record, "firstSignTime");
-    p.lastSign = planTime(p.record, "lastSignTime");
-    p.lastWindowEnd = planTime(p.record, "lastEndTime");
-    p.shown = {};
-}
-
-void CourseSignWorld::refresh(PlanEntry& p)
-{
-    PlanEntry::Shown shown;
-    shown.made = true;
-    shown.first = p.record.contains("firstSignTime") && DemoSchool::happened(p.firstSign, m_now);
-    shown.last = p.record.contains("lastSignTime") && DemoSchool::happened(p.lastSign, m_now);
-    const bool bySigns = !p.stateSet || !DemoSchool::happened(p.stateAt, m_now);
-    // The state the signs made so far give, by the one rule.
-    if (bySigns) {
-        shown.state = DemoSchool::signState(shown.first ? p.firstSign : QDateTime(), shown.last ? p.lastSign : QDateTime(),
-                                            p.begin, p.end, m_now);
-    }
-    if (shown == p.shown) return;
-    p.shown = shown;
-    QJsonObject d = p.record;
     for (const char* end : {"first", "last"}) {
         const QString prefix = QString::fromLatin1(end);
-        const bool made = end[0] == 'f' ? shown.first : shown.last;
-        if (!made) d.remove(prefix + "SignTime");
+        const bool made = end[0] == 'f' ? first : last;
+        if (made) d[prefix + "SignTime"] = worldTime(end[0] == 'f' ? rec.firstSign : rec.lastSign);
         d[prefix + "DealStatusId"] = made ? 1 : 0;
         d[prefix + "DealStatusName"] = worldStatusName(made ? 1 : 0);
         d[prefix + "DealStatusUrl"] = worldDealIcon(made ? 1 : 0);
     }
-    if (bySigns) {
-        const qint64 state = shown.state;
-        d["signStatus"] = state;
-        d["signStatusName"] = worldStatusName(state);
-        d.remove("updUserId");
-        d.remove("updUserName");
+    d["signStatus"] = state;
+    d["signStatusName"] = worldStatusName(state);
+    if (setByPerson && rec.stateBy != 0) {
+        d["updUserId"] = rec.stateBy;
+        d["updUserName"] = setterName(rec.stateBy);
     }
-    p.detail = d;
+}
+} // namespace
+
+QJsonObject CourseSignWorld::recorded(const PlanEntry& p)
+{
+    const LessonRegister::Seat& rec = p.rec;
+    const bool set = rec.setState >= 0;
+    // Every sign made, as the lesson's day ends.
+    const qint64 state = set ? rec.setState
+                             : DemoSchool::signState(rec.firstSign, rec.lastSign, p.begin, p.end, p.lastWindowEnd.addDays(1));
+    QJsonObject d = p.plan;
+    showRecord(d, rec, rec.firstSign.isValid(), rec.lastSign.isValid(), state, set);
+    return d;
+}
+
+void CourseSignWorld::refresh(PlanEntry& p)
+{
+    const LessonRegister::Seat& rec = p.rec;
+    PlanEntry::Shown shown;
+    shown.made = true;
+    shown.first = DemoSchool::happened(rec.firstSign, m_now) && rec.firstSign.isValid();
+    shown.last = DemoSchool::happened(rec.lastSign, m_now) && rec.lastSign.isValid();
+    const bool bySigns = rec.setState < 0 || !DemoSchool::happened(rec.stateAt, m_now);
+    // The state the signs made so far give, by the one rule.
+    if (bySigns) {
+        shown.state = DemoSchool::signState(shown.first ? rec.firstSign : QDateTime(), shown.last ? rec.lastSign : QDateTime(),
+                                            p.begin, p.end, m_now);
+    }
+    if (shown == p.shown) return;
+    p.shown = shown;
+    p.detail = p.plan;
+    showRecord(p.detail, rec, shown.first, shown.last, bySigns ? shown.state : rec.setState, !bySigns);
 }
 
 void CourseSignWorld::refreshAll()
@@ -309,20 +219,20 @@ void CourseSignWorld::refreshAll()
         refresh(p);
         // A start sign without an end sign reads 早退 once the end window has closed.
         const QDateTime windowClosed = p.lastWindowEnd.addSecs(1);
-        for (const QDateTime& t : {p.firstSign, p.lastSign, p.stateAt, windowClosed}) {
+        for (const QDateTime& t : {p.rec.firstSign, p.rec.lastSign, p.rec.stateAt, windowClosed}) {
             if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
         }
     }
 }
 
-void CourseSignWorld::record(PlanEntry& p, const std::function<void(QJsonObject&)>& change, bool setsState)
+void CourseSignWorld::record(PlanEntry& p, const std::function<void(LessonRegister::Seat&)>& change, bool setsState)
 {
-    change(p.record);
-    readMoments(p);
-    if (setsState) {
-        p.stateSet = true;
-        p.stateAt = m_now;
-    }
+    m_register->change(p.planId, [&](LessonRegister::Seat& s) {
+        change(s);
+        if (setsState) s.stateAt = m_now;
+    });
+    if (const auto seat = m_register->seat(p.planId)) p.rec = *seat;
+    p.shown = {};
     refresh(p);
 }
 
@@ -337,8 +247,9 @@ bool CourseSignWorld::windowOpen(const QJsonObject& plan, qint64 signType) const
 QJsonObject CourseSignWorld::plan(qint64 stdPlanId, View view) const
 {
     QMutexLocker lock(&m_mutex);
-    const PlanEntry p = m_plans.value(stdPlanId);
-    return view == View::Recorded ? p.record : p.detail;
+    const auto it = m_plans.constFind(stdPlanId);
+    if (it == m_plans.constEnd()) return {};
+    return view == View::Recorded ? recorded(*it) : it->detail;
 }
 
 QList<qint64> CourseSignWorld::servedQuestions(qint64 stdPlanId, qint64 signType) const
@@ -416,12 +327,10 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (!judged.refusal.isEmpty()) return DevReply::failure(kWorldRefused, judged.refusal);
         const bool right = judged.right;
         if (right) {
-            const QString prefix = signType == 1 ? QStringLiteral("first") : QStringLiteral("last");
-            w->record(*it, [&](QJsonObject& d) {
-                d[prefix + "SignTime"] = w->nowText();
-                d[prefix + "DealStatusId"] = 1;
-                d[prefix + "DealStatusName"] = "已签到";
-                d[prefix + "DealStatusUrl"] = worldDealIcon(1);
+            // Signs are kept to the second, as the replies show them.
+            const QDateTime at = worldParse(w->nowText());
+            w->record(*it, [&](LessonRegister::Seat& rec) {
+                (signType == 1 ? rec.firstSign : rec.lastSign) = at;
             }, false);
         }
         return DevReply::success(QJsonObject{{"answerResult", QJsonObject{{"isCorrect", right ? 1 : 0},
@@ -563,10 +472,16 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     server.setHandler(kWorldService + "rptCourseSignStdHisService/getStdSignDetailBefore", [w, keep](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         QMutexLocker lock(&w->m_mutex);
-        QJsonArray before;
+        // In the order the lessons were held.
+        QList<const PlanEntry*> held;
         for (const PlanEntry& p : std::as_const(w->m_plans)) {
-            if (p.ownerUserId == r.userId && p.begin.date() < w->m_now.date()) before.append(p.detail);
+            if (p.ownerUserId == r.userId && p.begin.date() < w->m_now.date()) held << &p;
         }
+        std::sort(held.begin(), held.end(), [](const PlanEntry* a, const PlanEntry* b) {
+            return std::make_pair(a->begin, a->planId) < std::make_pair(b->begin, b->planId);
+        });
+        QJsonArray before;
+        for (const PlanEntry* p : std::as_const(held)) before.append(p->detail);
         return DevReply::success(QJsonObject{{"stdSignDetailBeforeList", before}});
     });
 }

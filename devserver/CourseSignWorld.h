@@ -37,6 +37,9 @@
 // A counselor reads only the classes in their care, an academy leader their academy, the
 // school leader the school; the batch change lets a counselor give leave (4) to students of
 // their classes and a leader set any state within their range.
+// The plans are the seats of the school's one register (devserver/LessonRegister.h), which holds
+// their signs and the states people set: the routes write there, and the world shows what the
+// register holds as of the clock.
 // Every route acts for the session's user only: a plan of another student, or a userId that is
 // not the session's, is refused and changes nothing; questions and answers outside the plan's
 // open window are refused.
@@ -140,12 +143,6 @@ public:
     // The plans of one of a teacher's lessons, with the lesson's own teacher (staff id) and time.
     QList<QJsonObject> teacherLessonPlans(qint64 tchId, View view = View::Now) const;
 
-    // Who signed which lesson by the record (signs later in the day included): a student whose
-    // plan reads 已签到, 迟到 or 早退, or who signed at one end at least, as attendanceKey()s.
-    // The evaluation world reads it: only they evaluate the lesson.
-    QSet<QString> attendance() const;
-    static QString attendanceKey(qint64 stdId, qint64 courseId, const QDateTime& lessonBegin);
-
     // A class of the school tree as the reports place it.
     struct ReportClass {
         qint64 classId = 0;
@@ -163,20 +160,16 @@ public:
     static constexpr qint64 kReportPlans = 200000;
 
 private:
+    // A plan as this world shows it: the plan's own fields (student, course, room, windows), and
+    // the register's record of it, read again after every change a route writes there.
     struct PlanEntry {
+        qint64 planId = 0;
         qint64 ownerUserId = 0;
+        QJsonObject plan;                  // the fields that never change
         QJsonObject detail;                // the StdSignDetailDTO fields as of the clock
         qint64 lessonId = 0;               // the teacher's lesson it belongs to; 0: none
-        // What is recorded of the plan, signs and state with their moments, some of them later
-        // in the day; `detail` shows of it what has happened by the clock's time.
-        QJsonObject record;
-        QDateTime stateAt;                 // when its state was set; invalid: from the start
-        // Whether a person set its state (leave, a teacher's or leader's change, an agreed
-        // re-sign); else the state is the one its signs give (DemoSchool::signState).
-        bool stateSet = false;
-        QDateTime begin;                   // the lesson's begin, read once from the record
-        // The record's other moments, read again only when the record changes.
-        QDateTime end, firstSign, lastSign, lastWindowEnd;
+        LessonRegister::Seat rec;          // the register's record: signs, a state set, by whom
+        QDateTime begin, end, lastWindowEnd;   // the lesson's, read once from `plan`
         // What `detail` was made of: signs shown at either end, and the state the signs give
         // (-1: the state a person set); a refresh that would make the same keeps it.
         struct Shown {
@@ -186,8 +179,8 @@ private:
             bool operator==(const Shown&) const = default;
         } shown;
     };
-    // Reads the record's moments into the entry, after it was made or changed.
-    static void readMoments(PlanEntry& p);
+    // The plan with all that is recorded of it, signs later in the day too.
+    static QJsonObject recorded(const PlanEntry& p);
     struct Lesson {
         qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
         int number = 0;                    // "第%1次课"
@@ -200,23 +193,19 @@ private:
     };
     // The teacher's lesson of one of the register's lessons of the demo classes.
     static Lesson teachingLesson(const LessonRegister::Lesson& at);
-    void seed();
+    void seedQuestions();
     // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
-    // A lesson the register made for a new day: its plans, the classmates' signs at their hours,
-    // the demo student's unsigned (the caller holds the lock).
-    void addNewLesson(const LessonRegister::Lesson& lesson);
-    // A plan seeded with what happens in it (signs with their times); its state shows from
-    // `stateAt`, by default from the sign that gives it.
-    void addSeeded(qint64 planId, qint64 ownerUserId, const QJsonObject& record, qint64 lessonId = 0,
-                   const QDateTime& stateAt = {});
-    // A change made now through a route: a state a person sets (`setsState`), or signs.
-    void record(PlanEntry& p, const std::function<void(QJsonObject&)>& change, bool setsState = true);
+    // A lesson of the register: its plans, one per seat, with what is recorded of them (the
+    // caller holds the lock).
+    void addLesson(const LessonRegister::Lesson& lesson);
+    // A change made now through a route, written to the register: a state a person sets
+    // (`setsState`, from now on), or signs.
+    void record(PlanEntry& p, const std::function<void(LessonRegister::Seat&)>& change, bool setsState = true);
     void refresh(PlanEntry& p);
     void refreshAll();
     static void setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end);
-    void seedTeaching();
-    void seedReports(const QString& fixtureDir);
+    void readSchoolTree(const QString& fixtureDir);
     void reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
@@ -226,7 +215,6 @@ private:
     // name and class from the school's people.
     QJsonObject makeSchoolPlan(qint64 planId, qint64 stdId, qint64 courseId, const QDate& day, const QTime& begin,
                                const QTime& end) const;
-    QJsonObject makeStudentPlan(const DemoSchool::Lesson& lesson) const;
     QJsonObject makePlan(qint64 planId, qint64 stdId, const QString& courseName, qint64 courseId, qint64 addressId,
                          const QString& classroom, const QDate& day, const QTime& begin, const QTime& end) const;
     bool windowOpen(const QJsonObject& plan, qint64 signType) const;
@@ -236,6 +224,7 @@ private:
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
     int m_registerRead = 0;             // the register's lessons this world holds (of lessons())
+    int m_changesRead = 0;              // the register's changes this world has read (of changes())
     QDateTime m_nextDue;                // the next moment a recorded sign or state comes due
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, Lesson> m_lessons;

@@ -1,6 +1,5 @@
 #include "devserver/EvaluationWorld.h"
 
-#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
@@ -29,7 +28,7 @@ DevReply evaBad(const QString& message) { return DevReply::failure(kEvaBadReques
 
 // Every teacher of the world belongs to the demo academy.
 const QString kEvaAcademyName = QStringLiteral("计算机科学与技术学院");
-constexpr qint64 kEvaAcademyId = 11;
+constexpr qint64 kEvaAcademyId = DemoAccounts::kAcademyId;
 
 // A group's level as the server gives it: the mean, to one decimal.
 std::optional<double> evaMean(const QList<int>& levels)
@@ -41,23 +40,18 @@ std::optional<double> evaMean(const QList<int>& levels)
 }
 } // namespace
 
-EvaluationWorld::EvaluationWorld(const QDateTime& now, const QString& fixtureDir, const QSet<QString>& attended,
-                                 std::shared_ptr<LessonRegister> lessons)
-    : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), fixtureDir)),
-      m_fixtureDir(fixtureDir)
+EvaluationWorld::EvaluationWorld(const QDateTime& now, std::shared_ptr<LessonRegister> lessons)
+    : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), QString())),
+      m_fixtureDir(m_register->fixtureDir())
 {
-    seed(attended);
+    m_changesRead = int(m_register->changes().size());
+    seed();
     refreshAll();
 }
 
 std::shared_ptr<EvaluationWorld> EvaluationWorld::install(DevServer& server)
 {
-    // Who may evaluate a lesson is who signed it, as the server's one course sign world records
-    // it; a server without one gets it here, so that the two never tell different stories.
-    std::shared_ptr<CourseSignWorld> signs = server.world<CourseSignWorld>();
-    if (!signs) signs = CourseSignWorld::install(server);
-    auto world = std::make_shared<EvaluationWorld>(server.clock().now(), server.fixtureDir(), signs->attendance(),
-                                                   LessonRegister::of(server));
+    auto world = std::make_shared<EvaluationWorld>(server.clock().now(), LessonRegister::of(server));
     world->routes(server, world);
     server.clock().follow<EvaluationWorld>(world, [](EvaluationWorld& w, const QDateTime& now) { w.tick(now); });
     server.addWorld(world);
@@ -72,8 +66,18 @@ void EvaluationWorld::tick(const QDateTime& now)
     m_register->reach(now.date());
     const QList<LessonRegister::Lesson> added = m_register->lessons(m_registerRead);
     m_registerRead += int(added.size());
-    for (const LessonRegister::Lesson& l : added) addLesson(l, {});
-    if (!added.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    for (const LessonRegister::Lesson& l : added) addLesson(l);
+    // Evaluations recorded since by anyone (this world's saves too, read again at no harm).
+    const QList<qint64> changed = m_register->changes(m_changesRead);
+    m_changesRead += int(changed.size());
+    QSet<qint64> lessons;
+    for (qint64 planId : changed) {
+        if (const auto lessonId = m_register->lessonOfPlan(planId); lessonId && m_lessons.contains(*lessonId)) lessons << *lessonId;
+    }
+    for (qint64 lessonId : std::as_const(lessons)) {
+        if (const auto held = m_register->lesson(lessonId)) readEvaluations(m_lessons[lessonId], held->seats);
+    }
+    if (!added.isEmpty() || back || !lessons.isEmpty() || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
 void EvaluationWorld::refreshAll()
@@ -88,88 +92,60 @@ void EvaluationWorld::refreshAll()
     }
 }
 
-void EvaluationWorld::seed(const QSet<QString>& attended)
+void EvaluationWorld::seed()
 {
     // Short words: a tag label of the form is about three characters wide.
     m_tags = {{1, "易懂"}, {2, "严谨"}, {3, "互动多"}, {4, "有趣"}, {5, "条理清"},
               {6, "板书好"}, {7, "守时"}, {8, "耐心"}, {9, "节奏快"}, {10, "偏难"}};
-    // The lessons are the school's timetable of the demo academy's classes (the course sign
-    // world's lessons, by the same ids): the demo classes' lessons, taught by 王芳, 李娜 and 刘洋,
-    // and every other class's two courses. Classmates evaluate them: some of the students who
-    // signed the lesson, of varied levels and tags, after its end; none the lesson that nobody
-    // rated; never dated after the clock.
-    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) {
-        if (c.academyId == kEvaAcademyId) m_academyClasses << c.classId;
-    }
-    // The term's seeded lessons; the register's new days come with the clock (tick).
-    const QList<LessonRegister::Lesson> seeded = m_register->lessons();
-    for (const LessonRegister::Lesson& at : seeded) {
+    // The lessons are the school's timetable of the demo academy's classes, by the register's
+    // ids: the demo classes' lessons, taught by 王芳, 李娜 and 刘洋, and every other class's two
+    // courses, with the evaluations the register holds of them. The term's seeded lessons come
+    // now, the register's new days with the clock (tick).
+    for (const LessonRegister::Lesson& at : m_register->lessons()) {
         if (at.newDay) break;
-        addLesson(at, attended);
+        addLesson(at);
         ++m_registerRead;
     }
 }
 
-void EvaluationWorld::addLesson(const LessonRegister::Lesson& at, const QSet<QString>& attended)
+void EvaluationWorld::readEvaluations(Lesson& l, const QList<LessonRegister::Seat>& seats)
 {
-    static const int kLevels[] = {5, 4, 4, 3, 5, 2, 4, 5, 1, 3};
-    const QDate today = m_register->demoDay();
-    if (std::none_of(at.classIds.cbegin(), at.classIds.cend(), [this](qint64 c) { return m_academyClasses.contains(c); })) return;
-    {
-        const DemoSchool::Course* course = DemoSchool::course(at.courseId);
-        Lesson l;
-        l.tchPlanId = at.id;
-        l.courseId = course->id;
-        l.courseCd = course->code;
-        l.courseName = course->name;
-        l.staffId = course->staffId;
-        l.staffName = course->teacher;
-        l.classroomName = course->room;
-        QStringList names;
-        for (qint64 classId : at.classIds) {
-            if (const auto c = DemoSchool::schoolClass(classId, m_fixtureDir)) names << c->className;
-        }
-        // Who signed it: a new day's lesson carries its signs, a seeded one is told by the sign world.
-        QList<qint64> attending;
-        for (const LessonRegister::Seat& seat : at.seats) {
-            if (seat.stdId == kStudentStdId) continue;
-            if (at.newDay ? seat.attended()
-                          : attended.contains(CourseSignWorld::attendanceKey(seat.stdId, course->id, at.beginAt())))
-                attending << seat.stdId;
-        }
-        l.classRange = names.join(QLatin1Char(','));
-        l.begin = at.beginAt();
-        l.end = at.endAt();
-        const bool unrated = l.tchPlanId == kUnratedLesson;
-        const int wanted = at.demoPlanId ? 6 + int(l.tchPlanId % 5) : 1 + int(l.tchPlanId % 3);
-        const int others = unrated ? 0 : std::min(wanted, int(attending.size()));
-        for (int j = 0; j < others; ++j) {
-            Evaluation e;
-            e.stdId = attending.at(j);
-            e.level = kLevels[(l.tchPlanId + j) % 10];
-            e.tagIds = {qint64(j % 10) + 1};
-            if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
-            if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
-            e.time = DemoSchool::evaluationOpens(l.end).addSecs(300 * j);
-            l.recorded << e;
-        }
-        m_lessons.insert(l.tchPlanId, l);
-        if (!at.demoPlanId) return;
-        // The demo student's record of it: today's five, one evaluated already; the term's
-        // earlier ones, every other one evaluated.
-        m_plans.insert(at.demoPlanId, {at.demoPlanId, l.tchPlanId, kStudentUserId, kStudentStdId});
-        // A new day's are the student's own to evaluate.
-        const bool signedIt = attended.contains(CourseSignWorld::attendanceKey(kStudentStdId, course->id, at.beginAt()));
-        const bool evaluated = !at.newDay && signedIt
-                               && (at.day == today ? at.demoPlanId == kTodayDonePlan : (at.number % 2 == 1 && !unrated));
-        if (evaluated) {
-            // Evaluations open ten minutes after the lesson's end.
-            Lesson& own = m_lessons[l.tchPlanId];
-            own.recorded << Evaluation{kStudentStdId, 4, {1, 5}, DemoSchool::evaluationOpens(own.end)};
-        }
-        // A classmate's record of today's first lesson: never the demo student's to evaluate.
-        if (at.demoPlanId == DemoSchool::kStartSignPlan && !at.newDay) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
+    QList<QPair<qint64, Evaluation>> found;
+    for (const LessonRegister::Seat& seat : seats) {
+        if (seat.evaluation) found.append({seat.evaluation->order, {seat.stdId, seat.evaluation->level, seat.evaluation->tagIds,
+                                                                    seat.evaluation->time}});
     }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    l.recorded.clear();
+    for (const auto& f : found) l.recorded << f.second;
+}
+
+void EvaluationWorld::addLesson(const LessonRegister::Lesson& at)
+{
+    if (std::none_of(at.classIds.cbegin(), at.classIds.cend(), [this](qint64 c) { return m_register->evaluatedClass(c); })) return;
+    const DemoSchool::Course* course = DemoSchool::course(at.courseId);
+    Lesson l;
+    l.tchPlanId = at.id;
+    l.courseId = course->id;
+    l.courseCd = course->code;
+    l.courseName = course->name;
+    l.staffId = course->staffId;
+    l.staffName = course->teacher;
+    l.classroomName = course->room;
+    QStringList names;
+    for (qint64 classId : at.classIds) {
+        if (const auto c = DemoSchool::schoolClass(classId, m_fixtureDir)) names << c->className;
+    }
+    l.classRange = names.join(QLatin1Char(','));
+    l.begin = at.beginAt();
+    l.end = at.endAt();
+    readEvaluations(l, at.seats);
+    m_lessons.insert(l.tchPlanId, l);
+    if (!at.demoPlanId) return;
+    // The demo student's record of it, and a classmate's of today's first lesson (never the demo
+    // student's to evaluate).
+    m_plans.insert(at.demoPlanId, {at.demoPlanId, l.tchPlanId, kStudentUserId, kStudentStdId});
+    if (at.demoPlanId == DemoSchool::kStartSignPlan && !at.newDay) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
 }
 
 std::optional<EvaluationWorld::Lesson> EvaluationWorld::lesson(qint64 tchPlanId) const
@@ -396,12 +372,11 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         if (w->evaluatedBy(lesson, plan->stdId)) {
             return DevReply::failure(kEvaAlreadyDone, QStringLiteral("该课程已评价"));
         }
-        // The student's own evaluation now takes the place of the one the seed had for later.
-        const qint64 stdId = plan->stdId;
+        // The student's own evaluation now takes the place of any the register had for later.
         const QDateTime now = w->m_now;
-        lesson.recorded.removeIf([&](const Evaluation& e) { return e.stdId == stdId && e.time > now; });
-        lesson.recorded << Evaluation{stdId, int(*level), ids, now};
-        lesson.evaluations << lesson.recorded.last();
+        w->m_register->evaluate(plan->stdPlanId, {int(*level), ids, now});
+        if (const auto held = w->m_register->lesson(lesson.tchPlanId)) w->readEvaluations(lesson, held->seats);
+        w->refreshAll();
         ++w->m_saves;
         return DevReply::success(QJsonObject{{"result", "ok"}});
     });

@@ -28,7 +28,7 @@
 // A save takes only the session student's own lesson of today that has begun and is not yet
 // evaluated, a whole level from 1 to 5 and known tag ids; the names are the tags' own, in the
 // order of the ids. Seeded evaluations come only from students who signed the lesson (the
-// course sign world's records), are made after its end and show from then on.
+// register's records), are made after its end and show from then on.
 // Replies never carry who gave an evaluation.
 //
 //   auto world = EvaluationWorld::install(server);      // DemoData does this
@@ -59,7 +59,7 @@ public:
     static constexpr qint64 kTodayDonePlan = DemoSchool::kSignedPlan;      // 大学物理, evaluated
     // A past lesson that nobody evaluated (its tchPlanId: the first 大学物理 lesson, two weeks
     // ago, the course sign world's plan 9018).
-    static constexpr qint64 kUnratedLesson = 7501;
+    static constexpr qint64 kUnratedLesson = LessonRegister::kUnratedLesson;
     static constexpr qint64 kManyPagesCourse = 301;   // 高等数学: more than one page of evaluations
     static constexpr int kTagCount = 10;
 
@@ -90,14 +90,11 @@ public:
     };
 
     // The world as of the server's clock (its day is "today"), with its routes on the server;
-    // it follows the clock from then on. It reads who signed which lesson from the server's
-    // course sign world, which it installs when the server holds none.
+    // it follows the clock from then on. Its lessons, and who signed and evaluated each, are
+    // those of the school's one register (made here when none is given); a save is recorded
+    // there.
     static std::shared_ptr<EvaluationWorld> install(DevServer& server);
-    // `attended`: who signed which lesson in the course sign world (CourseSignWorld::attendance());
-    // only they evaluate it.
-    // Its lessons are those of the school's one register (made here when none is given).
-    explicit EvaluationWorld(const QDateTime& now, const QString& fixtureDir = {}, const QSet<QString>& attended = {},
-                             std::shared_ptr<LessonRegister> lessons = {});
+    explicit EvaluationWorld(const QDateTime& now, std::shared_ptr<LessonRegister> lessons = {});
 
     std::optional<Lesson> lesson(qint64 tchPlanId) const;
     std::optional<StudentPlan> plan(qint64 stdPlanId) const;
@@ -105,13 +102,14 @@ public:
     int saves() const;
 
 private:
-    void seed(const QSet<QString>& attended);
+    void seed();
     // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
-    // A lesson of the register: its classmates' evaluations (of those who signed it) from ten
-    // minutes after its end, the demo student's record of it (the caller holds the lock).
-    // `attended` tells who signed a seeded lesson; a new day's lesson carries its signs.
-    void addLesson(const LessonRegister::Lesson& at, const QSet<QString>& attended);
+    // A lesson of the register with its evaluations, and the demo student's record of it (the
+    // caller holds the lock).
+    void addLesson(const LessonRegister::Lesson& at);
+    // The lesson's evaluations as the register's seats hold them, in the order they were made.
+    static void readEvaluations(Lesson& l, const QList<LessonRegister::Seat>& seats);
     void refreshAll();
     void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
     bool mayRead(qint64 userId, const Lesson& lesson) const;
@@ -123,7 +121,7 @@ private:
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
     int m_registerRead = 0;     // the register's lessons this world holds (of lessons())
-    QSet<qint64> m_academyClasses;   // the classes whose lessons this world holds
+    int m_changesRead = 0;      // the register's changes this world has read (of changes())
     QString m_fixtureDir;       // where the school's tree and intake are read
     QDateTime m_nextDue;   // the next moment a recorded evaluation comes due
     QHash<qint64, Lesson> m_lessons;

@@ -12,6 +12,11 @@
 std::shared_ptr<LessonRegister> LessonRegister::of(DevServer& server)
 {
     if (auto reg = server.world<LessonRegister>()) return reg;
+    return install(server);
+}
+
+std::shared_ptr<LessonRegister> LessonRegister::install(DevServer& server)
+{
     auto reg = std::make_shared<LessonRegister>(server.clock().now().date(), server.fixtureDir());
     server.clock().follow<LessonRegister>(reg, [](LessonRegister& r, const QDateTime& now) { r.reach(now.date()); });
     server.addWorld(reg);
@@ -59,7 +64,10 @@ void LessonRegister::seed()
         if (!l.demoClasses()) continue;
         for (qint64 classId : std::as_const(l.classIds)) {
             for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
-                Seat s{0, st.stdId, st.userId, classId, {}, {}};
+                Seat s;
+                s.stdId = st.stdId;
+                s.userId = st.userId;
+                s.classId = classId;
                 if (st.stdId == DemoAccounts::kStudentRecordId) s.planId = l.demoPlanId;
                 else if (st.stdId == 502 && l.id == DemoSchool::demoClassLessonId(301, 3)) s.planId = 9101;
                 if (!s.planId) s.planId = m_nextDemoPlan++;
@@ -72,10 +80,23 @@ void LessonRegister::seed()
         for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
             for (Lesson& l : m_lessons) {
                 if (l.demoClasses() || !l.classIds.contains(classId)) continue;
-                l.seats << Seat{m_nextOtherPlan++, st.stdId, st.userId, classId, {}, {}};
+                Seat s;
+                s.planId = m_nextOtherPlan++;
+                s.stdId = st.stdId;
+                s.userId = st.userId;
+                s.classId = classId;
+                l.seats << s;
             }
         }
     }
+    for (int i = 0; i < m_lessons.size(); ++i) indexSeats(i);
+    seedRecords();
+}
+
+void LessonRegister::indexSeats(int lessonAt)
+{
+    const QList<Seat>& seats = m_lessons.at(lessonAt).seats;
+    for (int i = 0; i < seats.size(); ++i) m_seats.insert(seats.at(i).planId, {lessonAt, i});
 }
 
 void LessonRegister::reach(const QDate& today)
@@ -122,8 +143,10 @@ void LessonRegister::addDay(const QDate& day)
                 if (s.stdId == DemoAccounts::kStudentRecordId) l.demoPlanId = s.planId;
             }
         }
+        seedEvaluations(l);
         m_index.insert(l.id, int(m_lessons.size()));
         m_lessons << l;
+        indexSeats(int(m_lessons.size()) - 1);
     }
 }
 
@@ -137,13 +160,16 @@ void LessonRegister::addSeats(Lesson& l, qint64& nextPlan)
         const QList<DemoSchool::Student> roster =
             l.demoClasses() ? DemoSchool::roster(classId) : DemoSchool::roster(classId, m_fixtureDir);
         for (const DemoSchool::Student& st : roster) {
-            Seat s{nextPlan++, st.stdId, st.userId, classId, {}, {}};
+            Seat s;
+            s.planId = nextPlan++;
+            s.stdId = st.stdId;
+            s.userId = st.userId;
+            s.classId = classId;
             if (st.stdId != DemoAccounts::kStudentRecordId) {
                 const qint64 kind = (st.stdId + l.number + l.courseId) % 5;   // 0, 1 on time, 2 late, 3 no end sign, 4 on time
-                QJsonObject signs;
-                courseparts::seedClassmateSigns(signs, st.stdId, l.id, kind == 4 ? 1 : kind, begin, end);
-                s.firstSign = QDateTime::fromString(signs.value("firstSignTime").toString(), courseparts::kWorldTimeFormat);
-                s.lastSign = QDateTime::fromString(signs.value("lastSignTime").toString(), courseparts::kWorldTimeFormat);
+                const courseparts::ClassmateSigns signs = courseparts::classmateSigns(st.stdId, l.id, kind == 4 ? 1 : kind, begin, end);
+                s.firstSign = signs.first;
+                s.lastSign = signs.last;
             }
             l.seats << s;
         }
@@ -194,4 +220,47 @@ QDate LessonRegister::reached() const
 {
     QMutexLocker lock(&m_mutex);
     return m_reached;
+}
+
+std::optional<LessonRegister::Seat> LessonRegister::seat(qint64 planId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_seats.constFind(planId);
+    if (it == m_seats.constEnd()) return std::nullopt;
+    return m_lessons.at(it->first).seats.at(it->second);
+}
+
+std::optional<qint64> LessonRegister::lessonOfPlan(qint64 planId) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_seats.constFind(planId);
+    if (it == m_seats.constEnd()) return std::nullopt;
+    return m_lessons.at(it->first).id;
+}
+
+bool LessonRegister::change(qint64 planId, const std::function<void(Seat&)>& how)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_seats.constFind(planId);
+    if (it == m_seats.constEnd()) return false;
+    how(m_lessons[it->first].seats[it->second]);
+    m_changes << planId;
+    return true;
+}
+
+bool LessonRegister::evaluate(qint64 planId, Evaluation e)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_seats.constFind(planId);
+    if (it == m_seats.constEnd()) return false;
+    e.order = m_nextEvaluation++;
+    m_lessons[it->first].seats[it->second].evaluation = e;
+    m_changes << planId;
+    return true;
+}
+
+QList<qint64> LessonRegister::changes(int from) const
+{
+    QMutexLocker lock(&m_mutex);
+    return from <= 0 ? m_changes : m_changes.mid(from);
 }

@@ -200,6 +200,7 @@ private slots:
         server.clearHandlers();
         server.clearRequests();
         QVERIFY(MapsRoutes::install(server));
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         CourseSignWorld::install(server);   // "SIGN_ACTIVITY_IS_FACE" of the school
         world = ActivityWorld::install(server);
         auto& s = WholeUserInfoService::getInstance();

@@ -193,6 +193,7 @@ private slots:
         UIAnimation::setEnabled(false);
         AppClock::setOverride(QDateTime(kLdrDay, QTime(9, 0)));
         server.clock().setNow(AppClock::now());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);
         server.removeHandler(kLdrTree);
         CommonCacheService::getInstance().clearCache();

@@ -220,6 +220,7 @@ private slots:
         UIAnimation::setEnabled(false);
         MediaPicker::resetSettings();
         CommonCacheService::getInstance().clearCache();
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);
         server.clearRequests();
     }

@@ -280,6 +280,7 @@ private slots:
         UIAnimation::setEnabled(false);
         AppClock::setOverride(QDateTime(kRptDay, QTime(9, 0)));
         server.clock().setNow(AppClock::now());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);   // every route fresh
         server.clearRequests();
         actAs(DemoAccounts::kCounselor);

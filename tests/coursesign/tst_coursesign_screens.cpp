@@ -183,6 +183,7 @@ private slots:
         MediaPicker::resetSettings();
         CommonCacheService::getInstance().clearCache();
         server.clearRequests();
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);   // a fresh world, its routes over scripted ones
     }
     void cleanup()

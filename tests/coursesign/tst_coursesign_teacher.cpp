@@ -185,6 +185,7 @@ private slots:
         UIAnimation::setEnabled(false);
         AppClock::setOverride(QDateTime(kTeachDay, QTime(9, 0)));
         server.clock().setNow(AppClock::now());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);   // every route fresh
         server.clearRequests();
     }

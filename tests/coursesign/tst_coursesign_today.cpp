@@ -145,6 +145,7 @@ private slots:
         AppClock::setOverride(QDateTime(kDay, QTime(8, 0)));
         ProfileRoutes::install(server);   // scripted replies of a case go in cleanup
         server.clock().setNow(AppClock::now());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);
         server.clearRequests();
     }
@@ -571,6 +572,7 @@ private slots:
         // In 高等数学's start window (07:45-08:15).
         AppClock::setOverride(QDateTime(kDay, QTime(8, 5)));
         server.clock().setNow(AppClock::now());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);
         StdCourseSignMainController* s = openToday();
         QVERIFY(s);

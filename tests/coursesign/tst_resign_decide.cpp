@@ -200,6 +200,7 @@ private slots:
         server.clearRequests();
         server.clock().setNow(rdWorldNow());
         dorm = DormCheckWorld::install(server);
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(rdWorldNow());

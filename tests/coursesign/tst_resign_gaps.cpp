@@ -160,6 +160,7 @@ private slots:
         const QDateTime now(QDate(2026, 12, 14), QTime(20, 0));
         server.clock().setNow(now);
         dorm = DormCheckWorld::install(server);
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(now);

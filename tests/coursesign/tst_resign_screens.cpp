@@ -149,6 +149,7 @@ private slots:
         // Fresh worlds for every case.
         server.clock().setNow(rsWorldNow());
         dorm = DormCheckWorld::install(server);
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(rsWorldNow());
@@ -260,6 +261,7 @@ private slots:
 
         server.removeHandler(kRsList);
         server.clock().setNow(rsWorldNow());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         server.setHandler(kRsDormList, [](const DevRequest&) { return DevReply::failure(5210, QStringLiteral("查寝数据异常")); });
@@ -411,6 +413,7 @@ private slots:
 
         server.removeHandler(kRsDormRequest);
         server.clock().setNow(rsWorldNow());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         editor->editTextView()->clear();

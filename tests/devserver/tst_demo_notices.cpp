@@ -487,6 +487,7 @@ private slots:
         std::function<std::optional<SignQuestion>(qint64)> question;
         std::function<int()> recorded;
         if (world == QLatin1String("course")) {
+            LessonRegister::install(server);   // the term as seeded: no record of an earlier case
             const auto w = CourseSignWorld::install(server);
             const qint64 plan = CourseSignWorld::kStartSignPlan;
             server.clock().setNow(timeOf(w->plan(plan).value("firstBeginTime")).addSecs(60));

@@ -6,15 +6,19 @@
 // one slot; evaluations come ten minutes after a lesson's end.
 #include "DemoCalls.h"
 
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
+#include "devserver/EvaluationWorld.h"
+#include "devserver/LessonRegister.h"
 
 #include <QJsonArray>
 #include <QMap>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace demoworld {
@@ -195,6 +199,83 @@ private slots:
                 }
             }
         }
+    }
+
+    // What the routes record (a teacher's change, a student's evaluation) is kept by the
+    // register, not by the world that took it: worlds made again on the register show it, as
+    // the histories and sums read it.
+    void recordsAreTheRegisters()
+    {
+        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(18, 0)));
+        const auto classmatesOf = [&](qint64 courseId) {
+            QList<QJsonObject> out;
+            for (const QJsonValue& v : rowsOf(*demo, kTeacher, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", kTch}},
+                                              "tchCourseSumList")) {
+                if (v.toObject().value("courseId").toInteger() != courseId) continue;
+                for (const QJsonValue& p : rowsOf(*demo, kTeacher, "rptCourseSignTchCurService/getStdSignDetail",
+                                                  {{"tchId", kTch}, {"dayNumId", v.toObject().value("dayNumId")},
+                                                   {"classId", 301}, {"signStatus", 9}}, "stdSignDetailList")) {
+                    if (p.toObject().value("stdId").toInteger() != kMyRecord) out << p.toObject();
+                }
+            }
+            return out;
+        };
+        // A classmate of today's 高等数学 not yet on leave gets it from the teacher (0: none left).
+        const auto giveLeave = [&] {
+            qint64 plan = 0;
+            for (const QJsonObject& p : classmatesOf(301)) {
+                if (p.value("signStatus").toInteger() != 4) plan = p.value("stdPlanId").toInteger();
+            }
+            const Got changed = callOn(*demo, kTeacher, kService + "stdCourseSignService/updateSignStatusBatch",
+                                       {{"userId", kTeacher}, {"updList", QJsonArray{QJsonObject{{"stdPlanId", plan}, {"signStatus", 4}}}}});
+            return changed.ok ? plan : 0;
+        };
+        const qint64 changedPlan = giveLeave();
+        QVERIFY(changedPlan != 0);
+        // The student evaluates this afternoon's 程序设计基础, signed at both ends.
+        const Got saved = callOn(*demo, kMe, kService + "evaluateCurService/saveEvaluate",
+                                 {{"stdPlanId", DemoSchool::kAfternoonPlan}, {"evaluateLevel", 2}, {"evaluateTagIds", "3,7"}});
+        QVERIFY2(saved.ok, qPrintable(saved.message));
+
+        const auto reg = LessonRegister::of(*demo);
+        const std::optional<LessonRegister::Seat> seat = reg->seat(changedPlan);
+        QVERIFY(seat.has_value());
+        QCOMPARE(seat->setState, 4);
+        QCOMPARE(seat->stateBy, kTeacher);
+        const std::optional<LessonRegister::Seat> mine = reg->seat(DemoSchool::kAfternoonPlan);
+        QVERIFY(mine && mine->evaluation);
+        QCOMPARE(mine->evaluation->level, 2);
+
+        // Both worlds made again, on the same register; the first course sign world (the re-sign
+        // world still holds it) reads what the new one records.
+        const auto first = demo->world<CourseSignWorld>();
+        CourseSignWorld::install(*demo);
+        const auto evaluations = EvaluationWorld::install(*demo);
+        bool found = false;
+        for (const QJsonObject& p : classmatesOf(301)) {
+            if (p.value("stdPlanId").toInteger() != changedPlan) continue;
+            found = true;
+            QCOMPARE(p.value("signStatus").toInteger(), 4);
+            QCOMPARE(p.value("updUserId").toInteger(), kTeacher);
+        }
+        QVERIFY(found);
+        const qint64 laterPlan = giveLeave();
+        QVERIFY(laterPlan != 0 && laterPlan != changedPlan);
+        classmatesOf(301);   // a request: every world is told the time, and reads the changes
+        QCOMPARE(first->plan(laterPlan).value("signStatus").toInteger(), 4);
+        QCOMPARE(first->plan(changedPlan).value("updUserId").toInteger(), kTeacher);
+        bool evaluated = false;
+        for (const QJsonValue& v : rowsOf(*demo, kMe, "evaluateCurService/getEvaluateListForStd", {{"stdId", kMyRecord}},
+                                          "evaluateList")) {
+            if (v.toObject().value("stdPlanId").toInteger() == DemoSchool::kAfternoonPlan) {
+                evaluated = v.toObject().value("isEvaluate").toInteger() == 1;
+            }
+        }
+        QVERIFY2(evaluated, "the saved evaluation stands after the world is made again");
+        const QList<EvaluationWorld::Evaluation> held = evaluations->evaluationsOf(DemoSchool::kAfternoonPlan);
+        QVERIFY(std::any_of(held.cbegin(), held.cend(), [](const EvaluationWorld::Evaluation& e) {
+            return e.stdId == kMyRecord && e.level == 2 && e.tagIds == QList<qint64>{3, 7};
+        }));
     }
 
     // Nobody holds two night checks at once, on the demo day or the days after it.

@@ -650,6 +650,7 @@ private slots:
     {
         const QDateTime evening(QDate(2026, 12, 14), QTime(23, 59, 50));
         server.clock().setNow(evening);
+        LessonRegister::install(server);   // the term as of this clock
         CourseSignWorld::install(server);
         const auto dorm = DormCheckWorld::install(server);
         EvaluationWorld::install(server);
@@ -707,6 +708,7 @@ private slots:
         QFETCH(QTime, start);
         const QDateTime now(QDate(2026, 12, 14), start);
         server.clock().setNow(now);
+        LessonRegister::install(server);   // the term as of this clock
         CourseSignWorld::install(server);
         const auto dorm = DormCheckWorld::install(server);
         const qint64 me = DemoAccounts::kStudent;

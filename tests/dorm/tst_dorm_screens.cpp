@@ -184,6 +184,7 @@ private slots:
         server.removeHandler(kDormPositions);
         // Fresh worlds, their routes over the scripted ones ("SIGN_DORM_IS_FACE" from the course world).
         server.clock().setNow(dormWorldNow());
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         CourseSignWorld::install(server);
         world = DormCheckWorld::install(server);
         AppClock::setOverride(dormWorldNow().addSecs(60));

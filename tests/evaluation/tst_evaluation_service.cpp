@@ -149,6 +149,7 @@ private slots:
         worldServer.setRequireSession(true);
         // An afternoon: the morning's lessons and 大学物理 (14:00) are over and evaluated.
         worldServer.clock().setNow(QDateTime(kWorldDay, QTime(16, 0)));
+        LessonRegister::install(worldServer);   // the term as seeded: no record of an earlier case
         world = EvaluationWorld::install(worldServer);
         QVERIFY(worldServer.listen() != 0);
     }

@@ -185,6 +185,7 @@ private slots:
         server.clearHandlers();
         server.clearRequests();
         server.clock().setNow(kStaffNow);
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = EvaluationWorld::install(server);
         loginAs(DemoAccounts::kSchoolLeader, DemoAccounts::kSchoolLeaderRecordId);
     }
@@ -523,6 +524,7 @@ private slots:
         loginAs(DemoAccounts::kTeacher, DemoAccounts::kTeacherRecordId);
         server.clearHandlers();
         server.clock().setNow(kStaffNow);
+        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         world = EvaluationWorld::install(server);
         auto* teacher = new LeaderEvaluateTeachMainViewController;
         nav->pushViewController(teacher, false);
