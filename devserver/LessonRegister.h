@@ -5,8 +5,9 @@
 // person set (leave, a teacher's or leader's change, an agreed re-sign) with who set it and when,
 // and the student's evaluation. The timetable, the course sign world (sign-in, its histories, the
 // teacher's and the leaders' sums) and the evaluation world read their lessons and records here
-// and write what their routes change back here; none of them keeps a demo day, a lesson list or
-// a record of its own, so a world made again on the register tells the same story.
+// and write what their routes change back here; none of them keeps a demo day or a record of
+// its own (what they hold is what they send, made from the register and read again after each
+// change), so a world made again on the register tells the same story.
 //
 // The register's demo day is the clock's day when it was made: the term's past stands around it
 // and stays there. Each later day the clock reaches is a new school day, made from the week's
@@ -22,6 +23,8 @@
 //   auto reg = LessonRegister::of(server);       // the server's one register, made on first use
 //   reg->reach(now.date());                      // the worlds do this before they read it
 //   for (const LessonRegister::Lesson& l : reg->lessons(seen)) ...   // lessons entered since
+//   reg->change(planId, [](LessonRegister::Seat& s) { s.setState = 4; });   // a route's change
+//   for (qint64 planId : reg->changes(read)) ...   // records changed since, to read again
 #include "devserver/DemoSchool.h"
 
 #include <QDate>
