@@ -54,7 +54,8 @@ class TstImRelay : public QObject {
     {
         Peer& peer = peers.emplace_back();
         peer.client = std::make_unique<IMClient>(std::make_unique<IMWebSocketTransport>(relay.url()));
-        peer.client->setTimeout(3000);
+        // No case waits for the kit's own time-out: a busy machine must not reach it.
+        peer.client->setTimeout(TestSupport::kPatienceMs);
         peer.client->setConnectionStatusDelegate(&peer);
         peer.client->setReceiveMessageDelegate(&peer);
         return peer;
@@ -68,7 +69,7 @@ class TstImRelay : public QObject {
         peer.client->connectWithToken(token, [&](const QString& id) { QMutexLocker l(&mutex); outcome << QStringLiteral("ok:") + id; },
                                       [&] { QMutexLocker l(&mutex); outcome << QStringLiteral("token"); },
                                       [&](int code) { QMutexLocker l(&mutex); outcome << QStringLiteral("error:%1").arg(code); });
-        TestSupport::waitFor([&] { QMutexLocker l(&mutex); return !outcome.isEmpty(); }, 5000);
+        TestSupport::waitFor([&] { QMutexLocker l(&mutex); return !outcome.isEmpty(); }, TestSupport::kPatienceMs + 1000);
         QTest::qWait(50);
         QMutexLocker l(&mutex);
         return outcome.size() == 1 ? outcome.first() : outcome.join(QLatin1Char('|'));
@@ -94,7 +95,7 @@ class TstImRelay : public QObject {
         if (messageId) {
             *messageId = m.messageId;
         }
-        TestSupport::waitFor([&] { QMutexLocker l(&mutex); return !outcome.isEmpty(); }, 5000);
+        TestSupport::waitFor([&] { QMutexLocker l(&mutex); return !outcome.isEmpty(); }, TestSupport::kPatienceMs + 1000);
         QMutexLocker l(&mutex);
         return outcome;
     }
