@@ -80,14 +80,13 @@ public:
     // (devserver/DemoSchool.h), their windows around the lessons' begin and end: 高等数学 not
     // signed, 大学英语 with its start sign made, yesterday's lesson never signed, 大学物理 signed at
     // both ends and so 程序设计基础, 数据结构 in the evening. The counselor's leave stands on earlier
-    // days (kChangedByUserId names him in those plans).
+    // days (the register's seeded records, devserver/LessonRecords.cpp, name him).
     static constexpr qint64 kStartSignPlan = DemoSchool::kStartSignPlan;
     static constexpr qint64 kEndSignPlan = DemoSchool::kEndSignPlan;
     static constexpr qint64 kClosedPlan = DemoSchool::kClosedPlan;
     static constexpr qint64 kLaterPlan = DemoSchool::kLaterPlan;
     static constexpr qint64 kSignedPlan = DemoSchool::kSignedPlan;
     static constexpr qint64 kAfternoonPlan = DemoSchool::kAfternoonPlan;
-    static constexpr qint64 kChangedByUserId = DemoAccounts::kCounselor;
     // Lessons of the two weeks before (9011-9014, 9016-9020), for the history.
     static constexpr qint64 kPastPlans = DemoSchool::kPastPlans;
     static constexpr qint64 kMorePastPlans = DemoSchool::kMorePastPlans;
@@ -156,8 +155,6 @@ public:
     std::optional<ReportClass> reportClass(qint64 classId) const;
     // The plans of one student (any class), by begin time.
     QList<qint64> plansOfStudent(qint64 stdId) const;
-    // The first id of the plans the reports add (students without accounts).
-    static constexpr qint64 kReportPlans = 200000;
 
 private:
     // A plan as this world shows it: the plan's own fields (student, course, room, windows), and
@@ -169,7 +166,7 @@ private:
         QJsonObject detail;                // the StdSignDetailDTO fields as of the clock
         qint64 lessonId = 0;               // the teacher's lesson it belongs to; 0: none
         LessonRegister::Seat rec;          // the register's record: signs, a state set, by whom
-        QDateTime begin, end, lastWindowEnd;   // the lesson's, read once from `plan`
+        QDateTime begin, end, lastWindowEnd;   // the lesson's, and when its end sign window closes
         // What `detail` was made of: signs shown at either end, and the state the signs give
         // (-1: the state a person set); a refresh that would make the same keeps it.
         struct Shown {

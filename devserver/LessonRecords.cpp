@@ -12,7 +12,6 @@ void LessonRegister::seedRecords()
     for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) {
         if (c.academyId == DemoAccounts::kAcademyId) m_evaluatedClasses << c.classId;
     }
-    if (!m_evaluatedClasses.contains(DemoAccounts::kClassId)) m_evaluatedClasses << DemoAccounts::kClassId << 302;
     seedDemoStudent();
     seedDemoClasses();
     seedOtherClasses();

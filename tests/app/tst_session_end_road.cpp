@@ -9,7 +9,6 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
-#include "app/AppDelegate.h"
 #include "campus/news/SchoolNewsDetailViewController.h"
 #include "campus/news/SchoolNewsMainViewController.h"
 #include "devserver/ChatRelay.h"
@@ -24,7 +23,6 @@
 #include "leave/LeaderCheckStuAskLeaveViewController.h"
 #include "leave/SchoolAskLeaveServiceTool.h"
 #include "login/ui/LoginViewController.h"
-#include "login/ui/ViewController.h"
 #include "platform/im/IMKit.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
@@ -124,16 +122,11 @@ private slots:
     void initTestCase()
     {
         UIAnimation::setEnabled(false);
-        const QString error = DemoSchoolServer::start(server, relay);
+        const QString error = DemoSchoolServer::launchApp(server, relay);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        AppConfig::instance().setBaseUrl(server.baseUrl());
-        AppConfig::instance().setChatRelayUrl(relay.url().toString());
-        QVERIFY(AppDelegate::getInstance().didFinishLaunchingWithOptions());
         // The first launch of an installation: the log-in screen.
         NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(true);
-        window = std::make_unique<UIWindow>();
-        window->setRootViewController(new ViewController());
-        window->makeKeyAndVisible();
+        window = LoginDriver::appWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
@@ -320,9 +313,7 @@ private slots:
         server.endSession(stale);
         NSUserDefaultUtil::storeOSKToken(stale);
         NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(false);
-        window = std::make_unique<UIWindow>();
-        window->setRootViewController(new ViewController());
-        window->makeKeyAndVisible();
+        window = LoginDriver::appWindow();
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(kEnded));
         QVERIFY(TestSupport::repliesHandled());

@@ -465,22 +465,18 @@ QStringList lateChangesStayOnTheirDay(const Walk& w, int& checked)
 QStringList oneRolePerPerson(const Walk& w, int& checked)
 {
     QStringList faults;
-    for (auto it = w.roles.cbegin(); it != w.roles.cend(); ++it) {
-        ++checked;
-        if (it.value().size() > 1) {
-            QStringList seen = it.value().values();
-            seen.sort();
-            faults << QStringLiteral("user %1 read as %2").arg(it.key()).arg(seen.join(QStringLiteral(", ")));
+    const auto onePerUser = [&](const auto& byUser, const char* what) {
+        for (auto it = byUser.cbegin(); it != byUser.cend(); ++it) {
+            ++checked;
+            if (it.value().size() > 1) {
+                QStringList seen = it.value().values();
+                seen.sort();
+                faults << QStringLiteral("user %1 %2 %3").arg(it.key()).arg(QLatin1String(what)).arg(seen.join(QStringLiteral(", ")));
+            }
         }
-    }
-    for (auto it = w.actors.cbegin(); it != w.actors.cend(); ++it) {
-        ++checked;
-        if (it.value().size() > 1) {
-            QStringList seen = it.value().values();
-            seen.sort();
-            faults << QStringLiteral("user %1 acts as %2").arg(it.key()).arg(seen.join(QStringLiteral(", ")));
-        }
-    }
+    };
+    onePerUser(w.roles, "read as");
+    onePerUser(w.actors, "acts as");
     faults.sort();
     return faults;
 }

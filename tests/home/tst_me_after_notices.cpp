@@ -8,13 +8,11 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
-#include "app/AppDelegate.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoNotices.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/ui/TextCells.h"
 #include "home/MeViewController.h"
-#include "login/ui/ViewController.h"
 #include "platform/im/IMKit.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIImageView.h"
@@ -88,10 +86,7 @@ private slots:
     {
         UIAnimation::setEnabled(false);
         QString error;
-        QVERIFY2(demo.start(QStringLiteral(SA_DEVSERVER_FIXTURES), &error), qPrintable(error));
-        AppConfig::instance().setBaseUrl(demo.server.baseUrl());
-        AppConfig::instance().setChatRelayUrl(relay.url().toString());
-        QVERIFY(AppDelegate::getInstance().didFinishLaunchingWithOptions());
+        QVERIFY2(demo.launchApp(QStringLiteral(SA_DEVSERVER_FIXTURES), &error), qPrintable(error));
     }
 
     void cleanupTestCase()
@@ -102,9 +97,7 @@ private slots:
 
     void joinNoticeKeepsTheOwnRecord()
     {
-        auto window = std::make_unique<UIWindow>();
-        window->setRootViewController(new ViewController());
-        window->makeKeyAndVisible();
+        auto window = LoginDriver::appWindow();
         QString why;
         QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
                  qPrintable(why));
@@ -137,9 +130,7 @@ private slots:
         session.setCurUserFriendDict(std::nullopt);
         session.setCurUserGroupDict(std::nullopt);
         session.setCurUserInfo(nullptr);
-        window = std::make_unique<UIWindow>();
-        window->setRootViewController(new ViewController());
-        window->makeKeyAndVisible();
+        window = LoginDriver::appWindow();
         QVERIFY(TestSupport::waitFor([&] { return LoginDriver::onTabs(window.get()); }, 20000));
         QVERIFY(session.curUserGroupDict() && session.curUserGroupDict()->contains(kJoinedGroup));
         QCOMPARE(meShows(window.get()), before);

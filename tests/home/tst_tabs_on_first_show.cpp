@@ -7,7 +7,6 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
-#include "app/AppDelegate.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoNotices.h"
 #include "foundation/store/AppConfig.h"
@@ -15,7 +14,6 @@
 #include "home/HomeViewController.h"
 #include "home/MainTabBarViewController.h"
 #include "home/MeViewController.h"
-#include "login/ui/ViewController.h"
 #include "platform/im/IMKit.h"
 #include "platform/im/ui/IMConversationListViewController.h"
 #include "platform/ui/UIAnimationUtil.h"
@@ -97,10 +95,7 @@ private slots:
     {
         UIAnimation::setEnabled(false);
         QString error;
-        QVERIFY2(demo.start(QStringLiteral(SA_DEVSERVER_FIXTURES), &error), qPrintable(error));
-        AppConfig::instance().setBaseUrl(demo.server.baseUrl());
-        AppConfig::instance().setChatRelayUrl(demo.relay.url().toString());
-        QVERIFY(AppDelegate::getInstance().didFinishLaunchingWithOptions());
+        QVERIFY2(demo.launchApp(QStringLiteral(SA_DEVSERVER_FIXTURES), &error), qPrintable(error));
     }
 
     void cleanupTestCase()
@@ -111,9 +106,7 @@ private slots:
 
     void onlyTheShownTabLoads()
     {
-        auto window = std::make_unique<UIWindow>();
-        window->setRootViewController(new ViewController());
-        window->makeKeyAndVisible();
+        auto window = LoginDriver::appWindow();
         QString why;
         QVERIFY2(LoginDriver::logIn(window.get(), kTabsSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
                  qPrintable(why));
@@ -134,9 +127,7 @@ private slots:
 
         // Started again on the stored session: the badge is there as the tab bar comes.
         window.reset();
-        window = std::make_unique<UIWindow>();
-        window->setRootViewController(new ViewController());
-        window->makeKeyAndVisible();
+        window = LoginDriver::appWindow();
         QVERIFY(TestSupport::waitFor([&] { return LoginDriver::onTabs(window.get()); }, 20000));
         tabs = tabsShownIn(window.get());
         QVERIFY(tabs);

@@ -8,10 +8,13 @@
 //   QVERIFY2(demo.start(QStringLiteral(SA_DEVSERVER_FIXTURES), &why), qPrintable(why));
 // or, for a server and relay the suite holds itself:
 //   const QString error = DemoSchoolServer::start(server, relay);
+// A suite that links the app starts it against them with launchApp() in place of start().
+#include "app/AppDelegate.h"
 #include "devserver/ChatRelay.h"
 #include "devserver/DemoData.h"
 #include "devserver/DevServer.h"
 #include "devserver/LoginFlows.h"
+#include "foundation/store/AppConfig.h"
 
 #include <QString>
 
@@ -38,6 +41,22 @@ struct DemoSchoolServer {
         if (relay.listen() == 0) return QStringLiteral("the chat relay cannot listen");
         relay.installRoutes(server);
         DemoData::attachRelay(server, relay);
+        return {};
+    }
+
+    // start(), then the app pointed at the server and relay and through its own launch set-up.
+    bool launchApp(const QString& fixtureDir, QString* why)
+    {
+        server.setFixtureDir(fixtureDir);
+        *why = launchApp(server, relay);
+        return why->isEmpty();
+    }
+    static QString launchApp(DevServer& server, ChatRelay& relay)
+    {
+        if (const QString error = start(server, relay); !error.isEmpty()) return error;
+        AppConfig::instance().setBaseUrl(server.baseUrl());
+        AppConfig::instance().setChatRelayUrl(relay.url().toString());
+        if (!AppDelegate::getInstance().didFinishLaunchingWithOptions()) return QStringLiteral("the app's launch set-up failed");
         return {};
     }
 };

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include "login/ui/LoginViewController.h"
+#include "login/ui/ViewController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
@@ -13,8 +14,18 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <memory>
 
 namespace LoginDriver {
+
+// A window showing the app's first screen, as the app opens it at launch.
+inline std::unique_ptr<UIWindow> appWindow()
+{
+    auto window = std::make_unique<UIWindow>();
+    window->setRootViewController(new ViewController());
+    window->makeKeyAndVisible();
+    return window;
+}
 
 inline bool onLoginScreen(UIWindow* window)
 {
