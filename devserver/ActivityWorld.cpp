@@ -75,7 +75,7 @@ void ActivityWorld::seed(const QDate& demoDay)
     const auto offHolidays = [](QDate day, int days, int step) {
         const auto closed = [days](const QDate& first) {
             for (int d = 0; d < days; ++d) {
-                if (SchoolNews::holidayOn(first.addDays(d))) return true;
+                if (DemoSchool::schoolClosed(first.addDays(d))) return true;
             }
             return false;
         };
@@ -132,13 +132,13 @@ void ActivityWorld::seed(const QDate& demoDay)
             // 23:30 and a sign-out would be taken in the last half hour of every day.
             // After a day off they begin just after midnight, and none runs on into a day off
             // after today.
-            a.begin = SchoolNews::holidayOn(today.addDays(-1)) ? QDateTime(today, QTime(0, i - 14))
+            a.begin = DemoSchool::schoolClosed(today.addDays(-1)) ? QDateTime(today, QTime(0, i - 14))
                                                                : QDateTime(today, QTime(0, 0)).addSecs(-3600 * (i - 13));
             if (i == 17) a.end = a.begin.addDays(3);
             else if (i == 14) a.end = QDateTime(today.addDays(1), QTime(23, 59, 59));
             else a.end = QDateTime(today, QTime(23, 59, 59));
             for (QDate d = today.addDays(1); d <= a.end.date(); d = d.addDays(1)) {
-                if (SchoolNews::holidayOn(d)) {
+                if (DemoSchool::schoolClosed(d)) {
                     a.end = QDateTime(d.addDays(-1), QTime(23, 59, 59));
                     break;
                 }

@@ -24,18 +24,6 @@ std::optional<qint64> timetableNumberParam(const QJsonObject& o, const char* key
     return v.toInteger();
 }
 
-// Weeks of the term without lessons (a holiday week, the sports meet): weeks 9 and 14 when they
-// are still to come; a week the register holds days of has the lessons it holds.
-QList<qint64> weeksWithoutLessons(const DemoSchool::Term& term, const QDate& reached)
-{
-    QList<qint64> out;
-    for (qint64 week : {9, 14}) {
-        if (week > term.weeks() || term.begin.addDays(7 * (week - 1)) <= reached) continue;
-        out << week;
-    }
-    return out;
-}
-
 struct DayLesson {
     qint64 courseId;
     QTime begin;
@@ -43,19 +31,17 @@ struct DayLesson {
 };
 
 // The student's lessons of one day of the term: on a day the register has reached, exactly the
-// lessons it holds of the student's class (those the sign-in histories hold, none on a day it
-// holds nothing of); on a day to come, the week's pattern it will make them from, none in a week
-// without lessons.
-QList<DayLesson> lessonsOfDay(const LessonRegister& reg, const QDate& day, bool regularWeek)
+// lessons it holds of the student's class (those the sign-in histories hold); on a day to come,
+// those the week's pattern will make (none on a day the school is closed).
+QList<DayLesson> lessonsOfDay(const LessonRegister& reg, const QDate& day)
 {
     QList<DayLesson> out;
     if (day <= reg.reached()) {
-        for (const LessonRegister::Lesson& l : reg.lessonsOf(DemoAccounts::kClassId, day)) out.append({l.courseId, l.begin, l.end});
+        for (const LessonRegister::TermLesson& l : reg.lessonsOf(DemoAccounts::kClassId, day)) out.append({l.courseId, l.begin, l.end});
         return out;
     }
-    if (!regularWeek) return out;
-    for (const DemoSchool::WeeklyLesson& w : DemoSchool::studentWeekOn(day, reg.demoDay())) {
-        out.append({w.courseId, DemoSchool::pairBegin(w.pair), DemoSchool::pairEnd(w.pair)});
+    for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(day, reg.demoDay(), reg.fixtureDir())) {
+        if (l.classIds.contains(DemoAccounts::kClassId)) out.append({l.courseId, l.begin, l.end});
     }
     return out;
 }
@@ -66,13 +52,12 @@ QJsonArray termLessons(const LessonRegister& reg, const QDate& today, qint64 use
     QJsonArray list;
     const DemoSchool::Term term = DemoSchool::currentTerm(today);
     if (termId != term.id) return list;
-    const QList<qint64> without = weeksWithoutLessons(term, reg.reached());
     qint64 lessonId = 1;
     for (qint64 week = 1; week <= term.weeks(); ++week) {
         for (qint64 weekday = 1; weekday <= 7; ++weekday) {
             const QDate day = term.begin.addDays(7 * (week - 1) + (weekday - 1));
             if (day > term.end) break;
-            for (const DayLesson& l : lessonsOfDay(reg, day, !without.contains(week))) {
+            for (const DayLesson& l : lessonsOfDay(reg, day)) {
                 const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                 list.append(QJsonObject{
                     {QStringLiteral("beginTime"), QDateTime(day, l.begin).toString(kLessonTimeFormat)},
@@ -131,13 +116,12 @@ void installTimetableAndNews(DevServer& server)
         reg->reach(today);
         const DemoSchool::Term term = DemoSchool::currentTerm(today);
         if (student && *week >= 1 && *week <= term.weeks()) {
-            const bool regular = !weeksWithoutLessons(term, reg->reached()).contains(*week);
             const QDate monday = term.begin.addDays(7 * (*week - 1));
             for (qint64 pair = 1; pair <= 5; ++pair) {
                 QJsonObject row{{QStringLiteral("dayNumId"), QString::number(pair)}};
                 for (qint64 day = 1; day <= 7; ++day) {
                     QStringList texts;
-                    for (const DayLesson& l : lessonsOfDay(*reg, monday.addDays(day - 1), regular)) {
+                    for (const DayLesson& l : lessonsOfDay(*reg, monday.addDays(day - 1))) {
                         if (DemoSchool::pairOf(l.begin) != pair) continue;
                         const DemoSchool::Course* c = DemoSchool::course(l.courseId);
                         texts << c->name + QLatin1Char(' ') + c->room;

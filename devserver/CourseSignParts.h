@@ -115,34 +115,4 @@ inline bool worldBegun(const QJsonObject& plan, const QDateTime& now)
     const QDateTime begin = worldParse(plan.value(QStringLiteral("beginTime")).toString());
     return begin.isValid() && begin <= now;
 }
-// A moment within [from, to], spread per student and lesson: the same at every start of the
-// server, different from one classmate to the next.
-inline QDateTime worldSpreadMoment(qint64 stdId, qint64 lessonId, int salt, const QDateTime& from, const QDateTime& to)
-{
-    quint64 x = quint64(stdId) * 0x9E3779B97F4A7C15ull ^ (quint64(lessonId) * 31 + quint64(salt)) * 0xC2B2AE3D27D4EB4Full;
-    x ^= x >> 31;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 29;
-    const qint64 span = from.secsTo(to);
-    return span > 0 ? from.addSecs(qint64(x % quint64(span + 1))) : from;
-}
-
-// The signs of a classmate in a lesson of state `status`, as people arrive: a start sign on time
-// (signed, left early) in the start window before the begin, a late one after the begin within
-// the window; an end sign (signed and late, when `endSigned`) in the end window. A sign later
-// than the clock shows only from its moment on (the world hides it until then).
-struct ClassmateSigns {
-    QDateTime first, last;   // invalid: not signed at that end
-};
-inline ClassmateSigns classmateSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime& begin,
-                                     const QDateTime& end, bool endSigned = true)
-{
-    const DemoSchool::Window start = DemoSchool::startSignWindow(begin);
-    const DemoSchool::Window last = DemoSchool::endSignWindow(end);
-    ClassmateSigns signs;
-    if (status == 1 || status == 3) signs.first = worldSpreadMoment(stdId, lessonId, 1, start.begin, begin.addSecs(-30));
-    if (status == 2) signs.first = worldSpreadMoment(stdId, lessonId, 2, begin.addSecs(60), start.end);
-    if ((status == 1 || status == 2) && endSigned) signs.last = worldSpreadMoment(stdId, lessonId, 3, last.begin, last.end);
-    return signs;
-}
 } // namespace courseparts

@@ -57,7 +57,7 @@ qint64 teachId(const DevRequest& r, const char* key) { return qint64(r.params.va
 DevReply teachRefused() { return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他教师的签到")); }
 } // namespace
 
-CourseSignWorld::Lesson CourseSignWorld::teachingLesson(const LessonRegister::Lesson& at)
+CourseSignWorld::Lesson CourseSignWorld::teachingLesson(const LessonRegister::TermLesson& at)
 {
     const DemoSchool::Course* course = DemoSchool::course(at.courseId);
     Lesson lesson;
@@ -87,11 +87,25 @@ QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanE
     return out;
 }
 
+QList<QJsonObject> CourseSignWorld::plansOfLesson(qint64 lessonId, View view) const
+{
+    QList<QJsonObject> out;
+    for (qint64 planId : m_lessonPlans.value(lessonId)) {
+        const auto p = m_plans.constFind(planId);
+        if (p != m_plans.constEnd()) out << (view == View::Recorded ? recorded(*p) : p->detail);
+    }
+    std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return std::make_tuple(a.value("classId").toInteger(), a.value("stdId").toInteger(), a.value("beginTime").toString())
+               < std::make_tuple(b.value("classId").toInteger(), b.value("stdId").toInteger(), b.value("beginTime").toString());
+    });
+    return out;
+}
+
 QList<qint64> CourseSignWorld::lessonPlans(qint64 lessonId) const
 {
     QMutexLocker lock(&m_mutex);
     QList<qint64> out;
-    for (const QJsonObject& p : plansOf([lessonId](const PlanEntry&, const Lesson& l) { return l.id == lessonId; })) {
+    for (const QJsonObject& p : plansOfLesson(lessonId)) {
         out << p.value("stdPlanId").toInteger();
     }
     return out;
@@ -203,7 +217,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const QDate today = w->m_now.date();
         QJsonArray list;
         for (const Lesson& l : lessonsOf(*tch, [today](const Lesson& l) { return l.day == today; })) {
-            const QList<QJsonObject> plans = w->plansOf([&l](const PlanEntry&, const Lesson& x) { return x.id == l.id; });
+            const QList<QJsonObject> plans = w->plansOfLesson(l.id);
             list.append(teachMerge(QJsonObject{{"tchId", l.tchId}, {"courseId", l.courseId}, {"courseName", l.courseName},
                                                {"dayNumId", l.id}, {"weekName", teachWeekName(l.day)},
                                                {"beginTime", worldTime(l.day, l.begin)}, {"endTime", worldTime(l.day, l.end)},
@@ -265,12 +279,14 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         if (qint64(r.params.value("termId").toDouble()) == kTermId) {
             QMap<QString, Lesson> ranges;
-            for (const Lesson& l : lessonsOf(*tch, [](const Lesson&) { return true; })) ranges.insert(l.classRange, l);
+            QHash<QString, QList<QJsonObject>> plansOfRange;
+            for (const Lesson& l : lessonsOf(*tch, [](const Lesson&) { return true; })) {
+                ranges.insert(l.classRange, l);
+                plansOfRange[l.classRange] << w->plansOfLesson(l.id);
+            }
             for (const Lesson& l : std::as_const(ranges)) {
                 const QString range = l.classRange;
-                const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry&, const Lesson& x) {
-                    return x.classRange == range && x.tchId == *tch;
-                });
+                const QList<QJsonObject> plans = plansOfRange.value(range);
                 list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"courseId", l.courseId}, {"courseName", l.courseName},
                                                    {"courseType", 1}, {"courseTypeName", "必修课"},
                                                    {"courseCredit", DemoSchool::course(l.courseId)->credit},
@@ -289,7 +305,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         // The lessons held so far: one not begun has nobody to sign yet and opens no list.
         for (const Lesson& l : lessonsOf(*tch, [&](const Lesson& l) { return inRange(r, l) && QDateTime(l.day, l.begin) <= w->m_now; })) {
-            const QList<QJsonObject> plans = w->plansOf([&l](const PlanEntry&, const Lesson& x) { return x.id == l.id; });
+            const QList<QJsonObject> plans = w->plansOfLesson(l.id);
             QJsonObject row = teachMerge(lessonFields(l), teachCounts(plans, w->m_now));
             row["tchId"] = *tch;
             row["courseId"] = l.courseId;

@@ -24,7 +24,7 @@ CourseSignWorld::CourseSignWorld(const QDateTime& now, std::shared_ptr<LessonReg
     seedQuestions();
     // The term's lessons with their records; the new days the register already holds come with
     // the first tick.
-    for (const LessonRegister::Lesson& l : m_register->lessons()) {
+    for (const LessonRegister::TermLesson& l : m_register->lessons()) {
         if (l.newDay) break;
         addLesson(l);
         ++m_registerRead;
@@ -104,9 +104,9 @@ void CourseSignWorld::tick(const QDateTime& now)
     const bool back = now < m_now;
     m_now = now;
     m_register->reach(now.date());
-    const QList<LessonRegister::Lesson> added = m_register->lessons(m_registerRead);
+    const QList<LessonRegister::TermLesson> added = m_register->lessons(m_registerRead);
     m_registerRead += int(added.size());
-    for (const LessonRegister::Lesson& l : added) addLesson(l);
+    for (const LessonRegister::TermLesson& l : added) addLesson(l);
     // Records written since by anyone (this world's routes too, read again at no harm).
     const QList<qint64> changed = m_register->changes(m_changesRead);
     m_changesRead += int(changed.size());
@@ -121,7 +121,7 @@ void CourseSignWorld::tick(const QDateTime& now)
     if (!added.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
-void CourseSignWorld::addLesson(const LessonRegister::Lesson& at)
+void CourseSignWorld::addLesson(const LessonRegister::TermLesson& at)
 {
     if (at.demoClasses()) m_lessons.insert(at.id, teachingLesson(at));
     for (const LessonRegister::Seat& seat : at.seats) {
@@ -137,6 +137,7 @@ void CourseSignWorld::addLesson(const LessonRegister::Lesson& at)
         p.lastWindowEnd = DemoSchool::endSignWindow(p.end).end;
         // What it shows as of the clock comes with the refreshAll() every caller ends with.
         m_plans.insert(seat.planId, p);
+        if (p.lessonId) m_lessonPlans[p.lessonId] << p.planId;
     }
     m_reportIndexStale = true;
 }

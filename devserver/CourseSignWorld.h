@@ -189,13 +189,13 @@ private:
         qint64 tchId = 0;
     };
     // The teacher's lesson of one of the register's lessons of the demo classes.
-    static Lesson teachingLesson(const LessonRegister::Lesson& at);
+    static Lesson teachingLesson(const LessonRegister::TermLesson& at);
     void seedQuestions();
     // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
     // A lesson of the register: its plans, one per seat, with what is recorded of them (the
     // caller holds the lock).
-    void addLesson(const LessonRegister::Lesson& lesson);
+    void addLesson(const LessonRegister::TermLesson& lesson);
     // A change made now through a route, written to the register: a state a person sets
     // (`setsState`, from now on), or signs.
     void record(PlanEntry& p, const std::function<void(LessonRegister::Seat&)>& change, bool setsState = true);
@@ -208,6 +208,9 @@ private:
     void teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep,
                                View view = View::Now) const;
+    // The plans of one of the teacher's lessons, in the order plansOf gives (the caller holds the
+    // lock): read through the lesson's own list, not every plan of the term.
+    QList<QJsonObject> plansOfLesson(qint64 lessonId, View view = View::Now) const;
     // A plan of a lesson of the school's timetable: its course, teacher and room, the student's
     // name and class from the school's people.
     QJsonObject makeSchoolPlan(qint64 planId, qint64 stdId, qint64 courseId, const QDate& day, const QTime& begin,
@@ -225,6 +228,7 @@ private:
     QDateTime m_nextDue;                // the next moment a recorded sign or state comes due
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, Lesson> m_lessons;
+    QHash<qint64, QList<qint64>> m_lessonPlans;   // a teacher's lesson -> its plans
     int m_batchChanges = 0;
     QHash<qint64, ReportClass> m_reportClasses;
     QList<qint64> m_reportClassOrder;   // the tree's order

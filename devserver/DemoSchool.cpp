@@ -54,6 +54,37 @@ int signState(const QDateTime& firstSign, const QDateTime& lastSign, const QDate
     return now > endSignWindow(lessonEnd).end ? 3 : arrived;
 }
 
+namespace {
+// A moment within [from, to], spread per student and lesson: the same at every start of the
+// server, different from one classmate to the next.
+QDateTime spreadMoment(qint64 stdId, qint64 lessonId, int salt, const QDateTime& from, const QDateTime& to)
+{
+    quint64 x = quint64(stdId) * 0x9E3779B97F4A7C15ull ^ (quint64(lessonId) * 31 + quint64(salt)) * 0xC2B2AE3D27D4EB4Full;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    const qint64 span = from.secsTo(to);
+    return span > 0 ? from.addSecs(qint64(x % quint64(span + 1))) : from;
+}
+} // namespace
+
+Signs studentSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime& begin, const QDateTime& end, bool endSigned)
+{
+    const Window start = startSignWindow(begin);
+    const Window last = endSignWindow(end);
+    Signs signs;
+    if (status == 1 || status == 3) signs.first = spreadMoment(stdId, lessonId, 1, start.begin, begin.addSecs(-30));
+    if (status == 2) signs.first = spreadMoment(stdId, lessonId, 2, begin.addSecs(60), start.end);
+    if ((status == 1 || status == 2) && endSigned) signs.last = spreadMoment(stdId, lessonId, 3, last.begin, last.end);
+    return signs;
+}
+
+Signs classmateSigns(qint64 stdId, qint64 lessonId, int number, qint64 courseId, const QDateTime& begin, const QDateTime& end)
+{
+    const qint64 kind = (stdId + number + courseId) % 5;   // 0 not at all, 1 and 4 on time, 2 late, 3 no end sign
+    return studentSigns(stdId, lessonId, kind == 4 ? 1 : kind, begin, end);
+}
+
 QList<Lesson> studentLessons(const QDate& today)
 {
     // The plan of each lesson the sign world holds, by the day it falls on and its course; its
@@ -74,7 +105,7 @@ QList<Lesson> studentLessons(const QDate& today)
     const QDate termBegin = currentTerm(today).begin;
     for (const auto& p : plans) {
         const QDate day = today.addDays(-p.daysAgo);
-        if (day < termBegin) continue;
+        if (day < termBegin || (day != today && schoolClosed(day))) continue;
         for (const WeeklyLesson& w : studentWeekOn(day, today)) {
             if (w.courseId == p.courseId) out << Lesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};
         }
@@ -97,6 +128,17 @@ int pairOf(const QTime& t)
         if (pairBegin(p) <= t) pair = p;
     }
     return pair;
+}
+
+bool schoolClosed(const QDate& day)
+{
+    // The days the holiday notices of the calendar give (by month and day, first and last).
+    static const struct {
+        int fromMonth, fromDay, toMonth, toDay;
+    } kDaysOff[] = {{10, 1, 10, 7}, {12, 31, 12, 31}, {1, 1, 1, 2}, {4, 4, 4, 6}, {5, 1, 5, 5}};
+    return std::any_of(std::begin(kDaysOff), std::end(kDaysOff), [&day](const auto& h) {
+        return QDate(day.year(), h.fromMonth, h.fromDay) <= day && day <= QDate(day.year(), h.toMonth, h.toDay);
+    });
 }
 
 QTime schoolHoursBegin() { return QTime(8, 0); }

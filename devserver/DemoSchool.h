@@ -164,6 +164,10 @@ inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:0
 inline constexpr qint64 kPastPlans = 9011;
 inline constexpr qint64 kEnglishEarlyPlan = 9015;
 inline constexpr qint64 kMorePastPlans = 9016;
+// The classmate 张伟 (record 502, user 10002) in today's 高等数学, never signed: a plan of another
+// student that every world knows by this id.
+inline constexpr qint64 kClassmatePlan = 9101;
+inline constexpr qint64 kClassmateStdId = 502;
 
 // The demo student's week, one pattern for every week of the term, anchored on the demo day
 // whatever weekday that is: the demo day's weekday holds the demo day's five lessons (one at
@@ -182,42 +186,38 @@ QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today);
 
 // The demo student's lessons around the demo day `today`, by that week: today's five,
 // yesterday's and those of the demo day's weekday of the two weeks before, each at its pair's
-// hours, none before the first day of the term holding `today`. The same whatever the hour.
+// hours, none before the first day of the term holding `today` nor on a day the school is closed
+// (the demo day excepted). The same whatever the hour.
 QList<Lesson> studentLessons(const QDate& today);
 
-// Whether a lesson (by its id, of any day) is one the demo classes take together: theirs are
-// numbered 7000 + course * 100 + number, the other classes' from 800000 (schoolLessons).
+// Lesson ids, one scheme on every day: the demo classes' lessons 7000 + course * 100 + number
+// (the lesson's place among its course's lessons of the term, from 1: 高等数学 7101 is the term's
+// first), the other classes' 800000 + the major's first class * 1000 + course index * 500 +
+// number. Whether a lesson (by its id) is one the demo classes take together:
 inline bool demoClassLesson(qint64 lessonId) { return lessonId < 800000; }
 qint64 demoClassLessonId(qint64 courseId, int number);
 qint64 otherClassLessonId(qint64 majorHead, int courseIndex, int number);
 
-// One lesson of the school's timetable as its teacher holds it: the course sign world's lesson
-// ("tchCourseNumId", "dayNumId") and the evaluation world's ("tchPlanId") by one id.
+// One lesson of the school's timetable by the week's pattern: course, classes, day and pair
+// (its id and number are the register's, which numbers the term's lessons in order).
 struct ClassLesson {
-    qint64 id = 0;
-    int number = 0;            // its place among the course's lessons of the term, from 1
     qint64 courseId = 0;
     QList<qint64> classIds;    // the classes that attend it
     QDate day;
     QTime begin;
     QTime end;
-    qint64 demoPlanId = 0;     // the demo student's plan in it; 0: none
-    int week = 0;              // weeks before today's (0: today's week)
     qint64 majorHead = 0;      // another major's lesson: the major's first class in the tree
     int courseIndex = 0;       // and the course's place among the major's two
-    QDateTime beginAt() const { return QDateTime(day, begin); }
-    QDateTime endAt() const { return QDateTime(day, end); }
 };
-// The term's lessons up to today of the classes `classIds` (of the tree of `fixtureDir`): the
-// demo classes take theirs together, the demo student's timetable (ids 7000 + course * 100 +
-// number: 高等数学 7101...); the classes of every other major take its two courses together,
-// today and on that weekday of the four weeks before within the term, each at a pair of its own
-// (ids 800000 + the major's first class * 100 + course index * 10 + weeks ago). No teacher and no
-// room holds two lessons at once.
-QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds, const QString& fixtureDir = {});
-// The lessons of `day` by the week's pattern, anchored on the demo day (ids and numbers left to
-// the register that holds them): the demo classes' lessons of the demo student's week, and every
-// other major's two courses, each at its pair, the major's classes together.
+// Whether the school is closed on `day`: the days the calendar's holiday notices give (the
+// National Day week 10-01..10-07, 12-31..01-02, 清明 04-04..04-06, Labour Day 05-01..05-05).
+// No lesson, no evening check and no activity stands on such a day.
+bool schoolClosed(const QDate& day);
+// The lessons of `day` by the week's pattern, anchored on the demo day, the same for every day
+// of the term, before the demo day and after it: the demo classes' lessons of the demo student's
+// week, and every other major's two courses, each at its pair, the major's classes together, so
+// that no teacher and no room holds two lessons at once. None on a day the school is closed,
+// except the demo day itself, which holds its five lessons on every date.
 QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QString& fixtureDir = {});
 
 // The state a lesson's signs give by `now` (signs later than `now` are not made yet), the one
@@ -227,6 +227,22 @@ QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QSt
 // set (leave, a teacher's change) is not the signs' and is read from the record instead.
 int signState(const QDateTime& firstSign, const QDateTime& lastSign, const QDateTime& lessonBegin,
               const QDateTime& lessonEnd, const QDateTime& now);
+
+// The signs a student makes in a lesson, as people arrive, for a lesson of the state `status`: a
+// start sign on time (signed, left early) in the start window before the begin, a late one after
+// the begin within the window; an end sign (signed and late, when `endSigned`) in the end window;
+// each at a moment of its own per student and lesson, the same at every start of the server. A
+// sign later than the clock shows only from its moment on.
+struct Signs {
+    QDateTime first, last;   // invalid: not signed at that end
+};
+Signs studentSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime& begin, const QDateTime& end,
+                   bool endSigned = true);
+// How the students sign a lesson by themselves on any day of the term, the one rule of every
+// school day: by student and lesson, on time at both ends, late, on time without the end sign,
+// or not at all.
+Signs classmateSigns(qint64 stdId, qint64 lessonId, int number, qint64 courseId, const QDateTime& begin,
+                     const QDateTime& end);
 
 
 // The school day: five pairs of 100 minutes (1 .. 5 begin at 08:00, 10:00, 14:00, 16:00 and

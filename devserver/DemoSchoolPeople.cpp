@@ -504,72 +504,11 @@ QString courseRangeName(qint64 courseId)
     return names.join(QLatin1Char(','));
 }
 
-QList<ClassLesson> schoolLessons(const QDate& today, const QList<qint64>& classIds, const QString& fixtureDir)
-{
-    QList<ClassLesson> out;
-    // The demo classes: the demo student's timetable, numbered by course in time order.
-    if (classIds.contains(301) || classIds.contains(302)) {
-        QMap<qint64, QList<Lesson>> byCourse;
-        for (const Lesson& l : studentLessons(today)) byCourse[l.courseId] << l;
-        for (auto it = byCourse.begin(); it != byCourse.end(); ++it) {
-            QList<Lesson>& held = it.value();
-            std::sort(held.begin(), held.end(), [](const Lesson& a, const Lesson& b) {
-                return std::make_pair(a.beginAt(), a.planId) < std::make_pair(b.beginAt(), b.planId);
-            });
-            for (int n = 0; n < held.size(); ++n) {
-                const Lesson& l = held.at(n);
-                ClassLesson c;
-                c.id = demoClassLessonId(it.key(), n + 1);
-                c.number = n + 1;
-                c.courseId = it.key();
-                c.classIds = courseClasses(it.key());
-                c.day = l.day;
-                c.begin = l.begin;
-                c.end = l.end;
-                c.demoPlanId = l.planId;
-                c.week = int(l.day.daysTo(today) / 7);
-                out << c;
-            }
-        }
-    }
-    // Every other class: its major's two lessons, today and on that weekday of the four weeks
-    // before, attended by the classes of the major asked for together (numbered by the first).
-    const QDate termBegin = currentTerm(today).begin;
-    QMap<qint64, QList<qint64>> majors;   // the major's first class in the tree -> its classes asked for
-    QHash<qint64, SchoolClass> firstOfMajor;   // by major id
-    for (const SchoolClass& c : classes(fixtureDir)) {
-        if (c.classId == 301 || c.classId == 302) continue;
-        const SchoolClass& head = firstOfMajor.contains(c.majorId) ? firstOfMajor[c.majorId] : *firstOfMajor.insert(c.majorId, c);
-        if (classIds.contains(c.classId)) majors[head.classId] << c.classId;
-    }
-    for (auto m = majors.cbegin(); m != majors.cend(); ++m) {
-        const QList<Slot> placed = classSlots(*classOf(m.key(), fixtureDir));
-        for (int c = 0; c < placed.size(); ++c) {
-            int number = 0;
-            for (int week = 4; week >= 0; --week) {
-                if (today.addDays(-7 * week) < termBegin) continue;   // no lesson before the term
-                ClassLesson l;
-                l.id = otherClassLessonId(m.key(), c, number + 1);
-                l.number = ++number;
-                l.courseId = placed.at(c).courseId;
-                l.classIds = m.value();
-                l.day = today.addDays(-7 * week);
-                l.begin = pairBegin(placed.at(c).pair);
-                l.end = pairEnd(placed.at(c).pair);
-                l.week = week;
-                l.majorHead = m.key();
-                l.courseIndex = c;
-                out << l;
-            }
-        }
-    }
-    return out;
-}
-
 QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QString& fixtureDir)
 {
     QList<ClassLesson> out;
     if (!day.isValid() || !demoDay.isValid()) return out;
+    if (day != demoDay && schoolClosed(day)) return out;
     // The demo classes: the demo student's week.
     for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) {
         ClassLesson l;
@@ -580,7 +519,8 @@ QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QSt
         l.end = pairEnd(w.pair);
         out << l;
     }
-    // Every other major: its two courses, each at its pair, the major's classes together.
+    // Every other major: its two courses, each at its pair, the major's classes together
+    // (numbered by the major's first class in the tree).
     QMap<qint64, QList<qint64>> majors;   // the major's first class in the tree -> its classes
     QHash<qint64, qint64> firstOfMajor;   // by major id
     for (const SchoolClass& c : classes(fixtureDir)) {

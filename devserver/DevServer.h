@@ -147,6 +147,15 @@ public:
         QMutexLocker lock(&m_mutex);
         return std::static_pointer_cast<World>(m_worlds.value(QByteArray(typeid(World).name())).lock());
     }
+    // A world the server itself holds for its whole life (the school's one register of lessons),
+    // until another of its type takes its place.
+    template <class World>
+    void ownWorld(const std::shared_ptr<World>& world)
+    {
+        addWorld(world);
+        QMutexLocker lock(&m_mutex);
+        m_owned.insert(QByteArray(typeid(World).name()), std::shared_ptr<void>(world));
+    }
 
     // Scripted replies; a scripted path wins over the built-in login and the fixtures.
     void setHandler(const QString& path, Handler handler);
@@ -238,5 +247,6 @@ private:
     QList<DevRequest> m_requests;
     std::unique_ptr<UploadStore> m_uploads;
     QHash<QByteArray, std::weak_ptr<void>> m_worlds;
+    QHash<QByteArray, std::shared_ptr<void>> m_owned;
     DevClock m_clock;
 };

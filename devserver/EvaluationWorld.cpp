@@ -64,9 +64,9 @@ void EvaluationWorld::tick(const QDateTime& now)
     const bool back = now < m_now;
     m_now = now;
     m_register->reach(now.date());
-    const QList<LessonRegister::Lesson> added = m_register->lessons(m_registerRead);
+    const QList<LessonRegister::TermLesson> added = m_register->lessons(m_registerRead);
     m_registerRead += int(added.size());
-    for (const LessonRegister::Lesson& l : added) addLesson(l);
+    for (const LessonRegister::TermLesson& l : added) addLesson(l);
     // Evaluations recorded since by anyone (this world's saves too, read again at no harm).
     const QList<qint64> changed = m_register->changes(m_changesRead);
     m_changesRead += int(changed.size());
@@ -101,7 +101,7 @@ void EvaluationWorld::seed()
     // ids: the demo classes' lessons, taught by 王芳, 李娜 and 刘洋, and every other class's two
     // courses, with the evaluations the register holds of them. The term's seeded lessons come
     // now, the register's new days with the clock (tick).
-    for (const LessonRegister::Lesson& at : m_register->lessons()) {
+    for (const LessonRegister::TermLesson& at : m_register->lessons()) {
         if (at.newDay) break;
         addLesson(at);
         ++m_registerRead;
@@ -112,7 +112,7 @@ void EvaluationWorld::readEvaluations(Lesson& l, const QList<LessonRegister::Sea
 {
     QList<QPair<qint64, Evaluation>> found;
     for (const LessonRegister::Seat& seat : seats) {
-        if (seat.evaluation) found.append({seat.evaluation->order, {seat.stdId, seat.evaluation->level, seat.evaluation->tagIds,
+        if (seat.evaluation && !seat.markedAway()) found.append({seat.evaluation->order, {seat.stdId, seat.evaluation->level, seat.evaluation->tagIds,
                                                                     seat.evaluation->time}});
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -120,7 +120,7 @@ void EvaluationWorld::readEvaluations(Lesson& l, const QList<LessonRegister::Sea
     for (const auto& f : found) l.recorded << f.second;
 }
 
-void EvaluationWorld::addLesson(const LessonRegister::Lesson& at)
+void EvaluationWorld::addLesson(const LessonRegister::TermLesson& at)
 {
     if (std::none_of(at.classIds.cbegin(), at.classIds.cend(), [this](qint64 c) { return m_register->evaluatedClass(c); })) return;
     const DemoSchool::Course* course = DemoSchool::course(at.courseId);
@@ -142,10 +142,12 @@ void EvaluationWorld::addLesson(const LessonRegister::Lesson& at)
     readEvaluations(l, at.seats);
     m_lessons.insert(l.tchPlanId, l);
     if (!at.demoPlanId) return;
-    // The demo student's record of it, and a classmate's of today's first lesson (never the demo
+    // The demo student's record of it, and the classmate's plan the school names (never the demo
     // student's to evaluate).
     m_plans.insert(at.demoPlanId, {at.demoPlanId, l.tchPlanId, kStudentUserId, kStudentStdId});
-    if (at.demoPlanId == DemoSchool::kStartSignPlan && !at.newDay) m_plans.insert(9101, {9101, l.tchPlanId, 10002, 502});
+    for (const LessonRegister::Seat& seat : at.seats) {
+        if (seat.planId == DemoSchool::kClassmatePlan) m_plans.insert(seat.planId, {seat.planId, l.tchPlanId, seat.userId, seat.stdId});
+    }
 }
 
 std::optional<EvaluationWorld::Lesson> EvaluationWorld::lesson(qint64 tchPlanId) const
@@ -374,7 +376,9 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         }
         // The student's own evaluation now takes the place of any the register had for later.
         const QDateTime now = w->m_now;
-        w->m_register->evaluate(plan->stdPlanId, {int(*level), ids, now});
+        if (!w->m_register->evaluate(plan->stdPlanId, {int(*level), ids, now})) {
+            return evaBad(QStringLiteral("该课程已记为请假或未签到，不能评价"));
+        }
         if (const auto held = w->m_register->lesson(lesson.tchPlanId)) w->readEvaluations(lesson, held->seats);
         w->refreshAll();
         ++w->m_saves;

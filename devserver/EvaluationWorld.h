@@ -107,7 +107,7 @@ private:
     void tick(const QDateTime& now);
     // A lesson of the register with its evaluations, and the demo student's record of it (the
     // caller holds the lock).
-    void addLesson(const LessonRegister::Lesson& at);
+    void addLesson(const LessonRegister::TermLesson& at);
     // The lesson's evaluations as the register's seats hold them, in the order they were made.
     static void readEvaluations(Lesson& l, const QList<LessonRegister::Seat>& seats);
     void refreshAll();

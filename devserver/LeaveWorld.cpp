@@ -93,10 +93,37 @@ LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
         world->seedNightLeaves();
         world->seedDemoRequests();
         world->seedClassRequests();
+        world->restLessonsOnLeave();
     }
     // The requests stand where they were seeded, around the day the server started, and stay
     // there when the clock moves on.
     return *world;
+}
+
+void LeaveWorld::restLessonsOnLeave()
+{
+    const std::shared_ptr<LessonRegister> reg = LessonRegister::of(m_server);
+    for (const Request& r : requests()) {
+        if (r.leaveStatusId != 2 || r.steps.isEmpty()) continue;
+        const Step& last = r.steps.last();
+        const std::optional<DemoSchool::Student> s = DemoSchool::studentOfRecord(r.stdId, m_server.fixtureDir());
+        if (!s) continue;
+        for (QDate d = r.beginTime.date(); d <= r.endTime.date() && d <= reg->demoDay(); d = d.addDays(1)) {
+            for (const LessonRegister::TermLesson& l : reg->lessonsOf(s->classId, d)) {
+                if (l.beginAt() < r.beginTime || l.endAt() > r.endTime || l.day >= reg->demoDay()) continue;
+                for (const LessonRegister::Seat& seat : l.seats) {
+                    if (seat.stdId != r.stdId || seat.setState == 4) continue;
+                    reg->change(seat.planId, [&](LessonRegister::Seat& rec) {
+                        rec.firstSign = {};
+                        rec.lastSign = {};
+                        rec.setState = 4;
+                        rec.stateBy = last.dealUserId;
+                        rec.stateAt = last.dealTime;
+                    });
+                }
+            }
+        }
+    }
 }
 
 void LeaveWorld::addStudent(const Student& student)

@@ -1,22 +1,10 @@
-// What happened in the term's lessons before the demo began: seeded once, into the register's
-// seats, so that every world that reads a lesson reads the same signs, states and evaluations.
+// The demo's own story on top of the term's days: seeded once, into the register's seats, so that
+// every world that reads a lesson reads the same signs, states and evaluations.
 #include "devserver/LessonRegister.h"
 
-#include "devserver/CourseSignParts.h"
 #include "devserver/DemoAccounts.h"
 
 #include <algorithm>
-
-void LessonRegister::seedRecords()
-{
-    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) {
-        if (c.academyId == DemoAccounts::kAcademyId) m_evaluatedClasses << c.classId;
-    }
-    seedDemoStudent();
-    seedDemoClasses();
-    seedOtherClasses();
-    for (Lesson& l : m_lessons) seedEvaluations(l);
-}
 
 namespace {
 // A state that only a person gives: leave. Every other seeded state is the one the signs give.
@@ -30,10 +18,10 @@ void seedState(LessonRegister::Seat& s, qint64 status, qint64 by = 0)
 
 void LessonRegister::seedDemoStudent()
 {
-    const auto at = [this](qint64 planId) -> std::pair<Lesson*, Seat*> {
+    const auto at = [this](qint64 planId) -> std::pair<TermLesson*, Seat*> {
         const auto it = m_seats.constFind(planId);
         if (it == m_seats.constEnd()) return {nullptr, nullptr};
-        Lesson& l = m_lessons[it->first];
+        TermLesson& l = m_lessons[it->first];
         return {&l, &l.seats[it->second]};
     };
     const auto minutes = [](int n) { return qint64(n) * 60; };
@@ -53,8 +41,8 @@ void LessonRegister::seedDemoStudent()
     signedAtBothEnds(DemoSchool::kSignedPlan, 5, 4);
     signedAtBothEnds(DemoSchool::kAfternoonPlan, 3, 5);
 
-    // Earlier lessons of the term, for the history: every lesson of the demo day's weekday of the
-    // two weeks before. The counselor gave leave for the morning a week ago and the afternoon two
+    // Earlier lessons of the term the demo tells of: every lesson of the demo day's weekday of the
+    // two weeks before (the term's other days the student signed by the rule of every day). The counselor gave leave for the morning a week ago and the afternoon two
     // weeks ago, on the student's agreed requests of those half days; the English lesson of two
     // weeks ago the student left early.
     const struct {
@@ -74,65 +62,30 @@ void LessonRegister::seedDemoStudent()
     if (auto [l, s] = at(DemoSchool::kEnglishEarlyPlan); s) s->firstSign = l->beginAt().addSecs(-minutes(4));
 }
 
-void LessonRegister::seedDemoClasses()
+void LessonRegister::seedDemoDay()
 {
-    // The plans seeded above (and the classmate's of today's first lesson, never signed) keep
-    // what they hold; every other seat of the demo classes' lessons spreads over the states: all
-    // five in past lessons, in each of today's half the class signs (each sign from its moment
-    // on). Some who signed on time never made the end sign.
+    // The demo day as the walkthrough tells it: the demo student's plans seeded above and the
+    // classmate's of the first lesson (never signed) keep what they hold; in each of the day's
+    // lessons half the class signs (each sign from its moment on), some who signed on time never
+    // making the end sign.
     QSet<qint64> own{DemoSchool::kStartSignPlan, DemoSchool::kEndSignPlan, DemoSchool::kSignedPlan, DemoSchool::kAfternoonPlan,
-                     DemoSchool::kLaterPlan,     DemoSchool::kClosedPlan,  DemoSchool::kEnglishEarlyPlan, 9101};
-    for (int i = 0; i < 4; ++i) own << DemoSchool::kPastPlans + i;
-    for (int i = 0; i < 5; ++i) own << DemoSchool::kMorePastPlans + i;
+                     DemoSchool::kLaterPlan,     DemoSchool::kClassmatePlan};
     int spread = 0;
-    for (Lesson& l : m_lessons) {
-        if (!l.demoClasses() || l.newDay) continue;
-        const bool past = l.day < m_demoDay;
+    for (int i : m_byDay.value(m_demoDay)) {
+        TermLesson& l = m_lessons[i];
+        if (!l.demoClasses()) continue;   // every other class signs by the rule of every day
         for (Seat& s : l.seats) {
             if (own.contains(s.planId)) continue;
-            const qint64 status = past ? (spread++) % 5 : (spread++) % 2;
-            const courseparts::ClassmateSigns signs =
-                courseparts::classmateSigns(s.stdId, l.id, status, l.beginAt(), l.endAt(), status == 2 || s.stdId % 3 != 0);
+            const qint64 status = (spread++) % 2;
+            const DemoSchool::Signs signs =
+                DemoSchool::studentSigns(s.stdId, l.id, status, l.beginAt(), l.endAt(), s.stdId % 3 != 0);
             s.firstSign = signs.first;
             s.lastSign = signs.last;
-            seedState(s, status);
         }
     }
 }
 
-void LessonRegister::seedOtherClasses()
-{
-    // Every other class's lessons of its two courses: the states go round 0-4 across weeks,
-    // courses, students and classes, so that every state shows at every level of the reports.
-    QHash<qint64, QList<int>> lessonsOf;
-    for (int i = 0; i < m_lessons.size(); ++i) {
-        const Lesson& l = m_lessons.at(i);
-        if (l.demoClasses() || l.newDay) continue;
-        for (qint64 classId : l.classIds) lessonsOf[classId] << i;
-    }
-    const QList<DemoSchool::SchoolClass> classes = DemoSchool::classes(m_fixtureDir);
-    for (int ci = 0; ci < classes.size(); ++ci) {
-        const qint64 classId = classes.at(ci).classId;
-        const QList<DemoSchool::Student> roster = DemoSchool::roster(classId, m_fixtureDir);
-        const QList<qint64> courses = DemoSchool::classCourses(classId, m_fixtureDir);
-        for (int k = 0; k < roster.size(); ++k) {
-            const qint64 stdId = roster.at(k).stdId;
-            for (int i : lessonsOf.value(classId)) {
-                Lesson& l = m_lessons[i];
-                const auto seat = std::find_if(l.seats.begin(), l.seats.end(), [&](const Seat& s) { return s.stdId == stdId; });
-                if (seat == l.seats.end()) continue;
-                const int c = int(courses.indexOf(l.courseId));
-                const qint64 status = (l.week + 2 * c + k + ci) % 5;
-                const courseparts::ClassmateSigns signs = courseparts::classmateSigns(stdId, l.id, status, l.beginAt(), l.endAt());
-                seat->firstSign = signs.first;
-                seat->lastSign = signs.last;
-                seedState(*seat, status);
-            }
-        }
-    }
-}
-
-void LessonRegister::seedEvaluations(Lesson& l)
+void LessonRegister::seedEvaluations(TermLesson& l)
 {
     // Classmates evaluate a lesson of the demo academy: some of those who attended it, of varied
     // levels and tags, from ten minutes after its end on; none the lesson that nobody rated.

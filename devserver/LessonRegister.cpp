@@ -1,6 +1,5 @@
 #include "devserver/LessonRegister.h"
 
-#include "devserver/CourseSignParts.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevClock.h"
 #include "devserver/DevServer.h"
@@ -12,14 +11,14 @@
 std::shared_ptr<LessonRegister> LessonRegister::of(DevServer& server)
 {
     if (auto reg = server.world<LessonRegister>()) return reg;
-    return install(server);
+    return fresh(server);
 }
 
-std::shared_ptr<LessonRegister> LessonRegister::install(DevServer& server)
+std::shared_ptr<LessonRegister> LessonRegister::fresh(DevServer& server)
 {
     auto reg = std::make_shared<LessonRegister>(server.clock().now().date(), server.fixtureDir());
     server.clock().follow<LessonRegister>(reg, [](LessonRegister& r, const QDateTime& now) { r.reach(now.date()); });
-    server.addWorld(reg);
+    server.ownWorld(reg);
     return reg;
 }
 
@@ -37,60 +36,28 @@ QDate LessonRegister::demoDay() const
 
 void LessonRegister::seed()
 {
-    QList<qint64> classIds;
-    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) classIds << c.classId;
-    if (!classIds.contains(DemoAccounts::kClassId)) classIds << DemoAccounts::kClassId << 302;
-    const QList<DemoSchool::ClassLesson> seeded = DemoSchool::schoolLessons(m_demoDay, classIds, m_fixtureDir);
-    for (const DemoSchool::ClassLesson& at : seeded) {
-        Lesson l;
-        l.id = at.id;
-        l.number = at.number;
-        l.courseId = at.courseId;
-        l.staffId = DemoSchool::course(at.courseId)->staffId;
-        l.classIds = at.classIds;
-        l.day = at.day;
-        l.begin = at.begin;
-        l.end = at.end;
-        l.demoPlanId = at.demoPlanId;
-        l.week = at.week;
-        m_index.insert(l.id, int(m_lessons.size()));
-        m_lessons << l;
+    for (const DemoSchool::SchoolClass& c : DemoSchool::classes(m_fixtureDir)) {
+        if (c.academyId == DemoAccounts::kAcademyId) m_evaluatedClasses << c.classId;
     }
-    // The seats of the term's lessons, numbered as the course sign world has always held them: the
-    // demo classes' in the order of their lessons (the demo student's by the timetable's plans, the
-    // classmate who shares today's first lesson by a plan of its own), then every other class's
-    // student by student, in the order of the tree.
-    for (Lesson& l : m_lessons) {
-        if (!l.demoClasses()) continue;
-        for (qint64 classId : std::as_const(l.classIds)) {
-            for (const DemoSchool::Student& st : DemoSchool::roster(classId)) {
-                Seat s;
-                s.stdId = st.stdId;
-                s.userId = st.userId;
-                s.classId = classId;
-                if (st.stdId == DemoAccounts::kStudentRecordId) s.planId = l.demoPlanId;
-                else if (st.stdId == 502 && l.id == DemoSchool::demoClassLessonId(301, 3)) s.planId = 9101;
-                if (!s.planId) s.planId = m_nextDemoPlan++;
-                l.seats << s;
-            }
-        }
+    m_evaluatedClasses << DemoAccounts::kClassId << 302;
+    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(m_demoDay)) m_demoPlans.insert({l.day, l.courseId}, l.planId);
+    // Every day of the term up to the demo day, by the same pattern and rule as the days to come;
+    // then the demo's own story on top, and the evaluations made after what was recorded.
+    if (!m_demoDay.isValid()) return;
+    for (QDate d = DemoSchool::currentTerm(m_demoDay).begin; d <= m_demoDay; d = d.addDays(1)) {
+        const qint64 before = d.daysTo(m_demoDay);
+        addDay(d, false, before % 7 == 0 && before <= 7 * kOtherClassWeeks);
     }
-    for (qint64 classId : std::as_const(classIds)) {
-        if (classId == DemoAccounts::kClassId || classId == 302) continue;
-        for (const DemoSchool::Student& st : DemoSchool::roster(classId, m_fixtureDir)) {
-            for (Lesson& l : m_lessons) {
-                if (l.demoClasses() || !l.classIds.contains(classId)) continue;
-                Seat s;
-                s.planId = m_nextOtherPlan++;
-                s.stdId = st.stdId;
-                s.userId = st.userId;
-                s.classId = classId;
-                l.seats << s;
-            }
-        }
-    }
-    for (int i = 0; i < m_lessons.size(); ++i) indexSeats(i);
-    seedRecords();
+    seedDemoStudent();
+    seedDemoDay();
+    for (TermLesson& l : m_lessons) seedEvaluations(l);
+}
+
+const QList<DemoSchool::Student>& LessonRegister::rosterOf(qint64 classId)
+{
+    auto it = m_rosters.find(classId);
+    if (it == m_rosters.end()) it = m_rosters.insert(classId, DemoSchool::roster(classId, m_fixtureDir));
+    return *it;
 }
 
 void LessonRegister::indexSeats(int lessonAt)
@@ -106,7 +73,7 @@ void LessonRegister::reach(const QDate& today)
     QDate from = m_reached.addDays(1);
     if (from.daysTo(today) >= kMostNewDays) from = today.addDays(1 - kMostNewDays);
     for (QDate d = from; d <= today; d = d.addDays(1)) {
-        addDay(d);
+        addDay(d, true);
         m_newDays << d;
     }
     m_reached = today;
@@ -118,56 +85,57 @@ QList<QDate> LessonRegister::newDays(int from) const
     return from <= 0 ? m_newDays : m_newDays.mid(from);
 }
 
-void LessonRegister::addDay(const QDate& day)
+void LessonRegister::addDay(const QDate& day, bool evaluated, bool otherClasses)
 {
     // The day's lessons from the week's pattern, numbered on from the lessons of their course held
     // before; nothing of another day's state comes with them.
     for (const DemoSchool::ClassLesson& at : DemoSchool::weekLessons(day, m_demoDay, m_fixtureDir)) {
-        Lesson l;
+        TermLesson l;
         l.courseId = at.courseId;
         l.staffId = DemoSchool::course(at.courseId)->staffId;
         l.classIds = at.classIds;
         l.day = day;
         l.begin = at.begin;
         l.end = at.end;
-        l.newDay = true;
+        l.newDay = day > m_demoDay;
+        l.week = day < m_demoDay ? int(day.daysTo(m_demoDay) / 7) : 0;
         const bool demo = at.majorHead == 0;
-        l.number = 1 + int(std::count_if(m_lessons.cbegin(), m_lessons.cend(), [&](const Lesson& o) {
-                       return o.courseId == l.courseId && o.classIds == l.classIds;
-                   }));
+        if (!demo && !otherClasses) continue;
+        l.number = ++m_held[{l.courseId, l.classIds.value(0)}];
         l.id = demo ? DemoSchool::demoClassLessonId(l.courseId, l.number)
                     : DemoSchool::otherClassLessonId(at.majorHead, at.courseIndex, l.number);
-        addSeats(l, demo ? m_nextDemoPlan : m_nextOtherPlan);
-        if (demo) {
-            for (const Seat& s : std::as_const(l.seats)) {
-                if (s.stdId == DemoAccounts::kStudentRecordId) l.demoPlanId = s.planId;
-            }
-        }
-        seedEvaluations(l);
+        addSeats(l);
+        if (evaluated) seedEvaluations(l);
         m_index.insert(l.id, int(m_lessons.size()));
+        m_byDay[day] << int(m_lessons.size());
         m_lessons << l;
         indexSeats(int(m_lessons.size()) - 1);
     }
 }
 
-void LessonRegister::addSeats(Lesson& l, qint64& nextPlan)
+void LessonRegister::addSeats(TermLesson& l)
 {
-    // The classmates sign as people arrive, by one spread per student and lesson: on time, late,
-    // on time without the end sign, or not at all; the demo student's signs are the student's own.
+    // One seat per student of the lesson's classes. The students sign as people arrive, by one
+    // rule on every day (the demo classes' demo day is the demo's own story); the demo student's
+    // seeded plans keep their ids and records, and from the demo day on the student's signs are
+    // the student's own to make.
     const QDateTime begin = l.beginAt();
     const QDateTime end = l.endAt();
+    qint64& nextPlan = l.demoClasses() ? m_nextDemoPlan : m_nextOtherPlan;
     for (qint64 classId : std::as_const(l.classIds)) {
-        const QList<DemoSchool::Student> roster =
-            l.demoClasses() ? DemoSchool::roster(classId) : DemoSchool::roster(classId, m_fixtureDir);
-        for (const DemoSchool::Student& st : roster) {
+        for (const DemoSchool::Student& st : rosterOf(classId)) {
             Seat s;
-            s.planId = nextPlan++;
             s.stdId = st.stdId;
             s.userId = st.userId;
             s.classId = classId;
-            if (st.stdId != DemoAccounts::kStudentRecordId) {
-                const qint64 kind = (st.stdId + l.number + l.courseId) % 5;   // 0, 1 on time, 2 late, 3 no end sign, 4 on time
-                const courseparts::ClassmateSigns signs = courseparts::classmateSigns(st.stdId, l.id, kind == 4 ? 1 : kind, begin, end);
+            const bool me = st.stdId == DemoAccounts::kStudentRecordId;
+            if (me) s.planId = m_demoPlans.value({l.day, l.courseId});
+            else if (st.stdId == DemoSchool::kClassmateStdId && l.day == m_demoDay && l.courseId == 301) s.planId = DemoSchool::kClassmatePlan;
+            const bool own = me && (s.planId || l.day >= m_demoDay);
+            if (!s.planId) s.planId = nextPlan++;
+            if (me) l.demoPlanId = s.planId;
+            if (!own && (l.day != m_demoDay || !l.demoClasses())) {
+                const DemoSchool::Signs signs = DemoSchool::classmateSigns(st.stdId, l.id, l.number, l.courseId, begin, end);
                 s.firstSign = signs.first;
                 s.lastSign = signs.last;
             }
@@ -176,7 +144,7 @@ void LessonRegister::addSeats(Lesson& l, qint64& nextPlan)
     }
 }
 
-QList<LessonRegister::Lesson> LessonRegister::lessons(int from) const
+QList<LessonRegister::TermLesson> LessonRegister::lessons(int from) const
 {
     QMutexLocker lock(&m_mutex);
     return from <= 0 ? m_lessons : m_lessons.mid(from);
@@ -188,7 +156,7 @@ int LessonRegister::count() const
     return int(m_lessons.size());
 }
 
-std::optional<LessonRegister::Lesson> LessonRegister::lesson(qint64 id) const
+std::optional<LessonRegister::TermLesson> LessonRegister::lesson(qint64 id) const
 {
     QMutexLocker lock(&m_mutex);
     const auto it = m_index.constFind(id);
@@ -196,14 +164,15 @@ std::optional<LessonRegister::Lesson> LessonRegister::lesson(qint64 id) const
     return m_lessons.at(*it);
 }
 
-QList<LessonRegister::Lesson> LessonRegister::lessonsOf(qint64 classId, const QDate& day) const
+QList<LessonRegister::TermLesson> LessonRegister::lessonsOf(qint64 classId, const QDate& day) const
 {
     QMutexLocker lock(&m_mutex);
-    QList<Lesson> out;
-    for (const Lesson& l : m_lessons) {
-        if (l.day == day && l.classIds.contains(classId)) out << l;
+    QList<TermLesson> out;
+    for (int i : m_byDay.value(day)) {
+        const TermLesson& l = m_lessons.at(i);
+        if (l.classIds.contains(classId)) out << l;
     }
-    std::sort(out.begin(), out.end(), [](const Lesson& a, const Lesson& b) {
+    std::sort(out.begin(), out.end(), [](const TermLesson& a, const TermLesson& b) {
         return std::make_pair(a.beginAt(), a.id) < std::make_pair(b.beginAt(), b.id);
     });
     return out;
@@ -212,8 +181,7 @@ QList<LessonRegister::Lesson> LessonRegister::lessonsOf(qint64 classId, const QD
 bool LessonRegister::holds(const QDate& day) const
 {
     QMutexLocker lock(&m_mutex);
-    if (day > m_demoDay) return day <= m_reached;
-    return std::any_of(m_lessons.cbegin(), m_lessons.cend(), [&](const Lesson& l) { return l.day == day; });
+    return m_demoDay.isValid() && DemoSchool::currentTerm(m_demoDay).begin <= day && day <= m_reached;
 }
 
 QDate LessonRegister::reached() const
@@ -252,7 +220,7 @@ bool LessonRegister::evaluate(qint64 planId, Evaluation e)
 {
     QMutexLocker lock(&m_mutex);
     const auto it = m_seats.constFind(planId);
-    if (it == m_seats.constEnd()) return false;
+    if (it == m_seats.constEnd() || m_lessons.at(it->first).seats.at(it->second).markedAway()) return false;
     e.order = m_nextEvaluation++;
     m_lessons[it->first].seats[it->second].evaluation = e;
     m_changes << planId;

@@ -9,20 +9,24 @@
 // its own (what they hold is what they send, made from the register and read again after each
 // change), so a world made again on the register tells the same story.
 //
-// The register's demo day is the clock's day when it was made: the term's past stands around it
-// and stays there. Each later day the clock reaches is a new school day, made from the week's
+// The register's demo day is the clock's day when it was made. Every day of the term from its
+// first to the demo day, and each later day the clock reaches, is made alike from the week's
 // pattern (DemoSchool::weekLessons), never from another day's state: the demo classes' lessons of
-// the demo student's week, every other class's two courses; the classmates sign as people arrive
-// (one rule, courseparts::classmateSigns), the demo student's seats are unsigned.
+// the demo student's week, every other class's two courses (before the demo day only on its
+// weekday of the kOtherClassWeeks weeks before), none on a day the school is closed;
+// the students sign as people arrive (one rule, DemoSchool::classmateSigns) and evaluate from ten
+// minutes after the end. On top of that the demo seeds its own story once (LessonRecords.cpp): the
+// demo day as the walkthrough tells it, the demo student's seeded plans around it (yesterday's,
+// and the demo day's weekday of the two weeks before, with the counselor's leave). The demo
+// student's seats of the demo day and later are the student's own to sign.
 //
-// Ids follow one scheme on every day: the demo classes' lessons 7000 + course * 100 + number
-// (the lesson's place among its course's lessons of the term, from 1: 高等数学 7101 ...), the other
-// classes' 800000 + the major's first class * 1000 + course index * 500 + number; plans number on
-// from the seeded ones (the demo classes' from 9201, the other classes' from 200000).
+// Ids follow one scheme on every day (DemoSchool::demoClassLessonId, otherClassLessonId); plans
+// number on in the order the lessons are made (the demo classes' from 9201, the other classes'
+// from 200000), the demo student's seeded plans and the classmate's kClassmatePlan excepted.
 //
-//   auto reg = LessonRegister::of(server);       // the server's one register, made on first use
+//   auto reg = LessonRegister::of(server);       // the server's one register, made once
 //   reg->reach(now.date());                      // the worlds do this before they read it
-//   for (const LessonRegister::Lesson& l : reg->lessons(seen)) ...   // lessons entered since
+//   for (const LessonRegister::TermLesson& l : reg->lessons(seen)) ...   // lessons entered since
 //   reg->change(planId, [](LessonRegister::Seat& s) { s.setState = 4; });   // a route's change
 //   for (qint64 planId : reg->changes(read)) ...   // records changed since, to read again
 #include "devserver/DemoSchool.h"
@@ -66,11 +70,19 @@ public:
         QDateTime stateAt;
         qint64 stateBy = 0;
         std::optional<Evaluation> evaluation;
-        // Whether the student was there by the record: signed at an end, or set to 已签到, 迟到 or
-        // 早退 by a person. Only they evaluate the lesson.
-        bool attended() const { return firstSign.isValid() || lastSign.isValid() || (setState >= 1 && setState <= 3); }
+        // Whether the student was there by the record: a state a person set says so (已签到, 迟到 or
+        // 早退; not leave, not 未签到, whatever was signed before); else a sign at either end. The
+        // seeded evaluations come only from them.
+        bool attended() const
+        {
+            if (setState >= 0) return setState >= 1 && setState <= 3;
+            return firstSign.isValid() || lastSign.isValid();
+        }
+        // Whether a person recorded the student away: leave, or 未签到 set by a teacher or leader.
+        // Such a seat's evaluation counts nowhere, and no evaluation is saved on it.
+        bool markedAway() const { return setState == 0 || setState == 4; }
     };
-    struct Lesson {
+    struct TermLesson {
         qint64 id = 0;
         int number = 0;             // its place among its course's lessons of the term, from 1
         qint64 courseId = 0;
@@ -80,7 +92,7 @@ public:
         QTime begin;
         QTime end;
         qint64 demoPlanId = 0;      // the demo student's plan in it; 0: none
-        int week = 0;               // weeks before the demo day's week (0: that week or later)
+        int week = 0;               // weeks before the demo day (0: the seven days up to it, or later)
         bool newDay = false;        // made for a day the clock reached after the demo day
         QList<Seat> seats;
         QDateTime beginAt() const { return QDateTime(day, begin); }
@@ -88,14 +100,15 @@ public:
         bool demoClasses() const { return DemoSchool::demoClassLesson(id); }
     };
 
-    // A lesson of the term that nobody evaluated: the first 大学物理 lesson, two weeks before.
+    // A lesson of the term that nobody evaluated: the term's first 大学物理 lesson.
     static constexpr qint64 kUnratedLesson = 7501;
 
-    // The server's one register: the one installed, else a new one as of the server's clock.
+    // The server's one register, which the server owns: made once, as of the server's clock, on
+    // first use.
     static std::shared_ptr<LessonRegister> of(DevServer& server);
-    // A new register as of the server's clock, in place of the one installed: the worlds
-    // installed after it read and record there (a test that wants the term as seeded starts so).
-    static std::shared_ptr<LessonRegister> install(DevServer& server);
+    // A new register as of the server's clock, in place of the server's: the worlds installed
+    // after it read and record there (a test that wants the term as seeded starts so, and keeps it).
+    [[nodiscard]] static std::shared_ptr<LessonRegister> fresh(DevServer& server);
 
     LessonRegister(const QDate& demoDay, const QString& fixtureDir);
 
@@ -104,19 +117,25 @@ public:
     // The clock's day is `today`: each day after the demo day not yet reached gets its lessons,
     // in order (a clock that jumps far gets the last kMostNewDays of them).
     static constexpr int kMostNewDays = 14;
+    // Every other class's lessons before the demo day stand on the demo day's weekday of this many
+    // weeks before (the demo classes' on every day of the term): a whole term of every class
+    // would make every world's start and every report far slower than a demo needs.
+    static constexpr int kOtherClassWeeks = 4;
     void reach(const QDate& today);
     // The new days entered after the demo day, in order, from the `from`-th on: a world that
     // adds records of its own to each new day (the evening's night checks) has read n of them.
     QList<QDate> newDays(int from = 0) const;
-    // The lessons in the order they entered the register (the term's seeded ones first, then each
-    // new day's), from the `from`-th on: a world that has read n of them asks for lessons(n).
-    QList<Lesson> lessons(int from = 0) const;
+    // The lessons in the order they entered the register (the term's days up to the demo day
+    // first, then each new day's), from the `from`-th on: a world that has read n of them asks
+    // for lessons(n).
+    QList<TermLesson> lessons(int from = 0) const;
     int count() const;
-    std::optional<Lesson> lesson(qint64 id) const;
+    std::optional<TermLesson> lesson(qint64 id) const;
     // The lessons of the class `classId` held on `day` (none when the register holds no such day),
     // by begin time.
-    QList<Lesson> lessonsOf(qint64 classId, const QDate& day) const;
-    // Whether the register holds `day` (a seeded day of the term or a new day reached).
+    QList<TermLesson> lessonsOf(qint64 classId, const QDate& day) const;
+    // Whether the register has made `day`: a day of the term up to the day reached (a day the
+    // school is closed holds no lesson).
     bool holds(const QDate& day) const;
     // The day the register has reached.
     QDate reached() const;
@@ -126,7 +145,8 @@ public:
     std::optional<qint64> lessonOfPlan(qint64 planId) const;
     // Changes the record of one plan (false: no such plan); the worlds' routes write here.
     bool change(qint64 planId, const std::function<void(Seat&)>& how);
-    // Records an evaluation of one plan's lesson by its student, in place of any before it.
+    // Records an evaluation of one plan's lesson by its student, in place of any before it; false
+    // (and nothing recorded) when no lesson holds the plan or a person recorded its student away.
     bool evaluate(qint64 planId, Evaluation e);
     // The plans whose records were changed or evaluated, in the order of the changes, from the
     // `from`-th change on: a world that has read n of them asks for changes(n) and reads those
@@ -137,28 +157,33 @@ public:
 
 private:
     void seed();
-    void addDay(const QDate& day);
-    void addSeats(Lesson& l, qint64& nextPlan);
+    // The lessons of one day by the week's pattern, with their seats and the students' own signs
+    // (`evaluated`: and the evaluations after them; the term's days up to the demo day get theirs
+    // once the demo's own records are seeded); `otherClasses`: every other class's lessons too.
+    void addDay(const QDate& day, bool evaluated, bool otherClasses = true);
+    void addSeats(TermLesson& l);
     void indexSeats(int lessonAt);
-    // What happened in the term's lessons before the register was made (LessonRecords.cpp): the
-    // demo student's own lessons, the classmates' spread of states, every other class's, and the
-    // evaluations made after them.
-    void seedRecords();
+    const QList<DemoSchool::Student>& rosterOf(qint64 classId);
+    // The demo's own story (LessonRecords.cpp): the demo student's seeded plans, and the demo
+    // classes' records of the demo day.
     void seedDemoStudent();
-    void seedDemoClasses();
-    void seedOtherClasses();
+    void seedDemoDay();
     // The classmates' evaluations of a lesson, of some who attended it, and the demo student's
-    // own on the term's seeded days.
-    void seedEvaluations(Lesson& l);
+    // own on the term's days up to the demo day.
+    void seedEvaluations(TermLesson& l);
 
     mutable QMutex m_mutex;
     QDate m_demoDay;
     QDate m_reached;
     QString m_fixtureDir;
-    QList<Lesson> m_lessons;
+    QList<TermLesson> m_lessons;
     QList<QDate> m_newDays;
     QHash<qint64, int> m_index;   // lesson id -> place in m_lessons
+    QHash<QDate, QList<int>> m_byDay;   // day -> places in m_lessons
     QHash<qint64, QPair<int, int>> m_seats;   // plan id -> (place in m_lessons, place in its seats)
+    QHash<QPair<qint64, qint64>, int> m_held;   // (course, first class) -> lessons made of it
+    QHash<qint64, QList<DemoSchool::Student>> m_rosters;
+    QHash<QPair<QDate, qint64>, qint64> m_demoPlans;   // the demo student's seeded plans by (day, course)
     QSet<qint64> m_evaluatedClasses;
     qint64 m_nextEvaluation = 1;
     QList<qint64> m_changes;

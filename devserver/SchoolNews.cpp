@@ -359,17 +359,6 @@ QString dated(QString text, const QDate& day)
     return text;
 }
 
-bool holidayOn(const QDate& day)
-{
-    // The days the holiday notices of the calendar give (by month and day, first and last).
-    static const struct {
-        int fromMonth, fromDay, toMonth, toDay;
-    } kDaysOff[] = {{10, 1, 10, 7}, {12, 31, 12, 31}, {1, 1, 1, 2}, {4, 4, 4, 6}, {5, 1, 5, 5}};
-    return std::any_of(std::begin(kDaysOff), std::end(kDaysOff), [&day](const auto& h) {
-        return QDate(day.year(), h.fromMonth, h.fromDay) <= day && day <= QDate(day.year(), h.toMonth, h.toDay);
-    });
-}
-
 QDate shownSince(const QDate& today) { return DemoSchool::currentTerm(DemoSchool::currentTerm(today).begin.addDays(-1)).begin; }
 
 const QList<Column>& columns() { return kColumns; }

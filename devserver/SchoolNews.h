@@ -58,11 +58,6 @@ struct Article {
     QString banner;          // the banner picture's name under static/banner/; empty: none
 };
 
-// Whether `day` is a day off of the holidays whose notices name their days (the National Day,
-// New Year's Day, 清明 and Labour Day, as the calendar's holiday notices write them): nothing
-// of the school is set on such a day.
-bool holidayOn(const QDate& day);
-
 struct Column {
     qint64 columnsId = 0;
     QString name;

@@ -110,6 +110,7 @@ class TstActivitySignScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<ActivityWorld> world;
     UIViewController* listScreen = nullptr;   // the stack's second screen
 
@@ -200,7 +201,7 @@ private slots:
         server.clearHandlers();
         server.clearRequests();
         QVERIFY(MapsRoutes::install(server));
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         CourseSignWorld::install(server);   // "SIGN_ACTIVITY_IS_FACE" of the school
         world = ActivityWorld::install(server);
         auto& s = WholeUserInfoService::getInstance();

@@ -105,6 +105,7 @@ class TstCourseSignOlder : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<CourseSignWorld> world;
     OlderEvaluationRouter router;
     UIViewController* list = nullptr;   // the stack's second screen
@@ -220,7 +221,7 @@ private slots:
         UIAnimation::setEnabled(false);
         MediaPicker::resetSettings();
         CommonCacheService::getInstance().clearCache();
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);
         server.clearRequests();
     }

@@ -161,6 +161,7 @@ class TstCourseSignReports : public QObject {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<CourseSignWorld> world;
     std::unique_ptr<UIWindow> window;
     UINavigationController* nav = nullptr;
@@ -280,7 +281,7 @@ private slots:
         UIAnimation::setEnabled(false);
         AppClock::setOverride(QDateTime(kRptDay, QTime(9, 0)));
         server.clock().setNow(AppClock::now());
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);   // every route fresh
         server.clearRequests();
         actAs(DemoAccounts::kCounselor);

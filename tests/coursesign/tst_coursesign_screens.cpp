@@ -109,6 +109,7 @@ class TstCourseSignScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<CourseSignWorld> world;
     EvaluationRouter router;
     UIViewController* list = nullptr;   // the today list: the stack's second screen
@@ -183,7 +184,7 @@ private slots:
         MediaPicker::resetSettings();
         CommonCacheService::getInstance().clearCache();
         server.clearRequests();
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);   // a fresh world, its routes over scripted ones
     }
     void cleanup()

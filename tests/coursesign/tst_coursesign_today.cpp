@@ -89,6 +89,7 @@ class TstCourseSignToday : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<CourseSignWorld> world;
 
     void openStack(UIViewController* screen) { ScreenStack::openStack({screen}); }
@@ -145,7 +146,7 @@ private slots:
         AppClock::setOverride(QDateTime(kDay, QTime(8, 0)));
         ProfileRoutes::install(server);   // scripted replies of a case go in cleanup
         server.clock().setNow(AppClock::now());
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);
         server.clearRequests();
     }
@@ -572,7 +573,7 @@ private slots:
         // In 高等数学's start window (07:45-08:15).
         AppClock::setOverride(QDateTime(kDay, QTime(8, 5)));
         server.clock().setNow(AppClock::now());
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = CourseSignWorld::install(server);
         StdCourseSignMainController* s = openToday();
         QVERIFY(s);

@@ -103,6 +103,7 @@ class TstResignDecide : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<DormCheckWorld> dorm;
     std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
@@ -199,8 +200,8 @@ private slots:
         server.clearHandlers();
         server.clearRequests();
         server.clock().setNow(rdWorldNow());
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         dorm = DormCheckWorld::install(server);
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(rdWorldNow());

@@ -86,6 +86,7 @@ class TstResignGaps : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<DormCheckWorld> dorm;
     std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
@@ -159,8 +160,8 @@ private slots:
         server.clearRequests();
         const QDateTime now(QDate(2026, 12, 14), QTime(20, 0));
         server.clock().setNow(now);
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         dorm = DormCheckWorld::install(server);
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(now);

@@ -62,6 +62,7 @@ class TstResignScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<DormCheckWorld> dorm;
     std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
@@ -148,8 +149,8 @@ private slots:
         server.clearRequests();
         // Fresh worlds for every case.
         server.clock().setNow(rsWorldNow());
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         dorm = DormCheckWorld::install(server);
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         AppClock::setOverride(rsWorldNow());
@@ -261,7 +262,7 @@ private slots:
 
         server.removeHandler(kRsList);
         server.clock().setNow(rsWorldNow());
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         server.setHandler(kRsDormList, [](const DevRequest&) { return DevReply::failure(5210, QStringLiteral("查寝数据异常")); });
@@ -413,7 +414,7 @@ private slots:
 
         server.removeHandler(kRsDormRequest);
         server.clock().setNow(rsWorldNow());
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
         editor->editTextView()->clear();

@@ -61,6 +61,7 @@ QList<qint64> studentReqIds(const QJsonValue& page)
 class TstResignWorld : public QObject {
     Q_OBJECT
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<DormCheckWorld> dorm;
     std::shared_ptr<CourseSignWorld> courses;
     std::shared_ptr<ReSignWorld> world;
@@ -81,8 +82,8 @@ private slots:
         // while the night check (21:30-22:30) is still open.
         const QDateTime now(QDate(2026, 12, 14), QTime(22, 10));
         server.clock().setNow(now);
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         dorm = DormCheckWorld::install(server);
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
         courses = CourseSignWorld::install(server);
         world = ReSignWorld::install(server, courses, dorm);
     }

@@ -340,23 +340,32 @@ private slots:
         const auto signs = demo->world<CourseSignWorld>();
         const auto evaluations = demo->world<EvaluationWorld>();
         QVERIFY(signs && evaluations);
-        // A student's plan of a course's lesson by its begin, as the sign world shows it now.
+        // A student's plans of the term read signed (by course and begin), as the sign world shows
+        // them now; read once per student.
+        QHash<qint64, QSet<QPair<qint64, QDateTime>>> signedBy;
         const auto signedIt = [&](qint64 stdId, qint64 courseId, const QDateTime& begin) {
-            for (qint64 id : signs->plansOfStudent(stdId)) {
-                const QJsonObject plan = signs->plan(id);
-                if (plan.value("courseId").toInteger() != courseId || timeOf(plan.value("beginTime")) != begin) continue;
-                const qint64 state = plan.value("signStatus").toInteger();
-                return (state >= 1 && state <= 3) || plan.contains("firstSignTime") || plan.contains("lastSignTime");
+            auto it = signedBy.find(stdId);
+            if (it == signedBy.end()) {
+                it = signedBy.insert(stdId, {});
+                for (qint64 id : signs->plansOfStudent(stdId)) {
+                    const QJsonObject plan = signs->plan(id);
+                    const qint64 state = plan.value("signStatus").toInteger();
+                    if ((state >= 1 && state <= 3) || plan.contains("firstSignTime") || plan.contains("lastSignTime")) {
+                        it->insert({plan.value("courseId").toInteger(), timeOf(plan.value("beginTime"))});
+                    }
+                }
             }
-            return false;
+            return it->contains({courseId, begin});
         };
         QList<qint64> classIds;
         for (const DemoSchool::SchoolClass& c : DemoSchool::classes(demo->fixtureDir())) {
             if (c.academyId == DemoAccounts::kAcademyId) classIds << c.classId;
         }
         int shown = 0;
-        // The lessons seeded at the start stay on their days whatever the clock does later.
-        for (const DemoSchool::ClassLesson& at : DemoSchool::schoolLessons(start.date(), classIds, demo->fixtureDir())) {
+        // The term's lessons up to the start stay on their days whatever the clock does later.
+        for (const LessonRegister::TermLesson& at : LessonRegister::of(*demo)->lessons()) {
+            if (at.newDay) break;
+            if (std::none_of(at.classIds.cbegin(), at.classIds.cend(), [&](qint64 c) { return classIds.contains(c); })) continue;
             const auto lesson = evaluations->lesson(at.id);
             QVERIFY(lesson);
             QCOMPARE(lesson->begin, at.beginAt());

@@ -35,6 +35,7 @@ class TstDemoNotices : public QObject {
     ChatRelay relay;    // outlives the routes of the school that name it
     DevServer server;   // the accounts alone; each rights test installs the world it needs
     DevServer school;   // the whole demo, seeded and wired as the devserver program does it
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     // The demo school started at other hours (by the start's text), each seeded as the program
     // seeds it; the school the notice checks read is `on()`.
     struct Started {
@@ -487,7 +488,7 @@ private slots:
         std::function<std::optional<SignQuestion>(qint64)> question;
         std::function<int()> recorded;
         if (world == QLatin1String("course")) {
-            LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+            termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
             const auto w = CourseSignWorld::install(server);
             const qint64 plan = CourseSignWorld::kStartSignPlan;
             server.clock().setNow(timeOf(w->plan(plan).value("firstBeginTime")).addSecs(60));

@@ -34,6 +34,7 @@ class TstDemoWorld : public QObject {
     ChatRelay relay;    // outlives the routes of the school that name it
     DevServer server;
     DevServer school;   // the whole demo, seeded and wired as the devserver program does it
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
 
     // A call as the app makes it, for `userId`'s session.
     Got call(qint64 userId, const QString& path, const QJsonObject& params, const QList<QByteArray>& files = {})
@@ -650,7 +651,7 @@ private slots:
     {
         const QDateTime evening(QDate(2026, 12, 14), QTime(23, 59, 50));
         server.clock().setNow(evening);
-        LessonRegister::install(server);   // the term as of this clock
+        termRegister = LessonRegister::fresh(server);   // the term as of this clock
         CourseSignWorld::install(server);
         const auto dorm = DormCheckWorld::install(server);
         EvaluationWorld::install(server);
@@ -708,7 +709,7 @@ private slots:
         QFETCH(QTime, start);
         const QDateTime now(QDate(2026, 12, 14), start);
         server.clock().setNow(now);
-        LessonRegister::install(server);   // the term as of this clock
+        termRegister = LessonRegister::fresh(server);   // the term as of this clock
         CourseSignWorld::install(server);
         const auto dorm = DormCheckWorld::install(server);
         const qint64 me = DemoAccounts::kStudent;

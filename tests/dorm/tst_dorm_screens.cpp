@@ -109,6 +109,7 @@ class TstDormScreens : public QObject, public ScreenStack {
     Q_OBJECT
 
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<DormCheckWorld> world;
     UIViewController* checkScreen = nullptr;   // the stack's second screen
 
@@ -184,7 +185,7 @@ private slots:
         server.removeHandler(kDormPositions);
         // Fresh worlds, their routes over the scripted ones ("SIGN_DORM_IS_FACE" from the course world).
         server.clock().setNow(dormWorldNow());
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         CourseSignWorld::install(server);
         world = DormCheckWorld::install(server);
         AppClock::setOverride(dormWorldNow().addSecs(60));

@@ -62,6 +62,7 @@ QJsonObject detailRows(const QList<QJsonValue>& levels)
 class TstEvaluationScreens : public QObject {
     Q_OBJECT
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<EvaluationWorld> world;
     std::unique_ptr<UIWindow> window;
     UINavigationController* nav = nullptr;
@@ -151,7 +152,7 @@ private slots:
         server.clearRequests();
         // An afternoon: the morning's lessons and 大学物理 (14:00) are over and evaluated.
         server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(16, 0)));
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = EvaluationWorld::install(server);   // a fresh world for every case
         NSUserDefaultUtil::storeOSKToken(server.openSession(DemoAccounts::kStudent));
     }

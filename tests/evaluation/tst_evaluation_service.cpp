@@ -123,6 +123,7 @@ class TstEvaluationService : public QObject {
     Q_OBJECT
     DevServer server;        // scripted replies
     DevServer worldServer;   // the evaluation world
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<EvaluationWorld> world;
     QString token;
 
@@ -149,7 +150,7 @@ private slots:
         worldServer.setRequireSession(true);
         // An afternoon: the morning's lessons and 大学物理 (14:00) are over and evaluated.
         worldServer.clock().setNow(QDateTime(kWorldDay, QTime(16, 0)));
-        LessonRegister::install(worldServer);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(worldServer);   // the term as seeded: no record of an earlier case
         world = EvaluationWorld::install(worldServer);
         QVERIFY(worldServer.listen() != 0);
     }

@@ -81,6 +81,7 @@ qint64 staffParam(const DevRequest& r, const char* key)
 class TstEvaluationStaff : public QObject {
     Q_OBJECT
     DevServer server;
+    std::shared_ptr<LessonRegister> termRegister;   // the term the case reads, kept for it
     std::shared_ptr<EvaluationWorld> world;
     std::unique_ptr<UIWindow> window;
     UINavigationController* nav = nullptr;
@@ -185,7 +186,7 @@ private slots:
         server.clearHandlers();
         server.clearRequests();
         server.clock().setNow(kStaffNow);
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = EvaluationWorld::install(server);
         loginAs(DemoAccounts::kSchoolLeader, DemoAccounts::kSchoolLeaderRecordId);
     }
@@ -524,7 +525,7 @@ private slots:
         loginAs(DemoAccounts::kTeacher, DemoAccounts::kTeacherRecordId);
         server.clearHandlers();
         server.clock().setNow(kStaffNow);
-        LessonRegister::install(server);   // the term as seeded: no record of an earlier case
+        termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
         world = EvaluationWorld::install(server);
         auto* teacher = new LeaderEvaluateTeachMainViewController;
         nav->pushViewController(teacher, false);
