@@ -104,18 +104,28 @@ void LeaveWorld::restLessonsOnLeave()
 {
     const std::shared_ptr<LessonRegister> reg = LessonRegister::of(m_server);
     for (const Request& r : requests()) {
-        if (r.leaveStatusId != 2 || r.steps.isEmpty()) continue;
+        // A request still waiting leaves the student away but 未签到 until it is agreed.
+        const bool agreed = r.leaveStatusId == 2;
+        if ((!agreed && r.leaveStatusId != 1) || r.steps.isEmpty()) continue;
         const Step& last = r.steps.last();
         const std::optional<DemoSchool::Student> s = DemoSchool::studentOfRecord(r.stdId, m_server.fixtureDir());
         if (!s) continue;
-        for (QDate d = r.beginTime.date(); d <= r.endTime.date() && d <= reg->demoDay(); d = d.addDays(1)) {
+        // A request reads as away for its whole half days (上午 to 12:00, 下午 from then).
+        const QDateTime from(r.beginTime.date(), r.beginTime.time() < QTime(12, 0) ? QTime(0, 0) : QTime(12, 0));
+        const QDateTime to = r.endTime.time() <= QTime(12, 0) ? QDateTime(r.endTime.date(), QTime(12, 0))
+                                                               : QDateTime(r.endTime.date().addDays(1), QTime(0, 0));
+        for (QDate d = from.date(); d <= to.date() && d < reg->demoDay(); d = d.addDays(1)) {
             for (const LessonRegister::TermLesson& l : reg->lessonsOf(s->classId, d)) {
-                if (l.beginAt() < r.beginTime || l.endAt() > r.endTime || l.day >= reg->demoDay()) continue;
+                if (l.endAt() <= from || l.beginAt() >= to) continue;
                 for (const LessonRegister::Seat& seat : l.seats) {
                     if (seat.stdId != r.stdId || seat.setState == 4) continue;
                     reg->change(seat.planId, [&](LessonRegister::Seat& rec) {
                         rec.firstSign = {};
                         rec.lastSign = {};
+                        rec.evaluation.reset();   // nor evaluated it
+                        // 请假 where the request's own hours cover the lesson; the rest of its half
+                        // days the student was away, unsigned.
+                        if (!agreed || l.beginAt() < r.beginTime || l.endAt() > r.endTime) return;
                         rec.setState = 4;
                         rec.stateBy = last.dealUserId;
                         rec.stateAt = last.dealTime;

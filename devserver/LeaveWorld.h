@@ -126,7 +126,7 @@ private:
     // The school's nights away (DemoSchool::nightLeaves), each an agreed request.
     void seedNightLeaves();
     // The register's lessons of the term that an agreed request covers read 请假, set by the
-    // request's last approver when it agreed, and hold no sign.
+    // request's last approver when it agreed, and hold no sign; a waiting request's hold no sign.
     void restLessonsOnLeave();
     // The student of an account, if this world knows one.
     std::optional<Student> accountStudent(qint64 userId) const;

@@ -62,6 +62,21 @@ void LessonRegister::seedDemoStudent()
     if (auto [l, s] = at(DemoSchool::kEnglishEarlyPlan); s) s->firstSign = l->beginAt().addSecs(-minutes(4));
 }
 
+qint64 LessonRegister::demoDayKey(const TermLesson& l) const
+{
+    // The demo day's lessons keep the spread the walkthrough tells, which was made when the term
+    // held only the demo day's weekday of the weeks before (two for the demo classes, four for
+    // the others): numbered as they were then.
+    if (l.day != m_demoDay) return l.id;
+    const QDate first = DemoSchool::currentTerm(m_demoDay).begin;
+    int number = 1;
+    for (int w = 1; w <= (l.demoClasses() ? 2 : kOtherClassWeeks); ++w) {
+        const QDate d = m_demoDay.addDays(-7 * w);
+        if (d >= first && !DemoSchool::schoolClosed(d)) ++number;
+    }
+    return l.id - l.number + number;
+}
+
 void LessonRegister::seedDemoDay()
 {
     // The demo day as the walkthrough tells it: the demo student's plans seeded above and the
@@ -78,7 +93,7 @@ void LessonRegister::seedDemoDay()
             if (own.contains(s.planId)) continue;
             const qint64 status = (spread++) % 2;
             const DemoSchool::Signs signs =
-                DemoSchool::studentSigns(s.stdId, l.id, status, l.beginAt(), l.endAt(), s.stdId % 3 != 0);
+                DemoSchool::studentSigns(s.stdId, demoDayKey(l), status, l.beginAt(), l.endAt(), s.stdId % 3 != 0);
             s.firstSign = signs.first;
             s.lastSign = signs.last;
         }
@@ -97,11 +112,12 @@ void LessonRegister::seedEvaluations(TermLesson& l)
     for (Seat& s : l.seats) {
         if (s.stdId != DemoAccounts::kStudentRecordId && s.attended()) attending << &s;
     }
-    const int wanted = l.demoPlanId ? 6 + int(l.id % 5) : 1 + int(l.id % 3);
+    const qint64 key = demoDayKey(l);
+    const int wanted = l.demoPlanId ? 6 + int(key % 5) : 1 + int(key % 3);
     const int others = unrated ? 0 : std::min(wanted, int(attending.size()));
     for (int j = 0; j < others; ++j) {
         Evaluation e;
-        e.level = kLevels[(l.id + j) % 10];
+        e.level = kLevels[(key + j) % 10];
         e.tagIds = {qint64(j % 10) + 1};
         if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
         if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;

@@ -168,6 +168,9 @@ private:
     // classes' records of the demo day.
     void seedDemoStudent();
     void seedDemoDay();
+    // The number the demo day's own records are spread by: the lesson's id as the demo numbered
+    // it before the term's other days were made; any other day's lesson, its id.
+    qint64 demoDayKey(const TermLesson& l) const;
     // The classmates' evaluations of a lesson, of some who attended it, and the demo student's
     // own on the term's days up to the demo day.
     void seedEvaluations(TermLesson& l);

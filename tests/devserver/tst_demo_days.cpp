@@ -72,8 +72,13 @@ class TstDemoDays : public QObject {
         } reads[] = {
             {"sign-in", me, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", me}, {"stdId", stdId}}},
             {"sign-in", me, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", me}}},
+            // The term's history, three pages of the most a page holds.
             {"evaluation", me, "evaluateHisService/getEvaluateListForStd",
              {{"stdId", stdId}, {"termId", kDaysTerm}, {"pageNo", 1}, {"pageSize", 100}}},
+            {"evaluation", me, "evaluateHisService/getEvaluateListForStd",
+             {{"stdId", stdId}, {"termId", kDaysTerm}, {"pageNo", 2}, {"pageSize", 100}}},
+            {"evaluation", me, "evaluateHisService/getEvaluateListForStd",
+             {{"stdId", stdId}, {"termId", kDaysTerm}, {"pageNo", 3}, {"pageSize", 100}}},
             {"night check", me, "SignDormitoryService/getStdSignDormitoryList", {{"userId", me}}},
             {"night check", me, "SignDormitoryService/getStdSignDormitoryHisList", {{"userId", me}}},
             {"leave", me, "stdLeaveService/getStdLeaveApplicationList", {{"stdId", stdId}, {"termId", kDaysTerm}}},

@@ -46,8 +46,8 @@ private slots:
         QCOMPARE(byCourse.value(QStringLiteral("大学英语")).first, qint64(3));
     }
 
-    // The leaders' 评教详情 at noon: 王芳's 高等数学 has 17 evaluations; the student's 评价历史 holds
-    // the term's sixteen lessons in the evening (a lesson not begun is not there).
+    // The leaders' 评教详情 at noon: 王芳's 高等数学 has 283 evaluations over the term; the student's
+    // 评价历史 holds every lesson of the term begun by the evening, page after page of ten.
     void theEvaluationsOfTheTerm()
     {
         const auto demo = startedAt(QDateTime(kWalkDay, QTime(12, 0)));
@@ -55,17 +55,24 @@ private slots:
                                   {{"staffId", DemoAccounts::kTeacherRecordId}, {"courseId", 301}, {"termId", 31},
                                    {"pageNo", 1}, {"pageSize", 10}});
         QVERIFY2(detail.ok, qPrintable(detail.message));
-        QCOMPARE(detail.data.value("evaluateDetail").toObject().value("total").toInteger(), qint64(17));
+        QCOMPARE(detail.data.value("evaluateDetail").toObject().value("total").toInteger(), qint64(283));
         // Once the evening's lesson has begun, the history holds all of them.
         demo->clock().setNow(QDateTime(kWalkDay, QTime(19, 30)));
         int lessons = 0;
-        for (int page = 1; page <= 3; ++page) {
+        for (int page = 1; page <= 100; ++page) {
             const Got got = callOn(*demo, DemoAccounts::kStudent, kService + "evaluateHisService/getEvaluateListForStd",
                                    {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}, {"pageNo", page}, {"pageSize", 10}});
             QVERIFY2(got.ok, qPrintable(got.message));
-            lessons += int(got.data.value("evaluatePage").toObject().value("rows").toArray().size());
+            const int rows = int(got.data.value("evaluatePage").toObject().value("rows").toArray().size());
+            if (rows == 0) break;
+            lessons += rows;
         }
-        QCOMPARE(lessons, 16);
+        int begun = 0;
+        for (const LessonRegister::TermLesson& l : LessonRegister::of(*demo)->lessons()) {
+            if (l.classIds.contains(DemoAccounts::kClassId) && l.beginAt() <= demo->clock().now()) ++begun;
+        }
+        QVERIFY(begun > 150);
+        QCOMPARE(lessons, begun);
     }
 
     // "45 on 2026-12-14": the campus notices of the board that day.
