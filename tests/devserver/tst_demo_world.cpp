@@ -392,6 +392,15 @@ private slots:
         QVERIFY(!refused.ok);
         QCOMPARE(today().value("signStatus").toInt(), 0);
 
+        const auto mathSigned = [&] {
+            for (const QJsonValue& v : callOn(demo, me, kService + "rptCourseSignStdHisService/getStdCourseSum",
+                                              {{"userId", me}, {"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}})
+                                           .data.value("stdCourseSumList").toArray()) {
+                if (v.toObject().value("courseId").toInteger() == 301) return v.toObject().value("signCnt").toInt();
+            }
+            return -1;
+        };
+        const int signedBefore = mathSigned();
         const Got agreed = callOn(demo, DemoAccounts::kTeacher, kService + "signCourseReqService/dealCourseSignReq",
                                   {{"reqId", reqId}, {"dealUserId", DemoAccounts::kTeacher}, {"dealStatus", 2}});
         QVERIFY2(agreed.ok, qPrintable(agreed.message));
@@ -401,14 +410,8 @@ private slots:
         QVERIFY(timeOf(signedToday.value("firstSignTime")) <= demo.clock().now());
         QCOMPARE(leaders().value("signStatus").toInt(), 1);
         // The course's sums in the student's history count it signed.
-        bool counted = false;
-        for (const QJsonValue& v : callOn(demo, me, kService + "rptCourseSignStdHisService/getStdCourseSum",
-                                          {{"userId", me}, {"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}})
-                                       .data.value("stdCourseSumList").toArray()) {
-            const QJsonObject o = v.toObject();
-            if (o.value("courseId").toInteger() == 301) counted = o.value("signCnt").toInt() == 2;
-        }
-        QVERIFY(counted);
+        QVERIFY(signedBefore >= 0);
+        QCOMPARE(mathSigned(), signedBefore + 1);
         // No longer offered for a re-sign.
         for (const QJsonValue& v : callOn(demo, me, kService + "signCourseReqService/getCourseSignReqList",
                                           {{"stdId", DemoAccounts::kStudentRecordId}})
