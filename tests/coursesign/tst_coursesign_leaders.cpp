@@ -66,7 +66,7 @@ QJsonObject ldrTree(const QList<int>& shape)
             const QString p = path + QString::number(i);
             switch (depth) {
             case 0: out << QJsonObject{{"academyId", p.toLongLong()}, {"academyName", "学院" + p}, {"gradeList", level(1, p)}}; break;
-            case 1: out << QJsonObject{{"gradeId", 2015 + i}, {"gradeName", QStringLiteral("%1级").arg(2015 + i)}, {"majorList", level(2, p)}}; break;
+            case 1: out << QJsonObject{{"gradeId", 2022 + i}, {"gradeName", QStringLiteral("%1级").arg(2022 + i)}, {"majorList", level(2, p)}}; break;
             case 2: out << QJsonObject{{"majorId", p.toLongLong()}, {"majorName", "专业" + p}, {"classList", level(3, p)}}; break;
             default: out << QJsonObject{{"classId", p.toLongLong()}, {"className", "班级" + p}}; break;
             }
