@@ -208,6 +208,10 @@ private:
     // Watches the widgets beside the map and beside each of its ancestors, so that one laid
     // over the map moving, showing or hiding places the names again.
     void watchNeighbours();
+    // The views over the map now that meet it (their frames in the map's points, and whether
+    // each marks a place), and whether they differ from those seen at the last look.
+    QList<std::pair<QRect, bool>> coversNow() const;
+    bool coversChanged();
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
     void drawCompass(QPainter& p);
@@ -229,6 +233,7 @@ private:
     QHash<QString, QList<QPointer<MapAnnotationView>>> m_reusePool;
     QList<MapOverlayPtr> m_overlays;
     QList<QPointer<QWidget>> m_watchedAncestors;
+    QList<std::pair<QRect, bool>> m_coversSeen;
     mutable QHash<MapOverlay*, MapOverlayRendererPtr> m_renderers;
     MapAnnotationPtr m_selected;
     MapCalloutView* m_callout = nullptr;
