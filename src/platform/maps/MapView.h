@@ -80,8 +80,9 @@ public:
     // and the markers.
     QRectF scaleRect() const;
     QRectF compassRect() const;
-    // Where each place of the base map is drawn now, its name and its dot (from zoom level 14
-    // on; MapLabelPlacement::placeNames decides which and where).
+    // Where each place is named now, its name and its dot: the base map's places (from zoom
+    // level 14 on) and the markers that show their title (MapAnnotationView::showsTitle);
+    // MapLabelPlacement::placeNames decides which and where.
     QList<QRectF> placeLabelRects() const;
     // The names written on the map now, each with the box it is written in.
     QList<QPair<QString, QRectF>> placeNamesShown() const;
@@ -190,9 +191,13 @@ private:
     void viewDropped(MapAnnotationView* view);
     void updateCallout();
     void drawBaseData(class QPainter& p);
-    QList<MapLabelPlacement::PlaceLabel> currentPlaceLabels() const;
-    // The markers' views that are shown now, and the user's dot.
-    QList<QRectF> markerRects() const;
+    void drawPlaceNames(class QPainter& p);
+    // What may be named on the map now, in rank: the titles of the markers that show theirs,
+    // then the base map's places (once loaded, from zoom level 14 on).
+    QList<QPair<QPointF, QString>> namedPlaces() const;
+    QList<MapLabelPlacement::PlaceLabel> currentPlaceLabels(const QList<QPair<QPointF, QString>>& places) const;
+    // The markers' views that are shown now, and the user's dot; with the map point each marks.
+    QList<QRectF> markerRects(QList<QPointF>* points = nullptr) const;
     // The views over the map marked with setMarksPlace, in the map's points.
     QList<QRectF> overlaidMarkerRects() const;
     // Stacks the markers' views: the lower on the map in front, so that every pin's head shows
