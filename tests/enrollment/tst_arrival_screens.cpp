@@ -131,6 +131,22 @@ class TstArrivalScreens : public QObject {
         return TestSupport::waitFor([this] { return nav && !nav->isInTransition(); });
     }
 
+    // The route pushed, once its nodes have come and every pin of the map has its view.
+    EnrollRouteController* openRoute(ScreenDriver& ui)
+    {
+        auto* route = push<EnrollRouteController>(ui);
+        QSignalSpy loaded(route, &EnrollRouteController::routeLoaded);
+        if (!TestSupport::waitFor([&] { return !loaded.isEmpty(); }, 8000) || !loaded.first().first().toBool()) return nullptr;
+        MapView* map = route->mapView();
+        const bool pinned = TestSupport::waitFor([map] {
+            for (const MapAnnotationPtr& a : map->annotations()) {
+                if (!map->viewForAnnotation(a)) return false;
+            }
+            return true;
+        });
+        return pinned ? route : nullptr;
+    }
+
     // The booking form of the demo student, loaded.
     WriteEnrollInfoController* openBooking(ScreenDriver& ui)
     {
@@ -412,10 +428,8 @@ private slots:
     {
         RouteNavigationDouble routes;
         ScreenDriver ui;
-        auto* route = push<EnrollRouteController>(ui);
-        QSignalSpy loaded(route, &EnrollRouteController::routeLoaded);
-        QVERIFY(TestSupport::waitFor([&] { return !loaded.isEmpty(); }, 8000));
-        QCOMPARE(loaded.first().first().toBool(), true);
+        auto* route = openRoute(ui);
+        QVERIFY(route);
         QCOMPARE(route->title(), QStringLiteral("报到路线"));
         QVERIFY(ui.hasText(QStringLiteral("导航")));
         QCOMPARE(route->mapView()->height(), EnrollRouteController::kMapHeight);
@@ -425,12 +439,6 @@ private slots:
         // Pins in the server's order, titled with the places, red with callouts.
         const QStringList places{"学校南大门", "学生活动中心", "第一教学楼", "图书馆", "学生公寓1栋", "体育馆"};
         QStringList titles;
-        QVERIFY(TestSupport::waitFor([route] {
-            for (const MapAnnotationPtr& a : route->mapView()->annotations()) {
-                if (!route->mapView()->viewForAnnotation(a)) return false;
-            }
-            return true;
-        }));
         for (const MapAnnotationPtr& a : route->mapView()->annotations()) {
             titles << a->title();
             auto* pin = qobject_cast<MapPinAnnotationView*>(route->mapView()->viewForAnnotation(a));
@@ -493,17 +501,10 @@ private slots:
     {
         RouteNavigationDouble routes;
         ScreenDriver ui;
-        auto* route = push<EnrollRouteController>(ui);
-        QSignalSpy loaded(route, &EnrollRouteController::routeLoaded);
-        QVERIFY(TestSupport::waitFor([&] { return !loaded.isEmpty(); }, 8000));
+        auto* route = openRoute(ui);
+        QVERIFY(route);
         QTRY_VERIFY(MapBaseData::shared().isLoaded());
         MapView* map = route->mapView();
-        QVERIFY(TestSupport::waitFor([map] {
-            for (const MapAnnotationPtr& a : map->annotations()) {
-                if (!map->viewForAnnotation(a)) return false;
-            }
-            return true;
-        }));
         QVERIFY(TestSupport::settle());   // the pins have dropped in
         QHash<QString, QRect> pins;
         for (const MapAnnotationPtr& a : map->annotations()) pins.insert(a->title(), map->viewForAnnotation(a)->geometry());
