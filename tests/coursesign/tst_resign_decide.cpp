@@ -773,32 +773,32 @@ private slots:
         for (const auto& r : world->courseRequests())
             if (r.dealUserId == DemoAccounts::kTeacher && r.dealStatus == 1) real = r.reqId;
         QVERIFY(real != 0);
-        // Ten rows, more than a screen: the world's request sixth among made-up ones.
-        auto ids = std::make_shared<QList<qint64>>(QList<qint64>{101, 102, 103, 104, 105, real, 106, 107, 108, 109});
+        // Ten rows, more than a screen: the world's request fourth among made-up ones.
+        auto ids = std::make_shared<QList<qint64>>(QList<qint64>{101, 102, 103, real, 104, 105, 106, 107, 108, 109});
         server.setHandler(CourseReSignPaths::kTchList, [ids](const DevRequest&) { return rdPage(CourseNow, *ids); });
         ScreenDriver ui;
         AgainSignListViewController* list = openList(ui, CourseNow, 10);
         QVERIFY(list);
         UITableView* table = list->myTableView();
-        ui.scrollUp(table, 300);
+        const NSIndexPath fourth = NSIndexPath::indexPathForRow(3, 0);
+        table->scrollToRowAtIndexPath(fourth, UITableViewScrollPosition::Middle, false);
         QVERIFY(TestSupport::settle());
-        const NSIndexPath sixth = NSIndexPath::indexPathForRow(5, 0);
-        UITableViewCell* cell = table->cellForRowAtIndexPath(sixth);
+        UITableViewCell* cell = table->cellForRowAtIndexPath(fourth);
         QVERIFY(cell && table->contentOffset().y() > 0);
-        const double shownAt = table->rectForRowAtIndexPath(sixth).top() - table->contentOffset().y();
+        const double shownAt = table->rectForRowAtIndexPath(fourth).top() - table->contentOffset().y();
         QVERIFY(ui.tap(cell));
         auto* page = top<AgainSignDetailPageViewController>();
         QVERIFY(page && TestSupport::waitFor([&] { return page->hasModelData(); }));
         QVERIFY(overlaysGone(page));
         QCOMPARE(page->reqId(), real);
-        *ids = stillListed ? QList<qint64>{201, 202, 101, 102, 103, 104, 105, real, 106, 107}
+        *ids = stillListed ? QList<qint64>{201, 202, 101, 102, 103, real, 104, 105, 106, 107}
                            : QList<qint64>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
         QVERIFY(ui.tap(page->agreeButton()));
         QVERIFY(ui.waitForText(QStringLiteral("处理成功,已经同意")));
         QVERIFY(TestSupport::waitFor([&] { return top<AgainSignListViewController>() == list && idsOf(list) == *ids; }));
         QVERIFY(overlaysGone(list));
         if (stillListed) {
-            const NSIndexPath now = NSIndexPath::indexPathForRow(7, 0);
+            const NSIndexPath now = NSIndexPath::indexPathForRow(5, 0);
             QCOMPARE(table->rectForRowAtIndexPath(now).top() - table->contentOffset().y(), shownAt);
             ui.screenshot(QStringLiteral("resign_teacher_back_at_the_row"));
         } else {

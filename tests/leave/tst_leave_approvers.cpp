@@ -498,7 +498,7 @@ private slots:
         };
         auto pages = std::make_shared<QHash<qint64, QJsonArray>>();
         QJsonArray one = rowsOf(0, 15), two = rowsOf(15, 15);
-        if (onFirstPage) one.replace(10, real);
+        if (onFirstPage) one.replace(5, real);
         else two.replace(3, real);
         pages->insert(1, one);
         pages->insert(2, two);
@@ -516,7 +516,7 @@ private slots:
             QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 30; }));
             QVERIFY(TestSupport::waitFor([&] { return !all->isLoadingMore(); }));
         }
-        const int index = onFirstPage ? 10 : 18;
+        const int index = onFirstPage ? 5 : 18;
         const NSIndexPath at = NSIndexPath::indexPathForRow(index, 0);
         all->scrollToRowAtIndexPath(at, UITableViewScrollPosition::Middle, false);
         QVERIFY(TestSupport::settle());
