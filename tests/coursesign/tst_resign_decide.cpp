@@ -757,6 +757,55 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !idsOf(list).contains(reqId) && list->rowCount() > 0; }));
     }
 
+    void aDecisionBringsTheListBackToItsRow_data()
+    {
+        QTest::addColumn<bool>("stillListed");   // the reloaded page still lists the request
+        QTest::newRow("listed further down") << true;
+        QTest::newRow("gone from the list") << false;
+    }
+    // 上课补签: a request agreed on its detail, deep in the list; back on the list, the page is
+    // loaded again and the user sees that request where it stood, or the list's top when the
+    // request has left it (not the old offset among other requests).
+    void aDecisionBringsTheListBackToItsRow()
+    {
+        QFETCH(bool, stillListed);
+        qint64 real = 0;
+        for (const auto& r : world->courseRequests())
+            if (r.dealUserId == DemoAccounts::kTeacher && r.dealStatus == 1) real = r.reqId;
+        QVERIFY(real != 0);
+        // Ten rows, more than a screen: the world's request fourth among made-up ones.
+        auto ids = std::make_shared<QList<qint64>>(QList<qint64>{101, 102, 103, real, 104, 105, 106, 107, 108, 109});
+        server.setHandler(CourseReSignPaths::kTchList, [ids](const DevRequest&) { return rdPage(CourseNow, *ids); });
+        ScreenDriver ui;
+        AgainSignListViewController* list = openList(ui, CourseNow, 10);
+        QVERIFY(list);
+        UITableView* table = list->myTableView();
+        const NSIndexPath fourth = NSIndexPath::indexPathForRow(3, 0);
+        table->scrollToRowAtIndexPath(fourth, UITableViewScrollPosition::Middle, false);
+        QVERIFY(TestSupport::settle());
+        UITableViewCell* cell = table->cellForRowAtIndexPath(fourth);
+        QVERIFY(cell && table->contentOffset().y() > 0);
+        const double shownAt = table->rectForRowAtIndexPath(fourth).top() - table->contentOffset().y();
+        QVERIFY(ui.tap(cell));
+        auto* page = top<AgainSignDetailPageViewController>();
+        QVERIFY(page && TestSupport::waitFor([&] { return page->hasModelData(); }));
+        QVERIFY(overlaysGone(page));
+        QCOMPARE(page->reqId(), real);
+        *ids = stillListed ? QList<qint64>{201, 202, 101, 102, 103, real, 104, 105, 106, 107}
+                           : QList<qint64>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
+        QVERIFY(ui.tap(page->agreeButton()));
+        QVERIFY(ui.waitForText(QStringLiteral("处理成功,已经同意")));
+        QVERIFY(TestSupport::waitFor([&] { return top<AgainSignListViewController>() == list && idsOf(list) == *ids; }));
+        QVERIFY(overlaysGone(list));
+        if (stillListed) {
+            const NSIndexPath now = NSIndexPath::indexPathForRow(5, 0);
+            QCOMPARE(table->rectForRowAtIndexPath(now).top() - table->contentOffset().y(), shownAt);
+            ui.screenshot(QStringLiteral("resign_teacher_back_at_the_row"));
+        } else {
+            QCOMPARE(table->contentOffset().y(), table->minContentOffset().y());
+        }
+    }
+
     // A failed decision shows the server's message; the page stays and both buttons still work.
     void decisionFailureKeepsThePage()
     {

@@ -16,6 +16,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTest>
 #include <QSignalSpy>
@@ -201,22 +202,37 @@ private slots:
         BaseScreenHooks::setGoBackToLoginHandler({});
     }
 
+    void pageViewsPerAppearanceAndCurrentScreen_data()
+    {
+        // How the app's clock moves while the page is open.
+        QTest::addColumn<qint64>("clockMoveMs");
+        QTest::newRow("clock runs on 90 s") << qint64(90 * 1000);
+        QTest::newRow("clock set back an hour") << qint64(-3600 * 1000);
+        QTest::newRow("clock set five hours on") << qint64(5 * 3600 * 1000);
+        QTest::newRow("clock set to the next day") << qint64(24 * 3600 * 1000);
+    }
+
     void pageViewsPerAppearanceAndCurrentScreen()
     {
+        QFETCH(qint64, clockMoveMs);
         UIWindow window;
         auto* home = new Home;
         auto* nav = new UINavigationController(home);
         window.setRootViewController(nav);
         QCOMPARE(BaseScreenHooks::curViewController(), home);
         QCOMPARE(nav->navigationBar()->barStyle(), UIBarStyle::Black);
-        // Page events are stamped by the app's clock, as everything else the app dates.
+        // Page events are stamped by the app's clock, as everything else the app dates; how long
+        // a page stayed open is real time, whatever is done to that clock meanwhile.
         const QDateTime opened(QDate(2026, 12, 14), QTime(8, 30));
         AppClock::setOverride(opened);
+        QElapsedTimer real;
+        real.start();
         auto* profile = new SampleProfileScreen;
         nav->pushViewController(profile, false);
         QCOMPARE(BaseScreenHooks::curViewController(), profile);
-        AppClock::advance(90 * 1000);
+        AppClock::advance(clockMoveMs);
         nav->popViewControllerAnimated(false);
+        const qint64 realOpenMs = real.elapsed();
         auto& stats = StatsRecorder::getInstance();
         QList<StatsPageEvent> profileEvents;
         for (const auto& e : stats.events())
@@ -224,8 +240,10 @@ private slots:
                 profileEvents.append(e);
         QCOMPARE(profileEvents.size(), 2);
         QCOMPARE(profileEvents[0].time, opened);
-        QCOMPARE(profileEvents[1].time, opened.addSecs(90));
-        QCOMPARE(profileEvents[1].durationMs, 90 * 1000);
+        QCOMPARE(profileEvents[1].time, opened.addMSecs(clockMoveMs));
+        QVERIFY2(profileEvents[1].durationMs >= 0 && profileEvents[1].durationMs <= realOpenMs,
+                 qPrintable(QStringLiteral("open %1 ms by the page's record, %2 ms in real time")
+                                .arg(profileEvents[1].durationMs).arg(realOpenMs)));
         QCOMPARE(stats.count(StatsPageEvent::Begin, "SampleProfileScreen"), 1);
         QCOMPARE(stats.count(StatsPageEvent::End, "SampleProfileScreen"), 1);
         QCOMPARE(stats.count(StatsPageEvent::Begin, "Home"), 2);
