@@ -414,7 +414,7 @@ bool send(ChatRelay& relay, const QString& demo, qint64 toUserId, QString* error
 
 void installRoute(DevServer& server, ChatRelay& relay)
 {
-    server.setHandler(kDemoNoticePath, [&relay](const DevRequest& request) {
+    server.setOperatorHandler(kDemoNoticePath, [&relay](const DevRequest& request) {
         const QJsonObject body = QJsonDocument::fromJson(request.rawBody).object();
         const QString demo = body.value(QLatin1String("demo")).toString();
         const qint64 to = devWholeNumber(body.value(QLatin1String("toUserId"))).value_or(0);
