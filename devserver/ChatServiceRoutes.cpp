@@ -45,6 +45,7 @@ struct JoinRequest {
     qint64 userId = 0;
     QString info;
     qint64 status = 1;
+    bool fromNotice = false;   // made by a notice of the notice path, not asked in the app
 };
 
 // The chat world of the demo. Handlers run on the server's thread one at a time; the mutex
@@ -264,12 +265,14 @@ void install(DevServer& server, ChatRelay* relay)
 
     // A friend or join request sent as a notice through the notice path (the demo command)
     // becomes a pending request of the world under an id of its own, so that the receiver can
-    // answer it as one sent from another app.
+    // answer it as one sent from another app: the id is given to the notice before it goes, the
+    // request is recorded only once it has gone (a refused send leaves nothing).
     if (relay) {
         relay->setNoticeHook([world](ChatNotice& notice) -> std::function<void()> {
             // An agreed join request makes its receiver a member of the group, once the notice
-            // has gone: only for a join request the world holds, of that receiver to that group
-            // (the notice path has no session, so a notice alone makes nobody a member).
+            // has gone: only for a join request of the world that a member of the app asked (not
+            // one a notice made), still waiting, of that receiver to that group. The notice path
+            // has no session, so a notice alone makes nobody a member.
             if (notice.objectName == QLatin1String("QV:JoinGroupRequestResultMsg") && notice.content.isObject()) {
                 const QJsonObject body = notice.content.toObject();
                 const qint64 groupId = body.value("groupInfo").toObject().value("groupId").toInteger();
@@ -279,8 +282,8 @@ void install(DevServer& server, ChatRelay* relay)
                 return [world, groupId, reqId, to] {
                     QMutexLocker lock(&world->mutex);
                     const auto req = world->joinRequests.find(reqId);
-                    if (req == world->joinRequests.end() || req->groupId != groupId || req->userId != to || req->status == 3
-                        || !world->groups.contains(groupId) || !world->users.contains(to)) {
+                    if (req == world->joinRequests.end() || req->fromNotice || req->groupId != groupId || req->userId != to
+                        || req->status != 1 || !world->groups.contains(groupId) || !world->users.contains(to)) {
                         return;
                     }
                     req->status = 2;
@@ -296,20 +299,24 @@ void install(DevServer& server, ChatRelay* relay)
             const QJsonObject asker = body.value("userInfo").toObject();
             const qint64 from = asker.value("userId").toInteger();
             const qint64 groupId = body.value("groupId").toInteger();
+            const qint64 to = notice.toUserId;
             QMutexLocker lock(&world->mutex);
-            if (from <= 0 || (friendRequest && notice.toUserId <= 0) || (joinRequest && !world->groups.contains(groupId))) {
+            if (from <= 0 || (friendRequest && to <= 0) || (joinRequest && !world->groups.contains(groupId))) {
                 return {};
             }
-            if (!world->users.contains(from)) world->addUser(asker);
             const qint64 reqId = world->nextRequestId++;
-            if (friendRequest) {
-                world->friendRequests.insert(reqId, FriendRequest{from, notice.toUserId, body.value("reqInfo").toString(), 1});
-            } else {
-                world->joinRequests.insert(reqId, JoinRequest{groupId, from, body.value("reqInfo").toString(), 1});
-            }
             body.insert("reqId", reqId);
             notice.content = body;
-            return {};
+            const QString info = body.value("reqInfo").toString();
+            return [world, friendRequest, reqId, asker, from, to, groupId, info] {
+                QMutexLocker lock(&world->mutex);
+                if (!world->users.contains(from)) world->addUser(asker);
+                if (friendRequest) {
+                    world->friendRequests.insert(reqId, FriendRequest{from, to, info, 1});
+                } else {
+                    world->joinRequests.insert(reqId, JoinRequest{groupId, from, info, 1, true});
+                }
+            };
         });
     }
 
