@@ -70,6 +70,48 @@ class TstDemoGrounds : public QObject {
     Q_OBJECT
 
 private slots:
+    void checksStandFromTheirPublication_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QDate>("latestEvening");   // the latest evening whose checks are published
+        QTest::newRow("the demo day's afternoon") << QDateTime(kGroundsDay, QTime(17, 59)) << kGroundsDay;
+        QTest::newRow("the demo day's evening") << QDateTime(kGroundsDay, QTime(18, 6)) << kGroundsDay.addDays(1);
+        QTest::newRow("a new day before six") << QDateTime(kGroundsDay.addDays(1), QTime(17, 59)) << kGroundsDay.addDays(1);
+        QTest::newRow("a new day just after six") << QDateTime(kGroundsDay.addDays(1), QTime(18, 6)) << kGroundsDay.addDays(2);
+        QTest::newRow("a new day's night") << QDateTime(kGroundsDay.addDays(1), QTime(23, 50)) << kGroundsDay.addDays(2);
+        QTest::newRow("three days on, after six") << QDateTime(kGroundsDay.addDays(3), QTime(19, 0)) << kGroundsDay.addDays(4);
+    }
+    // A check exists from its creation time, the evening before its day, and none is listed
+    // before it was made: the publishers' lists hold each evening's checks from 18:05 the day
+    // before, not only from midnight on.
+    void checksStandFromTheirPublication()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(QDate, latestEvening);
+        DevServer demo;
+        QVERIFY(seedAt(demo, QDateTime(kGroundsDay, QTime(10, 0))));
+        QVERIFY(demo.listen() != 0);
+        demo.clock().setNow(at);
+        QStringList faults;
+        for (qint64 me : {DemoAccounts::kCounselor, DemoAccounts::kTeacher}) {
+            const Got got = callOn(demo, me, kDorm + "getSignDormitoryList",
+                                   {{"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"userId", me}, {"myType", "1"}}}});
+            QVERIFY2(got.ok, qPrintable(got.message));
+            QSet<QDate> evenings;
+            for (const QJsonValue& v : got.data.value("signDorPageList").toObject().value("rows").toArray()) {
+                const QJsonObject c = v.toObject();
+                const QDateTime made = QDateTime::fromString(c.value("crtTime").toString(), dormparts::kDormTimeFormat);
+                if (made > demo.clock().now())
+                    faults << QStringLiteral("%1: check %2 made at %3 listed before").arg(me).arg(c.value("rptSignDorId").toInteger()).arg(made.toString());
+                evenings << QDate::fromString(c.value("signDorDate").toString(), QStringLiteral("yyyy-MM-dd"));
+            }
+            for (QDate d = kGroundsDay; d <= latestEvening; d = d.addDays(1)) {
+                if (!evenings.contains(d)) faults << QStringLiteral("%1: no check of %2").arg(me).arg(d.toString(Qt::ISODate));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // A join request sent as a notice is recorded only once it has gone: one the relay refuses
     // leaves no request that anyone could agree to.
     void aRefusedRequestNoticeLeavesNoRequest()
