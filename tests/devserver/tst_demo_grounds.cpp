@@ -112,6 +112,52 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The archive's "信息已填写" is the record's: a student is filled in exactly when the record
+    // the staff open holds every field the information form asks for, whatever the bed view or
+    // the class list shows.
+    void theFilledInFlagIsTheRecords()
+    {
+        DevServer demo;
+        QVERIFY(seedAt(demo, QDateTime(kGroundsDay, QTime(12, 0))));
+        QVERIFY(demo.listen() != 0);
+        const qint64 staff = DemoAccounts::kEnrollmentStaff;
+        const QStringList texts{"birthday", "tel", "weChat", "qq", "familyAddress", "fatherName", "fatherTel", "fatherJob",
+                                "fatherAddr", "motherName", "motherTel", "motherJob", "motherAddr", "stdName"};
+        const QStringList ids{"sexId", "nationId", "domicileDistId", "politicalStatusId"};
+        QStringList faults;
+        int filled = 0, notFilled = 0;
+        for (const DemoSchool::SchoolClass& c : DemoSchool::classes(demo.fixtureDir())) {
+            if (c.grade != 2026) continue;
+            const QJsonArray rows = listOn(demo, staff, "regStdService/getRegStdList",
+                                           {{"userId", staff}, {"queryPara", QJsonObject{{"majorId", c.majorId}, {"classId", c.classId}}}},
+                                           "regStdList");
+            const Got sums = callOn(demo, staff, kService + "regStdService/getRegStdClassSum", {{"userId", staff}, {"majorId", c.majorId}});
+            qint64 counted = -1;
+            for (const QJsonValue& s : sums.data.value("regStdClassSum").toArray()) {
+                if (s.toObject().value("classId").toInteger() == c.classId) counted = s.toObject().value("fillInfoCnt").toInteger();
+            }
+            qint64 flagged = 0;
+            for (const QJsonValue& v : rows) {
+                const QJsonObject row = v.toObject();
+                const QJsonObject record = callOn(demo, staff, kService + "regStdService/getStdRegWholeInfo", {{"stdId", row.value("stdId")}})
+                                               .data.value("stdRegWholeInfo").toObject();
+                bool whole = true;
+                for (const QString& key : texts) whole &= !record.value(key).toString().trimmed().isEmpty();
+                for (const QString& key : ids) whole &= record.value(key).toInteger() != 0;
+                const bool flag = row.value("isFillInfo").toInteger() == 1;
+                flagged += flag;
+                (whole ? filled : notFilled) += 1;
+                if (flag != whole || record.value("isFillInfo").toInteger() != row.value("isFillInfo").toInteger()) {
+                    faults << QStringLiteral("%1 (%2): flag %3, record %4").arg(row.value("stdName").toString(), c.className)
+                                  .arg(row.value("isFillInfo").toInteger()).arg(whole ? "complete" : "incomplete");
+                }
+            }
+            if (counted != flagged) faults << QStringLiteral("%1: counts %2 filled in, lists %3").arg(c.className).arg(counted).arg(flagged);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(filled > 0 && notFilled > 0);   // the archive shows both
+    }
+
     // A join request sent as a notice is recorded only once it has gone: one the relay refuses
     // leaves no request that anyone could agree to.
     void aRefusedRequestNoticeLeavesNoRequest()
