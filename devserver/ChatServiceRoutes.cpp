@@ -46,6 +46,7 @@ struct JoinRequest {
     QString info;
     qint64 status = 1;
     bool fromNotice = false;   // made by a notice of the notice path, not asked in the app
+    qint64 dealUserId = 0;     // who agreed or refused it
 };
 
 // The chat world of the demo. Handlers run on the server's thread one at a time; the mutex
@@ -204,6 +205,7 @@ void install(DevServer& server, ChatRelay* relay)
 {
     auto world = std::make_shared<World>();
     world->relay = relay;
+    server.addWorld(world);
     const QDir dir(QDir(server.fixtureDir()).filePath(QStringLiteral("imCommonService")));
     static const QRegularExpression file(QStringLiteral("^getUserWholeInfo\\.(\\d+)\\.json$"));
     for (const QString& name : dir.entryList(QDir::Files)) {
@@ -279,14 +281,17 @@ void install(DevServer& server, ChatRelay* relay)
                 const qint64 reqId = body.value("reqId").toInteger();
                 const qint64 to = notice.toUserId;
                 if (body.value("dealStatus").toInteger() != 2) return {};
-                return [world, groupId, reqId, to] {
+                const qint64 dealer = body.value("dealUserId").toInteger();
+                return [world, groupId, reqId, to, dealer] {
                     QMutexLocker lock(&world->mutex);
                     const auto req = world->joinRequests.find(reqId);
                     if (req == world->joinRequests.end() || req->fromNotice || req->groupId != groupId || req->userId != to
-                        || req->status != 1 || !world->groups.contains(groupId) || !world->users.contains(to)) {
+                        || req->status != 1 || !world->groups.contains(groupId) || !world->users.contains(to)
+                        || !world->canManage(groupId, dealer)) {
                         return;
                     }
                     req->status = 2;
+                    req->dealUserId = dealer;
                     if (world->members[groupId].contains(to)) return;
                     world->members[groupId].insert(to, Member{3, 2, QString()});
                     world->syncRelay(groupId);
@@ -586,6 +591,7 @@ void install(DevServer& server, ChatRelay* relay)
         if (it->status != 1) return refused(QStringLiteral("该申请已被处理"));
         if (status != 2 && status != 3) return refused(QStringLiteral("处理状态错误"));
         it->status = status;
+        it->dealUserId = me;
         const qint64 groupId = it->groupId;
         const qint64 applicant = it->userId;
         if (status == 2) {
@@ -606,6 +612,16 @@ void install(DevServer& server, ChatRelay* relay)
         }
         return DevReply::success();
     });
+}
+
+std::optional<JoinRequestState> joinRequestState(const DevServer& server, qint64 reqId)
+{
+    const std::shared_ptr<World> world = server.world<World>();
+    if (!world) return std::nullopt;
+    QMutexLocker lock(&world->mutex);
+    const auto req = world->joinRequests.constFind(reqId);
+    if (req == world->joinRequests.cend()) return std::nullopt;
+    return JoinRequestState{req->status, req->dealUserId};
 }
 
 } // namespace ChatServiceRoutes

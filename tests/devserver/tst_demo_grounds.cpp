@@ -196,6 +196,65 @@ private slots:
         QVERIFY(!groupsOf(demo.server, asker).contains(group));
     }
 
+    void theJoinResultFollowsTheRequest_data()
+    {
+        QTest::addColumn<int>("dealtInTheApp");   // 0 still waiting, else the leader's answer
+        QTest::addColumn<int>("noticeStatus");
+        QTest::addColumn<bool>("member");
+        QTest::newRow("waiting: the notice agrees") << 0 << 2 << true;
+        QTest::newRow("agreed in the app") << 2 << 2 << true;
+        QTest::newRow("refused in the app") << 3 << 3 << false;
+    }
+    // The demo notice of the answer to the student's request to join 学生会 tells the request's
+    // state: a request its leader refused reads refused, and sending it makes nobody a member.
+    void theJoinResultFollowsTheRequest()
+    {
+        QFETCH(int, dealtInTheApp);
+        QFETCH(int, noticeStatus);
+        QFETCH(bool, member);
+        ChatSchool demo(QDateTime(kGroundsDay, QTime(12, 0)));
+        const qint64 group = ContactsGroupWorld::kStudentUnionGroupId;
+        if (dealtInTheApp) {
+            const Got dealt = callOn(demo.server, DemoAccounts::kTeacher, kService + "imGroupReqService/dealGroupReq",
+                                     {{"groupReqId", ContactsGroupWorld::kStudentUnionJoinRequest}, {"dealStatus", dealtInTheApp},
+                                      {"dealUserId", DemoAccounts::kTeacher}});
+            QVERIFY2(dealt.ok, qPrintable(dealt.message));
+        }
+        QString why;
+        const std::optional<ChatNotice> notice =
+            DemoNotices::notice(demo.server, QStringLiteral("QV:JoinGroupRequestResultMsg"), DemoAccounts::kStudent, &why);
+        QVERIFY2(notice, qPrintable(why));
+        const QJsonObject body = notice->content.toObject();
+        QCOMPARE(body.value("dealStatus").toInt(), noticeStatus);
+        const QJsonArray listed = body.value("groupInfo").toObject().value("groupUserList").toArray();
+        const bool inList = std::any_of(listed.begin(), listed.end(), [](const QJsonValue& m) {
+            return m.toObject().value("userId").toInteger() == DemoAccounts::kStudent;
+        });
+        QCOMPARE(inList, member);
+        QVERIFY2(DemoNotices::send(demo.relay, QStringLiteral("QV:JoinGroupRequestResultMsg"), DemoAccounts::kStudent, &why), qPrintable(why));
+        QCOMPARE(demo.relay.groupMembers(group).contains(DemoAccounts::kStudent), member);
+        QCOMPARE(groupsOf(demo.server, DemoAccounts::kStudent).contains(group), member);
+    }
+
+    // Whoever handles a group's join requests is one of its members: the group's leader lists
+    // it among her groups, and the answer to the student's request names a member of the group.
+    void whoeverHandlesRequestsIsAMember()
+    {
+        ChatSchool demo(QDateTime(kGroundsDay, QTime(12, 0)));
+        const qint64 group = ContactsGroupWorld::kStudentUnionGroupId;
+        QVERIFY(groupsOf(demo.server, DemoAccounts::kTeacher).contains(group));
+        QString why;
+        const std::optional<ChatNotice> notice =
+            DemoNotices::notice(demo.server, QStringLiteral("QV:JoinGroupRequestResultMsg"), DemoAccounts::kStudent, &why);
+        QVERIFY2(notice, qPrintable(why));
+        const QJsonObject body = notice->content.toObject();
+        const qint64 handler = body.value("dealUserId").toInteger();
+        QVERIFY(demo.relay.groupMembers(group).contains(handler));
+        QVERIFY(groupsOf(demo.server, handler).contains(group));
+        const QJsonArray listed = body.value("groupInfo").toObject().value("groupUserList").toArray();
+        QVERIFY(std::any_of(listed.begin(), listed.end(),
+                            [handler](const QJsonValue& m) { return m.toObject().value("userId").toInteger() == handler; }));
+    }
 };
 
 } // namespace demoworld
