@@ -157,11 +157,12 @@ void LessonRegister::seedEvaluations(Lesson& l)
         attending.at(j)->evaluation = e;
     }
     // The demo student's own: of the term's seeded days, today's 大学物理 and every other earlier
-    // lesson the student attended; a new day's are the student's own to evaluate.
+    // lesson the student attended, five minutes after the classmates' last, as evaluations come
+    // one every five minutes; a new day's are the student's own to evaluate.
     if (!l.demoPlanId || l.newDay) return;
     for (Seat& s : l.seats) {
         if (s.planId != l.demoPlanId || !s.attended()) continue;
         const bool evaluated = l.day == m_demoDay ? l.demoPlanId == DemoSchool::kSignedPlan : (l.number % 2 == 1 && !unrated);
-        if (evaluated) s.evaluation = Evaluation{4, {1, 5}, opens, m_nextEvaluation++};
+        if (evaluated) s.evaluation = Evaluation{4, {1, 5}, opens.addSecs(300 * others), m_nextEvaluation++};
     }
 }
