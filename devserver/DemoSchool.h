@@ -266,6 +266,23 @@ QList<NightLeave> nightLeaves(const QDate& demoDay);
 // Whether the student is away on one of them for the whole of [begin, end].
 bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
 
+// The demo student's agreed leaves of half days before the demo day `demoDay`: the morning a
+// week ago (牙科复诊) and the afternoon two weeks ago, each filed and agreed by his counselor at
+// moments of their own. The leave world holds them as agreed requests, the register's lessons of
+// those half days read 请假 by the counselor, and nothing of the student's (an activity he signs
+// up for, a sign, a check) stands in them.
+struct HalfDayLeave {
+    qint64 leaveTypeId = 1;   // 1 事假, 2 病假
+    QString reason;
+    QDateTime filed;
+    QDateTime agreed;
+    QDateTime begin;
+    QDateTime end;
+};
+QList<HalfDayLeave> studentHalfDayLeaves(const QDate& demoDay);
+// Whether [begin, end] meets one of the demo student's agreed leaves.
+bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
+
 // ---- the term ------------------------------------------------------------------------------
 // The term holding `day`, named for its dates. Terms follow each other without a gap: the
 // first term of a school year begins on the first Monday of September and lasts until the

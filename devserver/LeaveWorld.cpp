@@ -267,15 +267,29 @@ void LeaveWorld::seedDemoRequests()
     noon.steps = {counselor(1, nullptr)};
     addRequest(noon);
 
-    // The morning a week ago, agreed the evening before: the counselor then set both of that
-    // morning's lessons, 高等数学 and 大学英语, to leave (the course sign world's history reads
-    // "请假" by the counselor). The lists show a request by its half days ("上午"): it covers the
-    // whole morning, so no sign of that morning stands beside it.
-    Request morning = request(2, "2026-12-07 07:50:00", "2026-12-07 11:50:00", QStringLiteral("牙科复诊，上午拔智齿"),
-                              "2026-12-06 19:40:00");
-    morning.leaveStatusId = 2;
-    morning.steps = {counselor(2, "2026-12-06 21:10:00")};
-    addRequest(morning);
+    // The demo student's agreed half days (the school's record, DemoSchool::studentHalfDayLeaves):
+    // the morning a week ago, whose two lessons (高等数学, 大学英语) the counselor then set to leave,
+    // and, below, the afternoon two weeks ago, whose three (大学物理, 程序设计基础, 数据结构) he set
+    // likewise. The lists show a request by its half days ("上午", "下午"), so no sign, activity or
+    // check of the student's stands beside it. (None stands on the demo day: its afternoon holds
+    // 大学物理, signed at both ends.)
+    const QList<DemoSchool::HalfDayLeave> halfDays = DemoSchool::studentHalfDayLeaves(kSeedsWrittenFor.addDays(m_seedDays));
+    const auto halfDay = [&](const DemoSchool::HalfDayLeave& l) {
+        Request r;
+        r.userId = demo.userId;
+        r.stdId = demo.stdId;
+        r.termId = kTermId;
+        r.leaveTypeId = l.leaveTypeId;
+        r.beginTime = l.begin;
+        r.endTime = l.end;
+        r.crtTime = l.filed;
+        r.leaveContent = l.reason;
+        r.leaveStatusId = 2;
+        r.steps = {counselor(2, nullptr)};
+        r.steps.last().dealTime = l.agreed;
+        return r;
+    };
+    addRequest(halfDay(halfDays.at(0)));
 
     // Three pictures of proof, waiting.
     Request pictures = request(2, "2026-12-03 00:00:00", "2026-12-04 23:59:59",
@@ -285,15 +299,7 @@ void LeaveWorld::seedDemoRequests()
     pictures.steps = {counselor(1, nullptr)};
     addRequest(pictures);
 
-    // The afternoon two weeks ago, agreed by the counselor, who then set that afternoon's three
-    // lessons (大学物理, 程序设计基础, 数据结构) to leave; the request reads "下午" and no sign of that
-    // afternoon stands beside it. (None stands on the demo day: its afternoon holds 大学物理,
-    // signed at both ends.)
-    Request afternoon = request(1, "2026-11-30 13:50:00", "2026-11-30 20:50:00", QStringLiteral("去火车站接来校探望的父母"),
-                                "2026-11-26 21:03:00");
-    afternoon.leaveStatusId = 2;
-    afternoon.steps = {counselor(2, "2026-11-27 09:30:00")};
-    addRequest(afternoon);
+    addRequest(halfDay(halfDays.at(1)));
 }
 
 QString LeaveWorld::pictureAddresses(const QString& paths) const

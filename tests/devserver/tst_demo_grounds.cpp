@@ -1,10 +1,11 @@
-// Every state of the demo rests on its record: a night check stands from the moment it was
-// published; the enrollment archive's "filled in" is what the student's record holds; a join
+// Every state of the demo rests on its record: nothing of the student's stands on a time he was
+// away on agreed leave; a night check stands from the moment it was published; the enrollment archive's "filled in" is what the student's record holds; a join
 // request sent as a notice is recorded only once it has gone, and a notice alone makes nobody a
 // member; the join result tells the request's own state; whoever handles a group's requests is
 // one of its members.
 #include "DemoCalls.h"
 
+#include "devserver/ActivityWorld.h"
 #include "devserver/ChatRelay.h"
 #include "devserver/ContactsGroupWorld.h"
 #include "devserver/DemoAccounts.h"
@@ -12,6 +13,8 @@
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckParts.h"
+#include "devserver/DormCheckWorld.h"
+#include "devserver/LessonRegister.h"
 
 #include <QTest>
 
@@ -70,6 +73,52 @@ class TstDemoGrounds : public QObject {
     Q_OBJECT
 
 private slots:
+    // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own
+    // leave list holds it: no activity he signed up for, no lesson signed, no night check signed.
+    void nothingStandsWhileAway_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("the demo day") << kGroundsDay;
+        QTest::newRow("a Monday") << QDate(2026, 12, 14);
+        QTest::newRow("early in the term") << QDate(2026, 10, 14);
+    }
+    void nothingStandsWhileAway()
+    {
+        QFETCH(QDate, day);
+        const auto demo = startedAt(QDateTime(day, QTime(22, 40)));
+        QList<QPair<QDateTime, QDateTime>> away;
+        for (const QJsonValue& v : listOn(*demo, DemoAccounts::kStudent, "stdLeaveService/getStdLeaveApplicationList",
+                                          {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}}, "stdLeaveApplicationList")) {
+            const QJsonObject r = v.toObject();
+            if (r.value("leaveStatusId").toInteger() != 2) continue;
+            away << qMakePair(timeOf(r.value("beginTime")), timeOf(r.value("endTime")));
+        }
+        QVERIFY(!away.isEmpty());
+        const auto during = [&](const QDateTime& from, const QDateTime& to) {
+            return std::any_of(away.begin(), away.end(), [&](const auto& a) { return from < a.second && a.first < to; });
+        };
+        QStringList faults;
+        for (const ActivityWorld::Activity& a : demo->world<ActivityWorld>()->activities()) {
+            for (const ActivityWorld::Role& r : a.roles) {
+                if (r.signUps.contains(DemoAccounts::kStudentRecordId) && during(a.begin, a.end))
+                    faults << QStringLiteral("activity %1 at %2").arg(a.name, a.begin.toString(Qt::ISODate));
+            }
+        }
+        for (const LessonRegister::Lesson& l : LessonRegister::of(*demo)->lessons()) {
+            for (const LessonRegister::Seat& s : l.seats) {
+                if (s.stdId != DemoAccounts::kStudentRecordId) continue;
+                for (const QDateTime& t : {s.firstSign, s.lastSign}) {
+                    if (t.isValid() && during(t, t.addSecs(1))) faults << QStringLiteral("lesson %1 signed at %2").arg(l.id).arg(t.toString(Qt::ISODate));
+                }
+            }
+        }
+        for (const DormCheckWorld::Entry& e : demo->world<DormCheckWorld>()->entriesOfUser(DemoAccounts::kStudent)) {
+            if (e.signTime.isValid() && during(e.signTime, e.signTime.addSecs(1)))
+                faults << QStringLiteral("check %1 signed at %2").arg(e.rptSignDorId).arg(e.signTime.toString(Qt::ISODate));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void checksStandFromTheirPublication_data()
     {
         QTest::addColumn<QDateTime>("at");
