@@ -199,6 +199,22 @@ QList<HalfDayLeave> studentHalfDayLeaves(const QDate& demoDay)
              at(14, QTime(20, 50))}};
 }
 
+LeaveGiven leaveGiven(qint64 classId, qint64 stdId, const QDateTime& lessonBegin, const QDate& demoDay, const QString& fixtureDir)
+{
+    LeaveGiven given;
+    if (const std::optional<Staff> counselor = counselorOf(classId, fixtureDir)) {
+        given.userId = counselor->userId;
+        given.staffId = counselor->staffId;
+    }
+    given.at = QDateTime(lessonBegin.date().addDays(-1), QTime(18, 0));
+    if (stdId == DemoAccounts::kStudentRecordId) {
+        for (const HalfDayLeave& l : studentHalfDayLeaves(demoDay)) {
+            if (l.begin <= lessonBegin && lessonBegin < l.end) given.at = l.agreed;
+        }
+    }
+    return given;
+}
+
 bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay)
 {
     const QList<HalfDayLeave> leaves = studentHalfDayLeaves(demoDay);

@@ -280,6 +280,19 @@ struct HalfDayLeave {
     QDateTime end;
 };
 QList<HalfDayLeave> studentHalfDayLeaves(const QDate& demoDay);
+
+// A leave a person gave a student on a lesson, as the register seeds the term's 请假: every one
+// rests on a person's change recorded with who made it and when. The counselor of the student's
+// class gives it (by account when he has one; always by staff record): on the demo student's
+// agreed half days at the moment the request was agreed, on any other lesson the evening before
+// its day (18:00).
+struct LeaveGiven {
+    qint64 userId = 0;    // 0: a counselor without an account
+    qint64 staffId = 0;
+    QDateTime at;
+};
+LeaveGiven leaveGiven(qint64 classId, qint64 stdId, const QDateTime& lessonBegin, const QDate& demoDay,
+                      const QString& fixtureDir = {});
 // Whether [begin, end] meets one of the demo student's agreed leaves.
 bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
 

@@ -18,15 +18,17 @@ void LessonRegister::seedRecords()
     for (Lesson& l : m_lessons) seedEvaluations(l);
 }
 
-namespace {
-// A state that only a person gives: leave. Every other seeded state is the one the signs give.
-void seedState(LessonRegister::Seat& s, qint64 status, qint64 by = 0)
+void LessonRegister::seedState(const Lesson& l, Seat& s, qint64 status) const
 {
+    // A state that only a person gives: leave, recorded with who gave it and when
+    // (DemoSchool::leaveGiven). Every other seeded state is the one the signs give.
     if (status != 4) return;
+    const DemoSchool::LeaveGiven given = DemoSchool::leaveGiven(s.classId, s.stdId, l.beginAt(), m_demoDay, m_fixtureDir);
     s.setState = 4;
-    s.stateBy = by;
+    s.stateBy = given.userId;
+    s.stateByStaff = given.staffId;
+    s.stateAt = given.at;
 }
-} // namespace
 
 void LessonRegister::seedDemoStudent()
 {
@@ -69,7 +71,7 @@ void LessonRegister::seedDemoStudent()
         if (p.status == 1) s->firstSign = l->beginAt().addSecs(-minutes(5));
         if (p.status == 2) s->firstSign = l->beginAt().addSecs(minutes(8));
         if (p.status == 1 || p.status == 2) s->lastSign = l->endAt().addSecs(-minutes(5));
-        seedState(*s, p.status, DemoAccounts::kCounselor);
+        seedState(*l, *s, p.status);
     }
     if (auto [l, s] = at(DemoSchool::kEnglishEarlyPlan); s) s->firstSign = l->beginAt().addSecs(-minutes(4));
 }
@@ -95,7 +97,7 @@ void LessonRegister::seedDemoClasses()
                 courseparts::classmateSigns(s.stdId, l.id, status, l.beginAt(), l.endAt(), status == 2 || s.stdId % 3 != 0);
             s.firstSign = signs.first;
             s.lastSign = signs.last;
-            seedState(s, status);
+            seedState(l, s, status);
         }
     }
 }
@@ -126,7 +128,7 @@ void LessonRegister::seedOtherClasses()
                 const courseparts::ClassmateSigns signs = courseparts::classmateSigns(stdId, l.id, status, l.beginAt(), l.endAt());
                 seat->firstSign = signs.first;
                 seat->lastSign = signs.last;
-                seedState(*seat, status);
+                seedState(l, *seat, status);
             }
         }
     }

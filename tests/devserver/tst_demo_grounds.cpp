@@ -1,4 +1,5 @@
-// Every state of the demo rests on its record: nothing of the student's stands on a time he was
+// Every state of the demo rests on its record: every 请假 on a seat is a person's change recorded
+// with who made it and when (and the demo student's an agreed request); nothing of the student's stands on a time he was
 // away on agreed leave; a night check stands from the moment it was published; the enrollment archive's "filled in" is what the student's record holds; a join
 // request sent as a notice is recorded only once it has gone, and a notice alone makes nobody a
 // member; the join result tells the request's own state; whoever handles a group's requests is
@@ -73,6 +74,48 @@ class TstDemoGrounds : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every 请假 on a seat of the term rests on its record: a person's change recorded with who
+    // made it (the counselor of the student's class) and when (before the lesson); the demo
+    // student's rest on an agreed request of his that covers the lesson.
+    void everyLeaveRestsOnItsRecord_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("the demo day") << kGroundsDay;
+        QTest::newRow("early in the term") << QDate(2026, 10, 14);
+    }
+    void everyLeaveRestsOnItsRecord()
+    {
+        QFETCH(QDate, day);
+        const auto demo = startedAt(QDateTime(day, QTime(22, 40)));
+        QList<QPair<QDateTime, QDateTime>> agreed;
+        for (const QJsonValue& v : listOn(*demo, DemoAccounts::kStudent, "stdLeaveService/getStdLeaveApplicationList",
+                                          {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}}, "stdLeaveApplicationList")) {
+            const QJsonObject r = v.toObject();
+            if (r.value("leaveStatusId").toInteger() == 2) agreed << qMakePair(timeOf(r.value("beginTime")), timeOf(r.value("endTime")));
+        }
+        QStringList faults;
+        int leaves = 0, counted = 0;
+        for (const LessonRegister::Lesson& l : LessonRegister::of(*demo)->lessons()) {
+            for (const LessonRegister::Seat& s : l.seats) {
+                if (s.setState != 4) continue;
+                ++leaves;
+                const std::optional<DemoSchool::Staff> counselor = DemoSchool::counselorOf(s.classId, demo->fixtureDir());
+                const QString where = QStringLiteral("lesson %1 (%2), student %3").arg(l.id).arg(l.day.toString(Qt::ISODate)).arg(s.stdId);
+                if (!counselor || s.stateByStaff != counselor->staffId || s.stateBy != counselor->userId)
+                    faults << where + QStringLiteral(": 请假 not given by the class's counselor");
+                if (!s.stateAt.isValid() || s.stateAt > l.beginAt()) faults << where + QStringLiteral(": 请假 given at no moment before it");
+                if (s.stdId == DemoAccounts::kStudentRecordId) {
+                    ++counted;
+                    if (std::none_of(agreed.begin(), agreed.end(), [&](const auto& a) { return a.first <= l.beginAt() && l.endAt() <= a.second; }))
+                        faults << where + QStringLiteral(": no agreed request covers it");
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
+        QVERIFY(leaves > 0);
+        if (day == kGroundsDay) QCOMPARE(counted, 5);   // the morning a week ago, the afternoon two weeks ago
+    }
+
     // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own
     // leave list holds it: no activity he signed up for, no lesson signed, no night check signed.
     void nothingStandsWhileAway_data()
