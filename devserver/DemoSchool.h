@@ -252,7 +252,8 @@ inline bool happened(const QDateTime& at, const QDateTime& now) { return !at.isV
 // leave world holds each as a request the counselor of the student's class agreed (counselorOf),
 // and the night checks of that evening
 // list the student as 请假. A night check lists nobody as 请假 without such a leave behind it.
-struct NightLeave {
+// (An agreed leave of the school's record: the nights away and the demo student's half days.)
+struct AgreedLeave {
     qint64 stdId = 0;
     qint64 leaveTypeId = 1;   // 1 事假, 2 病假
     QString reason;
@@ -261,6 +262,7 @@ struct NightLeave {
     QDateTime begin;
     QDateTime end;
 };
+using NightLeave = AgreedLeave;
 // The nights away around the demo day `demoDay`, each at the same hours at every start.
 QList<NightLeave> nightLeaves(const QDate& demoDay);
 // Whether the student is away on one of them for the whole of [begin, end].
@@ -271,15 +273,7 @@ bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, con
 // moments of their own. The leave world holds them as agreed requests, the register's lessons of
 // those half days read 请假 by the counselor, and nothing of the student's (an activity he signs
 // up for, a sign, a check) stands in them.
-struct HalfDayLeave {
-    qint64 leaveTypeId = 1;   // 1 事假, 2 病假
-    QString reason;
-    QDateTime filed;
-    QDateTime agreed;
-    QDateTime begin;
-    QDateTime end;
-};
-QList<HalfDayLeave> studentHalfDayLeaves(const QDate& demoDay);
+QList<AgreedLeave> studentHalfDayLeaves(const QDate& demoDay);
 
 // A leave a person gave a student on a lesson, as the register seeds the term's 请假: every one
 // rests on a person's change recorded with who made it and when. The counselor of the student's

@@ -188,22 +188,28 @@ void LeaveWorld::seedNightLeaves()
         const Student student = leaveStudent(*s, m_server.fixtureDir());
         addStudent(student);
         QMutexLocker lock(&m_mutex);
-        Request r;
-        r.userId = student.userId;
-        r.stdId = student.stdId;
-        r.termId = kTermId;
-        r.leaveTypeId = n.leaveTypeId;
-        r.beginTime = n.begin;
-        r.endTime = n.end;
-        r.crtTime = n.filed;
-        r.leaveContent = n.reason;
-        Step c = counselorStep(student);
-        c.dealStatusId = 2;
-        c.dealTime = n.agreed;
-        r.steps = {c};
-        r.leaveStatusId = 2;
+        const Request r = agreedRequest(student, n);
         addRequest(r);
     }
+}
+
+LeaveWorld::Request LeaveWorld::agreedRequest(const Student& student, const DemoSchool::AgreedLeave& leave) const
+{
+    Request r;
+    r.userId = student.userId;
+    r.stdId = student.stdId;
+    r.termId = kTermId;
+    r.leaveTypeId = leave.leaveTypeId;
+    r.beginTime = leave.begin;
+    r.endTime = leave.end;
+    r.crtTime = leave.filed;
+    r.leaveContent = leave.reason;
+    Step c = counselorStep(student);
+    c.dealStatusId = 2;
+    c.dealTime = leave.agreed;
+    r.steps = {c};
+    r.leaveStatusId = 2;
+    return r;
 }
 
 void LeaveWorld::seedDemoRequests()
@@ -273,23 +279,8 @@ void LeaveWorld::seedDemoRequests()
     // likewise. The lists show a request by its half days ("上午", "下午"), so no sign, activity or
     // check of the student's stands beside it. (None stands on the demo day: its afternoon holds
     // 大学物理, signed at both ends.)
-    const QList<DemoSchool::HalfDayLeave> halfDays = DemoSchool::studentHalfDayLeaves(kSeedsWrittenFor.addDays(m_seedDays));
-    const auto halfDay = [&](const DemoSchool::HalfDayLeave& l) {
-        Request r;
-        r.userId = demo.userId;
-        r.stdId = demo.stdId;
-        r.termId = kTermId;
-        r.leaveTypeId = l.leaveTypeId;
-        r.beginTime = l.begin;
-        r.endTime = l.end;
-        r.crtTime = l.filed;
-        r.leaveContent = l.reason;
-        r.leaveStatusId = 2;
-        r.steps = {counselor(2, nullptr)};
-        r.steps.last().dealTime = l.agreed;
-        return r;
-    };
-    addRequest(halfDay(halfDays.at(0)));
+    const QList<DemoSchool::AgreedLeave> halfDays = DemoSchool::studentHalfDayLeaves(kSeedsWrittenFor.addDays(m_seedDays));
+    addRequest(agreedRequest(demo, halfDays.at(0)));
 
     // Three pictures of proof, waiting.
     Request pictures = request(2, "2026-12-03 00:00:00", "2026-12-04 23:59:59",
@@ -299,7 +290,7 @@ void LeaveWorld::seedDemoRequests()
     pictures.steps = {counselor(1, nullptr)};
     addRequest(pictures);
 
-    addRequest(halfDay(halfDays.at(1)));
+    addRequest(agreedRequest(demo, halfDays.at(1)));
 }
 
 QString LeaveWorld::pictureAddresses(const QString& paths) const
