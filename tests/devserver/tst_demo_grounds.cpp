@@ -68,6 +68,27 @@ ChatNotice joinResultNotice(qint64 to, qint64 groupId, qint64 reqId)
                             {"groupInfo", QJsonObject{{"groupId", groupId}}}};
     return n;
 }
+
+// The demo student's agreed leaves, as his own leave list holds them.
+QList<QPair<QDateTime, QDateTime>> agreedLeavesOfTheStudent(DevServer& on)
+{
+    QList<QPair<QDateTime, QDateTime>> agreed;
+    for (const QJsonValue& v : listOn(on, DemoAccounts::kStudent, "stdLeaveService/getStdLeaveApplicationList",
+                                      {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}}, "stdLeaveApplicationList")) {
+        const QJsonObject r = v.toObject();
+        if (r.value("leaveStatusId").toInteger() == 2) agreed << qMakePair(timeOf(r.value("beginTime")), timeOf(r.value("endTime")));
+    }
+    return agreed;
+}
+
+// The days a demo may start on, for the walks of the term.
+void startDays()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("the demo day") << kGroundsDay;
+    QTest::newRow("a Monday") << QDate(2026, 12, 14);
+    QTest::newRow("early in the term") << QDate(2026, 10, 14);
+}
 } // namespace
 
 class TstDemoGrounds : public QObject {
@@ -77,22 +98,12 @@ private slots:
     // Every 请假 on a seat of the term rests on its record: a person's change recorded with who
     // made it (the counselor of the student's class) and when (before the lesson); the demo
     // student's rest on an agreed request of his that covers the lesson.
-    void everyLeaveRestsOnItsRecord_data()
-    {
-        QTest::addColumn<QDate>("day");
-        QTest::newRow("the demo day") << kGroundsDay;
-        QTest::newRow("early in the term") << QDate(2026, 10, 14);
-    }
+    void everyLeaveRestsOnItsRecord_data() { startDays(); }
     void everyLeaveRestsOnItsRecord()
     {
         QFETCH(QDate, day);
         const auto demo = startedAt(QDateTime(day, QTime(22, 40)));
-        QList<QPair<QDateTime, QDateTime>> agreed;
-        for (const QJsonValue& v : listOn(*demo, DemoAccounts::kStudent, "stdLeaveService/getStdLeaveApplicationList",
-                                          {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}}, "stdLeaveApplicationList")) {
-            const QJsonObject r = v.toObject();
-            if (r.value("leaveStatusId").toInteger() == 2) agreed << qMakePair(timeOf(r.value("beginTime")), timeOf(r.value("endTime")));
-        }
+        const QList<QPair<QDateTime, QDateTime>> agreed = agreedLeavesOfTheStudent(*demo);
         QStringList faults;
         int leaves = 0, counted = 0;
         for (const LessonRegister::Lesson& l : LessonRegister::of(*demo)->lessons()) {
@@ -118,24 +129,12 @@ private slots:
 
     // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own
     // leave list holds it: no activity he signed up for, no lesson signed, no night check signed.
-    void nothingStandsWhileAway_data()
-    {
-        QTest::addColumn<QDate>("day");
-        QTest::newRow("the demo day") << kGroundsDay;
-        QTest::newRow("a Monday") << QDate(2026, 12, 14);
-        QTest::newRow("early in the term") << QDate(2026, 10, 14);
-    }
+    void nothingStandsWhileAway_data() { startDays(); }
     void nothingStandsWhileAway()
     {
         QFETCH(QDate, day);
         const auto demo = startedAt(QDateTime(day, QTime(22, 40)));
-        QList<QPair<QDateTime, QDateTime>> away;
-        for (const QJsonValue& v : listOn(*demo, DemoAccounts::kStudent, "stdLeaveService/getStdLeaveApplicationList",
-                                          {{"stdId", DemoAccounts::kStudentRecordId}, {"termId", 31}}, "stdLeaveApplicationList")) {
-            const QJsonObject r = v.toObject();
-            if (r.value("leaveStatusId").toInteger() != 2) continue;
-            away << qMakePair(timeOf(r.value("beginTime")), timeOf(r.value("endTime")));
-        }
+        const QList<QPair<QDateTime, QDateTime>> away = agreedLeavesOfTheStudent(*demo);
         QVERIFY(!away.isEmpty());
         const auto during = [&](const QDateTime& from, const QDateTime& to) {
             return std::any_of(away.begin(), away.end(), [&](const auto& a) { return from < a.second && a.first < to; });
