@@ -190,4 +190,38 @@ bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, con
     });
 }
 
+QList<AgreedLeave> studentHalfDayLeaves(const QDate& demoDay)
+{
+    // By days before the demo day, at the hours the requests give: the morning a week ago, agreed
+    // the evening before; the afternoon two weeks ago, filed four days ahead.
+    const auto at = [&demoDay](int daysBefore, const QTime& t) { return QDateTime(demoDay.addDays(-daysBefore), t); };
+    const qint64 me = DemoAccounts::kStudentRecordId;
+    return {{me, 2, QStringLiteral("牙科复诊，上午拔智齿"), at(8, QTime(19, 40)), at(8, QTime(21, 10)), at(7, QTime(7, 50)),
+             at(7, QTime(11, 50))},
+            {me, 1, QStringLiteral("去火车站接来校探望的父母"), at(18, QTime(21, 3)), at(17, QTime(9, 30)), at(14, QTime(13, 50)),
+             at(14, QTime(20, 50))}};
+}
+
+LeaveGiven leaveGiven(qint64 classId, qint64 stdId, const QDateTime& lessonBegin, const QDate& demoDay, const QString& fixtureDir)
+{
+    LeaveGiven given;
+    if (const std::optional<Staff> counselor = counselorOf(classId, fixtureDir)) {
+        given.userId = counselor->userId;
+        given.staffId = counselor->staffId;
+    }
+    given.at = QDateTime(lessonBegin.date().addDays(-1), QTime(18, 0));
+    if (stdId == DemoAccounts::kStudentRecordId) {
+        for (const AgreedLeave& l : studentHalfDayLeaves(demoDay)) {
+            if (l.begin <= lessonBegin && lessonBegin < l.end) given.at = l.agreed;
+        }
+    }
+    return given;
+}
+
+bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay)
+{
+    const QList<AgreedLeave> leaves = studentHalfDayLeaves(demoDay);
+    return std::any_of(leaves.begin(), leaves.end(), [&](const AgreedLeave& l) { return begin < l.end && l.begin < end; });
+}
+
 } // namespace DemoSchool

@@ -252,7 +252,8 @@ inline bool happened(const QDateTime& at, const QDateTime& now) { return !at.isV
 // leave world holds each as a request the counselor of the student's class agreed (counselorOf),
 // and the night checks of that evening
 // list the student as 请假. A night check lists nobody as 请假 without such a leave behind it.
-struct NightLeave {
+// (An agreed leave of the school's record: the nights away and the demo student's half days.)
+struct AgreedLeave {
     qint64 stdId = 0;
     qint64 leaveTypeId = 1;   // 1 事假, 2 病假
     QString reason;
@@ -261,10 +262,33 @@ struct NightLeave {
     QDateTime begin;
     QDateTime end;
 };
+using NightLeave = AgreedLeave;
 // The nights away around the demo day `demoDay`, each at the same hours at every start.
 QList<NightLeave> nightLeaves(const QDate& demoDay);
 // Whether the student is away on one of them for the whole of [begin, end].
 bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
+
+// The demo student's agreed leaves of half days before the demo day `demoDay`: the morning a
+// week ago (牙科复诊) and the afternoon two weeks ago, each filed and agreed by his counselor at
+// moments of their own. The leave world holds them as agreed requests, the register's lessons of
+// those half days read 请假 by the counselor, and nothing of the student's (an activity he signs
+// up for, a sign, a check) stands in them.
+QList<AgreedLeave> studentHalfDayLeaves(const QDate& demoDay);
+
+// A leave a person gave a student on a lesson, as the register seeds the term's 请假: every one
+// rests on a person's change recorded with who made it and when. The counselor of the student's
+// class gives it (by account when he has one; always by staff record): on the demo student's
+// agreed half days at the moment the request was agreed, on any other lesson the evening before
+// its day (18:00).
+struct LeaveGiven {
+    qint64 userId = 0;    // 0: a counselor without an account
+    qint64 staffId = 0;
+    QDateTime at;
+};
+LeaveGiven leaveGiven(qint64 classId, qint64 stdId, const QDateTime& lessonBegin, const QDate& demoDay,
+                      const QString& fixtureDir = {});
+// Whether [begin, end] meets one of the demo student's agreed leaves.
+bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay);
 
 // ---- the term ------------------------------------------------------------------------------
 // The term holding `day`, named for its dates. Terms follow each other without a gap: the

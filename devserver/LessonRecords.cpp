@@ -18,15 +18,17 @@ void LessonRegister::seedRecords()
     for (Lesson& l : m_lessons) seedEvaluations(l);
 }
 
-namespace {
-// A state that only a person gives: leave. Every other seeded state is the one the signs give.
-void seedState(LessonRegister::Seat& s, qint64 status, qint64 by = 0)
+void LessonRegister::seedState(const Lesson& l, Seat& s, qint64 status) const
 {
+    // A state that only a person gives: leave, recorded with who gave it and when
+    // (DemoSchool::leaveGiven). Every other seeded state is the one the signs give.
     if (status != 4) return;
+    const DemoSchool::LeaveGiven given = DemoSchool::leaveGiven(s.classId, s.stdId, l.beginAt(), m_demoDay, m_fixtureDir);
     s.setState = 4;
-    s.stateBy = by;
+    s.stateBy = given.userId;
+    s.stateByStaff = given.staffId;
+    s.stateAt = given.at;
 }
-} // namespace
 
 void LessonRegister::seedDemoStudent()
 {
@@ -69,7 +71,7 @@ void LessonRegister::seedDemoStudent()
         if (p.status == 1) s->firstSign = l->beginAt().addSecs(-minutes(5));
         if (p.status == 2) s->firstSign = l->beginAt().addSecs(minutes(8));
         if (p.status == 1 || p.status == 2) s->lastSign = l->endAt().addSecs(-minutes(5));
-        seedState(*s, p.status, DemoAccounts::kCounselor);
+        seedState(*l, *s, p.status);
     }
     if (auto [l, s] = at(DemoSchool::kEnglishEarlyPlan); s) s->firstSign = l->beginAt().addSecs(-minutes(4));
 }
@@ -95,7 +97,7 @@ void LessonRegister::seedDemoClasses()
                 courseparts::classmateSigns(s.stdId, l.id, status, l.beginAt(), l.endAt(), status == 2 || s.stdId % 3 != 0);
             s.firstSign = signs.first;
             s.lastSign = signs.last;
-            seedState(s, status);
+            seedState(l, s, status);
         }
     }
 }
@@ -126,7 +128,7 @@ void LessonRegister::seedOtherClasses()
                 const courseparts::ClassmateSigns signs = courseparts::classmateSigns(stdId, l.id, status, l.beginAt(), l.endAt());
                 seat->firstSign = signs.first;
                 seat->lastSign = signs.last;
-                seedState(*seat, status);
+                seedState(l, *seat, status);
             }
         }
     }
@@ -157,11 +159,12 @@ void LessonRegister::seedEvaluations(Lesson& l)
         attending.at(j)->evaluation = e;
     }
     // The demo student's own: of the term's seeded days, today's 大学物理 and every other earlier
-    // lesson the student attended; a new day's are the student's own to evaluate.
+    // lesson the student attended, five minutes after the classmates' last, as evaluations come
+    // one every five minutes; a new day's are the student's own to evaluate.
     if (!l.demoPlanId || l.newDay) return;
     for (Seat& s : l.seats) {
         if (s.planId != l.demoPlanId || !s.attended()) continue;
         const bool evaluated = l.day == m_demoDay ? l.demoPlanId == DemoSchool::kSignedPlan : (l.number % 2 == 1 && !unrated);
-        if (evaluated) s.evaluation = Evaluation{4, {1, 5}, opens, m_nextEvaluation++};
+        if (evaluated) s.evaluation = Evaluation{4, {1, 5}, opens.addSecs(300 * others), m_nextEvaluation++};
     }
 }

@@ -65,6 +65,7 @@ public:
         qint64 setState = -1;
         QDateTime stateAt;
         qint64 stateBy = 0;
+        qint64 stateByStaff = 0;   // the staff record of who set it (also for a person without an account)
         std::optional<Evaluation> evaluation;
         // Whether the student was there by the record: signed at an end, or set to 已签到, 迟到 or
         // 早退 by a person. Only they evaluate the lesson.
@@ -145,6 +146,8 @@ private:
     // evaluations made after them.
     void seedRecords();
     void seedDemoStudent();
+    // Seeds `status` on a seat of `l`: leave as a person's change recorded with who and when.
+    void seedState(const Lesson& l, Seat& s, qint64 status) const;
     void seedDemoClasses();
     void seedOtherClasses();
     // The classmates' evaluations of a lesson, of some who attended it, and the demo student's

@@ -35,6 +35,7 @@
 
 #include <QNetworkReply>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <QTemporaryDir>
 #include <memory>
@@ -90,10 +91,14 @@ class TstSessionEndRoad : public QObject {
     // The devserver's own option, as a developer types it: ends every session of `user`.
     bool endSessionWithTheOption(const QString& user)
     {
+        // The key of this in-process server, in a file of the test's own, as the program keeps it.
+        QTemporaryDir keys;
+        const QString keyFile = keys.filePath(QStringLiteral("operator-key"));
+        if (!keys.isValid() || !server.writeOperatorKey(keyFile, nullptr)) return false;
         QProcess program;
         program.start(QStringLiteral(SA_DEVSERVER_PROGRAM),
                       {QStringLiteral("--port"), QString::number(server.port()), QStringLiteral("--end-session"),
-                       QStringLiteral("--to"), user});
+                       QStringLiteral("--key-file"), keyFile, QStringLiteral("--to"), user});
         // The server answers on this thread: wait with the events running.
         if (!TestSupport::waitFor([&] { return program.state() == QProcess::NotRunning; }, 30000)) return false;
         if (program.exitCode() != 0) qWarning() << program.readAllStandardError();

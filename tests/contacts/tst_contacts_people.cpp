@@ -806,6 +806,7 @@ private slots:
         QNetworkAccessManager nam;
         QNetworkRequest request(QUrl(server.baseUrl() + ChatRelay::kNoticePath));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setRawHeader(DevServer::kOperatorKeyHeader, server.operatorKey().toLatin1());
         QNetworkReply* reply = nam.post(request, QJsonDocument(post).toJson(QJsonDocument::Compact));
         QVERIFY(TestSupport::waitFor([reply] { return reply->isFinished(); }));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);

@@ -346,7 +346,9 @@ private slots:
         QCOMPARE(saved->stdRegWholeInfo.userId, kNewStudent);
         QCOMPARE(saved->stdRegWholeInfo.isReg, record->stdRegWholeInfo.isReg);
         QVERIFY(!saved->stdRegWholeInfo.dormAddress);
-        QCOMPARE(saved->stdRegWholeInfo.isFillInfo, qint64(1));
+        // The flag is the record's: without the QQ number (and what the demo record lacks) the
+        // form is not filled in.
+        QCOMPARE(saved->stdRegWholeInfo.isFillInfo, qint64(0));
 
         const auto arrivalsOn = [this](const QString& date, qint64 point, qint64 hour) {
             as(kStaff);
