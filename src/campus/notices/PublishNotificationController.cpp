@@ -48,15 +48,6 @@ QPlainTextEdit* PublishNotificationController::makeTextView()
     return textView;
 }
 
-UILabel* PublishNotificationController::makeCounter()
-{
-    auto* label = new UILabel(view());
-    label->setFont(Palette::font(Palette::kFontBody));
-    label->setTextColor(Palette::textDark());
-    label->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 void PublishNotificationController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -64,23 +55,19 @@ void PublishNotificationController::viewDidLoad()
     m_schoolId = AppSessionValues::getInstance().schoolId();
     m_curUserId = AppSessionValues::getInstance().curUserId();
 
-    const auto caption = [this](const QString& text) {
-        auto* label = new UILabel(text, view());
-        label->setFont(Palette::font(Palette::kFontBody));
-        label->setTextColor(Palette::textLight());
-        return label;
-    };
-    m_titleCaption = caption(QStringLiteral("通知标题"));
+    // The captions above the fields, and the counters of what is typed at their right end.
+    const LabelTraits counter{.alignment = Qt::AlignRight | Qt::AlignVCenter};
+    m_titleCaption = ViewUtil::label(view(), Palette::kFontBody, Palette::textLight(), QStringLiteral("通知标题"));
     m_titleTextView = makeTextView();
-    m_titlePromptLabel = makeCounter();
+    m_titlePromptLabel = ViewUtil::label(view(), Palette::kFontBody, Palette::textDark(), {}, counter);
     m_commitButton = new UIButton(view());
     m_commitButton->setBackgroundColor(Palette::theme());
     m_commitButton->setTitleFont(Palette::font(PublishFormMetrics::kFontButton));
     m_commitButton->setTitleColor(Qt::white);
     m_commitButton->setCornerRadius(Palette::kButtonRadius);
-    m_contentCaption = caption(QStringLiteral("通知内容"));
+    m_contentCaption = ViewUtil::label(view(), Palette::kFontBody, Palette::textLight(), QStringLiteral("通知内容"));
     m_contentTextView = makeTextView();
-    m_contentPromptLabel = makeCounter();
+    m_contentPromptLabel = ViewUtil::label(view(), Palette::kFontBody, Palette::textDark(), {}, counter);
 
     QPointer<PublishNotificationController> self(this);
     if (m_notification) {

@@ -56,7 +56,6 @@ private:
     void leaveAfterChange();
     void place();
     QPlainTextEdit* makeTextView();
-    UILabel* makeCounter();
 
     std::optional<NotificationBO> m_notification;
     qint64 m_schoolId = 0;

@@ -30,16 +30,10 @@ TeacherDormitoryCheckDetailTableViewCell::TeacherDormitoryCheckDetailTableViewCe
     setBackgroundColor(Palette::panelSeparator());
     m_backVeiw = ViewUtil::panel(contentView(), Palette::panel());
     m_cellImgv = new UIImageView(UIImage::imageNamed(QStringLiteral("dormitory_sign_detail")), m_backVeiw);
-    const auto label = [this](double size, const QColor& color, const QString& text = QString()) {
-        auto* l = new UILabel(text, m_backVeiw);
-        l->setFont(UIFont::systemFontOfSize(size));
-        l->setTextColor(color);
-        return l;
-    };
-    m_currentName = label(Palette::kFontBody, Palette::textDark());
-    m_className = label(Palette::kFontDetail, Palette::textLight());
-    m_signTimeL = label(Palette::kFontDetail, Palette::textLight(), QStringLiteral("签到时间："));
-    m_signTimeTextL = label(Palette::kFontDetail, Palette::textLight());
+    m_currentName = ViewUtil::label(m_backVeiw, Palette::kFontBody, Palette::textDark());
+    m_className = ViewUtil::label(m_backVeiw, Palette::kFontDetail, Palette::textLight());
+    m_signTimeL = ViewUtil::label(m_backVeiw, Palette::kFontDetail, Palette::textLight(), QStringLiteral("签到时间："));
+    m_signTimeTextL = ViewUtil::label(m_backVeiw, Palette::kFontDetail, Palette::textLight());
 }
 
 void TeacherDormitoryCheckDetailTableViewCell::setStudent(const TeacherSignDorStdDetail& student)
