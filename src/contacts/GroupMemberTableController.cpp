@@ -30,8 +30,8 @@ const QString kMemberRevoke = QStringLiteral("撤销管理员");
 const QString kMemberRemove = QStringLiteral("删除成员");
 
 // Role badges: the owner's gold and the managers' green.
-QColor ownerBadge() { return Palette::rgb(0xf4b846); }
-QColor managerBadge() { return Palette::rgb(0x7fd54f); }
+QColor ownerBadge() { return Palette::badgeOwner(); }
+QColor managerBadge() { return Palette::badgeManager(); }
 
 qint64 roleOf(const GroupUserInfoBO& member)
 {

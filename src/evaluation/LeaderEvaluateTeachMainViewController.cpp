@@ -16,8 +16,7 @@
 #include "platform/ui/UINavigationItem.h"
 
 namespace {
-constexpr int kRankTabHeight = 44;
-constexpr int kRankStripHeight = 3;
+constexpr int kRankLineHeight = 3;
 } // namespace
 
 LeaderEvaluateTeachMainViewController::LeaderEvaluateTeachMainViewController(QObject* parent) : UIViewController(parent) {}
@@ -36,7 +35,7 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(search);
 
     m_strip = new UITabStrip({QStringLiteral("好评前十"), QStringLiteral("差评前十")},
-                             ViewUtil::tabStripLook(kRankTabHeight, kRankStripHeight), view());
+                             ViewUtil::tabStripLook(kRankLineHeight), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) clickLeftButtonAction();
         else clickRightButtonAction();
@@ -57,7 +56,7 @@ void LeaderEvaluateTeachMainViewController::viewWillLayoutSubviews()
     UIViewController::viewWillLayoutSubviews();
     if (!m_strip) return;
     const int width = view()->width();
-    const int top = kRankTabHeight + kRankStripHeight;
+    const int top = m_strip->barHeight();
     m_strip->setGeometry(0, 0, width, top);
     m_myTableView->setGeometry(0, top, width, qMax(0, view()->height() - top));
 }
