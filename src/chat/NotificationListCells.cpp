@@ -1,6 +1,7 @@
 #include "chat/NotificationListCells.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -22,15 +23,6 @@ UIImageView* noticeRowMakePortrait(QWidget* parent)
     view->setContentMode(UIViewContentMode::ScaleAspectFill);
     view->setCornerRadius(4);
     return view;
-}
-
-UILabel* noticeRowMakeLabel(QWidget* parent, bool bold, const QColor& colour = Qt::black)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(bold ? UIFont::boldSystemFontOfSize(noticeRowKFontSize) : UIFont::systemFontOfSize(noticeRowKFontSize));
-    label->setTextColor(colour);
-    label->setNumberOfLines(1);
-    return label;
 }
 
 UIButton* noticeRowMakeButton(QWidget* parent)
@@ -71,9 +63,9 @@ GroupNotificationCell::GroupNotificationCell(UITableViewCellStyle style, const Q
 {
     QWidget* content = contentView();
     portraitView = noticeRowMakePortrait(content);
-    nameLabel = noticeRowMakeLabel(content, true);
-    secLabel = noticeRowMakeLabel(content, false);
-    thirdLabel = noticeRowMakeLabel(content, false, noticeRowKThirdLineColor);
+    nameLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black, {}, {.bold = true});
+    secLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black);
+    thirdLabel = ViewUtil::label(content, noticeRowKFontSize, noticeRowKThirdLineColor);
     processBtn = noticeRowMakeButton(content);
     reset();
 }
@@ -110,8 +102,8 @@ GroupNotification2Cell::GroupNotification2Cell(UITableViewCellStyle style, const
 {
     QWidget* content = contentView();
     portraitView = noticeRowMakePortrait(content);
-    nameLabel = noticeRowMakeLabel(content, true);
-    secLabel = noticeRowMakeLabel(content, false);
+    nameLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black, {}, {.bold = true});
+    secLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black);
     reset();
 }
 
@@ -140,8 +132,8 @@ FriendNotificationCell::FriendNotificationCell(UITableViewCellStyle style, const
 {
     QWidget* content = contentView();
     portraitView = noticeRowMakePortrait(content);
-    nameLabel = noticeRowMakeLabel(content, true);
-    secLabel = noticeRowMakeLabel(content, false);
+    nameLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black, {}, {.bold = true});
+    secLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black);
     processBtn = noticeRowMakeButton(content);
     reset();
 }

@@ -102,9 +102,4 @@ const IMMessage* NotificationTableController::messageAt(int row) const
     return row >= 0 && row < m_messageArray.size() ? &m_messageArray.at(row) : nullptr;
 }
 
-QPointer<ProgressHUD> NotificationTableController::showProgress()
-{
-    return ProgressHUD::showHUDAddedTo(view(), true);
-}
-
 #include "moc_NotificationTableController.cpp"

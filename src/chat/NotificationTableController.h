@@ -61,8 +61,6 @@ protected:
     QList<IMMessage>& rows() { return m_messageArray; }
     // The row's notice; none past the end (a row that went while its button was pressed).
     const IMMessage* messageAt(int row) const;
-    // Shows the overlay over the screen for a call, and a weak handle to it.
-    QPointer<ProgressHUD> showProgress();
     QString targetText() const { return QString::number(m_targetId); }
 
 private:

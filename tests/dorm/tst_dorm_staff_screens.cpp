@@ -1105,6 +1105,51 @@ private slots:
         QCOMPARE(world->entry(student).signStatus, 1);
     }
 
+    // A tab chosen while the class is on its way: the reply shows that tab's students, not all
+    // of them under another tab's mark.
+    void studentsOfATabChosenBeforeTheReply_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<qint64>("state");
+        QTest::newRow("已签到") << int(TeacherDormitoryCheckDetailViewController::Sign) << qint64(1);
+        QTest::newRow("未签到") << int(TeacherDormitoryCheckDetailViewController::UnSign) << qint64(0);
+        QTest::newRow("请假") << int(TeacherDormitoryCheckDetailViewController::Leave) << qint64(2);
+    }
+    void studentsOfATabChosenBeforeTheReply()
+    {
+        QFETCH(int, tab);
+        QFETCH(qint64, state);
+        auto gate = std::make_shared<DevReplyGate>();
+        const DevServer::Handler students = server.handler(kStaffStudents);
+        QVERIFY(students);
+        server.setHandler(kStaffStudents, [gate, students](const DevRequest& r) {
+            DevReply reply = students(r);
+            reply.gate = gate;
+            return reply;
+        });
+        auto* s = new TeacherDormitoryCheckDetailViewController;
+        s->rptSignDorId = DormCheckWorld::kStaffOpenCheck;
+        s->classId = 303;
+        openStack({s});
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffStudents) == 1; }));
+        s->clickTab(tab);
+        gate->open();
+        QVERIFY(TestSupport::waitFor([&] { return s->arrayAllData().size() == 3; }));
+        QStringList expected;
+        for (const auto& e : world->entriesOf(DormCheckWorld::kStaffOpenCheck))
+            if (e.classId == 303 && e.signStatus == state) expected << e.stdName;
+        QCOMPARE(s->clickType(), tab);
+        UITableView* table = s->myTableView();
+        QStringList shown;
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            auto* cell = qobject_cast<TeacherDormitoryCheckDetailTableViewCell*>(
+                table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+            QVERIFY(cell);
+            shown << cell->currentName()->text();
+        }
+        QCOMPARE(shown, expected);
+    }
+
     // Every screen closed while its first reply is on the way: the late replies are dropped.
     void closingWithRepliesInFlight()
     {

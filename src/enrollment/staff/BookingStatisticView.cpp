@@ -42,17 +42,20 @@ int stationSpliterTop(int pointCount, int sumBottom, int legendBottom)
     return pointCount < 3 ? sumBottom + 8 : legendBottom + 5;
 }
 
-const QStringList& flatColorArray()
+// The palette's flat colours in the chart's own order.
+const QList<QColor>& flatColorArray()
 {
-    static const QStringList colours = {QStringLiteral("#1abc9c"), QStringLiteral("#3498db"), QStringLiteral("#95a5a6"),
-                                        QStringLiteral("#2ecc71"), QStringLiteral("#9b59b6"), QStringLiteral("#34495e"),
-                                        QStringLiteral("#f1c40f"), QStringLiteral("#e67e22"), QStringLiteral("#e74c3c")};
+    static const QList<QColor> colours = [] {
+        QList<QColor> out;
+        for (int i : {0, 2, 8, 1, 3, 4, 5, 6, 7}) out << Palette::flatColours().at(i);
+        return out;
+    }();
     return colours;
 }
 
 QColor lineColor(int index)
 {
-    const QStringList& colours = flatColorArray();
+    const QList<QColor>& colours = flatColorArray();
     QColor c(colours.at(((index % colours.size()) + colours.size()) % colours.size()));
     c.setAlphaF(0.7f);
     return c;

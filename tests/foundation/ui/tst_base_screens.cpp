@@ -7,6 +7,7 @@
 #include "foundation/ui/BaseSearchController.h"
 #include "foundation/ui/BaseTableViewController.h"
 #include "foundation/ui/ScreenTable.h"
+#include "foundation/ui/SearchBarScreen.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
@@ -113,6 +114,19 @@ public:
 class ContactSearchController : public BaseSearchController {
 public:
     using BaseSearchController::BaseSearchController;
+};
+class PeopleSearch : public SearchBarScreen {
+public:
+    explicit PeopleSearch(BaseViewController::Kind kind) : SearchBarScreen(20, Options{.kind = kind}) {}
+    int numberOfRowsInSection(UITableView*, int) override { return 0; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        return tv->dequeueReusableCell<UITableViewCell>("row", ip);
+    }
+
+protected:
+    QString placeholder() const override { return QStringLiteral("请输入姓名"); }
+    void search(const QString&) override {}
 };
 } // namespace
 
@@ -249,6 +263,33 @@ private slots:
         QCOMPARE(stats.count(StatsPageEvent::Begin, "Home"), 2);
         QCOMPARE(stats.count(StatsPageEvent::End, "Home"), 1);
         QTRY_VERIFY(BaseScreenHooks::curViewController() == home);
+    }
+
+    // A plain base screen is told apart by the base itself: no page views, never the current
+    // screen, the bar's style as it was; a tracked one has all three.
+    void searchScreenKinds_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("tracked") << false;
+        QTest::newRow("plain") << true;
+    }
+    void searchScreenKinds()
+    {
+        QFETCH(bool, plain);
+        UIWindow window;
+        auto* home = new Home;
+        auto* nav = new UINavigationController(home);
+        window.setRootViewController(nav);
+        nav->navigationBar()->setBarStyle(UIBarStyle::Default);
+        auto* search = new PeopleSearch(plain ? BaseViewController::Kind::Plain : BaseViewController::Kind::Tracked);
+        nav->pushViewController(search, false);
+        QVERIFY(TestSupport::waitFor([&] { return search->isViewLoaded() && search->searchBar()->isFirstResponder(); }));
+        auto& stats = StatsRecorder::getInstance();
+        QCOMPARE(BaseScreenHooks::curViewController(), plain ? static_cast<UIViewController*>(home) : search);
+        QCOMPARE(nav->navigationBar()->barStyle(), plain ? UIBarStyle::Default : UIBarStyle::Black);
+        QCOMPARE(stats.count(StatsPageEvent::Begin, "PeopleSearch"), plain ? 0 : 1);
+        nav->popViewControllerAnimated(false);
+        QCOMPARE(stats.count(StatsPageEvent::End, "PeopleSearch"), plain ? 0 : 1);
     }
 
     // A search controller reports a page view under its class name each time it becomes active
