@@ -86,10 +86,11 @@ void ScreenLoad::end(const QString& text, Ending ending, ScreenLeave::Button but
     }
     ProgressHUD* overlay = toastOverlay();
     if (!overlay) return;
-    if (ending == Ending::ToastThenLeave)
-        ScreenLeave::toastThenLeave(overlay, text, screen);
-    else
-        overlay->showFailure(text);
+    switch (ending) {
+    case Ending::ToastThenLeave: ScreenLeave::toastThenLeave(overlay, text, screen); break;
+    case Ending::Notice: overlay->showSuccess(text); break;
+    default: overlay->showFailure(text); break;
+    }
 }
 
 ScreenLoad::Failure ScreenLoad::failure(Ending ending, std::function<void()> also, ScreenLeave::Button button) const
@@ -117,4 +118,13 @@ ScreenLoad::Failure ScreenLoad::toast(std::function<void()> also) const
 ScreenLoad::Failure ScreenLoad::alertThenLeave(std::function<void()> also, ScreenLeave::Button button) const
 {
     return failure(Ending::AlertThenLeave, std::move(also), button);
+}
+
+void ScreenLoad::notice(const QString& text) const
+{
+    if (!isLive()) {
+        arrived();
+        return;
+    }
+    end(text, Ending::Notice);
 }

@@ -68,14 +68,19 @@ public:
     Failure alertThenLeave(std::function<void()> also = {},
                            ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
 
+    // A reply that holds nothing to show: the overlay turns into the notice `text` (a toast of
+    // its own when the overlay has gone; once the screen is on top again when it is covered) and
+    // the screen stays.
+    void notice(const QString& text) const;
+
     // The screen is there and this load has not been replaced.
     bool isLive() const;
     ProgressHUD* overlay() const;
 
 private:
     // How the load's end shows: a failure's toast (then the screen leaves, or stays), a failure's
-    // alert whose button closes the screen.
-    enum class Ending { ToastThenLeave, Toast, AlertThenLeave };
+    // alert whose button closes the screen, a notice.
+    enum class Ending { ToastThenLeave, Toast, AlertThenLeave, Notice };
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
     bool arrived() const;

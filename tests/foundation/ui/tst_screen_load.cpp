@@ -241,6 +241,42 @@ private slots:
         QCOMPARE(h.nav->viewControllers().size(), 2);
     }
 
+    // A reply with nothing to show turns the overlay into its notice, or shows the notice on its
+    // own when the overlay has gone; a covered screen gets it once it is on top; the screen stays.
+    void noticeShowsWhateverBecameOfTheOverlay_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<bool>("overlayTakenAway");
+        QTest::newRow("over the overlay") << "" << false;
+        QTest::newRow("the overlay went") << "" << true;
+        QTest::newRow("covered, the overlay went") << "pushed" << true;
+        QTest::newRow("under a page") << "page" << false;
+    }
+    void noticeShowsWhateverBecameOfTheOverlay()
+    {
+        QFETCH(QString, cover);
+        QFETCH(bool, overlayTakenAway);
+        const QString text = QStringLiteral("当天无记录");
+        LoadHarness h;
+        const ScreenLoad load(h.screen);
+        std::function<void()> uncover;
+        if (!cover.isEmpty()) uncover = h.cover(cover);
+        if (overlayTakenAway) {
+            ProgressHUD::hideHUDForView(h.screen->view(), false);
+            QVERIFY(h.overlaysGone());
+        }
+        load.notice(text);
+        if (uncover) {
+            QVERIFY(TestSupport::settle());
+            QVERIFY(!h.toastShown(text));
+            uncover();
+        }
+        QVERIFY(TestSupport::waitFor([&] { return h.toastShown(text); }));
+        QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
+        QVERIFY(h.overlaysGone());
+        QCOMPARE(h.nav->viewControllers().size(), 2);
+    }
+
     // A covered screen's failed load that is replaced before the user comes back shows nothing
     // then: the newer load says what is true.
     void coveredFailureOfAReplacedLoadShowsNothing()
