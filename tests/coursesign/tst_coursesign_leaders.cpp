@@ -260,6 +260,21 @@ private slots:
         if (QTest::currentDataTag() == QByteArray("three quarters")) ScreenDriver(window.get()).screenshot(QStringLiteral("leaders_school_overview"));
     }
 
+    // The notice of an empty day is for the user to read whatever took the overlay away before
+    // the reply came.
+    void overviewEmptyDayAfterTheOverlayWent()
+    {
+        server.setHandler(kLdrCur + "getSchoolSum", [](const DevRequest&) {
+            return DevReply::success(QJsonObject{{"schoolSumList", QJsonArray()}});
+        });
+        auto* s = new SchoolCourseSignTodayStatisticController;
+        openStack(s);
+        ProgressHUD::hideHUDForView(s->view(), false);   // before the reply, which comes later
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(QStringLiteral("当天无上课签到记录")));
+        QCOMPARE(nav->topViewController(), s);
+    }
+
     // An empty or missing list shows the toast and keeps what was shown; so does a failure.
     void overviewEmptyAndFailure()
     {

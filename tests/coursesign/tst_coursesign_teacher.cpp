@@ -593,6 +593,38 @@ private slots:
         QCOMPARE(nav->topViewController(), s);
     }
 
+    // A failure of today's lessons that came while a screen was open over the list says nothing
+    // once the user is back: the list loads again as it appears, and that load says what is true.
+    void aFailureUnderACoverGivesWayToTheNewerLoad()
+    {
+        const DevServer::Handler own = server.handler(kTchToday);
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(kTchToday, [gate](const DevRequest&) {
+            DevReply reply = DevReply::failure(500, QStringLiteral("统计暂不可用"));
+            reply.gate = gate;
+            return reply;
+        });
+        auto* today = new TchTodaySummaryController;
+        openStack(today);
+        ScreenDriver ui(window.get());
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchToday) == 1; }));
+        nav->pushViewController(new UIViewController, false);
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        server.setHandler(kTchToday, own);
+        nav->popViewControllerAnimated(false);
+        bool stale = false;
+        QVERIFY(TestSupport::waitFor([&] {
+            stale = stale || ui.hasText(QStringLiteral("统计暂不可用"));
+            return today->statisticArray().size() == 2;
+        }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!stale);
+        QVERIFY(!ui.hasText(QStringLiteral("统计暂不可用")));
+        QCOMPARE(nav->topViewController(), today);
+    }
+
     // Open rows survive the reload on return, also when the list comes back shorter.
     void openRowsKept_data()
     {

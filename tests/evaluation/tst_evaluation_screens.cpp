@@ -445,6 +445,51 @@ private slots:
         QVERIFY(!ui.hasText(QStringLiteral("2023010102")));
     }
 
+    // A failure that comes while the user has something open over the current-term detail (a
+    // screen pushed over it, a full-screen page presented over it) waits for the user to come
+    // back: nothing plays unseen and nothing closes meanwhile; then the text shows and the
+    // screen leaves.
+    void detailFailureWaitsForTheUser_data()
+    {
+        QTest::addColumn<bool>("page");
+        QTest::newRow("a screen pushed over it") << false;
+        QTest::newRow("a page presented over it") << true;
+    }
+    void detailFailureWaitsForTheUser()
+    {
+        QFETCH(bool, page);
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(EvaluatePaths::kCurSum, [gate](const DevRequest&) {
+            DevReply reply = DevReply::failure(5300, QStringLiteral("评教汇总失败"));
+            reply.gate = gate;
+            return reply;
+        });
+        auto* screen = new StdEvaluateDetailViewController;
+        screen->setTchPlanId(7001);
+        ScreenDriver ui = showPushed(screen);
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(EvaluatePaths::kCurSum) == 1; }));
+        QPointer<UIViewController> over = page ? static_cast<UIViewController*>(new UINavigationController(new UIViewController))
+                                               : new UIViewController;
+        if (page) {
+            screen->presentViewController(over, false);
+        } else {
+            nav->pushViewController(over, false);
+        }
+        QVERIFY(settled());
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText(QStringLiteral("评教汇总失败")));
+        QCOMPARE(nav->viewControllers().size(), page ? 2 : 3);
+        if (page) {
+            over->dismissViewControllerAnimated(false);
+        } else {
+            QVERIFY(over->popIfOnTop(false));
+        }
+        QVERIFY(ui.waitForText(QStringLiteral("评教汇总失败")));
+        QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
+    }
+
     // The header from the rows: average, count, stars and the spread of exact levels.
     void detailHeader_data()
     {

@@ -4,7 +4,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/Palette.h"
-#include "platform/ui/ProgressHUD.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UILineChartView.h"
 #include "platform/ui/UIScrollView.h"
@@ -296,20 +296,19 @@ void BookingStatisticView::build()
     m_tableView->setGeometry(rect());
     m_tableView->show();
 
+    // The page's load, over the page, for the screen that shows it: a failure shows its text
+    // whatever became of the overlay, once the screen is on top.
     QPointer<BookingStatisticView> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(this, true);
-    request(
-        [self, hud] {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_tableView->reloadData();
-            emit self->loaded(true);
-        },
-        [self, hud](const QString& message) {
-            if (!self) return;
-            if (hud) hud->showFailure(message);
-            emit self->loaded(false);
-        });
+    const ScreenLoad load(viewController, ScreenLoad::Overlay::Own, this);
+    const ScreenLoad::Failure failed = load.toast([self] {
+        if (self) emit self->loaded(false);
+    });
+    request(load.done([self] {
+                if (!self) return;
+                self->m_tableView->reloadData();
+                emit self->loaded(true);
+            }),
+            [failed](const QString& message) { failed(0, message); });
 }
 
 UITableViewCell* BookingStatisticView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)

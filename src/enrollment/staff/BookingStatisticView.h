@@ -118,7 +118,7 @@ public:
 
     ~BookingStatisticView() override;
 
-    QPointer<UIViewController> viewController;   // the screen that shows the page; not used by it
+    QPointer<UIViewController> viewController;   // the screen that shows the page: the page loads for it
     QString title;
     std::optional<qint64> academyId;
 
