@@ -7,6 +7,14 @@
 //   QVERIFY2(LabelLook::wrappedFault(cell->contentLabel, sign, cell).isEmpty(), ...);
 //   QVERIFY2(LabelLook::lineFault(cell->nameLabel).isEmpty(), ...);
 //   QVERIFY2(LabelLook::baselineFault(cell->numLabel(), cell->titleLabel()).isEmpty(), ...);
+//
+// screenFaults(root) reads every label a screen shows at once (ScreenDriver::screenshot runs it
+// on every screenshot): no line cut by its label's box or by a row or view that holds it (a row
+// scrolled partly out of its list is no fault), no two labels' text on the same pixels, a
+// one-line label whole or ended with "…" (the platform's truncation) in its own font, a wrapped
+// label of any number of lines showing all of its text, and digits or Latin text in a label
+// beside a Chinese one of the same font and row on its baseline. Each fault names the text and
+// the cut.
 #include "platform/ui/UILabel.h"
 
 #include <QHash>
@@ -118,6 +126,8 @@ inline QString baselineFault(UILabel* latin, UILabel* chinese)
             .arg(latinLine).arg(shown).arg(chineseLine).arg(drawn);
     return {};
 }
+
+QStringList screenFaults(QWidget* root);
 
 inline QString wrappedFault(UILabel* label, const QString& full, QWidget* cell)
 {
