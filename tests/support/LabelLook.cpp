@@ -89,12 +89,16 @@ QString nameOf(QWidget* w)
 
 // The widgets that clip `label` on `root`, nearest first: those whose edges cut a line count.
 // A list clips the rows scrolled partly out of it, which is no fault: the clip stops at the
-// nearest scroll view (a table, a pager, a free scroll view) and whatever holds it.
+// nearest scroll view (a table, a pager, a free scroll view) and whatever holds it. A picker's
+// wheel turns its rows through its column as a list scrolls them (the column is a widget of
+// the shared pickers, above the screen kit: known here by its class name).
+bool scrollsRows(QWidget* w) { return qobject_cast<UIScrollView*>(w) || w->inherits("WheelPickerColumn"); }
+
 QList<QWidget*> clippers(UILabel* label, QWidget* root)
 {
     QList<QWidget*> out;
     for (QWidget* w = label->parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<UIScrollView*>(w)) break;
+        if (scrollsRows(w)) break;
         out << w;
         if (w == root) break;
     }
@@ -120,7 +124,24 @@ bool shownOn(UILabel* label, QWidget* root)
     const QRect seen = seenArea(label, root);
     if (seen.isEmpty()) return false;
     QWidget* hit = root->childAt(seen.center());
-    return !hit || hit == label || label->isAncestorOf(hit) || hit->isAncestorOf(label);
+    if (!hit || hit == label || label->isAncestorOf(hit) || hit->isAncestorOf(label)) return true;
+    // Another label paints only its text (unless it fills its background): the texts overlap.
+    auto* other = qobject_cast<UILabel*>(hit);
+    return other && !other->autoFillBackground();
+}
+
+// Whether the whole label is in view with nothing over it: what a hit test finds at its corners
+// and centre is the label, inside it or what holds it.
+bool wholeInView(UILabel* label, QWidget* root)
+{
+    const QRect r = rectIn(label, root);
+    if (!seenArea(label, root).contains(r)) return false;
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    for (const QPoint at : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
+        QWidget* hit = root->childAt(at);
+        if (hit && hit != label && !label->isAncestorOf(hit) && !hit->isAncestorOf(label)) return false;
+    }
+    return true;
 }
 
 struct Line {
@@ -192,10 +213,15 @@ void lineFaults(UILabel* label, QWidget* root, QList<Line>& lines, QStringList& 
             faults << QStringLiteral("%1 in %2 shows %3").arg(describe(label->text()), path, describe(shown.value(0)));
         if (label->shownFont() != label->font() && !label->adjustsFontSizeToFitWidth())
             faults << QStringLiteral("%1 in %2 drawn in a smaller font").arg(describe(label->text()), path);
-    } else if (label->numberOfLines() == 0 && !label->drawnLines().isEmpty() && squeezed(shown.join(QString())) != squeezed(label->text())) {
-        faults << QStringLiteral("%1 in %2 leaves lines out: shows %3 (%4 px high, its lines need %5)")
-                      .arg(describe(label->text()), path, describe(shown.join(QLatin1Char('|'))))
-                      .arg(label->height()).arg(label->heightForWidth(label->width()));
+    } else if (label->numberOfLines() != 1 && !label->drawnLines().isEmpty()) {
+        // Wrapped: whole lines from the text's start, all of it or ended with "…" where the
+        // label's room ends (a row the screen keeps at one height).
+        const QString joined = shown.join(QString());
+        const QString start = squeezed(joined), whole = squeezed(label->text());
+        if (joined.endsWith(QChar(0x2026)) ? !whole.startsWith(start) : start != whole)
+            faults << QStringLiteral("%1 in %2 leaves text out without \"…\": shows %3 (%4 px high, its lines need %5)")
+                          .arg(describe(label->text()), path, describe(shown.join(QLatin1Char('|'))))
+                          .arg(label->height()).arg(label->heightForWidth(label->width()));
     }
     const QList<UILabel::DrawnLine> drawn = label->drawnLines();
     if (drawn.isEmpty()) {
@@ -267,7 +293,11 @@ QStringList screenFaults(QWidget* root)
             if (qAbs(ra.top() - rb.top()) > 1 || qAbs(ra.height() - rb.height()) > 1) continue;
             if ((a->alignment() & Qt::AlignVertical_Mask) != (b->alignment() & Qt::AlignVertical_Mask)) continue;
             if (QFontInfo(a->shownFont()).pixelSize() != QFontInfo(b->shownFont()).pixelSize()) continue;
-            if (!(seenArea(a, root).contains(ra) && seenArea(b, root).contains(rb))) continue;
+            // Read from the screen's pixels: both wholly in view, nothing over either, each
+            // line's box inside its label (a box the label cuts gives no clean reading).
+            if (!(wholeInView(a, root) && wholeInView(b, root))) continue;
+            const auto boxInside = [](UILabel* l) { return QRectF(l->rect()).contains(l->drawnLines().constFirst().box); };
+            if (!boxInside(a) || !boxInside(b)) continue;
             const QString fault = baselineFault(a, b);
             if (!fault.isEmpty()) faults << QStringLiteral("baseline: %1").arg(fault);
         }

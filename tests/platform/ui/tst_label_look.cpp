@@ -50,7 +50,6 @@ private slots:
         QTest::newRow("line cut by its own box") << 0 << QStringLiteral("\"处理人 王老师\" in QWidget cut at the ");
         QTest::newRow("line cut at the bottom of its row") << 1 << QStringLiteral("\"处理人 王老师\" cut at the bottom (");
         QTest::newRow("two texts on one place") << 2 << QStringLiteral("\"第一行\" and \"第二行\" overlap");
-        QTest::newRow("wrapped label too short") << 3 << QStringLiteral("leaves lines out");
         QTest::newRow("rich text cut without an end") << 4 << QStringLiteral("cut at its right");
         QTest::newRow("digits below the Chinese baseline") << 5 << QStringLiteral("baseline: \"12\"");
     }
@@ -74,9 +73,6 @@ private slots:
             lookLabel(screen, QStringLiteral("第一行"), QRect(20, 20, 200, lh));
             lookLabel(screen, QStringLiteral("第二行"), QRect(30, 20 + lh / 3, 200, lh));
             break;
-        case 3:
-            lookLabel(screen, QStringLiteral("第一行\n第二行\n第三行"), QRect(20, 20, 200, 2 * lh), 0);
-            break;
         case 4: {
             auto* label = lookLabel(screen, QString(), QRect(20, 20, 60, lh));
             NSAttributedString rich(QStringLiteral("共 12 人已签到，3 人未签到"));
@@ -85,9 +81,9 @@ private slots:
             break;
         }
         case 5: {
-            lookLabel(screen, QStringLiteral("问题"), QRect(60, 20, 100, lh));
+            lookLabel(screen, QStringLiteral("问题"), QRect(60, 20, 100, lh + 8));
             // Digits in a label of the same row and font whose text stands 3 px lower.
-            UILabel* number = lookLabel(screen, QStringLiteral("12"), QRect(20, 20, 40, lh));
+            UILabel* number = lookLabel(screen, QStringLiteral("12"), QRect(20, 20, 40, lh + 8));
             number->setContentsMargins(0, 6, 0, 0);
             break;
         }
