@@ -109,6 +109,10 @@ UILabel::DrawnLine placeLine(const QFont& font, const QRectF& r, int flags, cons
         left = r.left() + r.width() - advance;
     else if (flags & Qt::AlignHCenter)
         left = r.left() + (r.width() - advance) / 2;
+    else if (!text.isEmpty())
+        // A first letter that reaches left of its advance (the hook of "J") would lose its
+        // edge to the label's left side: the line starts that far in.
+        left -= std::min<qreal>(0, QFontMetricsF(font).leftBearing(text.at(0)));
     UILabel::DrawnLine placed;
     placed.text = text;
     placed.font = font;
