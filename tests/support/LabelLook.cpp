@@ -125,9 +125,10 @@ bool shownOn(UILabel* label, QWidget* root)
     if (seen.isEmpty()) return false;
     QWidget* hit = root->childAt(seen.center());
     if (!hit || hit == label || label->isAncestorOf(hit) || hit->isAncestorOf(label)) return true;
-    // Another label paints only its text (unless it fills its background): the texts overlap.
+    // Another label beside it in what holds both paints only its text (unless it fills its
+    // background): the texts overlap. A label of a panel over it (an alert) is the panel's.
     auto* other = qobject_cast<UILabel*>(hit);
-    return other && !other->autoFillBackground();
+    return other && !other->autoFillBackground() && other->parentWidget() && other->parentWidget()->isAncestorOf(label);
 }
 
 // Whether the whole label is in view with nothing over it: what a hit test finds at its corners
