@@ -118,6 +118,8 @@ QList<IMMessage> GroupNotificationConversationController::preprocessMessageArray
     return kept;
 }
 
+double GroupNotificationConversationController::rowHeight() const { return GroupNotificationCell::rowHeight(); }
+
 UITableViewCell* GroupNotificationConversationController::cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip)
 {
     const IMMessage* message = messageAt(ip.row);

@@ -6,6 +6,8 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int noticeRowKPortraitSide = 52;
 constexpr int noticeRowKPortraitLeft = 18;
@@ -14,6 +16,8 @@ constexpr int noticeRowKButtonWidth = 50;
 constexpr int noticeRowKButtonRight = 12;
 constexpr int noticeRowKButtonHeight = 30;
 constexpr double noticeRowKFontSize = 15;
+constexpr int noticeRowKTop = 7;       // the group row's first line, and the room below its last
+constexpr int noticeRowKLineGap = 5;   // between the group row's lines
 // The third line's own grey, lighter than the palette's light text.
 const QColor noticeRowKThirdLineColor = Palette::rgb(0xa6a6a6);
 
@@ -78,6 +82,14 @@ void GroupNotificationCell::reset()
     noticeRowResetButton(processBtn);
 }
 
+double GroupNotificationCell::rowHeight()
+{
+    const QString sample = QStringLiteral("处理人 Ag");
+    const int name = UILabel::sizeOfText(sample, UIFont::boldSystemFontOfSize(noticeRowKFontSize), 0, 1).height();
+    const int line = UILabel::sizeOfText(sample, UIFont::systemFontOfSize(noticeRowKFontSize), 0, 1).height();
+    return std::max(78, noticeRowKTop + name + 2 * (noticeRowKLineGap + line) + noticeRowKTop);
+}
+
 void GroupNotificationCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
@@ -89,11 +101,11 @@ void GroupNotificationCell::layoutSubviews()
     const int left = noticeRowKPortraitLeft + noticeRowKPortraitSide + noticeRowKTextGap;
     const int right = button.left() - 4;
     const int width = qMax(0, right - left);
-    int y = 7;
+    int y = noticeRowKTop;
     for (UILabel* label : {nameLabel, secLabel, thirdLabel}) {
         const int lh = noticeRowLineHeight(label);
         label->setGeometry(left, y, width, lh);
-        y += lh + 5;
+        y += lh + noticeRowKLineGap;
     }
 }
 

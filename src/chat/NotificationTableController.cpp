@@ -31,7 +31,7 @@ void NotificationTableController::viewDidLoad()
         });
     }
     m_hasMore = true;
-    tableView()->setRowHeight(kRowHeight);
+    tableView()->setRowHeight(rowHeight());
     m_messageArray = preprocessMessageArray(
         IMKit::getInstance().client().getLatestMessages(int(m_conversationType), targetText(), firstPageSize()));
 }

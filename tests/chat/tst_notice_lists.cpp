@@ -399,10 +399,9 @@ private slots:
         TestSupport::settle();
         QVERIFY(router.calls.isEmpty());
         QCOMPARE(tab->nav->topViewController(), list);
-        if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
-            list->tableView()->setContentOffset(QPointF(0, 0), false);
-            ui.screenshot(QStringLiteral("group_notice_rows"));
-        }
+        // Every row's lines whole in its row: three lines take more than 78 points.
+        list->tableView()->setContentOffset(QPointF(0, 0), false);
+        ui.screenshot(QStringLiteral("group_notice_rows"));
     }
 
     // A notice received while the list is open, of a group the user does not hold: its texts

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <source_location>
 
 #include "support/TestSupport.h"
 
@@ -59,8 +60,10 @@ public:
     bool pressAndHold(QWidget* w, QPoint localPos = QPoint(-1, -1));
     static void wait(int ms);
 
-    // Saves SCREENSHOT_DIR/<name>.png; returns the path, empty when not set.
-    QString screenshot(const QString& name) const;
+    // Saves SCREENSHOT_DIR/<name>.png; returns the path, empty when not set. Set or not, it
+    // reads every label shown (LabelLook::screenFaults) and fails the calling test on a line cut,
+    // two texts overlapping or a text cut short, naming the screenshot, the text and the cut.
+    QString screenshot(const QString& name, std::source_location at = std::source_location::current()) const;
 
 private:
     bool shown(const QWidget* w) const;
