@@ -120,9 +120,14 @@ void ActivityWorld::seed(const QDate& demoDay)
         // 14 ended, 4 under way, 10 open for sign-up, 8 to come with sign-up not yet open.
         QDateTime enrollBegin, enrollEnd;
         if (i < 14) {
-            const QDate day = offHolidays(today.addDays(-2 - i * 2), i % 4 == 3 ? 2 : 1, -1);
+            const int days = i % 4 == 3 ? 2 : 1;
+            const auto endOn = [&](const QDate& d) { return days == 2 ? at(d.addDays(1), 17) : at(d, 16, 30); };
+            QDate day = offHolidays(today.addDays(-2 - i * 2), days, -1);
+            // The student signs up for it (below): it is not held while he is away on agreed leave,
+            // but the next day (the day before is the previous activity's).
+            while (i >= 2 && DemoSchool::studentAway(at(day, 14), endOn(day), today)) day = offHolidays(day.addDays(1), days, 1);
             a.begin = at(day, 14);
-            a.end = i % 4 == 3 ? at(day.addDays(1), 17) : at(day, 16, 30);
+            a.end = endOn(day);
             enrollBegin = a.begin.addDays(-10);
             enrollEnd = a.begin.addDays(-2);
         } else if (i < 18) {
@@ -174,7 +179,7 @@ void ActivityWorld::seed(const QDate& demoDay)
         helper.desc = QStringLiteral("协助组织与签到");
         helper.limitNum = 8;
         helper.pointsNum = QStringLiteral("4");
-        helper.rangeName = QStringLiteral("软件1601");
+        helper.rangeName = QStringLiteral("软件2301");
         helper.classRangeId = DemoAccounts::kClassId;
         helper.enrollBegin = enrollBegin;
         helper.enrollEnd = enrollEnd;

@@ -7,12 +7,9 @@
 #include <map>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
@@ -472,7 +469,7 @@ void ChatRelay::installRoutes(DevServer& server)
     // A user whose sessions end on the server loses the chat connection too, as when the server
     // restarts: the app hears it at once, whatever screen is on top.
     connect(&server, &DevServer::sessionsEnded, this, &ChatRelay::invalidateSessions, Qt::UniqueConnection);
-    server.setHandler(kNoticePath, [this](const DevRequest& request) {
+    server.setOperatorHandler(kNoticePath, [this](const DevRequest& request) {
         const QJsonDocument doc = QJsonDocument::fromJson(request.rawBody);
         QString error;
         std::optional<ChatNotice> notice = doc.isObject() ? ChatNotice::fromJson(doc.object(), &error) : std::nullopt;
@@ -556,25 +553,21 @@ QCommandLineOption& demoOption()
     return noticeOption("demo", "Have the running server send the demo notice of an object name (QV:...) or variant (QV:.../name), \"all\" for the 38 in order, or \"variants\", built from its records for the receiver.", "name");
 }
 
-// Posts a notice to a path of a running devserver; prints its answer. 0 when sent.
-int postNotice(const QString& url, const QJsonObject& body)
+QCommandLineOption& keyFileOption()
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray answer = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->deleteLater();
-    if (status != 200) {
-        QTextStream(stderr) << "notice not sent: " << (answer.isEmpty() ? reply->errorString() : QString::fromUtf8(answer))
-                            << "\n";
+    return noticeOption("key-file", "File holding the running server's operator key (default: the one it wrote for its port).", "file");
+}
+
+// Posts a notice to an operator path of a running devserver with its key; prints its answer.
+// 0 when sent.
+int postNotice(const QString& url, const QJsonObject& body, const QString& keyFile)
+{
+    const DevServer::OperatorAnswer answer = DevServer::postOperator(QUrl(url), body, keyFile);
+    if (answer.status != 200) {
+        QTextStream(stderr) << "notice not sent: " << answer.error << "\n";
         return 1;
     }
-    QTextStream(stdout) << QString::fromUtf8(answer) << Qt::endl;
+    QTextStream(stdout) << QString::fromUtf8(answer.body) << Qt::endl;
     return 0;
 }
 } // namespace
@@ -582,7 +575,7 @@ int postNotice(const QString& url, const QJsonObject& body)
 void ChatRelay::addCommandLineOptions(QCommandLineParser& parser)
 {
     parser.addOptions({chatPortOption(), chatSecretOption(), chatGroupOption(), sendNoticeOption(), toOption(),
-                       objectOption(), bodyOption(), fromOption(), groupOption(), serverOption(), demoOption()});
+                       objectOption(), bodyOption(), fromOption(), groupOption(), serverOption(), demoOption(), keyFileOption()});
 }
 
 bool ChatRelay::isSendNoticeCall(const QCommandLineParser& parser)
@@ -606,7 +599,8 @@ int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
         }
         // The running server builds them from its own records, as of its own clock.
         return postNotice(QUrl(base).resolved(QUrl(DemoNotices::kDemoNoticePath)).toString(),
-                          QJsonObject{{QStringLiteral("demo"), demo}, {QStringLiteral("toUserId"), to}});
+                          QJsonObject{{QStringLiteral("demo"), demo}, {QStringLiteral("toUserId"), to}},
+                          parser.value(keyFileOption()));
     }
     QJsonObject body{{QStringLiteral("objectName"), parser.value(objectOption())},
                      {QStringLiteral("toUserId"), parser.value(toOption())}};
@@ -625,7 +619,7 @@ int ChatRelay::sendNoticeFromCommandLine(const QCommandLineParser& parser)
         body.insert(QStringLiteral("conversationType"), 3);
         body.insert(QStringLiteral("targetId"), parser.value(groupOption()));
     }
-    return postNotice(QUrl(base).resolved(QUrl(ChatRelay::kNoticePath)).toString(), body);
+    return postNotice(QUrl(base).resolved(QUrl(ChatRelay::kNoticePath)).toString(), body, parser.value(keyFileOption()));
 }
 
 bool ChatRelay::startFromCommandLine(const QCommandLineParser& parser, DevServer& server)

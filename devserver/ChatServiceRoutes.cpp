@@ -45,6 +45,8 @@ struct JoinRequest {
     qint64 userId = 0;
     QString info;
     qint64 status = 1;
+    bool fromNotice = false;   // made by a notice of the notice path, not asked in the app
+    qint64 dealUserId = 0;     // who agreed or refused it
 };
 
 // The chat world of the demo. Handlers run on the server's thread one at a time; the mutex
@@ -203,6 +205,7 @@ void install(DevServer& server, ChatRelay* relay)
 {
     auto world = std::make_shared<World>();
     world->relay = relay;
+    server.addWorld(world);
     const QDir dir(QDir(server.fixtureDir()).filePath(QStringLiteral("imCommonService")));
     static const QRegularExpression file(QStringLiteral("^getUserWholeInfo\\.(\\d+)\\.json$"));
     for (const QString& name : dir.entryList(QDir::Files)) {
@@ -264,26 +267,31 @@ void install(DevServer& server, ChatRelay* relay)
 
     // A friend or join request sent as a notice through the notice path (the demo command)
     // becomes a pending request of the world under an id of its own, so that the receiver can
-    // answer it as one sent from another app.
+    // answer it as one sent from another app: the id is given to the notice before it goes, the
+    // request is recorded only once it has gone (a refused send leaves nothing).
     if (relay) {
         relay->setNoticeHook([world](ChatNotice& notice) -> std::function<void()> {
             // An agreed join request makes its receiver a member of the group, once the notice
-            // has gone: only for a join request the world holds, of that receiver to that group
-            // (the notice path has no session, so a notice alone makes nobody a member).
+            // has gone: only for a join request of the world that a member of the app asked (not
+            // one a notice made), still waiting, of that receiver to that group. The notice path
+            // has no session, so a notice alone makes nobody a member.
             if (notice.objectName == QLatin1String("QV:JoinGroupRequestResultMsg") && notice.content.isObject()) {
                 const QJsonObject body = notice.content.toObject();
                 const qint64 groupId = body.value("groupInfo").toObject().value("groupId").toInteger();
                 const qint64 reqId = body.value("reqId").toInteger();
                 const qint64 to = notice.toUserId;
                 if (body.value("dealStatus").toInteger() != 2) return {};
-                return [world, groupId, reqId, to] {
+                const qint64 dealer = body.value("dealUserId").toInteger();
+                return [world, groupId, reqId, to, dealer] {
                     QMutexLocker lock(&world->mutex);
                     const auto req = world->joinRequests.find(reqId);
-                    if (req == world->joinRequests.end() || req->groupId != groupId || req->userId != to || req->status == 3
-                        || !world->groups.contains(groupId) || !world->users.contains(to)) {
+                    if (req == world->joinRequests.end() || req->fromNotice || req->groupId != groupId || req->userId != to
+                        || req->status != 1 || !world->groups.contains(groupId) || !world->users.contains(to)
+                        || !world->canManage(groupId, dealer)) {
                         return;
                     }
                     req->status = 2;
+                    req->dealUserId = dealer;
                     if (world->members[groupId].contains(to)) return;
                     world->members[groupId].insert(to, Member{3, 2, QString()});
                     world->syncRelay(groupId);
@@ -296,20 +304,24 @@ void install(DevServer& server, ChatRelay* relay)
             const QJsonObject asker = body.value("userInfo").toObject();
             const qint64 from = asker.value("userId").toInteger();
             const qint64 groupId = body.value("groupId").toInteger();
+            const qint64 to = notice.toUserId;
             QMutexLocker lock(&world->mutex);
-            if (from <= 0 || (friendRequest && notice.toUserId <= 0) || (joinRequest && !world->groups.contains(groupId))) {
+            if (from <= 0 || (friendRequest && to <= 0) || (joinRequest && !world->groups.contains(groupId))) {
                 return {};
             }
-            if (!world->users.contains(from)) world->addUser(asker);
             const qint64 reqId = world->nextRequestId++;
-            if (friendRequest) {
-                world->friendRequests.insert(reqId, FriendRequest{from, notice.toUserId, body.value("reqInfo").toString(), 1});
-            } else {
-                world->joinRequests.insert(reqId, JoinRequest{groupId, from, body.value("reqInfo").toString(), 1});
-            }
             body.insert("reqId", reqId);
             notice.content = body;
-            return {};
+            const QString info = body.value("reqInfo").toString();
+            return [world, friendRequest, reqId, asker, from, to, groupId, info] {
+                QMutexLocker lock(&world->mutex);
+                if (!world->users.contains(from)) world->addUser(asker);
+                if (friendRequest) {
+                    world->friendRequests.insert(reqId, FriendRequest{from, to, info, 1});
+                } else {
+                    world->joinRequests.insert(reqId, JoinRequest{groupId, from, info, 1, true});
+                }
+            };
         });
     }
 
@@ -579,6 +591,7 @@ void install(DevServer& server, ChatRelay* relay)
         if (it->status != 1) return refused(QStringLiteral("该申请已被处理"));
         if (status != 2 && status != 3) return refused(QStringLiteral("处理状态错误"));
         it->status = status;
+        it->dealUserId = me;
         const qint64 groupId = it->groupId;
         const qint64 applicant = it->userId;
         if (status == 2) {
@@ -599,6 +612,16 @@ void install(DevServer& server, ChatRelay* relay)
         }
         return DevReply::success();
     });
+}
+
+std::optional<JoinRequestState> joinRequestState(const DevServer& server, qint64 reqId)
+{
+    const std::shared_ptr<World> world = server.world<World>();
+    if (!world) return std::nullopt;
+    QMutexLocker lock(&world->mutex);
+    const auto req = world->joinRequests.constFind(reqId);
+    if (req == world->joinRequests.cend()) return std::nullopt;
+    return JoinRequestState{req->status, req->dealUserId};
 }
 
 } // namespace ChatServiceRoutes

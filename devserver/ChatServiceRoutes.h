@@ -11,9 +11,19 @@
 // Every call acts for the session's user only (a request naming another user as its sender
 // or operator is refused). With a relay, the other side learns of requests and answers by
 // the system's notices, and group routing follows the memberships.
+#include <QtGlobal>
+#include <optional>
+
 class DevServer;
 class ChatRelay;
 
 namespace ChatServiceRoutes {
 void install(DevServer& server, ChatRelay* relay = nullptr);
+// A join request of the chat world installed on `server`: its state (1 waiting, 2 agreed, 3
+// refused) and who handled it (0 while it waits); none without the world or the request.
+struct JoinRequestState {
+    qint64 status = 1;
+    qint64 dealUserId = 0;
+};
+std::optional<JoinRequestState> joinRequestState(const DevServer& server, qint64 reqId);
 } // namespace ChatServiceRoutes

@@ -178,6 +178,9 @@ void showRecord(QJsonObject& d, const LessonRegister::Seat& rec, bool first, boo
     if (setByPerson && rec.stateBy != 0) {
         d["updUserId"] = rec.stateBy;
         d["updUserName"] = setterName(rec.stateBy);
+    } else if (setByPerson && rec.stateByStaff != 0) {
+        // A person without an account: named by the staff record.
+        if (const auto who = DemoSchool::staffOfRecord(rec.stateByStaff)) d["updUserName"] = who->name;
     }
 }
 } // namespace

@@ -266,7 +266,12 @@ Built dormCheckNotice(const Receiver& to, const QString& object, const QString& 
         withdrawn.end = QDateTime(withdrawn.signDate, DemoSchool::nightCheckEnd());
         return QJsonObject{{"dormDetail", checkDetail(to, withdrawn)}};
     }
+    // The other notices name a check the receiver's lists hold: today's or one begun, not one
+    // of tomorrow evening's, published the evening before but listed from its day on.
+    const DormCheckWorld::Check* latestListed = nullptr;
     for (const auto& c : checks) {
+        if (c.signDate > to.now.date() && c.begin > to.now) continue;
+        latestListed = &c;
         bool fits = false;
         if (variant == QLatin1String("future")) fits = to.now < c.begin;
         else if (variant == QLatin1String("now")) fits = c.begin <= to.now && to.now < c.end;
@@ -278,7 +283,7 @@ Built dormCheckNotice(const Receiver& to, const QString& object, const QString& 
         if (!chosen || variant == QLatin1String("past") || variant == QLatin1String("midnight")) chosen = &c;
         if (variant != QLatin1String("past") && variant != QLatin1String("midnight")) break;
     }
-    if (!chosen && variant.isEmpty()) chosen = &checks.last();
+    if (!chosen && variant.isEmpty()) chosen = latestListed;
     if (!chosen) return none(QStringLiteral("%1没有这样的查寝").arg(to.who()));
     QJsonObject detail = checkDetail(to, *chosen);
     const QJsonObject counts = checkCounts(*world, *chosen);

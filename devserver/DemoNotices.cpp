@@ -211,12 +211,16 @@ const QHash<QString, Body>& chatBodies()
          }},
         {"QV:JoinGroupRequestResultMsg",
          [](const Chat& c) {
-             // The answer to the student's waiting request to join 学生会 (the chat world holds
-             // it): 学生会 as the chat world holds it, with the receiver among its members, whom
-             // the relay makes one as the notice goes, so that the group's messages reach them.
-             // Anyone else asked nothing: the answer is a refusal, and nobody joins.
-             const bool asked = c.to == DemoAccounts::kStudent;
+             // The answer to the student's request to join 学生会 (the chat world holds it), in
+             // the request's state: while it waits, the leader's agreement, with the receiver
+             // among the members of 学生会 as the chat world holds it, whom the relay makes one as
+             // the notice goes, so that the group's messages reach them; once answered in the
+             // app, that answer. Anyone else asked nothing: the answer is a refusal, and nobody joins.
              const qint64 groupId = ContactsGroupWorld::kStudentUnionGroupId;
+             const std::optional<ChatServiceRoutes::JoinRequestState> state =
+                 ChatServiceRoutes::joinRequestState(c.server, ContactsGroupWorld::kStudentUnionJoinRequest);
+             const bool asked = c.to == DemoAccounts::kStudent && (!state || state->status != 3);
+             const qint64 dealer = state && state->dealUserId ? state->dealUserId : qint64(20001);
              QJsonObject owner = c.teacher();
              owner.insert("groupUserRole", 1);
              owner.insert("groupUserStatus", 2);
@@ -233,9 +237,10 @@ const QHash<QString, Body>& chatBodies()
                  members.append(me);
              }
              group.insert("groupUserList", members);
+             const QJsonObject handler = dealer == 20001 ? owner : c.user(dealer, Chat::schoolPerson(dealer));
              return QJsonObject{{"reqId", ContactsGroupWorld::kStudentUnionJoinRequest}, {"dealStatus", asked ? 2 : 3},
-                                {"dealUserId", 20001},
-                                {"dealUserNickName", owner.value("userNickName")}, {"groupInfo", group}};
+                                {"dealUserId", dealer},
+                                {"dealUserNickName", handler.value("userNickName")}, {"groupInfo", group}};
          }},
         {"QV:UpdateAppMsg", [](const Chat&) { return QJsonObject{}; }},
         {"QV:UserInfoModifiedMsg", [](const Chat& c) { return c.classmate(); }},
@@ -414,7 +419,7 @@ bool send(ChatRelay& relay, const QString& demo, qint64 toUserId, QString* error
 
 void installRoute(DevServer& server, ChatRelay& relay)
 {
-    server.setHandler(kDemoNoticePath, [&relay](const DevRequest& request) {
+    server.setOperatorHandler(kDemoNoticePath, [&relay](const DevRequest& request) {
         const QJsonObject body = QJsonDocument::fromJson(request.rawBody).object();
         const QString demo = body.value(QLatin1String("demo")).toString();
         const qint64 to = devWholeNumber(body.value(QLatin1String("toUserId"))).value_or(0);

@@ -177,6 +177,8 @@ Term currentTerm(const QDate& today) { return termHolding(today, kTermId); }
 
 Term nextTerm(const QDate& today) { return termHolding(currentTerm(today).end.addDays(1), kTermId + 1); }
 
+QList<qint64> gradesHeld(qint64 schoolYear) { return {schoolYear - 3, schoolYear - 2, schoolYear - 1, schoolYear}; }
+
 QJsonObject termRecord(const Term& term)
 {
     return QJsonObject{{QStringLiteral("schoolId"), DemoAccounts::kSchoolId},
@@ -205,8 +207,8 @@ QList<NightLeave> nightLeaves(const QDate& demoDay)
         QTime end;
     } nights[] = {
         {DemoAccounts::kStudentRecordId, 3, 1, "家人来汉探望，外宿一晚", QTime(20, 50), QTime(7, 30)},
-        {523, 3, 2, "发烧，回家休养一晚", QTime(19, 0), QTime(7, 40)},                // 孙悦, 软件1602
-        {103041, 5, 1, "参加表姐婚礼，当晚留宿家中", QTime(18, 30), QTime(7, 40)},   // of 计科1602
+        {523, 3, 2, "发烧，回家休养一晚", QTime(19, 0), QTime(7, 40)},                // 孙悦, 软件2302
+        {103041, 5, 1, "参加表姐婚礼，当晚留宿家中", QTime(18, 30), QTime(7, 40)},   // of 计科2302
     };
     QList<NightLeave> out;
     for (const auto& n : nights) {
@@ -228,6 +230,35 @@ bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, con
     return std::any_of(nights.begin(), nights.end(), [&](const NightLeave& n) {
         return n.stdId == stdId && n.begin <= begin && end <= n.end;
     });
+}
+
+QList<AgreedLeave> studentHalfDayLeaves(const QDate& demoDay)
+{
+    // By days before the demo day, at the hours the requests give: the morning a week ago, agreed
+    // the evening before; the afternoon two weeks ago, filed four days ahead.
+    const auto at = [&demoDay](int daysBefore, const QTime& t) { return QDateTime(demoDay.addDays(-daysBefore), t); };
+    const qint64 me = DemoAccounts::kStudentRecordId;
+    return {{me, 2, QStringLiteral("牙科复诊，上午拔智齿"), at(8, QTime(19, 40)), at(8, QTime(21, 10)), at(7, QTime(7, 50)),
+             at(7, QTime(11, 50))},
+            {me, 1, QStringLiteral("去火车站接来校探望的父母"), at(18, QTime(21, 3)), at(17, QTime(9, 30)), at(14, QTime(13, 50)),
+             at(14, QTime(20, 50))}};
+}
+
+LeaveGiven leaveGiven(qint64 classId, const QDateTime& agreed, const QString& fixtureDir)
+{
+    LeaveGiven given;
+    if (const std::optional<Staff> counselor = counselorOf(classId, fixtureDir)) {
+        given.userId = counselor->userId;
+        given.staffId = counselor->staffId;
+    }
+    given.at = agreed;
+    return given;
+}
+
+bool studentAway(const QDateTime& begin, const QDateTime& end, const QDate& demoDay)
+{
+    const QList<AgreedLeave> leaves = studentHalfDayLeaves(demoDay);
+    return std::any_of(leaves.begin(), leaves.end(), [&](const AgreedLeave& l) { return begin < l.end && l.begin < end; });
 }
 
 } // namespace DemoSchool

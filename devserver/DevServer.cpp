@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -160,6 +162,10 @@ DevReply DevReply::raw(const QByteArray& body, int httpStatus)
 DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_unique<QHttpServer>())
 {
     Q_INIT_RESOURCE(devserver_keys);
+    // 32 random bytes from the system's source: a key nobody guesses.
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), key.size() / int(sizeof(quint32)));
+    m_operatorKey = QString::fromLatin1(key.toHex());
     m_uploads.reset(new UploadStore(*this));
     m_server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         DevRequest req = parseRequest(request);
@@ -318,25 +324,18 @@ int DevServer::endSessionsOf(qint64 userId)
     return ended;
 }
 
-int DevServer::endSessionFromCommandLine(quint16 port, const QString& user)
+int DevServer::endSessionFromCommandLine(quint16 port, const QString& user, const QString& keyFile)
 {
     QTextStream err(stderr);
     if (user.trimmed().isEmpty()) {
         err << "--end-session needs --to <log-in name or user id>\n";
         return 2;
     }
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(kEndSessionPath)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply* reply = manager.post(request, QJsonDocument(QJsonObject{{QStringLiteral("user"), user}}).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    if (answer.value(QStringLiteral("code")).toInt() != 200) {
-        err << "session not ended: "
-            << (answer.isEmpty() ? reply->errorString() : answer.value(QStringLiteral("message")).toString()) << "\n";
+    const OperatorAnswer sent = postOperator(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(kEndSessionPath)),
+                                             QJsonObject{{QStringLiteral("user"), user}}, keyFile);
+    const QJsonObject answer = QJsonDocument::fromJson(sent.body).object();
+    if (sent.status != 200 || answer.value(QStringLiteral("code")).toInt() != 200) {
+        err << "session not ended: " << sent.error << "\n";
         return 1;
     }
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
@@ -346,26 +345,116 @@ int DevServer::endSessionFromCommandLine(quint16 port, const QString& user)
     return 0;
 }
 
+const QByteArray DevServer::kOperatorKeyHeader = QByteArrayLiteral("X-Devserver-Key");
+
+namespace {
+DevReply operatorAnswer(int status, const QString& message, const QJsonObject& data = {})
+{
+    QJsonObject body{{QStringLiteral("code"), status}, {QStringLiteral("message"), message}};
+    if (!data.isEmpty()) body.insert(QStringLiteral("data"), data);
+    DevReply reply = DevReply::raw(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+    reply.contentType = QByteArrayLiteral("application/json;charset=UTF-8");
+    return reply;
+}
+} // namespace
+
+std::optional<DevReply> DevServer::operatorRefusal(const DevRequest& req) const
+{
+    // A tool of this machine's developer: nobody else sends notices, ends sessions or moves the
+    // position, and no other program of this machine without the key either.
+    if (!req.peer.isLoopback()) return operatorAnswer(403, QStringLiteral("only from this machine"));
+    if (req.operatorKey.isEmpty()) {
+        return operatorAnswer(403, QStringLiteral("no operator key: send the key of %1 in the %2 header")
+                                       .arg(operatorKeyFile(m_port), QString::fromLatin1(kOperatorKeyHeader)));
+    }
+    // Compared in a time that does not tell how much of it was right.
+    const QByteArray expected = m_operatorKey.toLatin1();
+    quint8 differs = req.operatorKey.size() == expected.size() ? 0 : 1;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        differs |= quint8(expected.at(i) ^ (i < req.operatorKey.size() ? req.operatorKey.at(i) : 0));
+    }
+    if (differs) {
+        return operatorAnswer(403, QStringLiteral("wrong operator key: it is not the key of this server (%1)")
+                                       .arg(operatorKeyFile(m_port)));
+    }
+    return std::nullopt;
+}
+
+void DevServer::setOperatorHandler(const QString& path, Handler handler)
+{
+    setHandler(path, [this, handler = std::move(handler)](const DevRequest& req) {
+        if (auto refusal = operatorRefusal(req)) return *refusal;
+        return handler(req);
+    });
+}
+
+QString DevServer::operatorKeyFile(quint16 port)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("student-affairs-devserver/operator-key-%1").arg(port));
+}
+
+bool DevServer::writeOperatorKey(const QString& file, QString* error) const
+{
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error) *error = QStringLiteral("%1: cannot make the folder").arg(file);
+        return false;
+    }
+    // Made anew with the owner's rights alone, so that the key is never readable by others.
+    QFile::remove(file);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(m_operatorKey.toLatin1() + '\n') < 0 || !out.flush()) {
+        if (error) *error = QStringLiteral("%1: %2").arg(file, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+DevServer::OperatorAnswer DevServer::postOperator(const QUrl& url, const QJsonObject& body, const QString& keyFile)
+{
+    OperatorAnswer result;
+    const QString file = keyFile.isEmpty() ? operatorKeyFile(quint16(url.port(0))) : keyFile;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("no operator key: cannot read %1 (%2); the running server writes it at its start, "
+                                      "or give --key-file").arg(file, in.errorString());
+        return result;
+    }
+    const QByteArray key = in.readAll().trimmed();
+    if (key.isEmpty()) {
+        result.error = QStringLiteral("no operator key: %1 is empty").arg(file);
+        return result;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader(kOperatorKeyHeader, key);
+    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    result.body = reply->readAll();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString message = QJsonDocument::fromJson(result.body).object().value(QStringLiteral("message")).toString();
+    result.error = !message.isEmpty() ? message : result.body.isEmpty() ? reply->errorString() : QString::fromUtf8(result.body);
+    reply->deleteLater();
+    return result;
+}
+
 const QString DevServer::kEndSessionPath = QStringLiteral("devserver/session/end");
 
 DevReply DevServer::endSessionControl(const DevRequest& req)
 {
-    const auto answer = [](int status, const QString& message, const QJsonObject& data = {}) {
-        QJsonObject body{{QStringLiteral("code"), status}, {QStringLiteral("message"), message}};
-        if (!data.isEmpty()) body.insert(QStringLiteral("data"), data);
-        DevReply reply = DevReply::raw(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
-        reply.contentType = QByteArrayLiteral("application/json;charset=UTF-8");
-        return reply;
-    };
-    // A tool of this machine's developer: nobody else ends sessions.
-    if (!req.peer.isLoopback()) return answer(403, QStringLiteral("only from this machine"));
+    if (auto refusal = operatorRefusal(req)) return *refusal;
     const QJsonDocument doc = QJsonDocument::fromJson(req.rawBody);
     const QString name = doc.object().value(QStringLiteral("user")).toVariant().toString();
-    if (!doc.isObject() || name.trimmed().isEmpty()) return answer(400, QStringLiteral("the body must be {\"user\": \"<log-in name or user id>\"}"));
+    if (!doc.isObject() || name.trimmed().isEmpty()) return operatorAnswer(400, QStringLiteral("the body must be {\"user\": \"<log-in name or user id>\"}"));
     const std::optional<DevUser> found = findUser(name);
-    if (!found) return answer(404, QStringLiteral("no user %1").arg(name));
+    if (!found) return operatorAnswer(404, QStringLiteral("no user %1").arg(name));
     const int ended = endSessionsOf(found->userId);
-    return answer(200, QStringLiteral("已结束"), {{QStringLiteral("userId"), found->userId},
+    return operatorAnswer(200, QStringLiteral("已结束"), {{QStringLiteral("userId"), found->userId},
                                                  {QStringLiteral("loginName"), found->loginName},
                                                  {QStringLiteral("sessions"), ended}});
 }
@@ -433,6 +522,9 @@ DevRequest DevServer::parseRequest(const QHttpServerRequest& request) const
         if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
             req.contentType = value;
         }
+        if (name.compare(kOperatorKeyHeader, Qt::CaseInsensitive) == 0) {
+            req.operatorKey = value.trimmed();
+        }
     }
     if (req.hasCookie) {
         // "token=%@ ; deviceId=%@ ;": pairs separated by ";", spaces around them.
@@ -479,7 +571,7 @@ DevReply DevServer::dispatch(DevRequest& req)
         return login(req);
     }
     if (req.path == kEndSessionPath) {
-        return endSessionControl(req);
+        return endSessionControl(req);   // an operator route: it checks the key first
     }
     if (req.path == kLogout) {
         endSession(req.token);

@@ -22,6 +22,7 @@
 #include "devserver/DevClock.h"
 
 class QHttpServer;
+class QUrl;
 class UploadStore;
 class QHttpServerRequest;
 class QHttpServerResponder;
@@ -35,6 +36,7 @@ struct DevUploadedFile {
 
 struct DevRequest {
     QString path;                   // relative path, no leading "/"
+    QByteArray operatorKey;         // the "X-Devserver-Key" header, empty when none was sent
     QByteArray rawBody;
     QByteArray contentType;
     QMap<QString, QString> form;    // form fields (url-encoded or multipart text parts)
@@ -204,14 +206,41 @@ public:
     // answered 401 from now on. Returns how many ended; sessionsEnded() tells the chat relay.
     int endSessionsOf(qint64 userId);
 
+    // The operator's routes (a notice sent, a session ended, the position moved) act for the
+    // developer at this machine and nobody else: each request comes from loopback and carries,
+    // in the header kOperatorKeyHeader, the key this server made at its start. The program keeps
+    // the key in a file only its user can read (operatorKeyFile); a test in-process takes it from
+    // here.
+    static const QByteArray kOperatorKeyHeader;
+    QString operatorKey() const { return m_operatorKey; }
+    // Sets `path`'s handler behind the key: a request from elsewhere, without the key or with
+    // another is answered 403 with the reason, and the handler never sees it.
+    void setOperatorHandler(const QString& path, Handler handler);
+    // The refusal an operator route gives `req`; none when it may pass.
+    std::optional<DevReply> operatorRefusal(const DevRequest& req) const;
+    // Where the program keeps the key of its server on `port`
+    // (<data home>/student-affairs-devserver/operator-key-<port>).
+    static QString operatorKeyFile(quint16 port);
+    // Writes the key to `file` (folders made), readable and writable by its user alone (0600).
+    bool writeOperatorKey(const QString& file, QString* error) const;
+    // The command line's side of an operator route: posts `body` to `url` with the key read from
+    // `keyFile` (the server's own file for the URL's port when empty). Answers the HTTP status
+    // (0 when no answer came) and the body; `error` says why nothing was sent or what failed.
+    struct OperatorAnswer {
+        int status = 0;
+        QByteArray body;
+        QString error;
+    };
+    static OperatorAnswer postOperator(const QUrl& url, const QJsonObject& body, const QString& keyFile);
+
     // The control path that ends a user's sessions on a running server (the devserver's
-    // "--end-session --to USER"): POST {"user": "<log-in name or user id>"}, from loopback only.
+    // "--end-session --to USER"): POST {"user": "<log-in name or user id>"}, an operator route.
     static const QString kEndSessionPath;
-    // Its answer to `req` (what the path replies; public for the tests of its refusals).
+    // Its answer to `req` once the key has passed (public for the tests of its refusals).
     DevReply endSessionControl(const DevRequest& req);
     // The command line's side: asks the server on 127.0.0.1:`port` to end `user`'s sessions and
     // prints its answer. 0 when they ended, 1 when refused or unreachable, 2 without a user.
-    static int endSessionFromCommandLine(quint16 port, const QString& user);
+    static int endSessionFromCommandLine(quint16 port, const QString& user, const QString& keyFile = QString());
 
     QList<DevRequest> requests() const;
     std::optional<DevRequest> lastRequest(const QString& path) const;
@@ -249,4 +278,5 @@ private:
     QHash<QByteArray, std::weak_ptr<void>> m_worlds;
     QHash<QByteArray, std::shared_ptr<void>> m_owned;
     DevClock m_clock;
+    QString m_operatorKey;
 };

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 using namespace dormparts;
 
@@ -181,56 +182,83 @@ void DormCheckWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    // The school's new days, as the register enters them: each gets its evening's checks.
+    // The school's new days, as the register enters them; the evening checks after the demo day
+    // stand from their publication on, the evening before their day.
     m_register->reach(now.date());
-    const QList<QDate> newDays = m_register->newDays(m_daysRead);
-    m_daysRead += int(newDays.size());
-    for (const QDate& day : newDays) addSchoolDay(day);
-    if (!newDays.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    const bool published = publishEvenings(now);
+    if (published || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
 }
 
-void DormCheckWorld::addSchoolDay(const QDate& day)
+namespace {
+// The evening's checks of the week: the counselor's night check and the teacher's late and short
+// ones of the demo class, each published the evening before its day (18:00 and 18:05).
+struct Evening {
+    bool byCounselor;
+    QTime begin;
+    QTime end;
+    QTime published;
+};
+const std::array<Evening, 3>& evenings()
 {
-    // The evening's checks of the week, made new for `day` (never copies of another day's, which
-    // may hold what a publisher changed): the counselor's night check and the teacher's late and
-    // early ones of the demo class, published the evening before, with ids numbered on as published ones
-    // are. A staff member or a class that already holds a check at that time (seeded ahead, or
-    // published) gets no second one. The classmates answer at their hours; the demo
-    // student's entry starts unsigned; a student away on an agreed leave is 请假.
-    const struct {
-        bool byCounselor;
-        QTime begin;
-        QTime end;
-    } evening[] = {{true, DemoSchool::nightCheckBegin(), DemoSchool::nightCheckEnd()},
-                   {false, QTime(22, 35), QTime(23, 0)},
-                   {false, QTime(21, 0), QTime(21, 30)}};
-    for (const auto& e : evening) {
-        Check c;
-        c.staffUserId = e.byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
-        c.staffId = e.byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
-        c.staffName = DemoSchool::nameOfUser(c.staffUserId);
-        c.orgName = DemoSchool::academyName(DemoAccounts::kAcademyId);
-        c.classIds = {kClassId};
-        c.classRangeName = DemoSchool::className(kClassId);
-        c.signDate = day;
-        c.begin = QDateTime(day, e.begin);
-        c.end = QDateTime(day, e.end);
-        c.crtTime = QDateTime(day.addDays(-1), QTime(18, e.byCounselor ? 0 : 5));
-        c.addressId = kOpenCheckAddress;
-        if (!clashOf(c).isEmpty()) continue;
-        c.rptSignDorId = m_nextCheck++;
-        QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, false);
-        int k = 0;
-        for (Entry& en : entries) {
-            if (DemoSchool::awayOnLeave(en.stdId, c.begin, c.end, m_register->demoDay())) en.signStatus = 2;
-            else if (en.stdId != DemoAccounts::kStudentRecordId && (en.stdId + day.dayOfYear() + k) % 3 != 0) {
-                en.signStatus = 1;
-                en.signTime = c.begin.addSecs(3 * 60 + 2 * 60 * k);
-            }
-            ++k;
+    static const std::array<Evening, 3> list{{{true, DemoSchool::nightCheckBegin(), DemoSchool::nightCheckEnd(), QTime(18, 0)},
+                                              {false, QTime(22, 35), QTime(23, 0), QTime(18, 5)},
+                                              {false, QTime(21, 0), QTime(21, 30), QTime(18, 5)}}};
+    return list;
+}
+QDateTime publicationOf(const QDate& day, const Evening& e) { return QDateTime(day.addDays(-1), e.published); }
+} // namespace
+
+bool DormCheckWorld::publishEvenings(const QDateTime& now)
+{
+    if (m_published.isEmpty()) m_published = QList<QDate>(qsizetype(evenings().size()), m_register->demoDay());
+    bool made = false;
+    // A clock that jumps far publishes the evenings of the register's last days only.
+    const QDate first = std::max(std::min_element(m_published.cbegin(), m_published.cend())->addDays(1),
+                                 now.date().addDays(1 - LessonRegister::kMostNewDays));
+    for (QDate day = first; day <= now.date().addDays(1); day = day.addDays(1)) {
+        for (int slot = 0; slot < int(evenings().size()); ++slot) {
+            if (day <= m_published[slot] || publicationOf(day, evenings()[slot]) > now) continue;
+            addEveningCheck(day, slot);
+            m_published[slot] = day;
+            made = true;
         }
-        addCheck(c, entries);
     }
+    return made;
+}
+
+void DormCheckWorld::addEveningCheck(const QDate& day, int slot)
+{
+    // Made new for `day` (never a copy of another day's, which may hold what a publisher
+    // changed), with ids numbered on as published ones are. A staff member or a class that
+    // already holds a check at that time (seeded ahead, or published) gets no second one. The
+    // classmates answer at their hours; the demo student's entry starts unsigned; a student away
+    // on an agreed leave is 请假.
+    const Evening& e = evenings()[slot];
+    Check c;
+    c.staffUserId = e.byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
+    c.staffId = e.byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
+    c.staffName = DemoSchool::nameOfUser(c.staffUserId);
+    c.orgName = DemoSchool::academyName(DemoAccounts::kAcademyId);
+    c.classIds = {kClassId};
+    c.classRangeName = DemoSchool::className(kClassId);
+    c.signDate = day;
+    c.begin = QDateTime(day, e.begin);
+    c.end = QDateTime(day, e.end);
+    c.crtTime = publicationOf(day, e);
+    c.addressId = kOpenCheckAddress;
+    if (!clashOf(c).isEmpty()) return;
+    c.rptSignDorId = m_nextCheck++;
+    QList<Entry> entries = newEntries(c.rptSignDorId, c.classIds, false);
+    int k = 0;
+    for (Entry& en : entries) {
+        if (DemoSchool::awayOnLeave(en.stdId, c.begin, c.end, m_register->demoDay())) en.signStatus = 2;
+        else if (en.stdId != DemoAccounts::kStudentRecordId && (en.stdId + day.dayOfYear() + k) % 3 != 0) {
+            en.signStatus = 1;
+            en.signTime = c.begin.addSecs(3 * 60 + 2 * 60 * k);
+        }
+        ++k;
+    }
+    addCheck(c, entries);
 }
 
 qint64 DormCheckWorld::dorStatus(const Check& check) const

@@ -17,7 +17,7 @@
 // their own signDorId, inside the check's window; anything else is refused with a code and a
 // message and changes nothing.
 //
-// Seeds for the demo student's class 301 "软件1601", in the evening of the clock's day: a check
+// Seeds for the demo student's class 301 "软件2301", in the evening of the clock's day: a check
 // from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
 // 22:35 to 23:00, open, ended or to come by the clock; earlier evenings in each state and one
 // with a code outside 0-2 for the history. A sign shows from the moment it is made on.
@@ -172,10 +172,15 @@ public:
 
 private:
     void seed();
-    // The clock's time: what comes due shows; each new day the clock reaches gets its checks.
+    // The clock's time: what comes due shows; each evening after the demo day gets its checks
+    // from the moment they were published, the evening before.
     void tick(const QDateTime& now);
-    // A new school day: the demo day's checks and entries on `day` (the caller holds the lock).
-    void addSchoolDay(const QDate& day);
+    // Publishes every evening check after the demo day whose publication the clock has passed
+    // (the caller holds the lock); true when it made one.
+    bool publishEvenings(const QDateTime& now);
+    // The check of the evening `slot` (an index of the day's evening) on `day` with its entries,
+    // unless its publisher or class already holds one then (the caller holds the lock).
+    void addEveningCheck(const QDate& day, int slot);
     void addCheck(const Check& check, const QList<Entry>& entries);
     void removeCheck(qint64 rptSignDorId);   // the caller holds the lock
     // A state set now through a route (a sign keeps the time it was first made).
@@ -203,7 +208,7 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
-    int m_daysRead = 0;                       // the register's new days this world holds checks of
+    QList<QDate> m_published;                 // per evening slot, the last day whose check is published
     QDateTime m_nextDue;                      // the next moment a recorded state comes due
     QHash<qint64, Check> m_checks;
     QHash<qint64, Entry> m_entries;

@@ -232,7 +232,6 @@ DevReply updateStdRegInfo(Call& c)
             s->record.insert(key, v);
         }
     }
-    s->flags.insert("isFillInfo", 1);
     return DevReply::success(QJsonObject{});
 }
 

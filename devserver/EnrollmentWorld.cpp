@@ -145,9 +145,25 @@ QDateTime EnrollWorld::registrationMoment(const EnrollStudent& s) const
     return begin.addSecs(3600 * ((s.stdId * 7) % hours));
 }
 
+bool recordFilledIn(const QString& stdName, const QJsonObject& record)
+{
+    static const QStringList texts{"birthday", "tel", "weChat", "qq", "familyAddress", "fatherName", "fatherTel",
+                                   "fatherJob", "fatherAddr", "motherName", "motherTel", "motherJob", "motherAddr"};
+    static const QStringList ids{"sexId", "nationId", "domicileDistId", "politicalStatusId"};
+    if (stdName.trimmed().isEmpty()) return false;
+    for (const QString& key : texts) {
+        if (record.value(key).toString().trimmed().isEmpty()) return false;
+    }
+    for (const QString& key : ids) {
+        if (record.value(key).toInteger() == 0) return false;
+    }
+    return true;
+}
+
 QJsonObject EnrollWorld::flagsNow(const EnrollStudent& s) const
 {
     QJsonObject flags = s.flags;
+    flags.insert("isFillInfo", recordFilledIn(s.stdName, s.record) ? 1 : 0);
     // "isReg" 1 is a student who registers on site: registered from the moment of it on.
     if (yes(flags, "isReg") && !DemoSchool::happened(registrationMoment(s), server->clock().now())) flags.insert("isReg", 0);
     return flags;
@@ -259,6 +275,10 @@ void EnrollWorld::addLargeIntake(int count)
 {
     if (count <= 0 || order.isEmpty()) return;
     const EnrollStudent& first = students[order.first()];
+    const EnrollStudent* filled = nullptr;
+    for (qint64 id : std::as_const(order)) {
+        if (!filled && recordFilledIn(students[id].stdName, students[id].record)) filled = &students[id];
+    }
     static const QStringList surnames{"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙"};
     static const QStringList given{"子涵", "欣怡", "梓轩", "雨桐", "浩然", "思远", "佳怡", "宇航", "诗琪", "俊杰", "一诺", "明哲"};
     for (int i = 1; i <= count; ++i) {
@@ -271,7 +291,13 @@ void EnrollWorld::addLargeIntake(int count)
         s.stdCd = QStringLiteral("2026%1").arg(900000 + i, 6, 10, QLatin1Char('0'));
         s.stdName = surnames.at(i % surnames.size()) + given.at((i / surnames.size()) % given.size());
         s.record = QJsonObject{{"idNumber", QStringLiteral("4201012008%1").arg(i, 8, 10, QLatin1Char('0'))}, {"grade", 2026}};
-        s.flags = QJsonObject{{"isFillInfo", i % 3 ? 1 : 0}, {"isFee", i % 2}, {"isReg", i % 4 ? 1 : 0}, {"isDorm", i % 5 ? 0 : 1}};
+        // Two in three have filled in the form: their record holds what a filled one of the demo holds.
+        if (i % 3 && filled) {
+            QJsonObject record = filled->record;
+            for (auto it = s.record.begin(); it != s.record.end(); ++it) record.insert(it.key(), it.value());
+            s.record = record;
+        }
+        s.flags = QJsonObject{{"isFee", i % 2}, {"isReg", i % 4 ? 1 : 0}, {"isDorm", i % 5 ? 0 : 1}};
         order << s.stdId;
         students.insert(s.stdId, s);
     }

@@ -24,10 +24,15 @@ struct EnrollStudent {
     QString stdCd;
     QString stdName;
     QJsonObject record;     // the rest of the registration record
-    QJsonObject flags;      // isFillInfo, isFee, isReg, isDorm as the world holds them (any may be absent)
+    QJsonObject flags;      // isFee, isReg, isDorm as the world holds them (any may be absent)
     QJsonObject reserve;    // isRecv, arrAddressId, arrAddressName, arrTime, excpRegTime
     QJsonObject refusals;   // permission check -> the reason it is refused
 };
+
+// Whether a registration record is filled in: it holds every field the information form asks for
+// (the name, the texts not empty, the ids not 0; the portrait is not asked for). "isFillInfo" is
+// this, read from the record at every answer, so that the flag and the record tell one story.
+bool recordFilledIn(const QString& stdName, const QJsonObject& record);
 
 struct DormRoom {
     qint64 dormitoryId = 0, assignId = 0, addressId = 0, room = 0, type = 0;

@@ -126,9 +126,11 @@ void LeaveWorld::restLessonsOnLeave()
                         // 请假 where the request's own hours cover the lesson; the rest of its half
                         // days the student was away, unsigned.
                         if (!agreed || l.beginAt() < r.beginTime || l.endAt() > r.endTime) return;
+                        const DemoSchool::LeaveGiven given = DemoSchool::leaveGiven(s->classId, last.dealTime, m_server.fixtureDir());
                         rec.setState = 4;
-                        rec.stateBy = last.dealUserId;
-                        rec.stateAt = last.dealTime;
+                        rec.stateBy = given.userId;
+                        rec.stateByStaff = given.staffId;
+                        rec.stateAt = given.at;
                     });
                 }
             }
@@ -225,22 +227,28 @@ void LeaveWorld::seedNightLeaves()
         const Student student = leaveStudent(*s, m_server.fixtureDir());
         addStudent(student);
         QMutexLocker lock(&m_mutex);
-        Request r;
-        r.userId = student.userId;
-        r.stdId = student.stdId;
-        r.termId = kTermId;
-        r.leaveTypeId = n.leaveTypeId;
-        r.beginTime = n.begin;
-        r.endTime = n.end;
-        r.crtTime = n.filed;
-        r.leaveContent = n.reason;
-        Step c = counselorStep(student);
-        c.dealStatusId = 2;
-        c.dealTime = n.agreed;
-        r.steps = {c};
-        r.leaveStatusId = 2;
+        const Request r = agreedRequest(student, n);
         addRequest(r);
     }
+}
+
+LeaveWorld::Request LeaveWorld::agreedRequest(const Student& student, const DemoSchool::AgreedLeave& leave) const
+{
+    Request r;
+    r.userId = student.userId;
+    r.stdId = student.stdId;
+    r.termId = kTermId;
+    r.leaveTypeId = leave.leaveTypeId;
+    r.beginTime = leave.begin;
+    r.endTime = leave.end;
+    r.crtTime = leave.filed;
+    r.leaveContent = leave.reason;
+    Step c = counselorStep(student);
+    c.dealStatusId = 2;
+    c.dealTime = leave.agreed;
+    r.steps = {c};
+    r.leaveStatusId = 2;
+    return r;
 }
 
 void LeaveWorld::seedDemoRequests()
@@ -304,15 +312,14 @@ void LeaveWorld::seedDemoRequests()
     noon.steps = {counselor(1, nullptr)};
     addRequest(noon);
 
-    // The morning a week ago, agreed the evening before: the counselor then set both of that
-    // morning's lessons, 高等数学 and 大学英语, to leave (the course sign world's history reads
-    // "请假" by the counselor). The lists show a request by its half days ("上午"): it covers the
-    // whole morning, so no sign of that morning stands beside it.
-    Request morning = request(2, "2026-12-07 07:50:00", "2026-12-07 11:50:00", QStringLiteral("牙科复诊，上午拔智齿"),
-                              "2026-12-06 19:40:00");
-    morning.leaveStatusId = 2;
-    morning.steps = {counselor(2, "2026-12-06 21:10:00")};
-    addRequest(morning);
+    // The demo student's agreed half days (the school's record, DemoSchool::studentHalfDayLeaves):
+    // the morning a week ago, whose two lessons (高等数学, 大学英语) the counselor then set to leave,
+    // and, below, the afternoon two weeks ago, whose three (大学物理, 程序设计基础, 数据结构) he set
+    // likewise. The lists show a request by its half days ("上午", "下午"), so no sign, activity or
+    // check of the student's stands beside it. (None stands on the demo day: its afternoon holds
+    // 大学物理, signed at both ends.)
+    const QList<DemoSchool::AgreedLeave> halfDays = DemoSchool::studentHalfDayLeaves(kSeedsWrittenFor.addDays(m_seedDays));
+    addRequest(agreedRequest(demo, halfDays.at(0)));
 
     // Three pictures of proof, waiting.
     Request pictures = request(2, "2026-12-03 00:00:00", "2026-12-04 23:59:59",
@@ -322,15 +329,7 @@ void LeaveWorld::seedDemoRequests()
     pictures.steps = {counselor(1, nullptr)};
     addRequest(pictures);
 
-    // The afternoon two weeks ago, agreed by the counselor, who then set that afternoon's three
-    // lessons (大学物理, 程序设计基础, 数据结构) to leave; the request reads "下午" and no sign of that
-    // afternoon stands beside it. (None stands on the demo day: its afternoon holds 大学物理,
-    // signed at both ends.)
-    Request afternoon = request(1, "2026-11-30 13:50:00", "2026-11-30 20:50:00", QStringLiteral("去火车站接来校探望的父母"),
-                                "2026-11-26 21:03:00");
-    afternoon.leaveStatusId = 2;
-    afternoon.steps = {counselor(2, "2026-11-27 09:30:00")};
-    addRequest(afternoon);
+    addRequest(agreedRequest(demo, halfDays.at(1)));
 }
 
 QString LeaveWorld::pictureAddresses(const QString& paths) const

@@ -24,6 +24,7 @@
 // demo class show every look and fill more than two pages of the counselor's lists; the school's
 // nights away (DemoSchool::nightLeaves) stand as agreed requests, some of students without an
 // account, so that every 请假 of a night check has its leave.
+#include "devserver/DemoSchool.h"
 #include "devserver/DevClock.h"
 #include "devserver/DevServer.h"
 #include "devserver/UploadStore.h"
@@ -118,6 +119,8 @@ private:
     DevReply page(const DevRequest& req, Page which);
     DevReply deal(const DevRequest& req);
     Step counselorStep(const Student& student) const;
+    // An agreed leave of the school's record as the request its counselor agreed.
+    Request agreedRequest(const Student& student, const DemoSchool::AgreedLeave& leave) const;
     Step academyStep(const Student& student) const;
     // The notice body: the request as an approver's row and the step concerned.
     QJsonObject noticeBody(const Request& r, const Step& s) const;

@@ -6,16 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-// A state that only a person gives: leave. Every other seeded state is the one the signs give.
-void seedState(LessonRegister::Seat& s, qint64 status, qint64 by = 0)
-{
-    if (status != 4) return;
-    s.setState = 4;
-    s.stateBy = by;
-}
-} // namespace
-
 void LessonRegister::seedDemoStudent()
 {
     const auto at = [this](qint64 planId) -> std::pair<TermLesson*, Seat*> {
@@ -42,9 +32,11 @@ void LessonRegister::seedDemoStudent()
     signedAtBothEnds(DemoSchool::kAfternoonPlan, 3, 5);
 
     // Earlier lessons of the term the demo tells of: every lesson of the demo day's weekday of the
-    // two weeks before (the term's other days the student signed by the rule of every day). The counselor gave leave for the morning a week ago and the afternoon two
-    // weeks ago, on the student's agreed requests of those half days; the English lesson of two
-    // weeks ago the student left early.
+    // two weeks before (the term's other days the student signed by the rule of every day). The
+    // morning a week ago and the afternoon two weeks ago (4) he was away on his agreed requests of
+    // those half days: no sign here, their 请假 is the counselor's, set where every leave of the
+    // term is (LeaveWorld::restLessonsOnLeave). The English lesson of two weeks ago the student left
+    // early.
     const struct {
         qint64 plan;
         qint64 status;
@@ -57,7 +49,6 @@ void LessonRegister::seedDemoStudent()
         if (p.status == 1) s->firstSign = l->beginAt().addSecs(-minutes(5));
         if (p.status == 2) s->firstSign = l->beginAt().addSecs(minutes(8));
         if (p.status == 1 || p.status == 2) s->lastSign = l->endAt().addSecs(-minutes(5));
-        seedState(*s, p.status, DemoAccounts::kCounselor);
     }
     if (auto [l, s] = at(DemoSchool::kEnglishEarlyPlan); s) s->firstSign = l->beginAt().addSecs(-minutes(4));
 }
@@ -126,11 +117,12 @@ void LessonRegister::seedEvaluations(TermLesson& l)
         attending.at(j)->evaluation = e;
     }
     // The demo student's own: of the term's seeded days, today's 大学物理 and every other earlier
-    // lesson the student attended; a new day's are the student's own to evaluate.
+    // lesson the student attended, five minutes after the classmates' last, as evaluations come
+    // one every five minutes; a new day's are the student's own to evaluate.
     if (!l.demoPlanId || l.newDay) return;
     for (Seat& s : l.seats) {
         if (s.planId != l.demoPlanId || !s.attended()) continue;
         const bool evaluated = l.day == m_demoDay ? l.demoPlanId == DemoSchool::kSignedPlan : (l.number % 2 == 1 && !unrated);
-        if (evaluated) s.evaluation = Evaluation{4, {1, 5}, opens, m_nextEvaluation++};
+        if (evaluated) s.evaluation = Evaluation{4, {1, 5}, opens.addSecs(300 * others), m_nextEvaluation++};
     }
 }

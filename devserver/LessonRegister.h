@@ -69,6 +69,7 @@ public:
         qint64 setState = -1;
         QDateTime stateAt;
         qint64 stateBy = 0;
+        qint64 stateByStaff = 0;   // the staff record of who set it (also for a person without an account)
         std::optional<Evaluation> evaluation;
         // Whether the student was there by the record: a state a person set says so (已签到, 迟到 or
         // 早退; not leave, not 未签到, whatever was signed before); else a sign at either end. The

@@ -383,7 +383,7 @@ bool MapsRoutes::install(DevServer& server, const QString& apiKey, const QString
 void MapsRoutes::installPositionControl(DevServer& server, PositionFeed* feed)
 {
     QPointer<PositionFeed> guard(feed);
-    server.setHandler(QStringLiteral("maps/dev/position"), [guard](const DevRequest& req) {
+    server.setOperatorHandler(QStringLiteral("maps/dev/position"), [guard](const DevRequest& req) {
         if (!guard) return failure(QStringLiteral("NO_FEED"));
         const QJsonObject body = QJsonDocument::fromJson(req.rawBody).object();
         if (body.contains(QStringLiteral("walk"))) {

@@ -26,6 +26,7 @@ QString defaultTableId();     // the client's default cloud table id
 // Returns false when the data cannot be read.
 bool install(DevServer& server, const QString& apiKey = defaultApiKey(), const QString& tableId = defaultTableId());
 // "maps/dev/position": {latitude, longitude} puts the feed's position there; {walk: [{latitude,
-// longitude}, ...], speed} walks the points at that speed (metres per second, default 1.4).
+// longitude}, ...], speed} walks the points at that speed (metres per second, default 1.4). An
+// operator route: it takes the server's key (DevServer::setOperatorHandler).
 void installPositionControl(DevServer& server, PositionFeed* feed);
 } // namespace MapsRoutes

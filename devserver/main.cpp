@@ -8,12 +8,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
+#include <QUrl>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTextStream>
 
 namespace {
@@ -29,19 +27,16 @@ QJsonArray pointsFrom(const QString& text)
     return points;
 }
 
-// Moves the position of a running devserver through its HTTP path.
-int sendPosition(quint16 port, const QJsonObject& body)
+// Moves the position of a running devserver through its HTTP path, an operator route.
+int sendPosition(quint16 port, const QJsonObject& body, const QString& keyFile)
 {
-    QNetworkAccessManager nam;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/maps/dev/position").arg(port)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply* reply = nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    if (reply->error() != QNetworkReply::NoError || answer.value(QStringLiteral("status")).toInt() != 1) {
-        QTextStream(stderr) << "position not moved: " << (answer.isEmpty() ? reply->errorString() : answer.value(QStringLiteral("info")).toString()) << "\n";
+    const DevServer::OperatorAnswer sent =
+        DevServer::postOperator(QUrl(QStringLiteral("http://127.0.0.1:%1/maps/dev/position").arg(port)), body, keyFile);
+    const QJsonObject answer = QJsonDocument::fromJson(sent.body).object();
+    if (sent.status != 200 || answer.value(QStringLiteral("status")).toInt() != 1) {
+        QTextStream(stderr) << "position not moved: "
+                            << (answer.contains(QStringLiteral("info")) ? answer.value(QStringLiteral("info")).toString() : sent.error)
+                            << "\n";
         return 1;
     }
     QTextStream(stdout) << "position moved\n";
@@ -87,7 +82,8 @@ int main(int argc, char* argv[])
     ChatRelay::addCommandLineOptions(parser);
     parser.process(app);
     if (parser.isSet(endSessionOption)) {
-        return DevServer::endSessionFromCommandLine(parser.value(portOption).toUShort(), parser.value(QStringLiteral("to")));
+        return DevServer::endSessionFromCommandLine(parser.value(portOption).toUShort(), parser.value(QStringLiteral("to")),
+                                                    parser.value(QStringLiteral("key-file")));
     }
     if (ChatRelay::isSendNoticeCall(parser)) {
         return ChatRelay::sendNoticeFromCommandLine(parser);
@@ -109,7 +105,7 @@ int main(int argc, char* argv[])
             }
             body.insert(QStringLiteral("walk"), points);
         }
-        return sendPosition(parser.value(portOption).toUShort(), body);
+        return sendPosition(parser.value(portOption).toUShort(), body, parser.value(QStringLiteral("key-file")));
     }
 
     DevServer server;
@@ -135,7 +131,15 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
         return 1;
     }
+    // The key of the operator's routes, where this user's own options find it.
+    const QString keyFile = DevServer::operatorKeyFile(port);
+    QString keyError;
+    if (!server.writeOperatorKey(keyFile, &keyError)) {
+        QTextStream(stderr) << "cannot keep the operator key: " << keyError << "\n";
+        return 1;
+    }
     QTextStream(stdout) << "devserver listening on " << server.baseUrl() << Qt::endl;
+    QTextStream(stdout) << "operator key in " << keyFile << Qt::endl;
     ChatRelay relay;
     if (!relay.startFromCommandLine(parser, server)) {
         return 1;

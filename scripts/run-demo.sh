@@ -42,7 +42,7 @@ port=8866 chat_port=8867 nmea_port=8868
 if ! is_port_free "$port" || ! is_port_free "$chat_port" || ! is_port_free "$nmea_port"; then
   port=$(free_port) && chat_port=$(free_port "$port") && nmea_port=$(free_port "$port" "$chat_port") \
     || { echo "No free ports for the development server." >&2; exit 1; }
-  echo "A port of 8866/8867/8868 is taken: the development server runs on 127.0.0.1:$port, its chat relay on 127.0.0.1:$chat_port, its position feed on 127.0.0.1:$nmea_port (give the devserver --port $port for --send-notice, --end-session, --move-to and --walk-to)."
+  echo "A port of 8866/8867/8868 is taken: the development server runs on 127.0.0.1:$port, its chat relay on 127.0.0.1:$chat_port, its position feed on 127.0.0.1:$nmea_port (give the devserver --port $port for --send-notice, --end-session, --move-to and --walk-to: they read the key the server keeps for that port)."
 fi
 
 server_clock=()

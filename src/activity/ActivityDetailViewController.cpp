@@ -6,6 +6,7 @@
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenLoad.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -93,23 +94,10 @@ void ActivityDetailViewController::askRevoke()
 
 void ActivityDetailViewController::revoke()
 {
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<ActivityDetailViewController> self(this);
+    const ScreenSave save(this);
     ActivityFromServiceHttpTool::cancelActivityWithStdId(
         WholeUserInfoService::getInstance().curUserId(), m_activityDetailModel.activityId.value_or(0),
-        QStringLiteral("默认"),
-        [self, hud] {
-            if (!self) return;
-            const auto close = [self] { if (self) self->popIfOnTop(); };
-            if (hud) {
-                hud->showSuccess(QStringLiteral("活动撤销成功"), close);
-            } else {
-                close();
-            }
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        QStringLiteral("默认"), save.succeeded(QStringLiteral("活动撤销成功"), save.leave()), save.failed());
 }
 
 void ActivityDetailViewController::tchSignUpButtonClicked()

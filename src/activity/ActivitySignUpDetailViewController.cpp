@@ -7,6 +7,7 @@
 #include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -160,22 +161,10 @@ void ActivitySignUpDetailViewController::rightBarButtonItemPressed()
     if (!m_introduceTextView) return;
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<ActivitySignUpDetailViewController> self(this);
-    ActivityFromServiceHttpTool::stdEnrollActWithActRoleId(
-        m_activitRoleyId, *stdId, m_introduceTextView->toPlainText(),
-        [self, hud] {
-            if (!self) return;
-            const auto close = [self] { if (self) self->popIfOnTop(); };
-            if (hud) {
-                hud->showSuccess(QStringLiteral("报名成功"), close);
-            } else {
-                close();
-            }
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+    const ScreenSave save(this);
+    ActivityFromServiceHttpTool::stdEnrollActWithActRoleId(m_activitRoleyId, *stdId, m_introduceTextView->toPlainText(),
+                                                          save.succeeded(QStringLiteral("报名成功"), save.leave()),
+                                                          save.failed());
 }
 
 #include "moc_ActivitySignUpDetailViewController.cpp"

@@ -8,6 +8,7 @@
 #include "foundation/time/AppClock.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenLoad.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -146,25 +147,11 @@ void ActivitySignUpTableViewController::cancelEnroll(ButtonWithObj*)
 {
     const auto stdId = ActivitySession::stdId();
     if (!stdId) return;
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<ActivitySignUpTableViewController> self(this);
+    const ScreenSave save(this);
     // Withdraws from the whole activity: the tapped role is not sent.
     ActivityFromServiceHttpTool::stdExitActWithStdId(
-        *stdId, m_activityId,
-        [self, hud] {
-            if (!self) return;
-            const auto reload = [self] {
-                if (self) self->refreshViews(false);
-            };
-            if (hud) {
-                hud->showSuccess(QStringLiteral("取消报名成功"), reload);
-            } else {
-                reload();
-            }
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+        *stdId, m_activityId, save.succeeded(QStringLiteral("取消报名成功"), [this] { refreshViews(false); }),
+        save.failed());
 }
 
 #include "moc_ActivitySignUpTableViewController.cpp"

@@ -15,6 +15,7 @@
 #include "platform/maps/PositionSource.h"
 #include "platform/speech/SpeechSynthesizer.h"
 #include "platform/stats/StatsRecorder.h"
+#include "session/service/MessagesBadge.h"
 #include "platform/ui/UIViewController.h"
 #include "session/service/WholeUserInfoService.h"
 
@@ -175,9 +176,8 @@ void AppDelegate::didReceiveLocalNotification(const IMLocalNotification& notific
 
 void AppDelegate::applicationDidEnterBackground()
 {
-    setApplicationIconBadgeNumber(IMKit::getInstance().client().getUnreadCount(
-        {IMConversationTypePrivate, IMConversationTypeDiscussion, IMConversationTypeAppService,
-         IMConversationTypePublicService, IMConversationTypeGroup}));
+    // The icon shows what the messages tab shows: one count of what is unread.
+    setApplicationIconBadgeNumber(MessagesBadge::count());
 }
 
 void AppDelegate::configIFlySpeech()

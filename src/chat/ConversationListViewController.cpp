@@ -14,7 +14,7 @@
 #include "chat/TestSignResultConversationController.h"
 #include "chat/message/CustomMessages.h"
 #include "foundation/ui/Palette.h"
-#include "platform/dispatch/Dispatch.h"
+#include "session/service/MessagesBadge.h"
 #include "platform/im/IMBuiltinMessages.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -139,7 +139,7 @@ void ConversationListViewController::layoutEmptyView()
 void ConversationListViewController::viewWillAppear(bool animated)
 {
     IMConversationListViewController::viewWillAppear(animated);
-    updateBadge();
+    MessagesBadge::getInstance().refresh();
 }
 
 void ConversationListViewController::viewDidAppear(bool animated)
@@ -214,27 +214,14 @@ void ConversationListViewController::onSelectedTableRow(int conversationModelTyp
 
 int ConversationListViewController::badgeCount() const
 {
-    return client().getUnreadCount({IMConversationTypePrivate, IMConversationTypeGroup, IMConversationTypeSystem});
-}
-
-void ConversationListViewController::updateBadge()
-{
-    const int count = badgeCount();
-    QPointer<ConversationListViewController> self(this);
-    Dispatch::mainAsync([self, count] {
-        if (!self) {
-            return;
-        }
-        if (UINavigationController* nav = self->navigationController()) {
-            nav->tabBarItem()->setBadgeValue(count < 1 ? QString() : QString::number(count));
-        }
-    });
+    return MessagesBadge::count();
 }
 
 void ConversationListViewController::notifyUpdateUnreadMessageCount()
 {
     IMConversationListViewController::notifyUpdateUnreadMessageCount();
-    updateBadge();
+    // The kit's own handling first; then the tab's badge (which hears the kit's change too).
+    MessagesBadge::getInstance().refresh();
 }
 
 void ConversationListViewController::didReceiveMessageNotification(const Notification& notification)

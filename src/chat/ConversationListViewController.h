@@ -20,7 +20,7 @@ public:
     // The screen a row opens, made and given the row's values (not pushed); nullptr for a row
     // that is not an ordinary conversation.
     UIViewController* screenForRow(int conversationModelType, const IMConversationModel& model) const;
-    // The badge's count: unread messages of conversation types 1, 3 and 6.
+    // The badge's count (MessagesBadge: unread messages of conversation types 1, 3 and 6).
     int badgeCount() const;
 
     void onSelectedTableRow(int conversationModelType, const IMConversationModel& model,
@@ -37,7 +37,6 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    void updateBadge();
     void layoutEmptyView();
     QWidget* m_emptyView = nullptr;
     QWidget* m_promptImage = nullptr;

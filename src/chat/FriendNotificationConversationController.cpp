@@ -4,6 +4,7 @@
 #include "chat/message/CustomMessages.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/im/ui/IMKitResources.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -119,17 +120,14 @@ void FriendNotificationConversationController::agreeFriendReq(int row)
     const auto* content = message ? message->contentAs<AddFriendRequestMessage>() : nullptr;
     if (!content || !content->request) return;
     const AddFriendReq req = *content->request;
-    QPointer<ProgressHUD> hud = showProgress();
-    QPointer<FriendNotificationConversationController> self(this);
+    const ScreenSave save(this);
     WholeUserInfoService::getInstance().dealFriendReq(
         req.reqId, friendListKAgreed, req.userInfo,
-        [self, hud] {
-            if (self && self->tableView()) self->tableView()->reloadData();
-            if (hud) hud->showSuccess(QStringLiteral("同意好友申请成功"));
+        [this, save] {
+            if (save.isLive() && tableView()) tableView()->reloadData();
+            save.succeed(QStringLiteral("同意好友申请成功"));
         },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+        save.failed());
 }
 
 void FriendNotificationConversationController::receivedNotice(const IMMessage& message)

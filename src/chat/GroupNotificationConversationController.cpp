@@ -5,6 +5,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/im/IMKit.h"
 #include "platform/im/ui/IMKitResources.h"
@@ -116,6 +117,8 @@ QList<IMMessage> GroupNotificationConversationController::preprocessMessageArray
     }
     return kept;
 }
+
+double GroupNotificationConversationController::rowHeight() const { return GroupNotificationCell::rowHeight(); }
 
 UITableViewCell* GroupNotificationConversationController::cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip)
 {
@@ -258,17 +261,14 @@ void GroupNotificationConversationController::agreeToJoinGroup(int row)
     const auto* content = message ? message->contentAs<JoinGroupRequestMessage>() : nullptr;
     if (!content || !content->joinGroupReq) return;
     const JoinGroupReq req = *content->joinGroupReq;
-    QPointer<ProgressHUD> hud = showProgress();
-    QPointer<GroupNotificationConversationController> self(this);
+    const ScreenSave save(this);
     WholeUserInfoService::getInstance().dealJoinGroupReq(
         req.reqId, req.groupId, req.userInfo, groupListKAgreed,
-        [self, hud] {
-            if (hud) hud->showSuccess(QStringLiteral("同意加群申请成功"));
-            if (self && self->tableView()) self->tableView()->reloadData();
+        [this, save] {
+            save.succeed(QStringLiteral("同意加群申请成功"));
+            if (save.isLive() && tableView()) tableView()->reloadData();
         },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+        save.failed());
 }
 
 void GroupNotificationConversationController::receivedNotice(const IMMessage& message)

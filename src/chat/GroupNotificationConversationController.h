@@ -21,6 +21,8 @@ public:
     explicit GroupNotificationConversationController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
+    // As high as the three-line rows need (GroupNotificationCell::rowHeight).
+    double rowHeight() const override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
 

@@ -1,9 +1,12 @@
 #include "chat/NotificationListCells.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int noticeRowKPortraitSide = 52;
@@ -13,6 +16,8 @@ constexpr int noticeRowKButtonWidth = 50;
 constexpr int noticeRowKButtonRight = 12;
 constexpr int noticeRowKButtonHeight = 30;
 constexpr double noticeRowKFontSize = 15;
+constexpr int noticeRowKTop = 7;       // the group row's first line, and the room below its last
+constexpr int noticeRowKLineGap = 5;   // between the group row's lines
 // The third line's own grey, lighter than the palette's light text.
 const QColor noticeRowKThirdLineColor = Palette::rgb(0xa6a6a6);
 
@@ -22,15 +27,6 @@ UIImageView* noticeRowMakePortrait(QWidget* parent)
     view->setContentMode(UIViewContentMode::ScaleAspectFill);
     view->setCornerRadius(4);
     return view;
-}
-
-UILabel* noticeRowMakeLabel(QWidget* parent, bool bold, const QColor& colour = Qt::black)
-{
-    auto* label = new UILabel(parent);
-    label->setFont(bold ? UIFont::boldSystemFontOfSize(noticeRowKFontSize) : UIFont::systemFontOfSize(noticeRowKFontSize));
-    label->setTextColor(colour);
-    label->setNumberOfLines(1);
-    return label;
 }
 
 UIButton* noticeRowMakeButton(QWidget* parent)
@@ -71,9 +67,9 @@ GroupNotificationCell::GroupNotificationCell(UITableViewCellStyle style, const Q
 {
     QWidget* content = contentView();
     portraitView = noticeRowMakePortrait(content);
-    nameLabel = noticeRowMakeLabel(content, true);
-    secLabel = noticeRowMakeLabel(content, false);
-    thirdLabel = noticeRowMakeLabel(content, false, noticeRowKThirdLineColor);
+    nameLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black, {}, {.bold = true});
+    secLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black);
+    thirdLabel = ViewUtil::label(content, noticeRowKFontSize, noticeRowKThirdLineColor);
     processBtn = noticeRowMakeButton(content);
     reset();
 }
@@ -84,6 +80,14 @@ void GroupNotificationCell::reset()
     for (UILabel* label : {nameLabel, secLabel, thirdLabel}) label->setText(QString());
     thirdLabel->show();
     noticeRowResetButton(processBtn);
+}
+
+double GroupNotificationCell::rowHeight()
+{
+    const QString sample = QStringLiteral("处理人 Ag");
+    const int name = UILabel::sizeOfText(sample, UIFont::boldSystemFontOfSize(noticeRowKFontSize), 0, 1).height();
+    const int line = UILabel::sizeOfText(sample, UIFont::systemFontOfSize(noticeRowKFontSize), 0, 1).height();
+    return std::max(78, noticeRowKTop + name + 2 * (noticeRowKLineGap + line) + noticeRowKTop);
 }
 
 void GroupNotificationCell::layoutSubviews()
@@ -97,11 +101,11 @@ void GroupNotificationCell::layoutSubviews()
     const int left = noticeRowKPortraitLeft + noticeRowKPortraitSide + noticeRowKTextGap;
     const int right = button.left() - 4;
     const int width = qMax(0, right - left);
-    int y = 7;
+    int y = noticeRowKTop;
     for (UILabel* label : {nameLabel, secLabel, thirdLabel}) {
         const int lh = noticeRowLineHeight(label);
         label->setGeometry(left, y, width, lh);
-        y += lh + 5;
+        y += lh + noticeRowKLineGap;
     }
 }
 
@@ -110,8 +114,8 @@ GroupNotification2Cell::GroupNotification2Cell(UITableViewCellStyle style, const
 {
     QWidget* content = contentView();
     portraitView = noticeRowMakePortrait(content);
-    nameLabel = noticeRowMakeLabel(content, true);
-    secLabel = noticeRowMakeLabel(content, false);
+    nameLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black, {}, {.bold = true});
+    secLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black);
     reset();
 }
 
@@ -140,8 +144,8 @@ FriendNotificationCell::FriendNotificationCell(UITableViewCellStyle style, const
 {
     QWidget* content = contentView();
     portraitView = noticeRowMakePortrait(content);
-    nameLabel = noticeRowMakeLabel(content, true);
-    secLabel = noticeRowMakeLabel(content, false);
+    nameLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black, {}, {.bold = true});
+    secLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black);
     processBtn = noticeRowMakeButton(content);
     reset();
 }

@@ -3,7 +3,8 @@
 // the left, centred; a bold name line and a plain second line (system 15, black), single-line;
 // the group rows of kind 1 add a grey third line, and the rows that answer a request show a
 // 50-point button 12 points inside the right edge ("处理" until the row sets its own title).
-// Every row is 78 points high. A list fills a row completely each time (reset() first), so a
+// Every row is 78 points high, but the group list's, which hold three lines (see
+// GroupNotificationCell::rowHeight). A list fills a row completely each time (reset() first), so a
 // reused row keeps nothing of the one it showed before.
 #include "platform/ui/UITableViewCell.h"
 
@@ -22,6 +23,11 @@ public:
     // Empty texts and portrait, no button.
     void reset();
     void layoutSubviews() override;
+    // The height of a row of the group list: 7 points, three lines 5 apart, and 7 below, at
+    // least 78. Each line is as high as its fonts' largest ascent and descent (the Chinese
+    // fallback's at 15, 22 pixels), so three lines take 83 of the 78 points the rows were
+    // given, and the third line was cut in half: the row takes what its lines need.
+    static double rowHeight();
 
     UIImageView* portraitView;
     UILabel* nameLabel;

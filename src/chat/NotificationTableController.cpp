@@ -31,7 +31,7 @@ void NotificationTableController::viewDidLoad()
         });
     }
     m_hasMore = true;
-    tableView()->setRowHeight(kRowHeight);
+    tableView()->setRowHeight(rowHeight());
     m_messageArray = preprocessMessageArray(
         IMKit::getInstance().client().getLatestMessages(int(m_conversationType), targetText(), firstPageSize()));
 }
@@ -100,11 +100,6 @@ void NotificationTableController::goBack() { popIfOnTop(); }
 const IMMessage* NotificationTableController::messageAt(int row) const
 {
     return row >= 0 && row < m_messageArray.size() ? &m_messageArray.at(row) : nullptr;
-}
-
-QPointer<ProgressHUD> NotificationTableController::showProgress()
-{
-    return ProgressHUD::showHUDAddedTo(view(), true);
 }
 
 #include "moc_NotificationTableController.cpp"

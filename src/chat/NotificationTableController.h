@@ -40,7 +40,9 @@ public:
     void recvNotification(const Notification& notification) override;
 
     int numberOfRowsInSection(UITableView* tableView, int section) override { return int(m_messageArray.size()); }
-    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override { return kRowHeight; }
+    double heightForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override { return rowHeight(); }
+    // Every row's height: 78 points, or what a list's rows need to hold their lines.
+    virtual double rowHeight() const { return kRowHeight; }
     double heightForHeaderInSection(UITableView* tableView, int section) override { return 0.00001; }
     double heightForFooterInSection(UITableView* tableView, int section) override { return 0.00001; }
     void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) override;
@@ -61,8 +63,6 @@ protected:
     QList<IMMessage>& rows() { return m_messageArray; }
     // The row's notice; none past the end (a row that went while its button was pressed).
     const IMMessage* messageAt(int row) const;
-    // Shows the overlay over the screen for a call, and a weak handle to it.
-    QPointer<ProgressHUD> showProgress();
     QString targetText() const { return QString::number(m_targetId); }
 
 private:

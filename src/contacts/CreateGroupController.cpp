@@ -1,6 +1,7 @@
 #include "contacts/CreateGroupController.h"
 #include "contacts/ContactsResources.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
@@ -100,24 +101,16 @@ void CreateGroupController::createGroup()
     const UserInfoPtr me = svc.curUserInfo();
     const BaseGroupInfo record = groupRecord(me ? me->userId.value_or(0) : svc.curUserId(), m_groupName, *m_groupType,
                                              m_groupIntroduce);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<CreateGroupController> self(this);
+    const ScreenSave save(this);
     m_sending = true;
     svc.createGroup(
         record, tagList(m_groupTagArray),
-        [self, hud] {
-            if (self) self->m_sending = false;
-            if (!hud) return;
-            hud->showSuccess(QStringLiteral("创建群组成功"), [self] {
-                if (!self) return;
-                self->popIfOnTop();
-            });
+        [this, save] {
+            if (save.isLive()) m_sending = false;
+            save.succeed(QStringLiteral("创建群组成功"), save.leave());
         },
         // Whatever the server said, the user reads one text.
-        [self, hud](qint64, const QString&) {
-            if (self) self->m_sending = false;
-            if (hud) hud->showFailure(kFailed);
-        });
+        save.failedSaying(kFailed, [this] { m_sending = false; }));
 }
 
 #include "moc_CreateGroupController.cpp"

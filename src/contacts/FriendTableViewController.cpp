@@ -9,6 +9,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/TextEditViewController.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
@@ -197,24 +198,17 @@ void FriendTableViewController::changeRemarkName()
     if (!editor || !editor->editTextField()) return;
     const FriendInfoPtr friendInfo = editor->cacheObj().value<FriendInfoPtr>();
     if (!friendInfo) return;
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(editor->view(), true);
-    hud->setLabelText(QStringLiteral("正在设置备注"));
+    // The editor saves: its overlay, and it closes.
+    const ScreenSave save(editor);
+    save.overlay()->setLabelText(QStringLiteral("正在设置备注"));
     QPointer<FriendTableViewController> self(this);
-    QPointer<TextEditViewController> guard(editor);
-    QPointer<ProgressHUD> overlay(hud);
     WholeUserInfoService::getInstance().updateFriendDesc(
         editor->editTextField()->text(), friendInfo->userId.value_or(0),
-        [self, guard, overlay] {
+        [self, save] {
             if (self) self->rebuildFromStore();
-            if (!overlay) return;
-            overlay->showSuccess(QStringLiteral("修改备注成功"), [guard] {
-                if (!guard) return;
-                guard->popIfOnTop();
-            });
+            save.succeed(QStringLiteral("修改备注成功"), save.leave());
         },
-        [overlay](qint64, const QString& message) {
-            if (overlay) overlay->showFailure(message);
-        });
+        save.failed());
 }
 
 // ---- table ----

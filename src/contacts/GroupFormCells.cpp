@@ -1,5 +1,6 @@
 #include "contacts/GroupFormCells.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,15 +10,6 @@ namespace {
 constexpr int kFormTitleLeft = 18;
 constexpr double kFormTitleFont = 15;
 constexpr double kFormChipFont = 13;
-
-UILabel* makeTitle(const QString& text, QWidget* parent)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(kFormTitleFont));
-    label->setTextColor(Qt::black);
-    label->sizeToFit();
-    return label;
-}
 } // namespace
 
 // ---- rounded label ----
@@ -54,7 +46,7 @@ GroupTagRowCell::GroupTagRowCell(const QList<EnumInfoBO>& tags, QWidget* parent)
     : UITableViewCell(UITableViewCellStyle::Default, QString(), parent)
 {
     setBackgroundColor(Qt::white);
-    titleLabel = makeTitle(QStringLiteral("群标签"), this);
+    titleLabel = ViewUtil::label(this, kFormTitleFont, Qt::black, QStringLiteral("群标签"), {.sizedToFit = true});
     for (const EnumInfoBO& tag : tags) {
         auto* chip = new RoundedLabel(tag.enumValue, this);
         chip->setFillColor(Palette::background());
@@ -91,7 +83,7 @@ GroupIntroRowCell::GroupIntroRowCell(const QString& text, QWidget* parent)
     : UITableViewCell(UITableViewCellStyle::Default, QString(), parent)
 {
     setBackgroundColor(Qt::white);
-    titleLabel = makeTitle(QStringLiteral("群介绍"), this);
+    titleLabel = ViewUtil::label(this, kFormTitleFont, Qt::black, QStringLiteral("群介绍"), {.sizedToFit = true});
     textLabel = new UILabel(text.isEmpty() ? kPrompt : text, this);
     textLabel->setFont(UIFont::systemFontOfSize(kFormTitleFont));
     textLabel->setTextColor(Palette::textLight());
@@ -113,7 +105,7 @@ GroupIntroRowCell::TextHeight GroupIntroRowCell::measure(const QString& text, in
 double GroupIntroRowCell::rowHeight(const QString& text, int rowWidth, double least)
 {
     // The title stands at the side margin from the top; the text keeps the same margin below.
-    const std::unique_ptr<UILabel> title(makeTitle(QStringLiteral("群介绍"), nullptr));
+    const std::unique_ptr<UILabel> title(ViewUtil::label(nullptr, kFormTitleFont, Qt::black, QStringLiteral("群介绍"), {.sizedToFit = true}));
     const int textWidth = qMax(0, rowWidth - kSide - kRightInset);
     const int needed = kFormTitleLeft + title->height() + 1 + kTextGap + measure(text, textWidth).height + kTextGap;
     return qMax(least, double(needed));

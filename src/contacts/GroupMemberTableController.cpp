@@ -7,6 +7,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -30,8 +31,8 @@ const QString kMemberRevoke = QStringLiteral("撤销管理员");
 const QString kMemberRemove = QStringLiteral("删除成员");
 
 // Role badges: the owner's gold and the managers' green.
-QColor ownerBadge() { return Palette::rgb(0xf4b846); }
-QColor managerBadge() { return Palette::rgb(0x7fd54f); }
+QColor ownerBadge() { return Palette::badgeOwner(); }
+QColor managerBadge() { return Palette::badgeManager(); }
 
 qint64 roleOf(const GroupUserInfoBO& member)
 {
@@ -268,19 +269,10 @@ void GroupMemberTableController::commitEditingStyle(UITableView*, UITableViewCel
 void GroupMemberTableController::removeBySwipe(GroupUserInfoPtr member)
 {
     if (!m_groupInfoBO || !member) return;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<GroupMemberTableController> self(this);
+    const ScreenSave save(this);
     WholeUserInfoService::getInstance().kickMemberFromGroup(
         m_groupInfoBO->groupId.value_or(0), member->userId.value_or(0),
-        [self, hud] {
-            if (!hud) return;
-            hud->showSuccess(QStringLiteral("删除成员成功"), [self] {
-                if (self) self->rebuild();
-            });
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+        save.succeeded(QStringLiteral("删除成员成功"), [this] { rebuild(); }), save.failed());
 }
 
 void GroupMemberTableController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
@@ -366,32 +358,21 @@ void GroupMemberTableController::runSheetAction(const QString& title)
     UIViewController* top = nav ? nav->topViewController() : nullptr;
     const GroupUserInfoPtr member = m_selectedMemberInfo;
     if (!top || !member || !m_groupInfoBO) return;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(top->view(), true);
-    QPointer<UIViewController> topGuard(top);
-    const auto failed = [hud](qint64, const QString& message) {
-        if (hud) hud->showFailure(message);
-    };
+    // The person screen on top saves.
+    const ScreenSave save(top);
     WholeUserInfoService& svc = WholeUserInfoService::getInstance();
     const qint64 groupId = m_groupInfoBO->groupId.value_or(0);
     const qint64 memberId = member->userId.value_or(0);
     if (title == kMemberRemove) {
-        svc.kickMemberFromGroup(groupId, memberId,
-                                [hud, topGuard] {
-                                    if (!hud) return;
-                                    hud->showSuccess(QStringLiteral("删除成员成功"), [topGuard] {
-                                        // Back to the list, when the person screen is still on top.
-                                        if (topGuard) topGuard->popIfOnTop();
-                                    });
-                                },
-                                failed);
+        // Back to the list, when the person screen is still on top.
+        svc.kickMemberFromGroup(groupId, memberId, save.succeeded(QStringLiteral("删除成员成功"), save.leave()),
+                                save.failed());
         return;
     }
     const bool promote = title == kMemberPromote;
     svc.promoteMember(memberId, groupId, promote ? kRoleManager : kRoleMember,
-                      [hud, promote] {
-                          if (hud) hud->showSuccess(promote ? QStringLiteral("提升管理员成功") : QStringLiteral("撤销管理员成功"));
-                      },
-                      failed);
+                      save.succeeded(promote ? QStringLiteral("提升管理员成功") : QStringLiteral("撤销管理员成功")),
+                      save.failed());
 }
 
 #include "moc_GroupMemberTableController.cpp"

@@ -5,6 +5,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/ImageCropViewController.h"
 #include "platform/media/MediaPicker.h"
@@ -150,23 +151,15 @@ void GroupSettingViewController::modifyGroupInfo()
     }
     QList<qint64> tags;
     for (const EnumInfoBO& tag : std::as_const(m_modifyTagArray)) tags << tag.enumKey;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<GroupSettingViewController> self(this);
+    const ScreenSave save(this);
     m_sending = true;
     WholeUserInfoService::getInstance().modifyWholeGroupInfo(
         m_modifyInfo, tags,
-        [self, hud] {
-            if (self) self->m_sending = false;
-            if (!hud) return;
-            hud->showSuccess(QStringLiteral("修改群组信息成功"), [self] {
-                if (!self) return;
-                self->popIfOnTop();
-            });
+        [this, save] {
+            if (save.isLive()) m_sending = false;
+            save.succeed(QStringLiteral("修改群组信息成功"), save.leave());
         },
-        [self, hud](qint64, const QString& message) {
-            if (self) self->m_sending = false;
-            if (hud) hud->showFailure(message);
-        });
+        save.failed([this] { m_sending = false; }));
 }
 
 // ---- the portrait ----

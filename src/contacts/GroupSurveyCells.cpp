@@ -2,6 +2,7 @@
 #include "contacts/ContactsResources.h"
 #include "foundation/store/EnumResService.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIImage.h"
 #include "session/service/WholeUserInfoService.h"
 
@@ -13,15 +14,6 @@ constexpr int kSurveyMemberNameWidth = 47;
 constexpr int kSurveyPortraitSide = 37;
 constexpr int kSurveyTagStep = 76;
 constexpr int kSurveyShown = 3;
-
-UILabel* makeSurveyHeadLabel(QWidget* parent)
-{
-    auto* label = new UILabel(QStringLiteral("头部"), parent);
-    label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextColor(Qt::black);
-    label->sizeToFit();
-    return label;
-}
 
 void placeSurveyHead(UILabel* label, int width, int cellHeight)
 {
@@ -36,7 +28,7 @@ GroupMemberSurveyCell::GroupMemberSurveyCell(UITableViewCellStyle style, const Q
     : UITableViewCell(style, reuseIdentifier, parent)
 {
     ContactsResources::ensureLoaded();
-    headLabel = makeSurveyHeadLabel(contentView());
+    headLabel = ViewUtil::label(contentView(), Palette::kFontBody, Qt::black, QStringLiteral("头部"), {.sizedToFit = true});
 }
 
 QString GroupMemberSurveyCell::memberName(const GroupUserInfoBO& member)
@@ -101,7 +93,7 @@ void GroupMemberSurveyCell::layoutSubviews()
 GroupTagSurveyCell::GroupTagSurveyCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    headLabel = makeSurveyHeadLabel(contentView());
+    headLabel = ViewUtil::label(contentView(), Palette::kFontBody, Qt::black, QStringLiteral("头部"), {.sizedToFit = true});
 }
 
 void GroupTagSurveyCell::setData(const QList<qint64>& tagKeys)

@@ -9,6 +9,7 @@
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/editors/TextEditViewController.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/im/IMMessage.h"
 #include "platform/ui/ProgressHUD.h"
@@ -264,21 +265,12 @@ void JoinedGroupInfoController::changeGroupDesc()
     auto* editor = nav ? qobject_cast<TextEditViewController*>(nav->topViewController()) : nullptr;
     if (!editor || !editor->editTextField()) return;
     const qint64 memberId = m_curGroupUserInfo ? m_curGroupUserInfo->userId.value_or(0) : sessionUserId();
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(editor->view(), true));
-    QPointer<TextEditViewController> guard(editor);
+    // The editor saves: its overlay, and it closes.
+    const ScreenSave save(editor);
     // The text goes as typed: nothing is trimmed, an empty text clears the card name.
     WholeUserInfoService::getInstance().changeGroupUserDesc(
         editor->editTextField()->text(), m_groupInfoBO->groupId.value_or(0), memberId, memberId,
-        [overlay, guard] {
-            if (!overlay) return;
-            overlay->showSuccess(QStringLiteral("修改群名片成功"), [guard] {
-                if (!guard) return;
-                guard->popIfOnTop();
-            });
-        },
-        [overlay](qint64, const QString& message) {
-            if (overlay) overlay->showFailure(message);
-        });
+        save.succeeded(QStringLiteral("修改群名片成功"), save.leave()), save.failed());
 }
 
 // ---- buttons ----
@@ -315,33 +307,24 @@ void JoinedGroupInfoController::secondButtonClicked()
 
 void JoinedGroupInfoController::leaveOrDismiss()
 {
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<JoinedGroupInfoController> self(this);
+    const ScreenSave save(this);
     const RoleRules* rules = &this->rules();   // a static table: outlives the request
     m_leaving = true;
-    const auto done = [self, overlay, rules] {
-        if (!self) return;
-        const bool fromConversation = self->openedFromConversation();
+    const auto done = [this, save, rules] {
+        if (!save.isLive()) return;
+        const bool fromConversation = openedFromConversation();
         if (rules->quietLeaveFromChat && fromConversation) {
             // Back to the root at once, without a toast: the conversation below is gone.
-            if (overlay) overlay->hideAnimated(false);
-            self->popToRootIfOnTop();
+            if (save.overlay()) save.overlay()->hideAnimated(false);
+            popToRootIfOnTop();
             return;
         }
-        if (!overlay) return;
-        overlay->showSuccess(rules->leaveToast, [self, fromConversation] {
-            if (!self) return;
-            if (fromConversation) {
-                self->popToRootIfOnTop();
-            } else {
-                self->popIfOnTop();
-            }
+        save.succeed(rules->leaveToast, [this, fromConversation] {
+            if (fromConversation) popToRootIfOnTop();
+            else popIfOnTop();
         });
     };
-    const auto failed = [self, overlay](qint64, const QString& message) {
-        if (self) self->m_leaving = false;
-        if (overlay) overlay->showFailure(message);
-    };
+    const auto failed = save.failed([this] { m_leaving = false; });
     const qint64 groupId = m_groupInfoBO->groupId.value_or(0);
     if (rules->dismisses) {
         WholeUserInfoService::getInstance().dismissGroup(groupId, done, failed);

@@ -23,7 +23,7 @@ MemberTableCell::MemberTableCell(UITableViewCellStyle style, const QString& reus
     role->setFont(UIFont::systemFontOfSize(9));
     role->setTextColor(Qt::white);
     role->setTextAlignment(Qt::AlignCenter);
-    role->setFillColor(Palette::rgb(0x7fd54f));
+    role->setFillColor(Palette::badgeManager());
     roleLabel = role;
     nameLabel = new UILabel(contentView());
     nameLabel->setFont(UIFont::systemFontOfSize(15));

@@ -23,7 +23,6 @@
 #include <QPalette>
 
 namespace {
-constexpr int kTabBarHeight = 44;
 constexpr double kPageHeader = 22;
 constexpr double kPageHiddenFooter = 0.00001;
 constexpr int kSearchRowHeight = 40;
@@ -270,7 +269,7 @@ void SearchFriendViewController::viewDidLoad()
 
     // A white row of two tabs; the two-point mark sits in the row's bottom edge.
     m_strip = new UITabStrip({QStringLiteral("找朋友"), QStringLiteral("找组织")},
-                             ViewUtil::tabStripLook(kTabBarHeight, 0), view());
+                             ViewUtil::tabStripLook(0), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) showSearchPersonView();
         else showSearchGroupView();
@@ -293,8 +292,9 @@ void SearchFriendViewController::viewWillLayoutSubviews()
     BaseViewController::viewWillLayoutSubviews();
     if (!m_strip) return;
     const int w = view()->width();
-    m_strip->setGeometry(0, 0, w, kTabBarHeight);
-    const QRect pages(0, kTabBarHeight, w, qMax(0, view()->height() - kTabBarHeight));
+    const int top = m_strip->barHeight();
+    m_strip->setGeometry(0, 0, w, top);
+    const QRect pages(0, top, w, qMax(0, view()->height() - top));
     m_searchPersonView->setGeometry(pages);
     m_searchGroupView->setGeometry(pages);
 }

@@ -5,6 +5,7 @@
 #include "contacts/GroupSurveyCells.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "session/service/IMHttpTool.h"
@@ -96,18 +97,13 @@ QWidget* StrangeGroupInfoController::viewForFooterInSection(UITableView*, int se
 
 void StrangeGroupInfoController::firstButtonClicked()
 {
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
+    const ScreenSave save(this);
     const UserInfoPtr me = WholeUserInfoService::getInstance().curUserInfo();
     const qint64 userId = me ? me->userId.value_or(0) : 0;
     const QString nickName = me ? me->userNickName.value_or(QString()) : QString();
     IMHttpTool::joinGroup(
         m_groupInfoBO.groupId.value_or(0), userId, joinRequestText(nickName),
-        [overlay] {
-            if (overlay) overlay->showSuccess(QStringLiteral("加群申请发送成功"));
-        },
-        [overlay](qint64, const QString& message) {
-            if (overlay) overlay->showFailure(message);
-        });
+        save.succeeded(QStringLiteral("加群申请发送成功")), save.failed());
 }
 
 #include "moc_StrangeGroupInfoController.cpp"

@@ -3,6 +3,7 @@
 #include "contacts/ContactsButtonFooter.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/TextCells.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 
@@ -143,22 +144,8 @@ bool UserInfoViewController::shouldHighlightRowAtIndexPath(UITableView*, const N
 void UserInfoViewController::runWithProgress(const ServerAction& action, const QString& successText, Done afterSuccess,
                                              QWidget* over)
 {
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(over ? over : view(), true));
-    QPointer<UserInfoViewController> self(this);
-    action(
-        [self, hud, successText, afterSuccess] {
-            if (!self || !hud) return;
-            if (!afterSuccess) {
-                hud->showSuccess(successText);
-                return;
-            }
-            hud->showSuccess(successText, [self, afterSuccess] {
-                if (self) afterSuccess();
-            });
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+    const ScreenSave save(this, nullptr, over);
+    action(save.succeeded(successText, afterSuccess), save.failed());
 }
 
 void UserInfoViewController::popSelf()

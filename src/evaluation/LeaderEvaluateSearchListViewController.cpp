@@ -21,7 +21,7 @@ SearchBarScreen::Options plainScreenOptions()
 {
     SearchBarScreen::Options options;
     options.tableStyle = UITableViewStyle::Plain;
-    options.plainScreen = true;
+    options.kind = BaseViewController::Kind::Plain;
     return options;
 }
 } // namespace

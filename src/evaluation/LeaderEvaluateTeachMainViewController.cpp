@@ -16,8 +16,7 @@
 #include "platform/ui/UINavigationItem.h"
 
 namespace {
-constexpr int kRankTabHeight = 44;
-constexpr int kRankStripHeight = 3;
+constexpr int kRankLineHeight = 3;
 } // namespace
 
 LeaderEvaluateTeachMainViewController::LeaderEvaluateTeachMainViewController(QObject* parent) : UIViewController(parent) {}
@@ -36,7 +35,7 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(search);
 
     m_strip = new UITabStrip({QStringLiteral("好评前十"), QStringLiteral("差评前十")},
-                             ViewUtil::tabStripLook(kRankTabHeight, kRankStripHeight), view());
+                             ViewUtil::tabStripLook(kRankLineHeight), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) clickLeftButtonAction();
         else clickRightButtonAction();
@@ -57,7 +56,7 @@ void LeaderEvaluateTeachMainViewController::viewWillLayoutSubviews()
     UIViewController::viewWillLayoutSubviews();
     if (!m_strip) return;
     const int width = view()->width();
-    const int top = kRankTabHeight + kRankStripHeight;
+    const int top = m_strip->barHeight();
     m_strip->setGeometry(0, 0, width, top);
     m_myTableView->setGeometry(0, top, width, qMax(0, view()->height() - top));
 }
@@ -70,17 +69,20 @@ QWidget* LeaderEvaluateTeachMainViewController::lineOnT() const { return m_strip
 
 void LeaderEvaluateTeachMainViewController::selectTab(bool left) { m_strip->setSelectedIndex(left ? 0 : 1, true); }
 
+const QList<LeaderRankOrderDetail>& LeaderEvaluateTeachMainViewController::arrayData() const
+{
+    return m_strip && m_strip->selectedIndex() == 1 ? m_arrayRightData : m_arrayLeftData;
+}
+
 void LeaderEvaluateTeachMainViewController::clickLeftButtonAction()
 {
     selectTab(true);
-    m_arrayData = QList<LeaderRankOrderDetail>(m_arrayLeftData.begin(), m_arrayLeftData.end());
     m_myTableView->reloadDataFromTop();
 }
 
 void LeaderEvaluateTeachMainViewController::clickRightButtonAction()
 {
     selectTab(false);
-    m_arrayData = QList<LeaderRankOrderDetail>(m_arrayRightData.begin(), m_arrayRightData.end());
     m_myTableView->reloadDataFromTop();
 }
 
@@ -92,8 +94,7 @@ void LeaderEvaluateTeachMainViewController::loadRankings()
         load.done([this](const LeaderEvaRankList& reply) {
             m_arrayLeftData = reply.top10.value_or(QList<LeaderRankOrderDetail>());
             m_arrayRightData = reply.bottom10.value_or(QList<LeaderRankOrderDetail>());
-            // The left tab was selected at load, but a tap may have switched tabs meanwhile.
-            m_arrayData = m_strip->selectedIndex() == 0 ? m_arrayLeftData : m_arrayRightData;
+            // The rows follow the chosen tab, which a tap may have switched meanwhile.
             m_myTableView->reloadData();
             if (m_arrayLeftData.isEmpty()) AlertUtil::alert(QStringLiteral("没有获取到数据"), this);
         }),
@@ -102,7 +103,7 @@ void LeaderEvaluateTeachMainViewController::loadRankings()
 
 int LeaderEvaluateTeachMainViewController::numberOfRowsInSection(UITableView*, int)
 {
-    return int(m_arrayData.size());
+    return int(arrayData().size());
 }
 
 UITableViewCell* LeaderEvaluateTeachMainViewController::cellForRowAtIndexPath(UITableView* tableView,
@@ -110,7 +111,7 @@ UITableViewCell* LeaderEvaluateTeachMainViewController::cellForRowAtIndexPath(UI
 {
     auto* cell = tableView->dequeueReusableCell<LeaderCheckEvaluateTeachMainTableViewCell>(
         LeaderCheckEvaluateTeachMainTableViewCell::kIdentifier, indexPath);
-    const LeaderRankOrderDetail& row = m_arrayData.at(indexPath.row);
+    const LeaderRankOrderDetail& row = arrayData().at(indexPath.row);
     cell->currentNameL()->setText(row.courseName.value_or(QString()));
     cell->scoreNumTextL()->setText(EvaluationRules::scoreText(row.evaluateLevel));
     cell->setNum_evaluate(row.evaluateLevel);
@@ -124,8 +125,8 @@ UITableViewCell* LeaderEvaluateTeachMainViewController::cellForRowAtIndexPath(UI
 void LeaderEvaluateTeachMainViewController::choseTheButton(UIButton* button)
 {
     const std::optional<int> row = EvaluationScreens::rowOfButton(m_myTableView, button);
-    if (!row || *row >= m_arrayData.size() || !navigationController()) return;
-    const LeaderRankOrderDetail& lesson = m_arrayData.at(*row);
+    if (!row || *row >= arrayData().size() || !navigationController()) return;
+    const LeaderRankOrderDetail& lesson = arrayData().at(*row);
     auto* detail = new LeaderEvaluateTeachInfoDetailViewController;
     detail->setCourseId(lesson.courseId.value_or(0));
     detail->setStaffId(lesson.staffId.value_or(0));

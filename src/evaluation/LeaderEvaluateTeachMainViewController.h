@@ -1,6 +1,6 @@
 #pragma once
 // "评教中心" of the leaders: the term's ten best and ten worst evaluated lessons, one tab each,
-// loaded once under the overlay. Each tab shows a fresh copy of its list; a row's button opens
+// loaded once under the overlay. Each tab shows its list; a row's button opens
 // the evaluations of that course and teacher, "搜索" the search of teachers. An empty ranking
 // of the best shows "没有获取到数据"; a failure the failure toast with both tabs empty.
 // A plain screen: no session-end alert, no page views.
@@ -26,7 +26,8 @@ public:
     void setTermId(qint64 value) { m_termId = value; }
     const QList<LeaderRankOrderDetail>& arrayLeftData() const { return m_arrayLeftData; }
     const QList<LeaderRankOrderDetail>& arrayRightData() const { return m_arrayRightData; }
-    const QList<LeaderRankOrderDetail>& arrayData() const { return m_arrayData; }
+    // The rows: the list of the tab the strip has chosen.
+    const QList<LeaderRankOrderDetail>& arrayData() const;
     UIButton* leftButton() const;
     UIButton* rightButton() const;
     QWidget* lineOnT() const;
@@ -51,7 +52,6 @@ private:
     qint64 m_termId = 0;
     QList<LeaderRankOrderDetail> m_arrayLeftData;
     QList<LeaderRankOrderDetail> m_arrayRightData;
-    QList<LeaderRankOrderDetail> m_arrayData;
     UITabStrip* m_strip = nullptr;   // the ten best left, the ten worst right
     UITableView* m_myTableView = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDefs.h"
@@ -210,29 +211,11 @@ void StdCouresEvaluateViewController::commentTeach()
         break;
     }
     const EvaluationRules::TagTexts texts = EvaluationRules::joinTags(m_selectTagDict.values());
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdCouresEvaluateViewController> self(this);
-    QPointer<ProgressHUD> overlay(hud);
-    m_submitButton->setEnabled(false);
-    EvluateTeachServiceTool::saveEvaluateFromServiceWithStdPlanId(
-        m_stdPlanId, *m_startPoint + 1, texts.ids, texts.names,
-        [self, overlay] {
-            if (!self) return;
-            auto pop = [self] {
-                if (self) self->popIfOnTop();
-            };
-            if (overlay) {
-                overlay->showSuccess(QStringLiteral("评教成功"), pop);
-            } else {
-                pop();
-            }
-        },
-        [self, overlay](qint64, const QString& message) {
-            if (!self) return;
-            // Every choice stays: the student may send again.
-            self->m_submitButton->setEnabled(true);
-            if (overlay) overlay->showFailure(message);
-        });
+    // On failure every choice stays: the student may send again.
+    const ScreenSave save(this, m_submitButton);
+    EvluateTeachServiceTool::saveEvaluateFromServiceWithStdPlanId(m_stdPlanId, *m_startPoint + 1, texts.ids, texts.names,
+                                                                  save.succeeded(QStringLiteral("评教成功"), save.leave()),
+                                                                  save.failed());
 }
 
 #include "moc_StdCouresEvaluateViewController.cpp"

@@ -8,7 +8,6 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
-#include "foundation/ui/ScreenLeave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -59,7 +58,10 @@ void StdEvaluateDetailScreen::viewDidLoad()
     m_evaluateSumListArray.clear();
     m_evaluateDetailListArray.clear();
     setTitle(QStringLiteral("评价详情"));
-    m_hud = ProgressHUD::showHUDAddedTo(view(), true);
+    // One load for both calls: one overlay, and each failure's text shows whatever became of it,
+    // once the screen is on top.
+    m_load.emplace(this);
+    m_hud = m_load->overlay();
     askSummary();
     // The history twin does not wait for the summary.
     if (m_twin == Twin::History) askDetail();
@@ -78,13 +80,10 @@ void StdEvaluateDetailScreen::askSummary()
     auto ok = [self](const EvaluateSumList& reply) {
         if (self) self->summaryArrived(reply);
     };
-    auto fail = [self](qint64, const QString& message) {
-        if (self) self->summaryFailed(message);
-    };
     if (m_twin == Twin::CurrentTerm) {
-        EvluateTeachServiceTool::stdGetCourseEvaluateSumWithTchPlanId(m_tchPlanId, ok, fail);
+        EvluateTeachServiceTool::stdGetCourseEvaluateSumWithTchPlanId(m_tchPlanId, ok, failure());
     } else {
-        EvluateTeachServiceTool::stdGetHisCourseEvaluateSumWithTchPlanId(m_tchPlanId, ok, fail);
+        EvluateTeachServiceTool::stdGetHisCourseEvaluateSumWithTchPlanId(m_tchPlanId, ok, failure());
     }
 }
 
@@ -94,14 +93,18 @@ void StdEvaluateDetailScreen::askDetail()
     auto ok = [self](const EvaluateDetailList& reply) {
         if (self) self->detailArrived(reply);
     };
-    auto fail = [self](qint64, const QString& message) {
-        if (self) self->detailFailed(message);
-    };
     if (m_twin == Twin::CurrentTerm) {
-        EvluateTeachServiceTool::stdGetCourseEvaluateDetailWithTchPlanId(m_tchPlanId, ok, fail);
+        EvluateTeachServiceTool::stdGetCourseEvaluateDetailWithTchPlanId(m_tchPlanId, ok, failure());
     } else {
-        EvluateTeachServiceTool::stdGetHisCourseEvaluateDetailWithTchPlanId(m_tchPlanId, ok, fail);
+        EvluateTeachServiceTool::stdGetHisCourseEvaluateDetailWithTchPlanId(m_tchPlanId, ok, failure());
     }
+}
+
+ScreenLoad::Failure StdEvaluateDetailScreen::failure() const
+{
+    // The current-term screen cannot do without either reply; the history stays (the overlay
+    // must not spin on for a reply that never comes).
+    return m_twin == Twin::CurrentTerm ? m_load->toastThenLeave() : m_load->toast();
 }
 
 void StdEvaluateDetailScreen::summaryArrived(const EvaluateSumList& reply)
@@ -121,35 +124,12 @@ void StdEvaluateDetailScreen::summaryArrived(const EvaluateSumList& reply)
     }
 }
 
-void StdEvaluateDetailScreen::summaryFailed(const QString& message)
-{
-    // The overlay may have gone with the other reply: the message needs one on screen.
-    if (!m_hud || !m_hud->isShowing()) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
-    if (m_twin == Twin::CurrentTerm) {
-        ScreenLeave::toastThenLeave(m_hud, message, this);
-    } else {
-        m_hud->showFailure(message);
-    }
-}
-
 void StdEvaluateDetailScreen::detailArrived(const EvaluateDetailList& reply)
 {
     if (m_topView) return;   // built once
     m_evaluateDetailListArray = reply.evaluateDetailList.value_or(QList<EvaluateDetail>());
     setTopView();
     m_evaluateDetailTableView->reloadData();
-}
-
-void StdEvaluateDetailScreen::detailFailed(const QString& message)
-{
-    // The overlay may have gone with the other reply: the message needs one on screen.
-    if (!m_hud || !m_hud->isShowing()) m_hud = ProgressHUD::showHUDAddedTo(view(), false);
-    if (m_twin == Twin::CurrentTerm) {
-        ScreenLeave::toastThenLeave(m_hud, message, this);
-    } else {
-        // The screen stays; the overlay must not spin on for a reply that never comes.
-        m_hud->showFailure(message);
-    }
 }
 
 QWidget* StdEvaluateDetailScreen::buildHeader(int width)

@@ -6,8 +6,11 @@
 // the history) sends both at once, stays, and tells when the lesson has no evaluation at all.
 // Plain screens: no session-end alert, no page views, the standard back button.
 #include "evaluation/EvaluationModels.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
+
+#include <optional>
 
 class UIImageView;
 class UILabel;
@@ -50,16 +53,16 @@ private:
     void askSummary();
     void askDetail();
     void summaryArrived(const EvaluateSumList& reply);
-    void summaryFailed(const QString& message);
+    ScreenLoad::Failure failure() const;
     void detailArrived(const EvaluateDetailList& reply);
-    void detailFailed(const QString& message);
     QWidget* buildHeader(int width);
 
     Twin m_twin;
     qint64 m_tchPlanId = 0;
     QList<EvaluateSum> m_evaluateSumListArray;
     QList<EvaluateDetail> m_evaluateDetailListArray;
-    QPointer<ProgressHUD> m_hud;
+    std::optional<ScreenLoad> m_load;
+    QPointer<ProgressHUD> m_hud;   // the load's overlay
     QWidget* m_topView = nullptr;
     UITableView* m_evaluateDetailTableView = nullptr;
     UILabel* m_countLabel = nullptr;

@@ -161,14 +161,14 @@ void BannerCarouselView::paintEvent(QPaintEvent*)
     const QRect r = rect();
     if (m_urls.isEmpty()) {
         // No pictures yet: the placeholder, fitted whole, on light grey.
-        p.fillRect(r, QColor(0xef, 0xef, 0xef));
+        p.fillRect(r, Palette::pictureGround());
         if (!m_placeholder.isNull()) {
             const QSize s = m_placeholder.size().scaled(r.size(), Qt::KeepAspectRatio);
             p.drawPixmap(QRect(QPoint((r.width() - s.width()) / 2, (r.height() - s.height()) / 2), s), m_placeholder);
         }
         return;
     }
-    p.fillRect(r, QColor(0xef, 0xef, 0xef));
+    p.fillRect(r, Palette::pictureGround());
     const int shift = int(m_progress * r.width()) * m_direction;
     auto drawPage = [&](int index, int x) {
         const QPixmap pix = imageAt(index);

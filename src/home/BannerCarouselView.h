@@ -66,7 +66,7 @@ private:
     bool m_delegateIsObject = false;
     QPixmap m_placeholder;
     QColor m_currentDot = Palette::theme();
-    QColor m_dot = QColor(0xd3, 0xd3, 0xd3);
+    QColor m_dot = Palette::pageDot();
     QStringList m_urls;
     QHash<int, QPixmap> m_images;
     quint64 m_generation = 0;

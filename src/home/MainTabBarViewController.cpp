@@ -8,8 +8,7 @@
 #include "home/MeViewController.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/ScreenRouter.h"
-#include "platform/dispatch/Dispatch.h"
-#include "platform/im/IMClient.h"
+#include "session/service/MessagesBadge.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
@@ -60,40 +59,22 @@ void MainTabBarViewController::viewDidLoad()
     });
     setSelectedIndex(0);
 
-    QPointer<MainTabBarViewController> self(this);
-    auto update = [self](const Notification&) {
-        if (self) self->updateUnreadCount();
-    };
-    NotificationCenter::defaultCenter().addObserver(this, kUpdateUnreadCountNotification, update);
-    // The kit tells when its unread counts may have changed; the short count follows it.
-    NotificationCenter::defaultCenter().addObserver(this, kIMUnreadCountChangedNotification, update);
+    // The messages tab's item shows the session's unread messages; the badge keeps it up to date
+    // from now on.
+    MessagesBadge::getInstance().attach(viewControllers().at(1)->tabBarItem());
+    NotificationCenter::defaultCenter().addObserver(this, kUpdateUnreadCountNotification,
+                                                    [](const Notification&) { MessagesBadge::getInstance().refresh(); });
 }
 
 void MainTabBarViewController::viewWillAppear(bool animated)
 {
     UITabBarController::viewWillAppear(animated);
-    setBadgeCount(IMClient::getInstance().getUnreadCount(
-        {IMConversationTypePrivate, IMConversationTypeDiscussion, IMConversationTypeAppService,
-         IMConversationTypePublicService, IMConversationTypeGroup, IMConversationTypeSystem}));
+    MessagesBadge::getInstance().refresh();
 }
 
 void MainTabBarViewController::updateUnreadCount()
 {
-    QPointer<MainTabBarViewController> self(this);
-    Dispatch::mainAsync([self] {
-        if (!self) return;
-        self->setBadgeCount(IMClient::getInstance().getUnreadCount(
-            {IMConversationTypePrivate, IMConversationTypeGroup, IMConversationTypeSystem}));
-    });
-}
-
-void MainTabBarViewController::setBadgeCount(int count)
-{
-    const QList<UIViewController*> tabs = viewControllers();
-    if (tabs.size() < 2) {
-        return;
-    }
-    tabs.at(1)->tabBarItem()->setBadgeValue(count < 1 ? QString() : QString::number(count));
+    MessagesBadge::getInstance().refresh();
 }
 
 QString MainTabBarViewController::messagesBadge() const

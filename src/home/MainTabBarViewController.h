@@ -12,11 +12,9 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // The short count (private, group and system conversations) on the main queue.
+    // The messages tab's badge read again (MessagesBadge: private, group and system
+    // conversations).
     void updateUnreadCount();
     // The messages tab's badge text ("" when there is none).
     QString messagesBadge() const;
-
-private:
-    void setBadgeCount(int count);
 };

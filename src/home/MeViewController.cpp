@@ -7,6 +7,7 @@
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/editors/MultiTextEditViewController.h"
 #include "foundation/ui/web/CommonWebController.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -242,18 +243,9 @@ void MeViewController::commitAdvice()
     const QString text = editor->editTextView() ? editor->editTextView()->toPlainText() : QString();
     const qint64 userId = m_curUserInfo && m_curUserInfo->userId ? *m_curUserInfo->userId
                                                                : WholeUserInfoService::getInstance().curUserId();
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(editor->view(), true);
-    CommonHttpTool::saveFeedBackLog(
-        userId, text,
-        [hud, editor] {
-            if (!hud) return;
-            hud->showSuccess(kFeedbackThanks, [editor] {
-                if (editor) editor->popIfOnTop();
-            });
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+    // The editor saves: its overlay, and it closes.
+    const ScreenSave save(editor);
+    CommonHttpTool::saveFeedBackLog(userId, text, save.succeeded(kFeedbackThanks, save.leave()), save.failed());
 }
 
 #include "moc_MeViewController.cpp"

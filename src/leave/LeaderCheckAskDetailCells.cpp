@@ -10,14 +10,6 @@ namespace {
 constexpr int kApproverCardX = 10;
 constexpr int kApproverCaptionX = 8;
 constexpr int kApproverCaptionWidth = 58;
-
-UILabel* approverGrayLabel(const QString& text, QWidget* parent, double size)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(Palette::textLight());
-    return label;
-}
 } // namespace
 
 // ---- the student
@@ -30,10 +22,10 @@ StuAskDetailTableViewCell::StuAskDetailTableViewCell(UITableViewCellStyle style,
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_backView = ViewUtil::panel(contentView(), Palette::panel());
-    m_nameL = approverGrayLabel({}, m_backView, Palette::kFontBody);
-    m_sexL = approverGrayLabel({}, m_backView, Palette::kFontBody);
-    m_schoolClassL = approverGrayLabel({}, m_backView, Palette::kFontDetail);
-    m_classNameTextL = approverGrayLabel({}, m_backView, Palette::kFontDetail);
+    m_nameL = ViewUtil::label(m_backView, Palette::kFontBody, Palette::textLight());
+    m_sexL = ViewUtil::label(m_backView, Palette::kFontBody, Palette::textLight());
+    m_schoolClassL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
+    m_classNameTextL = ViewUtil::label(m_backView, Palette::kFontDetail, Palette::textLight());
 }
 
 void StuAskDetailTableViewCell::layoutSubviews()

@@ -30,6 +30,10 @@ LeaderCheckStuAskLeaveViewController::LeaderCheckStuAskLeaveViewController(QObje
                 return true;
             },
             PagerCore::Rules{kPageSize, 1, false}, {}, this);
+        // Back from a request's detail, the list shows that request again.
+        m_pagers[i]->setRowKey([](const LeaderAskLeaveCheckDetail& row) {
+            return row.leaveId ? QVariant(*row.leaveId) : QVariant();
+        });
     }
 }
 
@@ -67,7 +71,7 @@ void LeaderCheckStuAskLeaveViewController::viewDidLoad()
         look.moreFailure = PagerControls::Failure::Toast;
         look.emptyAlert = kApproverNoData;
         look.emptyAlertOnRefresh = true;
-        new PagerControls(m_pagers[i], this, table, look);
+        m_controls[i] = new PagerControls(m_pagers[i], this, table, look);
     }
     m_mainView->show();
     viewWillLayoutSubviews();
@@ -110,6 +114,12 @@ void LeaderCheckStuAskLeaveViewController::selectTab(Tab tab)
 
 void LeaderCheckStuAskLeaveViewController::selectTabAndLoad(Tab tab)
 {
+    // Another tab's list opens at its top, whatever row was acted on there before; the tab in
+    // view keeps its place.
+    if (tab != selectedTab()) {
+        m_controls[tab]->forgetActedRow();
+        m_tables[tab]->scrollToTop();
+    }
     selectTab(tab);
     // The tabs out of view change no more: what they have on its way is dropped.
     for (int i = 0; i < 3; ++i) {

@@ -12,6 +12,7 @@
 // turns it into the toast); a failed pull-down shows the alert; an empty first page or pull-down
 // says "没有数据可供查看".
 #include "foundation/ui/ListPager.h"
+#include "foundation/ui/PagerControls.h"
 #include "foundation/model/LeaveModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
@@ -80,6 +81,7 @@ private:
     qint64 m_userId = 0;
     std::array<ListPager<LeaderAskLeaveCheckDetail>*, 3> m_pagers{};
     std::array<UITableView*, 3> m_tables{};
+    std::array<PagerControls*, 3> m_controls{};
     UITabStrip* m_strip = nullptr;
     QWidget* m_mainView = nullptr;
 };

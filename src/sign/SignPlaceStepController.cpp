@@ -6,7 +6,6 @@
 #include "foundation/ui/ScreenLeave.h"
 #include "platform/maps/CloudPOIAnnotation.h"
 #include "foundation/ui/Palette.h"
-#include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/maps/MapGeometry.h"
 #include "platform/maps/MapServices.h"
@@ -82,7 +81,7 @@ void SignPlaceStepController::viewDidLoad()
 
     auto* footer = new UILabel(QStringLiteral("已无更多位置"));
     footer->resize(UIMetrics::kScreenWidth, 21);
-    footer->setTextColor(UIColor::hex("#adadad"));
+    footer->setTextColor(Palette::footnote());
     footer->setTextAlignment(Qt::AlignCenter);
     footer->setFont(UIFont::systemFontOfSize(12));
     m_tableView->setTableFooterView(footer);
@@ -278,7 +277,7 @@ MapOverlayRendererPtr SignPlaceStepController::mapViewRendererForOverlay(MapView
 {
     if (auto circle = std::dynamic_pointer_cast<MapCircle>(overlay)) {
         auto renderer = std::make_shared<MapCircleRenderer>(circle);
-        renderer->fillColor = QColor(255, 0, 0, 0);
+        renderer->fillColor = Qt::transparent;
         return renderer;
     }
     return nullptr;

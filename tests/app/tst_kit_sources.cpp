@@ -181,8 +181,9 @@ private slots:
         QCOMPARE(info->portraitUri, portrait);
     }
 
-    // The messages tab counts system conversations; the app icon does not. The short count
-    // after "update_unread_count" leaves discussions out.
+    // One count of what is unread, private, group and system conversations: the messages tab's
+    // badge as the tab bar comes on display, after every change the kit reports or the app asks
+    // for, and the app icon's number as the app goes to the background, all alike.
     void badges()
     {
         UIWindow window;
@@ -192,24 +193,34 @@ private slots:
         window.show();
         QVERIFY(TestSupport::waitFor([tabs] { return tabs->messagesBadge() == QStringLiteral("3"); }));
         AppDelegate::getInstance().applicationDidEnterBackground();
-        QCOMPARE(AppDelegate::getInstance().applicationIconBadgeNumber(), 0);
+        QCOMPARE(AppDelegate::getInstance().applicationIconBadgeNumber(), 3);
         ScreenDriver ui(&window);
         ui.screenshot(QStringLiteral("tab_badge_system_only"));
 
+        // Discussions and service accounts count nowhere.
         QVERIFY(KitTestStore::addUnread(IMConversationTypePrivate, QString::number(kKitFriend), 2));
         QVERIFY(KitTestStore::addUnread(IMConversationTypeDiscussion, QStringLiteral("900"), 4));
+        QVERIFY(KitTestStore::addUnread(IMConversationTypeAppService, QStringLiteral("901"), 1));
         tabs->viewWillAppear(false);
-        QCOMPARE(tabs->messagesBadge(), QStringLiteral("9"));
+        QCOMPARE(tabs->messagesBadge(), QStringLiteral("5"));
         AppDelegate::getInstance().applicationDidEnterBackground();
-        QCOMPARE(AppDelegate::getInstance().applicationIconBadgeNumber(), 6);   // private 2 + discussion 4
+        QCOMPARE(AppDelegate::getInstance().applicationIconBadgeNumber(), 5);
+        NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(tabs->messagesBadge(), QStringLiteral("5"));
 
-        NotificationCenter::defaultCenter().postNotificationName(MainTabBarViewController::kUpdateUnreadCountNotification);
-        QVERIFY(TestSupport::waitFor([tabs] { return tabs->messagesBadge() == QStringLiteral("5"); }));
-
+        // Read elsewhere: the kit's report clears the badge, as does "update_unread_count".
         IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypeSystem, QStringLiteral("10"));
         IMKit::getInstance().client().clearMessagesUnreadStatus(IMConversationTypePrivate, QString::number(kKitFriend));
-        NotificationCenter::defaultCenter().postNotificationName(MainTabBarViewController::kUpdateUnreadCountNotification);
+        NotificationCenter::defaultCenter().postNotificationName(kIMUnreadCountChangedNotification);
         QVERIFY(TestSupport::waitFor([tabs] { return tabs->messagesBadge().isEmpty(); }));
+        tabs->viewWillAppear(false);
+        QVERIFY(tabs->messagesBadge().isEmpty());
+        QVERIFY(KitTestStore::addUnread(IMConversationTypeGroup, QStringLiteral("501"), 1));
+        NotificationCenter::defaultCenter().postNotificationName(MainTabBarViewController::kUpdateUnreadCountNotification);
+        QVERIFY(TestSupport::waitFor([tabs] { return tabs->messagesBadge() == QStringLiteral("1"); }));
+        AppDelegate::getInstance().applicationDidEnterBackground();
+        QCOMPARE(AppDelegate::getInstance().applicationIconBadgeNumber(), 1);
     }
 };
 

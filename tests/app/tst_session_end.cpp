@@ -248,6 +248,14 @@ private slots:
         QVERIFY(laterRequestAnswered());
         QCOMPARE(shownCount(QStringLiteral("用户令牌过期，请重新登录")), 1);
         ui.screenshot(QStringLiteral("session_end_over_") + onTop);
+        // One dimming between the user and the screen: an alert or a picker the session's alert
+        // replaced went, its dimming with it.
+        const QPoint spot(20, window->height() - 40);
+        const QColor plain = top->view()->grab().toImage().pixelColor(top->view()->mapFrom(window, spot));
+        const QColor seen = window->grab().toImage().pixelColor(spot);
+        const auto dimmedOnce = [](int c) { return c * (255 - 102) / 255; };
+        QVERIFY2(qAbs(seen.red() - dimmedOnce(plain.red())) <= 3 && qAbs(seen.blue() - dimmedOnce(plain.blue())) <= 3,
+                 qPrintable(QStringLiteral("%1 behind the alert, over %2").arg(seen.name(), plain.name())));
 
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(loginShown());
@@ -300,15 +308,15 @@ private slots:
         QVERIFY(TestSupport::waitFor([this] { return server.requestCount(CommonPaths::kLogout) == 2; }));
     }
 
-    // A screen under the alert that closes itself (a page when its call answers, a picker when
-    // its time is up), or is closed by the screen under it, closes only itself: the alert stays
-    // up over what remains, and its "确定" still leads to the log-in.
+    // A page under the alert that closes itself (when its call answers), or is closed by the
+    // screen under it, closes only itself: the alert stays up over what remains, and its "确定"
+    // still leads to the log-in. A picker does not stay under it: the alert takes its place.
     void closingAScreenUnderTheAlertKeepsIt_data()
     {
         QTest::addColumn<QString>("closing");
         QTest::newRow("a presented page closes itself") << "page itself";
         QTest::newRow("the screen under a page closes it") << "page by its presenter";
-        QTest::newRow("a picker closes itself") << "picker itself";
+        QTest::newRow("a picker: the alert takes its place") << "picker replaced";
     }
     void closingAScreenUnderTheAlertKeepsIt()
     {
@@ -324,8 +332,9 @@ private slots:
 
         if (closing == "page by its presenter")
             nav->dismissViewControllerAnimated(false);
-        else
+        else if (closing == "page itself")
             shown->dismissViewControllerAnimated(false);
+        // else the picker went when the alert came, dimming and all: nothing is left to close.
         QVERIFY(TestSupport::waitFor([&] { return closed.isNull(); }, TestSupport::kPatienceMs, true));
         QVERIFY(TestSupport::settle());
         QCOMPARE(SessionEndAlert::current(), alert.data());

@@ -35,6 +35,7 @@
 
 #include <QNetworkReply>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <QTemporaryDir>
 #include <memory>
@@ -90,10 +91,14 @@ class TstSessionEndRoad : public QObject {
     // The devserver's own option, as a developer types it: ends every session of `user`.
     bool endSessionWithTheOption(const QString& user)
     {
+        // The key of this in-process server, in a file of the test's own, as the program keeps it.
+        QTemporaryDir keys;
+        const QString keyFile = keys.filePath(QStringLiteral("operator-key"));
+        if (!keys.isValid() || !server.writeOperatorKey(keyFile, nullptr)) return false;
         QProcess program;
         program.start(QStringLiteral(SA_DEVSERVER_PROGRAM),
                       {QStringLiteral("--port"), QString::number(server.port()), QStringLiteral("--end-session"),
-                       QStringLiteral("--to"), user});
+                       QStringLiteral("--key-file"), keyFile, QStringLiteral("--to"), user});
         // The server answers on this thread: wait with the events running.
         if (!TestSupport::waitFor([&] { return program.state() == QProcess::NotRunning; }, 30000)) return false;
         if (program.exitCode() != 0) qWarning() << program.readAllStandardError();
@@ -144,9 +149,9 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("ended");
-        QTest::newRow("home, a tile tapped after an expiry") << "2016010101" << "home" << "expiry";
+        QTest::newRow("home, a tile tapped after an expiry") << "2023010101" << "home" << "expiry";
         QTest::newRow("请假申请 of the approver, a plain screen") << "C0001" << "approvals" << "expiry";
-        QTest::newRow("a news article, a web page") << "2016010101" << "article" << "option";
+        QTest::newRow("a news article, a web page") << "2023010101" << "article" << "option";
         QTest::newRow("a failure alert already up") << "C0001" << "failure" << "option";
         QTest::newRow("home, ended by the devserver's option") << "T0001" << "home" << "option";
     }
@@ -324,7 +329,7 @@ private slots:
         QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
         // And the app goes on from there as usual.
         QString why;
-        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
+        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2023010101"), DemoAccounts::password(), &why),
                  qPrintable(why));
     }
 };

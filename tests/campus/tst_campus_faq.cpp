@@ -1,6 +1,6 @@
 // The FAQ driven as a user would against the development server (and scripted replies): the
 // numbered questions, a malformed or empty reply, a question's answer with its opaque bar, and
-// the customer-service icon, also after a failed load, clear of the last row; the me tab's road to it all through the
+// the customer-service icon, also after a failed load, clear of every chevron; the me tab's road to it all through the
 // app's router. Screenshots of the list and the answer when SCREENSHOT_DIR is set.
 #include "support/HeldFailure.h"
 #include "support/LabelLook.h"
@@ -29,6 +29,7 @@
 #include "session/service/WholeUserInfoService.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -278,31 +279,61 @@ private slots:
         QCOMPARE(nav->topViewController(), router.made.data());
     }
 
-    // Scrolled to its end, the list's last row stands above the customer-service icon: its
-    // chevron shows, and a tap on it opens the question, not the conversation.
-    void theLastRowScrollsClearOfTheIcon()
+    void chevronsShowClearOfTheIcon_data()
     {
+        QTest::addColumn<bool>("scrolled");
+        QTest::newRow("at rest as it opens") << false;
+        QTest::newRow("scrolled to its end") << true;
+    }
+    // Wherever the list rests, as it opens or scrolled to its end, every chevron in view shows
+    // as its row draws it, on the painted screen: the customer-service icon covers none. At
+    // its end the last question shows, and a tap on its chevron opens it, not the conversation.
+    void chevronsShowClearOfTheIcon()
+    {
+        QFETCH(bool, scrolled);
         ScreenDriver ui;
         FaqController* list = openList(ui);
         QVERIFY(TestSupport::waitFor([list] { return list->faqArray().size() == 12; }));
         QVERIFY(settled());
         UITableView* table = list->questionTableView();
-        ui.scrollUp(table, 2000);
-        QVERIFY(TestSupport::settle());
+        if (scrolled) {
+            ui.scrollUp(table, 2000);
+            QVERIFY(TestSupport::settle());
+        }
+        const auto chevronOf = [](UITableViewCell* cell) -> QWidget* {
+            QWidget* chevron = nullptr;
+            for (QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child != cell->contentView() && child->isVisible() && child->x() >= cell->contentView()->geometry().right())
+                    chevron = child;
+            return chevron;
+        };
+        QWidget* screen = list->view();
+        const QImage painted = screen->grab().toImage();
+        int shown = 0;
+        for (UITableViewCell* cell : table->visibleCells()) {
+            QWidget* chevron = chevronOf(cell);
+            QVERIFY(chevron);
+            const QRect inScreen = QRect(chevron->mapTo(screen, QPoint()), chevron->size()).intersected(table->geometry());
+            if (inScreen.isEmpty()) continue;
+            const QImage own = cell->grab().toImage();
+            const QPoint cellAt = cell->mapTo(screen, QPoint());
+            for (int y = inScreen.top(); y <= inScreen.bottom(); ++y)
+                for (int x = inScreen.left(); x <= inScreen.right(); ++x)
+                    QVERIFY2(painted.pixel(x, y) == own.pixel(QPoint(x, y) - cellAt),
+                             qPrintable(QStringLiteral("row %1's chevron covered at %2,%3")
+                                            .arg(table->indexPathForCell(cell)->row + 1).arg(x).arg(y)));
+            ++shown;
+        }
+        QVERIFY(shown >= 10);
+        ui.screenshot(scrolled ? QStringLiteral("campus_faq_list_end") : QStringLiteral("campus_faq_list_at_rest"));
+        if (!scrolled) return;
         const NSIndexPath last = NSIndexPath::indexPathForRow(11, 0);
-        QVERIFY(TestSupport::waitFor([&] { return table->cellForRowAtIndexPath(last) != nullptr; }));
         UITableViewCell* cell = table->cellForRowAtIndexPath(last);
-        QWidget* chevron = nullptr;
-        for (QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child != cell->contentView() && child->isVisible() && child->x() >= cell->contentView()->geometry().right())
-                chevron = child;
-        QVERIFY(chevron);
-        UIButton* icon = list->contactCustomServiceImageView();
-        const QRect shown(chevron->mapTo(list->view(), QPoint()), chevron->size());
-        QVERIFY2(list->view()->rect().contains(shown), "the chevron is off the screen");
-        QVERIFY2(!shown.intersects(icon->geometry()),
-                 qPrintable(QStringLiteral("chevron at %1,%2, icon from %3,%4").arg(shown.x()).arg(shown.y()).arg(icon->x()).arg(icon->y())));
-        ui.screenshot(QStringLiteral("campus_faq_list_end"));
+        QVERIFY(cell);
+        QWidget* chevron = chevronOf(cell);
+        const QRect onScreen(chevron->mapTo(screen, QPoint()), chevron->size());
+        QVERIFY2(table->geometry().contains(onScreen), "the last chevron is cut by the list's edge");
+        QVERIFY(!onScreen.intersects(list->contactCustomServiceImageView()->geometry()));
         QVERIFY(ui.tap(chevron));
         QVERIFY(settled());
         auto* detail = qobject_cast<FaqDetailController*>(nav->topViewController());

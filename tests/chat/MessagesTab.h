@@ -7,6 +7,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
+#include "session/service/MessagesBadge.h"
 
 namespace ChatTestWorld {
 
@@ -20,6 +21,8 @@ struct MessagesTab {
         NavigationBarStyle::apply(nav);
         tabs->setViewControllers({new UINavigationController(new UIViewController), nav});
         tabs->setSelectedIndex(1);
+        // The messages tab's item shows the unread badge, as the main tab bar makes it.
+        MessagesBadge::getInstance().attach(nav->tabBarItem());
         window.setRootViewController(tabs);
         window.show();
     }

@@ -249,7 +249,7 @@ private slots:
         registerCustomMessageTypes();
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.setRequireSession(true);
-        server.addUser({kStudent, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kStudent, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(relay.listen() != 0);
         relay.installRoutes(server);
         QVERIFY(server.listen() != 0);
@@ -399,10 +399,9 @@ private slots:
         TestSupport::settle();
         QVERIFY(router.calls.isEmpty());
         QCOMPARE(tab->nav->topViewController(), list);
-        if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
-            list->tableView()->setContentOffset(QPointF(0, 0), false);
-            ui.screenshot(QStringLiteral("group_notice_rows"));
-        }
+        // Every row's lines whole in its row: three lines take more than 78 points.
+        list->tableView()->setContentOffset(QPointF(0, 0), false);
+        ui.screenshot(QStringLiteral("group_notice_rows"));
     }
 
     // A notice received while the list is open, of a group the user does not hold: its texts

@@ -85,7 +85,7 @@ QSet<qint64> updStates(const DevRequest& r)
 } // namespace
 
 class TstCourseSignTeacher : public QObject {
-    // The school's rosters: 软件1601's students, and both classes' that take her courses together.
+    // The school's rosters: 软件2301's students, and both classes' that take her courses together.
     const int kClassSize = int(DemoSchool::roster(301).size());
     const int kRangeSize = int(DemoSchool::roster(301).size() + DemoSchool::roster(302).size());
     Q_OBJECT
@@ -594,6 +594,38 @@ private slots:
         QCOMPARE(nav->topViewController(), s);
     }
 
+    // A failure of today's lessons that came while a screen was open over the list says nothing
+    // once the user is back: the list loads again as it appears, and that load says what is true.
+    void aFailureUnderACoverGivesWayToTheNewerLoad()
+    {
+        const DevServer::Handler own = server.handler(kTchToday);
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(kTchToday, [gate](const DevRequest&) {
+            DevReply reply = DevReply::failure(500, QStringLiteral("统计暂不可用"));
+            reply.gate = gate;
+            return reply;
+        });
+        auto* today = new TchTodaySummaryController;
+        openStack(today);
+        ScreenDriver ui(window.get());
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchToday) == 1; }));
+        nav->pushViewController(new UIViewController, false);
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        server.setHandler(kTchToday, own);
+        nav->popViewControllerAnimated(false);
+        bool stale = false;
+        QVERIFY(TestSupport::waitFor([&] {
+            stale = stale || ui.hasText(QStringLiteral("统计暂不可用"));
+            return today->statisticArray().size() == 2;
+        }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!stale);
+        QVERIFY(!ui.hasText(QStringLiteral("统计暂不可用")));
+        QCOMPARE(nav->topViewController(), today);
+    }
+
     // Open rows survive the reload on return, also when the list comes back shorter.
     void openRowsKept_data()
     {
@@ -713,7 +745,7 @@ private slots:
             QCOMPARE(classes->title(), QStringLiteral("高等数学"));
             QCOMPARE(classes->courseId, qint64(301));
             QCOMPARE(classes->classRangeId, CourseSignWorld::kMathRange);
-            QVERIFY(ui.waitForText(QStringLiteral("软件1602")));
+            QVERIFY(ui.waitForText(QStringLiteral("软件2302")));
         }
     }
 
@@ -797,7 +829,7 @@ private slots:
         ScreenDriver ui(window.get());
         QCOMPARE(today->title(), QStringLiteral("03月02日"));
         QVERIFY(ui.waitForText(QStringLiteral("授课时间：星期一 08:00-09:40")));
-        QVERIFY(ui.hasText(QStringLiteral("授课范围：软件1601,软件1602")));
+        QVERIFY(ui.hasText(QStringLiteral("授课范围：软件2301,软件2302")));
         QCOMPARE(today->statisticArray().size(), 2);
         QCOMPARE(today->joinId(), qint64(601));
         QCOMPARE(server.lastRequest(kTchToday)->params.value("tchId"), QJsonValue(601));
@@ -808,7 +840,7 @@ private slots:
         auto* classes = top<TchTodayClassSummaryController>();
         QVERIFY(classes);
         QCOMPARE(classes->dayNumId, CourseSignWorld::kMathTodayLesson);
-        QVERIFY(ui.waitForText(QStringLiteral("软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("软件2301")));
         QVERIFY(ui.hasText(QStringLiteral("上课签到")));   // the back button
         QVERIFY(tapRow(classes->tableView(), 0));
         QVERIFY(ui.waitForText(QStringLiteral("应签到：%1").arg(kClassSize)));
@@ -816,7 +848,7 @@ private slots:
         QVERIFY(tapSubRow(classes->tableView(), 0, 0));
         auto* lesson = top<TchTodayClassDetailController>();
         QVERIFY(lesson);
-        QCOMPARE(lesson->title(), QStringLiteral("软件1601"));
+        QCOMPARE(lesson->title(), QStringLiteral("软件2301"));
         QVERIFY(TestSupport::waitFor([&] { return students(lesson) == kClassSize; }));
         QVERIFY(ui.hasText(QStringLiteral("返回")));
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
@@ -877,7 +909,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("按班级查询")));
         auto* rangeClasses = top<TchHisClassSummaryController>();
         QVERIFY(rangeClasses);
-        QVERIFY(ui.waitForText(QStringLiteral("软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("软件2301")));
         QVERIFY(tapRow(rangeClasses->tableView(), 0));
         ui.screenshot("coursesign_teacher_history_classes");
         QVERIFY(tapSubRow(rangeClasses->tableView(), 0, 0));

@@ -70,7 +70,7 @@ DevReply rdPage(int kind, const QList<qint64>& ids, bool withRows = true)
     for (qint64 id : ids) {
         QJsonObject row{{"reqId", id},
                         {"stdName", QStringLiteral("学生%1").arg(id)},
-                        {"className", QStringLiteral("软件1601")},
+                        {"className", QStringLiteral("软件2301")},
                         {"beginTime", QStringLiteral("2016-05-12 08:00:00")},
                         {"endTime", QStringLiteral("2016-05-12 09:40:00")}};
         if (rdCourse(kind)) {
@@ -647,10 +647,10 @@ private slots:
         QCOMPARE(person->reuseIdentifier(),
                  course ? QStringLiteral("AgainSignApplicationPersonTableViewCellKe") : QStringLiteral("AgainSignApplicationPersonTableViewCell"));
         QCOMPARE(rdText(person->personNameL()), QStringLiteral("李晓明"));
-        QCOMPARE(rdText(person->classNameL()), QStringLiteral("软件1601"));
+        QCOMPARE(rdText(person->classNameL()), QStringLiteral("软件2301"));
         QCOMPARE(rdText(person->phoneNumTextL()), QStringLiteral("13871234567"));
         // 学号 is the student number on both details, never the record id.
-        QCOMPARE(rdText(person->stuNumTextL()), QStringLiteral("2016010101"));
+        QCOMPARE(rdText(person->stuNumTextL()), QStringLiteral("2023010101"));
         QCOMPARE(person->personNameL()->textColor(), Palette::textDark());
         QCOMPARE(person->phoneNumTextL()->textColor(), Palette::textLight());
         QVERIFY(person->perImgv()->imageURL().toString().endsWith(QStringLiteral("static/portrait/10001.png")));
@@ -756,6 +756,55 @@ private slots:
         // Back on the list, page 1 again without the decided request.
         QVERIFY(top<AgainSignListViewController>() == list);
         QVERIFY(TestSupport::waitFor([&] { return !idsOf(list).contains(reqId) && list->rowCount() > 0; }));
+    }
+
+    void aDecisionBringsTheListBackToItsRow_data()
+    {
+        QTest::addColumn<bool>("stillListed");   // the reloaded page still lists the request
+        QTest::newRow("listed further down") << true;
+        QTest::newRow("gone from the list") << false;
+    }
+    // 上课补签: a request agreed on its detail, deep in the list; back on the list, the page is
+    // loaded again and the user sees that request where it stood, or the list's top when the
+    // request has left it (not the old offset among other requests).
+    void aDecisionBringsTheListBackToItsRow()
+    {
+        QFETCH(bool, stillListed);
+        qint64 real = 0;
+        for (const auto& r : world->courseRequests())
+            if (r.dealUserId == DemoAccounts::kTeacher && r.dealStatus == 1) real = r.reqId;
+        QVERIFY(real != 0);
+        // Ten rows, more than a screen: the world's request fourth among made-up ones.
+        auto ids = std::make_shared<QList<qint64>>(QList<qint64>{101, 102, 103, real, 104, 105, 106, 107, 108, 109});
+        server.setHandler(CourseReSignPaths::kTchList, [ids](const DevRequest&) { return rdPage(CourseNow, *ids); });
+        ScreenDriver ui;
+        AgainSignListViewController* list = openList(ui, CourseNow, 10);
+        QVERIFY(list);
+        UITableView* table = list->myTableView();
+        const NSIndexPath fourth = NSIndexPath::indexPathForRow(3, 0);
+        table->scrollToRowAtIndexPath(fourth, UITableViewScrollPosition::Middle, false);
+        QVERIFY(TestSupport::settle());
+        UITableViewCell* cell = table->cellForRowAtIndexPath(fourth);
+        QVERIFY(cell && table->contentOffset().y() > 0);
+        const double shownAt = table->rectForRowAtIndexPath(fourth).top() - table->contentOffset().y();
+        QVERIFY(ui.tap(cell));
+        auto* page = top<AgainSignDetailPageViewController>();
+        QVERIFY(page && TestSupport::waitFor([&] { return page->hasModelData(); }));
+        QVERIFY(overlaysGone(page));
+        QCOMPARE(page->reqId(), real);
+        *ids = stillListed ? QList<qint64>{201, 202, 101, 102, 103, real, 104, 105, 106, 107}
+                           : QList<qint64>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
+        QVERIFY(ui.tap(page->agreeButton()));
+        QVERIFY(ui.waitForText(QStringLiteral("处理成功,已经同意")));
+        QVERIFY(TestSupport::waitFor([&] { return top<AgainSignListViewController>() == list && idsOf(list) == *ids; }));
+        QVERIFY(overlaysGone(list));
+        if (stillListed) {
+            const NSIndexPath now = NSIndexPath::indexPathForRow(5, 0);
+            QCOMPARE(table->rectForRowAtIndexPath(now).top() - table->contentOffset().y(), shownAt);
+            ui.screenshot(QStringLiteral("resign_teacher_back_at_the_row"));
+        } else {
+            QCOMPARE(table->contentOffset().y(), table->minContentOffset().y());
+        }
     }
 
     // A failed decision shows the server's message; the page stays and both buttons still work.

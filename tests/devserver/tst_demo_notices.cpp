@@ -340,6 +340,7 @@ private slots:
             QNetworkAccessManager net;
             QNetworkRequest request(QUrl(on().baseUrl()).resolved(QUrl(DemoNotices::kDemoNoticePath)));
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            request.setRawHeader(DevServer::kOperatorKeyHeader, on().operatorKey().toLatin1());
             QNetworkReply* reply = net.post(request, QJsonDocument(QJsonObject{{"demo", demo}, {"toUserId", receiver}}).toJson());
             TestSupport::waitFor([reply] { return reply->isFinished(); });
             const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();

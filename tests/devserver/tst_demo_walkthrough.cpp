@@ -4,10 +4,13 @@
 
 #include "devserver/ActivityWorld.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckWorld.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/ReSignWorld.h"
 
+#include <QSet>
 #include <QTest>
 
 namespace demoworld {
@@ -91,7 +94,7 @@ private slots:
         QCOMPARE(count, 45);
     }
 
-    // The night checks: thirteen, T0001's eight, C0001's three (all of 软件1601) and 周婷's two.
+    // The night checks: thirteen, T0001's eight, C0001's three (all of 软件2301) and 周婷's two.
     void theNightChecks()
     {
         const auto demo = startedAt(QDateTime(kWalkDay, QTime(12, 0)));
@@ -141,6 +144,73 @@ private slots:
             for (const ActivityWorld::Role& r : a.roles) lecture += int(r.signUps.size());
         }
         QCOMPARE(lecture, 3);
+    }
+
+    // "高等数学 now reads 已签到 when you signed by 08:00, 迟到 when you signed after its begin".
+    void theStartSignsState_data()
+    {
+        QTest::addColumn<QTime>("signed_");
+        QTest::addColumn<int>("state");
+        QTest::newRow("07:55") << QTime(7, 55) << 1;
+        QTest::newRow("08:00") << QTime(8, 0) << 1;
+        QTest::newRow("08:05") << QTime(8, 5) << 2;
+    }
+    void theStartSignsState()
+    {
+        QFETCH(QTime, signed_);
+        QFETCH(int, state);
+        const QDate day = kWalkDay;
+        QCOMPARE(DemoSchool::signState(QDateTime(day, signed_), {}, QDateTime(day, QTime(8, 0)), QDateTime(day, QTime(9, 40)),
+                                       QDateTime(day, QTime(8, 20))),
+                 state);
+    }
+
+    // "好评前十 and 差评前十: ten and ten", no row in both, of more than twenty rated slots.
+    void theRankings()
+    {
+        const auto demo = startedAt(QDateTime(kWalkDay, QTime(12, 0)));
+        for (qint64 leader : {DemoAccounts::kSchoolLeader, DemoAccounts::kAcademyLeader}) {
+            const Got got = callOn(*demo, leader, kService + "evaluateHisService/getEvaRank", {{"userId", leader}, {"termId", 31}});
+            QVERIFY2(got.ok, qPrintable(got.message));
+            const QJsonObject rank = got.data.value("evaRank").toObject();
+            const QJsonArray top = rank.value("top10").toArray();
+            const QJsonArray bottom = rank.value("bottom10").toArray();
+            QCOMPARE(top.size(), 10);
+            QCOMPARE(bottom.size(), 10);
+            QSet<QString> rows;
+            for (const QJsonArray& list : {top, bottom}) {
+                for (const QJsonValue& v : list) {
+                    const QJsonObject o = v.toObject();
+                    rows << QStringLiteral("%1/%2/%3").arg(o.value("staffId").toInteger()).arg(o.value("courseId").toInteger())
+                                .arg(o.value("tchPlanId").toInteger());
+                }
+            }
+            QCOMPARE(rows.size(), 20);
+        }
+    }
+
+    // "From ten minutes after its end the evaluations come in, one every five minutes": no two of
+    // a lesson at one moment, the student's own among them.
+    void oneEvaluationEveryFiveMinutes()
+    {
+        const auto demo = startedAt(QDateTime(kWalkDay, QTime(22, 0)));
+        QStringList faults;
+        for (const LessonRegister::TermLesson& l : LessonRegister::of(*demo)->lessons()) {
+            QList<QDateTime> times;
+            for (const LessonRegister::Seat& s : l.seats) {
+                if (s.evaluation) times << s.evaluation->time;
+            }
+            std::sort(times.begin(), times.end());
+            for (int i = 0; i < times.size(); ++i) {
+                const QDateTime due = DemoSchool::evaluationOpens(l.endAt()).addSecs(300 * i);
+                if (times.at(i) != due) {
+                    faults << QStringLiteral("lesson %1 (%2): evaluation %3 at %4, not %5").arg(l.id).arg(l.day.toString(Qt::ISODate))
+                                  .arg(i + 1).arg(times.at(i).toString(QStringLiteral("HH:mm")), due.toString(QStringLiteral("HH:mm")));
+                    break;
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
     }
 };
 

@@ -1,11 +1,16 @@
 // Ending a user's sessions on a running devserver ("--end-session --to USER"): through its
 // loopback control path, by log-in name or user id, every session of that user and no other;
-// its refusals (no such user, no user named, a caller that is not on this machine); and the
-// program's option with its exit codes.
+// its refusals (no such user, no user named, a caller that is not on this machine, no key or
+// another key); the program's option with its exit codes; and every operator route (notices,
+// session end, position) refusing a request without the server's key.
 #include "support/TestSupport.h"
 
+#include "devserver/ChatRelay.h"
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoNotices.h"
 #include "devserver/DevServer.h"
+#include "devserver/MapsRoutes.h"
+#include "devserver/PositionFeed.h"
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/net/ServiceCall.h"
@@ -17,24 +22,44 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 class TstSessionControl : public QObject {
     Q_OBJECT
     DevServer server;
+    ChatRelay relay;
+    PositionFeed feed;
+    QTemporaryDir keys;
 
-    // What the control path answers to `body`: the HTTP status and the reply's JSON.
-    QPair<int, QJsonObject> post(const QByteArray& body)
+    // What an operator path answers to `body` sent with `key` (none when empty): the HTTP status
+    // and the reply's JSON.
+    QPair<int, QJsonObject> postTo(const QString& path, const QByteArray& body, const QByteArray& key)
     {
         QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(server.baseUrl() + DevServer::kEndSessionPath));
+        QNetworkRequest request(QUrl(server.baseUrl() + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        if (!key.isEmpty()) request.setRawHeader(DevServer::kOperatorKeyHeader, key);
         QNetworkReply* reply = manager.post(request, body);
         TestSupport::waitFor([reply] { return reply->isFinished(); });
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         delete reply;
         return {status, answer};
+    }
+    // What the session control path answers to `body` sent with the server's key.
+    QPair<int, QJsonObject> post(const QByteArray& body)
+    {
+        return postTo(DevServer::kEndSessionPath, body, server.operatorKey().toLatin1());
+    }
+    // A key file as the program reads it, holding `key`.
+    QString keyFile(const QString& name, const QByteArray& key)
+    {
+        QFile file(keys.filePath(name));
+        if (!file.open(QIODevice::WriteOnly)) return QString();
+        file.write(key + '\n');
+        return file.fileName();
     }
     // Whether the server still takes `token` (a call that needs a session, as the app makes it).
     bool sessionLives(const QString& token)
@@ -71,6 +96,16 @@ private slots:
         });
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
+        relay.installRoutes(server);
+        DemoNotices::installRoute(server, relay);
+        MapsRoutes::installPositionControl(server, &feed);
+        QVERIFY(keys.isValid());
+        // The key in a file only its user can read, as the program keeps it.
+        const QString file = keys.filePath(QStringLiteral("operator-key"));
+        QString error;
+        QVERIFY2(server.writeOperatorKey(file, &error), qPrintable(error));
+        QCOMPARE(QFileInfo(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     // By log-in name or user id: every session of that user ends, another user's stays.
@@ -137,18 +172,66 @@ private slots:
         QVERIFY(sessionLives(token));
     }
 
-    // The program's option talks to the server on --port.
+    // Every operator route takes a request only with the server's key: without one, or with
+    // another, it is refused with the reason and does nothing.
+    void operatorRoutesWantTheKey_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("reason");
+        const QByteArray end = R"({"user":"T0001"})";
+        const QByteArray notice = R"({"objectName":"QV:SchoolNoticeTestMsg","toUserId":20001,"content":{"title":"x"}})";
+        const QByteArray demo = R"({"demo":"QV:SchoolNoticeMsg","toUserId":20001})";
+        const QByteArray position = R"({"latitude":30.5090,"longitude":114.4160})";
+        const QByteArray wrong = QByteArray(64, 'a');
+        for (const auto& [name, path, body] : {std::tuple{"session end", DevServer::kEndSessionPath, end},
+                                               std::tuple{"notice", ChatRelay::kNoticePath, notice},
+                                               std::tuple{"demo notice", DemoNotices::kDemoNoticePath, demo},
+                                               std::tuple{"position", QStringLiteral("maps/dev/position"), position}}) {
+            QTest::addRow("%s, no key", name) << path << body << QByteArray() << "no operator key";
+            QTest::addRow("%s, wrong key", name) << path << body << wrong << "wrong operator key";
+            QTest::addRow("%s, the key cut short", name) << path << body << server.operatorKey().toLatin1().chopped(1)
+                                                         << "wrong operator key";
+        }
+    }
+    void operatorRoutesWantTheKey()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, key);
+        QFETCH(QString, reason);
+        const QString token = server.openSession(DemoAccounts::kTeacher);
+        const QPair<double, double> position = feed.position();
+        QSignalSpy told(&server, &DevServer::sessionsEnded);
+        const auto [status, answer] = postTo(path, body, key);
+        QCOMPARE(status, 403);
+        QVERIFY2(answer.value("message").toString().startsWith(reason), qPrintable(answer.value("message").toString()));
+        QCOMPARE(told.size(), 0);
+        QVERIFY(sessionLives(token));
+        QCOMPARE(feed.position(), position);
+        // With the key the same request passes the door.
+        QVERIFY(postTo(path, body, server.operatorKey().toLatin1()).first != 403);
+    }
+
+    // The program's option talks to the server on --port, with the key of --key-file.
     void theProgramsOption()
     {
         const QString token = server.openSession(DemoAccounts::kTeacher);
         const QString port = QString::number(server.port());
+        const QString key = keyFile(QStringLiteral("right"), server.operatorKey().toLatin1());
         QString out;
-        QCOMPARE(runOption({"--port", port, "--end-session"}, &out), 2);
+        QCOMPARE(runOption({"--port", port, "--end-session", "--key-file", key}, &out), 2);
         QVERIFY2(out.contains("--to"), qPrintable(out));
-        QCOMPARE(runOption({"--port", port, "--end-session", "--to", "X9999"}, &out), 1);
+        QCOMPARE(runOption({"--port", port, "--end-session", "--key-file", key, "--to", "X9999"}, &out), 1);
         QVERIFY2(out.contains("X9999"), qPrintable(out));
+        // A key file that is not there, or that holds another key: refused, said so, nothing ends.
+        QCOMPARE(runOption({"--port", port, "--end-session", "--key-file", keys.filePath("none"), "--to", "T0001"}, &out), 1);
+        QVERIFY2(out.contains("no operator key"), qPrintable(out));
+        QCOMPARE(runOption({"--port", port, "--end-session", "--key-file", keyFile("wrong", QByteArray(64, 'b')), "--to", "T0001"}, &out), 1);
+        QVERIFY2(out.contains("wrong operator key"), qPrintable(out));
         QVERIFY(sessionLives(token));
-        QCOMPARE(runOption({"--port", port, "--end-session", "--to", "T0001"}, &out), 0);
+        QCOMPARE(runOption({"--port", port, "--end-session", "--key-file", key, "--to", "T0001"}, &out), 0);
         QVERIFY2(out.contains("T0001"), qPrintable(out));
         QVERIFY(!sessionLives(token));
     }

@@ -19,7 +19,9 @@
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "foundation/ui/ScreenRouter.h"
+#include "platform/maps/MapAnnotationView.h"
 #include "platform/maps/MapBaseData.h"
+#include "platform/maps/MapView.h"
 #include "platform/maps/MapServices.h"
 #include "platform/maps/PositionSource.h"
 #include "platform/ui/ProgressHUD.h"
@@ -32,6 +34,8 @@
 #include "session/service/IMKitBridge.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QHash>
+#include <QImage>
 #include <QSignalSpy>
 
 namespace {
@@ -125,6 +129,22 @@ class TstArrivalScreens : public QObject {
     bool settled() const
     {
         return TestSupport::waitFor([this] { return nav && !nav->isInTransition(); });
+    }
+
+    // The route pushed, once its nodes have come and every pin of the map has its view.
+    EnrollRouteController* openRoute(ScreenDriver& ui)
+    {
+        auto* route = push<EnrollRouteController>(ui);
+        QSignalSpy loaded(route, &EnrollRouteController::routeLoaded);
+        if (!TestSupport::waitFor([&] { return !loaded.isEmpty(); }, 8000) || !loaded.first().first().toBool()) return nullptr;
+        MapView* map = route->mapView();
+        const bool pinned = TestSupport::waitFor([map] {
+            for (const MapAnnotationPtr& a : map->annotations()) {
+                if (!map->viewForAnnotation(a)) return false;
+            }
+            return true;
+        });
+        return pinned ? route : nullptr;
     }
 
     // The booking form of the demo student, loaded.
@@ -408,10 +428,8 @@ private slots:
     {
         RouteNavigationDouble routes;
         ScreenDriver ui;
-        auto* route = push<EnrollRouteController>(ui);
-        QSignalSpy loaded(route, &EnrollRouteController::routeLoaded);
-        QVERIFY(TestSupport::waitFor([&] { return !loaded.isEmpty(); }, 8000));
-        QCOMPARE(loaded.first().first().toBool(), true);
+        auto* route = openRoute(ui);
+        QVERIFY(route);
         QCOMPARE(route->title(), QStringLiteral("报到路线"));
         QVERIFY(ui.hasText(QStringLiteral("导航")));
         QCOMPARE(route->mapView()->height(), EnrollRouteController::kMapHeight);
@@ -421,12 +439,6 @@ private slots:
         // Pins in the server's order, titled with the places, red with callouts.
         const QStringList places{"学校南大门", "学生活动中心", "第一教学楼", "图书馆", "学生公寓1栋", "体育馆"};
         QStringList titles;
-        QVERIFY(TestSupport::waitFor([route] {
-            for (const MapAnnotationPtr& a : route->mapView()->annotations()) {
-                if (!route->mapView()->viewForAnnotation(a)) return false;
-            }
-            return true;
-        }));
         for (const MapAnnotationPtr& a : route->mapView()->annotations()) {
             titles << a->title();
             auto* pin = qobject_cast<MapPinAnnotationView*>(route->mapView()->viewForAnnotation(a));
@@ -480,6 +492,51 @@ private slots:
         QCOMPARE(server.lastRequest(P::kIsAllowShowLine)->params.value("stdId").toInteger(), *arrivalSession().studentInfo()->stdId);
         QTRY_VERIFY(MapBaseData::shared().isLoaded());
         ui.screenshot(QStringLiteral("arrival_route"));
+    }
+
+    // Each place of the route is named by its own pin, on the painted map: the south gate's
+    // name stands beside the gate's pin, and no base map name stands beside a pin it does not
+    // belong to (学生公寓5栋, a few metres north of the gate, once took its place).
+    void routePlacesAreNamedByTheirOwnPins()
+    {
+        RouteNavigationDouble routes;
+        ScreenDriver ui;
+        auto* route = openRoute(ui);
+        QVERIFY(route);
+        QTRY_VERIFY(MapBaseData::shared().isLoaded());
+        MapView* map = route->mapView();
+        QVERIFY(TestSupport::settle());   // the pins have dropped in
+        QHash<QString, QRect> pins;
+        for (const MapAnnotationPtr& a : map->annotations()) pins.insert(a->title(), map->viewForAnnotation(a)->geometry());
+        QHash<QString, QRectF> names;
+        for (const auto& [name, box] : map->placeNamesShown()) names.insert(name, box);
+        // Beside: within a few points of the pin (a name under a pin stands clear of its point's
+        // dot too), not on it.
+        const auto beside = [](const QRectF& box, const QRect& pin, double reach = 7) {
+            return box.intersects(QRectF(pin).adjusted(-reach, -reach, reach, reach)) && !box.intersects(QRectF(pin));
+        };
+        QVERIFY2(names.contains(QStringLiteral("学校南大门")), "the south gate has no name on the map");
+        for (auto it = pins.cbegin(); it != pins.cend(); ++it) {
+            if (!map->rect().contains(it.value())) continue;
+            if (names.contains(it.key())) QVERIFY2(beside(names.value(it.key()), it.value()), qPrintable(it.key()));
+        }
+        QVERIFY(beside(names.value(QStringLiteral("学校南大门")), pins.value(QStringLiteral("学校南大门"))));
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (pins.contains(it.key())) continue;
+            for (auto pin = pins.cbegin(); pin != pins.cend(); ++pin)
+                QVERIFY2(!beside(it.value(), pin.value(), 4), qPrintable(it.key() + QStringLiteral(" beside the pin of ") + pin.key()));
+        }
+        // The gate's name is painted where the map says: its box holds the names' ink.
+        const QImage painted = map->takeSnapshot();
+        const QRect box = names.value(QStringLiteral("学校南大门")).toAlignedRect().intersected(painted.rect());
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                ink += qAbs(c.red() - 0x5f) + qAbs(c.green() - 0x63) + qAbs(c.blue() - 0x68) < 60;
+            }
+        QVERIFY2(ink >= 20, qPrintable(QStringLiteral("%1 text pixels in the gate's name").arg(ink)));
+        ui.screenshot(QStringLiteral("arrival_route_names_by_their_pins"));
     }
 
     void routeRefusedOrEmptyPops_data()

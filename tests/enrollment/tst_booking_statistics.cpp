@@ -608,6 +608,24 @@ private slots:
         QVERIFY(stats->enrollStatisticView()->headerLabel()->isVisible());
     }
 
+    // A page's failure that comes after its overlay went (another piece took it away) still
+    // shows its text; the page stays empty.
+    void pageFailureAfterTheOverlayWent()
+    {
+        auto gate = w.holdNextReply(P::kGetStdArrTimeSum, DevReply::failure(500, QStringLiteral("统计服务暂不可用")));
+        ScreenDriver ui;
+        QVERIFY(openRange(ui) && ui.tap(ui.findCell(QStringLiteral("管辖范围内全部统计"))) && w.settled());
+        auto* stats = w.top<EnrollStatisticController>();
+        QVERIFY(stats && TestSupport::waitFor([&] { return w.count(P::kGetStdArrTimeSum) == 1; }));
+        ProgressHUD::hideHUDForView(stats->stationStatisticView(), false);
+        QSignalSpy stationLoaded(stats->stationStatisticView(), &BookingStatisticView::loaded);
+        gate->open();
+        QVERIFY(TestSupport::waitFor([&] { return stationLoaded.size() == 1; }));
+        QCOMPARE(stationLoaded.first().first().toBool(), false);
+        QVERIFY(ui.waitForText(QStringLiteral("统计服务暂不可用")));
+        QCOMPARE(stats->stationStatisticView()->tableView()->numberOfRowsInSection(0), 0);
+    }
+
     // A page's failure that comes while the statistics slide out after "返回" shows nothing on
     // the range list the user goes back to; the statistics opened again show their own dates.
     void aLateFailureOfAScreenLeftShowsNothing()

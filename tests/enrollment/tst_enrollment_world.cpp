@@ -118,7 +118,7 @@ private slots:
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.clock().setNow(kBeforeArrival);
         server.addUser({kNewStudent, kSchool, QStringLiteral("2026010001"), {}, QStringLiteral("123456"), 1});
-        server.addUser({kOldStudent, kSchool, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kOldStudent, kSchool, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         server.addUser({kStaff, kSchool, QStringLiteral("Z0001"), {}, QStringLiteral("123456"), 2});
         server.addUser({kAcademyLeader, kSchool, QStringLiteral("A0001"), {}, QStringLiteral("123456"), 2});
         QVERIFY(EnrollmentRoutes::install(server));
@@ -346,7 +346,9 @@ private slots:
         QCOMPARE(saved->stdRegWholeInfo.userId, kNewStudent);
         QCOMPARE(saved->stdRegWholeInfo.isReg, record->stdRegWholeInfo.isReg);
         QVERIFY(!saved->stdRegWholeInfo.dormAddress);
-        QCOMPARE(saved->stdRegWholeInfo.isFillInfo, qint64(1));
+        // The flag is the record's: without the QQ number (and what the demo record lacks) the
+        // form is not filled in.
+        QCOMPARE(saved->stdRegWholeInfo.isFillInfo, qint64(0));
 
         const auto arrivalsOn = [this](const QString& date, qint64 point, qint64 hour) {
             as(kStaff);

@@ -591,12 +591,26 @@ private slots:
     void roadThroughTheClassList_data()
     {
         QTest::addColumn<int>("member");
-        QTest::newRow("information") << int(InfoStep);
-        QTest::newRow("registration") << int(RegStep);
+        QTest::addColumn<QString>("major");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("notDone");   // cannot be opened on this road
+        QTest::addColumn<QString>("done");
+        // 陈梓涵's record holds nothing beyond the intake's data: not filled in. 赵思远 has not
+        // registered.
+        QTest::newRow("information") << int(InfoStep) << "软件工程" << "软件2602" << QStringList{"陈梓涵", "杨宇轩", "黄雨萱"}
+                                     << "陈梓涵" << "杨宇轩";
+        QTest::newRow("registration") << int(RegStep) << "计算机科学与技术" << "计科2601"
+                                      << QStringList{"赵思远", "周佳怡", "吴俊杰"} << "赵思远" << "周佳怡";
     }
     void roadThroughTheClassList()
     {
         QFETCH(int, member);
+        QFETCH(QString, major);
+        QFETCH(QString, className);
+        QFETCH(QStringList, names);
+        QFETCH(QString, notDone);
+        QFETCH(QString, done);
         RegStatisticsController* screen = member == InfoStep ? static_cast<RegStatisticsController*>(new NewStdInfoTableController)
                                                                 : new LeaderRegisterNewsStuInfoViewController;
         QSignalSpy academies(screen, &RegStatisticsController::academiesLoaded);
@@ -608,7 +622,7 @@ private slots:
         QVERIFY(panel);
         QVERIFY(TestSupport::waitFor([&] { return !panel->fatherArrayData().isEmpty() && !ProgressHUD::HUDForView(panel); }));
 
-        // The major 计算机科学与技术, then its class 计科2601.
+        // The major, then its class.
         auto tapPanel = [&](const QString& text) {
             for (UITableViewCell* c : panel->tableView()->visibleCells()) {
                 for (UILabel* l : c->findChildren<UILabel*>())
@@ -617,28 +631,27 @@ private slots:
             return false;
         };
         QSignalSpy classes(panel, &AcademyStatisticsPanel::classesLoaded);
-        QVERIFY(tapPanel(QStringLiteral("计算机科学与技术")));
+        QVERIFY(tapPanel(major));
         QVERIFY(TestSupport::waitFor([&] { return classes.size() == 1 && !ProgressHUD::HUDForView(panel); }));
-        QVERIFY(tapPanel(QStringLiteral("计科2601")));
+        QVERIFY(tapPanel(className));
         QVERIFY(w.settled());
         auto* list = w.top<NewStudentListController>();
         QVERIFY(list);
         QCOMPARE(list->step().notDoneAlert, stepOf(member).notDoneAlert);
         QVERIFY(TestSupport::waitFor([&] { return list->arrayAll().size() == 3; }));
         QVERIFY(overlayGone(list));
-        QCOMPARE(namesOf(list->myTableView()), (QStringList{"赵思远", "周佳怡", "吴俊杰"}));
+        QCOMPARE(namesOf(list->myTableView()), names);
 
-        // 赵思远's form flag is 2 and he has not registered: he cannot be opened on either road.
-        QVERIFY(tapRow(ui, list->myTableView(), QStringLiteral("赵思远")));
+        QVERIFY(tapRow(ui, list->myTableView(), notDone));
         QVERIFY(BedTestWorld::closeAlert(ui, stepOf(member).notDoneAlert));
-        QVERIFY(tapRow(ui, list->myTableView(), QStringLiteral("周佳怡")));
+        QVERIFY(tapRow(ui, list->myTableView(), done));
         auto* record = w.top<StaffRegRecordController>();
         QVERIFY(record);
         QSignalSpy loaded(record, &RegRecordController::recordLoaded);
         QVERIFY(TestSupport::waitFor([&] { return loaded.size() == 1; }));
-        QCOMPARE(record->title(), QStringLiteral("周佳怡"));
+        QCOMPARE(record->title(), done);
         QCOMPARE(record->cardsView()->fourthTitle(), member == InfoStep ? QStringLiteral("报到信息") : QStringLiteral("入学信息"));
-        QVERIFY(ui.hasText(QStringLiteral("周佳怡")));
+        QVERIFY(ui.hasText(done));
     }
 
     void roadThroughTheSearch_data()

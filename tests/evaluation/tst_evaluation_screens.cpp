@@ -51,7 +51,7 @@ QJsonObject detailRows(const QList<QJsonValue>& levels)
     int i = 0;
     for (const QJsonValue& level : levels) {
         QJsonObject row{{"tchPlanId", 7001}, {"evaluateTagNames", QStringLiteral("讲解清晰,标签%1").arg(i++)},
-                        {"stdName", QStringLiteral("张晓雨")}, {"stdCd", QStringLiteral("2016010102")}};
+                        {"stdName", QStringLiteral("张晓雨")}, {"stdCd", QStringLiteral("2023010102")}};
         if (!level.isUndefined()) row.insert("evaluateLevel", level);
         rows.append(row);
     }
@@ -443,7 +443,52 @@ private slots:
         QCOMPARE(alive->evaluateDetailTableView()->style(), history ? UITableViewStyle::Grouped : UITableViewStyle::Plain);
         QVERIFY(ui.waitForText(QStringLiteral("匿名评价")));
         QVERIFY(!ui.hasText(QStringLiteral("张晓雨")));
-        QVERIFY(!ui.hasText(QStringLiteral("2016010102")));
+        QVERIFY(!ui.hasText(QStringLiteral("2023010102")));
+    }
+
+    // A failure that comes while the user has something open over the current-term detail (a
+    // screen pushed over it, a full-screen page presented over it) waits for the user to come
+    // back: nothing plays unseen and nothing closes meanwhile; then the text shows and the
+    // screen leaves.
+    void detailFailureWaitsForTheUser_data()
+    {
+        QTest::addColumn<bool>("page");
+        QTest::newRow("a screen pushed over it") << false;
+        QTest::newRow("a page presented over it") << true;
+    }
+    void detailFailureWaitsForTheUser()
+    {
+        QFETCH(bool, page);
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(EvaluatePaths::kCurSum, [gate](const DevRequest&) {
+            DevReply reply = DevReply::failure(5300, QStringLiteral("评教汇总失败"));
+            reply.gate = gate;
+            return reply;
+        });
+        auto* screen = new StdEvaluateDetailViewController;
+        screen->setTchPlanId(7001);
+        ScreenDriver ui = showPushed(screen);
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(EvaluatePaths::kCurSum) == 1; }));
+        QPointer<UIViewController> over = page ? static_cast<UIViewController*>(new UINavigationController(new UIViewController))
+                                               : new UIViewController;
+        if (page) {
+            screen->presentViewController(over, false);
+        } else {
+            nav->pushViewController(over, false);
+        }
+        QVERIFY(settled());
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ui.hasText(QStringLiteral("评教汇总失败")));
+        QCOMPARE(nav->viewControllers().size(), page ? 2 : 3);
+        if (page) {
+            over->dismissViewControllerAnimated(false);
+        } else {
+            QVERIFY(over->popIfOnTop(false));
+        }
+        QVERIFY(ui.waitForText(QStringLiteral("评教汇总失败")));
+        QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
     }
 
     // The header from the rows: average, count, stars and the spread of exact levels.

@@ -62,7 +62,7 @@ class TstLeaveApprovers : public QObject {
     static QJsonObject row(const QString& name, qint64 leaveId)
     {
         return QJsonObject{{"leaveId", leaveId},         {"stdId", kStdId},        {"stdName", name},
-                           {"className", "软件1601"},     {"leaveStatusId", 1},     {"dealStatusId", 1},
+                           {"className", "软件2301"},     {"leaveStatusId", 1},     {"dealStatusId", 1},
                            {"leaveTypeName", "事假"},      {"beginTime", "2018-12-03 08:00:00"},
                            {"endTime", "2018-12-03 17:30:00"}};
     }
@@ -473,6 +473,89 @@ private slots:
         QVERIFY(tabs->tabBar()->isVisible());
     }
 
+    void anAgreedRequestBringsTheListBackToIt_data()
+    {
+        QTest::addColumn<bool>("onFirstPage");   // the request is listed on the first page
+        QTest::newRow("on the first page, two new requests above it") << true;
+        QTest::newRow("past the first page") << false;
+    }
+    // 处理 → 同意 on a request deep in the all tab: back on the lists (loaded again from their
+    // first page) the user sees that request where it stood, or the lists' top when the first
+    // page no longer holds it; not the old offset among other requests, nor the end.
+    void anAgreedRequestBringsTheListBackToIt()
+    {
+        QFETCH(bool, onFirstPage);
+        const auto waiting = waitingFor(kCounselor);
+        QVERIFY(waiting);
+        QJsonObject real = row(QStringLiteral("王同学"), waiting->first.leaveId);
+        real["stdId"] = waiting->first.stdId;
+        real["curNoteId"] = waiting->second;
+        // The pages: made-up requests, the world's waiting one among them.
+        const auto rowsOf = [&](int first, int count) {
+            QJsonArray rows;
+            for (int i = 0; i < count; ++i) rows.append(row(QStringLiteral("甲") + QString::number(first + i), 8000 + first + i));
+            return rows;
+        };
+        auto pages = std::make_shared<QHash<qint64, QJsonArray>>();
+        QJsonArray one = rowsOf(0, 15), two = rowsOf(15, 15);
+        if (onFirstPage) one.replace(5, real);
+        else two.replace(3, real);
+        pages->insert(1, one);
+        pages->insert(2, two);
+        server.setHandler(LeavePaths::kAll, [pages](const DevRequest& r) {
+            const QJsonArray rows = pages->value(r.params.value("pageNo").toInteger());
+            return DevReply::success(QJsonObject{{"leaveApplicationAllPage",
+                                                  QJsonObject{{"pageNo", 1}, {"pageSize", 15}, {"total", 30}, {"rows", rows}}}});
+        });
+        ScreenDriver ui;
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        UITableView* all = list->tableOf(Tab::All);
+        if (!onFirstPage) {
+            QVERIFY(loadMore(ui, all, LeavePaths::kAll));
+            QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 30; }));
+            QVERIFY(TestSupport::waitFor([&] { return !all->isLoadingMore(); }));
+        }
+        const int index = onFirstPage ? 5 : 18;
+        const NSIndexPath at = NSIndexPath::indexPathForRow(index, 0);
+        all->scrollToRowAtIndexPath(at, UITableViewScrollPosition::Middle, false);
+        QVERIFY(TestSupport::settle());
+        UITableViewCell* cell = all->cellForRowAtIndexPath(at);
+        QVERIFY(cell);
+        const double shownAt = all->rectForRowAtIndexPath(at).top() - all->contentOffset().y();
+        QVERIFY(ui.tap(cell));
+        QVERIFY(settled());
+        auto* detail = top<LeaderCheckStuAskLeaveDetailViewController>();
+        QVERIFY(detail);
+        QCOMPARE(detail->leaveId(), waiting->first.leaveId);
+        QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+        // Meanwhile two new requests come first; the first page may no longer reach this one.
+        QJsonArray newer = rowsOf(100, 2);
+        for (const QJsonValue& v : pages->value(1)) newer.append(v);
+        while (newer.size() > 15) newer.removeLast();
+        pages->insert(1, newer);
+        QVERIFY(ui.tapText(QStringLiteral("处理")));
+        QVERIFY(ui.waitForText(QStringLiteral("同意")));
+        QVERIFY(ui.tapText(QStringLiteral("同意")));
+        QVERIFY(ui.waitForText(QStringLiteral("假条已经处理成功")));
+        const int allBefore = server.requestCount(LeavePaths::kAll);
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(settled());
+        QVERIFY(TestSupport::waitFor([&] { return top<LeaderCheckStuAskLeaveViewController>() == list; }));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(LeavePaths::kAll) > allBefore; }));
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 15 && list->rowsOf(Tab::All).first().leaveId == 8100; }));
+        QVERIFY(TestSupport::settle());
+        if (onFirstPage) {
+            const NSIndexPath now = NSIndexPath::indexPathForRow(index + 2, 0);
+            QCOMPARE(list->rowsOf(Tab::All).at(index + 2).leaveId, waiting->first.leaveId);
+            QCOMPARE(all->rectForRowAtIndexPath(now).top() - all->contentOffset().y(), shownAt);
+        } else {
+            QCOMPARE(all->contentOffset().y(), all->minContentOffset().y());
+        }
+        ui.screenshot(onFirstPage ? QStringLiteral("leave_approver_back_at_the_request") : QStringLiteral("leave_approver_back_at_the_top"));
+    }
+
     void aFailedOrEmptyLoadMoreAsksTheSamePageAgain()
     {
         QList<qint64> asked;
@@ -650,7 +733,7 @@ private slots:
         ScreenDriver ui;
         auto* detail = openDetail(ui, waiting->first.leaveId, waiting->first.stdId,
                                   withNote ? std::optional<qint64>(waiting->second) : std::nullopt);
-        QVERIFY(ui.waitForText(QStringLiteral("计算机科学与技术学院 软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("计算机科学与技术学院 软件2301")));
         QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
         QCOMPARE(detail->title(), QStringLiteral("请假详情"));
         QCOMPARE(ui.hasText(QStringLiteral("处理")), withNote);
@@ -837,7 +920,7 @@ private slots:
             cleanup();
         }
         QCOMPARE(shown[0], shown[1]);
-        QVERIFY(shown[0].contains(QStringLiteral("计算机科学与技术学院 软件1601")));
+        QVERIFY(shown[0].contains(QStringLiteral("计算机科学与技术学院 软件2301")));
     }
 
     // ---- the world's rules

@@ -149,7 +149,7 @@ private slots:
         UIAnimation::setEnabled(false);
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.setRequireSession(true);
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         server.addUser({20001, 1001, QStringLiteral("T0001"), {}, QStringLiteral("123456"), 2});
         ChatServiceRoutes::install(server);
         uploads = &ProfileRoutes::install(server);
@@ -365,9 +365,10 @@ private slots:
         if (!wraps) {
             QCOMPARE(height, 44.0);
         } else {
-            const double lines = TextCellMetrics::measure(sign).height() / TextCellMetrics::oneLineHeight();
+            const QFont drawn = UIFont::systemFontOfSize(15);   // the value label's
+            const double lines = TextCellMetrics::measure(sign, drawn).height() / TextCellMetrics::oneLineHeight(drawn);
             QVERIFY2(lines >= 2.5, qPrintable(QString::number(lines)));
-            QCOMPARE(height, std::ceil(TextCellMetrics::measure(sign).height()) + 10);
+            QCOMPARE(height, std::ceil(TextCellMetrics::measure(sign, drawn).height()) + 10);
             ui.screenshot("profile_social_long_sign");
             // Whole lines from its start, the last one ending with "…" when the rest does not
             // fit: no line cut through its glyphs, no character dropped without a sign.

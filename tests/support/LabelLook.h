@@ -7,6 +7,14 @@
 //   QVERIFY2(LabelLook::wrappedFault(cell->contentLabel, sign, cell).isEmpty(), ...);
 //   QVERIFY2(LabelLook::lineFault(cell->nameLabel).isEmpty(), ...);
 //   QVERIFY2(LabelLook::baselineFault(cell->numLabel(), cell->titleLabel()).isEmpty(), ...);
+//
+// screenFaults(root) reads every label a screen shows at once (ScreenDriver::screenshot runs it
+// on every screenshot): no line cut by its label's box or by a row or view that holds it (a row
+// scrolled partly out of its list is no fault), no two labels' text on the same pixels, a
+// one-line label whole or ended with "…" (the platform's truncation) in its own font, a wrapped
+// label whole lines from its text's start, all of it or ended with "…", and digits or Latin text in a label
+// beside a Chinese one of the same font and row on its baseline. Each fault names the text and
+// the cut.
 #include "platform/ui/UILabel.h"
 
 #include <QHash>
@@ -100,10 +108,11 @@ inline QString baselineFault(UILabel* latin, UILabel* chinese)
     const auto drawnBottom = [](UILabel* label, const QString& text) {
         const QFontMetrics fm(label->font());
         QImage room(fm.horizontalAdvance(text) + 20, 4 * fm.height(), QImage::Format_ARGB32);
+        // Dark on light whatever the label's colour: white text on a white room has no ink.
         room.fill(Qt::white);
         QPainter p(&room);
         p.setFont(label->font());
-        p.setPen(label->textColor());
+        p.setPen(Qt::black);
         p.drawText(QPointF(10, 2 * fm.height()), text);   // the baseline at the same row for both
         p.end();
         return firstLineInkBottom(inkRows(room));
@@ -118,6 +127,8 @@ inline QString baselineFault(UILabel* latin, UILabel* chinese)
             .arg(latinLine).arg(shown).arg(chineseLine).arg(drawn);
     return {};
 }
+
+QStringList screenFaults(QWidget* root);
 
 inline QString wrappedFault(UILabel* label, const QString& full, QWidget* cell)
 {

@@ -1,5 +1,6 @@
 #include "ScreenDriver.h"
 #include "TestSupport.h"
+#include "LabelLook.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -315,10 +316,18 @@ void ScreenDriver::swipeLeft(QWidget* w)
 
 void ScreenDriver::wait(int ms) { TestSupport::pumpFor(ms); }
 
-QString ScreenDriver::screenshot(const QString& name) const
+QString ScreenDriver::screenshot(const QString& name, std::source_location at) const
 {
+    if (!root())
+        return {};
+    QStringList faults = LabelLook::screenFaults(root());
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup && popup->isVisible())
+        faults << LabelLook::screenFaults(popup);
+    if (!faults.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("screen %1: %2").arg(name, faults.join(QStringLiteral("; ")))), at.file_name(), int(at.line()));
     const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");
-    if (dir.isEmpty() || !root())
+    if (dir.isEmpty())
         return {};
     QDir().mkpath(dir);
     QString safe = name;
@@ -326,7 +335,7 @@ QString ScreenDriver::screenshot(const QString& name) const
     const QString path = QDir(dir).filePath(safe + QStringLiteral(".png"));
     // An open menu is a window of its own: it is drawn over the screen where it shows.
     QPixmap shot = root()->grab();
-    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible()) {
+    if (popup && popup->isVisible()) {
         QPainter painter(&shot);
         painter.drawPixmap(popup->mapToGlobal(QPoint()) - root()->mapToGlobal(QPoint()), popup->grab());
     }

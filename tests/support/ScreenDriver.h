@@ -6,7 +6,7 @@
 //   ScreenDriver ui(&window);
 //   QVERIFY(ui.waitForText("我的"));
 //   ui.tapText("保存");                      // a button, label or table row showing the text
-//   ui.typeInto(ui.findField("请输入学号"), "2016010101");
+//   ui.typeInto(ui.findField("请输入学号"), "2023010101");
 //   ui.pull(ui.findTable(), 60);             // finger drags the table down 60 points
 //   ui.screenshot("my_screen");             // SCREENSHOT_DIR/my_screen.png
 // Only widgets visible in the root and not covered at their centre count as shown. The root
@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <source_location>
 
 #include "support/TestSupport.h"
 
@@ -59,8 +60,10 @@ public:
     bool pressAndHold(QWidget* w, QPoint localPos = QPoint(-1, -1));
     static void wait(int ms);
 
-    // Saves SCREENSHOT_DIR/<name>.png; returns the path, empty when not set.
-    QString screenshot(const QString& name) const;
+    // Saves SCREENSHOT_DIR/<name>.png; returns the path, empty when not set. Set or not, it
+    // reads every label shown (LabelLook::screenFaults) and fails the calling test on a line cut,
+    // two texts overlapping or a text cut short, naming the screenshot, the text and the cut.
+    QString screenshot(const QString& name, std::source_location at = std::source_location::current()) const;
 
 private:
     bool shown(const QWidget* w) const;

@@ -22,7 +22,7 @@ constexpr double kNoBand = 0.0001;
 constexpr int kIconSide = 48;
 constexpr int kIconBottom = 30;
 constexpr int kIconRight = 18;
-constexpr int kIconGap = 8;   // between the last row and the icon, once the list is at its end
+constexpr int kIconGap = 8;   // between the list's lower edge and the icon
 } // namespace FaqListMetrics
 
 FaqController::FaqController(QObject* parent) : BaseViewController(parent)
@@ -45,11 +45,6 @@ void FaqController::viewDidLoad()
     m_questionTableView->setEstimatedRowHeight(FaqListMetrics::kEstimatedRowHeight);
     m_questionTableView->setSeparatorColor(Palette::separator());
     m_questionTableView->registerClass<FaqCell>(FaqCell::kReuseIdentifier);
-    // The icon floats over the list's lower right corner: the list scrolls on until its last
-    // row, chevron and all, stands above the icon.
-    UIEdgeInsets clearOfIcon;
-    clearOfIcon.bottom = FaqListMetrics::kIconBottom + FaqListMetrics::kIconSide + FaqListMetrics::kIconGap;
-    m_questionTableView->setContentInset(clearOfIcon);
     m_questionTableView->show();
 
     m_contactCustomServiceImageView = new UIButton(view());
@@ -75,7 +70,11 @@ void FaqController::viewWillLayoutSubviews()
 void FaqController::place()
 {
     if (!m_questionTableView) return;
-    m_questionTableView->setGeometry(view()->rect());
+    // The icon stands in the lower right corner, over the list's ground: the rows end above it,
+    // so that wherever the list rests, at its opening as after a scroll, no question's chevron
+    // lies under the icon.
+    const int clearOfIcon = FaqListMetrics::kIconBottom + FaqListMetrics::kIconSide + FaqListMetrics::kIconGap;
+    m_questionTableView->setGeometry(view()->rect().adjusted(0, 0, 0, -clearOfIcon));
     m_contactCustomServiceImageView->setGeometry(view()->width() - FaqListMetrics::kIconRight - FaqListMetrics::kIconSide,
                                                  view()->height() - FaqListMetrics::kIconBottom - FaqListMetrics::kIconSide, FaqListMetrics::kIconSide, FaqListMetrics::kIconSide);
     m_contactCustomServiceImageView->raise();

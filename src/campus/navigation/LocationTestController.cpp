@@ -82,22 +82,15 @@ void LocationTestController::viewDidLoad()
     m_mapView->setDelegate(this);
     m_mapView->show();
 
-    const QFont labelFont = Palette::font(kLabelFontSize, true);
-    auto makeLabel = [&](int lines) {
-        auto* label = new UILabel(v);
-        label->setFont(labelFont);
-        label->setTextColor(Palette::alarm());
-        label->setNumberOfLines(lines);
-        label->show();
-        return label;
-    };
-    m_curLocLabel = makeLabel(0);
+    // The two places wrap; the distance keeps to one line.
+    const LabelTraits placeLook{.bold = true, .wraps = true};
+    m_curLocLabel = ViewUtil::label(v, kLabelFontSize, Palette::alarm(), {}, placeLook);
     m_curLocLabel->setObjectName(QStringLiteral("curLocLabel"));
-    m_destLocLabel = makeLabel(0);
+    m_destLocLabel = ViewUtil::label(v, kLabelFontSize, Palette::alarm(), targetText(m_destLocation), placeLook);
     m_destLocLabel->setObjectName(QStringLiteral("destLocLabel"));
-    m_destLocLabel->setText(targetText(m_destLocation));
-    m_distanceLabel = makeLabel(1);
+    m_distanceLabel = ViewUtil::label(v, kLabelFontSize, Palette::alarm(), {}, {.bold = true});
     m_distanceLabel->setObjectName(QStringLiteral("distanceLabel"));
+    for (UILabel* label : {m_curLocLabel, m_destLocLabel, m_distanceLabel}) label->show();
 
     m_locationTableView = new UITableView(UITableViewStyle::Grouped, v);
     m_locationTableView->setBackgroundColor(Palette::panel());

@@ -9,10 +9,6 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabStrip.h"
 
-namespace NoticeTabs {
-constexpr int kTabBarHeight = 44;
-} // namespace NoticeTabs
-
 NotificationController::NotificationController(QObject* parent) : BaseViewController(parent)
 {
     setHidesBottomBarWhenPushed(true);
@@ -32,7 +28,7 @@ void NotificationController::viewDidLoad()
     // A white row of two tabs with no line of its own: the two-point mark sits in the row's
     // bottom edge.
     m_strip = new UITabStrip({QStringLiteral("全部通知"), QStringLiteral("我发布的")},
-                             ViewUtil::tabStripLook(NoticeTabs::kTabBarHeight, 0), view());
+                             ViewUtil::tabStripLook(0), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) showAllView();
         else showMineView();
@@ -57,8 +53,9 @@ void NotificationController::place()
 {
     if (!m_strip) return;
     const int width = view()->width();
-    m_strip->setGeometry(0, 0, width, NoticeTabs::kTabBarHeight);
-    const QRect lists(0, NoticeTabs::kTabBarHeight, width, qMax(0, view()->height() - NoticeTabs::kTabBarHeight));
+    const int top = m_strip->barHeight();
+    m_strip->setGeometry(0, 0, width, top);
+    const QRect lists(0, top, width, qMax(0, view()->height() - top));
     m_allNtfView->setGeometry(lists);
     m_myNtfView->setGeometry(lists);
 }

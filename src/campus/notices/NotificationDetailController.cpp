@@ -7,6 +7,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScrollColumn.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
@@ -115,23 +116,15 @@ void NotificationDetailController::modify()
 
 void NotificationDetailController::deleteNotification()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> guard(hud);
-    QPointer<NotificationDetailController> self(this);
+    const ScreenSave save(this);
     OtherHttpTool::deletehNotification(
         m_notification.noticeId, m_curUserId,
-        [self, guard] {
+        [save] {
             // The lists drop the deleted notice even when this screen has already gone.
             NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
-            if (!self || !guard) return;
-            guard->showSuccess(QStringLiteral("删除成功"), [self] {
-                if (self) self->popIfOnTop();
-            });
+            save.succeed(QStringLiteral("删除成功"), save.leave());
         },
-        [self, guard](qint64, const QString& message) {
-            if (!self || !guard) return;
-            guard->showFailure(message);
-        });
+        save.failed());
 }
 
 #include "moc_NotificationDetailController.cpp"

@@ -7,6 +7,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -48,15 +49,6 @@ QPlainTextEdit* PublishNotificationController::makeTextView()
     return textView;
 }
 
-UILabel* PublishNotificationController::makeCounter()
-{
-    auto* label = new UILabel(view());
-    label->setFont(Palette::font(Palette::kFontBody));
-    label->setTextColor(Palette::textDark());
-    label->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 void PublishNotificationController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -64,23 +56,19 @@ void PublishNotificationController::viewDidLoad()
     m_schoolId = AppSessionValues::getInstance().schoolId();
     m_curUserId = AppSessionValues::getInstance().curUserId();
 
-    const auto caption = [this](const QString& text) {
-        auto* label = new UILabel(text, view());
-        label->setFont(Palette::font(Palette::kFontBody));
-        label->setTextColor(Palette::textLight());
-        return label;
-    };
-    m_titleCaption = caption(QStringLiteral("通知标题"));
+    // The captions above the fields, and the counters of what is typed at their right end.
+    const LabelTraits counter{.alignment = Qt::AlignRight | Qt::AlignVCenter};
+    m_titleCaption = ViewUtil::label(view(), Palette::kFontBody, Palette::textLight(), QStringLiteral("通知标题"));
     m_titleTextView = makeTextView();
-    m_titlePromptLabel = makeCounter();
+    m_titlePromptLabel = ViewUtil::label(view(), Palette::kFontBody, Palette::textDark(), {}, counter);
     m_commitButton = new UIButton(view());
     m_commitButton->setBackgroundColor(Palette::theme());
     m_commitButton->setTitleFont(Palette::font(PublishFormMetrics::kFontButton));
     m_commitButton->setTitleColor(Qt::white);
     m_commitButton->setCornerRadius(Palette::kButtonRadius);
-    m_contentCaption = caption(QStringLiteral("通知内容"));
+    m_contentCaption = ViewUtil::label(view(), Palette::kFontBody, Palette::textLight(), QStringLiteral("通知内容"));
     m_contentTextView = makeTextView();
-    m_contentPromptLabel = makeCounter();
+    m_contentPromptLabel = ViewUtil::label(view(), Palette::kFontBody, Palette::textDark(), {}, counter);
 
     QPointer<PublishNotificationController> self(this);
     if (m_notification) {
@@ -175,51 +163,28 @@ bool PublishNotificationController::checkTexts()
 void PublishNotificationController::publish()
 {
     if (!checkTexts()) return;
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> guard(hud);
-    QPointer<PublishNotificationController> self(this);
-    OtherHttpTool::publishNotification(
-        m_schoolId, m_curUserId, m_titleTextView->toPlainText(), m_contentTextView->toPlainText(),
-        [self, guard] {
-            // The lists learn of the change even when this screen has already gone.
-            NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
-            if (self && guard) self->succeeded(guard, QStringLiteral("发布通知成功"), false);
-        },
-        [self, guard](qint64, const QString& message) {
-            if (self && guard) guard->showFailure(message);
-        });
+    const ScreenSave save(this);
+    OtherHttpTool::publishNotification(m_schoolId, m_curUserId, m_titleTextView->toPlainText(),
+                                       m_contentTextView->toPlainText(),
+                                       succeeded(save, QStringLiteral("发布通知成功"), false), save.failed());
 }
 
 void PublishNotificationController::modify()
 {
     if (!checkTexts()) return;
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> guard(hud);
-    QPointer<PublishNotificationController> self(this);
-    OtherHttpTool::modifyhNotification(
-        m_notification ? m_notification->noticeId : std::nullopt, m_curUserId, m_titleTextView->toPlainText(),
-        m_contentTextView->toPlainText(),
-        [self, guard] {
-            // The lists learn of the change even when this screen has already gone.
-            NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
-            if (self && guard) self->succeeded(guard, QStringLiteral("修改通知成功"), true);
-        },
-        [self, guard](qint64, const QString& message) {
-            if (self && guard) guard->showFailure(message);
-        });
+    const ScreenSave save(this);
+    OtherHttpTool::modifyhNotification(m_notification ? m_notification->noticeId : std::nullopt, m_curUserId,
+                                       m_titleTextView->toPlainText(), m_contentTextView->toPlainText(),
+                                       succeeded(save, QStringLiteral("修改通知成功"), true), save.failed());
 }
 
-void PublishNotificationController::succeeded(ProgressHUD* hud, const QString& text, bool change)
+std::function<void()> PublishNotificationController::succeeded(const ScreenSave& save, const QString& text, bool change)
 {
-    QPointer<PublishNotificationController> self(this);
-    hud->showSuccess(text, [self, change] {
-        if (!self) return;
-        if (change) {
-            self->leaveAfterChange();
-        } else {
-            self->popIfOnTop();
-        }
-    });
+    return [this, save, text, change] {
+        // The lists learn of the change even when this screen has already gone.
+        NotificationCenter::defaultCenter().postNotificationName(kRefreshNotificationTable);
+        save.succeed(text, change ? std::function<void()>([this] { leaveAfterChange(); }) : save.leave());
+    };
 }
 
 void PublishNotificationController::leaveAfterChange()

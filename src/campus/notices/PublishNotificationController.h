@@ -17,6 +17,7 @@
 
 class EditorTextLimiter;
 class ProgressHUD;
+class ScreenSave;
 class QPlainTextEdit;
 class UIButton;
 class UILabel;
@@ -51,12 +52,11 @@ protected:
 private:
     // The texts checked; false (after the alert) when one is empty.
     bool checkTexts();
-    // The overlay's success toast, whose action tells the lists to reload and then leaves.
-    void succeeded(ProgressHUD* hud, const QString& text, bool change);
+    // The save's success: the lists are told to reload, then the toast, then the screen leaves.
+    std::function<void()> succeeded(const ScreenSave& save, const QString& text, bool change);
     void leaveAfterChange();
     void place();
     QPlainTextEdit* makeTextView();
-    UILabel* makeCounter();
 
     std::optional<NotificationBO> m_notification;
     qint64 m_schoolId = 0;

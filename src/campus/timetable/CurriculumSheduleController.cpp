@@ -40,16 +40,13 @@ const QStringList kTimetableWeekdayTexts{QStringLiteral("周一"), QStringLitera
                                 QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
                                 QStringLiteral("周日")};
 // The current week's row while another is selected.
-QColor timetableCurrentWeekRowColor() { return Palette::rgb(0x2ecc71); }
+QColor timetableCurrentWeekRowColor() { return Palette::flatColours().at(1); }
 QString timetableWeekTitle(qint64 week) { return QStringLiteral("第%1周").arg(week); }
 } // namespace
 
 const QList<QColor>& CurriculumSheduleController::flatColorArray()
 {
-    static const QList<QColor> colors{Palette::rgb(0x1abc9c), Palette::rgb(0x2ecc71), Palette::rgb(0x3498db),
-                                      Palette::rgb(0x9b59b6), Palette::rgb(0x34495e), Palette::rgb(0xf1c40f),
-                                      Palette::rgb(0xe67e22), Palette::rgb(0xe74c3c), Palette::rgb(0x95a5a6)};
-    return colors;
+    return Palette::flatColours();
 }
 
 CurriculumSheduleController::CurriculumSheduleController(QObject* parent) : BaseViewController(parent) {}

@@ -10,7 +10,6 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -142,9 +141,7 @@ void CourseSignTodayOverviewController::load()
     request(
         [screenLoad, shown](const std::optional<Figures>& first) {
             if (first) return shown(*first);
-            // An empty day: the overlay turns into the notice.
-            ProgressHUD* hud = screenLoad.isLive() ? screenLoad.overlay() : nullptr;
-            if (hud) hud->showSuccess(QStringLiteral("当天无上课签到记录"));
+            screenLoad.notice(QStringLiteral("当天无上课签到记录"));   // an empty day
         },
         screenLoad.toast());
 }

@@ -14,7 +14,6 @@
 #include "session/service/WholeUserInfoService.h"
 
 namespace {
-constexpr int kHisTabHeight = 44;
 constexpr int kHisUnderlineHeight = 2;
 constexpr double kHisEstimatedRow = 160;
 } // namespace
@@ -43,7 +42,7 @@ void StuAgainSignHistoryViewController::viewDidLoad()
     m_myTableView->show();
 
     m_strip = new UITabStrip({QStringLiteral("课程补签"), QStringLiteral("查寝补签")},
-                             ViewUtil::tabStripLook(kHisTabHeight, kHisUnderlineHeight), view());
+                             ViewUtil::tabStripLook(kHisUnderlineHeight), view());
     // The screen that is leaving takes no tab: the strip stays on the tab it shows.
     m_strip->setShouldSelect([this](int) { return !m_closing; });
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
@@ -68,7 +67,7 @@ void StuAgainSignHistoryViewController::layoutViews()
 {
     if (!m_myTableView) return;
     const int w = view()->width();
-    const int top = kHisTabHeight + kHisUnderlineHeight;
+    const int top = m_strip->barHeight();
     m_strip->setGeometry(0, 0, w, top);
     m_myTableView->setGeometry(0, top, w, qMax(0, view()->height() - top));
 }

@@ -6,6 +6,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/editors/EditorTextLimiter.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -107,54 +108,26 @@ void StuAgainSignTextEditerViewController::getDataFromSeverTheCourse()
 {
     if (m_sending) return;
     m_sending = true;
-    QPointer<StuAgainSignTextEditerViewController> self(this);
-    ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenSave save(this);
     AddSignCourseReServiceTool::studentSaveCourseSignReqStdPlanId(
-        m_stdPlanId, reasonText(),
-        [self](const QJsonValue&) {
-            if (self) self->sent(QStringLiteral("上课补签申请发送成功"));
-        },
-        [self](qint64, const QString&) {
-            if (self) self->failed();
-        });
+        m_stdPlanId, reasonText(), save.succeeded(QStringLiteral("上课补签申请发送成功"), save.leave()), failed(save));
 }
 
 void StuAgainSignTextEditerViewController::getDateTheDormitory()
 {
     if (m_sending) return;
     m_sending = true;
-    QPointer<StuAgainSignTextEditerViewController> self(this);
-    ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenSave save(this);
     AddSignDormitoryReServiceTool::studentReqSignDormitorySignDorId(
-        m_signDorId, reasonText(), m_userId,
-        [self](const QJsonValue&) {
-            if (self) self->sent(QStringLiteral("查寝补签申请发送成功"));
-        },
-        [self](qint64, const QString&) {
-            if (self) self->failed();
-        });
+        m_signDorId, reasonText(), m_userId, save.succeeded(QStringLiteral("查寝补签申请发送成功"), save.leave()),
+        failed(save));
 }
 
-void StuAgainSignTextEditerViewController::sent(const QString& toast)
+ScreenSave::Failure StuAgainSignTextEditerViewController::failed(const ScreenSave& save)
 {
-    // "申请" stays quiet until the editor has gone: the request is made.
-    QPointer<StuAgainSignTextEditerViewController> self(this);
-    const auto close = [self] {
-        if (self) self->popIfOnTop();
-    };
-    if (ProgressHUD* hud = ProgressHUD::HUDForView(view())) {
-        hud->showSuccess(toast, close);
-    } else {
-        close();
-    }
-}
-
-void StuAgainSignTextEditerViewController::failed()
-{
-    m_sending = false;
-    ProgressHUD::hideHUDForView(view(), true);
-    // The server's own message is not shown; the text stays for another try.
-    AlertUtil::alert(kEditorFailure, this);
+    // The server's own message is not shown; the text stays for another try. On success "申请"
+    // stays quiet until the editor has gone: the request is made.
+    return save.failedWithAlert(kEditorFailure, [this] { m_sending = false; });
 }
 
 void StuAgainSignTextEditerViewController::backButtonAboutSelfBar()

@@ -8,6 +8,7 @@
 // any failure shows the alert "申请发送失败" and keeps the text. "申请" does nothing while a
 // request is under way, so one tap sends one request. "返回" drops the text.
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/ScreenSave.h"
 
 #include <QPointer>
 
@@ -51,8 +52,8 @@ public:
     void backButtonAboutSelfBar();
 
 private:
-    void sent(const QString& toast);
-    void failed();
+    // A request's failure: the alert, and "申请" may send again.
+    ScreenSave::Failure failed(const ScreenSave& save);
     void placeCounter(const QString& counter);
     QString reasonText() const;
 

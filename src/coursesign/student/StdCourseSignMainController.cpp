@@ -94,9 +94,7 @@ void StdCourseSignMainController::viewDidLoad()
     m_tableView->setDelegate(this);
     m_tableView->show();
 
-    QColor barColour(QStringLiteral("#f2f2f2"));
-    barColour.setAlphaF(0.4);
-    m_promptBar = filledView(view(), barColour);
+    m_promptBar = filledView(view(), Palette::faint(Palette::promptBar()));
     m_promptLabel = new UILabel(kNoCourse, m_promptBar);
     m_promptLabel->setFont(Palette::font(11));
     m_promptLabel->setTextColor(Palette::textDark());

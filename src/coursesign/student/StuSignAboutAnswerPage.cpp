@@ -97,7 +97,7 @@ QWidget* StuSignAboutAnswerPage::viewForFooterInSection(UITableView*, int)
     if (m_footerText) {
         auto* label = new UILabel(QStringLiteral("截止时间%1").arg(*m_footerText), footer);
         label->setFont(UIFont::systemFontOfSize(13));
-        label->setTextColor(Palette::rgb(0xadadad));   // this footer only
+        label->setTextColor(Palette::footnote());
         label->setTextAlignment(Qt::AlignCenter);
         label->setGeometry(0, 18, w, 21);
     }

@@ -77,9 +77,9 @@ BerthPlanView::BerthPlanView(qint64 type, const Texts& texts, QWidget* parent)
     m_aisle->setTextAlignment(Qt::AlignCenter);
     m_aisle->sizeToFit();
     m_marks << qMakePair(BerthPlan::Fixture::Window,
-                         markView(m_frame, QStringLiteral("窗户"), QColor(QStringLiteral("#56abe4")), Qt::white, false))
+                         markView(m_frame, QStringLiteral("窗户"), Palette::markBlue(), Qt::white, false))
             << qMakePair(BerthPlan::Fixture::Door,
-                         markView(m_frame, QStringLiteral("门"), QColor(QStringLiteral("#ea8010")), Qt::white, false));
+                         markView(m_frame, QStringLiteral("门"), Palette::markOrange(), Qt::white, false));
     const BerthPlan plan = BerthPlan::make(type, QSizeF(100, 100));
     if (plan.leftColumn) {
         m_leftColumn = ViewUtil::panel(m_frame, Palette::panel());

@@ -1,5 +1,7 @@
 #include "dorm/allocation/DormAllocationViews.h"
 
+#include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <cmath>
@@ -34,9 +36,7 @@ QWidget* captionHeader(const QString& text, const QColor& color, int width, int 
 {
     auto* header = new QWidget;
     header->resize(width, height);
-    auto* label = new UILabel(text, header);
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setTextColor(color);
+    auto* label = ViewUtil::label(header, Palette::kFontDetail, color, text);
     const int textHeight = label->sizeThatFits(width).height();
     label->setGeometry(18, (height - textHeight) / 2, qMax(0, width - 36), textHeight);
     return header;

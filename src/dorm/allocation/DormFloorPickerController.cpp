@@ -16,7 +16,7 @@ namespace {
 const QString kFloorCell = QStringLiteral("FloorCell");
 
 // White at 0.4, behind the picker and its rows.
-QColor pickerWhite() { return QColor(255, 255, 255, 102); }
+QColor pickerWhite() { return Palette::faint(Palette::panel()); }
 } // namespace
 
 DormFloorPickerController::DormFloorPickerController(QObject* parent)

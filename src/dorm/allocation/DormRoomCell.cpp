@@ -54,7 +54,7 @@ DormFloorCell::DormFloorCell(UITableViewCellStyle style, const QString& reuseIde
 {
     floorLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textDark());
     floorLabel->setTextAlignment(Qt::AlignCenter);
-    line = ViewUtil::panel(contentView(), QColor(155, 155, 155, 102));
+    line = ViewUtil::panel(contentView(), Palette::faint(Palette::textLight()));
 }
 
 void DormFloorCell::layoutSubviews()

@@ -1,6 +1,7 @@
 #include "dorm/check/CheckDorDetailTVCCell.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 namespace {
@@ -16,7 +17,7 @@ const DormCheckCardLook kPastCard{
 CheckDorDetailTVCCell::CheckDorDetailTVCCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : DormCheckCardCell(kPastCard, style, reuseIdentifier, parent)
 {
-    m_stateL = cardLabel(m_shangBackView, QString(), Palette::textDark());
+    m_stateL = ViewUtil::label(m_shangBackView, Palette::kFontDetail, Palette::textDark());
     m_stateL->setFont(UIFont::systemFontOfSize(Palette::kFontBody));
     m_stateL->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

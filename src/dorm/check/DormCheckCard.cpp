@@ -9,14 +9,6 @@ constexpr int kDormCardCaptionX = 15;
 constexpr int kDormCardCaptionWidth = 72;
 } // namespace
 
-UILabel* DormCheckCardCell::cardLabel(QWidget* parent, const QString& text, const QColor& color)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(Palette::kFontDetail));
-    label->setTextColor(color);
-    return label;
-}
-
 DormCheckCardCell::DormCheckCardCell(const DormCheckCardLook& look, UITableViewCellStyle style,
                                      const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent), m_look(look)
@@ -26,12 +18,12 @@ DormCheckCardCell::DormCheckCardCell(const DormCheckCardLook& look, UITableViewC
     m_shangBackView = ViewUtil::panel(contentView(), Palette::panel());
     m_xiaBackView = ViewUtil::panel(contentView(), Palette::panel());
 
-    m_rows << qMakePair(cardLabel(m_shangBackView, QStringLiteral("查寝编号："), Palette::textLight()),
-                        cardLabel(m_shangBackView, QString(), Palette::textLight()));
+    m_rows << qMakePair(ViewUtil::label(m_shangBackView, Palette::kFontDetail, Palette::textLight(), QStringLiteral("查寝编号：")),
+                        ViewUtil::label(m_shangBackView, Palette::kFontDetail, Palette::textLight()));
     for (const QString& caption : {QStringLiteral("发起人："), QStringLiteral("发布时间："), QStringLiteral("发起部门："),
                                    QStringLiteral("开始时间："), QStringLiteral("结束时间："), QStringLiteral("签到范围：")}) {
-        m_rows << qMakePair(cardLabel(m_xiaBackView, caption, Palette::textDark()),
-                            cardLabel(m_xiaBackView, QString(), Palette::textDark()));
+        m_rows << qMakePair(ViewUtil::label(m_xiaBackView, Palette::kFontDetail, Palette::textDark(), caption),
+                            ViewUtil::label(m_xiaBackView, Palette::kFontDetail, Palette::textDark()));
     }
 }
 

@@ -51,8 +51,6 @@ protected:
         value(End)->setText(ServerTime::minute(check.endTime));
         value(Range)->setText(check.classRangeName.value_or(QString()));
     }
-    // A label in the card's 13-point font.
-    static UILabel* cardLabel(QWidget* parent, const QString& text, const QColor& color);
     // The card's inner width (the cell's less the margins).
     int cardWidth() const;
 

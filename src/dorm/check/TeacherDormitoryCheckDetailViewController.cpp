@@ -30,16 +30,10 @@ TeacherDormitoryCheckDetailTableViewCell::TeacherDormitoryCheckDetailTableViewCe
     setBackgroundColor(Palette::panelSeparator());
     m_backVeiw = ViewUtil::panel(contentView(), Palette::panel());
     m_cellImgv = new UIImageView(UIImage::imageNamed(QStringLiteral("dormitory_sign_detail")), m_backVeiw);
-    const auto label = [this](double size, const QColor& color, const QString& text = QString()) {
-        auto* l = new UILabel(text, m_backVeiw);
-        l->setFont(UIFont::systemFontOfSize(size));
-        l->setTextColor(color);
-        return l;
-    };
-    m_currentName = label(Palette::kFontBody, Palette::textDark());
-    m_className = label(Palette::kFontDetail, Palette::textLight());
-    m_signTimeL = label(Palette::kFontDetail, Palette::textLight(), QStringLiteral("签到时间："));
-    m_signTimeTextL = label(Palette::kFontDetail, Palette::textLight());
+    m_currentName = ViewUtil::label(m_backVeiw, Palette::kFontBody, Palette::textDark());
+    m_className = ViewUtil::label(m_backVeiw, Palette::kFontDetail, Palette::textLight());
+    m_signTimeL = ViewUtil::label(m_backVeiw, Palette::kFontDetail, Palette::textLight(), QStringLiteral("签到时间："));
+    m_signTimeTextL = ViewUtil::label(m_backVeiw, Palette::kFontDetail, Palette::textLight());
 }
 
 void TeacherDormitoryCheckDetailTableViewCell::setStudent(const TeacherSignDorStdDetail& student)
@@ -119,43 +113,31 @@ void TeacherDormitoryCheckDetailViewController::getTheDataFromDormitorySeverWith
     DormitoryServiceTool::shareSeverManager().leaderGetSignDormitoryStdListWithUserId(
         WholeUserInfoService::getInstance().curUserId(), rptSignDorId, classId, m_signStatus,
         load.done([this, then](const TeacherSignDorStdList& list) {
-            const QList<TeacherSignDorStdDetail> students = list.signDorStdList.value_or(QList<TeacherSignDorStdDetail>());
-            m_arrayDataSource = students;
-            getTheDataArr(students);
+            m_students = list.signDorStdList.value_or(QList<TeacherSignDorStdDetail>());
+            // The rows are those of the tab chosen now, which a tap may have changed while the
+            // reply was on its way.
             if (m_tableView) m_tableView->reloadData();
             if (then) then();
             // After a change its success alert may be up: this one waits for it.
-            if (m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, this);
+            if (arrayDataSource().isEmpty()) AlertUtil::alert(kDetailEmpty, this);
         }),
         load.alertThenLeave());
 }
 
-void TeacherDormitoryCheckDetailViewController::getTheDataArr(const QList<TeacherSignDorStdDetail>& students)
+QList<TeacherSignDorStdDetail> TeacherDormitoryCheckDetailViewController::studentsOf(int tab) const
 {
-    m_arrayAllData.clear();
-    m_arraySignData.clear();
-    m_arrayUnSignData.clear();
-    m_arrayQingJiaData.clear();
-    for (const TeacherSignDorStdDetail& s : students) {
-        m_arrayAllData << s;
-        switch (s.signStatus.value_or(-1)) {
-        case DormSignState::kLeave: m_arrayQingJiaData << s; break;
-        case DormSignState::kSigned: m_arraySignData << s; break;
-        case DormSignState::kNotSigned: m_arrayUnSignData << s; break;
-        default: break;   // only under "应签到"
-        }
-    }
+    if (tab == Total) return m_students;
+    // A state outside 0-2 shows only under "应签到".
+    const qint64 state = tab == Sign ? DormSignState::kSigned : tab == UnSign ? DormSignState::kNotSigned : DormSignState::kLeave;
+    QList<TeacherSignDorStdDetail> students;
+    for (const TeacherSignDorStdDetail& s : m_students)
+        if (s.signStatus.value_or(-1) == state) students << s;
+    return students;
 }
 
 void TeacherDormitoryCheckDetailViewController::chooseLine(int tab, bool animated)
 {
     m_strip->setSelectedIndex(tab, animated);
-    switch (tab) {
-    case Sign: m_arrayDataSource = m_arraySignData; break;
-    case UnSign: m_arrayDataSource = m_arrayUnSignData; break;
-    case Leave: m_arrayDataSource = m_arrayQingJiaData; break;
-    default: m_arrayDataSource = m_arrayAllData; break;
-    }
     if (m_tableView) m_tableView->reloadDataFromTop();
 }
 
@@ -163,14 +145,15 @@ void TeacherDormitoryCheckDetailViewController::clickTab(int tab)
 {
     if (tab < Total || tab > Leave) return;
     chooseLine(tab, true);
-    if (m_arrayDataSource.isEmpty()) AlertUtil::alert(kDetailEmpty, this);
+    if (arrayDataSource().isEmpty()) AlertUtil::alert(kDetailEmpty, this);
 }
 
 void TeacherDormitoryCheckDetailViewController::didSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= m_arrayDataSource.size()) return;
-    m_signDorIdStr = m_arrayDataSource.at(indexPath.row).signDorId.value_or(0);
+    const QList<TeacherSignDorStdDetail> rows = arrayDataSource();
+    if (indexPath.row < 0 || indexPath.row >= rows.size()) return;
+    m_signDorIdStr = rows.at(indexPath.row).signDorId.value_or(0);
     QWidget* over = navigationController() ? navigationController()->view() : view();
     // Points at the row's right part, just under its top: 140 by 60 points.
     const QRectF content = tableView->rectForRowAtIndexPath(indexPath);
@@ -220,7 +203,7 @@ UITableViewCell* TeacherDormitoryCheckDetailViewController::cellForRowAtIndexPat
 {
     auto* cell = tableView->dequeueReusableCell<TeacherDormitoryCheckDetailTableViewCell>(
         TeacherDormitoryCheckDetailTableViewCell::kIdentifier, indexPath);
-    cell->setStudent(m_arrayDataSource.value(indexPath.row));
+    cell->setStudent(arrayDataSource().value(indexPath.row));
     return cell;
 }
 

@@ -55,11 +55,13 @@ public:
     qint64 signStatus() const { return m_signStatus; }
     // The tab the strip has chosen.
     int clickType() const;
-    const QList<TeacherSignDorStdDetail>& arrayDataSource() const { return m_arrayDataSource; }
-    const QList<TeacherSignDorStdDetail>& arrayAllData() const { return m_arrayAllData; }
-    const QList<TeacherSignDorStdDetail>& arraySignData() const { return m_arraySignData; }
-    const QList<TeacherSignDorStdDetail>& arrayUnSignData() const { return m_arrayUnSignData; }
-    const QList<TeacherSignDorStdDetail>& arrayQingJiaData() const { return m_arrayQingJiaData; }
+    // The students of `tab` in the last reply; the rows are always those of the chosen tab.
+    QList<TeacherSignDorStdDetail> studentsOf(int tab) const;
+    QList<TeacherSignDorStdDetail> arrayDataSource() const { return studentsOf(clickType()); }
+    const QList<TeacherSignDorStdDetail>& arrayAllData() const { return m_students; }
+    QList<TeacherSignDorStdDetail> arraySignData() const { return studentsOf(Sign); }
+    QList<TeacherSignDorStdDetail> arrayUnSignData() const { return studentsOf(UnSign); }
+    QList<TeacherSignDorStdDetail> arrayQingJiaData() const { return studentsOf(Leave); }
     qint64 signDorIdStr() const { return m_signDorIdStr; }
     UIButton* tabButton(int tab) const;
     QWidget* lineOnT() const;
@@ -73,7 +75,7 @@ public:
     // Sends the chosen state (0, 1 or 2) for the student tapped last.
     void chooseState(qint64 signStatus);
 
-    int numberOfRowsInSection(UITableView*, int) override { return int(m_arrayDataSource.size()); }
+    int numberOfRowsInSection(UITableView*, int) override { return int(arrayDataSource().size()); }
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) override;
     double heightForRowAtIndexPath(UITableView*, const NSIndexPath&) override
     {
@@ -85,16 +87,11 @@ public:
 
 private:
     void getTheDataFromDormitorySeverWith(std::function<void()> then);
-    void getTheDataArr(const QList<TeacherSignDorStdDetail>& students);
     void chooseLine(int tab, bool animated);
     void updateTheDorSignState();
 
     qint64 m_signStatus = DormSignState::kAll;
-    QList<TeacherSignDorStdDetail> m_arrayAllData;
-    QList<TeacherSignDorStdDetail> m_arraySignData;
-    QList<TeacherSignDorStdDetail> m_arrayUnSignData;
-    QList<TeacherSignDorStdDetail> m_arrayQingJiaData;
-    QList<TeacherSignDorStdDetail> m_arrayDataSource;
+    QList<TeacherSignDorStdDetail> m_students;   // the last reply, every state
     qint64 m_signDorIdStr = 0;
     qint64 m_signDorChooseStatus = 0;
     UITabStrip* m_strip = nullptr;

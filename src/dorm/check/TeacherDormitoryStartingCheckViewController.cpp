@@ -11,6 +11,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenTable.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -256,29 +257,17 @@ void TeacherDormitoryStartingCheckViewController::clickSend()
         return;
     }
     m_sending = true;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TeacherDormitoryStartingCheckViewController> self(this);
+    const ScreenSave save(this);
     const bool edit = isEdit();
-    const auto done = [self, hud, edit] {
-        if (!self) {
-            if (hud) hud->hideAnimated(true);
-            return;
-        }
-        self->m_sending = false;
-        if (self->blockRelaod) self->blockRelaod();
-        const auto back = [self] {
-            if (self) self->popIfOnTop();
-        };
-        const QString text = edit ? QStringLiteral("查寝活动信息修改完毕") : QStringLiteral("签到发起成功");
-        if (hud) hud->showSuccess(text, back);
-        else back();
+    const auto done = [this, save, edit] {
+        if (!save.isLive()) return;
+        m_sending = false;
+        if (blockRelaod) blockRelaod();
+        save.succeed(edit ? QStringLiteral("查寝活动信息修改完毕") : QStringLiteral("签到发起成功"), save.leave());
     };
     // A failure leaves every value in place, so that the teacher can send again.
-    const auto failed = [self, hud, edit](qint64, const QString& message) {
-        if (hud) hud->hideAnimated(true);
-        if (!self) return;
-        self->m_sending = false;
-        AlertUtil::alert(edit ? QStringLiteral("查寝活动信息修改失败") : message, self);
+    const auto failed = [this, save, edit](qint64, const QString& message) {
+        save.failWithAlert(edit ? QStringLiteral("查寝活动信息修改失败") : message, [this] { m_sending = false; });
     };
     const qint64 userId = WholeUserInfoService::getInstance().curUserId();
     if (edit) {

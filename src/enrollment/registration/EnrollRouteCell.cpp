@@ -26,8 +26,7 @@ int textHeight(const UILabel* label, int width)
 
 const QList<QColor>& EnrollRouteCell::dotPalette()
 {
-    // Red and green are the palette's own; the blue and the orange only mark the route.
-    static const QList<QColor> colours{Palette::alarm(), Palette::rgb(0x56abe4), Palette::rgb(0xea8010), Palette::theme()};
+    static const QList<QColor> colours{Palette::alarm(), Palette::markBlue(), Palette::markOrange(), Palette::theme()};
     return colours;
 }
 

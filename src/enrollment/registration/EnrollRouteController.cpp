@@ -225,6 +225,8 @@ MapAnnotationView* EnrollRouteController::mapViewViewForAnnotation(MapView* mapV
     if (!pin) pin = new MapPinAnnotationView(annotation, kPinReuseIdentifier);
     pin->setAnnotation(annotation);
     pin->setCanShowCallout(true);
+    // A place of the route is named by its own pin, not left to whatever base map name lies near.
+    pin->setShowsTitle(true);
     pin->setAnimatesDrop(true);
     pin->setPinColor(MapPinAnnotationView::Red);
     return pin;

@@ -10,6 +10,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/RoundedPanel.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIDefs.h"
@@ -561,23 +562,17 @@ void WriteEnrollInfoController::saveStdReserve()
         AlertUtil::alert(*failed, this);
         return;
     }
-    QPointer<WriteEnrollInfoController> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    if (m_submitButton) m_submitButton->setEnabled(false);
+    const ScreenSave save(this, m_submitButton);
     WelcomeNewsHttpTool::updateStdReserveInfo(
         m_stdReserveInfo,
-        [self, hud] {
-            if (!self) return;
-            if (self->m_submitButton) self->m_submitButton->setEnabled(true);
-            if (hud) hud->showSuccess(kSaved);
-            emit self->reserveSaved(true);
+        [this, save] {
+            if (!save.isLive()) return;
+            // The screen stays for another change.
+            if (m_submitButton) m_submitButton->setEnabled(true);
+            save.succeed(kSaved);
+            emit reserveSaved(true);
         },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (self->m_submitButton) self->m_submitButton->setEnabled(true);
-            if (hud) hud->showFailure(message);
-            emit self->reserveSaved(false);
-        });
+        save.failed([this] { emit reserveSaved(false); }));
 }
 
 #include "moc_WriteEnrollInfoController.cpp"

@@ -10,6 +10,7 @@
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIImage.h"
@@ -722,21 +723,15 @@ void WriteStdInfoController::saveStdInfo()
         AlertUtil::alert(*failed, this);
         return;
     }
-    QPointer<WriteStdInfoController> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    const ScreenSave save(this);
     WelcomeNewsHttpTool::updateStdRegInfo(
         m_stdWholeInfo,
-        [self, hud] {
-            if (hud) {
-                hud->showSuccess(QStringLiteral("保存成功"), [self] {
-                    if (self) self->popWithScreensAbove();
-                });
-            }
-            if (self) emit self->saveFinished(true, QString());
+        [this, save] {
+            save.succeed(QStringLiteral("保存成功"), [this] { popWithScreensAbove(); });
+            if (save.isLive()) emit saveFinished(true, QString());
         },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-            if (self) emit self->saveFinished(false, message);
+        [this, save](qint64, const QString& message) {
+            save.fail(message, [this, message] { emit saveFinished(false, message); });
         });
 }
 

@@ -4,7 +4,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/store/AppSessionValues.h"
 #include "foundation/ui/Palette.h"
-#include "platform/ui/ProgressHUD.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UILineChartView.h"
 #include "platform/ui/UIScrollView.h"
@@ -42,17 +42,20 @@ int stationSpliterTop(int pointCount, int sumBottom, int legendBottom)
     return pointCount < 3 ? sumBottom + 8 : legendBottom + 5;
 }
 
-const QStringList& flatColorArray()
+// The palette's flat colours in the chart's own order.
+const QList<QColor>& flatColorArray()
 {
-    static const QStringList colours = {QStringLiteral("#1abc9c"), QStringLiteral("#3498db"), QStringLiteral("#95a5a6"),
-                                        QStringLiteral("#2ecc71"), QStringLiteral("#9b59b6"), QStringLiteral("#34495e"),
-                                        QStringLiteral("#f1c40f"), QStringLiteral("#e67e22"), QStringLiteral("#e74c3c")};
+    static const QList<QColor> colours = [] {
+        QList<QColor> out;
+        for (int i : {0, 2, 8, 1, 3, 4, 5, 6, 7}) out << Palette::flatColours().at(i);
+        return out;
+    }();
     return colours;
 }
 
 QColor lineColor(int index)
 {
-    const QStringList& colours = flatColorArray();
+    const QList<QColor>& colours = flatColorArray();
     QColor c(colours.at(((index % colours.size()) + colours.size()) % colours.size()));
     c.setAlphaF(0.7f);
     return c;
@@ -293,20 +296,19 @@ void BookingStatisticView::build()
     m_tableView->setGeometry(rect());
     m_tableView->show();
 
+    // The page's load, over the page, for the screen that shows it: a failure shows its text
+    // whatever became of the overlay, once the screen is on top.
     QPointer<BookingStatisticView> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(this, true);
-    request(
-        [self, hud] {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->m_tableView->reloadData();
-            emit self->loaded(true);
-        },
-        [self, hud](const QString& message) {
-            if (!self) return;
-            if (hud) hud->showFailure(message);
-            emit self->loaded(false);
-        });
+    const ScreenLoad load(viewController, ScreenLoad::Overlay::Own, this);
+    const ScreenLoad::Failure failed = load.toast([self] {
+        if (self) emit self->loaded(false);
+    });
+    request(load.done([self] {
+                if (!self) return;
+                self->m_tableView->reloadData();
+                emit self->loaded(true);
+            }),
+            [failed](const QString& message) { failed(0, message); });
 }
 
 UITableViewCell* BookingStatisticView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)

@@ -43,7 +43,7 @@ YAxis stationAxis(qint64 largest);
 int registrationSpliterTop(int sumBottom);
 int stationSpliterTop(int pointCount, int sumBottom, int legendBottom);
 // The nine line colours of the pick-up card; line j takes colour j mod 9.
-const QStringList& flatColorArray();
+const QList<QColor>& flatColorArray();
 QColor lineColor(int index);
 } // namespace BookingChartRules
 
@@ -118,7 +118,7 @@ public:
 
     ~BookingStatisticView() override;
 
-    QPointer<UIViewController> viewController;   // the screen that shows the page; not used by it
+    QPointer<UIViewController> viewController;   // the screen that shows the page: the page loads for it
     QString title;
     std::optional<qint64> academyId;
 

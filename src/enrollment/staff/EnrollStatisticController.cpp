@@ -19,7 +19,7 @@ void EnrollStatisticController::viewDidLoad()
 
     // A white row of two tabs; the two-point mark sits in the row's bottom edge.
     m_strip = new UITabStrip({QStringLiteral("接站统计"), QStringLiteral("报到统计")},
-                             ViewUtil::tabStripLook(kTabHeight, 0), view());
+                             ViewUtil::tabStripLook(0), view());
     m_strip->setObjectName(QStringLiteral("tabBarBkgView"));
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) showStationView();
@@ -46,8 +46,9 @@ void EnrollStatisticController::viewWillLayoutSubviews()
     BaseViewController::viewWillLayoutSubviews();
     if (!m_enrollView) return;   // not built yet
     const int w = view()->width();
-    m_strip->setGeometry(0, 0, w, kTabHeight);
-    const QRect page(0, kTabHeight, w, std::max(0, view()->height() - kTabHeight));
+    const int top = m_strip->barHeight();
+    m_strip->setGeometry(0, 0, w, top);
+    const QRect page(0, top, w, std::max(0, view()->height() - top));
     m_stationView->setGeometry(page);
     m_enrollView->setGeometry(page);
 }

@@ -20,8 +20,6 @@ class UITabStrip;
 class EnrollStatisticController : public BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kTabHeight = 44;
-
     explicit EnrollStatisticController(QObject* parent = nullptr);
     ~EnrollStatisticController() override;
 

@@ -100,7 +100,7 @@ void RegStatisticsController::viewDidLoad()
     m_tableView->setTableHeaderView(m_header);
     m_tableView->show();
 
-    m_maskView = ViewUtil::panel(view(), QColor(0, 0, 0, Palette::shade().alpha()));
+    m_maskView = ViewUtil::panel(view(), Palette::shade());
     m_maskView->hide();
     QPointer<RegStatisticsController> self(this);
     UITapGestureRecognizer::addTo(m_maskView, [self](QWidget*) {

@@ -57,6 +57,8 @@ QString pageName(const UIViewController* vc)
 
 BaseViewController::BaseViewController(QObject* parent) : UIViewController(parent) {}
 
+BaseViewController::BaseViewController(Kind kind, QObject* parent) : UIViewController(parent), m_kind(kind) {}
+
 BaseViewController::~BaseViewController()
 {
     if (isViewLoaded())
@@ -78,7 +80,8 @@ void BaseViewController::observeOnMainThread(const QString& name, std::function<
 void BaseViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    if (UINavigationController* nav = navigationController())
+    UINavigationController* nav = navigationController();
+    if (nav && m_kind == Kind::Tracked)
         nav->navigationBar()->setBarStyle(UIBarStyle::Black);
     const QStringList names = notificationNameArray();
     for (const QString& name : names)
@@ -95,6 +98,7 @@ void BaseViewController::viewUnloaded()
 void BaseViewController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
+    if (m_kind == Kind::Plain) return;
     BaseScreenHooks::screenWillAppear(this);
     StatsRecorder::getInstance().beginLogPageView(BaseScreenHooks::pageName(this));
 }
@@ -102,6 +106,7 @@ void BaseViewController::viewWillAppear(bool animated)
 void BaseViewController::viewWillDisappear(bool animated)
 {
     UIViewController::viewWillDisappear(animated);
+    if (m_kind == Kind::Plain) return;
     StatsRecorder::getInstance().endLogPageView(BaseScreenHooks::pageName(this));
 }
 

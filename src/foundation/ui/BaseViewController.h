@@ -1,6 +1,10 @@
 #pragma once
 // Base of most screens: black navigation bar, one handler for the notifications a screen lists,
 // the ended-session alert, page-view statistics under the screen's class name.
+// A plain base screen (`Kind::Plain`) keeps the notifications and the ended-session alert, and
+// no more: it reports no page views, does not count as the app's current screen and leaves the
+// navigation bar's style alone. The base decides it in each of its overrides, so a subclass
+// always calls the base and skips nothing.
 //
 //   class NewsScreen : public BaseViewController {
 //       QStringList notificationNameArray() const override { return {"update_user_info"}; }
@@ -36,7 +40,13 @@ inline const QString kGoBackToLoginVcNotification = QStringLiteral("go_back_to_l
 class BaseViewController : public UIViewController {
     Q_OBJECT
 public:
+    enum class Kind {
+        Tracked,   // the black bar, page views, the app's current screen
+        Plain,     // none of these (see above)
+    };
+
     explicit BaseViewController(QObject* parent = nullptr);
+    explicit BaseViewController(Kind kind, QObject* parent = nullptr);
     ~BaseViewController() override;
 
     void viewDidLoad() override;
@@ -52,4 +62,7 @@ public:
 protected:
     // Registers `handler` for `name`, delivered on the GUI thread while this screen lives.
     void observeOnMainThread(const QString& name, std::function<void(const Notification&)> handler);
+
+private:
+    Kind m_kind = Kind::Tracked;
 };

@@ -27,6 +27,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <utility>
 
@@ -84,6 +85,19 @@ public:
     // or only past it where `strict` (an overscroll).
     static bool dragShowsEnd(double offsetY, double frameHeight, double contentHeight, bool strict = false);
 
+    // Rows named across reloads (ListPager::setRowKey): the key of the row held at `row` (none
+    // without a key), and the row that holds `key` now (-1: none does, or no key).
+    virtual QVariant keyOfRow(int row) const
+    {
+        Q_UNUSED(row);
+        return {};
+    }
+    virtual int rowOfKey(const QVariant& key) const
+    {
+        Q_UNUSED(key);
+        return -1;
+    }
+
     const Rules& rules() const { return m_rules; }
     int pageSize() const { return m_rules.pageSize; }
     // The last page received; firstPage - 1 before the first.
@@ -136,6 +150,21 @@ public:
     }
 
     const Rows& rows() const { return m_rows; }
+    // What names a row across reloads (its record's id): a list that reloads after the user
+    // acted on one of its rows brings the user back to that row by it (PagerControls).
+    using Key = std::function<QVariant(const Row&)>;
+    void setRowKey(Key key) { m_key = std::move(key); }
+    QVariant keyOfRow(int row) const override
+    {
+        return m_key && row >= 0 && row < m_rows.size() ? m_key(m_rows.at(row)) : QVariant();
+    }
+    int rowOfKey(const QVariant& key) const override
+    {
+        if (!m_key || !key.isValid()) return -1;
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_key(m_rows.at(i)) == key) return i;
+        return -1;
+    }
     // The first page came with the list: its rows, and the counter on it (PagerCore::firstPageGiven).
     using PagerCore::firstPageGiven;
     void firstPageGiven(const Rows& rows)
@@ -171,5 +200,6 @@ protected:
 
 private:
     Fetch m_fetch;
+    Key m_key;
     Rows m_rows;
 };

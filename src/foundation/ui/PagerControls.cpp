@@ -5,9 +5,12 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
+#include <utility>
+
 PagerControls::PagerControls(PagerCore* pager, UITableView* table, Look look, After after)
-    : QObject(pager), m_table(table), m_look(std::move(look)), m_after(std::move(after))
+    : QObject(pager), m_pager(pager), m_look(std::move(look)), m_after(std::move(after))
 {
+    setTable(table);
     QPointer<PagerControls> self(this);
     pager->setStarted([self](PagerCore::Load load, quint64 request) {
         if (self) self->started(load, request);
@@ -27,6 +30,39 @@ PagerControls::PagerControls(PagerCore* pager, QWidget* host, UITableView* table
     : PagerControls(pager, table, std::move(look), std::move(after))
 {
     m_host = host;
+}
+
+void PagerControls::setTable(UITableView* table)
+{
+    if (m_table == table) return;
+    disconnect(m_tableTaps);
+    m_table = table;
+    if (table) m_tableTaps = connect(table, &UITableView::rowTapped, this, [this](int section, int row) { actedOn(row, section); });
+}
+
+void PagerControls::actedOn(int row, int section)
+{
+    const QVariant key = m_pager->keyOfRow(row);
+    if (!m_table || !key.isValid()) {
+        m_acted.reset();
+        return;
+    }
+    const double top = m_table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, section)).top();
+    m_acted = ActedRow{key, section, top - m_table->contentOffset().y()};
+}
+
+void PagerControls::bringBackActedRow()
+{
+    const std::optional<ActedRow> acted = std::exchange(m_acted, std::nullopt);
+    if (!m_table || !acted) return;
+    const int row = m_pager->rowOfKey(acted->key);
+    if (row < 0 || row >= m_table->numberOfRowsInSection(acted->section)) {
+        m_table->scrollToTop();
+        return;
+    }
+    const double top = m_table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, acted->section)).top();
+    const double y = qBound(m_table->minContentOffset().y(), top - acted->shownAt, m_table->maxContentOffset().y());
+    m_table->setContentOffset(QPointF(m_table->contentOffset().x(), y));
 }
 
 QWidget* PagerControls::overlayHost() const
@@ -80,6 +116,10 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     // Another query's rows open at their top, not at the old rows' offset.
     if (m_table && o.end == PagerCore::End::Shown && o.newQuery) m_table->reloadDataFromTop();
     else if (m_table && o.end == PagerCore::End::Shown && (firstPage || o.brought > 0)) m_table->reloadData();
+    // The first page after an action on a row shows that row again; another query, a pull-down
+    // (the user's own move, at the top) or a failed first page forgets it.
+    if (o.end == PagerCore::End::Shown && o.load == PagerCore::Load::First && !o.newQuery) bringBackActedRow();
+    else if (firstPage && (o.end == PagerCore::End::Shown || o.end == PagerCore::End::Failed)) m_acted.reset();
     if (m_table) {
         if (o.load == PagerCore::Load::Refresh) m_table->endRefreshing();
         if (o.load == PagerCore::Load::More) m_table->endLoadingMore();

@@ -11,7 +11,15 @@
 // list's own movement started it), and no overlay does once its load has ended and it fades:
 // a tap on a control is never lost to a list's loading.
 //
+// A list that loads its first page again after the user acted on one of its rows (opened it,
+// agreed to it in its detail) brings the user back to that row, where it stood on the screen,
+// or to the list's top when the row has left the list: a tap that picks a row marks it (the
+// controls hear the table), and the next first page of the same query shows it. Rows are known
+// across loads by the pager's row key (ListPager::setRowKey); without one a reload keeps the
+// table's offset, as every reload does.
+//
 //   m_pager = new ListPager<Row>(fetch, rules, {}, this);
+//   m_pager->setRowKey([](const Row& r) { return QVariant(r.id); });
 //   new PagerControls(m_pager, this, m_tableView, look, [this](const PagerCore::Outcome& o) { ... });
 //   ... m_pager->firstLoad();   // under the overlay, where the look has one
 #include "foundation/ui/ListPager.h"
@@ -19,6 +27,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 class ProgressHUD;
 class UITableView;
@@ -55,7 +65,12 @@ public:
     PagerControls(PagerCore* pager, QWidget* host, UITableView* table, Look look, After after = {});
 
     // The table, where the screen makes it after the pager.
-    void setTable(UITableView* table) { m_table = table; }
+    void setTable(UITableView* table);
+    // The user acts on `row` of `section` otherwise than by picking it (a button in the row):
+    // the next first page shows it again, as after a tap.
+    void actedOn(int row, int section = 0);
+    // The list is shown anew (another tab of the screen): no row is brought back.
+    void forgetActedRow() { m_acted.reset(); }
     const Look& look() const { return m_look; }
     // The overlays of loads still on their way.
     int overlaysUp() const;
@@ -70,6 +85,8 @@ private:
     static void fadeOut(ProgressHUD* overlay);
     void failed(Failure failure, ProgressHUD* overlay, const QString& message, std::function<void()> then);
     void alert(const QString& message, std::function<void()> then = {});
+    // Shows the marked row where it stood, or the top when it has gone; forgets the mark.
+    void bringBackActedRow();
 
     struct Overlay {
         PagerCore::Load load;
@@ -77,7 +94,16 @@ private:
     };
     QPointer<UIViewController> m_screen;
     QPointer<QWidget> m_host;
+    PagerCore* m_pager;
     QPointer<UITableView> m_table;
+    QMetaObject::Connection m_tableTaps;
+    // The row acted on: its key, its section, and how far below the list's top edge it stood.
+    struct ActedRow {
+        QVariant key;
+        int section = 0;
+        double shownAt = 0;
+    };
+    std::optional<ActedRow> m_acted;
     Look m_look;
     After m_after;
     QHash<quint64, Overlay> m_overlays;

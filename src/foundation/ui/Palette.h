@@ -11,6 +11,7 @@
 #include "platform/ui/UILabel.h"
 #include <QColor>
 #include <QFont>
+#include <QList>
 
 namespace Palette {
 
@@ -53,6 +54,38 @@ inline QColor stateEnded() { return rgb(0xa9b7b7); }
 inline QColor subRowBackground() { return rgb(0xececec); }
 // The black shade at 0.3 that dims a screen under a panel sliding over it.
 inline QColor shade() { return QColor::fromRgbF(0, 0, 0, 0.3f); }
+// `color` at 0.4, for grounds and lines that let what lies behind show through.
+inline QColor faint(QColor color)
+{
+    color.setAlpha(102);
+    return color;
+}
+// Marks of plans and routes: the blue of windows and of a route's second step ("#56abe4"), the
+// orange of doors and of its third ("#ea8010").
+inline QColor markBlue() { return rgb(0x56abe4); }
+inline QColor markOrange() { return rgb(0xea8010); }
+// The badges of a group's owner ("#f4b846") and managers ("#7fd54f").
+inline QColor badgeOwner() { return rgb(0xf4b846); }
+inline QColor badgeManager() { return rgb(0x7fd54f); }
+// Footnotes at the end of a list: no more places, a deadline ("#adadad").
+inline QColor footnote() { return rgb(0xadadad); }
+// Values that step back behind their captions: the platform's light grey ("#aaaaaa").
+inline QColor textSoft() { return rgb(0xaaaaaa); }
+// The grey where pictures are still to come ("#efefef"), the dots of the pages not shown
+// ("#d3d3d3").
+inline QColor pictureGround() { return rgb(0xefefef); }
+inline QColor pageDot() { return rgb(0xd3d3d3); }
+// The ground of record cards and the lines between their rows ("#e8e9eb").
+inline QColor recordGround() { return rgb(0xe8e9eb); }
+// The pale bar of a prompt over a list, before it is made faint ("#f2f2f2").
+inline QColor promptBar() { return rgb(0xf2f2f2); }
+// The nine flat colours that tell courses and chart series apart, in the timetable's order.
+inline const QList<QColor>& flatColours()
+{
+    static const QList<QColor> colours{rgb(0x1abc9c), rgb(0x2ecc71), rgb(0x3498db), rgb(0x9b59b6), rgb(0x34495e),
+                                       rgb(0xf1c40f), rgb(0xe67e22), rgb(0xe74c3c), rgb(0x95a5a6)};
+    return colours;
+}
 
 // Font sizes (a point is a pixel at scale 1): bar titles 17, list titles 16, body 15, details 13,
 // captions 12.

@@ -3,9 +3,12 @@
 // covers the screen while one call runs; the reply takes the overlay away and fills the screen;
 // a failure shows the server's text and the screen closes (ScreenLeave's rule: only while it is
 // on top, so a screen pushed over it meanwhile stays, and so does the one under it). A failure
-// that comes while the screen is covered shows its text (toast or alert) once the screen is on
-// top again, and the screen closes then. A reply that comes after the screen has gone reaches
-// nothing, neither the screen nor its overlay.
+// that comes while the screen is covered (a screen pushed over it, a full-screen page presented
+// over it) shows its text (toast or alert) once the screen is on top again, and the screen closes
+// then, unless the screen has begun a newer load meanwhile (its viewWillAppear, say): the newer
+// load says what is true, and the older one's text is dropped with its overlay (the screen
+// layer's queue, UIViewController::whenOnTop). A reply that comes after the screen has gone
+// reaches nothing, neither the screen nor its overlay.
 //
 //   const ScreenLoad load(this);                                  // the overlay shows now
 //   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
@@ -13,17 +16,18 @@
 //                 load.alertThenLeave([this] { emit listLoaded(false); }));   // "确定" goes back
 //
 // `done`'s function runs only while the screen is there, so it may use `this` directly. A step
-// between two calls of one load asks `isLive()` first.
+// between two calls of one load asks `isLive()` first. Copies of a load are the same load: what
+// is set on one (droppedWhen) holds for the endings made before it too.
 #include "foundation/ui/ScreenLeave.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <utility>
 
 class ProgressHUD;
-class QWidget;
 class UIViewController;
 
 class ScreenLoad {
@@ -42,7 +46,7 @@ public:
 
     // A newer load that replaced this one: this load's reply is dropped (its own overlay goes
     // with it; a shared one stays up for the newer load). `replaced` is asked only while the
-    // screen is there.
+    // screen is there. It may be set before or after the endings are made.
     ScreenLoad& droppedWhen(std::function<bool()> replaced);
 
     // The call's success: while the screen is there, the overlay goes and `apply` gets the reply.
@@ -64,22 +68,35 @@ public:
     Failure alertThenLeave(std::function<void()> also = {},
                            ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
 
+    // A reply that holds nothing to show: the overlay turns into the notice `text` (a toast of
+    // its own when the overlay has gone; once the screen is on top again when it is covered) and
+    // the screen stays.
+    void notice(const QString& text) const;
+
     // The screen is there and this load has not been replaced.
     bool isLive() const;
-    ProgressHUD* overlay() const { return m_overlay.data(); }
+    ProgressHUD* overlay() const;
 
 private:
+    // How the load's end shows: a failure's toast (then the screen leaves, or stays), a failure's
+    // alert whose button closes the screen, a notice.
+    enum class Ending { ToastThenLeave, Toast, AlertThenLeave, Notice };
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
     bool arrived() const;
     // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
     ProgressHUD* toastOverlay() const;
-    // The failure's toast (then the screen leaves, when `leave`), now or, while the screen is
-    // covered, once it is on top again.
-    void showFailure(const QString& message, bool leave) const;
-    QPointer<UIViewController> m_screen;
-    QPointer<ProgressHUD> m_overlay;
-    Overlay m_overlayKind = Overlay::Own;
-    std::function<bool()> m_replaced;
-    std::shared_ptr<bool> m_sameTurn = std::make_shared<bool>(true);   // still in the turn the load began
+    // The load's end with `text`, now or, while the screen is covered, once it is on top again.
+    void end(const QString& text, Ending ending, ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
+    Failure failure(Ending ending, std::function<void()> also, ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
+    // What every copy of the load shares.
+    struct State {
+        QPointer<UIViewController> screen;
+        QPointer<QWidget> over;   // what the overlay covers (the screen's view, or a part of it)
+        QPointer<ProgressHUD> overlay;
+        Overlay overlayKind = Overlay::Own;
+        std::function<bool()> replaced;
+        bool sameTurn = true;   // still in the turn the load began
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };

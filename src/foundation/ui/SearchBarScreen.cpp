@@ -7,16 +7,14 @@
 SearchBarScreen::SearchBarScreen(int stripHeight, QObject* parent) : SearchBarScreen(stripHeight, Options(), parent) {}
 
 SearchBarScreen::SearchBarScreen(int stripHeight, const Options& options, QObject* parent)
-    : BaseViewController(parent), m_stripHeight(stripHeight), m_options(options)
+    : BaseViewController(options.kind, parent), m_stripHeight(stripHeight), m_options(options)
 {
     setHidesBottomBarWhenPushed(true);
 }
 
 void SearchBarScreen::viewDidLoad()
 {
-    // A plain screen skips what the base screens add (see the header).
-    if (m_options.plainScreen) UIViewController::viewDidLoad();
-    else BaseViewController::viewDidLoad();
+    BaseViewController::viewDidLoad();
     ViewUtil::setBackgroundColor(view(), Qt::white);
     m_strip = ViewUtil::panel(view(), Palette::background());
     m_strip->show();
@@ -56,15 +54,8 @@ void SearchBarScreen::viewWillLayoutSubviews()
 
 void SearchBarScreen::viewWillAppear(bool animated)
 {
-    if (m_options.plainScreen) UIViewController::viewWillAppear(animated);
-    else BaseViewController::viewWillAppear(animated);
+    BaseViewController::viewWillAppear(animated);
     if (m_searchBar) m_searchBar->becomeFirstResponder();
-}
-
-void SearchBarScreen::viewWillDisappear(bool animated)
-{
-    if (m_options.plainScreen) UIViewController::viewWillDisappear(animated);
-    else BaseViewController::viewWillDisappear(animated);
 }
 
 void SearchBarScreen::searchBarSearchButtonClicked(UISearchBar* searchBar)

@@ -10,9 +10,8 @@
 //   - backToSearch() is the action of a "返回" item the screen puts on what it opens: it hides the
 //     navigation bar again and comes back to the list as it was.
 //
-// A plain screen (`Options::plainScreen`) does what a plain platform screen does and no more: it
-// reports no page views, does not count as the app's current screen and leaves the navigation
-// bar's style alone.
+// A plain screen (`Options::kind`, BaseViewController::Kind::Plain) reports no page views, does
+// not count as the app's current screen and leaves the navigation bar's style alone.
 //
 //   class MySearch : public SearchBarScreen {
 //       MySearch() : SearchBarScreen(20) {}
@@ -37,7 +36,7 @@ public:
     struct Options {
         // Plain: the table as ScreenTable makes it (no separators, the light grey ground).
         UITableViewStyle tableStyle = UITableViewStyle::Grouped;
-        bool plainScreen = false;
+        Kind kind = Kind::Tracked;
     };
 
     UISearchBar* searchBar() const { return m_searchBar; }
@@ -46,7 +45,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
     UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::Default; }
 

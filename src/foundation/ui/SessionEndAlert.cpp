@@ -80,8 +80,8 @@ void show(const QString& message)
         if (from)
             BaseScreenHooks::goBackToLogin(from);
     }));
-    // Over everything now, ahead of any alert that waits in line.
-    top->presentAheadOfWaiting(alert, true);
+    // First, in place of any alert up; what waits in line waits behind it.
+    top->presentForApp(alert, true);
 }
 
 UIAlertController* current()

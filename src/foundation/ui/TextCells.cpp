@@ -7,21 +7,22 @@
 
 namespace TextCellMetrics {
 namespace {
-// The rows are measured in the system font 13 at 180 points whatever their labels' fonts and
-// widths, but line by line as a label lays text out: each line as high as its widest font,
-// the Chinese fallback included, so a text of Latin lines measures as high as its label draws it.
-QFont measuringFont() { return UIFont::systemFontOfSize(13); }
+// The rows are measured at 180 points whatever their labels' widths, in the font their label
+// draws (14 or 15: measured in a smaller font, a text of many short lines asked for less room
+// than its lines take, and the row lost its last line), line by line as a label lays text out:
+// each line as high as its widest font, the Chinese fallback included, so a text of Latin lines
+// measures as high as its label draws it.
 constexpr int kMeasuringWidth = 180;
 } // namespace
 
-QSizeF measure(const QString& text)
+QSizeF measure(const QString& text, const QFont& font)
 {
     if (text.isEmpty())
         return QSizeF(0, 0);   // no line at all
-    return UILabel::sizeOfText(text, measuringFont(), kMeasuringWidth);
+    return UILabel::sizeOfText(text, font, kMeasuringWidth);
 }
 
-double oneLineHeight(const QString& text)
+double oneLineHeight(const QString& text, const QFont& font)
 {
     // A line takes the height of the tallest font it holds. Each line of a text with line
     // breaks counts on its own: set whole, the breaks would still stack its lines, and a text
@@ -29,10 +30,10 @@ double oneLineHeight(const QString& text)
     double own = 0;
     static const QRegularExpression kBreaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
     for (const QString& line : text.split(kBreaks, Qt::SkipEmptyParts))
-        own = qMax(own, double(UILabel::sizeOfText(line, measuringFont(), 0, 1).height()));
-    return qMax(oneLineHeight(), own);
+        own = qMax(own, double(UILabel::sizeOfText(line, font, 0, 1).height()));
+    return qMax(oneLineHeight(font), own);
 }
-double oneLineHeight() { return measure(QStringLiteral("y")).height(); }
+double oneLineHeight(const QFont& font) { return measure(QStringLiteral("y"), font).height(); }
 } // namespace TextCellMetrics
 
 namespace {
@@ -51,9 +52,9 @@ TextHeadWithTextContentCell::TextHeadWithTextContentCell(UITableViewCellStyle st
 
 void TextHeadWithTextContentCell::setContent(const QString& text)
 {
-    const QSizeF s = TextCellMetrics::measure(text);
+    const QSizeF s = TextCellMetrics::measure(text, contentLabel->font());
     const double h = std::ceil(s.height());
-    suggestHeight = h > std::ceil(TextCellMetrics::oneLineHeight(text)) ? h + 10 : 0;
+    suggestHeight = h > std::ceil(TextCellMetrics::oneLineHeight(text, contentLabel->font())) ? h + 10 : 0;
     contentLabel->setNumberOfLines(0);
     contentLabel->setText(text);
     m_contentHeight = int(h);
@@ -161,9 +162,9 @@ MyInfoTextCell::MyInfoTextCell(UITableViewCellStyle style, const QString& id, QW
 
 void MyInfoTextCell::setContent(const QString& text)
 {
-    const QSizeF s = TextCellMetrics::measure(text);
+    const QSizeF s = TextCellMetrics::measure(text, contentLabel->font());
     const double h = std::ceil(s.height());
-    if (h > std::ceil(TextCellMetrics::oneLineHeight(text))) {
+    if (h > std::ceil(TextCellMetrics::oneLineHeight(text, contentLabel->font()))) {
         suggestHeight = h + 10;
         contentLabel->setNumberOfLines(0);
         m_contentSize = QSize(int(std::ceil(s.width())), int(h));

@@ -18,12 +18,13 @@
 #include <memory>
 
 namespace TextCellMetrics {
-// Size of `text` in the system font 13 laid out at 180 points (unlimited height) as a wrapping
-// label lays it out (UILabel::sizeOfText), and the height of one line ("y") measured the same way.
-QSizeF measure(const QString& text);
-double oneLineHeight();
+// Size of `text` in `font` (the content label's) laid out at 180 points (unlimited height) as a
+// wrapping label lays it out (UILabel::sizeOfText), and the height of one line ("y") measured
+// the same way.
+QSizeF measure(const QString& text, const QFont& font);
+double oneLineHeight(const QFont& font);
 // The larger of the above and `text` set on one line without wrapping.
-double oneLineHeight(const QString& text);
+double oneLineHeight(const QString& text, const QFont& font);
 // The height of a row whose cell was built only to be measured (the cell is deleted): the height
 // the cell suggests for a wrapping text, else the one-line 44. `Cell` is a cell with
 // `suggestHeight` (TextHeadWithTextContentCell, MyInfoTextCell).

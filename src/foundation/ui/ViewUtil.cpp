@@ -65,6 +65,8 @@ void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, co
     }
 }
 
+UITabStripLook ViewUtil::tabStripLook(int lineHeight) { return tabStripLook(UITabStripLook().tabHeight, lineHeight); }
+
 UITabStripLook ViewUtil::tabStripLook(int tabHeight, int lineHeight)
 {
     UITabStripLook look;

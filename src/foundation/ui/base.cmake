@@ -15,6 +15,7 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/SimpleProgressView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseViewController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SessionEndAlert.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenSave.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BarTitleArrow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BaseTableViewController.cpp

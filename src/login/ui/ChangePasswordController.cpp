@@ -5,6 +5,7 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "login/ui/AccountFormStyle.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -66,19 +67,11 @@ void ChangePasswordController::changePassword()
     }
     const UserInfoPtr user = WholeUserInfoService::getInstance().curUserInfo();
     const qint64 userId = user && user->userId ? *user->userId : WholeUserInfoService::getInstance().curUserId();
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ChangePasswordController> self(this);
-    CommonHttpTool::changePassword(
-        oldPassword, repeated, userId,
-        [self, hud] {
-            if (!hud) return;
-            hud->showSuccess(QStringLiteral("修改密码成功，请重新登录"), [self] {
-                if (self) ScreenRouter::current().jumpToLoginController(self);
-            });
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+    const ScreenSave save(this);
+    CommonHttpTool::changePassword(oldPassword, repeated, userId,
+                                   save.succeeded(QStringLiteral("修改密码成功，请重新登录"),
+                                                  [this] { ScreenRouter::current().jumpToLoginController(this); }),
+                                   save.failed());
 }
 
 #include "moc_ChangePasswordController.cpp"

@@ -4,6 +4,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "login/ui/AccountFormStyle.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -79,22 +80,15 @@ void ConfirmPasswordController::validate()
         AlertUtil::alert(QStringLiteral("请输入密码"), this);
         return;
     }
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ConfirmPasswordController> self(this);
-    CommonHttpTool::checkPassword(
-        currentUserId(), password,
-        [self, hud] {
-            if (!hud) return;
-            hud->showSuccess(QStringLiteral("验证成功"), [self] {
-                if (self && self->navigationController()) {
-                    self->showViewController(new ChangeEmailController(), true);
-                }
-            });
-        },
-        [hud](qint64, const QString&) {
-            // Whatever the server said: a rejected password and a failed check look the same.
-            if (hud) hud->showFailure(QStringLiteral("验证失败"));
-        });
+    const ScreenSave save(this);
+    CommonHttpTool::checkPassword(currentUserId(), password,
+                                  save.succeeded(QStringLiteral("验证成功"),
+                                                 [this] {
+                                                     if (navigationController())
+                                                         showViewController(new ChangeEmailController(), true);
+                                                 }),
+                                  // Whatever the server said: a rejected password and a failed check look the same.
+                                  save.failedSaying(QStringLiteral("验证失败")));
 }
 
 // ---- ChangeEmailController ----

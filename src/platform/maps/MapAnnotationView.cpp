@@ -22,6 +22,13 @@ void MapAnnotationView::setAnnotation(MapAnnotationPtr annotation)
     if (auto* map = mapView()) map->layoutView(this);
 }
 
+void MapAnnotationView::setShowsTitle(bool on)
+{
+    if (m_showsTitle == on) return;
+    m_showsTitle = on;
+    if (auto* map = mapView()) map->update();
+}
+
 void MapAnnotationView::setImage(const QPixmap& image)
 {
     m_image = image;

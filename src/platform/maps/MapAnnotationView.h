@@ -26,6 +26,11 @@ public:
 
     bool canShowCallout() const { return m_canShowCallout; }
     void setCanShowCallout(bool on) { m_canShowCallout = on; }
+    // The annotation's title written beside the marker on the map, as the name of the place it
+    // marks (a place on a route): it ranks before the base map's names, and a base map place at
+    // the marker's point is named by it alone.
+    bool showsTitle() const { return m_showsTitle; }
+    void setShowsTitle(bool on);
     bool isDraggable() const { return m_draggable; }
     void setDraggable(bool on) { m_draggable = on; }
     bool isSelected() const { return m_selected; }
@@ -48,6 +53,7 @@ private:
     MapAnnotationPtr m_annotation;
     QString m_reuseIdentifier;
     bool m_canShowCallout = false;
+    bool m_showsTitle = false;
     bool m_draggable = false;
     bool m_selected = false;
     bool m_dragging = false;

@@ -43,7 +43,8 @@ bool MapLabelPlacement::touchesLine(const QRectF& r, const Line& line)
 QList<MapLabelPlacement::PlaceLabel> MapLabelPlacement::placeNames(const QList<QPair<QPointF, QString>>& places,
                                                                    const QRectF& bounds, const QList<QRectF>& markers,
                                                                    const QList<QRectF>& avoid, const QFont& font,
-                                                                   const QList<Line>& lines)
+                                                                   const QList<Line>& lines,
+                                                                   const QList<QPointF>& markerPoints)
 {
     const QFontMetricsF fm(font);
     QList<PlaceLabel> shown;
@@ -61,13 +62,19 @@ QList<MapLabelPlacement::PlaceLabel> MapLabelPlacement::placeNames(const QList<Q
         // A marker on the place stands for its dot; the name then goes round the marker.
         QRectF anchor = dotBox;
         bool dotShown = true;
-        for (const QRectF& m : markers) {
-            if (touchesAny(dotBox, {m})) {
-                dotShown = false;
-                anchor = anchor.united(m);
+        bool behindMarker = false;
+        for (qsizetype k = 0; k < markers.size(); ++k) {
+            const QRectF& m = markers.at(k);
+            if (!touchesAny(dotBox, {m})) continue;
+            const QRectF reach = dotBox.adjusted(-kGap, -kGap, kGap, kGap);
+            if (k < markerPoints.size() && !reach.contains(markerPoints.at(k))) {
+                behindMarker = true;
+                continue;
             }
+            dotShown = false;
+            anchor = anchor.united(m);
         }
-        if (dotShown && (touchesAny(dotBox, named) || touchesAny(dotBox, avoid))) continue;
+        if (dotShown && (behindMarker || touchesAny(dotBox, named) || touchesAny(dotBox, avoid))) continue;
 
         const auto acrossDot = [&](double top) {
             QRectF r(QPointF(dot.x() - size.width() / 2, top), size);

@@ -47,9 +47,13 @@ public:
     // side would touch a marker, a rectangle of `avoid`, a line of `lines` or a higher-ranked
     // place, or leave the map; a place whose dot would touch a higher-ranked place or `avoid` is
     // left out whole.
+    // Where `markerPoints` gives a marker's point (the tip of a pin; entry k for marker k), the
+    // marker stands on a place only where that point is at the place's dot: a place whose dot is
+    // merely behind the marker's body is left out whole, since a name beside that marker would
+    // name the marker's own place. A marker without a given point stands on every place it touches.
     static QList<PlaceLabel> placeNames(const QList<QPair<QPointF, QString>>& places, const QRectF& bounds,
                                         const QList<QRectF>& markers, const QList<QRectF>& avoid, const QFont& font,
-                                        const QList<Line>& lines = {});
+                                        const QList<Line>& lines = {}, const QList<QPointF>& markerPoints = {});
     // Whether `r` comes within kGap of the drawn line (its width included).
     static bool touchesLine(const QRectF& r, const Line& line);
 

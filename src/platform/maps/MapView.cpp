@@ -597,7 +597,7 @@ void MapView::wheelEvent(QWheelEvent* e)
 bool MapView::event(QEvent* e)
 {
     if (e->type() == QEvent::ParentChange) watchNeighbours();
-    if (e->type() == QEvent::ZOrderChange) update();   // what stands over the map changes
+    if (e->type() == QEvent::ZOrderChange && coversChanged()) update();   // what stands over the map changes
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         if (g->gestureType() == Qt::ZoomNativeGesture) {

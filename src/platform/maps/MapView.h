@@ -80,8 +80,9 @@ public:
     // and the markers.
     QRectF scaleRect() const;
     QRectF compassRect() const;
-    // Where each place of the base map is drawn now, its name and its dot (from zoom level 14
-    // on; MapLabelPlacement::placeNames decides which and where).
+    // Where each place is named now, its name and its dot: the base map's places (from zoom
+    // level 14 on) and the markers that show their title (MapAnnotationView::showsTitle);
+    // MapLabelPlacement::placeNames decides which and where.
     QList<QRectF> placeLabelRects() const;
     // The names written on the map now, each with the box it is written in.
     QList<QPair<QString, QRectF>> placeNamesShown() const;
@@ -190,9 +191,13 @@ private:
     void viewDropped(MapAnnotationView* view);
     void updateCallout();
     void drawBaseData(class QPainter& p);
-    QList<MapLabelPlacement::PlaceLabel> currentPlaceLabels() const;
-    // The markers' views that are shown now, and the user's dot.
-    QList<QRectF> markerRects() const;
+    void drawPlaceNames(class QPainter& p);
+    // What may be named on the map now, in rank: the titles of the markers that show theirs,
+    // then the base map's places (once loaded, from zoom level 14 on).
+    QList<QPair<QPointF, QString>> namedPlaces() const;
+    QList<MapLabelPlacement::PlaceLabel> currentPlaceLabels(const QList<QPair<QPointF, QString>>& places) const;
+    // The markers' views that are shown now, and the user's dot; with the map point each marks.
+    QList<QRectF> markerRects(QList<QPointF>* points = nullptr) const;
     // The views over the map marked with setMarksPlace, in the map's points.
     QList<QRectF> overlaidMarkerRects() const;
     // Stacks the markers' views: the lower on the map in front, so that every pin's head shows
@@ -208,6 +213,10 @@ private:
     // Watches the widgets beside the map and beside each of its ancestors, so that one laid
     // over the map moving, showing or hiding places the names again.
     void watchNeighbours();
+    // The views over the map now that meet it (their frames in the map's points, and whether
+    // each marks a place), and whether they differ from those seen at the last look.
+    QList<std::pair<QRect, bool>> coversNow() const;
+    bool coversChanged();
     void drawOverlays(QPainter& p);
     void drawScale(QPainter& p);
     void drawCompass(QPainter& p);
@@ -229,6 +238,7 @@ private:
     QHash<QString, QList<QPointer<MapAnnotationView>>> m_reusePool;
     QList<MapOverlayPtr> m_overlays;
     QList<QPointer<QWidget>> m_watchedAncestors;
+    QList<std::pair<QRect, bool>> m_coversSeen;
     mutable QHash<MapOverlay*, MapOverlayRendererPtr> m_renderers;
     MapAnnotationPtr m_selected;
     MapCalloutView* m_callout = nullptr;

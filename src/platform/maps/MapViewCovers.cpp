@@ -19,7 +19,9 @@ void MapView::forEachViewOver(const std::function<void(const QWidget*, const QRe
         visit(w, w->geometry());
     }
     // At every level up to the window, the widgets stacked after the map's branch stand above
-    // it: a button beside the map's holder covers the map as much as one beside the map.
+    // it: a button beside the map's holder covers the map as much as one beside the map. Above
+    // the map's own level, one as large as the branch is another page (a screen sliding in over
+    // this one while it is pushed): it hides the page whole for a moment, it marks no part of it.
     for (const QWidget* branch = this; branch && !branch->isWindow(); branch = branch->parentWidget()) {
         const QWidget* parent = branch->parentWidget();
         if (!parent) break;
@@ -27,9 +29,28 @@ void MapView::forEachViewOver(const std::function<void(const QWidget*, const QRe
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(branch)) + 1; i > 0 && i < siblings.size(); ++i) {
             auto* w = qobject_cast<QWidget*>(siblings.at(i));
             if (!w || w->isWindow() || !w->isVisible()) continue;
+            if (branch != this && w->size() == branch->size()) continue;
             visit(w, QRect(mapFrom(parent, w->pos()), w->size()));
         }
     }
+}
+
+QList<std::pair<QRect, bool>> MapView::coversNow() const
+{
+    QList<std::pair<QRect, bool>> covers;
+    forEachViewOver([&](const QWidget* w, const QRect& inMap) {
+        const QRect common = inMap.intersected(rect());
+        if (!common.isEmpty()) covers.append({inMap, w->property(kMarksPlaceProperty).toBool()});
+    });
+    return covers;
+}
+
+bool MapView::coversChanged()
+{
+    QList<std::pair<QRect, bool>> now = coversNow();
+    if (now == m_coversSeen) return false;
+    m_coversSeen = std::move(now);
+    return true;
 }
 
 QList<QRectF> MapView::overlaidMarkerRects() const
@@ -59,8 +80,9 @@ QList<QRectF> MapView::coveredRects() const
 
 void MapView::watchNeighbours()
 {
-    // Every level up to the window: a widget added, moved, shown or hidden beside any of the
-    // map's ancestors may cover the map.
+    // Every level up to the window: a widget added, moved, raised, shown or hidden beside any of
+    // the map's ancestors may come over the map or leave it. Each is heard (a widget stacked
+    // below may be raised over the map), but only what then stands over the map redraws it.
     QList<QPointer<QWidget>> ancestors;
     for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) ancestors << w;
     for (const QPointer<QWidget>& old : std::as_const(m_watchedAncestors))
@@ -71,32 +93,32 @@ void MapView::watchNeighbours()
         for (QObject* child : ancestor->children())
             if (child != this && child->isWidgetType()) child->installEventFilter(this);
     }
+    coversChanged();
 }
 
 bool MapView::eventFilter(QObject* watched, QEvent* e)
 {
     switch (e->type()) {
     case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
         if (m_watchedAncestors.contains(static_cast<QWidget*>(watched))) {
-            if (e->type() == QEvent::ChildAdded) {
-                QObject* child = static_cast<QChildEvent*>(e)->child();
-                if (child != this && child->isWidgetType()) child->installEventFilter(this);
-            }
-            update();
+            QObject* child = static_cast<QChildEvent*>(e)->child();
+            if (child != this && child->isWidgetType()) child->installEventFilter(this);
         }
-        break;
+        break;   // not shown yet: it covers nothing until it is
     case QEvent::ParentChange:
         // An ancestor moved into another holder: the levels above it are others now.
         if (m_watchedAncestors.contains(static_cast<QWidget*>(watched))) watchNeighbours();
-        update();
+        if (coversChanged()) update();
         break;
+    case QEvent::ChildRemoved:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ZOrderChange:
-        update();
+        // The map and the pages around it move together (a push, the tab bar's slide): only a
+        // change of what stands over the map's own rect asks for new names.
+        if (coversChanged()) update();
         break;
     default:
         break;

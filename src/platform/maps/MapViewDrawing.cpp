@@ -28,6 +28,7 @@ void MapView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kBackground);
     drawBaseData(p);
+    drawPlaceNames(p);
     drawOverlays(p);
     if (m_showsUserLocation && m_userLocation->isUpdating()) {
         const MapLocation l = *m_userLocation->location();
@@ -77,17 +78,20 @@ void MapView::drawBaseData(QPainter& p)
         p.setPen(QPen(kFootpath, footWidth, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(pathOf(path));
     }
-    if (m_zoom < 14) return;
+}
+
+void MapView::drawPlaceNames(QPainter& p)
+{
     p.setFont(placeFont());
-    const QList<MapBaseData::Place> places = data.places();
-    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels()) {
+    const QList<QPair<QPointF, QString>> places = namedPlaces();
+    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels(places)) {
         if (label.dotShown) {
             p.setPen(Qt::NoPen);
             p.setBrush(kPlaceDot);
             p.drawEllipse(label.dot, MapLabelPlacement::kDotRadius, MapLabelPlacement::kDotRadius);
         }
         p.setPen(kPlaceText);
-        p.drawText(label.text, Qt::AlignCenter, places.at(label.index).name);
+        p.drawText(label.text, Qt::AlignCenter, places.at(label.index).second);
     }
 }
 
@@ -98,31 +102,58 @@ QFont MapView::placeFont() const
     return f;
 }
 
-QList<QRectF> MapView::markerRects() const
+QList<QRectF> MapView::markerRects(QList<QPointF>* points) const
 {
     QList<QRectF> rects;
+    const auto add = [&](const MapAnnotationView* view) {
+        rects << QRectF(view->geometry());
+        if (points) points->append(pointForCoordinate(view->annotation()->coordinate()));
+    };
     for (const Entry& e : m_entries)
-        if (e.view && e.view->isVisible()) rects << QRectF(e.view->geometry());
-    if (m_userLocationView && m_userLocationView->isVisible() && m_userLocationView->annotation())
-        rects << QRectF(m_userLocationView->geometry());
+        if (e.view && e.view->isVisible() && e.view->annotation()) add(e.view);
+    if (m_userLocationView && m_userLocationView->isVisible() && m_userLocationView->annotation()) add(m_userLocationView);
     return rects;
 }
 
-QList<MapLabelPlacement::PlaceLabel> MapView::currentPlaceLabels() const
+QList<QPair<QPointF, QString>> MapView::namedPlaces() const
 {
-    MapBaseData& data = MapBaseData::shared();
-    if (!data.isLoaded() || m_zoom < 14) return {};
+    // The markers that name their own place come first; a base place at such a marker's point
+    // is the same place, named once, by the marker.
     QList<QPair<QPointF, QString>> places;
-    for (const auto& place : data.places()) places.append({pointForCoordinate(place.location), place.name});
-    // Names go round every marker and the user's dot, even while they drop in.
+    for (const Entry& e : m_entries) {
+        if (!e.view || !e.view->isVisible() || !e.view->showsTitle() || !e.annotation) continue;
+        const QString title = e.annotation->title();
+        if (!title.isEmpty()) places.append({pointForCoordinate(e.annotation->coordinate()), title});
+    }
+    const qsizetype titled = places.size();
+    MapBaseData& data = MapBaseData::shared();
+    if (!data.isLoaded() || m_zoom < 14) return places;
+    const double reach = MapLabelPlacement::kDotRadius + MapLabelPlacement::kGap;
+    for (const auto& place : data.places()) {
+        const QPointF at = pointForCoordinate(place.location);
+        const bool namedByMarker = std::any_of(places.cbegin(), places.cbegin() + titled, [&](const QPair<QPointF, QString>& m) {
+            return std::abs(m.first.x() - at.x()) <= reach && std::abs(m.first.y() - at.y()) <= reach;
+        });
+        if (!namedByMarker) places.append({at, place.name});
+    }
+    return places;
+}
+
+QList<MapLabelPlacement::PlaceLabel> MapView::currentPlaceLabels(const QList<QPair<QPointF, QString>>& places) const
+{
+    if (places.isEmpty()) return {};
+    // Names go round every marker and the user's dot, even while they drop in; a marker stands
+    // for the dot of the place at its point only.
+    QList<QPointF> markerPoints;
+    const QList<QRectF> markers = markerRects(&markerPoints);
     const double inset = MapLabelPlacement::kInset;
     // A view laid over the map that marks a point of it (a fixed marker) stands for the dot of
     // the place under it, as a marker of the map does: that place's name goes beside it.
     const QList<QRectF> pinned = overlaidMarkerRects();
     QList<QRectF> avoid = coveredRects();
     avoid.removeIf([&pinned](const QRectF& r) { return pinned.contains(r); });
-    return MapLabelPlacement::placeNames(places, QRectF(rect()).adjusted(inset, inset, -inset, -inset),
-                                         markerRects() + pinned, avoid, placeFont(), overlayLines());
+    return MapLabelPlacement::placeNames(places, QRectF(rect()).adjusted(inset, inset, -inset, -inset), markers + pinned,
+                                         avoid, placeFont(), overlayLines(), markerPoints);
 }
 
 QList<MapLabelPlacement::Line> MapView::overlayLines() const
@@ -143,15 +174,15 @@ QList<MapLabelPlacement::Line> MapView::overlayLines() const
 QList<QRectF> MapView::placeLabelRects() const
 {
     QList<QRectF> rects;
-    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels()) rects << label.mark();
+    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels(namedPlaces())) rects << label.mark();
     return rects;
 }
 
 QList<QPair<QString, QRectF>> MapView::placeNamesShown() const
 {
     QList<QPair<QString, QRectF>> names;
-    const QList<MapBaseData::Place> places = MapBaseData::shared().places();
-    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels()) names.append({places.at(label.index).name, label.text});
+    const QList<QPair<QPointF, QString>> places = namedPlaces();
+    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels(places)) names.append({places.at(label.index).second, label.text});
     return names;
 }
 

@@ -31,10 +31,14 @@ QString StatsRecorder::appKey() const
 
 void StatsRecorder::beginLogPageView(const QString& page)
 {
+    // The stamp is the app's time, which a demo or a user may set; how long the page stayed open
+    // is real time, which no setting of that clock may stretch or turn negative.
     StatsPageEvent e{StatsPageEvent::Begin, page, PlatformClock::now()};
+    QElapsedTimer opened;
+    opened.start();
     {
         QMutexLocker lock(&m_mutex);
-        m_open[page].append(e.time);
+        m_open[page].append(opened);
     }
     record(e);
 }
@@ -46,7 +50,7 @@ void StatsRecorder::endLogPageView(const QString& page)
         QMutexLocker lock(&m_mutex);
         auto it = m_open.find(page);
         if (it != m_open.end() && !it->isEmpty())
-            e.durationMs = it->takeLast().msecsTo(e.time);
+            e.durationMs = it->takeLast().elapsed();
     }
     record(e);
 }

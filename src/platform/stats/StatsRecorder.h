@@ -7,6 +7,7 @@
 //   StatsRecorder::getInstance().endLogPageView("HomeViewController");
 //   auto events = StatsRecorder::getInstance().events();       // tests read what was recorded
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -16,7 +17,7 @@ struct StatsPageEvent {
     Kind kind;
     QString page;
     QDateTime time;
-    qint64 durationMs = -1;   // End events: time since the matching Begin, -1 without one
+    qint64 durationMs = -1;   // End events: real time since the matching Begin, -1 without one
 };
 
 class StatsRecorder {
@@ -42,6 +43,6 @@ private:
     mutable QMutex m_mutex;
     QString m_appKey;
     QList<StatsPageEvent> m_events;
-    QHash<QString, QList<QDateTime>> m_open;
+    QHash<QString, QList<QElapsedTimer>> m_open;   // per page, the open views' timers
     bool m_persistent = true;
 };

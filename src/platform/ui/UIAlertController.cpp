@@ -109,7 +109,7 @@ void UIAlertController::tapAction(UIAlertAction* action)
         return;
     m_tapped = true;
     // Checked before the dismissal: what the handler acts on must still be there.
-    const bool askerLeft = m_hasAsker && (!m_askedBy || !m_askedBy->isAttached());
+    const bool askerLeft = m_hasAsker && (!m_askedBy || m_askedBy->standing() == Standing::Gone);
     auto handler = askerLeft ? std::function<void(UIAlertAction*)>() : action->handler();
     QPointer<UIAlertAction> guard(action);
     dismissViewControllerAnimated(true, [handler, guard] {

@@ -91,14 +91,13 @@ int lineHeight(const QString& text, const QFont& font)
     return int(std::ceil(lineBox(one.line, font).height()));
 }
 
-// Draws `text` in the painter's font on one line in `r`, placed by `flags` as
-// QPainter::drawText places a single line (clipped to `r`), but on the line's box (lineBox):
-// a text of Chinese alone draws as drawText draws it, and digits and Latin text on the same
-// baseline.
-void drawLine(QPainter& p, const QRectF& r, int flags, const QString& text)
+// Places `text` in `font` on one line in `r` by `flags`, as QPainter::drawText places a single
+// line (clipped to `r`), but on the line's box (lineBox): a text of Chinese alone stands as
+// drawText puts it, and digits and Latin text on the same baseline.
+UILabel::DrawnLine placeLine(const QFont& font, const QRectF& r, int flags, const QString& text)
 {
-    const OneLineLayout one(text, p.font());
-    const LineBox box = lineBox(one.line, p.font());
+    const OneLineLayout one(text, font);
+    const LineBox box = lineBox(one.line, font);
     qreal top = r.top();
     if (flags & Qt::AlignBottom)
         top = r.top() + r.height() - box.height();
@@ -110,10 +109,33 @@ void drawLine(QPainter& p, const QRectF& r, int flags, const QString& text)
         left = r.left() + r.width() - advance;
     else if (flags & Qt::AlignHCenter)
         left = r.left() + (r.width() - advance) / 2;
+    else if (!text.isEmpty())
+        // A first letter that reaches left of its advance (the hook of "J") would lose its
+        // edge to the label's left side: the line starts that far in.
+        left -= std::min<qreal>(0, QFontMetricsF(font).leftBearing(text.at(0)));
+    UILabel::DrawnLine placed;
+    placed.text = text;
+    placed.font = font;
+    placed.origin = QPointF(left, top + box.ascent - one.line.ascent());
+    placed.box = QRectF(left, top, advance, box.height());
+    placed.baseline = top + box.ascent;
+    placed.clip = r;
+    return placed;
+}
+
+void drawPlaced(QPainter& p, const UILabel::DrawnLine& line, bool clipped)
+{
+    const OneLineLayout one(line.text, line.font);
     p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-    one.layout.draw(&p, QPointF(left, top + box.ascent - one.line.ascent()));
+    p.setFont(line.font);
+    if (clipped) p.setClipRect(line.clip, Qt::IntersectClip);
+    one.layout.draw(&p, line.origin);
     p.restore();
+}
+
+void drawLine(QPainter& p, const QRectF& r, int flags, const QString& text)
+{
+    drawPlaced(p, placeLine(p.font(), r, flags, text), true);
 }
 } // namespace
 
@@ -454,27 +476,20 @@ int markRoom(const QFont& font, int flags, const QString& line, const QRect& r)
 }
 } // namespace
 
-void UILabel::paintEvent(QPaintEvent* e)
+QList<UILabel::DrawnLine> UILabel::drawnLines() const
 {
-    if (m_attributed) {
-        QLabel::paintEvent(e);
-        return;
-    }
-    QPainter p(this);
-    p.setFont(font());
-    p.setPen(m_color);
+    if (m_attributed)
+        return {};
     const QRect r = contentsRect();
     // One-line labels end with "..." when the text does not fit, as on the phone.
     if (m_lines == 1) {
         const QString& line = elidedLine(r.width());
         const int flags = int(alignment()) | Qt::TextSingleLine;
-        p.setFont(m_shownFont);
-        drawLine(p, r.translated(0, markRoom(m_shownFont, flags, line, r)), flags, line);
-        return;
+        return {placeLine(m_shownFont, r.translated(0, markRoom(m_shownFont, flags, line, r)), flags, line)};
     }
     const QList<ShownLine> lines = layoutLines(r);
     if (lines.isEmpty())
-        return;
+        return {};
     const qreal blockHeight = lines.last().y + lines.last().height;
     qreal top = r.top();
     if (alignment() & Qt::AlignBottom)
@@ -482,8 +497,24 @@ void UILabel::paintEvent(QPaintEvent* e)
     else if (!(alignment() & Qt::AlignTop))
         top = r.top() + (r.height() - blockHeight) / 2;
     const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
+    QList<DrawnLine> drawn;
     for (const ShownLine& line : lines)
-        drawLine(p, QRectF(r.left(), top + line.y, r.width(), line.height), horizontal | Qt::AlignTop, line.text);
+        drawn << placeLine(font(), QRectF(r.left(), top + line.y, r.width(), line.height), horizontal | Qt::AlignTop, line.text);
+    return drawn;
+}
+
+void UILabel::drawUnclipped(QPainter& p, const DrawnLine& line) { drawPlaced(p, line, false); }
+
+void UILabel::paintEvent(QPaintEvent* e)
+{
+    if (m_attributed) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setPen(m_color);
+    for (const DrawnLine& line : drawnLines())
+        drawPlaced(p, line, true);
 }
 
 #include "moc_UILabel.cpp"

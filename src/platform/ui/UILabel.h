@@ -94,6 +94,22 @@ public:
     void setMinimumScaleFactor(double scale);
     // The font the text is drawn in now: font(), or the smaller one that fits the width.
     QFont shownFont() const;
+    // A line as it is painted: its text and font, where its layout is drawn (the top-left that
+    // QTextLayout::draw takes), its box (as wide as its advance, as high as its ascent and
+    // descent), its baseline and the rectangle the paint clips it to, in the label's coordinates.
+    struct DrawnLine {
+        QString text;
+        QFont font;
+        QPointF origin;
+        QRectF box;
+        qreal baseline = 0;
+        QRectF clip;
+    };
+    // The lines as paintEvent draws them (empty for attributed text, which QLabel draws), so
+    // that a look check reads where every line's glyphs fall; drawUnclipped paints one of them
+    // with no clip (the glyphs the label's edges would cut included).
+    QList<DrawnLine> drawnLines() const;
+    static void drawUnclipped(QPainter& p, const DrawnLine& line);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

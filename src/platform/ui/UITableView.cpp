@@ -733,6 +733,9 @@ void UITableView::cellTapped(UITableViewCell* cell)
     const QList<NSIndexPath> previous = m_selection;
     selectRowAtIndexPath(*ip);
     QPointer<UITableView> self(this);
+    emit rowTapped(ip->section, ip->row);
+    if (!self)
+        return;
     if (d)
         for (const NSIndexPath& old : previous)
             if (old != *ip && self)

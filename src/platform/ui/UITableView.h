@@ -261,6 +261,11 @@ public:
     bool shouldHighlightCell(UITableViewCell* cell);
     void handleSwipe(const QPoint& viewPos, double dx);
 
+signals:
+    // A tap picked a row (outside editing, before the delegate hears of it): what the list's
+    // owners remember of the row the user is about to act on.
+    void rowTapped(int section, int row);
+
 protected:
     void layoutContent() override;
     void resizeEvent(QResizeEvent*) override;

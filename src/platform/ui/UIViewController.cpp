@@ -16,6 +16,19 @@ constexpr int kModalMs = 300;
 std::atomic<int> g_liveScreens{0};
 } // namespace
 
+struct UIViewController::Held {
+    QPointer<UIViewController> screen;   // the screen it is for
+    QPointer<UIViewController> vc;       // a presentation, or else
+    std::function<void()> action;        // what runs once the screen is on top
+    std::function<void()> dropped;       // runs instead, should the entry never play
+    std::function<void()> completion;    // the presentation's
+    bool animated = false;
+    bool adopted = false;   // the queue made the screen the presentation's owner (it had none)
+    bool held = false;      // asked while the screen was covered: plays once it has appeared again
+    bool ofLoad = false;    // held back by a load of the screen (rule 3)
+    bool isAlert() const { return qobject_cast<UIAlertController*>(vc) != nullptr; }
+};
+
 bool UIViewController::isShownForApp(const UIViewController* vc)
 {
     const auto* alert = qobject_cast<const UIAlertController*>(vc);
@@ -177,15 +190,9 @@ void UIViewController::endAppearanceTransition()
     if (m_appearState == Appearing) {
         m_appearState = Appeared;
         viewDidAppear(m_lastAnimated);
-        // On top again: what waited for it (an alert, a failure's text) shows, once the
-        // containers have settled.
-        if (m_waiting.vc || !m_onTopAgain.isEmpty()) {
-            QPointer<UIViewController> self(this);
-            QTimer::singleShot(0, this, [self] {
-                if (self)
-                    self->runOnTopAgain();
-            });
-        }
+        // On top again, maybe: what waited for it plays once the containers have settled.
+        if (!queue().isEmpty())
+            playQueueSoon();
     } else if (m_appearState == Disappearing) {
         m_appearState = Disappeared;
         viewDidDisappear(m_lastAnimated);
@@ -217,102 +224,188 @@ UIViewController* UIViewController::presentingViewController() const
 QList<UIViewController*> UIViewController::pendingPresentations() const
 {
     QList<UIViewController*> out;
-    for (const Pending& p : m_pending)
-        if (p.vc)
-            out << p.vc.data();
+    for (const Held& h : std::as_const(queue()))
+        if (h.vc && h.screen && h.screen->presentationContext() == this)
+            out << h.vc.data();
     return out;
 }
 
-bool UIViewController::isInViewHierarchy() const
+UIViewController::Standing UIViewController::standing() const
 {
-    const UIViewController* vc = this;
-    while (UIViewController* parent = vc->m_parentVC) {
-        // A popped screen keeps its parent until its transition has ended; a covered one keeps
-        // it for good: only the top of the stack (or the selected tab) is in the view.
-        if (auto* nav = qobject_cast<UINavigationController*>(parent)) {
-            if (nav->topViewController() != vc)
-                return false;
-        } else if (auto* tabs = qobject_cast<UITabBarController*>(parent)) {
-            if (tabs->selectedViewController() != vc)
-                return false;
-        } else if (!parent->childrenInView().contains(const_cast<UIViewController*>(vc))) {
-            return false;
-        }
-        vc = parent;
-    }
-    if (vc->m_presenting)
-        return vc->m_presenting->presentedViewController() == vc && vc->m_presenting->isInViewHierarchy();
-    if (!vc->isViewLoaded())
-        return false;
-    // A screen's view can outlive its removal for a moment (deleted later): the context counts
-    // only while it is the window's root.
-    UIWindow* win = UIWindow::windowOf(vc->m_view);
-    return win && win->rootViewController() == vc;
-}
-
-bool UIViewController::isAttached() const
-{
+    bool onTop = true;
     const UIViewController* vc = this;
     while (UIViewController* parent = vc->m_parentVC) {
         // A popped screen keeps its parent until its transition has ended, but no longer stands
-        // among the container's screens.
+        // among the container's screens; a covered one stands there, not where it is shown.
         auto* self = const_cast<UIViewController*>(vc);
         if (auto* nav = qobject_cast<UINavigationController*>(parent)) {
             if (!nav->viewControllers().contains(self))
-                return false;
+                return Standing::Gone;
+            onTop = onTop && nav->topViewController() == vc;
         } else if (auto* tabs = qobject_cast<UITabBarController*>(parent)) {
             if (!tabs->viewControllers().contains(self))
-                return false;
-        } else if (!parent->childViewControllers().contains(self)) {
-            return false;
+                return Standing::Gone;
+            onTop = onTop && tabs->selectedViewController() == vc;
+        } else {
+            if (!parent->childViewControllers().contains(self))
+                return Standing::Gone;
+            onTop = onTop && parent->childrenInView().contains(self);
         }
         vc = parent;
     }
-    if (vc->m_presenting)
-        return vc->m_presenting->presentedViewController() == vc && vc->m_presenting->isAttached();
+    // `vc` is the context: a full-screen page presented over it, or over what it presents, covers it.
+    for (const UIViewController* over = vc->m_presented; over; over = over->m_presented)
+        if (over->m_modalStyle == UIModalPresentationStyle::FullScreen)
+            onTop = false;
+    // Up the presentations: each context must still be presented by a context that stands.
+    while (vc->m_presenting) {
+        const UIViewController* presenter = vc->m_presenting;
+        if (presenter->m_presented != vc)
+            return Standing::Gone;
+        vc = presenter;
+    }
     if (!vc->isViewLoaded())
-        return false;
+        return Standing::Gone;
+    // A screen's view can outlive its removal for a moment (deleted later): the context counts
+    // only while it is the window's root.
     UIWindow* win = UIWindow::windowOf(vc->m_view);
-    return win && win->rootViewController() == vc;
+    if (!win || win->rootViewController() != vc)
+        return Standing::Gone;
+    return onTop ? Standing::OnTop : Standing::Covered;
 }
 
-bool UIViewController::keepUntilOnTop(Pending& p)
+
+QList<UIViewController::Held>& UIViewController::queue()
 {
-    UIViewController* requester = p.requester;
-    if (!p.vc || !requester || !qobject_cast<UIAlertController*>(p.vc) || !requester->isAttached())
-        return false;
-    // One alert waits per screen: the latest says what is true now.
-    if (requester->m_waiting.vc && requester->m_waiting.vc != p.vc)
-        requester->m_waiting.vc->deleteLater();
-    p.vc->setParent(requester);   // goes with the screen, should it leave
-    requester->m_waiting = std::move(p);
-    return true;
+    static QList<Held> line;
+    return line;
 }
 
-void UIViewController::doWhenOnTopAgain(std::function<void()> action)
+namespace {
+// An entry that never plays: its presentation goes when the queue owns it; its drop runs.
+template <class Held>
+void drop(Held& h)
 {
-    if (action)
-        m_onTopAgain << std::move(action);
+    if (h.vc && h.adopted)
+        h.vc->deleteLater();
+    if (h.dropped)
+        h.dropped();
+}
+} // namespace
+
+UIViewController* UIViewController::waitingAlert() const
+{
+    for (const Held& h : std::as_const(queue()))
+        if (h.screen == this && h.held && h.isAlert())
+            return h.vc;
+    return nullptr;
 }
 
-void UIViewController::runOnTopAgain()
+void UIViewController::enqueue(Held held)
 {
-    presentWaiting();
-    // It may only have appeared for a moment on the way (a transition): then they keep waiting.
-    if (!isInViewHierarchy())
+    held.screen = this;
+    if (held.vc && !held.vc->parent()) {
+        held.vc->setParent(this);   // goes with the screen, should it leave
+        held.adopted = true;
+    }
+    queue().append(std::move(held));
+    playQueue();
+}
+
+void UIViewController::whenOnTop(std::function<void()> action, std::function<void()> dropped, bool ofLoad)
+{
+    if (!action)
         return;
-    const QList<std::function<void()>> actions = std::exchange(m_onTopAgain, {});
-    for (const std::function<void()>& action : actions)
-        action();
+    Held h;
+    h.action = std::move(action);
+    h.dropped = std::move(dropped);
+    h.ofLoad = ofLoad;
+    h.held = standing() == Standing::Covered;
+    enqueue(std::move(h));
 }
 
-void UIViewController::presentWaiting()
+void UIViewController::dropHeldBackByLoads()
 {
-    Pending waiting = std::exchange(m_waiting, Pending{});
-    if (!waiting.vc)
+    QList<Held> gone;
+    for (qsizetype i = 0; i < queue().size();) {
+        if (queue()[i].screen == this && queue()[i].ofLoad)
+            gone << queue().takeAt(i);
+        else
+            ++i;
+    }
+    for (Held& h : gone)
+        drop(h);
+}
+
+void UIViewController::playQueueSoon()
+{
+    static bool asked = false;
+    if (asked)
         return;
-    waiting.vc->setParent(nullptr);
-    presentViewController(waiting.vc, waiting.animated, std::move(waiting.completion));
+    asked = true;
+    QTimer::singleShot(0, [] {
+        asked = false;
+        playQueue();
+    });
+}
+
+void UIViewController::playQueue()
+{
+    // One player at a time: what a played entry sets off (a screen appearing, a new request)
+    // only asks for one more round.
+    static bool playing = false;
+    static bool again = false;
+    if (playing) {
+        again = true;
+        return;
+    }
+    playing = true;
+    do {
+        again = false;
+        QList<Held>& line = queue();
+        for (qsizetype i = 0; i < line.size();) {
+            Held& h = line[i];
+            const Standing where = h.screen ? h.screen->standing() : Standing::Gone;
+            if (h.vc && h.vc->m_presenting) {   // shown meanwhile, asked twice
+                line.removeAt(i);
+                continue;
+            }
+            bool goes = where == Standing::Gone || (h.vc.isNull() && !h.action);
+            if (!goes && where == Standing::Covered) {
+                // A covered screen keeps its latest alert and what waits for it, nothing else.
+                h.held = true;
+                if (h.vc && !h.isAlert()) {
+                    goes = true;
+                } else if (h.isAlert()) {
+                    for (qsizetype j = i + 1; j < line.size() && !goes; ++j)
+                        goes = line[j].screen == h.screen && line[j].isAlert();
+                }
+            }
+            if (goes) {
+                Held gone = line.takeAt(i);
+                drop(gone);
+                continue;
+            }
+            const bool ready = where == Standing::OnTop && (!h.held || h.screen->isOnScreen())
+                               && (!h.vc || !h.screen->presentationContext()->m_presented);
+            if (!ready) {
+                ++i;
+                continue;
+            }
+            Held now = line.takeAt(i);
+            if (now.action) {
+                now.action();
+            } else {
+                UIViewController* screen = now.screen;
+                screen->presentNow(screen->presentationContext(), now.vc, screen, now.animated,
+                                   std::move(now.completion));
+            }
+            // What it set off may have changed the line: the round starts again.
+            again = true;
+            break;
+        }
+    } while (again);
+    playing = false;
 }
 
 void UIViewController::presentViewController(UIViewController* vc, bool animated,
@@ -325,46 +418,53 @@ void UIViewController::presentViewController(UIViewController* vc, bool animated
         qWarning("UIViewController: %s is already presented", vc->metaObject()->className());
         return;
     }
-    // A reply that reaches a screen which has left shows nothing there; the alert of a screen
-    // that is only covered waits for it.
-    if (!isInViewHierarchy()) {
-        Pending asked{vc, this, animated, std::move(completion)};
-        if (!keepUntilOnTop(asked) && !vc->parent())
-            vc->deleteLater();
-        return;
-    }
-    if (ctx->m_presented || !ctx->m_pending.isEmpty()) {
-        vc->setParent(ctx);
-        ctx->m_pending.append({vc, this, animated, std::move(completion)});
-        if (!ctx->m_presented)   // what was up went without a dismissal: the line moves on
-            ctx->presentPending();
-        return;
-    }
-    presentNow(ctx, vc, this, animated, std::move(completion));
+    Held h;
+    h.vc = vc;
+    h.animated = animated;
+    h.completion = std::move(completion);
+    h.held = standing() == Standing::Covered;
+    enqueue(std::move(h));
 }
 
-void UIViewController::presentAheadOfWaiting(UIViewController* vc, bool animated)
+void UIViewController::presentForApp(UIViewController* vc, bool animated)
 {
     if (!vc)
         return;
-    UIViewController* ctx = presentationContext();
-    if (UIViewController* over = ctx->m_presented) {
-        over->presentAheadOfWaiting(vc, animated);
-        return;
-    }
-    if (vc->m_presenting || vc == ctx || !isInViewHierarchy()) {
+    UIWindow* win = isViewLoaded() ? UIWindow::windowOf(view()) : nullptr;
+    UIViewController* base = win ? win->rootViewController() : nullptr;
+    if (!base || vc->m_presenting || standing() == Standing::Gone) {
         if (!vc->parent())
             vc->deleteLater();
         return;
     }
-    presentNow(ctx, vc, nullptr, animated, {});
+    // Over the top full-screen screen, in place of what stands over it.
+    for (UIViewController* over = base->m_presented; over; over = over->m_presented)
+        if (over->m_modalStyle == UIModalPresentationStyle::FullScreen)
+            base = over;
+    base->takeDownPresented();
+    presentNow(base, vc, nullptr, animated, {});
+}
+
+void UIViewController::takeDownPresented()
+{
+    QList<UIViewController*> chain;
+    for (UIViewController* vc = m_presented; vc; vc = vc->m_presented)
+        chain.prepend(vc);
+    m_presented = nullptr;
+    for (UIViewController* vc : std::as_const(chain)) {
+        vc->m_presented = nullptr;
+        vc->m_presenting = nullptr;
+        vc->beginAppearanceTransition(false, false);
+        if (vc->isViewLoaded())
+            vc->view()->hide();
+        vc->endAppearanceTransition();
+        vc->deleteLater();
+    }
 }
 
 bool UIViewController::canShowViewController() const
 {
-    const UIViewController* over = presentationContext()->m_presented;
-    return navigationController() && isInViewHierarchy()
-           && !(over && over->m_modalStyle == UIModalPresentationStyle::FullScreen);
+    return navigationController() && standing() == Standing::OnTop;
 }
 
 bool UIViewController::showViewController(UIViewController* vc, bool animated)
@@ -436,28 +536,12 @@ bool UIViewController::popScreensAbove(bool animated)
     return true;
 }
 
-void UIViewController::presentPending()
-{
-    while (!m_presented && !m_pending.isEmpty()) {
-        Pending next = m_pending.takeFirst();
-        if (!next.vc)
-            continue;
-        if (!next.requester || !next.requester->isInViewHierarchy()) {
-            UIViewController* vc = next.vc;
-            if (!keepUntilOnTop(next))
-                vc->deleteLater();
-            continue;
-        }
-        presentNow(this, next.vc, next.requester, next.animated, std::move(next.completion));
-    }
-}
-
 void UIViewController::presentNow(UIViewController* ctx, UIViewController* vc, UIViewController* requester,
                                   bool animated, std::function<void()> completion)
 {
     UIWindow* win = ctx->isViewLoaded() ? UIWindow::windowOf(ctx->view()) : nullptr;
     if (!win) {
-        if (!vc->parent() || vc->parent() == ctx)
+        if (!vc->parent() || vc->parent() == ctx || vc->parent() == requester)
             vc->deleteLater();
         return;
     }
@@ -572,11 +656,7 @@ void UIViewController::finishDismiss(UIViewController* target, bool full, std::f
             completion();
         // What waited for this one comes next, once the handler that ran above has had its
         // say (it may have popped the screen that asked, or presented something of its own).
-        if (guardPresenter)
-            QTimer::singleShot(0, guardPresenter.data(), [guardPresenter] {
-                if (guardPresenter)
-                    guardPresenter->presentPending();
-            });
+        playQueueSoon();
     };
     QWidget* v = target->isViewLoaded() ? target->view() : nullptr;
     const bool animated = target->m_lastAnimated;

@@ -72,18 +72,36 @@ public:
     UINavigationController* navigationController() const;
     UITabBarController* tabBarController() const;
 
-    // Modal presentation. A screen that has left (popped, dismissed, never shown) shows nothing:
-    // the presented screen is dropped. A screen that is only covered (a screen pushed over it,
-    // an unselected tab or page) keeps the alert it asks for (the latest one) and shows it when
-    // it is on top again; any other screen it asks to present is dropped. While its context
-    // already presents a screen (an alert), the new one waits and is shown once that one has
-    // been dismissed, by the same rules. An alert shown for a screen that then leaves stays up,
-    // but its buttons only close it.
+    // Modal presentation, alerts and what waits for a screen to be on top go through ONE queue,
+    // in the order they were asked, played by one rule:
+    //   1. The app's alert (presentForApp: asked by no screen, the ended session's) goes first:
+    //      it is shown at once over the top full-screen screen, in place of what stands over
+    //      that (alerts, sheets, pickers), which is taken down for good, dimming and all, without
+    //      running any of its buttons. The queue waits behind it.
+    //   2. Everything else is for the screen that asked for it, and follows where that screen
+    //      stands (standing()):
+    //      - a screen that has left (popped, dismissed, never shown) gets nothing: what it asked
+    //        for is dropped;
+    //      - a covered screen (a screen pushed over it, another tab or page chosen, a full-screen
+    //        page presented over it) keeps its latest alert and what waits for it to be on top
+    //        (a load's failure text, whenOnTop), and nothing else it asks to present;
+    //      - a screen on top gets what it asked for in the order asked: an action runs at once, a
+    //        presentation once nothing is presented over the screen (a second alert waits for
+    //        the first, whichever screen asked for it). A covered screen's entries play once it
+    //        has appeared again and its containers have settled.
+    //   3. A newer load of a screen drops what its earlier loads held back
+    //      (dropHeldBackByLoads): their failure, shown late, would speak over the newer load.
+    // An alert shown for a screen that then leaves stays up, but its buttons only close it.
     void presentViewController(UIViewController* vc, bool animated,
                                std::function<void()> completion = {});
-    // Shows `vc` over this screen now, ahead of any presentation waiting in its context's line;
-    // over what the context presents already, when it does (for what must be seen first).
-    void presentAheadOfWaiting(UIViewController* vc, bool animated);
+    // The app's alert (rule 1 above): for what must be seen first, whatever is on top.
+    void presentForApp(UIViewController* vc, bool animated);
+    // Runs `action` once this screen is on top (now, when it is), by the queue's rule; `dropped`
+    // runs instead should the screen leave first or, for a load's (`ofLoad`), a newer load of
+    // the screen begin.
+    void whenOnTop(std::function<void()> action, std::function<void()> dropped = {}, bool ofLoad = false);
+    // A newer load of this screen begins: what its earlier loads held back is dropped (rule 3).
+    void dropHeldBackByLoads();
     // Pushes `vc` onto this screen's navigation stack, but only while this screen is on top
     // there (the top of the stack, or shown inside it, with no full-screen presentation over
     // it): one tap opens one screen, and a reply that comes after the user moved on opens
@@ -109,25 +127,24 @@ public:
     // or no longer on its stack.
     bool popScreensAbove(bool animated = true);
     // Closes what this screen's context presents, or else the context itself when it was
-    // presented. An alert shown for the whole app (presentAheadOfWaiting) is never closed this
-    // way: the screen under it closes itself, and the alert stays up over what remains.
+    // presented. The app's alert is never closed this way: the screen under it closes itself,
+    // and the alert stays up over what remains.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentedViewController() const;
     UIViewController* presentingViewController() const;
-    // Presentations waiting for the one shown now (in the order asked).
+    // Presentations in the queue for screens of this context (in the order asked).
     QList<UIViewController*> pendingPresentations() const;
-    // True while this screen is where its containers show it: the top of its navigation stack,
-    // the selected tab, up to a context that is in a window or presented.
-    bool isInViewHierarchy() const;
-    // True while this screen is still kept by its containers, shown or covered: on its
-    // navigation stack, among its tabs or pages, up to a context that is in a window or
-    // presented. A screen that is not has left.
-    bool isAttached() const;
-    // The alert waiting for this covered screen to be on top again, or nullptr.
-    UIViewController* waitingAlert() const { return m_waiting.vc; }
-    // Runs `action` once this covered screen is on top again (when it has appeared and its
-    // containers have settled), as a waiting alert shows then; dropped should the screen go.
-    void doWhenOnTopAgain(std::function<void()> action);
+    // Where this screen stands, the one test the queue and the navigation rules ask:
+    //   OnTop   - where its containers show it (the top of its navigation stack, the selected
+    //             tab, the page shown), up to a context that is the window's root or presented,
+    //             with no full-screen presentation over it (an alert over it does not cover it);
+    //   Covered - still kept by its containers (on its stack, among its tabs or pages, up to a
+    //             context in a window or presented), but not on top;
+    //   Gone    - kept by nothing: it has left (or was never shown).
+    enum class Standing { Gone, Covered, OnTop };
+    Standing standing() const;
+    // The alert held in the queue for this covered screen, or nullptr.
+    UIViewController* waitingAlert() const;
     UIModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
     void setModalPresentationStyle(UIModalPresentationStyle style) { m_modalStyle = style; }
 
@@ -166,27 +183,21 @@ private:
     // `requester`: the screen `vc` is shown for (nullptr: for the whole app).
     void presentNow(UIViewController* ctx, UIViewController* vc, UIViewController* requester, bool animated,
                     std::function<void()> completion);
-    void presentPending();
-    // An alert shown for the whole app, ahead of every line (the ended session's): no screen
-    // asked for it, so no screen's dismissal takes it away; its own buttons close it. The one
-    // record of which alert that is (UIWindow::alertShownForApp finds it by this).
+    // Takes down at once, for good, whatever this context presents (its buttons do not run).
+    void takeDownPresented();
+    // The app's alert (no screen asked for it): no screen's dismissal takes it away; its own
+    // buttons close it. The one record of which alert that is (UIWindow::alertShownForApp
+    // finds it by this).
     static bool isShownForApp(const UIViewController* vc);
-    struct Pending {
-        QPointer<UIViewController> vc;
-        QPointer<UIViewController> requester;
-        bool animated = false;
-        std::function<void()> completion;
-    };
-    // Keeps the alert `p` asked by a covered screen until that screen is on top again (taking
-    // it from `p`); false for anything else, which the caller drops.
-    static bool keepUntilOnTop(Pending& p);
-    void presentWaiting();
-    // What waited for this screen to be on top again: the alert, then the actions.
-    void runOnTopAgain();
-    QList<Pending> m_pending;
-    Pending m_waiting;
-    QList<std::function<void()>> m_onTopAgain;
-
+    // One entry of the queue (the rule is written above presentViewController).
+    struct Held;
+    static QList<Held>& queue();
+    // Plays the queue by its rule: what may show or run now does, what must go goes.
+    static void playQueue();
+    // Plays the queue once the current event has been handled (a screen appeared, a
+    // presentation went).
+    static void playQueueSoon();
+    void enqueue(Held held);
     QPointer<QWidget> m_view;
     QString m_title;
     UINavigationItem* m_navigationItem = nullptr;

@@ -22,7 +22,7 @@ public:
     UIViewController* rootViewController() const { return m_root; }
     // The screen on top: presented screens, navigation tops and selected tabs followed down.
     UIViewController* topViewController() const;
-    // The alert this window shows for the whole app (presentAheadOfWaiting: no screen asked for
+    // The alert this window shows for the whole app (presentForApp: no screen asked for
     // it), from its presentation until its dismissal or until the screens under it are replaced;
     // nullptr when there is none. The alert itself is the record: nothing else keeps it.
     UIAlertController* alertShownForApp() const;

@@ -9,7 +9,7 @@
 #include <QFontMetrics>
 #include <cmath>
 
-const QColor RecordDetailCell::kBackground = QColor(232, 233, 235);
+const QColor RecordDetailCell::kBackground = Palette::recordGround();
 const QColor RecordDetailCell::kLabelColor = Palette::textDark();
 
 namespace {

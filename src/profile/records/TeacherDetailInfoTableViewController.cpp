@@ -1,6 +1,7 @@
 #include "profile/records/TeacherDetailInfoTableViewController.h"
 
 #include "foundation/net/CommonHttpTool.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenLeave.h"
 #include "profile/records/RecordDetailCell.h"
 #include "platform/ui/UINavigationController.h"
@@ -89,8 +90,7 @@ RecordDetailCell* TeacherDetailInfoTableViewController::sectionCell(int section)
 
 UITableViewCell* TeacherDetailInfoTableViewController::cellForRowAtIndexPath(UITableView*, const NSIndexPath& indexPath)
 {
-    // The platform's light grey: grey level two thirds.
-    static const QColor valueColor = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+    static const QColor valueColor = Palette::textSoft();
     switch (indexPath.section) {
     case 0: {
         const GetStaffBaseInfoResult info = m_staffInfo.value_or(GetStaffBaseInfoResult());

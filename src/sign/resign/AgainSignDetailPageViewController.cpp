@@ -4,6 +4,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -138,26 +139,21 @@ void AgainSignDetailPageViewController::theChuLiWithTheErqstaus(qint64 code, con
         m_waitingDecision = Decision{code, text};
         return;
     }
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<AgainSignDetailPageViewController> self(this);
+    const ScreenSave save(this);
     const bool sent = sendDecision(
         code,
-        [self, hud, text] {
-            if (!self) return;
-            const auto pop = [self] {
-                if (!self || self->m_closing) return;
-                self->m_closing = true;
-                self->popIfOnTop();
-            };
-            if (hud) hud->showSuccess(text, pop);
-            else pop();
-            if (self->m_myTableView) self->m_myTableView->reloadData();
+        [this, save, text] {
+            if (!save.isLive()) return;
+            save.succeed(text, [this] {
+                if (m_closing) return;
+                m_closing = true;
+                popIfOnTop();
+            });
+            if (m_myTableView) m_myTableView->reloadData();
         },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+        save.failed());
     // The loaded request lacks what the decision needs: nothing went, and the page says so.
-    if (!sent && hud) hud->showFailure(HttpTexts::kFormatError);
+    if (!sent) save.fail(HttpTexts::kFormatError);
 }
 
 void AgainSignDetailPageViewController::backButtonAboutSelfBar()

@@ -168,6 +168,8 @@ public:
                 return true;
             },
             kRules, {}, this);
+        // Back from a request's detail, the list shows that request again.
+        m_pager->setRowKey([](const Row& row) { return row.reqId ? QVariant(*row.reqId) : QVariant(); });
     }
 
     const Rows& arrayData() const { return m_pager->rows(); }

@@ -7,6 +7,7 @@
 #include "foundation/ui/BaseSearchController.h"
 #include "foundation/ui/BaseTableViewController.h"
 #include "foundation/ui/ScreenTable.h"
+#include "foundation/ui/SearchBarScreen.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ViewUtil.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTest>
 #include <QSignalSpy>
@@ -43,7 +45,7 @@ public:
     {
     }
     QStringList heads{"姓名", "学号", "班级"};
-    QStringList values{"张三", "2016010101", "计算机1601"};
+    QStringList values{"张三", "2023010101", "计算机2301"};
     int loggedOut = 0;
     QPointer<ProgressHUD> hud;
 
@@ -112,6 +114,19 @@ public:
 class ContactSearchController : public BaseSearchController {
 public:
     using BaseSearchController::BaseSearchController;
+};
+class PeopleSearch : public SearchBarScreen {
+public:
+    explicit PeopleSearch(BaseViewController::Kind kind) : SearchBarScreen(20, Options{.kind = kind}) {}
+    int numberOfRowsInSection(UITableView*, int) override { return 0; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* tv, const NSIndexPath& ip) override
+    {
+        return tv->dequeueReusableCell<UITableViewCell>("row", ip);
+    }
+
+protected:
+    QString placeholder() const override { return QStringLiteral("请输入姓名"); }
+    void search(const QString&) override {}
 };
 } // namespace
 
@@ -201,22 +216,37 @@ private slots:
         BaseScreenHooks::setGoBackToLoginHandler({});
     }
 
+    void pageViewsPerAppearanceAndCurrentScreen_data()
+    {
+        // How the app's clock moves while the page is open.
+        QTest::addColumn<qint64>("clockMoveMs");
+        QTest::newRow("clock runs on 90 s") << qint64(90 * 1000);
+        QTest::newRow("clock set back an hour") << qint64(-3600 * 1000);
+        QTest::newRow("clock set five hours on") << qint64(5 * 3600 * 1000);
+        QTest::newRow("clock set to the next day") << qint64(24 * 3600 * 1000);
+    }
+
     void pageViewsPerAppearanceAndCurrentScreen()
     {
+        QFETCH(qint64, clockMoveMs);
         UIWindow window;
         auto* home = new Home;
         auto* nav = new UINavigationController(home);
         window.setRootViewController(nav);
         QCOMPARE(BaseScreenHooks::curViewController(), home);
         QCOMPARE(nav->navigationBar()->barStyle(), UIBarStyle::Black);
-        // Page events are stamped by the app's clock, as everything else the app dates.
+        // Page events are stamped by the app's clock, as everything else the app dates; how long
+        // a page stayed open is real time, whatever is done to that clock meanwhile.
         const QDateTime opened(QDate(2026, 12, 14), QTime(8, 30));
         AppClock::setOverride(opened);
+        QElapsedTimer real;
+        real.start();
         auto* profile = new SampleProfileScreen;
         nav->pushViewController(profile, false);
         QCOMPARE(BaseScreenHooks::curViewController(), profile);
-        AppClock::advance(90 * 1000);
+        AppClock::advance(clockMoveMs);
         nav->popViewControllerAnimated(false);
+        const qint64 realOpenMs = real.elapsed();
         auto& stats = StatsRecorder::getInstance();
         QList<StatsPageEvent> profileEvents;
         for (const auto& e : stats.events())
@@ -224,13 +254,42 @@ private slots:
                 profileEvents.append(e);
         QCOMPARE(profileEvents.size(), 2);
         QCOMPARE(profileEvents[0].time, opened);
-        QCOMPARE(profileEvents[1].time, opened.addSecs(90));
-        QCOMPARE(profileEvents[1].durationMs, 90 * 1000);
+        QCOMPARE(profileEvents[1].time, opened.addMSecs(clockMoveMs));
+        QVERIFY2(profileEvents[1].durationMs >= 0 && profileEvents[1].durationMs <= realOpenMs,
+                 qPrintable(QStringLiteral("open %1 ms by the page's record, %2 ms in real time")
+                                .arg(profileEvents[1].durationMs).arg(realOpenMs)));
         QCOMPARE(stats.count(StatsPageEvent::Begin, "SampleProfileScreen"), 1);
         QCOMPARE(stats.count(StatsPageEvent::End, "SampleProfileScreen"), 1);
         QCOMPARE(stats.count(StatsPageEvent::Begin, "Home"), 2);
         QCOMPARE(stats.count(StatsPageEvent::End, "Home"), 1);
         QTRY_VERIFY(BaseScreenHooks::curViewController() == home);
+    }
+
+    // A plain base screen is told apart by the base itself: no page views, never the current
+    // screen, the bar's style as it was; a tracked one has all three.
+    void searchScreenKinds_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("tracked") << false;
+        QTest::newRow("plain") << true;
+    }
+    void searchScreenKinds()
+    {
+        QFETCH(bool, plain);
+        UIWindow window;
+        auto* home = new Home;
+        auto* nav = new UINavigationController(home);
+        window.setRootViewController(nav);
+        nav->navigationBar()->setBarStyle(UIBarStyle::Default);
+        auto* search = new PeopleSearch(plain ? BaseViewController::Kind::Plain : BaseViewController::Kind::Tracked);
+        nav->pushViewController(search, false);
+        QVERIFY(TestSupport::waitFor([&] { return search->isViewLoaded() && search->searchBar()->isFirstResponder(); }));
+        auto& stats = StatsRecorder::getInstance();
+        QCOMPARE(BaseScreenHooks::curViewController(), plain ? static_cast<UIViewController*>(home) : search);
+        QCOMPARE(nav->navigationBar()->barStyle(), plain ? UIBarStyle::Default : UIBarStyle::Black);
+        QCOMPARE(stats.count(StatsPageEvent::Begin, "PeopleSearch"), plain ? 0 : 1);
+        nav->popViewControllerAnimated(false);
+        QCOMPARE(stats.count(StatsPageEvent::End, "PeopleSearch"), plain ? 0 : 1);
     }
 
     // A search controller reports a page view under its class name each time it becomes active
@@ -329,10 +388,10 @@ private slots:
         ScreenDriver ui(&window);
         QVERIFY(ui.hasText("个人信息"));
         QVERIFY(ui.hasText("返回"));
-        QVERIFY(ui.findCell("2016010101"));
+        QVERIFY(ui.findCell("2023010101"));
         QVERIFY(ui.findCell("退出登录"));
         // The grouped table leaves a gap between its sections.
-        QVERIFY(ui.findCell("退出登录")->y() > ui.findCell("计算机1601")->geometry().bottom() + 10);
+        QVERIFY(ui.findCell("退出登录")->y() > ui.findCell("计算机2301")->geometry().bottom() + 10);
         ui.screenshot("sample_profile");
 
         QVERIFY(ui.tapText("退出登录"));

@@ -423,40 +423,49 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, lines);
-        const double measured = std::ceil(TextCellMetrics::measure(text).height());
-        QVERIFY2(measured >= lines * TextCellMetrics::oneLineHeight() - 1, qPrintable(QString::number(measured)));
         TextHeadWithTextContentCell cell;
+        const QFont drawn = cell.contentLabel->font();
+        const double measured = std::ceil(TextCellMetrics::measure(text, drawn).height());
+        QVERIFY2(measured >= lines * TextCellMetrics::oneLineHeight(drawn) - 1, qPrintable(QString::number(measured)));
         cell.resize(375, 200);
         cell.setContent(text);
         QCOMPARE(cell.suggestHeight, measured + 10);
         QVERIFY(cell.contentLabel->height() >= measured);
         MyInfoTextCell info;
         info.setContent(text);
-        QCOMPARE(info.suggestHeight, measured + 10);
+        QCOMPARE(info.suggestHeight, std::ceil(TextCellMetrics::measure(text, info.contentLabel->font()).height()) + 10);
         QCOMPARE(info.contentLabel->numberOfLines(), 0);
     }
 
-    // The text cells measure a text as a wrapping label in the measuring font (system 13 at 180
-    // points) lays it out, so Latin lines ask for as much room as Chinese ones; in a row of the
-    // height asked for, every line of the content shows.
-    void textCellsMeasureAsTheLabelLaysOut_data() { LabelLook::addWrappedTextRows(); }
+    // The text cells measure a text as their content label lays it out, in the label's own font
+    // (14 and 15), so Latin lines ask for as much room as Chinese ones, and a text of many short
+    // lines for each of its lines at that font (measured at 13, the row was short of its last
+    // line): in a row of the height asked for, every line of the content shows.
+    void textCellsMeasureAsTheLabelLaysOut_data()
+    {
+        LabelLook::addWrappedTextRows();
+        QStringList shortLines;
+        for (int i = 1; i <= 14; ++i) shortLines << QStringLiteral("第%1行").arg(i);
+        QTest::newRow("many short lines") << shortLines.join(QLatin1Char('\n'));
+    }
     void textCellsMeasureAsTheLabelLaysOut()
     {
         QFETCH(QString, text);
-        UILabel measuring(text);
-        measuring.setFont(UIFont::systemFontOfSize(13));
-        measuring.setNumberOfLines(0);
-        const double lines = measuring.heightForWidth(180);
         TextHeadWithTextContentCell cell;
+        cell.headLabel->setText(QStringLiteral("简介"));
         cell.setContent(text);
-        QCOMPARE(cell.suggestHeight, lines + 10);
         MyInfoTextCell info;
+        info.headLabel->setText(QStringLiteral("签名"));
         info.setContent(text);
-        QCOMPARE(info.suggestHeight, lines + 10);
-        cell.resize(375, int(cell.suggestHeight));
-        cell.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cell));
-        QTRY_COMPARE(LabelLook::allLinesFault(cell.contentLabel, &cell), QString());
+        const auto showsEveryLine = [](UITableViewCell* row, double suggest, UILabel* content) {
+            row->resize(375, int(suggest > 0 ? suggest : 44));
+            row->show();
+            if (!QTest::qWaitForWindowExposed(row)) return QStringLiteral("not shown");
+            row->layoutSubviews();
+            return LabelLook::allLinesFault(content, row);
+        };
+        QCOMPARE(showsEveryLine(&cell, cell.suggestHeight, cell.contentLabel), QString());
+        QCOMPARE(showsEveryLine(&info, info.suggestHeight, info.contentLabel), QString());
     }
 
     // A reused text cell lays out its label for its new text, whether the table hands it out
@@ -541,11 +550,14 @@ private slots:
         info.setContent(twelve);
         QCOMPARE(info.suggestHeight, 0.0);
         QCOMPARE(info.contentLabel->numberOfLines(), 1);
+        // The value label draws at 15, the content label above at 14: the same three and six
+        // lines, each as high as its own font's line.
         info.setContent(twelve.repeated(3));
-        QCOMPARE(info.suggestHeight, three);
+        const double infoThree = info.suggestHeight;
+        QVERIFY2(infoThree >= three && infoThree <= 3 * 26 + 10, qPrintable(QString::number(infoThree)));
         QCOMPARE(info.contentLabel->numberOfLines(), 0);
         info.setContent(twelve.repeated(6));
-        QCOMPARE(info.suggestHeight, six);
+        QVERIFY2(qAbs((info.suggestHeight - 10) - 2 * (infoThree - 10)) <= 2, qPrintable(QString::number(info.suggestHeight)));
 
         TextContentWithCheckBoxCell check;
         QVERIFY(!check.checkImageView->isVisibleTo(&check));

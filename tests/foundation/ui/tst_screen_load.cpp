@@ -14,6 +14,17 @@
 namespace {
 const QString kMessage = QStringLiteral("服务器开小差了");
 
+// A screen that loads again each time it appears, as the lists of the day do.
+class AppearingScreen : public UIViewController {
+public:
+    std::function<void()> onAppear;
+    void viewWillAppear(bool animated) override
+    {
+        UIViewController::viewWillAppear(animated);
+        if (onAppear) onAppear();
+    }
+};
+
 // A window with a root and the loading screen pushed over it; the call is held until the test
 // answers it.
 struct LoadHarness {
@@ -30,8 +41,33 @@ struct LoadHarness {
         window.show();
         nav = new UINavigationController(new UIViewController);
         window.setRootViewController(nav);
-        screen = new UIViewController;
+        screen = new AppearingScreen;
         nav->pushViewController(screen, false);
+    }
+    // Covers the screen as the user does: "pushed" opens a screen over it, "page" presents a
+    // full-screen page over it. Returns what uncovers it again.
+    std::function<void()> cover(const QString& how)
+    {
+        if (how == QLatin1String("page")) {
+            auto* page = new UINavigationController(new UIViewController);
+            screen->presentViewController(page, false);
+            return [page = QPointer<UIViewController>(page)] {
+                if (page) page->dismissViewControllerAnimated(false);
+            };
+        }
+        auto* over = new UIViewController;
+        nav->pushViewController(over, false);
+        return [over = QPointer<UIViewController>(over)] {
+            if (over) over->popIfOnTop(false);
+        };
+    }
+    bool toastShown(const QString& text = kMessage) const
+    {
+        if (!screen) return false;
+        for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>()) {
+            if (hud->isShowing() && hud->labelText() == text) return true;
+        }
+        return false;
     }
     // Starts a load as a screen does: `failing` picks how its failure ends.
     ScreenLoad start(const QString& failing, ScreenLoad::Overlay overlay = ScreenLoad::Overlay::Own)
@@ -100,32 +136,34 @@ private slots:
     void failureShowsTheTextAndLeavesOnlyFromTheTop_data()
     {
         QTest::addColumn<QString>("failing");
-        QTest::addColumn<bool>("covered");
+        QTest::addColumn<QString>("cover");   // "", "pushed": a screen over it, "page": a full-screen page over it
         QTest::addColumn<bool>("overlayTakenAway");   // another piece hid the overlay meanwhile
         QTest::addColumn<int>("stackAfter");
-        QTest::newRow("toast") << "toast" << false << false << 1;
-        QTest::newRow("toast, covered") << "toast" << true << false << 1;
-        QTest::newRow("toast after the overlay went: a toast of its own") << "toast" << false << true << 1;
-        QTest::newRow("toast, covered, after the overlay went") << "toast" << true << true << 1;
-        QTest::newRow("toast, the screen stays") << "stay" << false << false << 2;
-        QTest::newRow("toast, the screen stays, covered") << "stay" << true << false << 2;
-        QTest::newRow("alert, 确定") << "alert" << false << false << 1;
-        QTest::newRow("alert, 返回") << "return" << false << false << 1;
-        QTest::newRow("alert, covered") << "alert" << true << false << 1;
+        QTest::newRow("toast") << "toast" << "" << false << 1;
+        QTest::newRow("toast, covered") << "toast" << "pushed" << false << 1;
+        QTest::newRow("toast, under a page") << "toast" << "page" << false << 1;
+        QTest::newRow("toast after the overlay went: a toast of its own") << "toast" << "" << true << 1;
+        QTest::newRow("toast, covered, after the overlay went") << "toast" << "pushed" << true << 1;
+        QTest::newRow("toast, under a page, after the overlay went") << "toast" << "page" << true << 1;
+        QTest::newRow("toast, the screen stays") << "stay" << "" << false << 2;
+        QTest::newRow("toast, the screen stays, covered") << "stay" << "pushed" << false << 2;
+        QTest::newRow("toast, the screen stays, under a page") << "stay" << "page" << false << 2;
+        QTest::newRow("alert, 确定") << "alert" << "" << false << 1;
+        QTest::newRow("alert, 返回") << "return" << "" << false << 1;
+        QTest::newRow("alert, covered") << "alert" << "pushed" << false << 1;
+        QTest::newRow("alert, under a page") << "alert" << "page" << false << 1;
     }
     void failureShowsTheTextAndLeavesOnlyFromTheTop()
     {
         QFETCH(QString, failing);
-        QFETCH(bool, covered);
+        QFETCH(QString, cover);
         QFETCH(bool, overlayTakenAway);
         QFETCH(int, stackAfter);
         LoadHarness h;
         h.start(failing);
-        QPointer<UIViewController> cover;
-        if (covered) {
-            cover = new UIViewController;
-            h.nav->pushViewController(cover, false);
-        }
+        std::function<void()> uncover;
+        if (!cover.isEmpty()) uncover = h.cover(cover);
+        const int stackCovered = int(h.nav->viewControllers().size());
         if (overlayTakenAway) {
             ProgressHUD::hideHUDForView(h.screen->view(), false);
             QVERIFY(h.overlaysGone());
@@ -134,23 +172,17 @@ private slots:
         QCOMPARE(h.also, 1);
         QVERIFY(h.applied.isEmpty());
         ScreenDriver ui(&h.window);
-        const auto toastShown = [&] {
-            for (ProgressHUD* hud : h.screen->view()->findChildren<ProgressHUD*>()) {
-                if (hud->isShowing() && hud->labelText() == kMessage) return true;
-            }
-            return false;
-        };
-        if (covered) {
-            // Nothing plays unseen under the cover, and the screen over it stays.
+        if (uncover) {
+            // Nothing plays unseen under the cover, and what is over the screen stays.
             QVERIFY(TestSupport::settle());
-            QVERIFY(!toastShown());
+            QVERIFY(!h.toastShown());
             QVERIFY(!ui.hasText(kMessage));
-            QCOMPARE(h.nav->viewControllers().size(), 3);
-            QCOMPARE(h.nav->topViewController(), cover.data());
-            QVERIFY(cover->popIfOnTop(false));   // the user comes back
+            QCOMPARE(h.nav->viewControllers().size(), stackCovered);
+            QVERIFY(h.nav->viewControllers().contains(h.screen.data()));
+            uncover();   // the user comes back
         }
         if (failing == QLatin1String("toast") || failing == QLatin1String("stay")) {
-            QVERIFY(TestSupport::waitFor(toastShown));
+            QVERIFY(TestSupport::waitFor([&] { return h.toastShown(); }));
             QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
         } else {
             QVERIFY(ui.waitForText(kMessage));
@@ -165,6 +197,84 @@ private slots:
             QCOMPARE(h.nav->viewControllers().size(), stackAfter);
         }
         QCOMPARE(h.also, 1);
+    }
+
+    // A covered screen whose load failed begins a newer load when it appears again (its
+    // viewWillAppear): the older failure says nothing over the newer load, and the screen stays
+    // for it, whether it was covered by a screen pushed over it or a page presented over it.
+    void aNewerLoadDropsWhatTheOlderHeldBack_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("cover");
+        for (const char* cover : {"pushed", "page"}) {
+            for (const char* failing : {"toast", "stay", "alert"})
+                QTest::addRow("%s, %s", failing, cover) << failing << cover;
+        }
+    }
+    void aNewerLoadDropsWhatTheOlderHeldBack()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, cover);
+        LoadHarness h;
+        h.start(failing);
+        const std::function<void()> uncover = h.cover(cover);
+        h.failure(500, kMessage);
+        QVERIFY(TestSupport::settle());
+        std::function<void(int)> newerReply;
+        static_cast<AppearingScreen*>(h.screen.data())->onAppear = [&] {
+            ScreenLoad newer(h.screen);
+            newerReply = newer.done([&h](int value) { h.applied << value; });
+        };
+        uncover();
+        QVERIFY(TestSupport::waitFor([&] { return bool(newerReply); }));
+        ScreenDriver ui(&h.window);
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!h.toastShown());
+        QVERIFY(!ui.hasText(kMessage));
+        QCOMPARE(h.nav->viewControllers().size(), 2);
+        QCOMPARE(h.nav->topViewController(), h.screen.data());
+        QCOMPARE(LoadHarness::spinners(h.screen->view()), 1);   // the newer load's alone
+        newerReply(3);
+        QCOMPARE(h.applied, QList<int>{3});
+        QVERIFY(h.overlaysGone());
+        QVERIFY(!ui.hasText(kMessage));
+        QCOMPARE(h.nav->viewControllers().size(), 2);
+    }
+
+    // A reply with nothing to show turns the overlay into its notice, or shows the notice on its
+    // own when the overlay has gone; a covered screen gets it once it is on top; the screen stays.
+    void noticeShowsWhateverBecameOfTheOverlay_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<bool>("overlayTakenAway");
+        QTest::newRow("over the overlay") << "" << false;
+        QTest::newRow("the overlay went") << "" << true;
+        QTest::newRow("covered, the overlay went") << "pushed" << true;
+        QTest::newRow("under a page") << "page" << false;
+    }
+    void noticeShowsWhateverBecameOfTheOverlay()
+    {
+        QFETCH(QString, cover);
+        QFETCH(bool, overlayTakenAway);
+        const QString text = QStringLiteral("当天无记录");
+        LoadHarness h;
+        const ScreenLoad load(h.screen);
+        std::function<void()> uncover;
+        if (!cover.isEmpty()) uncover = h.cover(cover);
+        if (overlayTakenAway) {
+            ProgressHUD::hideHUDForView(h.screen->view(), false);
+            QVERIFY(h.overlaysGone());
+        }
+        load.notice(text);
+        if (uncover) {
+            QVERIFY(TestSupport::settle());
+            QVERIFY(!h.toastShown(text));
+            uncover();
+        }
+        QVERIFY(TestSupport::waitFor([&] { return h.toastShown(text); }));
+        QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
+        QVERIFY(h.overlaysGone());
+        QCOMPARE(h.nav->viewControllers().size(), 2);
     }
 
     // A covered screen's failed load that is replaced before the user comes back shows nothing
@@ -224,16 +334,21 @@ private slots:
     {
         QTest::addColumn<bool>("shared");
         QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<bool>("droppedWhenLast");   // set after the endings were made
         QTest::addColumn<int>("spinnersLeft");   // after the older reply
-        QTest::newRow("own overlay, success") << false << true << 1;
-        QTest::newRow("own overlay, failure") << false << false << 1;
-        QTest::newRow("shared overlay, success") << true << true << 1;
-        QTest::newRow("shared overlay, failure") << true << false << 1;
+        for (const bool last : {false, true}) {
+            const char* when = last ? ", told after its endings" : "";
+            QTest::addRow("own overlay, success%s", when) << false << true << last << 1;
+            QTest::addRow("own overlay, failure%s", when) << false << false << last << 1;
+            QTest::addRow("shared overlay, success%s", when) << true << true << last << 1;
+            QTest::addRow("shared overlay, failure%s", when) << true << false << last << 1;
+        }
     }
     void replacedLoadIsDropped()
     {
         QFETCH(bool, shared);
         QFETCH(bool, succeeds);
+        QFETCH(bool, droppedWhenLast);
         QFETCH(int, spinnersLeft);
         const auto overlay = shared ? ScreenLoad::Overlay::Shared : ScreenLoad::Overlay::Own;
         LoadHarness h;
@@ -241,8 +356,11 @@ private slots:
         const auto startRun = [&] {
             const int mine = ++run;
             ScreenLoad load(h.screen, overlay);
-            load.droppedWhen([&run, mine] { return mine != run; });
-            return std::make_pair(load.done([&h](int value) { h.applied << value; }), load.toastThenLeave());
+            const auto replaced = [&run, mine] { return mine != run; };
+            if (!droppedWhenLast) load.droppedWhen(replaced);
+            auto endings = std::make_pair(load.done([&h](int value) { h.applied << value; }), load.toastThenLeave());
+            if (droppedWhenLast) load.droppedWhen(replaced);
+            return endings;
         };
         auto [olderReply, olderFailure] = startRun();
         auto [newerReply, newerFailure] = startRun();

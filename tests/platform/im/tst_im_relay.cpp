@@ -17,6 +17,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWebSocket>
 
 namespace {
@@ -100,11 +102,12 @@ class TstImRelay : public QObject {
         return outcome;
     }
 
-    static QByteArray postJson(const QUrl& url, const QJsonObject& body, int* status)
+    QByteArray postJson(const QUrl& url, const QJsonObject& body, int* status)
     {
         QNetworkAccessManager manager;
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader(DevServer::kOperatorKeyHeader, server.operatorKey().toLatin1());
         QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
         TestSupport::waitFor([&] { return reply->isFinished(); });
         *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -323,6 +326,7 @@ private slots:
         QNetworkAccessManager manager;
         QNetworkRequest request(QUrl(server.baseUrl() + ChatRelay::kNoticePath));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader(DevServer::kOperatorKeyHeader, server.operatorKey().toLatin1());
         QNetworkReply* reply = manager.post(request, body);
         QVERIFY(TestSupport::waitFor([&] { return reply->isFinished(); }));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
@@ -376,7 +380,24 @@ private slots:
         peer.client->setReceiveMessageDelegate(&peer);
         QCOMPARE(connectPeer(peer, sameSecret.tokenForUser(10001)), QStringLiteral("ok:10001"));
 
+        // The program keeps its operator key in a file only its user can read, and its own option
+        // reads it from there; another key is refused and sends nothing.
+        static const QRegularExpression keyLine(QStringLiteral("operator key in (\\S+)"));
+        const QString keyFile = keyLine.match(output).captured(1);
+        QVERIFY2(!keyFile.isEmpty(), qPrintable(output));
+        QCOMPARE(QFileInfo(keyFile).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QTemporaryDir other;
+        QFile wrong(other.filePath("key"));
+        QVERIFY(wrong.open(QIODevice::WriteOnly) && wrong.write(QByteArray(64, 'c')) == 64);
+        wrong.close();
         QProcess sender;
+        sender.start(QStringLiteral(SA_DEVSERVER_PROGRAM),
+                     {"--send-notice", "--server", httpUrl, "--key-file", wrong.fileName(), "--to", "10001", "--object",
+                      "QV:SchoolNoticeTestMsg", "--body", R"({"title":"冒名通知"})"});
+        QVERIFY(sender.waitForFinished(10000));
+        QCOMPARE(sender.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(sender.readAllStandardError()).contains("wrong operator key"));
         sender.start(QStringLiteral(SA_DEVSERVER_PROGRAM),
                      {"--send-notice", "--server", httpUrl, "--to", "10001", "--object", "QV:SchoolNoticeTestMsg",
                       "--body", R"({"title":"开学通知"})"});

@@ -417,8 +417,10 @@ private slots:
             auto* pin = new QLabel(&screen);
             pin->setGeometry(QRect(nameBox.center() + map->pos() - QPoint(18, 36), QSize(36, 36)));
             pin->show();
+            // The picker's marker text: font 13, as high as its line.
             auto* text = new UILabel(QStringLiteral("当前位置"), &screen);
-            text->setGeometry(QRect(pin->geometry().bottomLeft() + QPoint(-10, 1), QSize(56, 16)));
+            text->setFont(UIFont::systemFontOfSize(13));
+            text->setGeometry(QRect(pin->geometry().bottomLeft() + QPoint(-10, 1), QSize(56, text->sizeThatFits(0).height())));
             text->show();
             covered = QRectF(pin->geometry().united(text->geometry()).translated(-map->pos()));
         } else if (cover == "child") {
@@ -470,7 +472,8 @@ private slots:
         pin->setGeometry(375 / 2 - 18, 150 - 18, 36, 36);
         if (marksPlace) MapView::setMarksPlace(pin);
         auto* text = new UILabel(QStringLiteral("当前位置"), &screen);
-        text->setGeometry(pin->x() - 10, pin->geometry().bottom() + 5, 56, 16);
+        text->setFont(UIFont::systemFontOfSize(13));
+        text->setGeometry(pin->x() - 10, pin->geometry().bottom() + 5, 56, text->sizeThatFits(0).height());
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         // The place a few metres from the centre, its dot under the marker.

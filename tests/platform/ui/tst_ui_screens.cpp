@@ -294,9 +294,8 @@ private slots:
         QCOMPARE(a->presentedViewController(), c);
         QCOMPARE(c->presentingViewController(), a->navigationController());
         QCOMPARE(window.topViewController(), c);
-        // A second presentation from the same context waits for the first one.
-        QPointer<LogScreen> e = new LogScreen("E");
-        e->setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
+        // An alert asked from the context under the page waits for the page to go.
+        QPointer<UIAlertController> e = UIAlertController::alertControllerWithTitle("提示", "E", UIAlertControllerStyle::Alert);
         a->navigationController()->presentViewController(e, false);
         QCOMPARE(a->presentedViewController(), c);
         g_log.clear();
@@ -434,7 +433,7 @@ private slots:
                                                             [&ran, title](UIAlertAction*) { ran << title; }));
         QPointer<UIAlertController> shown = alert;
         if (leave == "app")
-            detail->presentAheadOfWaiting(alert, false);
+            detail->presentForApp(alert, false);
         else
             detail->presentViewController(alert, false);
         QVERIFY(ui.waitForText("签到成功"));
@@ -495,7 +494,7 @@ private slots:
         QPointer<UINavigationController> pageNav = new UINavigationController(page);
         nav->topViewController()->presentViewController(pageNav, false);
         QPointer<UIAlertController> forApp = alertSaying("账号过期");
-        page->presentAheadOfWaiting(forApp, false);
+        page->presentForApp(forApp, false);
         QVERIFY(ui.waitForText("账号过期"));
         QCOMPARE(window.alertShownForApp(), forApp.data());
         page->dismissViewControllerAnimated(false);

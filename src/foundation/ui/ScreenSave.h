@@ -1,0 +1,64 @@
+#pragma once
+// The save of a screen (a submit, a change, a removal), as ScreenLoad is its load: the overlay
+// covers the screen while one call runs, and the button that sent it stays disabled until the
+// outcome. Success turns the overlay into the success toast with the screen's text, and once the
+// toast has gone the screen goes on (`then`: leaves, reloads, opens the next step); a failure
+// turns it into the failure toast with the server's text (or the screen's own), the button comes
+// back and the screen stays. An outcome that comes after the screen has gone reaches nothing,
+// neither the screen nor its overlay; one that comes after the overlay has gone still goes on,
+// without a toast.
+//
+//   const ScreenSave save(this, m_submitButton);                  // the overlay shows now
+//   Tool::revoke(id, save.succeeded(QStringLiteral("活动撤销成功"), save.leave()), save.failed());
+//   Tool::remove(id, [save] { tellTheLists(); save.succeed(QStringLiteral("删除成功"), save.leave()); },
+//                save.failed());
+//
+// The functions given run only while the screen is there, so they may use the screen directly.
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <utility>
+
+class ProgressHUD;
+class QWidget;
+class UIViewController;
+
+class ScreenSave {
+public:
+    using Failure = std::function<void(qint64 code, const QString& message)>;
+
+    // Shows the overlay over `screen`'s view, or over `over` (a part of the screen, or the stack
+    // it stands in), and disables `button` (when given) until the outcome.
+    explicit ScreenSave(UIViewController* screen, QWidget* button = nullptr, QWidget* over = nullptr);
+
+    // The outcomes, for a reply the screen handles first.
+    void succeed(const QString& text, std::function<void()> then = {}) const;
+    void fail(const QString& message, std::function<void()> also = {}) const;
+    // A failure told in an alert instead of the toast: the overlay goes, the alert says `text`.
+    void failWithAlert(const QString& text, std::function<void()> also = {}) const;
+
+    // The call's success, whatever the reply carries: succeed(text, then).
+    auto succeeded(const QString& text, std::function<void()> then = {}) const
+    {
+        return [save = *this, text, then = std::move(then)](auto&&...) { save.succeed(text, then); };
+    }
+    // The call's failure with the server's text; `also` runs after, while the screen is there.
+    Failure failed(std::function<void()> also = {}) const;
+    // The call's failure with the screen's own text, whatever the server said.
+    Failure failedSaying(const QString& text, std::function<void()> also = {}) const;
+    // The call's failure in an alert with the screen's own text.
+    Failure failedWithAlert(const QString& text, std::function<void()> also = {}) const;
+
+    // Closes the screen while it is on top (ScreenLeave's rule), for `then`.
+    std::function<void()> leave() const;
+    // The screen is there.
+    bool isLive() const { return !m_screen.isNull(); }
+    ProgressHUD* overlay() const { return m_overlay.data(); }
+
+private:
+    // The outcome came: the button is back (on failure) and whether it reaches the screen.
+    bool arrived(bool enableButton) const;
+    QPointer<UIViewController> m_screen;
+    QPointer<ProgressHUD> m_overlay;
+    QPointer<QWidget> m_button;
+};

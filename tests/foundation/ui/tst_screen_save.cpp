@@ -1,0 +1,183 @@
+// A screen's save: one overlay while the call runs, the submit button disabled from the request
+// until the outcome; success shows the screen's text and then goes on, a failure shows the
+// server's text (or the screen's own, in a toast or an alert) and gives the button back; an
+// outcome after the screen has gone reaches nothing.
+#include "support/ScreenDriver.h"
+#include "support/TestSupport.h"
+#include "foundation/ui/ScreenSave.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+const QString kSaveToast = QStringLiteral("保存成功");
+const QString kSaveServerText = QStringLiteral("服务器开小差了");
+const QString kSaveOwnText = QStringLiteral("验证失败");
+
+// A window with a root and the saving screen, with its submit button, pushed over it.
+struct SaveHarness {
+    UIWindow window;
+    UINavigationController* nav = nullptr;
+    QPointer<UIViewController> screen;
+    QPointer<UIButton> submit;
+
+    SaveHarness()
+    {
+        window.show();
+        nav = new UINavigationController(new UIViewController);
+        window.setRootViewController(nav);
+        screen = new UIViewController;
+        nav->pushViewController(screen, false);
+        submit = new UIButton(QStringLiteral("提交"), screen->view());
+        submit->setGeometry(20, 300, 200, 44);
+        submit->show();
+    }
+    // A toast or spinner with `text` (empty: any spinner) shows over the screen.
+    bool overlayShows(const QString& text = QString()) const
+    {
+        if (!screen) return false;
+        for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>()) {
+            if (!hud->isShowing()) continue;
+            if (text.isEmpty() ? hud->mode() == ProgressHUDMode::Indeterminate : hud->labelText() == text) return true;
+        }
+        return false;
+    }
+    bool overlaysGone() const
+    {
+        const QPointer<QWidget> view = screen ? screen->view() : nullptr;
+        return TestSupport::waitFor([view] { return !view || view->findChildren<ProgressHUD*>().isEmpty(); },
+                                    TestSupport::kPatienceMs, true)
+               && TestSupport::settle();
+    }
+    UIAlertController* alert() const
+    {
+        return screen ? qobject_cast<UIAlertController*>(screen->presentedViewController()) : nullptr;
+    }
+};
+} // namespace
+
+class TstScreenSave : public QObject {
+    Q_OBJECT
+private slots:
+    // Each outcome as the user meets it: what shows, whether the button is back, where the
+    // stack ends.
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("buttonBack");
+        QTest::addColumn<int>("stackAfter");
+        QTest::newRow("success, then the screen leaves") << "leave" << kSaveToast << false << 1;
+        QTest::newRow("success, the screen stays") << "stay" << kSaveToast << false << 2;
+        QTest::newRow("failure, the server's text") << "failed" << kSaveServerText << true << 2;
+        QTest::newRow("failure, the screen's own text") << "saying" << kSaveOwnText << true << 2;
+        QTest::newRow("failure in an alert") << "alert" << kSaveOwnText << true << 2;
+    }
+    void outcomes()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(QString, shown);
+        QFETCH(bool, buttonBack);
+        QFETCH(int, stackAfter);
+        SaveHarness h;
+        int wentOn = 0;
+        int also = 0;
+        const ScreenSave save(h.screen, h.submit);
+        QVERIFY(h.overlayShows());
+        QVERIFY(!h.submit->isEnabled());
+        const auto counted = [&also] { ++also; };
+        if (outcome == QLatin1String("leave")) {
+            save.succeeded(kSaveToast, [&wentOn, leave = save.leave()] {
+                ++wentOn;
+                leave();
+            })();
+        } else if (outcome == QLatin1String("stay")) {
+            save.succeeded(kSaveToast, [&wentOn] { ++wentOn; })(QStringLiteral("a reply"), 7);
+        } else if (outcome == QLatin1String("failed")) {
+            save.failed(counted)(500, kSaveServerText);
+        } else if (outcome == QLatin1String("saying")) {
+            save.failedSaying(kSaveOwnText, counted)(500, kSaveServerText);
+        } else {
+            save.failedWithAlert(kSaveOwnText, counted)(500, kSaveServerText);
+        }
+        if (outcome == QLatin1String("alert")) {
+            QVERIFY(TestSupport::waitFor([&] { return h.alert() && h.alert()->message() == kSaveOwnText; }));
+        } else {
+            QVERIFY(TestSupport::waitFor([&] { return h.overlayShows(shown); }));
+        }
+        QCOMPARE(h.submit->isEnabled(), buttonBack);
+        QCOMPARE(also, buttonBack ? 1 : 0);
+        if (outcome == QLatin1String("alert")) {
+            QVERIFY(!h.overlayShows());
+        } else if (stackAfter < 2) {
+            QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == stackAfter; }));
+        } else {
+            QVERIFY(h.overlaysGone());
+        }
+        QCOMPARE(h.nav->viewControllers().size(), stackAfter);
+        QCOMPARE(wentOn, buttonBack ? 0 : 1);
+    }
+
+    // A save whose overlay went before the reply still goes on, without a toast.
+    void successAfterTheOverlayHasGoneStillGoesOn()
+    {
+        SaveHarness h;
+        const ScreenSave save(h.screen, h.submit);
+        ProgressHUD::hideHUDForView(h.screen->view(), false);
+        QVERIFY(h.overlaysGone());
+        save.succeed(kSaveToast, save.leave());
+        QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == 1; }));
+    }
+
+    // The toast's end finds another screen over the saving one: the leave closes nothing.
+    void leaveWhileCoveredClosesNothing()
+    {
+        SaveHarness h;
+        const ScreenSave save(h.screen, h.submit);
+        save.succeed(kSaveToast, save.leave());
+        auto* cover = new UIViewController;
+        h.nav->pushViewController(cover, false);
+        QVERIFY(TestSupport::waitFor([&] { return !h.overlayShows(kSaveToast); }));
+        QVERIFY(h.overlaysGone());
+        QCOMPARE(h.nav->viewControllers().size(), 3);
+        QCOMPARE(h.nav->topViewController(), cover);
+    }
+
+    // An outcome after the screen has gone reaches nothing: no toast, no alert, nothing run,
+    // and the screen now on top stays.
+    void outcomeAfterTheScreenHasGoneReachesNothing_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("success") << "success";
+        QTest::newRow("failure") << "failed";
+        QTest::newRow("failure in an alert") << "alert";
+    }
+    void outcomeAfterTheScreenHasGoneReachesNothing()
+    {
+        QFETCH(QString, outcome);
+        SaveHarness h;
+        int ran = 0;
+        const ScreenSave save(h.screen, h.submit);
+        UIViewController* root = h.nav->viewControllers().first();
+        QVERIFY(h.screen->popIfOnTop(false));
+        QVERIFY(TestSupport::waitFor([&] { return h.screen.isNull(); }, TestSupport::kPatienceMs, true));
+        const auto count = [&ran] { ++ran; };
+        if (outcome == QLatin1String("success")) save.succeeded(kSaveToast, count)();
+        else if (outcome == QLatin1String("failed")) save.failed(count)(500, kSaveServerText);
+        else save.failedWithAlert(kSaveOwnText, count)(500, kSaveServerText);
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(ran, 0);
+        QVERIFY(!root->presentedViewController());
+        QVERIFY(!ScreenDriver(&h.window).hasText(kSaveToast) && !ScreenDriver(&h.window).hasText(kSaveServerText));
+        QCOMPARE(h.nav->topViewController(), root);
+    }
+};
+
+QTEST_MAIN(TstScreenSave)
+#include "tst_screen_save.moc"
