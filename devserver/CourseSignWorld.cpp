@@ -82,6 +82,14 @@ QJsonObject CourseSignWorld::makeSchoolPlan(qint64 planId, qint64 stdId, qint64 
     return plan;
 }
 
+qint64 CourseSignWorld::demoDayLesson(qint64 courseId) const
+{
+    for (const LessonRegister::TermLesson& l : m_register->lessonsOf(DemoAccounts::kClassId, m_register->demoDay())) {
+        if (l.courseId == courseId) return l.id;
+    }
+    return 0;
+}
+
 void CourseSignWorld::seedQuestions()
 {
     m_bank = {

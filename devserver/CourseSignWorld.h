@@ -95,11 +95,13 @@ public:
     static constexpr qint64 kOtherStudentStdId = 502;
     // The demo teacher T0001's account, who changed a lesson's state.
     static constexpr qint64 kTeacherUserId = DemoAccounts::kTeacher;
-    // The teacher's lessons: 高等数学 (range "R301": 7101, 7102 of earlier weeks, 7103 today) and
-    // 大学英语 ("R302": 7201, 7202, 7203 today); the second class of both ranges.
-    static constexpr qint64 kMathTodayLesson = 7103;
-    static constexpr qint64 kEnglishTodayLesson = 7203;
-    static constexpr qint64 kMathPastLesson = 7102;
+    // The teacher's courses: 高等数学 (range "R301") and 大学英语 ("R302"), each with lessons of the
+    // whole term up to today's; the second class of both ranges.
+    static constexpr qint64 kMathCourse = 301;
+    static constexpr qint64 kEnglishCourse = 302;
+    // The demo classes' lesson of `courseId` on the demo day (0: none that day), as the register
+    // numbers it; its lessons before stand on the numbers below it.
+    qint64 demoDayLesson(qint64 courseId) const;
     static constexpr qint64 kSecondClassId = 302;
     static constexpr qint64 kEnglishEarlyPlan = DemoSchool::kEnglishEarlyPlan;   // the demo student's, two weeks ago
     inline static const QString kMathRange = QStringLiteral("R301");

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QMutexLocker>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 
@@ -103,6 +104,7 @@ LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
 void LeaveWorld::restLessonsOnLeave()
 {
     const std::shared_ptr<LessonRegister> reg = LessonRegister::of(m_server);
+    QSet<qint64> unevaluated;   // lessons that lost an evaluation of a student away
     for (const Request& r : requests()) {
         // A request still waiting leaves the student away but 未签到 until it is agreed.
         const bool agreed = r.leaveStatusId == 2;
@@ -119,6 +121,7 @@ void LeaveWorld::restLessonsOnLeave()
                 if (l.endAt() <= from || l.beginAt() >= to) continue;
                 for (const LessonRegister::Seat& seat : l.seats) {
                     if (seat.stdId != r.stdId || seat.setState == 4) continue;
+                    if (seat.evaluation) unevaluated.insert(l.id);
                     reg->change(seat.planId, [&](LessonRegister::Seat& rec) {
                         rec.firstSign = {};
                         rec.lastSign = {};
@@ -134,6 +137,22 @@ void LeaveWorld::restLessonsOnLeave()
                     });
                 }
             }
+        }
+    }
+    // The evaluations of a lesson come one every five minutes from its opening: the ones left
+    // close up over those taken away.
+    for (qint64 id : unevaluated) {
+        const std::optional<LessonRegister::TermLesson> l = reg->lesson(id);
+        if (!l) continue;
+        QList<LessonRegister::Seat> rated;
+        for (const LessonRegister::Seat& seat : l->seats) {
+            if (seat.evaluation) rated << seat;
+        }
+        std::sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.evaluation->time < b.evaluation->time; });
+        const QDateTime opens = DemoSchool::evaluationOpens(l->endAt());
+        for (int i = 0; i < rated.size(); ++i) {
+            const QDateTime due = opens.addSecs(300 * i);
+            if (rated.at(i).evaluation->time != due) reg->change(rated.at(i).planId, [&](LessonRegister::Seat& rec) { rec.evaluation->time = due; });
         }
     }
 }
@@ -288,11 +307,12 @@ void LeaveWorld::seedDemoRequests()
     refusedOne.steps = {counselor(3, "2026-09-18 15:40:00", QStringLiteral("开学初不宜请长假"))};
     addRequest(refusedOne);
 
-    // Agreed.
+    // Agreed, before the day's first lesson: the counselor sets that day's lessons to leave when he
+    // agrees, and a leave stands on a lesson from before it.
     Request agreed = request(2, "2026-10-15 00:00:00", "2026-10-15 23:59:59", QStringLiteral("发烧，去校医院就诊"),
                              "2026-10-15 07:30:00");
     agreed.leaveStatusId = 2;
-    agreed.steps = {counselor(2, "2026-10-15 08:05:00")};
+    agreed.steps = {counselor(2, "2026-10-15 07:50:00")};
     addRequest(agreed);
 
     // Two steps: the counselor agreed, the academy leader has yet to decide.

@@ -227,9 +227,10 @@ void ReSignWorld::seed()
            std::nullopt);
     course(kFirstCourseReq + 3, DemoSchool::kPastPlans + 3, "签到时网络异常", 4, lessonOf(DemoSchool::kPastPlans + 3, true).signStatus,
            std::nullopt);
+    const QList<qint64> englishToday = m_courses->lessonPlans(m_courses->demoDayLesson(CourseSignWorld::kEnglishCourse));
     for (const QJsonObject& p : m_courses->plansOfUser(kClassmateUserId, CourseSignWorld::View::Recorded)) {
         const qint64 id = p.value("stdPlanId").toInteger();
-        if (m_courses->lessonPlans(CourseSignWorld::kEnglishTodayLesson).contains(id)) m_classmatePlan = id;
+        if (englishToday.contains(id)) m_classmatePlan = id;
     }
     if (m_classmatePlan) course(kFirstCourseReq + 4, m_classmatePlan, "答题超时", 1, lessonOf(m_classmatePlan, true).signStatus, std::nullopt);
 

@@ -887,7 +887,9 @@ private slots:
         QVERIFY(academies.result.toObject().value("academySumList").toArray().size() >= 4);
         QCOMPARE(total.value("shouldSignCnt").toInteger(), due);
         QCOMPARE(total.value("signCnt").toInteger(), signedCount);
-        QCOMPARE(states.size(), 5);
+        // Every state but leave shows today: a 请假 rests on an agreed request covering the lesson,
+        // and none covers a lesson of the demo day (the nights away end before the first).
+        QCOMPARE(states, (QSet<QString>{"signCnt", "lateCnt", "earlyCnt", "unSignCnt"}));
         QCOMPARE(CourseSignFigures::rateText(std::optional<double>(total.value("signRate").toDouble())),
                  onceRounded(signedCount, due));
 

@@ -356,7 +356,7 @@ private slots:
     {
         auto* s = new TchTodayClassDetailController;
         s->joinId = CourseSignWorld::kTeacherId;
-        s->dayNumId = CourseSignWorld::kMathTodayLesson;
+        s->dayNumId = world->demoDayLesson(CourseSignWorld::kMathCourse);
         s->classId = CourseSignWorld::kClassId;
         openStack(s);
         QVERIFY(TestSupport::waitFor([&] { return students(s) == kClassSize; }));
@@ -461,15 +461,15 @@ private slots:
         auto* s = new TchSectionDetailController;
         s->joinId = CourseSignWorld::kTeacherId;
         s->curTermId = CourseSignWorld::kTermId;
-        s->courseId = 301;
-        s->tchCourseNumId = CourseSignWorld::kMathPastLesson;
+        s->courseId = CourseSignWorld::kMathCourse;
+        s->tchCourseNumId = (world->demoDayLesson(CourseSignWorld::kMathCourse) - 1);
         s->classRangeId = CourseSignWorld::kMathRange;
         s->setTitle(QStringLiteral("第2次课"));
         openStack(s);
         QVERIFY(TestSupport::waitFor([&] { return s->statisticArray().size() == kRangeSize; }));
         const DevRequest load = *server.lastRequest(kTchLessonStudents);
         QVERIFY(!load.params.contains("signStatus"));
-        QCOMPARE(load.params.value("tchCourseNumId"), QJsonValue(CourseSignWorld::kMathPastLesson));
+        QCOMPARE(load.params.value("tchCourseNumId"), QJsonValue((world->demoDayLesson(CourseSignWorld::kMathCourse) - 1)));
         QCOMPARE(load.params.value("classRangeId"), QJsonValue(CourseSignWorld::kMathRange));
         QCOMPARE(load.params.value("termId"), QJsonValue(31));
         QCOMPARE(load.params.value("courseId"), QJsonValue(301));
@@ -494,7 +494,7 @@ private slots:
         auto* s = new TchHisStdDetailSummaryController;
         s->joinId = CourseSignWorld::kTeacherId;
         s->curTermId = CourseSignWorld::kTermId;
-        s->courseId = 301;
+        s->courseId = CourseSignWorld::kMathCourse;
         s->stdId = CourseSignWorld::kStudentStdId;
         s->classRangeId = CourseSignWorld::kMathRange;
         s->setTitle(QStringLiteral("李晓明"));
@@ -578,7 +578,7 @@ private slots:
         } else if (screen == 3) {
             auto* students = new TchTodayClassDetailController;
             students->joinId = CourseSignWorld::kTeacherId;
-            students->dayNumId = CourseSignWorld::kMathTodayLesson;
+            students->dayNumId = world->demoDayLesson(CourseSignWorld::kMathCourse);
             students->classId = CourseSignWorld::kClassId;
             s = students;
         } else {
@@ -652,7 +652,7 @@ private slots:
         } else {
             auto* t = new TchTodayClassSummaryController;
             t->joinId = CourseSignWorld::kTeacherId;
-            t->dayNumId = CourseSignWorld::kMathTodayLesson;
+            t->dayNumId = world->demoDayLesson(CourseSignWorld::kMathCourse);
             s = t;
             path = kTchClasses;
             count = 2;
@@ -839,7 +839,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("高等数学")));
         auto* classes = top<TchTodayClassSummaryController>();
         QVERIFY(classes);
-        QCOMPARE(classes->dayNumId, CourseSignWorld::kMathTodayLesson);
+        QCOMPARE(classes->dayNumId, world->demoDayLesson(CourseSignWorld::kMathCourse));
         QVERIFY(ui.waitForText(QStringLiteral("软件2301")));
         QVERIFY(ui.hasText(QStringLiteral("上课签到")));   // the back button
         QVERIFY(tapRow(classes->tableView(), 0));

@@ -22,6 +22,7 @@
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
+#include "devserver/LeaveWorld.h"
 #include "devserver/MapsRoutes.h"
 #include "devserver/ProfileRoutes.h"
 #include "devserver/StaticPictures.h"
@@ -147,6 +148,7 @@ private slots:
         ProfileRoutes::install(server);   // scripted replies of a case go in cleanup
         server.clock().setNow(AppClock::now());
         termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
+        LeaveWorld::install(server);   // the agreed leaves: their lessons read 请假 by the counselor
         world = CourseSignWorld::install(server);
         server.clearRequests();
     }
@@ -574,6 +576,7 @@ private slots:
         AppClock::setOverride(QDateTime(kDay, QTime(8, 5)));
         server.clock().setNow(AppClock::now());
         termRegister = LessonRegister::fresh(server);   // the term as seeded: no record of an earlier case
+        LeaveWorld::install(server);   // the agreed leaves: their lessons read 请假 by the counselor
         world = CourseSignWorld::install(server);
         StdCourseSignMainController* s = openToday();
         QVERIFY(s);
