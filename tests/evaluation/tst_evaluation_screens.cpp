@@ -190,7 +190,7 @@ private slots:
         QVERIFY(settled());
         auto* detail = top<StdEvaluateDetailViewController>();
         QVERIFY(detail);
-        QCOMPARE(detail->tchPlanId(), 7503);   // today's 大学物理, after those of the two weeks before
+        QCOMPARE(detail->tchPlanId(), termRegister->lessonOfPlan(DemoSchool::kSignedPlan).value_or(-1));   // today's 大学物理
         QCOMPARE(nav->viewControllers().size(), 2);
         nav->popViewControllerAnimated(false);
         QVERIFY(settled());
