@@ -708,9 +708,14 @@ private slots:
         QVERIFY(reachEnd(ui, history->tableView()));
         // The term's lessons held so far: the course sign world's plans of the demo student whose
         // lessons have begun (the evening's of today not yet).
-        const int held = int(DemoLessons::begun(server.clock().now().date(), server.clock().now()).size());
+        const int held = int(DemoLessons::begun(*termRegister, server.clock().now()).size());
         QVERIFY(held > 10);
-        QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == held; }));
+        // A page of ten at each drag to the end, until the whole term is in.
+        for (int loaded = std::min(held, 20);; loaded = std::min(held, loaded + 10)) {
+            QVERIFY(TestSupport::waitFor([&] { return history->evaluateListArray().size() == loaded; }));
+            if (loaded == held) break;
+            QVERIFY(reachEnd(ui, history->tableView()));
+        }
         const EvaluateDTO past = history->evaluateListArray().last();
         // The new page lands below the rows in view (a reload keeps the scroll position): the
         // user drags once more to reach the oldest lesson.

@@ -286,11 +286,11 @@ private slots:
         // The course sign world's lessons of today that have begun: at 16:00, all but the
         // evening's.
         const QDateTime now = worldServer.clock().now();
-        const QList<DemoSchool::Lesson> begunToday = DemoLessons::begun(kWorldDay, now, now.date());
+        const QList<DemoLessons::Begun> begunToday = DemoLessons::begun(*termRegister, now, now.date());
         QList<qint64> listed;
         for (const QJsonValue& v : lessons) listed << v.toObject().value("stdPlanId").toInteger();
         QList<qint64> expected;
-        for (const DemoSchool::Lesson& l : begunToday) expected << l.planId;
+        for (const DemoLessons::Begun& l : begunToday) expected << l.planId;
         std::sort(listed.begin(), listed.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(listed, expected);
@@ -299,19 +299,21 @@ private slots:
         for (const QJsonValue& v : lessons) evaluated += v.toObject().value("isEvaluate").toInt() == 1;
         QCOMPARE(evaluated, 1);
 
-        // The term in pages of ten: the lessons held so far (the demo day's weekday of three
-        // weeks and yesterday's, none not yet begun), and pages past the end are empty.
-        const int held = int(DemoLessons::begun(kWorldDay, now).size());
-        QVERIFY(held > 10 && held <= 20);
-        QList<int> sizes;
-        for (int page = 1; page <= 3; ++page) {
+        // The term in pages of ten: the lessons held so far (every school day of the term up to
+        // now, none not yet begun), and the page past the end is empty.
+        const int held = int(DemoLessons::begun(*termRegister, now).size());
+        QVERIFY(held > 10);
+        const int pages = (held + 9) / 10;
+        QList<int> sizes, expectedSizes;
+        for (int page = 1; page <= pages + 1; ++page) {
             Outcome o;
             Tool::stdGetEvaluateListForStdWithStdId(501, 31, page, 10, o.ok<EvaluatePageHisList>(), o.fail());
             QVERIFY(TestSupport::waitFor([&] { return o.done(); }));
             QCOMPARE(o.successes, 1);
             sizes << int(o.model.value("rows").toArray().size());
+            expectedSizes << std::max(0, std::min(10, held - 10 * (page - 1)));
         }
-        QCOMPARE(sizes, QList<int>({10, held - 10, 0}));
+        QCOMPARE(sizes, expectedSizes);
 
         // Evaluations come without who gave them.
         Outcome detail;

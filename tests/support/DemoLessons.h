@@ -1,24 +1,32 @@
 #pragma once
-// The demo student's lessons as the demo school's lists hold them: only those that have begun by
-// the clock (a lesson not yet begun is in no list and no count). Header only: the suites that
-// include it link the devserver library.
+// The demo student's lessons as the demo school's lists hold them: the register's lessons that
+// seat him and have begun by the clock (a lesson not yet begun is in no list and no count).
+// Header only: the suites that include it link the devserver library.
 //
-//   DemoLessons::begun(demoDay, now).size()          // every list of the term so far
-//   DemoLessons::begun(demoDay, now, now.date())     // today's
-#include "devserver/DemoSchool.h"
+//   DemoLessons::begun(*register, now).size()          // every list of the term so far
+//   DemoLessons::begun(*register, now, now.date())     // today's
+#include "devserver/DemoAccounts.h"
+#include "devserver/LessonRegister.h"
 
 #include <QDateTime>
 #include <QList>
 
 namespace DemoLessons {
 
-// The demo student's lessons around the demo day `demoDay` begun by `now`; with `day`, only
-// those of that day.
-inline QList<DemoSchool::Lesson> begun(const QDate& demoDay, const QDateTime& now, const QDate& day = {})
+struct Begun {
+    qint64 lessonId = 0;
+    qint64 planId = 0;   // the demo student's plan in it
+};
+
+// The demo student's lessons of the register begun by `now`; with `day`, only those of that day.
+inline QList<Begun> begun(const LessonRegister& reg, const QDateTime& now, const QDate& day = {})
 {
-    QList<DemoSchool::Lesson> out;
-    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(demoDay)) {
-        if (l.beginAt() <= now && (!day.isValid() || l.day == day)) out << l;
+    QList<Begun> out;
+    for (const LessonRegister::TermLesson& l : reg.lessons()) {
+        if (l.beginAt() > now || (day.isValid() && l.day != day)) continue;
+        for (const LessonRegister::Seat& s : l.seats) {
+            if (s.stdId == DemoAccounts::kStudentRecordId) out << Begun{l.id, s.planId};
+        }
     }
     return out;
 }
