@@ -393,12 +393,12 @@ private slots:
         QVERIFY(centre);
         QCOMPARE(centre->termId(), EvaluationWorld::kTermId);
         QCOMPARE(centre->title(), QStringLiteral("评教中心"));
-        // A row is a teacher's course at a slot of the week; the school's ten rated slots stand
-        // once each: the best five in the one list, the worst five in the other.
-        QVERIFY(TestSupport::waitFor([&] { return centre->arrayLeftData().size() == 5; }));
+        // A row is a teacher's course at a slot of the week; the whole term rates more than twenty
+        // slots, so each list holds its most: the best ten in the one, the worst ten in the other.
+        QVERIFY(TestSupport::waitFor([&] { return centre->arrayLeftData().size() == 10; }));
         QVERIFY(overlayGone(centre));
         QCOMPARE(staffParam(*server.lastRequest(EvaluatePaths::kRank), "userId"), DemoAccounts::kSchoolLeader);
-        QCOMPARE(centre->arrayRightData().size(), 5);
+        QCOMPARE(centre->arrayRightData().size(), 10);
         const int width = centre->view()->width();
         QCOMPARE(centre->lineOnT()->geometry().center().x() + 1, width / 4 + 1);
         QCOMPARE(centre->leftButton()->titleColorForState(), Palette::theme());
