@@ -148,23 +148,29 @@ void LessonRegister::seedEvaluations(Lesson& l)
     }
     const int wanted = l.demoPlanId ? 6 + int(l.id % 5) : 1 + int(l.id % 3);
     const int others = unrated ? 0 : std::min(wanted, int(attending.size()));
+    // The demo student's own (of the term's seeded days: today's 大学物理 and every other earlier
+    // lesson he attended) comes first, as the evaluations open, and the classmates' follow it
+    // one every five minutes: so a clock standing just after the opening already reads his, as
+    // the walkthrough has him evaluated, and no two evaluations share a minute. A new day's are
+    // the student's own to evaluate.
+    Seat* own = nullptr;
+    if (l.demoPlanId && !l.newDay) {
+        for (Seat& s : l.seats) {
+            if (s.planId != l.demoPlanId || !s.attended()) continue;
+            const bool evaluated = l.day == m_demoDay ? l.demoPlanId == DemoSchool::kSignedPlan : (l.number % 2 == 1 && !unrated);
+            if (evaluated) own = &s;
+        }
+    }
+    if (own) own->evaluation = Evaluation{4, {1, 5}, opens, m_nextEvaluation++};
+    const int first = own ? 1 : 0;
     for (int j = 0; j < others; ++j) {
         Evaluation e;
         e.level = kLevels[(l.id + j) % 10];
         e.tagIds = {qint64(j % 10) + 1};
         if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
         if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
-        e.time = opens.addSecs(300 * j);
+        e.time = opens.addSecs(300 * (first + j));
         e.order = m_nextEvaluation++;
         attending.at(j)->evaluation = e;
-    }
-    // The demo student's own: of the term's seeded days, today's 大学物理 and every other earlier
-    // lesson the student attended, five minutes after the classmates' last, as evaluations come
-    // one every five minutes; a new day's are the student's own to evaluate.
-    if (!l.demoPlanId || l.newDay) return;
-    for (Seat& s : l.seats) {
-        if (s.planId != l.demoPlanId || !s.attended()) continue;
-        const bool evaluated = l.day == m_demoDay ? l.demoPlanId == DemoSchool::kSignedPlan : (l.number % 2 == 1 && !unrated);
-        if (evaluated) s.evaluation = Evaluation{4, {1, 5}, opens.addSecs(300 * others), m_nextEvaluation++};
     }
 }
