@@ -179,7 +179,7 @@ void ActivityWorld::seed(const QDate& demoDay)
         helper.desc = QStringLiteral("协助组织与签到");
         helper.limitNum = 8;
         helper.pointsNum = QStringLiteral("4");
-        helper.rangeName = QStringLiteral("软件1601");
+        helper.rangeName = QStringLiteral("软件2301");
         helper.classRangeId = DemoAccounts::kClassId;
         helper.enrollBegin = enrollBegin;
         helper.enrollEnd = enrollEnd;

@@ -63,7 +63,7 @@ QJsonObject group(qint64 groupId, const QString& name, qint64 type, const QStrin
                        {"groupTagsName", tagNames},
                        {"crtUserId", creatorId},
                        {"crtUserName", creatorName},
-                       {"crtTime", QStringLiteral("2018-10-08 19:30:00")},
+                       {"crtTime", QStringLiteral("2025-10-08 19:30:00")},
                        {"groupDesc", desc},
                        {"groupFlag", QStringLiteral("static/group/%1.png").arg(groupId)},
                        {"groupUserList", members}};

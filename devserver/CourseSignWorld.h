@@ -22,7 +22,7 @@
 //       their classes, a class's students and a student's lessons
 //   stdCourseSignService/updateSignStatusBatch   new states for plans of lessons the session's
 //       staff user teaches; all or nothing
-// The teacher T0001 (staff id 601) teaches two course ranges of term 31 to 软件1601 and 软件1602:
+// The teacher T0001 (staff id 601) teaches two course ranges of term 31 to 软件2301 and 软件2302:
 // 高等数学 and 大学英语, each with lessons of earlier weeks and one today; the demo student 501
 // sits in every lesson beside students without accounts. Every sum is counted from the plans.
 // A teacher read whose "tchId" is not the session's own staff id is refused.
@@ -148,7 +148,7 @@ public:
         QString className;
         qint64 majorId = 0;
         QString majorName;
-        qint64 grade = 0;          // the year, such as 2016
+        qint64 grade = 0;          // the year, such as 2023
         qint64 academyId = 0;
         QString academyName;
     };

@@ -21,7 +21,7 @@ const QList<Account>& all()
             return a;
         };
         return QList<Account>{
-            make(kStudent, "2016010101", "lixiaoming@example.edu.cn", Role::Student, "student", kStudentRecordId, kAcademyId, kClassId, 2016),
+            make(kStudent, "2023010101", "lixiaoming@example.edu.cn", Role::Student, "student", kStudentRecordId, kAcademyId, kClassId, 2023),
             make(kNewStudent, "2026010001", "lizihan@example.edu.cn", Role::NewStudent, "new student", kNewStudentRecordId, kAcademyId, 0, 2026),
             make(kTeacher, "T0001", "wangfang@example.edu.cn", Role::Teacher, "teacher", kTeacherRecordId, kAcademyId, kClassId, 0),
             make(kCounselor, "C0001", "chenjianguo@example.edu.cn", Role::Counselor, "counselor", kCounselorRecordId, kAcademyId, kClassId, 0),

@@ -21,7 +21,7 @@ enum class Role { Student, NewStudent, Teacher, Counselor, AcademyLeader, School
 
 inline constexpr qint64 kSchoolId = 1001;
 inline constexpr qint64 kAcademyId = 11;        // 计算机科学与技术学院
-inline constexpr qint64 kClassId = 301;         // 软件1601, the demo student's class
+inline constexpr qint64 kClassId = 301;         // 软件2301, the demo student's class
 
 inline constexpr qint64 kStudent = 10001;
 inline constexpr qint64 kNewStudent = 10003;

@@ -135,6 +135,8 @@ Term currentTerm(const QDate& today) { return termHolding(today, kTermId); }
 
 Term nextTerm(const QDate& today) { return termHolding(currentTerm(today).end.addDays(1), kTermId + 1); }
 
+QList<qint64> gradesHeld(qint64 schoolYear) { return {schoolYear - 3, schoolYear - 2, schoolYear - 1, schoolYear}; }
+
 QJsonObject termRecord(const Term& term)
 {
     return QJsonObject{{QStringLiteral("schoolId"), DemoAccounts::kSchoolId},
@@ -163,8 +165,8 @@ QList<NightLeave> nightLeaves(const QDate& demoDay)
         QTime end;
     } nights[] = {
         {DemoAccounts::kStudentRecordId, 3, 1, "家人来汉探望，外宿一晚", QTime(20, 50), QTime(7, 30)},
-        {523, 3, 2, "发烧，回家休养一晚", QTime(19, 0), QTime(7, 40)},                // 孙悦, 软件1602
-        {103041, 5, 1, "参加表姐婚礼，当晚留宿家中", QTime(18, 30), QTime(7, 40)},   // of 计科1602
+        {523, 3, 2, "发烧，回家休养一晚", QTime(19, 0), QTime(7, 40)},                // 孙悦, 软件2302
+        {103041, 5, 1, "参加表姐婚礼，当晚留宿家中", QTime(18, 30), QTime(7, 40)},   // of 计科2302
     };
     QList<NightLeave> out;
     for (const auto& n : nights) {

@@ -43,7 +43,7 @@ struct Student {
     qint64 dormAddressId = 0;
     QString sexName() const;
 };
-// The students of the demo student's two classes (软件1601 and 软件1602), the demo student first.
+// The students of the demo student's two classes (软件2301 and 软件2302), the demo student first.
 const QList<Student>& students();
 // A student by record or account: of the two demo classes, of the generated rosters of the
 // other classes of the school tree, or (with the fixture folder) a new student of the intake.
@@ -56,7 +56,7 @@ struct SchoolClass {
     QString className;
     qint64 majorId = 0;
     QString majorName;
-    qint64 grade = 0;          // the year, such as 2016
+    qint64 grade = 0;          // the year, such as 2023
     qint64 academyId = 0;
     QString academyName;
 };
@@ -64,7 +64,7 @@ struct SchoolClass {
 // tree's order; without the file, a built-in part of it.
 QList<SchoolClass> classes(const QString& fixtureDir);
 std::optional<SchoolClass> schoolClass(qint64 classId, const QString& fixtureDir = {});
-// One roster per class, whoever asks: the table above for 软件1601 and 软件1602, the intake's new
+// One roster per class, whoever asks: the table above for 软件2301 and 软件2302, the intake's new
 // students (enrollment/students.json) for the classes of the new grade, and three students
 // without accounts for every other class (record ids 100000 + classId * 10 + 0..2).
 QList<Student> roster(qint64 classId, const QString& fixtureDir = {});
@@ -85,7 +85,7 @@ std::optional<Staff> staffOfUser(qint64 userId);
 
 // The counselor of a class, the one record of who counsels it that every world reads (the
 // leave approvals, the night checks, the reports): the counselor account for the class its
-// account names (软件1601), the academy's other counselor for every other class of the tree of
+// account names (软件2301), the academy's other counselor for every other class of the tree of
 // `fixtureDir` (else the built-in one); none for a class the school lacks.
 std::optional<Staff> counselorOf(qint64 classId, const QString& fixtureDir = {});
 // The classes of the tree of `fixtureDir` whose counselor is the staff record `staffId`.
@@ -94,7 +94,7 @@ QList<qint64> classesCounselledBy(qint64 staffId, const QString& fixtureDir);
 // A person's name by user id (students and staff); empty when the school has nobody of that id.
 QString nameOfUser(qint64 userId);
 
-QString className(qint64 classId);   // 301 软件1601, 302 软件1602; others of the built-in tree
+QString className(qint64 classId);   // 301 软件2301, 302 软件2302; others of the built-in tree
 inline const QString kSchoolName = QStringLiteral("江城理工大学");
 QString academyName(qint64 academyId);   // 11 计算机科学与技术学院 ...
 
@@ -114,7 +114,7 @@ struct Course {
     QString room;           // the room within that building ("1-203"): screens put the building's name before it
     QString credit;
 };
-// The school's courses, one teacher each: the six of the demo classes (软件1601 and 软件1602 take
+// The school's courses, one teacher each: the six of the demo classes (软件2301 and 软件2302 take
 // them together), then those of the other classes, none of them the demo teacher's.
 const QList<Course>& courses();
 const Course* course(qint64 courseId);
@@ -122,7 +122,7 @@ const Course* course(qint64 courseId);
 // (those of its major). The class is looked up in the tree of `fixtureDir`, else the built-in one.
 QList<qint64> classCourses(qint64 classId, const QString& fixtureDir = {});
 // The classes that attend the lessons of a demo course together, and their names joined by ","
-// as the lists show the range ("软件1601,软件1602").
+// as the lists show the range ("软件2301,软件2302").
 QList<qint64> courseClasses(qint64 courseId);
 QString courseRangeName(qint64 courseId);
 
@@ -303,9 +303,18 @@ struct Term {
     qint64 weeks() const { return (begin.daysTo(end) + 1 + 6) / 7; }
     // The teaching week of `day`, 1 on the term's first Monday.
     qint64 weekOf(const QDate& day) const { return begin.daysTo(day) / 7 + 1; }
+    // The school year it belongs to, by the autumn that year begins in (2026 for 2026-2027).
+    qint64 schoolYear() const { return begin.month() >= 8 ? begin.year() : begin.year() - 1; }
 };
 Term currentTerm(const QDate& today);
 Term nextTerm(const QDate& today);
+// The grades a four-year school holds in the school year beginning in the autumn of
+// `schoolYear`, the oldest first: that autumn's new students and the three grades before them
+// (2023, 2024, 2025 and 2026 in 2026-2027).
+QList<qint64> gradesHeld(qint64 schoolYear);
+// The grade of the intake, the 2026 one at every clock; the school tree holds the grades of its
+// school year.
+inline constexpr qint64 kNewGrade = 2026;
 // The term as the server's records carry it: schoolId, termId, termName, beginTime, endTime.
 QJsonObject termRecord(const Term& term);
 // A user's whole information (its "curTerm") with the term holding `today`.

@@ -23,9 +23,8 @@ namespace DemoSchool {
 namespace {
 constexpr qint64 kGeneratedStudents = 100000;   // + classId * 10 + k
 constexpr int kGeneratedPerClass = 3;
-constexpr qint64 kNewGrade = 2026;
 
-// A built-in part of the school tree, for a server without fixtures.
+// A built-in part of the school tree, for a server without fixtures: classes of the oldest grade.
 struct BuiltInClass {
     qint64 classId;
     const char* className;
@@ -34,11 +33,11 @@ struct BuiltInClass {
     qint64 academyId;
 };
 const BuiltInClass kBuiltInClasses[] = {
-    {301, "软件1601", 1112016, "软件工程", 11},      {302, "软件1602", 1112016, "软件工程", 11},
-    {303, "计科1601", 1122016, "计算机科学与技术", 11}, {304, "计科1602", 1122016, "计算机科学与技术", 11},
-    {305, "网络1601", 1132016, "网络工程", 11},      {306, "网络1602", 1132016, "网络工程", 11},
-    {319, "机制1601", 1212016, "机械设计制造及其自动化", 12}, {320, "机制1602", 1212016, "机械设计制造及其自动化", 12},
-    {321, "车辆1601", 1222016, "车辆工程", 12},      {322, "车辆1602", 1222016, "车辆工程", 12},
+    {301, "软件2301", 1112023, "软件工程", 11},      {302, "软件2302", 1112023, "软件工程", 11},
+    {303, "计科2301", 1122023, "计算机科学与技术", 11}, {304, "计科2302", 1122023, "计算机科学与技术", 11},
+    {305, "网络2301", 1132023, "网络工程", 11},      {306, "网络2302", 1132023, "网络工程", 11},
+    {319, "机制2301", 1212023, "机械设计制造及其自动化", 12}, {320, "机制2302", 1212023, "机械设计制造及其自动化", 12},
+    {321, "车辆2301", 1222023, "车辆工程", 12},      {322, "车辆2302", 1222023, "车辆工程", 12},
 };
 
 // Names of the students the school generates for the other classes: each generated student has a
@@ -77,7 +76,7 @@ FolderData readFolder(const QString& fixtureDir)
         const QJsonObject academy = a.toObject();
         for (const QJsonValue& g : academy.value("gradeList").toArray()) {
             const QJsonObject grade = g.toObject();
-            // "2016级" is the grade 2016.
+            // "2023级" is the grade 2023.
             const qint64 year = grade.value("gradeName").toString().left(4).toLongLong();
             for (const QJsonValue& m : grade.value("majorList").toArray()) {
                 const QJsonObject major = m.toObject();
@@ -154,18 +153,18 @@ const QList<Student>& students()
                            sex, berth, address};
         };
         return QList<Student>{
-            s(DemoAccounts::kStudent, DemoAccounts::kStudentRecordId, "李晓明", "2016010101", 301, "13871234567", 1,
+            s(DemoAccounts::kStudent, DemoAccounts::kStudentRecordId, "李晓明", "2023010101", 301, "13871234567", 1,
               "学生公寓1栋 312室"),
-            s(10011, 511, "王雨桐", "2016010102", 301, "13800001011", 2, "学生公寓5栋 311室"),
-            s(10012, 512, "张浩然", "2016010103", 301, "", 1, "学生公寓1栋 312室"),
-            s(10013, 513, "刘思琪", "2016010104", 301, "13800001013", 2, "学生公寓5栋 311室"),
-            s(10014, 514, "赵子轩", "2016010105", 301, "13800001014", 1, "学生公寓1栋 314室"),
-            s(10002, 502, "张伟", "2016010106", 301, "13607091122", 1, "学生公寓1栋 314室"),
-            s(0, 504, "吴俊峰", "2016010108", 301, "13800001016", 1, "学生公寓1栋 316室"),
-            s(0, 505, "郑佳怡", "2016010109", 301, "13800001017", 2, "学生公寓5栋 313室"),
-            s(0, 521, "陈晨", "2016010201", 302, "13800002101", 1, "学生公寓1栋 401室"),
-            s(0, 522, "吴昊", "2016010202", 302, "13800002102", 1, "学生公寓1栋 401室"),
-            s(0, 523, "孙悦", "2016010203", 302, "13800002103", 2, "学生公寓5栋 402室"),
+            s(10011, 511, "王雨桐", "2023010102", 301, "13800001011", 2, "学生公寓5栋 311室"),
+            s(10012, 512, "张浩然", "2023010103", 301, "", 1, "学生公寓1栋 312室"),
+            s(10013, 513, "刘思琪", "2023010104", 301, "13800001013", 2, "学生公寓5栋 311室"),
+            s(10014, 514, "赵子轩", "2023010105", 301, "13800001014", 1, "学生公寓1栋 314室"),
+            s(10002, 502, "张伟", "2023010106", 301, "13607091122", 1, "学生公寓1栋 314室"),
+            s(0, 504, "吴俊峰", "2023010108", 301, "13800001016", 1, "学生公寓1栋 316室"),
+            s(0, 505, "郑佳怡", "2023010109", 301, "13800001017", 2, "学生公寓5栋 313室"),
+            s(0, 521, "陈晨", "2023010201", 302, "13800002101", 1, "学生公寓1栋 401室"),
+            s(0, 522, "吴昊", "2023010202", 302, "13800002102", 1, "学生公寓1栋 401室"),
+            s(0, 523, "孙悦", "2023010203", 302, "13800002103", 2, "学生公寓5栋 402室"),
         };
     }();
     return list;
@@ -177,7 +176,7 @@ QList<SchoolClass> classes(const QString& fixtureDir)
     if (!read.isEmpty()) return read;
     QList<SchoolClass> builtIn;
     for (const BuiltInClass& c : kBuiltInClasses) {
-        builtIn.append({c.classId, QString::fromUtf8(c.className), c.majorId, QString::fromUtf8(c.majorName), 2016, c.academyId,
+        builtIn.append({c.classId, QString::fromUtf8(c.className), c.majorId, QString::fromUtf8(c.majorName), gradesHeld(kNewGrade).first(), c.academyId,
                         academyName(c.academyId)});
     }
     return builtIn;
@@ -433,7 +432,7 @@ namespace {
 // The other classes' timetable on the demo day's weekday. The classes of one major and grade
 // attend their lessons together, as the demo classes do; every major takes two of its academy's
 // six courses, each lesson at a pair of its own. The majors of an academy are laid out by their
-// place in it (grade 2016, 2017, 2018, then the new one; major from 1: the major ids read
+// place in it (the grades the school holds, the oldest first; major from 1: the major ids read
 // <academy><major><grade>), and their lessons in turn run through the academy's courses, a
 // course's lessons at different pairs and a major's two lessons at two pairs: so no teacher, and
 // so no room, holds two lessons at once. 大学物理 (刘洋) stands where its teacher is free of the
@@ -451,12 +450,13 @@ struct Slot {
     int pair = 0;
 };
 
-// The place of a major in its academy: grade (2016, 2017, 2018, then the new one) and major (from
-// 1), each its own number.
+// The place of a major in its academy: grade (the grades the school holds, the oldest first; one
+// it does not hold goes with the new one) and major (from 1), each its own number.
 int majorPlace(qint64 majorId, qint64 grade)
 {
     const qint64 major = majorId / 10000 % 10;
-    const int year = grade >= 2016 && grade <= 2018 ? int(grade - 2016) : 3;
+    const QList<qint64> grades = gradesHeld(kNewGrade);
+    const int year = grades.contains(grade) ? int(grades.indexOf(grade)) : int(grades.size() - 1);
     return year * 3 + int(std::clamp<qint64>(major, 1, 3) - 1);
 }
 

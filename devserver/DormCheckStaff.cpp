@@ -89,7 +89,7 @@ void DormCheckWorld::seedStaffChecks()
         bool late = false;  // at 22:35-23:00, after the night check the same person holds that evening
     };
     // 7021-7026: not yet open, open now (two academies), and ended ones. Nobody holds two checks
-    // at once: the counselor's check of 软件1602 three days ago follows her night check of 软件1601.
+    // at once: the counselor's check of 软件2302 three days ago follows her night check of 软件2301.
     const Seed seeds[kStaffCheckCount] = {
         {false, 1, {302, 303}}, {false, 0, {303, 319}}, {true, 2, {304}},
         {true, -3, {302}, true}, {false, -5, {304, 305}}, {false, 3, {306, 320}},

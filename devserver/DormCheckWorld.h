@@ -17,7 +17,7 @@
 // their own signDorId, inside the check's window; anything else is refused with a code and a
 // message and changes nothing.
 //
-// Seeds for the demo student's class 301 "软件1601", in the evening of the clock's day: a check
+// Seeds for the demo student's class 301 "软件2301", in the evening of the clock's day: a check
 // from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
 // 22:35 to 23:00, open, ended or to come by the clock; earlier evenings in each state and one
 // with a code outside 0-2 for the history. A sign shows from the moment it is made on.

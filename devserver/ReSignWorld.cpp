@@ -431,7 +431,7 @@ QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
     const Lesson l = lessonOf(r.stdPlanId);
     QJsonObject o{
         {"beginTime", rsTime(l.begin)},
-        {"classCd", l.className == QStringLiteral("软件1602") ? QStringLiteral("RJ1602") : QStringLiteral("RJ1601")},
+        {"classCd", l.className == QStringLiteral("软件2302") ? QStringLiteral("RJ2302") : QStringLiteral("RJ2301")},
         {"className", l.className},
         {"courseCd", l.courseCd},
         {"courseName", l.courseName},

@@ -34,7 +34,7 @@
 // Seeds: the history holds a request of the demo student in each handling state (pending,
 // agreed, refused, expired) in both kinds, on lessons of the term; a classmate's requests wait for
 // the same teacher and counselor. For the staff's lists: 12 pending course requests to T0001 from
-// six students of 软件1601 and 软件1602 (two lessons each of the teacher's; some without
+// six students of 软件2301 and 软件2302 (two lessons each of the teacher's; some without
 // accounts, one without a phone or a reason) and handled ones in every state (an agreed one on a
 // lesson that reads signed); at least 12 pending dormitory requests to C0001 from the classmates,
 // and agreed ones. Names, phones and portraits are the school's (devserver/DemoSchool.h).

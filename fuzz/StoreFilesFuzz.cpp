@@ -70,7 +70,7 @@ QList<QByteArray> storeFilesSeeds()
     UserDefaults::resetStandard();
     QFile::remove(UserDefaults::standard().filePath());
     UserDefaults::resetStandard();
-    NSUserDefaultUtil::storeSchoolId(1001, QStringLiteral("2016010101"), QStringLiteral("123456"));
+    NSUserDefaultUtil::storeSchoolId(1001, QStringLiteral("2023010101"), QStringLiteral("123456"));
     NSUserDefaultUtil::storeUserId(10001);
     NSUserDefaultUtil::storeOSKToken(QStringLiteral("0123456789abcdef0123456789abcdef"));
     NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(false);

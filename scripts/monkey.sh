@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Long monkey walks: scripts/monkey.sh ACCOUNT EVENTS [SEED] [sa_monkey options...]
-#   ACCOUNT  a demo log-in name (2016010101 2026010001 T0001 C0001 A0001 S0001 Z0001), a role
+#   ACCOUNT  a demo log-in name (2023010101 2026010001 T0001 C0001 A0001 S0001 Z0001), a role
 #            (student, new-student, teacher, counselor, academy-leader, school-leader,
 #            enrollment-staff) or "all" (the seven in turn)
 #   EVENTS   events per account, walked in walks of MONKEY_WALK events (default 2000), each a
@@ -35,7 +35,7 @@ case $preset in
   *) echo "MONKEY_PRESET is sanitize or default" >&2; exit 2 ;;
 esac
 if [ "$account" = all ]; then
-  accounts=(2016010101 2026010001 T0001 C0001 A0001 S0001 Z0001)
+  accounts=(2023010101 2026010001 T0001 C0001 A0001 S0001 Z0001)
 else
   accounts=("$account")
 fi

@@ -85,7 +85,7 @@ public:
         run([this] {
             m_server = std::make_unique<DevServer>();
             m_server->setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-            m_server->addUser({kOwner, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+            m_server->addUser({kOwner, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
             m_server->listen();
         });
     }

@@ -323,7 +323,7 @@ int main(int argc, char** argv)
         relay = std::make_unique<ChatRelay>();
         server = std::make_unique<DevServer>();
         server->setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        server->addUser({kMe, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server->addUser({kMe, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         ChatServiceRoutes::install(*server, relay.get());
         if (relay->listen() != 0 && server->listen() != 0) token = server->openSession(kMe);
     }, Qt::BlockingQueuedConnection);

@@ -260,7 +260,7 @@ int main(int argc, char** argv)
     QString token;
     QMetaObject::invokeMethod(&serverContext, [&] {
         server = std::make_unique<DevServer>();
-        server->addUser({kOwner, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server->addUser({kOwner, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         if (server->listen() != 0) token = server->openSession(kOwner);
     }, Qt::BlockingQueuedConnection);
     if (token.isEmpty()) {

@@ -299,9 +299,9 @@ private slots:
         QCOMPARE(form->activitRoleyId(), kOpenRole);
         QVERIFY(TestSupport::waitFor([&] { return form->introduceTextView() != nullptr; }));
         QVERIFY(ui.waitForText(QStringLiteral("基本信息")));
-        QVERIFY(ui.hasText(QStringLiteral("李晓明 软件1601")));
+        QVERIFY(ui.hasText(QStringLiteral("李晓明 软件2301")));
         QVERIFY(ui.hasText(QStringLiteral("性别：男")));
-        QVERIFY(ui.hasText(QStringLiteral("学号：2016010101")));
+        QVERIFY(ui.hasText(QStringLiteral("学号：2023010101")));
         QVERIFY(ui.hasText(QStringLiteral("学院：计算机科学与技术学院")));
         QCOMPARE(form->messageLabel()->text(), QStringLiteral("100"));
         ui.tap(form->introduceTextView());
@@ -676,7 +676,7 @@ private slots:
         QCOMPARE(students->activitRoleyId(), kTeachersWithSignUps * 10 + 1);
         QVERIFY(TestSupport::waitFor([&] { return students->activityRoleStdListArray().size() == 3; }));
         QVERIFY(ui.waitForText(QStringLiteral("李晓明")));
-        QVERIFY(ui.hasText(QStringLiteral("计算机科学与技术学院 软件1601")));
+        QVERIFY(ui.hasText(QStringLiteral("计算机科学与技术学院 软件2301")));
         QVERIFY(ui.hasText(QStringLiteral("报名列表")));
         ui.screenshot(QStringLiteral("activity_staff_students"));
         QVERIFY(back());

@@ -191,7 +191,7 @@ private slots:
         full.actRoleName = QStringLiteral("志愿者");
         full.limitNum = 8;
         full.pointsNum = QStringLiteral("4");
-        full.rangeName = QStringLiteral("软件1601");
+        full.rangeName = QStringLiteral("软件2301");
         full.enrollBeginTime = QStringLiteral("2026-06-01 08:00:00");
         full.enrollEndTime = QStringLiteral("2026-06-01 22:00:00");
         full.stdCnt = 3;
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(student.name, QStringLiteral("志愿者"));
         QCOMPARE(student.limit, QStringLiteral("限定人数:8"));
         QCOMPARE(student.points, QStringLiteral("是否加分：4"));
-        QCOMPARE(student.range, QStringLiteral("报名范围：软件1601"));
+        QCOMPARE(student.range, QStringLiteral("报名范围：软件2301"));
         QCOMPARE(student.period, QStringLiteral("报名时间：06月01日08:00-22:00"));
         QCOMPARE(ActivitySignUpRows::countText(full), QStringLiteral("已有3报名"));
         const auto staff = ActivitySignUpRows::staffTexts(full);
@@ -225,8 +225,8 @@ private slots:
 
         ActivityRoleStdDetail one;
         one.academyName = QStringLiteral("计算机科学与技术学院");
-        one.className = QStringLiteral("软件1601");
-        QCOMPARE(ActivityRoleStdListTableViewController::contentText(one), QStringLiteral("计算机科学与技术学院 软件1601"));
+        one.className = QStringLiteral("软件2301");
+        QCOMPARE(ActivityRoleStdListTableViewController::contentText(one), QStringLiteral("计算机科学与技术学院 软件2301"));
         QCOMPARE(ActivityRoleStdListTableViewController::contentText(ActivityRoleStdDetail()), QStringLiteral(" "));
     }
 

@@ -157,7 +157,7 @@ class TstActivityService : public QObject {
 private slots:
     void initTestCase()
     {
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         token = server.openSession(10001);
         DemoAccounts::addTo(worldServer);
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(page && page->rows && page->rows->size() == 2);
         QCOMPARE(page->rows->at(0).activityId.value_or(0), 9);
         QCOMPARE(page->rows->at(1).activityId.value_or(0), 3);
-        const auto roles = RoleList::fromJson(QStringLiteral(R"({"activityRoleStdList":[{"stdName":"李晓明","grade":2016}]})"));
+        const auto roles = RoleList::fromJson(QStringLiteral(R"({"activityRoleStdList":[{"stdName":"李晓明","grade":2023}]})"));
         QVERIFY(roles && roles->activityRoleStdList);
         QCOMPARE(roles->activityRoleStdList->first().stdName.value_or(QString()), QStringLiteral("李晓明"));
     }

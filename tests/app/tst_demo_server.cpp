@@ -566,7 +566,7 @@ private slots:
     void theDefaultMenuIsTheStudents()
     {
         const qint64 stranger = 10077;
-        server.addUser({stranger, DemoAccounts::kSchoolId, QStringLiteral("2016019999"), {}, DemoAccounts::password(), 1});
+        server.addUser({stranger, DemoAccounts::kSchoolId, QStringLiteral("2023019999"), {}, DemoAccounts::password(), 1});
         const auto fallback = menuOf(stranger);
         const auto student = menuOf(DemoAccounts::kStudent);
         QVERIFY(fallback && student);

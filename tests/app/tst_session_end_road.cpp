@@ -149,9 +149,9 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("ended");
-        QTest::newRow("home, a tile tapped after an expiry") << "2016010101" << "home" << "expiry";
+        QTest::newRow("home, a tile tapped after an expiry") << "2023010101" << "home" << "expiry";
         QTest::newRow("请假申请 of the approver, a plain screen") << "C0001" << "approvals" << "expiry";
-        QTest::newRow("a news article, a web page") << "2016010101" << "article" << "option";
+        QTest::newRow("a news article, a web page") << "2023010101" << "article" << "option";
         QTest::newRow("a failure alert already up") << "C0001" << "failure" << "option";
         QTest::newRow("home, ended by the devserver's option") << "T0001" << "home" << "option";
     }
@@ -329,7 +329,7 @@ private slots:
         QVERIFY(NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
         // And the app goes on from there as usual.
         QString why;
-        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
+        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2023010101"), DemoAccounts::password(), &why),
                  qPrintable(why));
     }
 };

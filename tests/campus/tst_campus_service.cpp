@@ -98,7 +98,7 @@ class TstCampusService : public QObject {
 private slots:
     void initTestCase()
     {
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         token = server.openSession(10001);
 

@@ -383,14 +383,14 @@ private slots:
     // time; other notices as a plain card with their digest; an unknown type at 66 points.
     void noticeCellsInASystemAccountsChat()
     {
-        QVERIFY(noticeToMe(QStringLiteral("QV:BindEmailMsg"), {{"email", "2016010101@stu.jclg.edu.cn"}}));
+        QVERIFY(noticeToMe(QStringLiteral("QV:BindEmailMsg"), {{"email", "2023010101@stu.jclg.edu.cn"}}));
         QVERIFY(noticeToMe(QStringLiteral("QV:ModifyCourseSignStatusMsg"), {}));
         QVERIFY(noticeToMe(QStringLiteral("QV:FutureNoticeMsg"), {{"v", 2}}));
         TabWindow w;
         ConversationViewController* chat = openChat(w, IMConversationTypePrivate, QStringLiteral("100"), QStringLiteral("系统消息"));
         ScreenDriver ui(&w.window);
         QVERIFY(ui.waitForText(QStringLiteral("安全通知")));
-        QVERIFY(ui.hasText(QStringLiteral("绑定新邮箱 2016010101@stu.jclg.edu.cn 成功")));
+        QVERIFY(ui.hasText(QStringLiteral("绑定新邮箱 2023010101@stu.jclg.edu.cn 成功")));
         QVERIFY(!chat->chatSessionInputBarControl()->isVisible());
         UITableView* list = chat->conversationMessageCollectionView();
         QTRY_COMPARE(chat->conversationDataRepository().size(), 3);

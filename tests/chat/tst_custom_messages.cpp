@@ -94,7 +94,7 @@ private slots:
         me->userNickName = QStringLiteral("晓明");
         session.setCurUserInfo(me);
         WholeUserInfoService::GroupDict groups;
-        for (const auto& [id, name] : {std::pair{3001, "软件1601班级群"}, std::pair{3002, "编程兴趣小组"}}) {
+        for (const auto& [id, name] : {std::pair{3001, "软件2301班级群"}, std::pair{3002, "编程兴趣小组"}}) {
             auto g = std::make_shared<GroupInfoBO>();
             g->groupId = id;
             g->groupName = QString::fromUtf8(name);
@@ -166,13 +166,13 @@ private slots:
             << R"({"groupId":3002,"reqId":1,"userInfo":{"userNickName":"小红"},"status":1})" << "小红申请加入群组编程兴趣小组";
         QTest::newRow("join request, a group not the user's") << "QV:JoinGroupRequestMsg"
             << R"({"groupId":777,"reqId":1,"userInfo":{"userNickName":"小红"},"status":1})" << "小红申请加入群组";
-        QTest::newRow("quit") << quit << R"({"groupId":3001,"userInfo":{"userNickName":"小红"}})" << "小红退出了软件1601班级群群组";
+        QTest::newRow("quit") << quit << R"({"groupId":3001,"userInfo":{"userNickName":"小红"}})" << "小红退出了软件2301班级群群组";
         QTest::newRow("kick member, a group not the user's") << "QV:GroupKickMemberMsg"
             << R"({"groupId":9,"dealUserId":20001,"dealUserNickName":"王老师","userInfo":{"userNickName":"小红"}})"
             << "小红被王老师移出群组";
         QTest::newRow("kick member") << "QV:GroupKickMemberMsg"
             << R"({"groupId":3001,"dealUserId":20001,"dealUserNickName":"王老师","userInfo":{"userNickName":"小红"}})"
-            << "小红被王老师移出软件1601班级群群组";
+            << "小红被王老师移出软件2301班级群群组";
         QTest::newRow("kick, the group's own name") << "QV:GroupKickMsg"
             << R"({"dealUserId":"20001","dealUserNickName":"王老师","groupInfo":{"groupId":9,"groupName":"摄影社"}})"
             << "您被王老师移出群组摄影社";
@@ -184,9 +184,9 @@ private slots:
         QTest::newRow("other made manager") << setManagers
             << R"({"groupId":3002,"groupUserInfo":{"userId":10002,"userNickName":"阿伟","groupUserRole":2}})" << "阿伟成为编程兴趣小组管理员";
         QTest::newRow("other as owner: revoked text") << setManagers
-            << R"({"groupId":3001,"groupUserInfo":{"userId":10002,"userNickName":"阿伟","groupUserRole":1}})" << "阿伟被撤销软件1601班级群管理员身份";
+            << R"({"groupId":3001,"groupUserInfo":{"userId":10002,"userNickName":"阿伟","groupUserRole":1}})" << "阿伟被撤销软件2301班级群管理员身份";
         QTest::newRow("other without role") << setManagers
-            << R"({"groupId":3001,"groupUserInfo":{"userId":10002,"userNickName":"阿伟"}})" << "阿伟被撤销软件1601班级群管理员身份";
+            << R"({"groupId":3001,"groupUserInfo":{"userId":10002,"userNickName":"阿伟"}})" << "阿伟被撤销软件2301班级群管理员身份";
         QTest::newRow("friend request") << "QV:AddFriendRequestMsg" << R"({"reqId":1,"reqInfo":"hi","userInfo":{"userNickName":"小红"}})"
             << "小红申请加您为好友";
         QTest::newRow("friend agreed") << "QV:AddFriendRequestResultMsg" << R"({"reqId":1,"dealStatus":2,"userInfo":{"userNickName":"阿伟"}})"
@@ -241,7 +241,7 @@ private slots:
     {
         const IMMessageContentPtr quit = decoded(QStringLiteral("QV:GroupMemberQuitMsg"),
                                                  R"({"groupId":3001,"userInfo":{"userNickName":"小红"}})");
-        QCOMPARE(quit->conversationDigest(), QStringLiteral("小红退出了软件1601班级群群组"));
+        QCOMPARE(quit->conversationDigest(), QStringLiteral("小红退出了软件2301班级群群组"));
         WholeUserInfoService& session = WholeUserInfoService::getInstance();
         const auto groups = session.curUserGroupDict();
         auto renamed = *groups;
@@ -321,7 +321,7 @@ private slots:
     void leaveNoticeKeepsWhatTheCardsRead()
     {
         const IMMessageContentPtr content = decoded(QStringLiteral("QV:LeaveReqDealResultMsg"), R"({
-            "leaveApplication":{"leaveId":"601","stdId":3001,"stdName":"李晓明","className":"软件1601",
+            "leaveApplication":{"leaveId":"601","stdId":3001,"stdName":"李晓明","className":"软件2301",
                                 "leaveTypeName":"事假","leaveDays":"1.5","leaveContent":"回家"},
             "curNoteInfo":{"leaveId":601,"leaveNoteId":6011,"dealStatusId":2,"dealUserId":20001,
                            "dealUserName":"王老师","roleId":"辅导员","dealTime":"2016-10-01 10:00:00"}})");

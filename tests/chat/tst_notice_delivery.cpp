@@ -38,7 +38,7 @@ private slots:
         QVERIFY(relay.listen() != 0);
         // The chat world answers the user lookups that title the conversation rows.
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         ChatServiceRoutes::install(server, &relay);
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());

@@ -249,7 +249,7 @@ private slots:
         registerCustomMessageTypes();
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.setRequireSession(true);
-        server.addUser({kStudent, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kStudent, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(relay.listen() != 0);
         relay.installRoutes(server);
         QVERIFY(server.listen() != 0);

@@ -513,7 +513,7 @@ private slots:
         QTest::addColumn<int>("dealStatus");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("request") << "QV:LeaveRequestMsg" << false << qint64(20001) << 1
-                                 << QStringList{"李晓明 软件1601", "事假2天 回家办理身份证", "点击查看详情"};
+                                 << QStringList{"李晓明 软件2301", "事假2天 回家办理身份证", "点击查看详情"};
         QTest::newRow("student, agreed") << "QV:LeaveReqDealResultMsg" << true << qint64(10001) << 2
                                          << QStringList{"处理结果通知", "事假2天 回家办理身份证", "该申请已通过,点击查看详情"};
         QTest::newRow("student, refused") << "QV:LeaveReqDealResultMsg" << true << qint64(10001) << 3
@@ -538,7 +538,7 @@ private slots:
         QJsonObject body;
         if (dealStatus >= 0) {
             // The decider's id arrives as text: compared by value.
-            body = jsonOf("{\"leaveApplication\":{\"leaveId\":601,\"stdId\":3001,\"stdName\":\"李晓明\",\"className\":\"软件1601\",\"leaveTypeName\":\"事假\",\"leaveDays\":2,\"leaveContent\":\"回家办理身份证\"}, \"curNoteInfo\":{\"leaveId\":601,\"leaveNoteId\":6011,\"dealUserId\":\"20001\"}}");
+            body = jsonOf("{\"leaveApplication\":{\"leaveId\":601,\"stdId\":3001,\"stdName\":\"李晓明\",\"className\":\"软件2301\",\"leaveTypeName\":\"事假\",\"leaveDays\":2,\"leaveContent\":\"回家办理身份证\"}, \"curNoteInfo\":{\"leaveId\":601,\"leaveNoteId\":6011,\"dealUserId\":\"20001\"}}");
             QJsonObject step = body.value("curNoteInfo").toObject();
             step.insert("dealStatusId", dealStatus);
             body.insert("curNoteInfo", step);

@@ -47,7 +47,7 @@ QJsonObject seedWholeInfo()
         {"userId": 10002, "userNickName": "阿伟", "friendsType": 1, "friendsDesc": ""}
       ],
       "userGroupList": [
-        {"groupId": 3001, "groupName": "软件1601班级群", "crtUserId": 20001, "groupTagsId": "1",
+        {"groupId": 3001, "groupName": "软件2301班级群", "crtUserId": 20001, "groupTagsId": "1",
          "groupUserList": [
            {"userId": 20001, "userNickName": "王老师", "groupUserRole": 1, "groupUserStatus": 2, "groupUserDesc": ""},
            {"userId": 10001, "userNickName": "晓明", "groupUserRole": 3, "groupUserStatus": 2, "groupUserDesc": ""},
@@ -229,8 +229,8 @@ const QList<Case>& cases()
          [] { return friendOf(10002); }, "friend|1", "friend|1", {}},
         {"friend deleted without an id", "QV:FriendDeletedMsg", R"({"userNickName":"阿伟"})", kFriends, 1, {},
          [] { return friendOf(10002); }, "friend|1", "friend|1", {}},
-        {"group dismissed", "QV:GroupDismissedMsg", R"({"groupId":3001,"groupName":"软件1601班级群"})", kGroups, 1, {},
-         [] { return groupOf(3001); }, "软件1601班级群,1|软件1601班级群,1|3", "-|-|0",
+        {"group dismissed", "QV:GroupDismissedMsg", R"({"groupId":3001,"groupName":"软件2301班级群"})", kGroups, 1, {},
+         [] { return groupOf(3001); }, "软件2301班级群,1|软件2301班级群,1|3", "-|-|0",
          {"kit remove 3/3001", "note delete_group_info 3001"}},
         {"group edited: tags split, kit told", "QV:GroupInfoModifiedMsg",
          R"({"groupId":3002,"groupName":"编程小组","groupFlag":"/g/3002.png","groupTagsId":"3,x,5"})", kGroups, 1, {},
@@ -252,7 +252,7 @@ const QList<Case>& cases()
          [] { return memberOf(3001, 10002); }, "2:|2:", "2:|2:", {}},
         {"user kicked", "QV:GroupKickMsg",
          R"({"dealUserId":"20001","dealUserNickName":"王老师","groupInfo":{"groupId":3001}})", kGroups, 1, {},
-         [] { return groupOf(3001); }, "软件1601班级群,1|软件1601班级群,1|3", "-|-|0",
+         [] { return groupOf(3001); }, "软件2301班级群,1|软件2301班级群,1|3", "-|-|0",
          {"kit remove 3/3001", "note delete_group_info 3001"}},
         {"member added in the group's conversation", "QV:GroupMemberAddedMsg",
          R"({"userId":10003,"userNickName":"小红"})", kGroups, 3, "3001",
@@ -305,10 +305,10 @@ const QList<Case>& cases()
         {"e-mail from a peer: refused", "QV:BindEmailMsg", R"({"email":"evil@example.com"})", "10002", 1, {},
          [] { return BindInfoService::getInstance().curUserEmail().value_or(QStringLiteral("-")); }, "-", "-", {}},
         {"group dismissed by a user with a system-like name: refused", "QV:GroupDismissedMsg", R"({"groupId":3001})",
-         "10000", 1, {}, [] { return groupOf(3001); }, "软件1601班级群,1|软件1601班级群,1|3", "软件1601班级群,1|软件1601班级群,1|3", {}},
+         "10000", 1, {}, [] { return groupOf(3001); }, "软件2301班级群,1|软件2301班级群,1|3", "软件2301班级群,1|软件2301班级群,1|3", {}},
         {"a school notice changes nothing", "QV:SchoolNoticeMsg", R"({"title":"停电通知"})", QStringLiteral("108"), 1, {},
-         [] { return groupOf(3001) + "|" + friendOf(10002); }, "软件1601班级群,1|软件1601班级群,1|3|friend|1",
-         "软件1601班级群,1|软件1601班级群,1|3|friend|1", {}},
+         [] { return groupOf(3001) + "|" + friendOf(10002); }, "软件2301班级群,1|软件2301班级群,1|3|friend|1",
+         "软件2301班级群,1|软件2301班级群,1|3|friend|1", {}},
     };
     return list;
 }
@@ -360,7 +360,7 @@ private slots:
     void initTestCase()
     {
         registerCustomMessageTypes();
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
         NSUserDefaultUtil::storeOSKToken(server.openSession(10001));

@@ -45,7 +45,7 @@ private slots:
         registerCustomMessageTypes();
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         for (qint64 id : {10001, 10002}) {
-            server.addUser({id, 1001, QStringLiteral("20160101%1").arg(id % 100, 2, 10, QLatin1Char('0')), {},
+            server.addUser({id, 1001, QStringLiteral("20230101%1").arg(id % 100, 2, 10, QLatin1Char('0')), {},
                             QStringLiteral("123456"), 1});
         }
         server.addUser({20001, 1001, QStringLiteral("T0001"), {}, QStringLiteral("123456"), 2});

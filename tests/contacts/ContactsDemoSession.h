@@ -60,7 +60,7 @@ public:
         UIAnimation::setEnabled(false);
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.setRequireSession(true);
-        server.addUser({kStudent, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kStudent, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         ChatServiceRoutes::install(server);
         if (server.listen() == 0) return false;
         AppConfig::instance().setBaseUrl(server.baseUrl());

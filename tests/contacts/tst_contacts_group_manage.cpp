@@ -40,7 +40,7 @@ const QString kGmUploadPath = QStringLiteral("velmora-webapp/app/upload/image/im
 constexpr qint64 kGmOwnGroup = 3002;      // 编程兴趣小组, created by the student
 constexpr qint64 kGmTeamGroup = 3006;     // 算法竞赛小组, created by the student, eleven members
 constexpr qint64 kGmManagedGroup = 3004;  // 校篮球队, the student is a manager
-constexpr qint64 kGmMemberGroup = 3001;   // 软件1601班级群, the student is a member
+constexpr qint64 kGmMemberGroup = 3001;   // 软件2301班级群, the student is a member
 
 GroupUserInfoPtr member(qint64 id, std::optional<QString> nick, std::optional<qint64> role)
 {
@@ -483,7 +483,7 @@ private slots:
         QCOMPARE(list->indexCharArray(), (QStringList{"我创建的", "我管理的", "我加入的"}));
         QCOMPARE(namesOf(list->groupSectionDict().value(GroupTableViewController::kCreatedSection)),
                  (QStringList{"编程兴趣小组", "算法竞赛小组"}));
-        for (const QString& text : {"我创建的", "我管理的", "我加入的", "编程兴趣小组", "算法竞赛小组", "校篮球队", "软件1601班级群"}) {
+        for (const QString& text : {"我创建的", "我管理的", "我加入的", "编程兴趣小组", "算法竞赛小组", "校篮球队", "软件2301班级群"}) {
             QVERIFY2(ui.waitForText(text), qPrintable(text));
         }
         QVERIFY(demo.tabs->tabBar()->isHidden() || !demo.tabs->tabBar()->isVisible());
@@ -492,7 +492,7 @@ private slots:
         // Each kind of group screen.
         const QList<QPair<QString, QString>> screens{{"编程兴趣小组", "MyGroupInfoViewController"},
                                                      {"校篮球队", "ManagedGroupInfoController"},
-                                                     {"软件1601班级群", "MemberGroupInfoController"}};
+                                                     {"软件2301班级群", "MemberGroupInfoController"}};
         for (const auto& [name, screen] : screens) {
             QVERIFY(ui.tapText(name));
             QVERIFY(TestSupport::waitFor([&] { return nav()->topViewController() != list && !nav()->isInTransition(); }));

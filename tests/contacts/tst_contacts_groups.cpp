@@ -33,7 +33,7 @@ const QString kQuitPath = kService + QStringLiteral("imGroupService/quitGroup");
 const QString kJoinPath = kService + QStringLiteral("imGroupReqService/addGroupReq");
 constexpr qint64 kOwnGroup = 3002;      // 编程兴趣小组, created by the student
 constexpr qint64 kManagedGroup = 3004;  // 校篮球队, the student is a manager
-constexpr qint64 kMemberGroup = 3001;   // 软件1601班级群, the student is a member
+constexpr qint64 kMemberGroup = 3001;   // 软件2301班级群, the student is a member
 constexpr qint64 kStrangeGroup = 3005;  // 摄影爱好者协会, not the student's
 
 std::shared_ptr<GroupUserInfoBO> memberOf(qint64 id, const QString& nick, std::optional<QString> card,
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(QString::fromLatin1(chat->metaObject()->className()), QStringLiteral("ConversationViewController"));
         QCOMPARE(chat->conversationType(), 3);
         QCOMPARE(chat->targetId(), QStringLiteral("3001"));
-        QCOMPARE(chat->title(), QStringLiteral("软件1601班级群"));
+        QCOMPARE(chat->title(), QStringLiteral("软件2301班级群"));
         QVERIFY(chat->enableNewComingMessageIcon() && chat->enableUnreadMessageIcon());
         ui.screenshot(QStringLiteral("group_chat_opened"));
     }

@@ -265,7 +265,7 @@ private slots:
         registerCustomMessageTypes();
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.setRequireSession(true);
-        server.addUser({kMe, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kMe, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         server.addUser({kNewcomer, 1001, QStringLiteral("2026010001"), {}, QStringLiteral("123456"), 1});
         server.addUser({kTeacher, 1001, QStringLiteral("T0001"), {}, QStringLiteral("123456"), 2});
         QVERIFY(relay.listen() != 0);

@@ -66,7 +66,7 @@ QJsonObject ldrTree(const QList<int>& shape)
             const QString p = path + QString::number(i);
             switch (depth) {
             case 0: out << QJsonObject{{"academyId", p.toLongLong()}, {"academyName", "学院" + p}, {"gradeList", level(1, p)}}; break;
-            case 1: out << QJsonObject{{"gradeId", 2015 + i}, {"gradeName", QStringLiteral("%1级").arg(2015 + i)}, {"majorList", level(2, p)}}; break;
+            case 1: out << QJsonObject{{"gradeId", 2022 + i}, {"gradeName", QStringLiteral("%1级").arg(2022 + i)}, {"majorList", level(2, p)}}; break;
             case 2: out << QJsonObject{{"majorId", p.toLongLong()}, {"majorName", "专业" + p}, {"classList", level(3, p)}}; break;
             default: out << QJsonObject{{"classId", p.toLongLong()}, {"className", "班级" + p}}; break;
             }
@@ -381,25 +381,25 @@ private slots:
             screen = s;
             path = kLdrCur + "getGradeSum", listKey = "gradeSumList";
             params = {{"userId", me}, {"academyId", 12}, {"signStatus", 9}};
-            row.insert("academyId", 12), row.insert("academyName", "机械工程学院"), row.insert("grade", 2017);
+            row.insert("academyId", 12), row.insert("academyName", "机械工程学院"), row.insert("grade", 2024);
             break;
         }
         case 2: {
             auto* s = new AllMajorCourseSignTodayStatisticController;
-            s->curUserId = me, s->academyId = 12, s->gradeId = 2017;
+            s->curUserId = me, s->academyId = 12, s->gradeId = 2024;
             screen = s;
             path = kLdrCur + "getMajorSum", listKey = "majorSumList";
-            params = {{"userId", me}, {"academyId", 12}, {"grade", 2017}, {"signStatus", 9}};
-            row.insert("majorId", 1222017), row.insert("majorName", "车辆工程"), row.insert("grade", 2017);
+            params = {{"userId", me}, {"academyId", 12}, {"grade", 2024}, {"signStatus", 9}};
+            row.insert("majorId", 1222024), row.insert("majorName", "车辆工程"), row.insert("grade", 2024);
             break;
         }
         case 3: {
             auto* s = new AllClassCourseSignTodayStatisticController;
-            s->curUserId = me, s->majorId = 1222017, s->gradeId = 2017;
+            s->curUserId = me, s->majorId = 1222024, s->gradeId = 2024;
             screen = s;
             path = kLdrCur + "getClassSum", listKey = "classSumList";
-            params = {{"userId", me}, {"majorId", 1222017}, {"grade", 2017}, {"signStatus", 9}};
-            row.insert("classId", 325), row.insert("className", "车辆1701");
+            params = {{"userId", me}, {"majorId", 1222024}, {"grade", 2024}, {"signStatus", 9}};
+            row.insert("classId", 325), row.insert("className", "车辆2401");
             break;
         }
         case 4: {
@@ -417,7 +417,7 @@ private slots:
             screen = s;
             path = kLdrHis + "getGradeSum", listKey = "gradeSumList";
             params = {{"userId", me}, {"termId", 31}, {"academyId", 12}, {"signStatus", 9}, {"beginDate", from}, {"endDate", to}};
-            row.insert("academyId", 12), row.insert("academyName", "机械工程学院"), row.insert("grade", 2017);
+            row.insert("academyId", 12), row.insert("academyName", "机械工程学院"), row.insert("grade", 2024);
             break;
         }
         }
@@ -427,11 +427,11 @@ private slots:
         QCOMPARE(server.lastRequest(path)->params, params);
         auto* summary = qobject_cast<CourseSignClassSummaryCell*>(screen->tableView()->cellForRow(ldrRow(0)));
         QVERIFY(summary);
-        const QStringList names{"机械工程学院", "2017级", "车辆工程", "车辆1701", "机械工程学院", "2017级"};
+        const QStringList names{"机械工程学院", "2024级", "车辆工程", "车辆2401", "机械工程学院", "2024级"};
         QCOMPARE(summary->titleLabel->text(), names.at(level));
         if (level == 0) QCOMPARE(summary->secTitleLabel->text(), QStringLiteral("签到率：92.6%"));
         if (level == 4) QCOMPARE(summary->secTitleLabel->text(), QStringLiteral("签到率：87.3%"));
-        if (level == 2) QVERIFY(ScreenDriver(window.get()).hasText(QStringLiteral("2017年级")));
+        if (level == 2) QVERIFY(ScreenDriver(window.get()).hasText(QStringLiteral("2024年级")));
         else QVERIFY(!screen->headerView());
         QVERIFY(tapSubRow(screen->tableView(), 0));
         QVERIFY(TestSupport::waitFor([&] { return nav->topViewController() != screen && !nav->isInTransition(); }));
@@ -450,23 +450,23 @@ private slots:
             QVERIFY(n);
             QCOMPARE(n->title(), QStringLiteral("机械工程学院"));
             QCOMPARE(n->academyId, std::optional<qint64>(12));
-            QCOMPARE(n->gradeId, std::optional<qint64>(2017));
+            QCOMPARE(n->gradeId, std::optional<qint64>(2024));
             QCOMPARE(n->curUserId, std::optional<qint64>(me));
             break;
         }
         case 2: {
             auto* n = qobject_cast<AllClassCourseSignTodayStatisticController*>(next);
             QVERIFY(n);
-            QCOMPARE(n->title(), QStringLiteral("2017车辆工程"));
-            QCOMPARE(n->majorId, std::optional<qint64>(1222017));
-            QCOMPARE(n->gradeId, std::optional<qint64>(2017));
+            QCOMPARE(n->title(), QStringLiteral("2024车辆工程"));
+            QCOMPARE(n->majorId, std::optional<qint64>(1222024));
+            QCOMPARE(n->gradeId, std::optional<qint64>(2024));
             QCOMPARE(n->curUserId, std::optional<qint64>(me));
             break;
         }
         case 3: {
             auto* n = qobject_cast<AllStdCourseSignTodayStatisticController*>(next);
             QVERIFY(n);
-            QCOMPARE(n->title(), QStringLiteral("车辆1701"));
+            QCOMPARE(n->title(), QStringLiteral("车辆2401"));
             QCOMPARE(n->classId, std::optional<qint64>(325));
             QCOMPARE(n->curUserId, std::optional<qint64>(me));
             break;
@@ -486,7 +486,7 @@ private slots:
             QVERIFY(n);
             QCOMPARE(n->title(), QStringLiteral("机械工程学院"));
             QCOMPARE(n->academyId, std::optional<qint64>(12));
-            QCOMPARE(n->gradeId, std::optional<qint64>(2017));
+            QCOMPARE(n->gradeId, std::optional<qint64>(2024));
             QCOMPARE(n->curTermId, std::optional<qint64>(31));
             QCOMPARE(n->beginTime, from);
             QCOMPARE(n->endTime, to);
@@ -689,7 +689,7 @@ private slots:
         QTest::newRow("nothing") << QList<int>{} << "AllAcademyCourseSignHisStatisticController" << "江城理工大学";
         QTest::newRow("academy") << QList<int>{2} << "AllGradeCourseSignHisStatisticController" << "学院2";
         QTest::newRow("grade") << QList<int>{2, 2} << "AllMajorCourseSignHisStatisticController" << "学院2";
-        QTest::newRow("major") << QList<int>{2, 2, 1} << "AllClassCourseSignHisStatisticController" << "2017级专业221";
+        QTest::newRow("major") << QList<int>{2, 2, 1} << "AllClassCourseSignHisStatisticController" << "2024级专业221";
         QTest::newRow("class") << QList<int>{2, 2, 1, 2} << "AllStdCourseSignHisStatisticController" << "班级2212";
     }
     void filterDeepest()
@@ -715,10 +715,10 @@ private slots:
             QCOMPARE(s->beginTime, from);
         } else if (auto* s = qobject_cast<AllMajorCourseSignHisStatisticController*>(next)) {
             QCOMPARE(s->academyId, std::optional<qint64>(2));
-            QCOMPARE(s->gradeId, std::optional<qint64>(2017));
+            QCOMPARE(s->gradeId, std::optional<qint64>(2024));
             QCOMPARE(s->endTime, to);
         } else if (auto* s = qobject_cast<AllClassCourseSignHisStatisticController*>(next)) {
-            QCOMPARE(s->gradeId, std::optional<qint64>(2017));
+            QCOMPARE(s->gradeId, std::optional<qint64>(2024));
             QCOMPARE(s->majorId, std::optional<qint64>(221));
             QCOMPARE(s->curTermId, std::optional<qint64>(CourseSignWorld::kTermId));
         } else if (auto* s = qobject_cast<AllStdCourseSignHisStatisticController*>(next)) {
@@ -780,16 +780,16 @@ private slots:
         auto* grades = top<AllGradeCourseSignTodayStatisticController>();
         QVERIFY(grades);
         QVERIFY(TestSupport::waitFor([&] { return !grades->rows().isEmpty(); }));
-        QCOMPARE(grades->rows().first().name, QStringLiteral("2016级"));
+        QCOMPARE(grades->rows().first().name, QStringLiteral("2023级"));
         QVERIFY(tapSubRow(grades->tableView(), 0));
         auto* majors = top<AllMajorCourseSignTodayStatisticController>();
         QVERIFY(majors);
-        QCOMPARE(majors->gradeId, std::optional<qint64>(2016));
+        QCOMPARE(majors->gradeId, std::optional<qint64>(2023));
         QVERIFY(TestSupport::waitFor([&] { return !majors->rows().isEmpty(); }));
         QVERIFY(tapSubRow(majors->tableView(), 0));
         auto* classes = top<AllClassCourseSignTodayStatisticController>();
         QVERIFY(classes);
-        QVERIFY(classes->title().startsWith(QStringLiteral("2016")));
+        QVERIFY(classes->title().startsWith(QStringLiteral("2023")));
         QVERIFY(TestSupport::waitFor([&] { return !classes->rows().isEmpty(); }));
         QVERIFY(tapSubRow(classes->tableView(), 0));
         auto* students = top<AllStdCourseSignTodayStatisticController>();
@@ -840,13 +840,13 @@ private slots:
         QCOMPARE(f->tableView()->cellForRowAtIndexPath(ldrRow(3))->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
         ScreenDriver(window.get()).screenshot(QStringLiteral("leaders_filter_academy_leader"));
         QVERIFY(choose(f, 0, {1, 1, 0}));   // from the 1st of February
-        QVERIFY(choose(f, 3, {1}));         // 2016级
+        QVERIFY(choose(f, 3, {1}));         // 2023级
         QVERIFY(choose(f, 4, {1}));         // 软件工程
-        QVERIFY(choose(f, 5, {1}));         // 软件1601
+        QVERIFY(choose(f, 5, {1}));         // 软件2301
         f->query();
         auto* students = top<AllStdCourseSignHisStatisticController>();
         QVERIFY(students);
-        QCOMPARE(students->title(), QStringLiteral("软件1601"));
+        QCOMPARE(students->title(), QStringLiteral("软件2301"));
         QCOMPARE(students->beginTime, QStringLiteral("2026-02-01"));
         QVERIFY(TestSupport::waitFor([&] { return !students->stdStatisticArray().isEmpty(); }));
         QVERIFY(tapSubRow(students->tableView(), 0));
@@ -987,10 +987,10 @@ private slots:
         case 1: {
             CounselorClassSignCell c;
             counts(c);
-            c.currentName = "软件1601";
+            c.currentName = "软件2301";
             c.getValueOutOfCell();
             checkCounts(c);
-            QCOMPARE(c.currentClass->text(), QStringLiteral("软件1601"));
+            QCOMPARE(c.currentClass->text(), QStringLiteral("软件2301"));
             QCOMPARE(c.currentClass->textColor(), dark);
             break;
         }

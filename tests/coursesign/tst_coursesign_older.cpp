@@ -326,7 +326,7 @@ private slots:
         StudentSignMainViewController* s = openToday(QStringLiteral("07:55:00"));
         QVERIFY(s);
         ScreenDriver ui(window.get());
-        QVERIFY(ui.waitForText(QStringLiteral("计算机科学与技术学院-软件工程-软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("计算机科学与技术学院-软件工程-软件2301")));
         QCOMPARE(s->title(), QStringLiteral("上课签到"));
         QCOMPARE(s->dayTimeL()->text(), QStringLiteral("2026-03-02"));
         QCOMPARE(s->weekDayL()->text(), QStringLiteral("星期一"));

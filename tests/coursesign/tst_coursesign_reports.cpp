@@ -88,12 +88,12 @@ QList<RptCall> rptCalls()
          [](auto& o) { return RptLead::leadTodaySignGetAcademySumWithUserId(20004, 1001, 9, CallOutcome::model<AcademySumList>(o), CallOutcome::failed(o)); }},
         {"lead today grades", kRptCur + "getGradeSum", {{"userId", 20004}, {"academyId", 11}, {"signStatus", 9}}, "gradeSumList", false,
          [](auto& o) { return RptLead::leadTodaySignGetGradeSumWithUserId(20004, 11, 9, CallOutcome::model<GradeSumList>(o), CallOutcome::failed(o)); }},
-        {"lead today majors", kRptCur + "getMajorSum", {{"userId", 20004}, {"academyId", 11}, {"grade", 2016}, {"signStatus", 9}},
+        {"lead today majors", kRptCur + "getMajorSum", {{"userId", 20004}, {"academyId", 11}, {"grade", 2023}, {"signStatus", 9}},
          "majorSumList", false,
-         [](auto& o) { return RptLead::leadTodaySignGetMajorSumWithUserId(20004, 11, 2016, 9, CallOutcome::model<MajorSumList>(o), CallOutcome::failed(o)); }},
-        {"lead today classes", kRptCur + "getClassSum", {{"userId", 20004}, {"majorId", 1112016}, {"grade", 2016}, {"signStatus", 9}},
+         [](auto& o) { return RptLead::leadTodaySignGetMajorSumWithUserId(20004, 11, 2023, 9, CallOutcome::model<MajorSumList>(o), CallOutcome::failed(o)); }},
+        {"lead today classes", kRptCur + "getClassSum", {{"userId", 20004}, {"majorId", 1112023}, {"grade", 2023}, {"signStatus", 9}},
          "classSumList", false,
-         [](auto& o) { return RptLead::leadTodaySignGetClassSumWithUserId(20004, 1112016, 2016, 9, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
+         [](auto& o) { return RptLead::leadTodaySignGetClassSumWithUserId(20004, 1112023, 2023, 9, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
         {"lead today students", kRptCur + "getStdSum", {{"userId", 20004}, {"classId", 301}, {"signStatus", 9}}, "stdSumList", false,
          [](auto& o) { return RptLead::leadTodaySignGetStdSumWithUserId(20004, 301, 9, CallOutcome::model<StdSumList>(o), CallOutcome::failed(o)); }},
         {"lead today lessons", kRptCur + "getStdSignDetail", {{"stdId", 501}, {"signStatus", 9}}, "stdSignDetailList", false,
@@ -105,13 +105,13 @@ QList<RptCall> rptCalls()
          {{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "gradeSumList", false,
          [a, b](auto& o) { return RptLead::leadHisSignGetGradeSumWithUserId(20004, 31, 11, 9, a, b, CallOutcome::model<GradeSumList>(o), CallOutcome::failed(o)); }},
         {"lead his majors", kRptHis + "getMajorSum",
-         {{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2016}},
+         {{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2023}},
          "majorSumList", false,
-         [a, b](auto& o) { return RptLead::leadHisSignGetMajorSumWithUserId(20004, 31, 11, 9, a, b, 2016, CallOutcome::model<MajorSumList>(o), CallOutcome::failed(o)); }},
+         [a, b](auto& o) { return RptLead::leadHisSignGetMajorSumWithUserId(20004, 31, 11, 9, a, b, 2023, CallOutcome::model<MajorSumList>(o), CallOutcome::failed(o)); }},
         {"lead his classes", kRptHis + "getClassSum",
-         {{"userId", 20004}, {"termId", 31}, {"majorId", 1112016}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2016}},
+         {{"userId", 20004}, {"termId", 31}, {"majorId", 1112023}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}, {"grade", 2023}},
          "classSumList", false,
-         [a, b](auto& o) { return RptLead::leadHisSignGetClassSumWithUserId(20004, 31, 1112016, 9, a, b, 2016, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
+         [a, b](auto& o) { return RptLead::leadHisSignGetClassSumWithUserId(20004, 31, 1112023, 9, a, b, 2023, CallOutcome::model<ClassSumListDTO>(o), CallOutcome::failed(o)); }},
         {"lead his students", kRptHis + "getStdSum",
          {{"userId", 20004}, {"termId", 31}, {"classId", 301}, {"signStatus", 9}, {"beginDate", a}, {"endDate", b}}, "stdSumList", false,
          [a, b](auto& o) { return RptLead::leadHisSignGetStdSumWithUserId(20004, 31, 301, 9, a, b, CallOutcome::model<StdSumList>(o), CallOutcome::failed(o)); }},
@@ -144,7 +144,7 @@ QList<RptCall> rptCalls()
 // credit as JSON numbers, a count as text.
 QJsonObject rptReplyRow()
 {
-    return QJsonObject{{"signRate", 92.56}, {"stdCd", 2016010101}, {"courseCredit", 2.5}, {"signCnt", "12"},
+    return QJsonObject{{"signRate", 92.56}, {"stdCd", 2023010101}, {"courseCredit", 2.5}, {"signCnt", "12"},
                        {"unknownKey", "dropped"}};
 }
 
@@ -381,21 +381,21 @@ private slots:
     // number and the credit likewise, and a text without a number read as 0.
     void recordKinds()
     {
-        const QString text = QStringLiteral(R"({"signRate":"92.56","stdCd":2016010101,"courseCredit":"2.5","signCnt":"abc","lateCnt":" 7 "})");
+        const QString text = QStringLiteral(R"({"signRate":"92.56","stdCd":2023010101,"courseCredit":"2.5","signCnt":"abc","lateCnt":" 7 "})");
         const auto std = StdSum::fromJson(text);
         QVERIFY(std);
         QCOMPARE(*std->signRate, 92.56);
-        QCOMPARE(*std->stdCd, qint64(2016010101));
+        QCOMPARE(*std->stdCd, qint64(2023010101));
         QCOMPARE(*std->signCnt, qint64(0));
         QCOMPARE(*std->lateCnt, qint64(7));
         const auto academy = HistoryAcademySum::fromJson(QStringLiteral(R"({"signRate":87.5})"));
         QCOMPARE(*academy->signRate, QStringLiteral("87.5"));
         const auto lesson = SignDetail::fromJson(text);
         QCOMPARE(*lesson->courseCredit, 2.5);
-        QCOMPARE(*lesson->stdCd, qint64(2016010101));
+        QCOMPARE(*lesson->stdCd, qint64(2023010101));
         const auto times = CounselorHisCourseTimesDetail::fromJson(text);
         QCOMPARE(*times->courseCredit, QStringLiteral("2.5"));
-        QCOMPARE(*times->stdCd, QStringLiteral("2016010101"));
+        QCOMPARE(*times->stdCd, QStringLiteral("2023010101"));
         const auto counselor = CounselorCheckStuDetail::fromJson(QStringLiteral(R"({"signRate":87.5,"signCnt":"12"})"));
         QCOMPARE(*counselor->signRate, QStringLiteral("87.5"));
         QCOMPARE(*counselor->signCnt, qint64(12));
@@ -411,16 +411,16 @@ private slots:
     {
         actAs(DemoAccounts::kSchoolLeader);
         server.setHandler(kRptHis + "getMajorSum", [](const DevRequest&) {
-            QJsonArray rows{QJsonObject{{"majorId", 1112016}, {"majorName", "软件工程"}, {"grade", 2016}, {"signRate", 92.56},
+            QJsonArray rows{QJsonObject{{"majorId", 1112023}, {"majorName", "软件工程"}, {"grade", 2023}, {"signRate", 92.56},
                                         {"shouldSignCnt", 40}, {"signCnt", 30}, {"leaveCnt", 2}, {"lateCnt", 3}, {"earlyCnt", 1}, {"unSignCnt", 4}},
-                            QJsonObject{{"majorId", 1122017}, {"majorName", "计算机科学与技术"}, {"grade", 2017}}};
+                            QJsonObject{{"majorId", 1122024}, {"majorName", "计算机科学与技术"}, {"grade", 2024}}};
             return DevReply::success(QJsonObject{{"majorSumList", rows}});
         });
         auto* s = new AllMajorCourseSignHisStatisticController;
         s->curUserId = DemoAccounts::kSchoolLeader;
         s->curTermId = 31;
         s->academyId = 11;
-        s->gradeId = 2016;
+        s->gradeId = 2023;
         s->beginTime = kRptFrom;
         s->endTime = kRptTo;
         s->setTitle(QStringLiteral("计算机科学与技术学院"));
@@ -428,9 +428,9 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return s->rows().size() == 2; }));
         const DevRequest sent = *server.lastRequest(kRptHis + "getMajorSum");
         QCOMPARE(sent.params, (QJsonObject{{"userId", 20004}, {"termId", 31}, {"academyId", 11}, {"signStatus", 9},
-                                           {"beginDate", kRptFrom}, {"endDate", kRptTo}, {"grade", 2016}}));
+                                           {"beginDate", kRptFrom}, {"endDate", kRptTo}, {"grade", 2023}}));
         ScreenDriver ui(window.get());
-        QVERIFY(ui.waitForText(QStringLiteral("2016年级")));
+        QVERIFY(ui.waitForText(QStringLiteral("2023年级")));
         QCOMPARE(s->headerView()->height(), 36);
         auto* first = qobject_cast<CourseSignClassSummaryCell*>(s->tableView()->cellForRow(rptRow(0)));
         auto* second = qobject_cast<CourseSignClassSummaryCell*>(s->tableView()->cellForRow(rptRow(1)));
@@ -461,13 +461,13 @@ private slots:
         QVERIFY(tapSubRow(s->tableView(), 1));
         auto* classes = top<AllClassCourseSignHisStatisticController>();
         QVERIFY(classes);
-        QCOMPARE(classes->title(), QStringLiteral("2017计算机科学与技术"));
-        QCOMPARE(classes->gradeId, std::optional<qint64>(2017));
-        QCOMPARE(classes->majorId, std::optional<qint64>(1122017));
+        QCOMPARE(classes->title(), QStringLiteral("2024计算机科学与技术"));
+        QCOMPARE(classes->gradeId, std::optional<qint64>(2024));
+        QCOMPARE(classes->majorId, std::optional<qint64>(1122024));
         QCOMPARE(classes->beginTime, kRptFrom);
         QCOMPARE(classes->endTime, kRptTo);
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kRptHis + "getClassSum") == 1; }));
-        QCOMPARE(server.lastRequest(kRptHis + "getClassSum")->params.value("grade"), QJsonValue(2017));
+        QCOMPARE(server.lastRequest(kRptHis + "getClassSum")->params.value("grade"), QJsonValue(2024));
         QVERIFY(!classes->headerView());
     }
 
@@ -590,7 +590,7 @@ private slots:
     {
         actAs(DemoAccounts::kSchoolLeader);
         auto* s = new CourseHisStatisticController;
-        s->stdId = 100000 + 303 * 10 + 1;   // a student of 计科1601, a class the school gives three
+        s->stdId = 100000 + 303 * 10 + 1;   // a student of 计科2301, a class the school gives three
         s->curUserId = DemoAccounts::kSchoolLeader;
         s->curTermId = 31;
         s->courseId = DemoSchool::classCourses(303).first();
@@ -635,7 +635,7 @@ private slots:
         auto* s = new AllStdCourseSignTodayStatisticController;
         s->curUserId = DemoAccounts::kAcademyLeader;
         s->classId = 302;
-        s->setTitle(QStringLiteral("软件1602"));
+        s->setTitle(QStringLiteral("软件2302"));
         openStack(s);
         QVERIFY(TestSupport::waitFor([&] { return !s->stdStatisticArray().isEmpty(); }));
         QCOMPARE(server.lastRequest(kRptCur + "getStdSum")->params,
@@ -776,11 +776,11 @@ private slots:
         auto* s = new CounselorTodayClassStatisticController;
         CounselorClassDetail cls;
         cls.classId = 301;
-        cls.className = QStringLiteral("软件1601");
+        cls.className = QStringLiteral("软件2301");
         s->classStatistic = cls;
         s->curUserId = DemoAccounts::kCounselor;
         openStack(s);
-        QCOMPARE(s->title(), QStringLiteral("软件1601"));
+        QCOMPARE(s->title(), QStringLiteral("软件2301"));
         ScreenDriver ui(window.get());
         for (int round = 1; round <= 2; ++round) {
             QVERIFY(TestSupport::waitFor([&] { return alert() != nullptr; }));
@@ -823,7 +823,7 @@ private slots:
             majors->curUserId = DemoAccounts::kSchoolLeader;
             majors->curTermId = 31;
             majors->academyId = 11;
-            majors->gradeId = 2016;
+            majors->gradeId = 2023;
             majors->beginTime = kRptFrom;
             majors->endTime = kRptTo;
             s = majors;
@@ -855,7 +855,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return mine.callbacks > 0; }));
         const QJsonArray classes = mine.result.toObject().value("classSumList").toArray();
         QCOMPARE(classes.size(), 1);
-        QCOMPARE(classes.first().toObject().value("className"), QJsonValue("软件1601"));
+        QCOMPARE(classes.first().toObject().value("className"), QJsonValue("软件2301"));
         QVERIFY(classes.first().toObject().value("signRate").isString());
 
         const qint64 plan = todayPlans(511).first();
@@ -915,7 +915,7 @@ private slots:
         const QStringList names{QStringLiteral("郑佳怡"), QStringLiteral("张浩然"), QStringLiteral("数据结构与算法分析")};
         QJsonArray rows;
         for (int i = 0; i < rates.size(); ++i) {
-            rows << QJsonObject{{"stdId", 501 + i}, {"stdName", names.at(i)}, {"classId", 301}, {"className", QStringLiteral("软件1601")},
+            rows << QJsonObject{{"stdId", 501 + i}, {"stdName", names.at(i)}, {"classId", 301}, {"className", QStringLiteral("软件2301")},
                                 {"courseId", 7001 + i}, {"courseName", names.at(i)}, {"signRate", rates.at(i)},
                                 {"shouldSignCnt", 13}, {"signCnt", 13}};
         }
@@ -1089,7 +1089,7 @@ private slots:
         openStack(today);
         ScreenDriver ui(window.get());
         QVERIFY(TestSupport::waitFor([&] { return today->classStatistcArray().size() == 1; }));
-        QVERIFY(ui.waitForText(QStringLiteral("软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("软件2301")));
         ui.screenshot(QStringLiteral("reports_counselor_today"));
         QCOMPARE(today->navigationItem()->rightBarButtonItem()->title(), QStringLiteral("历史记录"));
         const qint64 leaveBefore = today->classStatistcArray().first().leaveCnt.value_or(-1);
@@ -1097,7 +1097,7 @@ private slots:
 
         auto* cls = top<CounselorTodayClassStatisticController>();
         QVERIFY(cls);
-        QCOMPARE(cls->title(), QStringLiteral("软件1601"));
+        QCOMPARE(cls->title(), QStringLiteral("软件2301"));
         QVERIFY(TestSupport::waitFor([&] { return !cls->stdStatisticArray().isEmpty(); }));
         ui.screenshot(QStringLiteral("reports_counselor_class_today"));
         int row = -1;
@@ -1148,7 +1148,7 @@ private slots:
         QVERIFY(tapSubRow(classes->tableView(), 0));
         auto* students = top<CounselorHisCourseSignClassController>();
         QVERIFY(students);
-        QCOMPARE(students->title(), QStringLiteral("软件1601"));
+        QCOMPARE(students->title(), QStringLiteral("软件2301"));
         QVERIFY(TestSupport::waitFor([&] { return students->rows().size() >= 4; }));
         QCOMPARE(students->heightForRowAtIndexPath(students->tableView(), rptRow(0)), 42.0);
         QVERIFY(qobject_cast<CourseSignStdSummaryCell*>(students->tableView()->cellForRow(rptRow(0))));

@@ -159,7 +159,7 @@ private slots:
         DevUser user;
         user.userId = CourseSignWorld::kStudentUserId;
         user.schoolId = 1001;
-        user.loginName = QStringLiteral("2016010101");
+        user.loginName = QStringLiteral("2023010101");
         server.addUser(user);
         NSUserDefaultUtil::storeOSKToken(server.openSession(CourseSignWorld::kStudentUserId));
         auto me = std::make_shared<BaseUserInfoBO>();

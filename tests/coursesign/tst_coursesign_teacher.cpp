@@ -85,7 +85,7 @@ QSet<qint64> updStates(const DevRequest& r)
 } // namespace
 
 class TstCourseSignTeacher : public QObject {
-    // The school's rosters: 软件1601's students, and both classes' that take her courses together.
+    // The school's rosters: 软件2301's students, and both classes' that take her courses together.
     const int kClassSize = int(DemoSchool::roster(301).size());
     const int kRangeSize = int(DemoSchool::roster(301).size() + DemoSchool::roster(302).size());
     Q_OBJECT
@@ -712,7 +712,7 @@ private slots:
             QCOMPARE(classes->title(), QStringLiteral("高等数学"));
             QCOMPARE(classes->courseId, qint64(301));
             QCOMPARE(classes->classRangeId, CourseSignWorld::kMathRange);
-            QVERIFY(ui.waitForText(QStringLiteral("软件1602")));
+            QVERIFY(ui.waitForText(QStringLiteral("软件2302")));
         }
     }
 
@@ -796,7 +796,7 @@ private slots:
         ScreenDriver ui(window.get());
         QCOMPARE(today->title(), QStringLiteral("03月02日"));
         QVERIFY(ui.waitForText(QStringLiteral("授课时间：星期一 08:00-09:40")));
-        QVERIFY(ui.hasText(QStringLiteral("授课范围：软件1601,软件1602")));
+        QVERIFY(ui.hasText(QStringLiteral("授课范围：软件2301,软件2302")));
         QCOMPARE(today->statisticArray().size(), 2);
         QCOMPARE(today->joinId(), qint64(601));
         QCOMPARE(server.lastRequest(kTchToday)->params.value("tchId"), QJsonValue(601));
@@ -807,7 +807,7 @@ private slots:
         auto* classes = top<TchTodayClassSummaryController>();
         QVERIFY(classes);
         QCOMPARE(classes->dayNumId, CourseSignWorld::kMathTodayLesson);
-        QVERIFY(ui.waitForText(QStringLiteral("软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("软件2301")));
         QVERIFY(ui.hasText(QStringLiteral("上课签到")));   // the back button
         QVERIFY(tapRow(classes->tableView(), 0));
         QVERIFY(ui.waitForText(QStringLiteral("应签到：%1").arg(kClassSize)));
@@ -815,7 +815,7 @@ private slots:
         QVERIFY(tapSubRow(classes->tableView(), 0, 0));
         auto* lesson = top<TchTodayClassDetailController>();
         QVERIFY(lesson);
-        QCOMPARE(lesson->title(), QStringLiteral("软件1601"));
+        QCOMPARE(lesson->title(), QStringLiteral("软件2301"));
         QVERIFY(TestSupport::waitFor([&] { return students(lesson) == kClassSize; }));
         QVERIFY(ui.hasText(QStringLiteral("返回")));
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
@@ -876,7 +876,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("按班级查询")));
         auto* rangeClasses = top<TchHisClassSummaryController>();
         QVERIFY(rangeClasses);
-        QVERIFY(ui.waitForText(QStringLiteral("软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("软件2301")));
         QVERIFY(tapRow(rangeClasses->tableView(), 0));
         ui.screenshot("coursesign_teacher_history_classes");
         QVERIFY(tapSubRow(rangeClasses->tableView(), 0, 0));

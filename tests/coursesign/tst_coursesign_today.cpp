@@ -260,7 +260,7 @@ private slots:
         StdCourseSignMainController* s = openToday();
         QVERIFY(s);
         ScreenDriver ui(window.get());
-        QVERIFY(ui.waitForText(QStringLiteral("软件1601 李晓明")));
+        QVERIFY(ui.waitForText(QStringLiteral("软件2301 李晓明")));
         QVERIFY(ui.hasText(QStringLiteral("星期一")));
         QVERIFY(ui.hasText(QStringLiteral("2026年03月02日")));
         QVERIFY(ui.hasText(QStringLiteral("签到记录")));
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(dismiss(s, QStringLiteral("您当天无可签到课程")));
         QVERIFY(ui.waitForText(QStringLiteral("无可签到课程")));
         QCOMPARE(s->courseArray().size(), 0);
-        QVERIFY(ui.hasText(QStringLiteral("软件1601 李晓明")));
+        QVERIFY(ui.hasText(QStringLiteral("软件2301 李晓明")));
     }
 
     // A failure of either request of an appearance: its message, and the screen as it was.
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(ui.waitForTextGone(QStringLiteral("服务暂不可用")));
         QCOMPARE(alertOver(s), nullptr);
         QCOMPARE(s->courseArray().size(), rows);
-        QVERIFY(ui.hasText(QStringLiteral("软件1601 李晓明")));
+        QVERIFY(ui.hasText(QStringLiteral("软件2301 李晓明")));
         QVERIFY(ui.hasText(QStringLiteral("高等数学可进行上课签到")));
     }
 

@@ -70,7 +70,7 @@ DevReply rdPage(int kind, const QList<qint64>& ids, bool withRows = true)
     for (qint64 id : ids) {
         QJsonObject row{{"reqId", id},
                         {"stdName", QStringLiteral("学生%1").arg(id)},
-                        {"className", QStringLiteral("软件1601")},
+                        {"className", QStringLiteral("软件2301")},
                         {"beginTime", QStringLiteral("2016-05-12 08:00:00")},
                         {"endTime", QStringLiteral("2016-05-12 09:40:00")}};
         if (rdCourse(kind)) {
@@ -646,10 +646,10 @@ private slots:
         QCOMPARE(person->reuseIdentifier(),
                  course ? QStringLiteral("AgainSignApplicationPersonTableViewCellKe") : QStringLiteral("AgainSignApplicationPersonTableViewCell"));
         QCOMPARE(rdText(person->personNameL()), QStringLiteral("李晓明"));
-        QCOMPARE(rdText(person->classNameL()), QStringLiteral("软件1601"));
+        QCOMPARE(rdText(person->classNameL()), QStringLiteral("软件2301"));
         QCOMPARE(rdText(person->phoneNumTextL()), QStringLiteral("13871234567"));
         // 学号 is the student number on both details, never the record id.
-        QCOMPARE(rdText(person->stuNumTextL()), QStringLiteral("2016010101"));
+        QCOMPARE(rdText(person->stuNumTextL()), QStringLiteral("2023010101"));
         QCOMPARE(person->personNameL()->textColor(), Palette::textDark());
         QCOMPARE(person->phoneNumTextL()->textColor(), Palette::textLight());
         QVERIFY(person->perImgv()->imageURL().toString().endsWith(QStringLiteral("static/portrait/10001.png")));

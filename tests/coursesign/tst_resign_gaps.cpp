@@ -61,7 +61,7 @@ DevReply rgPageWithoutFirstId(int kind)
     QJsonArray rows;
     for (qint64 id : {qint64(11), qint64(12)}) {
         QJsonObject row{{"stdName", QStringLiteral("学生%1").arg(id)},
-                        {"className", QStringLiteral("软件1601")},
+                        {"className", QStringLiteral("软件2301")},
                         {"beginTime", QStringLiteral("2016-05-12 08:00:00")},
                         {"endTime", QStringLiteral("2016-05-12 09:40:00")}};
         if (id != 11) row["reqId"] = id;

@@ -14,10 +14,10 @@ using TestSupport::obj;
 // Every key of the course detail, with the kind the server sends.
 QJsonObject courseDetail()
 {
-    return obj(R"({"beginTime":"2026-12-14 08:00:00","classCd":"RJ1601","className":"软件1601","courseCd":"CS301",
+    return obj(R"({"beginTime":"2026-12-14 08:00:00","classCd":"RJ2301","className":"软件2301","courseCd":"CS301",
         "courseName":"操作系统","dealStatusId":2,"dealStatusName":"已同意","endTime":"2026-12-14 09:40:00","reqId":7101,
         "reqReason":"","signStatusBeforeId":0,"signStatusBeforeName":"未签到","staffId":601,"staffCd":"T0001",
-        "staffName":"王芳","stdName":"李晓明","stdCd":"2016010101","signStatusAfterId":1,"signStatusAfterName":"已签到",
+        "staffName":"王芳","stdName":"李晓明","stdCd":"2023010101","signStatusAfterId":1,"signStatusAfterName":"已签到",
         "dealUserName":"王芳","dealTime":"2026-12-14 15:00:00","tel":"13800001001","photoUrl":"static/portrait/10001.png",
         "classroomName":"第一教学楼101","fristSignTime":"2026-12-14 08:03:00","lastSignTime":"2026-12-14 09:42:00"})");
 }
@@ -28,7 +28,7 @@ QJsonObject dormDetail()
         "signDorDate":"2026-12-13","beginTime":"2026-12-13 21:30:00","endTime":"2026-12-13 22:30:00","staffId":602,
         "staffName":"陈建国","dorStatus":2,"dorStatusName":"已结束","signStatusBefore":0,"signNameBefore":"未签到",
         "signStatus":1,"signStatusName":"已签到","dealStatusName":"已同意","dealUserId":20002,"dealUserName":"陈建国",
-        "dealTime":"2026-12-14 09:00:00","stdName":"李晓明","className":"软件1601","stdId":501,"tel":"13800001001",
+        "dealTime":"2026-12-14 09:00:00","stdName":"李晓明","className":"软件2301","stdId":501,"tel":"13800001001",
         "photoUrl":"static/portrait/10001.png","addressName":"学生公寓1栋"})");
 }
 

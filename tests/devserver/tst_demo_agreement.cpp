@@ -210,7 +210,7 @@ private slots:
     }
 
     void theCounselorsListsHoldHisClassesOnly_data() { starts(); }
-    // The counselor's classes are those the school's class list gives him (软件1601, the class his
+    // The counselor's classes are those the school's class list gives him (软件2301, the class his
     // account names), and every list of his holds them alone: the leave requests he decides, the
     // night checks he published (我的发起), his course sign statistics (辅导员签到统计, 班级列表).
     // Every leave request and every counselor's night check of the school is the counselor's of

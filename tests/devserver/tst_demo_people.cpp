@@ -216,9 +216,9 @@ private slots:
     {
         QTest::addColumn<qint64>("classId");
         QTest::addColumn<qint64>("majorId");   // the new grade's classes: their major
-        QTest::newRow("软件1601, the demo class") << qint64(301) << qint64(0);
-        QTest::newRow("软件1602, taught with it") << qint64(302) << qint64(0);
-        QTest::newRow("计科1601, another class") << qint64(303) << qint64(0);
+        QTest::newRow("软件2301, the demo class") << qint64(301) << qint64(0);
+        QTest::newRow("软件2302, taught with it") << qint64(302) << qint64(0);
+        QTest::newRow("计科2301, another class") << qint64(303) << qint64(0);
         QTest::newRow("软件2601, the new students'") << qint64(361) << qint64(1112026);
     }
     void eachClassHasOneRoster()
@@ -237,14 +237,14 @@ private slots:
         const QJsonObject leave = object(DemoAccounts::kCounselor, "stdLeaveService/getLeaveApplicationAll",
                                          {{"userId", DemoAccounts::kCounselor}, {"pageNo", 1}, {"pageSize", 100}}, "leaveApplicationAllPage");
         for (const QJsonValue& v : leave.value("rows").toArray()) {
-            if (v.toObject().value("className").toString() == QStringLiteral("软件1601")) named << member(v.toObject());
+            if (v.toObject().value("className").toString() == QStringLiteral("软件2301")) named << member(v.toObject());
         }
         const QJsonObject pending = object(DemoAccounts::kTeacher, "signCourseReqService/getCourseSignReqTchList",
                                            {{"staffId", DemoAccounts::kTeacherRecordId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1},
                                             {"pageSize", 100}},
                                            "courseSignReqPage");
         for (const QJsonValue& v : pending.value("rows").toArray()) {
-            if (v.toObject().value("className").toString() == QStringLiteral("软件1601")) named << member(v.toObject());
+            if (v.toObject().value("className").toString() == QStringLiteral("软件2301")) named << member(v.toObject());
         }
         QVERIFY2(named.size() > 3, "activities, leave and re-sign name students of the class");
         for (const QString& who : std::as_const(named)) QVERIFY2(reports.contains(who), qPrintable(who));

@@ -95,7 +95,7 @@ private slots:
         QTest::addColumn<QTime>("end");
         QTest::addColumn<QList<qint64>>("classes");
         QTest::addColumn<QString>("refusal");   // empty: published
-        // 王芳 holds 7022 (计科1601 and another class) at 21:30-22:30 and her short check before it.
+        // 王芳 holds 7022 (计科2301 and another class) at 21:30-22:30 and her short check before it.
         QTest::newRow("the teacher inside her own check") << DemoAccounts::kTeacher << kRecordsDay << QTime(21, 40) << QTime(22, 0)
                                                          << QList<qint64>{305} << QStringLiteral("同一时间只能发起一个查寝");
         QTest::newRow("the teacher across her short check") << DemoAccounts::kTeacher << kRecordsDay << QTime(20, 50) << QTime(21, 10)

@@ -170,7 +170,7 @@ private slots:
         const QString day = kDemoDay.toString(Qt::ISODate);
         const Got published = callOn(*demo, kTeacher, kDorm + "publishSignDormitory",
                                      {{"userId", kTeacher}, {"signDate", day}, {"beginTime", day + " 23:58:30"},
-                                      {"endTime", day + " 23:59:30"}, {"classList", QJsonArray{303}}, {"rangName", "计科1601"}});
+                                      {"endTime", day + " 23:59:30"}, {"classList", QJsonArray{303}}, {"rangName", "计科2301"}});
         QVERIFY2(published.ok, qPrintable(published.message));
 
         // The next day, at 02:00 and at noon.

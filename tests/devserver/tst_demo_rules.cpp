@@ -549,8 +549,8 @@ QJsonObject paramsOf(const DemoAccounts::Account& a, const QDate& today)
                   {"pageSize", 100},
                   {"classId", a.classId ? a.classId : DemoAccounts::kClassId},
                   {"academyId", a.academyId ? a.academyId : DemoAccounts::kAcademyId},
-                  {"grade", 2016},
-                  {"majorId", 1112016},
+                  {"grade", 2023},
+                  {"majorId", 1112023},
                   {"courseId", 301},
                   {"columnsId", 1},
                   {"signStatus", 0},
@@ -999,7 +999,7 @@ void changeBeforeMidnight(School& s, Walk& w)
     c.range = QStringLiteral("303");
     const Got published = readOn(s.server, t, kDorm + "publishSignDormitory",
                                  {{"userId", t}, {"signDate", day}, {"beginTime", day + " 23:56:00"}, {"endTime", day + " 23:58:00"},
-                                  {"classList", QJsonArray{303}}, {"rangName", "计科1601"}});
+                                  {"classList", QJsonArray{303}}, {"rangName", "计科2301"}});
     if (published.code != 200) w.unread << QStringLiteral("the teacher's check of %1: %2").arg(day, published.message);
     w.changes << c;
 }
@@ -1195,7 +1195,7 @@ private:
         w.now = QDateTime(QDate(2026, 12, 16), QTime(12, 0));
         const QJsonObject student{{"userId", 10001}, {"userName", "李晓明"}, {"userPortrait", "static/portrait/10001.png"},
                                   {"userTel", "13871234567"}, {"userSex", 1}};
-        const QJsonObject plan{{"stdId", 501}, {"stdName", "李晓明"}, {"className", "软件1601"}, {"tchId", 601}, {"tchName", "王芳"},
+        const QJsonObject plan{{"stdId", 501}, {"stdName", "李晓明"}, {"className", "软件2301"}, {"tchId", 601}, {"tchName", "王芳"},
                                {"crtTime", "2026-12-16 11:00:00"}};
         w.reads << Read{10001, "imCommonService/getUserWholeInfo", {{"userWholeInfo", QJsonObject{{"userInfo", student}}}}}
                 << Read{20001, "signCourseService/getTchCourseSignStdList",
@@ -1220,9 +1220,9 @@ private:
                                {"beginTime", "2026-12-16 14:00:00"}, {"classId", classId}, {"majorId", majorId}};
         };
         w.reads << Read{20004, "rptCourseSignSchCurService/getStdSignDetail",
-                        {{"stdSignDetailList", QJsonArray{lesson("刘洋", "大学物理", "1-108", 301, 1112016),
-                                                          lesson("刘洋", "大学物理", "1-108", 302, 1112016),
-                                                          lesson("吴敏", "概率论", "3-310", 303, 1122016)}}}};
+                        {{"stdSignDetailList", QJsonArray{lesson("刘洋", "大学物理", "1-108", 301, 1112023),
+                                                          lesson("刘洋", "大学物理", "1-108", 302, 1112023),
+                                                          lesson("吴敏", "概率论", "3-310", 303, 1122023)}}}};
         // The teacher's lesson of the morning counted as its list holds it.
         const QDate day(2026, 12, 16);
         w.signCounts << Counted{"teacher's 高等数学 today 应签到", 2, 2} << Counted{"teacher's 高等数学 today 请假", 1, 1};
@@ -1266,7 +1266,7 @@ private:
                     {"another portrait for a user",
                      [readOf](Walk& w) { readOf(w, {{"userId", "10001"}, {"userPortrait", "static/photo/501.jpg"}}); }},
                     {"another phone for a user", [readOf](Walk& w) { readOf(w, {{"userId", 10001}, {"userTel", "13800000000"}}); }},
-                    {"another class for a student", [readOf](Walk& w) { readOf(w, {{"stdId", 501}, {"className", "软件1602"}}); }},
+                    {"another class for a student", [readOf](Walk& w) { readOf(w, {{"stdId", 501}, {"className", "软件2302"}}); }},
                     {"another name for a teacher", [readOf](Walk& w) { readOf(w, {{"staffId", "601"}, {"staffName", "王老师"}}); }},
                     {"another photo for a teacher",
                      [readOf](Walk& w) { readOf(w, {{"staffInfo", QJsonObject{{"staffId", "601"}, {"photoUrl", "static/photo/t601.jpg"}}}}); }},

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(count, 45);
     }
 
-    // The night checks: thirteen, T0001's eight, C0001's three (all of 软件1601) and 周婷's two.
+    // The night checks: thirteen, T0001's eight, C0001's three (all of 软件2301) and 周婷's two.
     void theNightChecks()
     {
         const auto demo = startedAt(QDateTime(kWalkDay, QTime(12, 0)));

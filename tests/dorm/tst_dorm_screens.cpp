@@ -77,7 +77,7 @@ QJsonObject dormCard(qint64 rpt, qint64 signDorId, const QString& begin, const Q
 {
     return QJsonObject{{"rptSignDorId", rpt},       {"signDorId", signDorId},        {"beginTime", begin},
                        {"endTime", end},           {"crtTime", "2016-04-05 08:30:00"}, {"staffName", "陈建国"},
-                       {"orgName", "计算机科学与技术学院"}, {"classRangeName", "软件1601"},   {"addressId", address},
+                       {"orgName", "计算机科学与技术学院"}, {"classRangeName", "软件2301"},   {"addressId", address},
                        {"signStatus", 0}};
 }
 
@@ -157,7 +157,7 @@ private slots:
         DevUser user;
         user.userId = DormCheckWorld::kStudentUserId;
         user.schoolId = DormCheckWorld::kSchoolId;
-        user.loginName = QStringLiteral("2016010101");
+        user.loginName = QStringLiteral("2023010101");
         server.addUser(user);
         NSUserDefaultUtil::storeOSKToken(server.openSession(DormCheckWorld::kStudentUserId));
         auto me = std::make_shared<BaseUserInfoBO>();
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(second->originatorPersonTextL()->text(), QStringLiteral("陈建国"));
         QCOMPARE(second->beginTimeTextL()->text(), QStringLiteral("2026-12-14 21:30"));
         QCOMPARE(second->endTimeTextL()->text(), QStringLiteral("2026-12-14 22:30"));
-        QCOMPARE(second->signRangeTextL()->text(), QStringLiteral("软件1601"));
+        QCOMPARE(second->signRangeTextL()->text(), QStringLiteral("软件2301"));
         QCOMPARE(s->heightForRowAtIndexPath(s->mytableView(), NSIndexPath::indexPathForRow(0, 0)), 216.0);
         ScreenDriver ui(window.get());
         QVERIFY(ui.findButton(QStringLiteral("历史")));

@@ -58,15 +58,15 @@ QMap<QString, Op> ops()
     const QJsonArray picked{301, 302};
     const QJsonArray kept{"301", "302"};
     const QJsonObject check = obj(R"({"userId":20001,"beginTime":"2026-12-14 21:00:00","endTime":"2026-12-14 22:30:00",
-                                      "rangName":"软件1601,软件1602","signDate":"2026-12-14"})");
+                                      "rangName":"软件2301,软件2302","signDate":"2026-12-14"})");
     QMap<QString, Op> c;
     c["publish"] = {kPublish, with(check, "classList", picked), [&t, picked](Outcome& o) {
                         t.leaderPublishSignDormitoryWithUserId(20001, "2026-12-14 21:00:00", "2026-12-14 22:30:00",
-                                                               "软件1601,软件1602", picked, "2026-12-14", done(o), failed(o));
+                                                               "软件2301,软件2302", picked, "2026-12-14", done(o), failed(o));
                     }};
     c["update keeping the range"] = {kUpdate, with(with(check, "classList", kept), "rptSignDorId", 88), [&t, kept](Outcome& o) {
                                          t.leaderUpdateSignDormitoryWithUserId(20001, 88, "2026-12-14 21:00:00",
-                                                                               "2026-12-14 22:30:00", "软件1601,软件1602",
+                                                                               "2026-12-14 22:30:00", "软件2301,软件2302",
                                                                                kept, "2026-12-14", done(o), failed(o));
                                      }};
     c["student state"] = {kUpdateStd, obj(R"({"userId":20001,"signDorId":5001,"signStatus":2})"), [&t](Outcome& o) {
@@ -227,8 +227,8 @@ private slots:
            obj(R"({"signDorAcademySum":[{"orgId":"11","orgName":"计算机学院","signCnt":30,"leaveCnt":2}]})"),
            obj(R"({"signDorAcademySum":[{"orgId":11,"orgName":"计算机学院","signCnt":30,"leaveCnt":2}]})"));
         ok("academy sums without list", "academy sums", obj(R"({"x":1})"), QJsonObject{});
-        ok("class sums", "class sums", obj(R"({"signDorClassSum":[{"classId":301,"className":"软件1601","unSignCnt":3}]})"),
-           obj(R"({"signDorClassSum":[{"classId":301,"className":"软件1601","unSignCnt":3}]})"));
+        ok("class sums", "class sums", obj(R"({"signDorClassSum":[{"classId":301,"className":"软件2301","unSignCnt":3}]})"),
+           obj(R"({"signDorClassSum":[{"classId":301,"className":"软件2301","unSignCnt":3}]})"));
         ok("class sums without list", "class sums", QJsonObject{}, QJsonObject{});
         ok("class students", "class students",
            obj(R"({"signDorStdList":[{"stdId":10001,"signDorId":"5001","signStatus":1,"signDorTime":"2026-12-14 21:05:00"},

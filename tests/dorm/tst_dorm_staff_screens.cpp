@@ -537,7 +537,7 @@ private slots:
             tool.leaderDeleteSignDormitoryWithUserId(me, op.mid(7).toLongLong(), done, fail);
         } else if (op.startsWith("edit")) {
             tool.leaderUpdateSignDormitoryWithUserId(me, op.mid(5).toLongLong(), "2026-12-20 21:00:00", "2026-12-20 22:00:00",
-                                                     "软件1602", QJsonArray{302}, "2026-12-20", done, fail);
+                                                     "软件2302", QJsonArray{302}, "2026-12-20", done, fail);
         } else if (op == "state 3") {
             tool.leaderUpdateStdSignDormitoryWithUserId(me, world->entriesOf(7022).first().signDorId, 3, done, fail);
         } else {
@@ -591,8 +591,8 @@ private slots:
         // No range and an empty window: the range is named first.
         s->clickSend();
         QVERIFY(dismissAlert(s, QStringLiteral("请选择签到范围")));
-        s->handBackClasses({staffClass(302, QStringLiteral("软件1602")), staffClass(303, QStringLiteral("计科1601"))});
-        QCOMPARE(s->strXuanFanwei(), QStringLiteral("软件1602,计科1601"));
+        s->handBackClasses({staffClass(302, QStringLiteral("软件2302")), staffClass(303, QStringLiteral("计科2301"))});
+        QCOMPARE(s->strXuanFanwei(), QStringLiteral("软件2302,计科2301"));
         s->clickSend();
         QVERIFY(dismissAlert(s, QStringLiteral("起始时间晚于结束时间请重新设置")));
         QCOMPARE(server.requestCount(kStaffPublish), 0);
@@ -620,7 +620,7 @@ private slots:
         QCOMPARE(nav->topViewController(), s);
         QCOMPARE(reloads, 0);
         QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("21:00"));
-        QCOMPARE(s->strXuanFanwei(), QStringLiteral("软件1602,计科1601"));
+        QCOMPARE(s->strXuanFanwei(), QStringLiteral("软件2302,计科2301"));
 
         server.clock().setNow(evening);
         world = DormCheckWorld::install(server);
@@ -630,7 +630,7 @@ private slots:
         QCOMPARE(sent, QJsonObject({{"userId", 20001},
                                     {"beginTime", "2026-12-14 20:00:00"},
                                     {"endTime", "2026-12-14 21:00:00"},
-                                    {"rangName", QStringLiteral("软件1602,计科1601")},
+                                    {"rangName", QStringLiteral("软件2302,计科2301")},
                                     {"classList", QJsonArray{302, 303}},
                                     {"signDate", "2026-12-14"}}));
         QVERIFY(landsOn(nav->viewControllers().first()));
@@ -649,7 +649,7 @@ private slots:
         s->rptSignDorId = 7021;
         s->timeAgainBegin = QStringLiteral("2026-12-15 21:00:00");
         s->timeAgainEnd = QStringLiteral("2026-12-15 22:30:00");
-        s->strAgainFanwei = QStringLiteral("软件1602,计科1601");
+        s->strAgainFanwei = QStringLiteral("软件2302,计科2301");
         s->strAgainClassId = QStringLiteral("302,303");
         int reloads = 0;
         s->blockRelaod = [&] { ++reloads; };
@@ -659,7 +659,7 @@ private slots:
         QCOMPARE(s->strBeginHourAndMinutes(), QStringLiteral("21:00"));
         QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("22:30"));
         ScreenDriver ui(window.get());
-        QVERIFY(ui.waitForText(QStringLiteral("软件1602,计科1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("软件2302,计科2301")));
         ui.screenshot("dorm_staff_edit");
 
         server.setHandler(kStaffUpdate, [](const DevRequest&) { return DevReply::failure(5105, QStringLiteral("查寝已结束，不能修改")); });
@@ -676,7 +676,7 @@ private slots:
         QCOMPARE(sent.value("classList").toArray(), QJsonArray({"302", "303"}));
         QCOMPARE(sent.value("rptSignDorId").toInt(), 7021);
         QCOMPARE(sent.value("beginTime").toString(), QStringLiteral("2026-12-15 21:00:00"));
-        QCOMPARE(sent.value("rangName").toString(), QStringLiteral("软件1602,计科1601"));
+        QCOMPARE(sent.value("rangName").toString(), QStringLiteral("软件2302,计科2301"));
         QVERIFY(landsOn(nav->viewControllers().first()));
     }
 
@@ -735,8 +735,8 @@ private slots:
         s->blockDict = [&](const QJsonObject& q) { handed << q; };
         nav->pushViewController(s, false);
         QVERIFY(landsOn(s));
-        s->handBackClasses({staffClass(305, "网络1601"), staffClass(302, "软件1602"), staffClass(319, "机制1601")});
-        QCOMPARE(s->signRangeText(), QStringLiteral("网络1601,软件1602,机制1601"));
+        s->handBackClasses({staffClass(305, "网络2301"), staffClass(302, "软件2302"), staffClass(319, "机制2301")});
+        QCOMPARE(s->signRangeText(), QStringLiteral("网络2301,软件2302,机制2301"));
         // The sign end: 2026-02-28 on the wheels.
         s->openField(TeacherDormitoryScreenDetailViewController::SignEnd);
         s->pickerView()->selectRow(1, 1, false);
@@ -941,7 +941,7 @@ private slots:
         auto* cls = qobject_cast<TeacherDormitoryCheckHistoryClassSecondTableViewCell*>(
             table->cellForSubRow(NSIndexPath::indexPathForRow(0, 0), 0));
         QVERIFY(cls);
-        QCOMPARE(cls->currentNameL()->text(), QStringLiteral("计科1601"));
+        QCOMPARE(cls->currentNameL()->text(), QStringLiteral("计科2301"));
         ui.screenshot("dorm_staff_results");
 
         // Away and back: academies load again, the two stay open, no class sums are asked.
@@ -991,7 +991,7 @@ private slots:
                                                                                      {"majorId", 2},
                                                                                      {"classList", QJsonArray{
                                                                                           QJsonObject{{"classId", 401}, {"className", "Java一班"}},
-                                                                                          QJsonObject{{"classId", 402}, {"className", "网络1601"}},
+                                                                                          QJsonObject{{"classId", 402}, {"className", "网络2301"}},
                                                                                           QJsonObject{{"classId", 403}, {"className", "JAVA二班"}}}}}}}}}}}}}}}};
         server.setHandler(kStaffTree, [tree](const DevRequest&) { return DevReply::success(tree); });
         auto* s = new TeacherDormitorySearcheResultListShowViewController;

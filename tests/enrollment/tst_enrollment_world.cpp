@@ -118,7 +118,7 @@ private slots:
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.clock().setNow(kBeforeArrival);
         server.addUser({kNewStudent, kSchool, QStringLiteral("2026010001"), {}, QStringLiteral("123456"), 1});
-        server.addUser({kOldStudent, kSchool, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kOldStudent, kSchool, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         server.addUser({kStaff, kSchool, QStringLiteral("Z0001"), {}, QStringLiteral("123456"), 2});
         server.addUser({kAcademyLeader, kSchool, QStringLiteral("A0001"), {}, QStringLiteral("123456"), 2});
         QVERIFY(EnrollmentRoutes::install(server));

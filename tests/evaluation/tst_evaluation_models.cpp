@@ -64,7 +64,7 @@ private slots:
     {
         ModelError err;
         auto page = LeaderCheckStdEvaluateList::fromJson(QString::fromUtf8(R"({"rows":[
-            {"tchPlanId":7001,"stdId":502,"stdCd":"2016010102","stdName":"张晓雨","className":"软件1601",
+            {"tchPlanId":7001,"stdId":502,"stdCd":"2023010102","stdName":"张晓雨","className":"软件2301",
              "evaluateLevel":5,"evaluateTagNames":"讲解清晰,重点突出"}]})"), &err);
         QVERIFY(page);
         const QJsonObject written = page->rows->at(0).toJsonObject();

@@ -51,7 +51,7 @@ QJsonObject detailRows(const QList<QJsonValue>& levels)
     int i = 0;
     for (const QJsonValue& level : levels) {
         QJsonObject row{{"tchPlanId", 7001}, {"evaluateTagNames", QStringLiteral("讲解清晰,标签%1").arg(i++)},
-                        {"stdName", QStringLiteral("张晓雨")}, {"stdCd", QStringLiteral("2016010102")}};
+                        {"stdName", QStringLiteral("张晓雨")}, {"stdCd", QStringLiteral("2023010102")}};
         if (!level.isUndefined()) row.insert("evaluateLevel", level);
         rows.append(row);
     }
@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(alive->evaluateDetailTableView()->style(), history ? UITableViewStyle::Grouped : UITableViewStyle::Plain);
         QVERIFY(ui.waitForText(QStringLiteral("匿名评价")));
         QVERIFY(!ui.hasText(QStringLiteral("张晓雨")));
-        QVERIFY(!ui.hasText(QStringLiteral("2016010102")));
+        QVERIFY(!ui.hasText(QStringLiteral("2023010102")));
     }
 
     // The header from the rows: average, count, stars and the spread of exact levels.

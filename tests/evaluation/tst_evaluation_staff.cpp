@@ -297,7 +297,7 @@ private slots:
         const auto* english = row(1);
         QVERIFY(morning && english);
         QCOMPARE(morning->curCourseTextL()->text(), QStringLiteral("高等数学"));
-        QCOMPARE(morning->curClassTextL()->text(), QStringLiteral("软件1601,软件1602"));
+        QCOMPARE(morning->curClassTextL()->text(), QStringLiteral("软件2301,软件2302"));
         QCOMPARE(morning->scoreNumTextL()->text(), QStringLiteral("3.5"));
         QCOMPARE(morning->perNumTextL()->text(), QStringLiteral("4人已经评价"));
         QCOMPARE(morning->shownFilledStars(), 3);

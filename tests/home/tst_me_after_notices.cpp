@@ -99,7 +99,7 @@ private slots:
     {
         auto window = LoginDriver::appWindow();
         QString why;
-        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
+        QVERIFY2(LoginDriver::logIn(window.get(), kSchool, QStringLiteral("2023010101"), DemoAccounts::password(), &why),
                  qPrintable(why));
         const QStringList before = meShows(window.get());
         QVERIFY2(before.size() == 10, qPrintable(before.join(QLatin1Char('|'))));

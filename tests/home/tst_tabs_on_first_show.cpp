@@ -108,7 +108,7 @@ private slots:
     {
         auto window = LoginDriver::appWindow();
         QString why;
-        QVERIFY2(LoginDriver::logIn(window.get(), kTabsSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
+        QVERIFY2(LoginDriver::logIn(window.get(), kTabsSchool, QStringLiteral("2023010101"), DemoAccounts::password(), &why),
                  qPrintable(why));
         MainTabBarViewController* tabs = tabsShownIn(window.get());
         QVERIFY(tabs);

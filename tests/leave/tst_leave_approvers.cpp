@@ -62,7 +62,7 @@ class TstLeaveApprovers : public QObject {
     static QJsonObject row(const QString& name, qint64 leaveId)
     {
         return QJsonObject{{"leaveId", leaveId},         {"stdId", kStdId},        {"stdName", name},
-                           {"className", "软件1601"},     {"leaveStatusId", 1},     {"dealStatusId", 1},
+                           {"className", "软件2301"},     {"leaveStatusId", 1},     {"dealStatusId", 1},
                            {"leaveTypeName", "事假"},      {"beginTime", "2018-12-03 08:00:00"},
                            {"endTime", "2018-12-03 17:30:00"}};
     }
@@ -650,7 +650,7 @@ private slots:
         ScreenDriver ui;
         auto* detail = openDetail(ui, waiting->first.leaveId, waiting->first.stdId,
                                   withNote ? std::optional<qint64>(waiting->second) : std::nullopt);
-        QVERIFY(ui.waitForText(QStringLiteral("计算机科学与技术学院 软件1601")));
+        QVERIFY(ui.waitForText(QStringLiteral("计算机科学与技术学院 软件2301")));
         QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
         QCOMPARE(detail->title(), QStringLiteral("请假详情"));
         QCOMPARE(ui.hasText(QStringLiteral("处理")), withNote);
@@ -837,7 +837,7 @@ private slots:
             cleanup();
         }
         QCOMPARE(shown[0], shown[1]);
-        QVERIFY(shown[0].contains(QStringLiteral("计算机科学与技术学院 软件1601")));
+        QVERIFY(shown[0].contains(QStringLiteral("计算机科学与技术学院 软件2301")));
     }
 
     // ---- the world's rules

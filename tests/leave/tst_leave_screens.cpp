@@ -140,13 +140,13 @@ private slots:
     {
         UIAnimation::setEnabled(false);
         server.setRequireSession(true);
-        server.addUser({kStudent, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
-        server.addUser({kEmptyStudent, 1001, QStringLiteral("2016010109"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kStudent, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kEmptyStudent, 1001, QStringLiteral("2023010109"), {}, QStringLiteral("123456"), 1});
         // The day the seeded requests were written for: they stand at their own dates.
         server.clock().setNow(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
         world = &LeaveWorld::install(server);
-        world->addStudent({kEmptyStudent, kEmptyStdId, QStringLiteral("2016010109"), QStringLiteral("赵一"), 1601,
-                           QStringLiteral("软件1601"), LeaveWorld::kCounselorUserId, QStringLiteral("陈建国")});
+        world->addStudent({kEmptyStudent, kEmptyStdId, QStringLiteral("2023010109"), QStringLiteral("赵一"), 1601,
+                           QStringLiteral("软件2301"), LeaveWorld::kCounselorUserId, QStringLiteral("陈建国")});
         StaticPictures::install(server, QStringLiteral(SA_SOURCE_DIR "/devserver/static"));
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());

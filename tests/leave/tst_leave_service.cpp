@@ -146,18 +146,18 @@ class TstLeaveService : public QObject {
 private slots:
     void initTestCase()
     {
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         token = server.openSession(10001);
 
-        worldServer.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
-        worldServer.addUser({10002, 1001, QStringLiteral("2016010102"), {}, QStringLiteral("123456"), 1});
+        worldServer.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
+        worldServer.addUser({10002, 1001, QStringLiteral("2023010102"), {}, QStringLiteral("123456"), 1});
         worldServer.addUser({20001, 1001, QStringLiteral("T0001"), {}, QStringLiteral("123456"), 2});
         worldServer.addUser({20002, 1001, QStringLiteral("C0001"), {}, QStringLiteral("123456"), 2});
         worldServer.setRequireSession(true);
         world = &LeaveWorld::install(worldServer);
-        world->addStudent({10002, 502, QStringLiteral("2016010102"), QStringLiteral("张雨"), 1601,
-                           QStringLiteral("软件1601"), 20002, QStringLiteral("陈建国")});
+        world->addStudent({10002, 502, QStringLiteral("2023010102"), QStringLiteral("张雨"), 1601,
+                           QStringLiteral("软件2301"), 20002, QStringLiteral("陈建国")});
         QVERIFY(worldServer.listen() != 0);
     }
 

@@ -138,7 +138,7 @@ private slots:
         }
         flows->setBinding(10001, QStringLiteral("lixiaoming@example.edu.cn"), dev);
 
-        auto l = login(QStringLiteral("2016010101"));
+        auto l = login(QStringLiteral("2023010101"));
         QCOMPARE(l->successes, 0);
         QCOMPARE(l->failures, 1);
         QCOMPARE(l->code, code);
@@ -152,7 +152,7 @@ private slots:
     void bindingThisDeviceThenLoggingInAgain()
     {
         flows->setBinding(10001, std::nullopt, std::nullopt);
-        auto first = login(QStringLiteral("2016010101"));
+        auto first = login(QStringLiteral("2023010101"));
         QCOMPARE(first->code, qint64(405));
 
         DeviceInfo mine = DeviceInfoUtil::getCurDeviceInfo();
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(flows->boundDevice(10001)->value("deviceId").toString(), kMyDevice);
 
         auto l = std::make_unique<Listener>();
-        LoginService::getInstance().login(QStringLiteral("2016010101"), QStringLiteral("123456"), 1001, l.get());
+        LoginService::getInstance().login(QStringLiteral("2023010101"), QStringLiteral("123456"), 1001, l.get());
         QVERIFY(TestSupport::waitFor([&] { return l->outcomes() > 0; }, 15000));
         QCOMPARE(l->failures, 0);
         QCOMPARE(l->successes, 1);

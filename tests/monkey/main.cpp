@@ -2,7 +2,7 @@
 // development server with the demo school, logged in as one demo account, then a seeded random
 // walk over its windows (tests/monkey/Monkey.h).
 //
-//   sa_monkey --account 2016010101 --events 1500 --seed 101 [--animations] [--block-ms 1000]
+//   sa_monkey --account 2023010101 --events 1500 --seed 101 [--animations] [--block-ms 1000]
 //             [--log FILE] [--verbose]
 // The account is a demo log-in name (README) or its role ("student", "new-student", "teacher",
 // "counselor", "academy-leader", "school-leader", "enrollment-staff"). Without --seed a random
@@ -132,7 +132,7 @@ int main(int argc, char* argv[])
 
     const auto account = accountNamed(parser.value(accountOption));
     if (!account) {
-        std::fprintf(stderr, "sa_monkey: --account wants a demo log-in name or role (2016010101, T0001, ... or student, teacher, ...)\n");
+        std::fprintf(stderr, "sa_monkey: --account wants a demo log-in name or role (2023010101, T0001, ... or student, teacher, ...)\n");
         return 2;
     }
     MonkeyOptions options;

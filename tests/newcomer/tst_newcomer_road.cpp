@@ -96,7 +96,7 @@ private slots:
         window.setRootViewController(new ViewController());
         window.makeKeyAndVisible();
         QString why;
-        QVERIFY2(LoginDriver::logIn(&window, kSchool, QStringLiteral("2016010101"), DemoAccounts::password(), &why),
+        QVERIFY2(LoginDriver::logIn(&window, kSchool, QStringLiteral("2023010101"), DemoAccounts::password(), &why),
                  qPrintable(why));
         ScreenDriver ui(&window);
 

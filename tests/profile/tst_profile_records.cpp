@@ -108,8 +108,8 @@ private slots:
         UIAnimation::setEnabled(false);
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.setRequireSession(true);
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
-        server.addUser({10002, 1001, QStringLiteral("2016010102"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10002, 1001, QStringLiteral("2023010102"), {}, QStringLiteral("123456"), 1});
         server.addUser({20001, 1001, QStringLiteral("T0001"), {}, QStringLiteral("123456"), 2});
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());

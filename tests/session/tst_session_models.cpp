@@ -22,7 +22,7 @@ QJsonObject wholeInfo()
       "sysRoleList": [{"roleId": 3, "roleCd": "STU", "roleName": "学生", "roleDesc": "学生角色"}],
       "sysUserInfo": {"joinId": 77, "userId": 10001, "userType": 1, "schoolId": 1001},
       "curTerm": {"schoolId": 1001, "termId": 12, "termName": "2023春", "beginTime": "2023-02-20", "endTime": "2023-07-01"},
-      "studentInfo": {"stdId": 55, "stdCd": "2016010101", "stdName": "小明", "className": "一班", "status": 1}
+      "studentInfo": {"stdId": 55, "stdCd": "2023010101", "stdName": "小明", "className": "一班", "status": 1}
     })").object();
 }
 

@@ -215,8 +215,8 @@ private slots:
         row("05 places without list", obj(R"({"other":1})"), QJsonArray{});
         row("06 tree", obj(R"({"schoolTree":{"schoolId":1001,"schoolName":"江城理工大学"}})"),
             obj(R"({"schoolId":1001,"schoolName":"江城理工大学"})"));
-        row("07 record", obj(R"({"stdWholeInfo":{"stdInfo":{"stdId":501,"stdName":"李小明","className":"软件1601"}}})"),
-            obj(R"({"stdId":501,"stdName":"李小明","className":"软件1601"})"));
+        row("07 record", obj(R"({"stdWholeInfo":{"stdInfo":{"stdId":501,"stdName":"李小明","className":"软件2301"}}})"),
+            obj(R"({"stdId":501,"stdName":"李小明","className":"软件2301"})"));
         // The record call gives success without a record when a level is missing or does not map.
         row("07 record without stdInfo", obj(R"({"stdWholeInfo":{}})"), QJsonValue());
         row("07 record without stdWholeInfo", obj(R"({"x":1})"), QJsonValue());

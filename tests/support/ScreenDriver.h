@@ -6,7 +6,7 @@
 //   ScreenDriver ui(&window);
 //   QVERIFY(ui.waitForText("我的"));
 //   ui.tapText("保存");                      // a button, label or table row showing the text
-//   ui.typeInto(ui.findField("请输入学号"), "2016010101");
+//   ui.typeInto(ui.findField("请输入学号"), "2023010101");
 //   ui.pull(ui.findTable(), 60);             // finger drags the table down 60 points
 //   ui.screenshot("my_screen");             // SCREENSHOT_DIR/my_screen.png
 // Only widgets visible in the root and not covered at their centre count as shown. The root

@@ -81,7 +81,7 @@ public:
         DevUser user;
         user.userId = kUserId;
         user.schoolId = 1001;
-        user.loginName = "2016010101";
+        user.loginName = "2023010101";
         server.addUser(user);
         reopenSession();
         return true;

@@ -64,7 +64,7 @@ class TstCommonDemo : public QObject {
     void loginAs(qint64 userId)
     {
         NSUserDefaultUtil::removeOSKToken();
-        const QString name = userId == 10001 ? QStringLiteral("2016010101") : QStringLiteral("T0001");
+        const QString name = userId == 10001 ? QStringLiteral("2023010101") : QStringLiteral("T0001");
         const auto login = fetch<LoginResult>([&](auto s, auto f) { CommonHttpTool::loginWithSchoolId(1001, name, QStringLiteral("123456"), s, f); });
         QVERIFY(login);
         QCOMPARE(login->userId, userId);
@@ -76,7 +76,7 @@ private slots:
     {
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
         server.setRequireSession(true);
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), QString(), QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), QString(), QStringLiteral("123456"), 1});
         server.addUser({20001, 1001, QStringLiteral("T0001"), QString(), QStringLiteral("123456"), 2});
         CommonRoutes::install(server);
         QVERIFY(server.listen() != 0);

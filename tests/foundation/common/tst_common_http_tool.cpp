@@ -179,8 +179,8 @@ private slots:
         QTest::newRow("whole user info, role without description") << "getWholeUserInfoById" << obj(R"({"userId":10001})")
             << QByteArray(R"({"userWholeInfo":{"sysRoleList":[{"roleId":3,"roleCd":"STD","roleName":"学生"}]}})") << kFail << missing << userInfoFmt << QJsonObject();
         QTest::newRow("student record") << "getStdWholeInfoWithId" << obj(R"({"stdId":501})")
-            << QByteArray(R"({"stdWholeInfo":{"stdInfo":{"stdName":"李晓明","grade":2016},"stdCertificateList":[{"certificateName":"英语四级"},{"certificateName":"计算机二级"}]}})") << kOk << qint64(0) << QString()
-            << obj(R"({"stdInfo":{"stdName":"李晓明","grade":2016},"stdCertificateList":[{"certificateName":"英语四级"},{"certificateName":"计算机二级"}]})");
+            << QByteArray(R"({"stdWholeInfo":{"stdInfo":{"stdName":"李晓明","grade":2023},"stdCertificateList":[{"certificateName":"英语四级"},{"certificateName":"计算机二级"}]}})") << kOk << qint64(0) << QString()
+            << obj(R"({"stdInfo":{"stdName":"李晓明","grade":2023},"stdCertificateList":[{"certificateName":"英语四级"},{"certificateName":"计算机二级"}]})");
         QTest::newRow("student record, empty record") << "getStdWholeInfoWithId" << obj(R"({"stdId":501})") << QByteArray(R"({"stdWholeInfo":{"stdInfo":{}}})") << kOk << qint64(0) << QString() << obj(R"({"stdInfo":{}})");
         QTest::newRow("student record, no stdWholeInfo") << "getStdWholeInfoWithId" << obj(R"({"stdId":501})") << QByteArray(R"({"stdInfo":{}})") << kFail << nil << userInfoFmt << QJsonObject();
         QTest::newRow("student record, no stdInfo") << "getStdWholeInfoWithId" << obj(R"({"stdId":501})") << QByteArray(R"({"stdWholeInfo":{}})") << kFail << missing << userInfoFmt << QJsonObject();
@@ -197,8 +197,8 @@ private slots:
             << obj(R"({"sysBannerList":[{"bannerId":1,"bannerOrder":2,"imgUrl":"img/banner1.png"}]})");
         QTest::newRow("banners, full-width comma") << "getSysBannerListWithSchoolId" << obj(R"({"schoolId":1001})") << QByteArray(R"({"sysBannerList":{}})") << kFail << qint64(int(ModelErrorCode::TypeMismatch)) << QStringLiteral("获取首页轮播信息失败，服务端返回数据格式错误") << QJsonObject();
         QTest::newRow("school tree") << "getSchoolTree" << obj(R"({"schoolId":1001,"userId":20001})")
-            << QByteArray(R"({"schoolTree":{"schoolId":1001,"academyList":[{"academyId":1,"gradeList":[{"gradeId":2016}]}]}})") << kOk << qint64(0) << QString()
-            << obj(R"({"schoolTree":{"schoolId":1001,"academyList":[{"academyId":1,"gradeList":[{"gradeId":2016}]}]}})");
+            << QByteArray(R"({"schoolTree":{"schoolId":1001,"academyList":[{"academyId":1,"gradeList":[{"gradeId":2023}]}]}})") << kOk << qint64(0) << QString()
+            << obj(R"({"schoolTree":{"schoolId":1001,"academyList":[{"academyId":1,"gradeList":[{"gradeId":2023}]}]}})");
         QTest::newRow("school tree, no tree") << "getSchoolTree" << obj(R"({"schoolId":1001,"userId":20001})") << QByteArray("{}") << kOk << qint64(0) << QString() << QJsonObject();
         QTest::newRow("server failure passes through") << "getSchoolTree" << obj(R"({"schoolId":1001,"userId":20001})") << QByteArray("FAIL") << kFail << qint64(512) << QStringLiteral("学校不存在") << QJsonObject();
         QTest::newRow("reply under a wrong key") << "getAllEnumInfos" << QJsonObject() << QByteArray("WRONGKEY") << kFail << nil << QStringLiteral("获取枚举资源失败,服务端返回数据格式错误") << QJsonObject();
@@ -334,12 +334,12 @@ private slots:
         });
         // Long enough to need more than one RSA block.
         const QString password = QString(QStringLiteral("密码")).repeated(30);
-        CommonHttpTool::loginWithSchoolId(12, QStringLiteral("2016010101"), password, model<LoginResult>(outcome), failed(outcome));
+        CommonHttpTool::loginWithSchoolId(12, QStringLiteral("2023010101"), password, model<LoginResult>(outcome), failed(outcome));
         finish(0, CommonPaths::kLogin);
         const auto sent = server.lastRequest(CommonPaths::kLogin);
         QVERIFY(sent->paraDecrypted);
         QCOMPARE(sent->params.value(QStringLiteral("schoolId")), QJsonValue(QStringLiteral("12")));
-        QCOMPARE(sent->params.value(QStringLiteral("loginName")).toString(), QStringLiteral("2016010101"));
+        QCOMPARE(sent->params.value(QStringLiteral("loginName")).toString(), QStringLiteral("2023010101"));
         QCOMPARE(sent->params.value(QStringLiteral("password")).toString(), password);
         QCOMPARE(NSUserDefaultUtil::getOSKToken(), token);
         QCOMPARE(outcome.kind, kind);
@@ -353,8 +353,8 @@ private slots:
 
     void loginAgainstTheDemoAccount()
     {
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), QString(), QStringLiteral("123456"), 1});
-        CommonHttpTool::loginWithSchoolId(1001, QStringLiteral("2016010101"), QStringLiteral("123456"), model<LoginResult>(outcome), failed(outcome));
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), QString(), QStringLiteral("123456"), 1});
+        CommonHttpTool::loginWithSchoolId(1001, QStringLiteral("2023010101"), QStringLiteral("123456"), model<LoginResult>(outcome), failed(outcome));
         finish(0, CommonPaths::kLogin);
         QCOMPARE(outcome.kind, kOk);
         QCOMPARE(outcome.result.value(QStringLiteral("userId")).toInteger(), 10001);
@@ -363,7 +363,7 @@ private slots:
     void loginWithAnUnusableKeySendsNothing()
     {
         AppConfig::instance().setLoginPublicKey(QStringLiteral("-----BEGIN PUBLIC KEY-----\nnonsense\n-----END PUBLIC KEY-----\n"));
-        CommonHttpTool::loginWithSchoolId(1001, QStringLiteral("2016010101"), QStringLiteral("123456"), model<LoginResult>(outcome), failed(outcome));
+        CommonHttpTool::loginWithSchoolId(1001, QStringLiteral("2023010101"), QStringLiteral("123456"), model<LoginResult>(outcome), failed(outcome));
         AppConfig::instance().setLoginPublicKey(DevServer::devPublicKeyPem());
         QCOMPARE(outcome.kind, kFail);
         QCOMPARE(outcome.code, qint64(-1));

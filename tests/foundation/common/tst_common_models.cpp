@@ -52,7 +52,7 @@ private slots:
             << QByteArray(R"({"menuId":1,"isLeaf":0,"menuName":"根","nextLevelList":[{"menuId":2,"isLeaf":0,"nextLevelList":[{"menuId":3,"isLeaf":1,"menuSign":"20","menuIcon":"i.png"}]},{"menuId":4,"isLeaf":1,"menuSign":"24"}]})")
             << QStringList{"isLeaf", "menuId", "menuName", "nextLevelList"} << QByteArray();
         QTest::newRow("school tree") << "GetSchoolTreeResult"
-            << QByteArray(R"({"schoolTree":{"schoolId":1001,"academyList":[{"academyId":2,"gradeList":[{"gradeId":2016,"majorList":[{"majorId":5,"classList":[{"classId":9,"className":"软件1601"},{"classId":8}]}]}]},{"academyId":1}]}})")
+            << QByteArray(R"({"schoolTree":{"schoolId":1001,"academyList":[{"academyId":2,"gradeList":[{"gradeId":2023,"majorList":[{"majorId":5,"classList":[{"classId":9,"className":"软件2301"},{"classId":8}]}]}]},{"academyId":1}]}})")
             << QStringList{"schoolTree"} << QByteArray();
         QTest::newRow("device without user id") << "DeviceInfo"
             << QByteArray(R"({"userId":10001,"deviceId":"D1","manufacturer":"Apple","systemName":"Linux","model":"pc"})")

@@ -423,10 +423,10 @@ private slots:
     {
         QFETCH(QString, password);
         QFETCH(bool, accepted);
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), QString(), QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), QString(), QStringLiteral("123456"), 1});
         NSUserDefaultUtil::removeOSKToken();
         const QJsonObject creds{{QStringLiteral("schoolId"), QStringLiteral("1001")},
-                                {QStringLiteral("loginName"), QStringLiteral("2016010101")},
+                                {QStringLiteral("loginName"), QStringLiteral("2023010101")},
                                 {QStringLiteral("password"), password}};
         const QString para = RSAUtil::encryptString(QString::fromUtf8(QJsonDocument(creds).toJson(QJsonDocument::Indented)),
                                                     AppConfig::instance().loginPublicKey());

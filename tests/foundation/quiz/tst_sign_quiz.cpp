@@ -293,7 +293,7 @@ private slots:
         AppConfig::instance().setBaseUrl(server.baseUrl());
         DevUser user;
         user.userId = kUserId;
-        user.loginName = "2016010101";
+        user.loginName = "2023010101";
         server.addUser(user);
         NSUserDefaultUtil::storeOSKToken(server.openSession(kUserId));
         uploads = &server.uploads();

@@ -44,12 +44,12 @@ private slots:
 
     void roundTripsAreEnciphered()
     {
-        NSUserDefaultUtil::storeSchoolId(12, QStringLiteral("2016010101"), QStringLiteral("p@ss 密码"));
+        NSUserDefaultUtil::storeSchoolId(12, QStringLiteral("2023010101"), QStringLiteral("p@ss 密码"));
         NSUserDefaultUtil::storeUserId(10001);
         NSUserDefaultUtil::storeShouldHoldInLoginVCFlag(false);
         UserDefaults::resetStandard();
         QCOMPARE(NSUserDefaultUtil::getSchoolId(), qint64(12));
-        QCOMPARE(NSUserDefaultUtil::getUserName(), QStringLiteral("2016010101"));
+        QCOMPARE(NSUserDefaultUtil::getUserName(), QStringLiteral("2023010101"));
         QCOMPARE(NSUserDefaultUtil::getPassword(), QStringLiteral("p@ss 密码"));
         QCOMPARE(NSUserDefaultUtil::getUserId(), qint64(10001));
         QVERIFY(!NSUserDefaultUtil::getShouldHoldInLoginVCFlag());
@@ -57,7 +57,7 @@ private slots:
         QFile f(UserDefaults::standard().filePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray raw = f.readAll();
-        QVERIFY(!raw.contains("2016010101"));
+        QVERIFY(!raw.contains("2023010101"));
         QVERIFY(!raw.contains("p@ss"));
         QVERIFY(!(f.permissions() & (QFile::ReadGroup | QFile::ReadOther)));
     }

@@ -43,7 +43,7 @@ public:
     {
     }
     QStringList heads{"姓名", "学号", "班级"};
-    QStringList values{"张三", "2016010101", "计算机1601"};
+    QStringList values{"张三", "2023010101", "计算机2301"};
     int loggedOut = 0;
     QPointer<ProgressHUD> hud;
 
@@ -329,10 +329,10 @@ private slots:
         ScreenDriver ui(&window);
         QVERIFY(ui.hasText("个人信息"));
         QVERIFY(ui.hasText("返回"));
-        QVERIFY(ui.findCell("2016010101"));
+        QVERIFY(ui.findCell("2023010101"));
         QVERIFY(ui.findCell("退出登录"));
         // The grouped table leaves a gap between its sections.
-        QVERIFY(ui.findCell("退出登录")->y() > ui.findCell("计算机1601")->geometry().bottom() + 10);
+        QVERIFY(ui.findCell("退出登录")->y() > ui.findCell("计算机2301")->geometry().bottom() + 10);
         ui.screenshot("sample_profile");
 
         QVERIFY(ui.tapText("退出登录"));

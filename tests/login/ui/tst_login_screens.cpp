@@ -180,12 +180,12 @@ private slots:
         QFETCH(qint64, storedSchool);
         QFETCH(QString, label);
         QFETCH(qint64, index);
-        NSUserDefaultUtil::storeSchoolId(storedSchool, QStringLiteral("2016010101"), QStringLiteral("pw"));
+        NSUserDefaultUtil::storeSchoolId(storedSchool, QStringLiteral("2023010101"), QStringLiteral("pw"));
         ScreenDriver ui;
         LoginViewController* login = showLogin(ui);
         QCOMPARE(login->schoolLabel()->text(), label);
         QCOMPARE(login->schoolIndex(), index);
-        QCOMPARE(login->userIdTextField()->text(), QStringLiteral("2016010101"));
+        QCOMPARE(login->userIdTextField()->text(), QStringLiteral("2023010101"));
         QCOMPARE(login->passwordTextField()->text(), QStringLiteral("pw"));
     }
 
@@ -194,12 +194,12 @@ private slots:
         ScreenDriver ui;
         LoginViewController* login = showLogin(ui);
         chooseSchool(ui, QStringLiteral("江城理工大学"));
-        ui.typeInto(login->userIdTextField(), QStringLiteral("2016010101"));
+        ui.typeInto(login->userIdTextField(), QStringLiteral("2023010101"));
         ui.typeInto(login->passwordTextField(), QStringLiteral("wrong"));
         ui.tapText(QStringLiteral("登录"));
         QVERIFY(ui.waitForText(QStringLiteral("用户名或密码错误")));
         QCOMPARE(NSUserDefaultUtil::getSchoolId(), 1001);
-        QCOMPARE(NSUserDefaultUtil::getUserName(), QStringLiteral("2016010101"));
+        QCOMPARE(NSUserDefaultUtil::getUserName(), QStringLiteral("2023010101"));
         QCOMPARE(NSUserDefaultUtil::getPassword(), QStringLiteral("wrong"));
         QVERIFY(NSUserDefaultUtil::getOSKToken().isEmpty());
         QVERIFY(m_win.top<LoginViewController>());
@@ -214,7 +214,7 @@ private slots:
         ScreenDriver ui;
         LoginViewController* login = showLogin(ui);
         chooseSchool(ui, QStringLiteral("江城理工大学"));
-        ui.typeInto(login->userIdTextField(), QStringLiteral("2016010101"));
+        ui.typeInto(login->userIdTextField(), QStringLiteral("2023010101"));
         ui.typeInto(login->passwordTextField(), QStringLiteral("123456"));
         ui.screenshot("login_filled");
         ui.tapText(QStringLiteral("登录"));
@@ -259,7 +259,7 @@ private slots:
         QTest::addColumn<QStringList>("tiles");
         QTest::addColumn<QString>("firstScreen");
         const auto codes = [](const char* list) { return QString::fromUtf8(list).split(QLatin1Char(' ')); };
-        QTest::newRow("student") << "2016010101" << true << codes("20 23 24 28 30 32 34 48 10 21 46 90")
+        QTest::newRow("student") << "2023010101" << true << codes("20 23 24 28 30 32 34 48 10 21 46 90")
                                  << "StdCourseSignMainController";
         QTest::newRow("new student") << "2026010001" << true << codes("迎新服务 10 21 46") << "CommonMenuController";
         QTest::newRow("teacher") << "T0001" << false << codes("19 24 27 29 31 49 51 10 21 90") << "TchTodaySummaryController";

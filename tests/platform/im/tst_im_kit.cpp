@@ -54,7 +54,7 @@ private slots:
     {
         sources = Sources{};
         sources.users.insert(QStringLiteral("20001"), {QStringLiteral("20001"), QStringLiteral("王芳"), QStringLiteral("http://p/1.png")});
-        sources.groups.insert(QStringLiteral("501"), {QStringLiteral("501"), QStringLiteral("16级1班"), QString()});
+        sources.groups.insert(QStringLiteral("501"), {QStringLiteral("501"), QStringLiteral("23级1班"), QString()});
         sources.members.insert(QStringLiteral("501/20001"), {QStringLiteral("20001"), QStringLiteral("班主任"), QString()});
         kit.setUserInfoDataSource(&sources);
         kit.setGroupInfoDataSource(&sources);
@@ -117,9 +117,9 @@ private slots:
     {
         QString groupName = QStringLiteral("unanswered");
         kit.groupInfo(QStringLiteral("501"), [&](const auto& info) { groupName = info ? info->groupName : QString(); });
-        QCOMPARE(groupName, QStringLiteral("16级1班"));
+        QCOMPARE(groupName, QStringLiteral("23级1班"));
         kit.groupInfo(QStringLiteral("999"), [&](const auto&) { groupName = QStringLiteral("answered"); });
-        QCOMPARE(groupName, QStringLiteral("16级1班"));   // the source never answers an unknown group
+        QCOMPARE(groupName, QStringLiteral("23级1班"));   // the source never answers an unknown group
 
         QStringList names;
         kit.groupUserInfo(QStringLiteral("20001"), QStringLiteral("501"), [&](const auto& info) { names << nameOf(info); });

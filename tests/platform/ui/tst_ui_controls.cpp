@@ -478,7 +478,7 @@ private slots:
             text = lines;
         } else {
             auto* field = new UITextField(&window);
-            field->setText(QStringLiteral("2016010101"));
+            field->setText(QStringLiteral("2023010101"));
             field->setSecureTextEntry(kind == "secure");
             text = field;
         }
@@ -544,7 +544,7 @@ private slots:
         };
         // Text put in without focus, as a remembered value is.
         other->setFocus();
-        field->setText("2016010101");
+        field->setText("2023010101");
         QCOMPARE(clearShown(), shownUnfocused);
         ui.typeInto(field, "9");
         QVERIFY(field->hasFocus());

@@ -54,7 +54,7 @@ private slots:
     void initTestCase()
     {
         server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         server.addUser({20001, 1001, QStringLiteral("T0001"), {}, QStringLiteral("123456"), 2});
         ChatServiceRoutes::install(server);
         QVERIFY(server.listen() != 0);
@@ -109,7 +109,7 @@ private slots:
         loginAs(10001);
         QCOMPARE(run([](auto ok, auto ko) { IMHttpTool::dealFriendRequest(700001, 2, ok, ko); }),
                  QStringLiteral("好友申请不存在"));
-        server.addUser({10002, 1001, QStringLiteral("2016010102"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10002, 1001, QStringLiteral("2023010102"), {}, QStringLiteral("123456"), 1});
         NSUserDefaultUtil::storeOSKToken(server.openSession(10002));
         QCOMPARE(run([](auto ok, auto ko) { IMHttpTool::dealFriendRequest(700001, 2, ok, ko); }), QString());
         loginAs(20001);

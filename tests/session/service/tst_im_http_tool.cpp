@@ -159,7 +159,7 @@ class TstIMHttpTool : public QObject {
 private slots:
     void initTestCase()
     {
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
         token = server.openSession(10001);

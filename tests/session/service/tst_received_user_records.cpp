@@ -177,7 +177,7 @@ class TstReceivedUserRecords : public QObject {
 private slots:
     void initTestCase()
     {
-        server.addUser({kMe, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({kMe, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
         NSUserDefaultUtil::storeOSKToken(server.openSession(kMe));

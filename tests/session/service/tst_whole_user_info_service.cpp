@@ -51,7 +51,7 @@ QJsonObject seedWholeInfo()
       "sysRoleList": [{"roleId": 1, "roleCd": "STD", "roleName": "学生", "roleDesc": "学生"}],
       "sysUserInfo": {"userId": 10001, "userType": 1, "schoolId": 1001, "joinId": 3001},
       "curTerm": {"schoolId": 1001, "termId": 12, "termName": "2016秋", "beginTime": "2016-09-01", "endTime": "2017-01-15"},
-      "studentInfo": {"stdId": 3001, "stdCd": "2016010101", "stdName": "李小明"}
+      "studentInfo": {"stdId": 3001, "stdCd": "2023010101", "stdName": "李小明"}
     })");
 }
 
@@ -337,7 +337,7 @@ class TstWholeUserInfoService : public QObject {
 private slots:
     void initTestCase()
     {
-        server.addUser({10001, 1001, QStringLiteral("2016010101"), {}, QStringLiteral("123456"), 1});
+        server.addUser({10001, 1001, QStringLiteral("2023010101"), {}, QStringLiteral("123456"), 1});
         QVERIFY(server.listen() != 0);
         AppConfig::instance().setBaseUrl(server.baseUrl());
         NSUserDefaultUtil::storeOSKToken(server.openSession(10001));
