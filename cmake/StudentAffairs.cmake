@@ -233,6 +233,35 @@ function(sa_suite_definitions out suite)
   set(${out} "${defs}" PARENT_SCOPE)
 endfunction()
 
+# Whether `target` links the project's library `lib`, itself or through the project's libraries
+# it links (sa_*; read once every folder has been read).
+function(sa_links_library out target lib)
+  set(queue ${target})
+  set(seen)
+  set(found OFF)
+  while(queue)
+    list(POP_FRONT queue t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t STREQUAL lib)
+      set(found ON)
+      break()
+    endif()
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${t} ${prop})
+      foreach(l IN LISTS libs)
+        if(l MATCHES "^(\\$<LINK_ONLY:)?sa_")
+          list(APPEND queue ${l})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Runs once all folders are read: what the folders added to a suite's target goes to its
 # program, and each program gets its main (the table of its suites and their sources).
 function(sa_finish_test_programs)
@@ -294,6 +323,11 @@ function(sa_finish_test_programs)
     endforeach()
     # After the suites' libraries, as each suite's own program had them.
     target_link_libraries(${program} PRIVATE sa_test_support Qt6::Test)
+    # A program with the request core gives its requests the suites' patience.
+    sa_links_library(has_requests ${program} sa_foundation)
+    if(has_requests)
+      target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/RequestPatience.cpp)
+    endif()
     # The main: the suite named on the command line runs.
     get_target_property(table ${program} SA_TEST_TABLE)
     set(rows)

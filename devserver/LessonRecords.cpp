@@ -119,13 +119,14 @@ void LessonRegister::seedEvaluations(TermLesson& l)
     const qint64 key = demoDayKey(l);
     const int wanted = l.demoPlanId ? 6 + int(key % 5) : 1 + int(key % 3);
     const int others = unrated ? 0 : std::min(wanted, int(attending.size()));
+    const int first = own ? 1 : 0;
     for (int j = 0; j < others; ++j) {
         Evaluation e;
         e.level = kLevels[(key + j) % 10];
         e.tagIds = {qint64(j % 10) + 1};
         if (j % 2 == 0) e.tagIds << qint64((j + 4) % 10) + 1;
         if (j % 3 == 1) e.tagIds << qint64((j + 7) % 10) + 1;
-        e.time = opens.addSecs(300 * (j + (own ? 1 : 0)));
+        e.time = opens.addSecs(300 * (first + j));
         e.order = m_nextEvaluation++;
         attending.at(j)->evaluation = e;
     }

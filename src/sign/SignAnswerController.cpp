@@ -34,7 +34,10 @@ void SignAnswerController::viewWillAppear(bool animated)
     if (!startsAnewOnAppearance()) return;
     QPointer<SignAnswerController> self(this);
     fetchFaceParameter([self] {
-        if (self) self->loadQuestions();
+        // A screen the user has left (popped while the parameter was on its way, and not yet
+        // deleted) asks for no set: on the server a new set replaces the one served before
+        // under the entry, which may be the one the quiz opened since is answering.
+        if (self && self->standing() != UIViewController::Standing::Gone) self->loadQuestions();
     });
 }
 

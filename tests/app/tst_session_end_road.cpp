@@ -307,7 +307,7 @@ private slots:
         lastGate->open();
         QVERIFY(TestSupport::repliesHandled());
         server.setHandler(banners, bannerWorld);
-        AFNHttpTool::setRequestTimeoutMs(5000);
+        AFNHttpTool::setRequestTimeoutMs(TestSupport::kPatienceMs);
     }
 
     // A launch whose stored session the server no longer knows: the launch screen's check of

@@ -553,8 +553,10 @@ private slots:
 
     // A screen that is leaving takes no tab. The history here is the first screen of its stack,
     // so after its failed load's "确定" it has nowhere to go back to and stays in view, closing:
-    // a tap on the other tab leaves the strip (choice, colours, mark) and the list as they were
-    // and asks the server nothing.
+    // a tap on the other tab leaves the strip as the user sees it (the chosen title's colour,
+    // the mark under it) and the list as they were, and asks the server nothing. The strip
+    // stays live (the screen refuses the tab, it does not switch the strip off): a screen
+    // that let the strip move while it leaves shows the other tab chosen over the old list.
     void historyLeavingKeepsItsTab()
     {
         server.setHandler(kRsCourseHistory, [](const DevRequest&) { return DevReply::failure(5211, QStringLiteral("记录读取失败")); });
@@ -564,14 +566,16 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("确定")));
         QVERIFY(TestSupport::waitFor([&] { return !alertOver(his); }));
         QCOMPARE(nav->topViewController(), his);
+        QVERIFY(TestSupport::settle());
+        const QRect strip(QPoint(0, 0), QSize(his->view()->width(), his->lineOnT()->geometry().bottom() + 1));
+        const QImage before = his->view()->grab(strip).toImage();
 
         server.clearRequests();
+        QVERIFY(his->dormitorySignBtn()->isEnabled());
         QVERIFY(ui.tap(his->dormitorySignBtn()));
         QVERIFY(TestSupport::settle());
         QVERIFY(his->isCourseTab());
-        QCOMPARE(his->courseSignBtn()->titleColorForState(), Palette::theme());
-        QCOMPARE(his->dormitorySignBtn()->titleColorForState(), Palette::textDark());
-        QVERIFY(qAbs(his->lineOnT()->geometry().center().x() - his->view()->width() / 4) <= 1);
+        QCOMPARE(his->view()->grab(strip).toImage(), before);
         QCOMPARE(server.requestCount(kRsDormHistory), 0);
     }
 

@@ -194,6 +194,10 @@ private slots:
     {
         MediaPicker::resetSettings();
         window.reset();
+        // No request of this case is left on its way: the next case installs fresh worlds, and
+        // one that came late would be answered by them (taking, say, the next case's question
+        // set, whose size turns with each request).
+        QVERIFY(TestSupport::repliesHandled());
         nav = nullptr;
         checkScreen = nullptr;
         AppClock::clearOverride();
@@ -752,8 +756,10 @@ private slots:
         QVERIFY(c.isNull() || !c->isActive());
         // The parameter and question replies arrive for a screen that is gone.
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kDormPara) == 1; }));
-        QVERIFY(TestSupport::settle());
+        QVERIFY(TestSupport::repliesHandled());
         QCOMPARE(nav->viewControllers().size(), 3);
+        // The screen that has gone asks for no question set after the parameter.
+        QCOMPARE(server.requestCount(kDormQuestions), 0);
         QCOMPARE(server.requestCount(kDormAnswer), 0);
     }
 

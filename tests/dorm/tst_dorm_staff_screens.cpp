@@ -229,13 +229,13 @@ private slots:
         s->loadMore();
         QVERIFY(listLoaded(s, 3));
         QCOMPARE(server.lastRequest(kStaffList)->params.value("pageNo").toInt(), 2);
-        QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 13; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 16; }));
         QCOMPARE(s->pageNoTrans(), 2);
         // An empty page 3 leaves the rows and the page: the next load-more asks for page 3 again.
         s->loadMore();
         QVERIFY(listLoaded(s, 4));
         QCOMPARE(s->pageNoTrans(), 2);
-        QCOMPARE(s->arrayData().size(), 13);
+        QCOMPARE(s->arrayData().size(), 16);
         s->loadMore();
         QVERIFY(listLoaded(s, 5));
         QCOMPARE(server.lastRequest(kStaffList)->params.value("pageNo").toInt(), 3);
@@ -327,7 +327,7 @@ private slots:
             list->setContentOffset(list->maxContentOffset());
             s->loadMore();
             QVERIFY(listLoaded(s, page));
-            QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 13; }));
+            QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 16; }));
         }
         if (toEnd) {
             // A finger pushes the list up until it stops at its end.
@@ -430,7 +430,7 @@ private slots:
         UIAnimation::setEnabled(false);
         QVERIFY(opened);
         QVERIFY(listLoaded(s, 2));
-        QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 13; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->arrayData().size() == 16; }));
         QVERIFY(s->isDropDownShown());
     }
 
@@ -445,7 +445,9 @@ private slots:
         QVERIFY(ui.tap(s->chooseTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0))));
         s->timeButton()->click();   // earliest first: the ended checks come first
         QVERIFY(listLoaded(s, 3));
-        QCOMPARE(shownIds(s), QList<qint64>({7025, 7014, 7012, 7003, 7022, 7002, 7021, 7026}));
+        // Tomorrow's two evening checks of the teacher (7102, 7103) stand from their publication
+        // at 18:05 this evening, among her own.
+        QCOMPARE(shownIds(s), QList<qint64>({7025, 7014, 7012, 7003, 7022, 7002, 7103, 7021, 7102, 7026}));
         auto* ended = qobject_cast<TeacherDormitoryMinePageTableViewCell*>(
             s->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
         QVERIFY(ended);
@@ -503,7 +505,7 @@ private slots:
         QVERIFY(ui.tap(row->cheXiaoButton()));
         QVERIFY(alertShows(s, QStringLiteral("查寝已结束，不能修改")));
         QCOMPARE(server.requestCount(kStaffList), 2);
-        QCOMPARE(s->arrayData().size(), 8);
+        QCOMPARE(s->arrayData().size(), 10);
     }
 
     // The world's staff routes act for the caller only: another user's id, another's check,
@@ -634,11 +636,16 @@ private slots:
                                     {"classList", QJsonArray{302, 303}},
                                     {"signDate", "2026-12-14"}}));
         QVERIFY(landsOn(nav->viewControllers().first()));
-        const DormCheckWorld::Check made = world->check(DormCheckWorld::kFirstPublished);
+        // Ids are numbered on from the world's last: tomorrow's evening checks, published at
+        // 18:00 and 18:05, came before this one.
+        const QList<qint64> ids = world->checkIds();
+        const qint64 madeId = *std::max_element(ids.cbegin(), ids.cend());
+        QVERIFY(madeId > DormCheckWorld::kFirstPublished);
+        const DormCheckWorld::Check made = world->check(madeId);
         QCOMPARE(made.staffUserId, DemoAccounts::kTeacher);
         QCOMPARE(made.classIds, QList<qint64>({302, 303}));
         // One entry per student of the two classes' rosters (three each).
-        QCOMPARE(world->entriesOf(DormCheckWorld::kFirstPublished).size(), 6);
+        QCOMPARE(world->entriesOf(madeId).size(), 6);
     }
 
     // An edit keeps the check's range as texts; a failed edit keeps the teacher on the screen.
@@ -647,7 +654,7 @@ private slots:
         auto* s = new TeacherDormitoryStartingCheckViewController;
         s->statePbOrEditor = TeacherDormitoryStartingCheckViewController::kEdit;
         s->rptSignDorId = 7021;
-        s->timeAgainBegin = QStringLiteral("2026-12-15 21:00:00");
+        s->timeAgainBegin = QStringLiteral("2026-12-15 21:40:00");
         s->timeAgainEnd = QStringLiteral("2026-12-15 22:30:00");
         s->strAgainFanwei = QStringLiteral("软件2302,计科2301");
         s->strAgainClassId = QStringLiteral("302,303");
@@ -656,7 +663,7 @@ private slots:
         openStack({s});
         QCOMPARE(s->title(), QStringLiteral("编辑签到"));
         QCOMPARE(s->strBeginTimeNum(), QStringLiteral("2026-12-15"));
-        QCOMPARE(s->strBeginHourAndMinutes(), QStringLiteral("21:00"));
+        QCOMPARE(s->strBeginHourAndMinutes(), QStringLiteral("21:40"));
         QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("22:30"));
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(QStringLiteral("软件2302,计科2301")));
@@ -675,7 +682,7 @@ private slots:
         const QJsonObject sent = server.lastRequest(kStaffUpdate)->params;
         QCOMPARE(sent.value("classList").toArray(), QJsonArray({"302", "303"}));
         QCOMPARE(sent.value("rptSignDorId").toInt(), 7021);
-        QCOMPARE(sent.value("beginTime").toString(), QStringLiteral("2026-12-15 21:00:00"));
+        QCOMPARE(sent.value("beginTime").toString(), QStringLiteral("2026-12-15 21:40:00"));
         QCOMPARE(sent.value("rangName").toString(), QStringLiteral("软件2302,计科2301"));
         QVERIFY(landsOn(nav->viewControllers().first()));
     }

@@ -582,8 +582,8 @@ private slots:
 
     void pageFailureAndEmptyReply()
     {
-        // The pick-up page fails: a toast, no rows. The registration page gets no dates: the
-        // header alone, no message.
+        // The pick-up page fails: a toast, no rows, and no claim that the range is empty. The
+        // registration page gets no dates: under its header it says there is nothing.
         w.refuse(P::kGetStdArrTimeSum, QStringLiteral("统计服务暂不可用"));
         w.server.setHandler(P::kGetStdExcpRegTimeSum,
                             [](const DevRequest&) { return DevReply::success(QJsonObject{{"stdExcpRegTimeSum", QJsonArray{}}}); });
@@ -598,6 +598,7 @@ private slots:
         QCOMPARE(stationLoaded.first().first().toBool(), false);
         QVERIFY(ui.waitForText(QStringLiteral("统计服务暂不可用")));
         QCOMPARE(stats->stationStatisticView()->tableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(!stats->stationStatisticView()->emptyLabel());
 
         QSignalSpy enrollLoaded(stats->enrollStatisticView(), &BookingStatisticView::loaded);
         QVERIFY(ui.tap(stats->enrollBtn()));
@@ -606,6 +607,15 @@ private slots:
         QVERIFY(pageSettled(stats->enrollStatisticView()));
         QCOMPARE(stats->enrollStatisticView()->tableView()->numberOfRowsInSection(0), 0);
         QVERIFY(stats->enrollStatisticView()->headerLabel()->isVisible());
+        QVERIFY(ui.waitForText(BookingStatisticView::kEmptyText));
+        UILabel* empty = stats->enrollStatisticView()->emptyLabel();
+        QVERIFY(empty && empty->isVisible());
+        // Under the header, across the page.
+        const QRect header(stats->enrollStatisticView()->headerLabel()->mapTo(stats->enrollStatisticView(), QPoint()),
+                           stats->enrollStatisticView()->headerLabel()->size());
+        QVERIFY(empty->mapTo(stats->enrollStatisticView(), QPoint()).y() >= header.bottom());
+        QCOMPARE(empty->width(), stats->enrollStatisticView()->width());
+        ui.screenshot(QStringLiteral("booking_registration_empty"));
     }
 
     // A page's failure that comes after its overlay went (another piece took it away) still

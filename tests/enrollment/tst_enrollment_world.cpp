@@ -5,6 +5,7 @@
 #include "devserver/EnrollmentRoutes.h"
 #include "dorm/allocation/BedAllocationHttpTool.h"
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
+#include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 
@@ -499,6 +500,34 @@ private slots:
         const auto outside = fetch<GetRegStdListResult>(
             [](auto ok, auto ko) { W::getStdListByIdNumberOrStdCd(QStringLiteral("2026010013"), ok, ko); });
         QVERIFY(outside && outside->stdRegList.value_or(QList<RegStdInfo>{}).isEmpty());
+    }
+
+    // Every academy a staff member's booking statistics offer (the academies of the school tree
+    // the range screen reads) holds new students: a range never opens onto nothing for want of
+    // an intake.
+    void everyAcademyOfTheRangeHoldsNewStudents_data()
+    {
+        QTest::addColumn<qint64>("staff");
+        QTest::newRow("the whole school") << kStaff;
+        QTest::newRow("one academy") << kAcademyLeader;
+    }
+    void everyAcademyOfTheRangeHoldsNewStudents()
+    {
+        QFETCH(qint64, staff);
+        as(staff);
+        const auto tree = fetch<GetSchoolTreeResult>(
+            [staff](auto ok, auto ko) { CommonHttpTool::getSchoolTree(kSchool, staff, ok, ko); });
+        QVERIFY(tree && tree->schoolTree && tree->schoolTree->academyList);
+        const auto sums = fetch<GetRegStdAcademySumResult>(
+            [staff](auto ok, auto ko) { W::getRegStdAcademySum(staff, kSchool, ok, ko); });
+        QVERIFY(sums && sums->regStdAcademySum);
+        QHash<qint64, qint64> newStudents;
+        for (const RegStdAcademySum& a : *sums->regStdAcademySum) newStudents.insert(a.academyId, a.stdCnt);
+        QVERIFY(!tree->schoolTree->academyList->isEmpty());
+        for (const AcademyBO& a : *tree->schoolTree->academyList) {
+            const QString name = a.academyName.value_or(QString());
+            QVERIFY2(newStudents.value(a.academyId.value_or(0)) > 0, qPrintable(name + " is offered without new students"));
+        }
     }
 
     // The photo is kept and served back under an absolute address.

@@ -192,7 +192,7 @@ class TstFaultTable : public QObject {
         for (int road = LoginRoad; road <= WholeUserRoad; ++road) m_srv.server.removeHandler(roadPath(road));
         m_srv.server.removeHandler(kProbePath);
         AppConfig::instance().setBaseUrl(m_liveBaseUrl);
-        AFNHttpTool::setRequestTimeoutMs(5000);
+        AFNHttpTool::setRequestTimeoutMs(TestSupport::kPatienceMs);
     }
 
     // What the user reads when the road fails with the fault.

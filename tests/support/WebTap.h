@@ -7,6 +7,7 @@
 #include "platform/web/WebView.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEngineView>
@@ -30,16 +31,17 @@ inline QPoint elementCentre(WebView* view, const QString& id)
                         result = r;
                         done = true;
                     });
-    TestSupport::waitFor([&] { return done; }, 10000);
+    TestSupport::waitFor([&] { return done; });
     const QVariantList xy = result.toList();
     if (xy.size() != 2) return {};
     const qreal zoom = view->zoomFactor();
     return QPoint(qRound(xy.at(0).toDouble() * zoom), qRound(xy.at(1).toDouble() * zoom));
 }
 
-// Whether the page has set `flag` since the last armInputWatch(), asked until it has or `ms`
-// pass; `meanwhile` runs before each ask.
-inline bool pageSet(WebView* view, const QString& flag, int ms, const std::function<void()>& meanwhile = {})
+// Whether the page has set `flag` since the last armInputWatch(), asked until it has, `ms` pass
+// or `orElse` holds (then true); `meanwhile` runs before each ask.
+inline bool pageSet(WebView* view, const QString& flag, int ms, const std::function<void()>& meanwhile = {},
+                    const std::function<bool()>& orElse = {})
 {
     struct State {
         bool seen = false;
@@ -56,7 +58,7 @@ inline bool pageSet(WebView* view, const QString& flag, int ms, const std::funct
                     state->asking = false;
                 });
             }
-            return state->seen;
+            return state->seen || (orElse && orElse());
         },
         ms);
 }
@@ -94,21 +96,43 @@ inline void hover(WebView* view, const QPoint& at)
     qApp->notify(target, &move);
 }
 
-// Taps the element with `id` once; false when the page has no such element or never sees the
-// press. The engine drops input that comes before the page can take it (on a slow build right
-// after the title arrived): the pointer hovers over the element until the page sees it move,
-// which a repeated move cannot harm, and only then comes the one press, which the page sees
-// however long it is busy. A press is never made twice: a slow page would take both.
+// Taps the element with `id` once; false (saying why) when the page has no such element or
+// never sees the press. The engine drops input that comes before the page can take it (on a
+// slow build right after the title arrived): the pointer hovers over the element until the page
+// sees it move, which a repeated move cannot harm, and only then comes the one press, which the
+// page sees however long it is busy. A press is never made twice: a slow page would take both.
+// A press on a link can take the page elsewhere before the page is asked whether it saw it (the
+// question and the press travel apart to the page, and on a busy machine the question can come
+// first): the document asked then is the next one, which never saw a press. A load that starts
+// after the press is the page's answer too.
 inline bool tap(WebView* view, const QString& id)
 {
-    if (!TestSupport::waitFor([view] { return !view->isLoading(); })) return false;
+    if (!TestSupport::waitFor([view] { return !view->isLoading(); })) {
+        qWarning() << "WebTap: the page is still loading";
+        return false;
+    }
     const QPoint at = elementCentre(view, id);
-    if (at.isNull() || !armInputWatch(view)) return false;
-    if (!pageSet(view, QStringLiteral("__webTapMoved"), TestSupport::kPatienceMs, [&] { hover(view, at); })) return false;
+    if (at.isNull()) {
+        qWarning() << "WebTap: no element" << id << "on the page";
+        return false;
+    }
+    if (!armInputWatch(view)) {
+        qWarning() << "WebTap: the page ran no script";
+        return false;
+    }
+    if (!pageSet(view, QStringLiteral("__webTapMoved"), TestSupport::kPatienceMs, [&] { hover(view, at); })) {
+        qWarning() << "WebTap: the page never saw the pointer over" << id;
+        return false;
+    }
+    const auto left = std::make_shared<bool>(false);
+    const QMetaObject::Connection leaving = QObject::connect(view, &WebView::loadStarted, view, [left] { *left = true; });
     QWidget* target = inputTarget(view);
     QTest::mousePress(target, Qt::LeftButton, {}, at);
     QTest::mouseRelease(target, Qt::LeftButton, {}, at, 30);
-    return pageSet(view, QStringLiteral("__webTapSeen"), TestSupport::kPatienceMs);
+    const bool seen = pageSet(view, QStringLiteral("__webTapSeen"), TestSupport::kPatienceMs, {}, [left] { return *left; });
+    QObject::disconnect(leaving);
+    if (!seen) qWarning() << "WebTap: the page never saw the press on" << id;
+    return seen;
 }
 
 } // namespace WebTap

@@ -248,6 +248,20 @@ int StationStatisticChartCell::spliterTop(int sumBottom, int legendBottom) const
 
 // ---- the page ----------------------------------------------------------------------------------
 
+namespace {
+// A line of the page across its width: the header, and the empty text beneath it.
+UILabel* pageLine(const QString& text, int width)
+{
+    auto* line = new UILabel(text);
+    line->setAlignment(Qt::AlignCenter);
+    line->setBackgroundColor(Palette::background());
+    line->setFont(Palette::font(Palette::kFontBody));
+    line->setTextColor(Palette::textLight());
+    line->resize(width, BookingStatisticView::kHeaderHeight);
+    return line;
+}
+} // namespace
+
 BookingStatisticView::BookingStatisticView(QWidget* parent) : QWidget(parent)
 {
     ViewUtil::setBackgroundColor(this, Palette::background());
@@ -271,6 +285,10 @@ void BookingStatisticView::resizeEvent(QResizeEvent* event)
         m_header->resize(width(), kHeaderHeight);
         m_tableView->setTableHeaderView(m_header);
     }
+    if (m_empty && m_empty->width() != width()) {
+        m_empty->resize(width(), kHeaderHeight);
+        m_tableView->setTableFooterView(m_empty);
+    }
 }
 
 void BookingStatisticView::build()
@@ -278,12 +296,7 @@ void BookingStatisticView::build()
     m_curUserId = AppSessionValues::getInstance().curUserId();
     m_schoolId = AppSessionValues::getInstance().schoolId();
 
-    m_header = new UILabel(title);
-    m_header->setAlignment(Qt::AlignCenter);
-    m_header->setBackgroundColor(Palette::background());
-    m_header->setFont(Palette::font(Palette::kFontBody));
-    m_header->setTextColor(Palette::textLight());
-    m_header->resize(width(), kHeaderHeight);
+    m_header = pageLine(title, width());
 
     m_tableView = new UITableView(UITableViewStyle::Grouped, this);
     m_tableView->setBackgroundColor(Palette::background());
@@ -306,9 +319,22 @@ void BookingStatisticView::build()
     request(load.done([self] {
                 if (!self) return;
                 self->m_tableView->reloadData();
+                self->showEmptyText(self->numberOfRowsInSection(self->m_tableView, 0) == 0);
                 emit self->loaded(true);
             }),
             [failed](const QString& message) { failed(0, message); });
+}
+
+// A range without bookings says so under the header rather than leaving a bare page.
+void BookingStatisticView::showEmptyText(bool empty)
+{
+    if (!empty) {
+        m_tableView->setTableFooterView(nullptr);
+        m_empty = nullptr;
+        return;
+    }
+    if (!m_empty) m_empty = pageLine(kEmptyText, width());
+    m_tableView->setTableFooterView(m_empty);
 }
 
 UITableViewCell* BookingStatisticView::cellForRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)

@@ -5,8 +5,8 @@
 // A page is a header line (the title, 48 high) over a grouped table of date cards. It reads the
 // user and school ids from the session values and sends its one request the first time it is
 // shown (the registration page is hidden at first, so it loads when its tab is first chosen);
-// it never reloads. A failure shows the failure toast and leaves the table empty; a reply that
-// comes after the page has gone is dropped.
+// it never reloads. A failure shows the failure toast and leaves the table empty; a reply without
+// days shows "没有获取到数据" under the header; a reply that comes after the page has gone is dropped.
 //
 // A date card (BookingChartCell) is a white card with the date, "共%@人预约" with the server's
 // total, a legend rebuilt for every date, a rule and a chart area one screen wide that scrolls
@@ -115,6 +115,8 @@ class BookingStatisticView : public QWidget, public UITableViewDataSource, publi
 public:
     static constexpr int kHeaderHeight = 48;
     static constexpr int kEstimatedRowHeight = 240;
+    // Shown under the header when the range holds no booking.
+    inline static const QString kEmptyText = QStringLiteral("没有获取到数据");
 
     ~BookingStatisticView() override;
 
@@ -126,6 +128,8 @@ public:
     qint64 schoolId() const { return m_schoolId; }
     UITableView* tableView() const { return m_tableView; }
     UILabel* headerLabel() const { return m_header; }
+    // The empty text under the header; null while the page has days.
+    UILabel* emptyLabel() const { return m_empty; }
     // Whether the page has been built and its request sent.
     bool hasLoaded() const { return m_built; }
 
@@ -151,12 +155,14 @@ protected:
 
 private:
     void build();
+    void showEmptyText(bool empty);
 
     bool m_built = false;
     qint64 m_curUserId = 0;
     qint64 m_schoolId = 0;
     UITableView* m_tableView = nullptr;
     UILabel* m_header = nullptr;
+    QPointer<UILabel> m_empty;
 };
 
 // A page of date cards: its days, one card (Cell, whose setData takes a Day) per day. The member

@@ -298,5 +298,11 @@ std::optional<QByteArray> AES::decryptData(QByteArrayView base64, const QString&
     if (!bytes) {
         return std::nullopt;
     }
-    return AESEncryption::AES256DecryptInPlace(std::move(*bytes), key);
+    auto plain = AESEncryption::AES256DecryptInPlace(std::move(*bytes), key);
+    // A wrong key still passes the padding check about once in 256 replies; its bytes are then
+    // noise, which is almost never UTF-8, whereas the server only ever enciphers UTF-8 text.
+    if (plain && !QByteArrayView(*plain).isValidUtf8()) {
+        return std::nullopt;
+    }
+    return plain;
 }

@@ -25,7 +25,8 @@ public:
     static QString encryptDict(const QJsonObject& dict, const QString& key);
     // The plain UTF-8 text, or a null QString when decoding or deciphering fails.
     static QString decryptString(const QString& base64, const QString& key);
-    // The same as plain bytes (UTF-8 JSON as the server sends it), or nothing.
+    // The same as plain bytes (UTF-8 JSON as the server sends it), or nothing: also when the
+    // deciphered bytes are not UTF-8, which is what a wrong key leaves.
     static std::optional<QByteArray> decryptData(QByteArrayView base64, const QString& key);
 };
 

@@ -7,8 +7,7 @@
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UITabBarController.h"
 
-#include <QCoreApplication>
-#include <QThread>
+#include <QPointer>
 
 MessagesBadge& MessagesBadge::getInstance()
 {
@@ -45,12 +44,8 @@ void MessagesBadge::attach(UITabBarItem* item)
 
 void MessagesBadge::refresh()
 {
-    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        write();
-        return;
-    }
     QPointer<MessagesBadge> self(this);
-    Dispatch::mainAsync([self] {
+    Dispatch::onMain([self] {
         if (self) self->write();
     });
 }

@@ -123,6 +123,18 @@ private slots:
         QVERIFY(AES::decryptString(QStringLiteral("not base64 !!"), QStringLiteral("1234567890abcdef")).isNull());
         QVERIFY(AES::decryptString(Base64::encode(QByteArray(20, 'a')), QStringLiteral("1234567890abcdef")).isNull());
         QVERIFY(AES::decryptString(QString(), QStringLiteral("1234567890abcdef")).isNull());
+
+        // A wrong key passes the padding check about once in 256 keys; every one of these must
+        // still give nothing rather than noise for the caller to read.
+        const QString reply = AES::encryptDict(QJsonObject{{QStringLiteral("enumsList"), QJsonArray()}}, QStringLiteral("ffffffffffffffff"));
+        int passedPadding = 0;
+        for (int i = 0; i < 4096; ++i) {
+            const QString wrong = QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0'));
+            const auto bytes = Base64::decode(reply);
+            passedPadding += AESEncryption::AES256DecryptInPlace(QByteArray(*bytes), wrong).has_value();
+            QVERIFY2(!AES::decryptData(reply.toLatin1(), wrong), qPrintable(wrong));
+        }
+        QVERIFY(passedPadding > 0);   // the case above is really met
     }
 
     // The parameters travel as Qt's pretty-printed JSON, byte for byte, whether the cipher's

@@ -86,7 +86,7 @@ private slots:
     {
         server.clearHandlers();
         server.clearRequests();
-        AFNHttpTool::setRequestTimeoutMs(5000);
+        AFNHttpTool::setRequestTimeoutMs(TestSupport::kPatienceMs);
     }
 
     void replies_data()
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(TestSupport::settle());
         QCOMPARE(callbacks, 1);
 
-        AFNHttpTool::setRequestTimeoutMs(5000);
+        AFNHttpTool::setRequestTimeoutMs(TestSupport::kPatienceMs);
         server.setHandler(kPath, [](const DevRequest&) { return DevReply::plain(QJsonObject{{QStringLiteral("late"), false}}); });
         call(kPath, false);
         QVERIFY(TestSupport::waitFor([&] { return callbacks > 0; }));

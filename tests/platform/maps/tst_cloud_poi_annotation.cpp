@@ -5,6 +5,7 @@
 
 #include "platform/maps/CloudPOIAnnotation.h"
 #include "platform/maps/IMLocation.h"
+#include "platform/maps/MapGeometry.h"
 #include "platform/maps/MapView.h"
 
 class TstCloudPOIAnnotation : public QObject {
@@ -50,32 +51,56 @@ private slots:
         if (!name.isEmpty()) QVERIFY(ui.hasText(name));
     }
 
-    // A place with its address text: its title is the address, it has no subtitle, a missing
-    // number stands at 0, and a drop of its pin replaces both numbers.
+    // A place with its address text on a map whose pins can be dragged (as the chat's location
+    // screens make them): a finger drags the pin 60 points east and 40 north and lets go; the
+    // place then holds the coordinate under the pin's tip, both numbers of it, the pin stays
+    // there when the map moves, and a tap on it shows the address.
     void addressPlaceIsADraggablePin()
     {
-        auto place = std::make_shared<IMLocation>(IMLocation::withCoordinate({30.50812, 114.41640}, QStringLiteral("图书馆")));
-        QCOMPARE(place->title(), QStringLiteral("图书馆"));
-        QCOMPARE(place->subtitle(), QString());
-        QCOMPARE(place->coordinate(), (MapCoordinate{30.50812, 114.41640}));
-
-        IMLocation partial;
-        partial.latitude = 30.5;
-        QCOMPARE(partial.coordinate(), (MapCoordinate{30.5, 0}));
-        QCOMPARE(partial.title(), QString());
-
-        const MapAnnotationPtr pin = place;
-        pin->setCoordinate({30.51, 114.42});
-        QCOMPARE(place->latitude, std::optional<double>(30.51));
-        QCOMPARE(place->longitude, std::optional<double>(114.42));
-
+        struct DraggablePins : MapViewDelegate {
+            QList<MapCoordinate> dropped;
+            MapAnnotationView* mapViewViewForAnnotation(MapView*, const MapAnnotationPtr& annotation) override
+            {
+                auto* pin = new MapPinAnnotationView(annotation, QStringLiteral("place"));
+                pin->setCanShowCallout(true);
+                pin->setDraggable(true);
+                return pin;
+            }
+            void mapViewAnnotationDragged(MapView*, MapAnnotationView*, const MapCoordinate& c) override { dropped << c; }
+        } delegate;
+        const MapCoordinate library{30.50812, 114.41640};
+        auto place = std::make_shared<IMLocation>(IMLocation::withCoordinate(library, QStringLiteral("图书馆")));
         MapView map;
         map.resize(375, 300);
+        map.setDelegate(&delegate);
         map.show();
-        map.setCenterCoordinate(place->coordinate());
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        map.setCenterCoordinate(library);
         map.addAnnotation(place);
+        MapAnnotationView* pin = map.viewForAnnotation(place);
+        QVERIFY(pin && pin->isVisible());
+        const QPointF tip = map.pointForCoordinate(library);
+        const QPoint delta(60, -40);
+
         ScreenDriver ui(&map);
-        QVERIFY(ui.tap(map.viewForAnnotation(place)));
+        ui.drag(pin->geometry().center(), delta);
+        QCOMPARE(delegate.dropped.size(), 1);
+        // Where the finger let go: the point under the tip, to a point's width.
+        const MapCoordinate expected = map.coordinateForPoint(tip + QPointF(delta));
+        const double tolerance = 1.5 * map.metersPerPoint();
+        QVERIFY(place->latitude && place->longitude);
+        const MapCoordinate now{*place->latitude, *place->longitude};
+        QVERIFY2(MapGeometry::distanceOnEllipsoid(now, expected) < tolerance,
+                 qPrintable(QStringLiteral("%1,%2").arg(now.latitude, 0, 'f', 6).arg(now.longitude, 0, 'f', 6)));
+        QVERIFY(now.longitude > library.longitude && now.latitude > library.latitude);
+        QCOMPARE(delegate.dropped.first(), now);
+
+        // The map moves: the pin goes with its new place, not back to the old one.
+        map.setCenterCoordinate(MapCoordinate{library.latitude + 0.0005, library.longitude});
+        const QPointF tipNow = QPointF(pin->geometry().center()) + QPointF(0.5, 0.5) - QPointF(pin->centerOffset());
+        QVERIFY2(QLineF(tipNow, map.pointForCoordinate(now)).length() <= 1.0,
+                 qPrintable(QStringLiteral("%1,%2").arg(tipNow.x()).arg(tipNow.y())));
+        QVERIFY(ui.tap(pin));
         QVERIFY(ui.waitForText(QStringLiteral("图书馆")));
     }
 };

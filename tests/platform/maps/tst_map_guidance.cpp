@@ -17,11 +17,51 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QImage>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 const MapCoordinate kGuidanceThirdTeaching{30.50752, 114.41888};
 const MapCoordinate kGuidanceLibrary{30.50732, 114.41508};
+
+// The guidance map as it paints itself (its line, compass and scale), without the views laid
+// over it.
+QImage guidanceMapPainted(MapView* map)
+{
+    QImage image(map->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    map->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+bool nearColour(QRgb c, const QColor& colour, int by)
+{
+    return std::abs(qRed(c) - colour.red()) <= by && std::abs(qGreen(c) - colour.green()) <= by
+        && std::abs(qBlue(c) - colour.blue()) <= by;
+}
+// The pixels of `image` of `colour` (within `by` on each channel).
+QList<QPoint> pixelsOf(const QImage& image, const QColor& colour, int by = 0)
+{
+    QList<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (nearColour(image.pixel(x, y), colour, by)) found << QPoint(x, y);
+    return found;
+}
+QRect boundsOf(const QList<QPoint>& pixels)
+{
+    QRect r;
+    for (const QPoint& p : pixels) r |= QRect(p, QSize(1, 1));
+    return r;
+}
+// The compass's needles: red to the north, grey to the south, meeting at its centre.
+const QColor kNorthNeedle(0xe5, 0x39, 0x35);
+const QColor kSouthNeedle(0x9e, 0x9e, 0x9e);
+// The compass's disc, with its rim (MapView draws it 14 points round, a 1-point rim).
+constexpr double kCompassRadius = 14.5;
+// The scale's bar and ticks.
+const QColor kScaleBar(0x50, 0x50, 0x50);
 
 // What the navigation manager and the guidance view tell their delegate, in order. On a
 // calculated route it presents the view over `host`, and starts guidance once it is up.
@@ -261,18 +301,41 @@ private slots:
         view->setShowMode(RouteGuidanceViewController::WholeRoute);
         QVERIFY(TestSupport::settle());
         MapView* map = view->mapView();
-        const double inset = RouteGuidanceViewController::kRouteMargin - 3 - 0.5;   // less half the line
-        const QRectF inner = QRectF(map->rect()).adjusted(inset, inset, -inset, -inset);
-        for (const MapCoordinate& c : line)
-            QVERIFY2(inner.contains(map->pointForCoordinate(c)), qPrintable(QStringLiteral("%1,%2 at %3,%4")
-                                                                               .arg(c.latitude).arg(c.longitude)
-                                                                               .arg(map->pointForCoordinate(c).x())
-                                                                               .arg(map->pointForCoordinate(c).y())));
-        MapLabelPlacement::Line drawn{{}, 6};
-        for (const MapCoordinate& c : line) drawn.points << map->pointForCoordinate(c);
-        QVERIFY(!map->compassRect().isEmpty());
-        QVERIFY2(!MapLabelPlacement::touchesLine(map->compassRect(), drawn), "the compass stands on the route");
-        QVERIFY2(!MapLabelPlacement::touchesLine(map->scaleRect(), drawn), "the scale box stands on the route");
+        // What the map paints. The line, in its renderer's colour, 6 points wide with round
+        // ends: every pixel of it a clear margin inside the map's edges (the margin less the
+        // line's width).
+        QCOMPARE(map->overlays().size(), 1);
+        const auto renderer = std::dynamic_pointer_cast<MapPolylineRenderer>(map->rendererForOverlay(map->overlays().first()));
+        QVERIFY(renderer);
+        const QImage painted = guidanceMapPainted(map);
+        const QList<QPoint> routePixels = pixelsOf(painted, renderer->strokeColor, 40);
+        QVERIFY(!routePixels.isEmpty());
+        const int inset = RouteGuidanceViewController::kRouteMargin - int(std::ceil(renderer->lineWidth)) - 1;
+        const QRect inner = map->rect().adjusted(inset, inset, -inset, -inset);
+        QVERIFY2(inner.contains(boundsOf(routePixels)), qPrintable(QStringLiteral("the line spans %1,%2 to %3,%4")
+                                                                        .arg(boundsOf(routePixels).left()).arg(boundsOf(routePixels).top())
+                                                                        .arg(boundsOf(routePixels).right()).arg(boundsOf(routePixels).bottom())));
+        // The compass, found by its needles: no pixel of the line comes up to its rim (the
+        // disc is drawn over the line, so a line under it shows right outside the rim).
+        const QRect north = boundsOf(pixelsOf(painted, kNorthNeedle));
+        const QRect south = boundsOf(pixelsOf(painted, kSouthNeedle));
+        QVERIFY2(!north.isEmpty() && !south.isEmpty(), "no compass painted");
+        const QPointF compass((north.left() + north.right() + 1) / 2.0, (north.bottom() + 1 + south.top()) / 2.0);
+        for (const QPoint& p : routePixels)
+            QVERIFY2(QLineF(QPointF(p) + QPointF(0.5, 0.5), compass).length() > kCompassRadius + 1,
+                     qPrintable(QStringLiteral("the line at %1,%2 touches the compass at %3,%4")
+                                    .arg(p.x()).arg(p.y()).arg(compass.x()).arg(compass.y())));
+        // The scale box, found by its bar inside the box the map keeps for it: its light plate
+        // is drawn over the line, so a line under it shows right at its edges.
+        QVERIFY(map->showsScale());
+        const QList<QPoint> bar = pixelsOf(painted, kScaleBar);
+        QVERIFY2(!bar.isEmpty(), "no scale painted");
+        const QRectF plate = map->scaleRect();
+        QVERIFY(plate.contains(QRectF(boundsOf(bar))));
+        const QRectF plateEdge = plate.adjusted(-1.5, -1.5, 1.5, 1.5);
+        for (const QPoint& p : routePixels)
+            QVERIFY2(!plateEdge.contains(QPointF(p) + QPointF(0.5, 0.5)),
+                     qPrintable(QStringLiteral("the line at %1,%2 touches the scale box").arg(p.x()).arg(p.y())));
         if (QByteArray(QTest::currentDataTag()) == "round a corner") ScreenDriver(&window).screenshot(QStringLiteral("guidance_overview"));
         if (QByteArray(QTest::currentDataTag()) == "round the north-east corner")
             ScreenDriver(&window).screenshot(QStringLiteral("guidance_overview_compass_clear"));

@@ -23,7 +23,11 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 
+#include <QImage>
+#include <QPolygonF>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 const MapCoordinate kScreenTeaching{30.50812, 114.41648};
@@ -31,6 +35,50 @@ const MapCoordinate kScreenLibrary{30.50732, 114.41508};
 const MapCoordinate kGym{30.50982, 114.41418};
 const MapCoordinate kCanteen{30.50552, 114.41768};
 const MapCoordinate kScreenThirdTeaching{30.50752, 114.41888};
+
+// The map as it paints itself, without the views over it or inside it (markers, buttons): what
+// it draws where they stand.
+QImage paintedMap(MapView* map)
+{
+    QImage image(map->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    map->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+// A pixel of a place name's letters: dark grey, darker than anything else the base map draws
+// (its dots, paths and ground are light).
+bool isNameInk(QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) < 150; }
+// How many pixels of names stand in `area` (the map's points).
+int nameInkIn(const QImage& image, const QRectF& area)
+{
+    int n = 0;
+    const QRect r = area.toAlignedRect().intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += isNameInk(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+// How many pixels of names stand within `reach` points of the line through `points`.
+int nameInkNear(const QImage& image, const QPolygonF& points, double reach)
+{
+    const auto distance = [](const QPointF& p, const QPointF& a, const QPointF& b) {
+        const QPointF ab = b - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+        return QLineF(p, a + t * ab).length();
+    };
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!isNameInk(image.pixel(x, y))) continue;
+            const QPointF p(x + 0.5, y + 0.5);
+            for (qsizetype i = 1; i < points.size(); ++i)
+                if (distance(p, points.at(i - 1), points.at(i)) <= reach) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
 
 // A map view delegate that records what the map tells and gives the views and renderers the
 // sign steps give.
@@ -404,6 +452,8 @@ private slots:
                 < (first.second.center() - QPointF(map->rect().center())).manhattanLength())
                 first = n;
         const QRect nameBox = first.second.toAlignedRect();
+        const QImage shownBefore = paintedMap(map);
+        QVERIFY2(nameInkIn(shownBefore, nameBox) > 0, qPrintable(first.first + QStringLiteral(": no letter painted")));
         QRectF covered;   // in the map's points
         MapLabelPlacement::Line route;
         if (cover == "button" || cover == "under" || cover == "frame") {
@@ -436,15 +486,17 @@ private slots:
             map->addOverlay(MapPolyline::polylineWithCoordinates(line));
             route = {points, 5};
         }
-        const QList<QPair<QString, QRectF>> after = map->placeNamesShown();
-        QVERIFY(!after.isEmpty());
-        for (const auto& [name, box] : after) {
-            if (moves && cover != "route")
-                QVERIFY2(!box.intersects(covered), qPrintable(name + QStringLiteral(" under the ") + cover));
-            if (cover == "route")
-                QVERIFY2(!MapLabelPlacement::touchesLine(box, route), qPrintable(name + QStringLiteral(" on the route")));
+        // What the map paints: no letter of a name under the cover (beside the route: within
+        // the line's half width and the gap kept from it), and names still written elsewhere;
+        // a cover that hides nothing changes nothing of it.
+        if (!moves) {
+            QTRY_COMPARE(paintedMap(map), shownBefore);
+        } else if (cover == "route") {
+            QTRY_COMPARE(nameInkNear(paintedMap(map), route.points, route.width / 2 + MapLabelPlacement::kGap - 0.5), 0);
+        } else {
+            QTRY_COMPARE(nameInkIn(paintedMap(map), covered), 0);
         }
-        if (!moves) QCOMPARE(after, before);
+        QVERIFY(nameInkIn(paintedMap(map), map->rect()) > 0);
         ScreenDriver(&screen).screenshot(QStringLiteral("map_names_clear_of_%1").arg(cover));
     }
 

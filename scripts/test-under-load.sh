@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Runs the whole test suite N times beside a CPU load on every core, and names every test that
+# failed in any run, with its output. A failure here is a fault to find (in the app or in the
+# test), never a reason to run again or to wait longer.
+#   scripts/test-under-load.sh N [ctest options...]      e.g. scripts/test-under-load.sh 5
+# Builds the default preset first, as scripts/test.sh does. The logs of each run (ctest's
+# --output-on-failure log, its JUnit file, one file per failed test) stay in the folder it
+# prints (LOAD_LOG_DIR, by default a new folder under /tmp). Exits non-zero when any run failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! [[ "${1:-}" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 N [ctest options...]   (N: how many whole runs)" >&2
+  exit 2
+fi
+runs=$1
+shift
+. ./scripts/test-build.sh
+cores=$(nproc)
+
+logs=${LOAD_LOG_DIR:-$(mktemp -d /tmp/test-under-load.XXXXXX)}
+mkdir -p "$logs"
+logs=$(cd "$logs" && pwd)
+echo "logs of every run: $logs"
+
+# One busy process per core for as long as the runs last; they go whatever way this ends.
+load=()
+stop_load() {
+  local pid
+  for pid in "${load[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${load[@]}"; do wait "$pid" 2>/dev/null || true; done
+  load=()
+}
+trap stop_load EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+for _ in $(seq "$cores"); do
+  sha256sum /dev/zero >/dev/null 2>&1 &
+  load+=($!)
+done
+echo "load: ${#load[@]} busy processes (one per core)"
+
+failed_runs=0
+for run in $(seq "$runs"); do
+  dir=$logs/run-$run
+  mkdir -p "$dir"
+  echo "run $run of $runs ..."
+  start=$(date +%s)
+  if ctest --preset default -j "$jobs" --output-on-failure --output-junit "$dir/junit.xml" "$@" \
+      >"$dir/ctest.log" 2>&1; then
+    status=passed
+  else
+    status=FAILED
+    failed_runs=$((failed_runs + 1))
+  fi
+  echo "run $run: $status in $(( $(date +%s) - start )) s ($(grep -E '^[0-9]+% tests passed' "$dir/ctest.log" || echo 'no summary'))"
+done
+stop_load
+
+# Every test that failed in any run, the runs it failed in, and its output (also kept as
+# run-K/<test>.log).
+python3 - "$logs" "$runs" <<'EOF'
+import os, sys, xml.etree.ElementTree as ET
+logs, runs = sys.argv[1], int(sys.argv[2])
+failures = {}
+for run in range(1, runs + 1):
+    path = os.path.join(logs, f"run-{run}", "junit.xml")
+    if not os.path.exists(path):
+        failures.setdefault("(the run left no JUnit file: see its ctest.log)", []).append((run, ""))
+        continue
+    for case in ET.parse(path).getroot().iter("testcase"):
+        # "fail", or "notrun" (its program missing or not startable): both are failures.
+        if case.find("failure") is None and case.get("status") not in ("fail", "notrun"):
+            continue
+        out = case.findtext("system-out") or ""
+        name = case.get("name")
+        with open(os.path.join(logs, f"run-{run}", f"{name}.log"), "w") as f:
+            f.write(out)
+        failures.setdefault(name, []).append((run, out))
+if not failures:
+    print(f"\nno test failed in {runs} run(s) under load")
+    sys.exit(0)
+print(f"\ntests that failed under load ({len(failures)}):")
+for name, seen in sorted(failures.items()):
+    print(f"  {name}: run(s) {', '.join(str(r) for r, _ in seen)} of {runs}")
+for name, seen in sorted(failures.items()):
+    for run, out in seen:
+        print(f"\n===== {name}, run {run} ({os.path.join(logs, f'run-{run}', name + '.log')}) =====")
+        print(out.rstrip())
+sys.exit(1)
+EOF
