@@ -12,6 +12,7 @@
 #include "campus/timetable/CurriculumWeeks.h"
 #include "campus/timetable/SchoolScheduleTheCourseDetailTableViewController.h"
 #include "devserver/CampusRoutes.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/CommonHttpTool.h"
@@ -474,9 +475,9 @@ private slots:
     // ---- the demo term of the development server
 
     // Week 1 is the term's first week (2026-09-07 of the term 2026-09-07 .. 2027-02-14), not a
-    // week placed back from today: 2026-12-14 .. 20 is week 15 of 23. The week holds the student's
-    // lessons on the demo day's weekday and the one before it, whatever weekday and hour it is;
-// earlier days of the week hold no lesson the school has held.
+    // week placed back from today: 2026-12-14 .. 20 is week 15 of 23. Every day of the week holds
+    // the student's lessons of the week's pattern, anchored on the demo day's weekday, whatever
+    // weekday and hour it is: the days before it as the school held them, the days after as planned.
     void demoTermCountsWeeksFromItsStart_data()
     {
         QTest::addColumn<QDateTime>("start");
@@ -495,6 +496,7 @@ private slots:
         // The school started at `start` (its demo day is that day) and its clock runs on to `now`.
         server.clock().setNow(start);
         server.clearHandlers();
+        const auto term = LessonRegister::fresh(server);   // the school's term as of the start
         QVERIFY(CampusRoutes::install(server));
         server.clock().setNow(now);
         AppClock::setOverride(now);
@@ -504,9 +506,9 @@ private slots:
         QCOMPARE(screen->weekCount(), 23);
         QCOMPARE(screen->curWeekNo(), 15LL);
         // The start's weekday holds the five lessons of that day's sign-in, the day before it
-        // 线性代数 at 14:00, each day after it two of those five at their pairs; the days of the
-        // week before those two hold no lesson the school has held (课程表 shows a past day as its
-        // sign-in history holds it); each lesson named with its room.
+        // 线性代数 at 14:00, each other day two of those five at their pairs; a day before the
+        // start shows what its sign-in history holds, which is the same week; each lesson named
+        // with its room.
         const int demoDay = start.date().dayOfWeek() - 1;
         const QStringList todays{"高等数学 1-203", "大学英语 1-305", "大学物理 1-108", "程序设计基础 2-301", "数据结构 2-204"};
         // By days after the start's weekday: the pairs (from 0) that hold a lesson.
@@ -516,12 +518,10 @@ private slots:
             for (int pair = 0; pair < 5; ++pair) {
                 LabelWithObj* cell = screen->courseCell(day, pair);
                 QVERIFY(cell);
-                const bool held = start.date().addDays(day - demoDay) >= start.date().addDays(-1);
-                const QString expected = !held        ? QString()
-                                         : after == 6 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
+                const QString expected = after == 6 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
                                          : pairsAfter.at(after).contains(pair) ? todays.at(pair)
                                                                                : QString();
-                QCOMPARE(cell->text(), expected);
+                QVERIFY2(cell->text() == expected, qPrintable(QStringLiteral("day %1 pair %2: %3, not %4").arg(day).arg(pair).arg(cell->text(), expected)));
             }
         }
         ui.screenshot(QStringLiteral("campus_timetable_demo_week_%1").arg(now.toString(QStringLiteral("ddd_HHmm"))));

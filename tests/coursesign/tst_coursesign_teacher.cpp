@@ -499,7 +499,7 @@ private slots:
         s->classRangeId = CourseSignWorld::kMathRange;
         s->setTitle(QStringLiteral("李晓明"));
         openStack(s);
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 7; }));
         QCOMPARE(server.lastRequest(kTchStudentLessons)->params.value("signStatus"), QJsonValue(9));
         QCOMPARE(server.lastRequest(kTchStudentLessons)->params.value("stdId"), QJsonValue(501));
         ScreenDriver ui(window.get());
@@ -897,7 +897,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kTchLessonStudents) == 2; }));
         QVERIFY(back());
         QVERIFY(TestSupport::waitFor([&] {
-            return lessons->statisticArray().size() == 3 && lessons->statisticArray().at(1).earlyCnt == earlyBefore + 1;
+            return lessons->statisticArray().size() == 7 && lessons->statisticArray().at(1).earlyCnt == earlyBefore + 1;
         }));
         QVERIFY(back());
 
@@ -923,13 +923,13 @@ private slots:
         QVERIFY(mine);
         QCOMPARE(mine->title(), QStringLiteral("李晓明"));
         QVERIFY(ui.hasText(QStringLiteral("返回")));
-        QVERIFY(TestSupport::waitFor([&] { return mine->lessonStatisticArray().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return mine->lessonStatisticArray().size() == 7; }));
         ui.screenshot("coursesign_teacher_student_lessons");
         QVERIFY(ui.tapText(QStringLiteral("编辑")));
         QVERIFY(ui.tap(mine->tableView()->cellForRowAtIndexPath(teachRow(0))));
         QVERIFY(tapState(mine->toolView(), 0));
         QVERIFY(TestSupport::waitFor([&] {
-            return mine->lessonStatisticArray().size() == 3
+            return mine->lessonStatisticArray().size() == 7
                    && mine->lessonStatisticArray().at(0).signStatusName == std::optional<QString>(QStringLiteral("未签到"));
         }));
         QVERIFY(back());

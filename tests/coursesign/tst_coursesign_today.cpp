@@ -635,21 +635,27 @@ private slots:
         QCOMPARE(summary->curTermId, qint64(31));
         if (!ui.waitForText(QStringLiteral("授课教师：王芳"))) qWarning() << ui.visibleTexts();
         QVERIFY(ui.hasText(QStringLiteral("授课教师：王芳")));
-        // 高等数学: today's lesson signed late and two of earlier weeks (one signed, one on leave).
-        QVERIFY(ui.hasText(QStringLiteral("应签到：3")));
-        QVERIFY(ui.hasText(QStringLiteral("签到：1 |")));
-        QVERIFY(ui.hasText(QStringLiteral("迟到：1 |")));
+        // 高等数学 of the term so far: today's lesson signed late and the six before it, each as
+        // its signs or its agreed leave left it; the states add up to the lessons.
+        QVERIFY(ui.hasText(QStringLiteral("应签到：7")));
+        QVERIFY(ui.hasText(QStringLiteral("签到：2 |")));
+        QVERIFY(ui.hasText(QStringLiteral("迟到：2 |")));
+        QVERIFY(ui.hasText(QStringLiteral("早退：1 |")));
         QVERIFY(ui.hasText(QStringLiteral("请假：1")));
+        QVERIFY(ui.hasText(QStringLiteral("未签到：1")));
         ui.screenshot("coursesign_history_courses");
         const int sums = server.requestCount(kCourseSums);
         QVERIFY(ui.tapText(QStringLiteral("高等数学")));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<StdCourseSignHisDetailController*>(nav->topViewController()); }));
         auto* detail = qobject_cast<StdCourseSignHisDetailController*>(nav->topViewController());
         QCOMPARE(detail->title(), QStringLiteral("高等数学"));
-        QVERIFY(TestSupport::waitFor([&] { return detail->statisticArray().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return detail->statisticArray().size() == 7; }));
         QCOMPARE(detail->statisticArray().last().stdPlanId, std::optional<qint64>(CourseSignWorld::kStartSignPlan));
         QCOMPARE(detail->statisticArray().last().signStatusName, std::optional<QString>("迟到"));
-        QVERIFY(ui.waitForText(QStringLiteral("第3次课")));
+        QMap<QString, int> states;   // the lessons by state, as the sums count them
+        for (const auto& l : detail->statisticArray()) ++states[l.signStatusName.value_or(QString())];
+        QCOMPARE(states, (QMap<QString, int>{{"已签到", 2}, {"迟到", 2}, {"早退", 1}, {"请假", 1}, {"未签到", 1}}));
+        QVERIFY(ui.waitForText(QStringLiteral("第1次课")));
         ui.screenshot("coursesign_history_course_lessons");
         nav->popViewControllerAnimated(false);
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kCourseSums) == sums + 1; }));
@@ -679,9 +685,11 @@ private slots:
         openStack(term);
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(QStringLiteral("授课教师:王芳")));
-        QVERIFY(ui.hasText(QStringLiteral("迟到:0   |   早退:0")));
+        QVERIFY(ui.hasText(QStringLiteral("应签到:7")));
+        QVERIFY(ui.hasText(QStringLiteral("已签到:2")));
+        QVERIFY(ui.hasText(QStringLiteral("迟到:1   |   早退:1")));
         QVERIFY(ui.hasText(QStringLiteral("请假:1")));
-        QVERIFY(ui.hasText(QStringLiteral("未签到:1")));   // today's lesson, not yet signed
+        QVERIFY(ui.hasText(QStringLiteral("未签到:2")));   // one of them today's lesson, not yet signed
         ui.screenshot("coursesign_term_courses");
         QVERIFY(ui.tapText(QStringLiteral("高等数学")));
         QVERIFY(TestSupport::waitFor([&] { return qobject_cast<ClassTableViewController*>(nav->topViewController()) && !nav->isInTransition(); }));
@@ -690,7 +698,7 @@ private slots:
         QCOMPARE(lessons->teamId, qint64(31));
         QCOMPARE(lessons->title(), QStringLiteral("高等数学"));
         QVERIFY(lessons->hidesBottomBarWhenPushed());
-        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayDetailData().size() == 3; }));
+        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayDetailData().size() == 7; }));
         QVERIFY(ui.waitForText(QStringLiteral("请假")));
         ui.screenshot("coursesign_term_lessons");
         // Back on the courses: no new fetch.

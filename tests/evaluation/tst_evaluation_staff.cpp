@@ -341,8 +341,10 @@ private slots:
         QCOMPARE(lessons->title(), QStringLiteral("高等数学"));
         QCOMPARE(lessons->courseId(), EvaluationWorld::kManyPagesCourse);
         QCOMPARE(lessons->termId(), EvaluationWorld::kTermId);
-        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 3; }));
-        QVERIFY(ui.waitForText(QStringLiteral("2026-12-02 星期三 08:00-09:40")));
+        // The term's 40 lessons of the course, from 09-09 on, three a week but on closed days.
+        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 40; }));
+        QVERIFY(ui.waitForText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
+        QVERIFY(ui.hasText(QStringLiteral("2026-12-12 星期六 08:00-09:40")));
         ui.screenshot(QStringLiteral("evaluation_teacher_course"));
 
         // "返回" goes back step by step.
@@ -553,7 +555,8 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 1; }));
         QVERIFY(overlayGone(search));
         QVERIFY(!search->mySearchBar()->isFirstResponder());
-        QVERIFY(ui.waitForText(QStringLiteral("高等数学、大学英语、线性代数")));
+        // Her courses in the order the term first holds them: 线性代数 on its first Tuesday.
+        QVERIFY(ui.waitForText(QStringLiteral("线性代数、高等数学、大学英语")));
         QVERIFY(ui.hasText(QStringLiteral("计算机科学与技术学院")));
         ui.screenshot(QStringLiteral("evaluation_leader_search_result"));
 
@@ -573,8 +576,9 @@ private slots:
         QCOMPARE(maths->personNameTextL()->text(), QStringLiteral("王芳"));
         ui.screenshot(QStringLiteral("evaluation_leader_courses"));
 
-        // Its evaluations, page by page: 17 of them (its three lessons', by the students who
-        // signed them), so the second page is the last, partial one and a third brings nothing.
+        // Its evaluations, page by page: every one the register holds of the course's lessons
+        // so far (by the students who were there), so the last page is a partial one and the
+        // one after it brings nothing.
         QVERIFY(ui.tap(maths->showButton()));
         QVERIFY(settled());
         auto* detail = top<LeaderEvaluateTeachInfoDetailViewController>();
@@ -593,16 +597,28 @@ private slots:
         QVERIFY(!row->strEvaluateTextL()->text().isEmpty());
         QCOMPARE(row->personL()->text(), QStringLiteral("匿名评价"));
         ui.screenshot(QStringLiteral("evaluation_leader_detail"));
+        int held = 0;
+        for (const LessonRegister::TermLesson& l : termRegister->lessons()) {
+            if (l.courseId != EvaluationWorld::kManyPagesCourse) continue;
+            for (const LessonRegister::Seat& seat : l.seats)
+                held += seat.evaluation && !seat.markedAway() && seat.evaluation->time <= kStaffNow;
+        }
+        QVERIFY(held > 20 && held % 10 != 0);
+        QList<qint64> pages{1};
+        while (detail->arrayData().size() < held) {
+            QVERIFY(nextPage(ui, detail));
+            pages << pages.size() + 1;
+            QCOMPARE(detail->arrayData().size(), std::min(held, 10 * int(pages.size())));
+        }
         QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 17);
-        QVERIFY(nextPage(ui, detail));
-        QCOMPARE(detail->arrayData().size(), 17);
-        QCOMPARE(pagesAsked(), QList<qint64>({1, 2, 3}));
+        QCOMPARE(detail->arrayData().size(), held);
+        pages << pages.size() + 1;
+        QCOMPARE(pagesAsked(), pages);
 
         // A pull starts again from page 1.
         toTop(detail);
         ui.pull(detail->myTableView(), 90);
-        QVERIFY(TestSupport::waitFor([&] { return pagesAsked().size() == 4; }));
+        QVERIFY(TestSupport::waitFor([&] { return pagesAsked().size() == pages.size() + 1; }));
         QVERIFY(TestSupport::waitFor([&] { return detail->arrayData().size() == 10 && !detail->myTableView()->isRefreshing(); }));
         QCOMPARE(pagesAsked().last(), 1);
         QCOMPARE(detail->pageNo(), 1);
