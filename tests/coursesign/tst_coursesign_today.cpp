@@ -275,13 +275,20 @@ private slots:
         QCOMPARE(s->courseArray().size(), 5);   // today's five lessons, not yesterday's
         ui.screenshot("coursesign_today");
 
+        // Back on the screen after midnight, on a day without lessons: the new day heads the
+        // empty list.
         scriptLessons({});
         nav->pushViewController(new UIViewController, false);
+        AppClock::setOverride(QDateTime(kDay.addDays(1), QTime(0, 5)));
         nav->popViewControllerAnimated(false);
         QVERIFY(dismiss(s, QStringLiteral("您当天无可签到课程")));
         QVERIFY(ui.waitForText(QStringLiteral("无可签到课程")));
         QCOMPARE(s->courseArray().size(), 0);
         QVERIFY(ui.hasText(QStringLiteral("软件2301 李晓明")));
+        QCOMPARE(s->weekdayLabel()->text(), QStringLiteral("星期二"));
+        QCOMPARE(s->dateLabel()->text(), QStringLiteral("2026年03月03日"));
+        QVERIFY(!ui.hasText(QStringLiteral("星期一")));
+        ui.screenshot("coursesign_today_after_midnight");
     }
 
     // A failure of either request of an appearance: its message, and the screen as it was.

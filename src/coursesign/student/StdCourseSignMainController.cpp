@@ -196,6 +196,12 @@ void StdCourseSignMainController::updateUIWithStdInfo(const std::optional<StdInf
 
 void StdCourseSignMainController::showLessons(const StdCourseTodayCheckDTO& courses)
 {
+    // The list is the day's the server answered for: a screen kept open past midnight names the
+    // new day over its lessons, not the day it was opened on.
+    m_weekdayLabel->setText(DateUtil::weekdayName(AppClock::today()));
+    m_weekdayLabel->adjustSize();
+    m_dateLabel->setText(AppClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
+    m_dateLabel->adjustSize();
     m_courseArray = courses.stdSignDetailList.value_or(QList<StdSignDetailDTO>());
     checkValidCourse();
     m_tableView->reloadData();
