@@ -164,8 +164,9 @@ std::span<const Rule> schoolRules();
 // be the school's (an empty walk among them), a rule that applies and was given nothing, and the
 // faults of every rule. Empty: the walk holds.
 QStringList verdictOf(const Walk& w);
-// A walk of the school reads at least this many replies (every route, as every account).
-constexpr int kLeastReads = 500;
+// A walk of the school reads at least this many replies: every route as every account gives
+// 734 on the term's first night and about 880 later in the term.
+constexpr int kLeastReads = 600;
 
 // Nobody, and no class, holds two night checks at once: the pairs of `checks` whose windows
 // overlap and that share the publisher or a class.
