@@ -230,10 +230,10 @@ private slots:
         QVERIFY2(seen > 10, "the walk read evaluations");
     }
 
-    // 课程表 holds every lesson the histories hold (the student's sign-in of earlier days, of
-    // today, and each course's lessons), no lesson to come in a history, and today's sign-in is
-    // 课程表's day; on demo days of every kind of weekday, in both terms, and on days the clock
-    // reached after the demo day, at night, noon and late evening.
+    // 课程表 holds every lesson the histories hold, at the same hours (the student's sign-in of
+    // earlier days, of today, and each course's lessons), no lesson to come in a history, and
+    // today's sign-in is 课程表's day; on demo days of every kind of weekday, in both terms, and on
+    // days the clock reached after the demo day, at night, noon and late evening.
     void timetableAgainstTheHistories_data()
     {
         QTest::addColumn<QDateTime>("start");
@@ -252,29 +252,31 @@ private slots:
         const QDateTime now = demo->clock().now();
         const qint64 me = DemoAccounts::kStudent;
         const qint64 stdId = DemoAccounts::kStudentRecordId;
+        // A lesson with its end: every list gives it the same hours.
+        const auto keyOf = [](const QJsonObject& o) { return lessonKeyOf(o) + QLatin1Char('|') + o.value("endTime").toString(); };
         QSet<QString> begun, toCome, histories, timetableToday, signInToday;
         for (const QJsonValue& v : listOn(*demo, me, "stdCourseSignService/getStdCourseTerm", {{"stdId", me}, {"termId", DemoSchool::kTermId}},
                                           "stdCourseList")) {
             const QJsonObject o = v.toObject();
             const QDateTime begin = timeOf(o.value("beginTime"));
-            (begin <= now ? begun : toCome) << lessonKeyOf(o);
-            if (begin.date() == now.date()) timetableToday << lessonKeyOf(o);
+            (begin <= now ? begun : toCome) << keyOf(o);
+            if (begin.date() == now.date()) timetableToday << keyOf(o);
         }
         for (const QJsonValue& v : listOn(*demo, me, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", me}},
                                           "stdSignDetailBeforeList")) {
-            histories << lessonKeyOf(v.toObject());
+            histories << keyOf(v.toObject());
         }
         for (const QJsonValue& v : listOn(*demo, me, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", me}, {"stdId", stdId}},
                                           "stdSignDetailList")) {
-            signInToday << lessonKeyOf(v.toObject());
-            if (timeOf(v.toObject().value("beginTime")) <= now) histories << lessonKeyOf(v.toObject());
+            signInToday << keyOf(v.toObject());
+            if (timeOf(v.toObject().value("beginTime")) <= now) histories << keyOf(v.toObject());
         }
         for (const QJsonValue& c : listOn(*demo, me, "rptCourseSignStdHisService/getStdCourseSum",
                                           {{"userId", me}, {"stdId", stdId}, {"termId", DemoSchool::kTermId}}, "stdCourseSumList")) {
             for (const QJsonValue& v : listOn(*demo, me, "rptCourseSignStdHisService/getStdCourseDetail",
                                               {{"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"courseId", c.toObject().value("courseId")}},
                                               "stdCourseDetailList")) {
-                histories << lessonKeyOf(v.toObject());
+                histories << keyOf(v.toObject());
             }
         }
         QVERIFY2(histories.size() > 2, "the walk read the histories");
