@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 
 #include <memory>
 
@@ -70,6 +72,28 @@ inline QJsonArray listOn(DevServer& on, qint64 userId, const QString& path, cons
     const Got got = callOn(on, userId, kService + path, params);
     if (!got.ok) qWarning() << path << got.code << got.message;
     return got.data.value(QLatin1String(key)).toArray();
+}
+
+// Starts of the demo on demo days of every kind of weekday, in both terms, in and just after a
+// week that would have no lessons (week 9 of the first term begins 2026-11-02), at night, noon and
+// late evening: a row's name and its start.
+inline QList<QPair<QString, QDateTime>> demoStartsOfEveryKind()
+{
+    const struct {
+        const char* name;
+        QDate day;
+    } days[] = {
+        {"a Monday", QDate(2026, 12, 14)},
+        {"a Wednesday of week 9", QDate(2026, 11, 4)},
+        {"a Saturday two weeks after week 9", QDate(2026, 11, 21)},
+        {"a Sunday of the second term", QDate(2027, 3, 28)},
+    };
+    QList<QPair<QString, QDateTime>> starts;
+    for (const auto& d : days) {
+        for (const QTime& hour : {QTime(2, 0), QTime(12, 0), QTime(23, 50)})
+            starts.append({QStringLiteral("%1, %2").arg(QLatin1String(d.name), hour.toString(QStringLiteral("HH:mm"))), QDateTime(d.day, hour)});
+    }
+    return starts;
 }
 
 // `at` seeded as the devserver program seeds the demo school, with its clock at `start`.

@@ -1,8 +1,8 @@
 // What changes the demo school's records and what does not: every world stands around the one
-// demo day of the school's register; one person, and one class, holds one night check at a time;
-// an evaluation is saved only once the lesson's evaluations open; building a notice changes
-// nothing, and a notice alone makes nobody a member of a group; the pictures the demo serves
-// hold their text within their frames, and every group has one.
+// demo day of the school's register; a check's window is not edited into another's; building a
+// notice changes nothing, and a notice alone makes nobody a member of a group; the pictures the
+// demo serves hold their text within their frames, and every group has one. (One check at a time
+// and evaluations from ten minutes after the end are tables of tst_demo_rules.)
 #include "DemoCalls.h"
 
 #include "devserver/ActivityWorld.h"
@@ -41,18 +41,6 @@ QJsonObject publishParams(qint64 userId, const QDate& day, const QTime& begin, c
             {"rangName", QStringLiteral("范围")}};
 }
 
-// Two checks that may not stand side by side: their windows overlap and they share the publisher
-// or a class.
-QString checksClash(const DormCheckWorld::Check& a, const DormCheckWorld::Check& b)
-{
-    if (!(a.begin < b.end && b.begin < a.end)) return QString();
-    bool sharedClass = false;
-    for (qint64 id : a.classIds) sharedClass |= b.classIds.contains(id);
-    if (a.staffUserId != b.staffUserId && !sharedClass) return QString();
-    return QStringLiteral("%1 (%2, %3) and %4 (%5, %6)")
-        .arg(a.rptSignDorId).arg(a.staffName, a.begin.toString(kTimeFormat))
-        .arg(b.rptSignDorId).arg(b.staffName, b.begin.toString(kTimeFormat));
-}
 } // namespace
 
 class TstDemoRecords : public QObject {
@@ -87,56 +75,8 @@ private slots:
         }
     }
 
-    void oneCheckAtATime_data()
-    {
-        QTest::addColumn<qint64>("publisher");
-        QTest::addColumn<QDate>("day");
-        QTest::addColumn<QTime>("begin");
-        QTest::addColumn<QTime>("end");
-        QTest::addColumn<QList<qint64>>("classes");
-        QTest::addColumn<QString>("refusal");   // empty: published
-        // 王芳 holds 7022 (计科2301 and another class) at 21:30-22:30 and her short check before it.
-        QTest::newRow("the teacher inside her own check") << DemoAccounts::kTeacher << kRecordsDay << QTime(21, 40) << QTime(22, 0)
-                                                         << QList<qint64>{305} << QStringLiteral("同一时间只能发起一个查寝");
-        QTest::newRow("the teacher across her short check") << DemoAccounts::kTeacher << kRecordsDay << QTime(20, 50) << QTime(21, 10)
-                                                           << QList<qint64>{305} << QStringLiteral("同一时间只能发起一个查寝");
-        QTest::newRow("the counselor beside his night check") << DemoAccounts::kCounselor << kRecordsDay << QTime(22, 0)
-                                                             << QTime(22, 40) << QList<qint64>{301}
-                                                             << QStringLiteral("同一时间只能发起一个查寝");
-        QTest::newRow("another person, a class already checked") << DemoAccounts::kAcademyLeader << kRecordsDay << QTime(22, 0)
-                                                                 << QTime(22, 20) << QList<qint64>{303}
-                                                                 << QStringLiteral("同一班级同一时间只能有一个查寝");
-        QTest::newRow("the teacher on a free evening") << DemoAccounts::kTeacher << kRecordsDay.addDays(4) << QTime(20, 0)
-                                                          << QTime(20, 30) << QList<qint64>{305} << QString();
-        QTest::newRow("another person, a free class") << DemoAccounts::kAcademyLeader << kRecordsDay << QTime(22, 0) << QTime(22, 20)
-                                                      << QList<qint64>{305} << QString();
-    }
-    // Publishing a check that overlaps one of the same publisher, or of one of its classes, is
-    // refused with a message naming the other check's time; the world holds no new check then.
-    void oneCheckAtATime()
-    {
-        QFETCH(qint64, publisher);
-        QFETCH(QDate, day);
-        QFETCH(QTime, begin);
-        QFETCH(QTime, end);
-        QFETCH(QList<qint64>, classes);
-        QFETCH(QString, refusal);
-        const auto demo = startedAt(QDateTime(kRecordsDay, QTime(20, 0)));
-        const auto world = demo->world<DormCheckWorld>();
-        const int before = int(world->checkIds().size());
-        const Got got = callOn(*demo, publisher, kDorm + "publishSignDormitory", publishParams(publisher, day, begin, end, classes));
-        if (refusal.isEmpty()) {
-            QVERIFY2(got.ok, qPrintable(got.message));
-            QCOMPARE(int(world->checkIds().size()), before + 1);
-            return;
-        }
-        QVERIFY(!got.ok);
-        QVERIFY2(got.message.contains(refusal), qPrintable(got.message));
-        QVERIFY2(got.message.contains(QStringLiteral("已有查寝")), qPrintable(got.message));
-        QCOMPARE(int(world->checkIds().size()), before);
-    }
-
-    // Changing a check's window into another of the publisher's is refused the same way.
+    // Changing a check's window into another of the publisher's is refused as publishing into it
+    // is (tst_demo_rules: oneCheckAtATime).
     void anEditMayNotOverlapEither()
     {
         const auto demo = startedAt(QDateTime(kRecordsDay, QTime(20, 0)));
@@ -151,46 +91,6 @@ private slots:
         QVERIFY(!got.ok);
         QVERIFY2(got.message.contains(QStringLiteral("已有查寝")), qPrintable(got.message));
         QCOMPARE(world->check(mine).signDate, kRecordsDay.addDays(4));
-    }
-
-    // The seeded checks and those of the new days never overlap one of the same publisher or of a
-    // shared class, however the clock runs on.
-    void noSeededOrNewCheckOverlaps()
-    {
-        const auto demo = startedAt(QDateTime(kRecordsDay, QTime(12, 0)));
-        demo->clock().setNow(QDateTime(kRecordsDay.addDays(5), QTime(12, 0)));
-        const auto world = demo->world<DormCheckWorld>();
-        QList<DormCheckWorld::Check> checks;
-        for (qint64 id : world->checkIds()) checks << world->check(id);
-        QStringList faults;
-        for (int i = 0; i < checks.size(); ++i) {
-            for (int j = i + 1; j < checks.size(); ++j) {
-                const QString fault = checksClash(checks.at(i), checks.at(j));
-                if (!fault.isEmpty()) faults << fault;
-            }
-        }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    }
-
-    void evaluationsOpenTenMinutesAfterTheEnd_data()
-    {
-        QTest::addColumn<QTime>("at");
-        QTest::addColumn<bool>("saved");
-        // 高等数学 08:00-09:40: its evaluations open at 09:50.
-        QTest::newRow("during the lesson") << QTime(9, 0) << false;
-        QTest::newRow("just after its end") << QTime(9, 45) << false;
-        QTest::newRow("once open") << QTime(9, 50) << true;
-    }
-    void evaluationsOpenTenMinutesAfterTheEnd()
-    {
-        QFETCH(QTime, at);
-        QFETCH(bool, saved);
-        const auto demo = startedAt(QDateTime(kRecordsDay, QTime(7, 0)));
-        demo->clock().hold(QDateTime(kRecordsDay, at));
-        const Got got = callOn(*demo, DemoAccounts::kStudent, kService + "evaluateCurService/saveEvaluate",
-                               {{"stdPlanId", DemoSchool::kStartSignPlan}, {"evaluateLevel", 4}, {"evaluateTagIds", "1"}});
-        QCOMPARE(got.ok, saved);
-        if (!saved) QVERIFY2(got.message.contains(QStringLiteral("09:50")), qPrintable(got.message));
     }
 
     // Building a cancel notice, as the tests and the app's previews do, takes nothing back; the

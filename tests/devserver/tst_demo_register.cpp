@@ -1,9 +1,9 @@
-// The demo school's one register of lessons as the screens read it: 课程表 on a past day shows
-// what the histories hold; a new day is made from the week's pattern, never from another day's
-// state (a teacher's change, a check a publisher made), with ids of the seeded scheme and every
-// academy's lessons; a teacher holds one night check at a time; a lesson not begun is in no
-// total; one rule gives a plan's state from its signs; a ranking row is one teacher's course at
-// one slot; evaluations come ten minutes after a lesson's end.
+// The demo school's one register of lessons as the screens read it: a new day is made from the
+// week's pattern, never from another day's state (a teacher's change, a check a publisher made),
+// with ids of the seeded scheme and every academy's lessons; what the routes record is the
+// register's; a lesson not begun is in no total; every plan reads the state its signs give; a
+// ranking row is one teacher's course at one slot. (课程表 against the histories, one check at a
+// time and evaluations from ten minutes after the end are tables of tst_demo_rules.)
 #include "DemoCalls.h"
 
 #include "devserver/CourseSignWorld.h"
@@ -33,19 +33,6 @@ const qint64 kTch = DemoAccounts::kTeacherRecordId;
 const QDate kDemoDay(2026, 12, 16);
 // Every id the seeded scheme gives (lessons, plans, checks) lies below this.
 const qint64 kSeededIdsBelow = 2000000;
-
-// The state a plan's signs give by `now`: none 未签到; both 已签到, or 迟到 when the start sign
-// came after the begin; the start sign alone reads as that sign until the end-of-class window
-// (to 15 minutes after the end) closes, 早退 after it; the end sign alone 迟到.
-int stateOfSigns(const QDateTime& first, const QDateTime& last, const QDateTime& begin, const QDateTime& end, const QDateTime& now)
-{
-    const bool hasFirst = first.isValid() && first <= now;
-    const bool hasLast = last.isValid() && last <= now;
-    if (!hasFirst) return hasLast ? 2 : 0;
-    const int arrived = first <= begin ? 1 : 2;
-    if (hasLast) return arrived;
-    return now > end.addSecs(15 * 60) ? 3 : arrived;
-}
 
 QString lessonKey(const QJsonObject& o)
 {
@@ -113,39 +100,6 @@ class TstDemoRegister : public QObject {
     }
 
 private slots:
-    // 课程表 on a day the school has held shows exactly the lessons sign-in and its history hold
-    // for it, and today's lessons are today's list.
-    void timetableIsTheRegister_data() { moments(); }
-    void timetableIsTheRegister()
-    {
-        QFETCH(QDateTime, start);
-        QFETCH(QDateTime, then);
-        const auto demo = schoolAt(start, then);
-        const QDate today = demo->clock().now().date();
-        QMap<QDate, QSet<QString>> timetable, held;
-        for (const QJsonValue& v : rowsOf(*demo, kMe, "stdCourseSignService/getStdCourseTerm", {{"stdId", kMe}, {"termId", kTerm}},
-                                          "stdCourseList")) {
-            const QDate day = timeOf(v.toObject().value("beginTime")).date();
-            if (day <= today) timetable[day] << lessonKey(v.toObject());
-        }
-        for (const QJsonValue& v : rowsOf(*demo, kMe, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", kMe}},
-                                          "stdSignDetailBeforeList")) {
-            held[timeOf(v.toObject().value("beginTime")).date()] << lessonKey(v.toObject());
-        }
-        for (const QJsonValue& v : rowsOf(*demo, kMe, "rptCourseSignStdCurService/getStdSignDetail",
-                                          {{"userId", kMe}, {"stdId", kMyRecord}}, "stdSignDetailList")) {
-            held[today] << lessonKey(v.toObject());
-        }
-        QVERIFY2(held.size() > 2, "the walk read the histories");
-        const QSet<QDate> days = QSet<QDate>(timetable.keyBegin(), timetable.keyEnd()) | QSet<QDate>(held.keyBegin(), held.keyEnd());
-        for (const QDate& day : days) {
-            QVERIFY2(timetable.value(day) == held.value(day),
-                     qPrintable(day.toString(Qt::ISODate) + QStringLiteral(": 课程表 ")
-                                + QStringList(timetable.value(day).values()).join(',') + QStringLiteral(" / held ")
-                                + QStringList(held.value(day).values()).join(',')));
-        }
-    }
-
     // What people changed on one day stays on it: a new day brings none of it back, and its
     // records carry ids of the seeded scheme.
     void newDaysAreMadeFromTheWeek()
@@ -278,35 +232,6 @@ private slots:
         }));
     }
 
-    // Nobody holds two night checks at once, on the demo day or the days after it.
-    void oneCheckAtATime_data() { moments(); }
-    void oneCheckAtATime()
-    {
-        QFETCH(QDateTime, start);
-        QFETCH(QDateTime, then);
-        const auto demo = schoolAt(start, then);
-        int read = 0;
-        for (qint64 staff : {kTeacher, DemoAccounts::kCounselor}) {
-            const QList<QJsonObject> checks = staffChecks(*demo, staff);
-            read += int(checks.size());
-            for (int i = 0; i < checks.size(); ++i) {
-                for (int j = i + 1; j < checks.size(); ++j) {
-                    const QJsonObject& a = checks.at(i);
-                    const QJsonObject& b = checks.at(j);
-                    const bool overlap = timeOf(a.value("beginTime")) < timeOf(b.value("endTime"))
-                                         && timeOf(b.value("beginTime")) < timeOf(a.value("endTime"));
-                    QVERIFY2(!overlap, qPrintable(QStringLiteral("%1 holds %2 (%3) and %4 (%5)")
-                                                      .arg(staff)
-                                                      .arg(a.value("rptSignDorId").toInteger())
-                                                      .arg(a.value("beginTime").toString())
-                                                      .arg(b.value("rptSignDorId").toInteger())
-                                                      .arg(b.value("beginTime").toString())));
-                }
-            }
-        }
-        QVERIFY2(read > 4, "the walk read the checks");
-    }
-
     // Every academy has its lessons on every school day: the school's sum of today lists the same
     // academies after midnight as on the demo day.
     void everyAcademyEveryDay()
@@ -362,10 +287,11 @@ private slots:
         QVERIFY2(rows > 4, "the walk read the totals");
     }
 
-    // A plan's state is the one its signs give, by one rule, unless a person set it: the same
-    // signs read the same state for every student and on every day.
-    void oneSignRule_data() { moments(); }
-    void oneSignRule()
+    // A plan's state is the one its signs give by the school's one rule (DemoSchool::signState,
+    // stated case by case in tst_demo_rules), unless a person set it: every plan of the teacher's
+    // history and of the student's, on the demo day and the days after it.
+    void plansReadTheirSigns_data() { moments(); }
+    void plansReadTheirSigns()
     {
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, then);
@@ -383,7 +309,7 @@ private slots:
             const QDateTime first = timeOf(p.value("firstSignTime"));
             const QDateTime last = timeOf(p.value("lastSignTime"));
             if (first.isValid() && !last.isValid()) ++startOnly;
-            const int expected = stateOfSigns(first, last, timeOf(p.value("beginTime")), timeOf(p.value("endTime")), now);
+            const int expected = DemoSchool::signState(first, last, timeOf(p.value("beginTime")), timeOf(p.value("endTime")), now);
             QVERIFY2(state == expected, qPrintable(QStringLiteral("%1 %2 (%3, signs %4 / %5) reads %6, its signs give %7")
                                                        .arg(p.value("stdName").toString(), lessonKey(p))
                                                        .arg(p.value("stdPlanId").toInteger())
@@ -418,26 +344,6 @@ private slots:
         }
     }
 
-    // Evaluations come from ten minutes after a lesson's end, the demo student's own too.
-    void evaluationsOpenTenMinutesAfterTheEnd()
-    {
-        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(23, 0)));
-        int seenEvaluations = 0;
-        const Got page = callOn(*demo, kMe, kService + "evaluateHisService/getEvaluateListForStd",
-                                {{"stdId", kMyRecord}, {"termId", kTerm}, {"pageNo", 1}, {"pageSize", 100}});
-        for (const QJsonValue& v : page.data.value("evaluatePage").toObject().value("rows").toArray()) {
-            const QJsonObject lesson = v.toObject();
-            // The demo student's lessons last 100 minutes.
-            const QDateTime opens = timeOf(lesson.value("beginTime")).addSecs((100 + 10) * 60);
-            for (const QJsonValue& e : rowsOf(*demo, kMe, "evaluateHisService/getCourseEvaluateDetail",
-                                              {{"tchPlanId", lesson.value("tchPlanId")}}, "evaluateDetailList")) {
-                ++seenEvaluations;
-                QVERIFY2(timeOf(e.toObject().value("evaluateTime")) >= opens,
-                         qPrintable(lessonKey(lesson) + " evaluated at " + e.toObject().value("evaluateTime").toString()));
-            }
-        }
-        QVERIFY2(seenEvaluations > 10, "the walk read evaluations");
-    }
 };
 
 } // namespace demoworld

@@ -1,7 +1,6 @@
-// The demo student's week as every feature's routes give it: 课程表 shows on the days the school
-// has held exactly the lessons sign-in and its history hold, and one pattern on the days to
-// come; and the
-// teacher's lessons on the same days, pairs and rooms; whatever weekday the demo day is and
+// The demo student's week as every feature's routes give it: 课程表 shows one pattern on the days
+// to come, its week grid the lessons of its days, and the teacher's lessons on the same days,
+// pairs and rooms; whatever weekday the demo day is and
 // whatever the hour the server starts. A lesson's room names its building once: the place of
 // the lesson is its own field.
 #include "DemoCalls.h"
@@ -49,24 +48,7 @@ private slots:
     void oneWeekInEveryList_data()
     {
         QTest::addColumn<QDateTime>("start");
-        // Demo days on every kind of weekday, in both terms, in and just after a week that would
-        // have no lessons (week 9 of the first term begins 2026-11-02), at night, noon and late
-        // evening.
-        const struct {
-            const char* name;
-            QDate day;
-        } days[] = {
-            {"a Monday", QDate(2026, 12, 14)},
-            {"a Wednesday of week 9", QDate(2026, 11, 4)},
-            {"a Saturday two weeks after week 9", QDate(2026, 11, 21)},
-            {"a Sunday of the second term", QDate(2027, 3, 28)},
-        };
-        for (const auto& d : days) {
-            for (const QTime& hour : {QTime(2, 0), QTime(12, 0), QTime(23, 50)}) {
-                QTest::addRow("%s, %s", d.name, qPrintable(hour.toString(QStringLiteral("HH:mm"))))
-                    << QDateTime(d.day, hour);
-            }
-        }
+        for (const auto& [name, start] : demoStartsOfEveryKind()) QTest::newRow(qPrintable(name)) << start;
     }
     void oneWeekInEveryList()
     {
@@ -127,29 +109,11 @@ private slots:
         }
         QVERIFY2(thisWeek > 0, "today is a day of 课程表");
 
-        // Every lesson of sign-in and of the histories stands in 课程表 on its day, and a day that
-        // sign-in holds shows the same lessons there.
-        for (auto it = signed_.constBegin(); it != signed_.constEnd(); ++it) {
-            QVERIFY2(timetable.value(it.key()) == it.value(),
-                     qPrintable(it.key().toString(Qt::ISODate) + QStringLiteral(": sign-in ") + weekListed(it.value())
-                                + QStringLiteral(" / 课程表 ") + weekListed(timetable.value(it.key()))));
-        }
-        for (const QString& l : std::as_const(history)) {
-            const QDate day = timeOf(QJsonValue(l.section(QLatin1Char('|'), 1, 1))).date();
-            QVERIFY2(timetable.value(day).contains(l), qPrintable(QStringLiteral("history: ") + l));
-        }
-
-        // A day the school has held shows in 课程表 exactly what sign-in holds of it, nothing else;
-        // the days to come follow one pattern: every weekday holds the same lessons in every week
-        // with lessons.
+        // The days to come follow one pattern: every weekday holds the same lessons in every week
+        // with lessons (the days held are the histories', tst_demo_rules: timetableAgainstTheHistories).
         QMap<int, QSet<QString>> pattern;   // by weekday: "begin-end|course|room"
         for (auto it = timetable.constBegin(); it != timetable.constEnd(); ++it) {
-            if (it.key() <= today) {
-                QVERIFY2(it.value() == signed_.value(it.key()),
-                         qPrintable(it.key().toString(Qt::ISODate) + QStringLiteral(": 课程表 ") + weekListed(it.value())
-                                    + QStringLiteral(" / sign-in ") + weekListed(signed_.value(it.key()))));
-                continue;
-            }
+            if (it.key() <= today) continue;
             QSet<QString> day;
             for (const QString& l : it.value()) {
                 const QStringList f = l.split(QLatin1Char('|'));

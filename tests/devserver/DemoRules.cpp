@@ -1,0 +1,429 @@
+// The demo school's rules over what a walk gathered (DemoRules.h).
+#include "DemoRules.h"
+
+#include "devserver/DemoSchool.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <optional>
+
+namespace demoworld::schoolrules {
+
+void eachObject(const QJsonValue& v, const std::function<void(const QJsonObject&)>& f)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        f(o);
+        for (const QJsonValue& child : o) eachObject(child, f);
+    } else if (v.isArray()) {
+        for (const QJsonValue& child : v.toArray()) eachObject(child, f);
+    }
+}
+
+qint64 idOf(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString().toLongLong() : v.toInteger();
+}
+
+namespace {
+
+// The moments a record says something was done (made, signed, decided, sent): none lies after
+// the clock. Times a record plans (a lesson's begin, a check's window) may.
+const QStringList kDoneMoments = {"crtTime",      "signTime",    "firstSignTime", "lastSignTime", "signDorTime",
+                                  "dealTime",     "reqTime",     "updTime",       "evaluateTime", "publishTime",
+                                  "sendTime",     "applyTime",   "answerTime",    "enrollTime",   "regTime"};
+
+QStringList nothingAfterTheClock(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            for (const QString& key : kDoneMoments) {
+                const QJsonValue v = o.value(key);
+                if (v.isUndefined()) continue;
+                const QDateTime at = timeOf(v);
+                checked += at.isValid();
+                if (at.isValid() && at > w.now)
+                    faults << QStringLiteral("%1 as %2: %3 %4").arg(r.path).arg(r.userId).arg(key, o.value(key).toString());
+            }
+        });
+    }
+    return faults;
+}
+
+QStringList countsEqualLists(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int(w.counts.size());
+    for (const Counted& c : w.counts) {
+        if (c.count != c.listed) faults << QStringLiteral("%1: counts %2, lists %3").arg(c.what).arg(c.count).arg(c.listed);
+    }
+    // A page that holds the whole list holds as many rows as its total says.
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            if (!o.contains("total") || !o.value("rows").isArray()) return;
+            const qint64 total = idOf(o, "total");
+            const qint64 rows = o.value("rows").toArray().size();
+            ++checked;
+            if (total <= 20 && rows != total)
+                faults << QStringLiteral("%1 as %2: total %3, rows %4").arg(r.path).arg(r.userId).arg(total).arg(rows);
+        });
+    }
+    return faults;
+}
+
+// One name, portrait, phone and sex per user id; one name and class per student record; one
+// name per staff record; and no two student records of one name.
+QStringList onePersonOneRecord(const Walk& w, int& checked)
+{
+    QHash<QString, QSet<QString>> seen;   // "what id" -> the values read
+    QHash<QString, QString> where;        // "what id value" -> the first route that said it
+    QHash<QString, QSet<qint64>> offices; // a class office -> who holds it
+    const auto note = [&](const Read& r, const QString& what, qint64 id, const QJsonValue& v) {
+        const QString value = v.toVariant().toString();
+        if (id <= 0 || value.isEmpty()) return;
+        ++checked;
+        const QString key = QStringLiteral("%1 %2").arg(what).arg(id);
+        seen[key].insert(value);
+        where.insert(key + QLatin1Char(' ') + value, r.path);
+    };
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            const qint64 user = idOf(o, "userId");
+            if (user >= 10000) {
+                note(r, "name of user", user, o.value("userName"));
+                note(r, "portrait of user", user, o.value("userPortrait"));
+                note(r, "phone of user", user, o.value("userTel"));
+                note(r, "sex of user", user, o.value("userSex"));
+            }
+            // A detail's photo is the person's portrait.
+            if (o.contains("photoUrl")) {
+                std::optional<qint64> owner;
+                if (o.contains("staffId")) {
+                    if (const auto staff = DemoSchool::staffOfRecord(idOf(o, "staffId"))) owner = staff->userId;
+                } else if (const auto student = DemoSchool::studentOfRecord(idOf(o, "stdId"))) {
+                    owner = student->userId;
+                }
+                if (owner) note(r, "portrait of user", *owner, o.value("photoUrl"));
+            }
+            // A class office, said in a remark or a group card, is one person's.
+            for (const char* key : {"friendsDesc", "groupUserDesc"}) {
+                QString said = o.value(QLatin1String(key)).toString();
+                if (said.contains(QStringLiteral("副班长"))) {
+                    offices[QStringLiteral("副班长")].insert(user);
+                    said.remove(QStringLiteral("副班长"));
+                }
+                for (const QString& office : {QStringLiteral("班长"), QStringLiteral("团支书"), QStringLiteral("学习委员")}) {
+                    if (said.contains(office)) offices[office].insert(user);
+                }
+            }
+            const qint64 student = idOf(o, "stdId");
+            note(r, "name of student", student, o.value("stdName"));
+            note(r, "class of student", student, o.value("className"));
+            if (o.contains("staffName")) note(r, "name of staff", idOf(o, "staffId"), o.value("staffName"));
+            if (o.contains("tchName")) note(r, "name of staff", idOf(o, "tchId"), o.value("tchName"));
+        });
+    }
+    QStringList faults;
+    QHash<QString, QSet<qint64>> studentsNamed;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("name of student ")))
+            for (const QString& name : it.value()) studentsNamed[name].insert(it.key().section(QLatin1Char(' '), 3).toLongLong());
+        if (it.value().size() < 2) continue;
+        QStringList told;
+        for (const QString& v : it.value()) told << QStringLiteral("%1 (%2)").arg(v, where.value(it.key() + QLatin1Char(' ') + v));
+        told.sort();
+        faults << QStringLiteral("%1: %2").arg(it.key(), told.join(QStringLiteral(", ")));
+    }
+    for (auto it = offices.cbegin(); it != offices.cend(); ++it) {
+        if (it.value().size() > 1) faults << QStringLiteral("%1 people are %2").arg(it.value().size()).arg(it.key());
+    }
+    for (auto it = studentsNamed.cbegin(); it != studentsNamed.cend(); ++it) {
+        if (it.value().size() > 1) faults << QStringLiteral("%1 students named %2").arg(it.value().size()).arg(it.key());
+    }
+    return faults;
+}
+
+bool groupGoneByNotice(const Noticed& n)
+{
+    return n.name == QLatin1String("QV:GroupDismissedMsg") || n.name == QLatin1String("QV:GroupKickMsg")
+           || n.name.endsWith(QLatin1String("/left-group"));
+}
+
+QStringList groupsOfNoticesKnown(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const Noticed& n : w.notices) {
+        if (groupGoneByNotice(n)) continue;
+        for (qint64 g : n.groups) {
+            ++checked;
+            const GroupKnown known = w.groups.value(g);
+            if (!known.onServer) faults << QStringLiteral("%1 to %2 names group %3, which the server lacks").arg(n.name).arg(n.to).arg(g);
+            if (known.relayMembers.isEmpty())
+                faults << QStringLiteral("%1 to %2 names group %3, which the relay lacks").arg(n.name).arg(n.to).arg(g);
+        }
+    }
+    return faults;
+}
+
+QStringList noticesAgreeWithRecords(const Walk& w, int& checked)
+{
+    QStringList faults;
+    for (const Noticed& n : w.notices) {
+        checked += !n.record.isEmpty();
+        const QString who = QStringLiteral("%1 to %2").arg(n.name).arg(n.to);
+        const QJsonObject& r = n.record;
+        if (n.name == QLatin1String("QV:DormCancelMsg") && r.value("listed").toBool())
+            faults << who + QStringLiteral(": the cancelled check is still listed");
+        if ((n.name == QLatin1String("QV:DormAddMsg") || n.name == QLatin1String("QV:DormUpdateMsg")) && !r.value("listed").toBool())
+            faults << who + QStringLiteral(": the check is not in the receiver's lists");
+        if (n.name == QLatin1String("QV:ActivityCancelMsg") && r.value("actStatusId").toInt() != 5)
+            faults << who + QStringLiteral(": the cancelled activity is not revoked");
+        if (n.name == QLatin1String("QV:ActivityCommonMsg") && timeOf(r.value("beginTime")) <= w.now)
+            faults << who + QStringLiteral(": the activity that \"will begin\" has begun");
+        if (n.name == QLatin1String("QV:JoinGroupRequestResultMsg") && n.body.value("dealStatus").toInt() == 2
+            && !r.value("member").toBool())
+            faults << who + QStringLiteral(": the receiver is not a member of the group joined");
+    }
+    return faults;
+}
+
+QStringList leaveNeverUnderASign(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int(w.lessons.size() + w.dormLeave.size());
+    for (const SignedLesson& l : w.lessons) {
+        const bool signedIt = (l.firstSign.isValid() && l.firstSign <= w.now) || (l.lastSign.isValid() && l.lastSign <= w.now);
+        if (l.signStatus == 4 && signedIt) faults << l.what + QStringLiteral(": 请假 over a sign");
+        if (l.underAgreedLeave && signedIt) faults << l.what + QStringLiteral(": signed within an agreed leave");
+    }
+    for (const DormLeave& d : w.dormLeave) {
+        if (!d.requestBehind) faults << d.what + QStringLiteral(": 请假 without a leave request agreed");
+    }
+    return faults;
+}
+
+// A lesson as a read shows it: its teacher, room, course and begin, and the major of the class
+// whose row it is (0: not said). Rows of one lesson name one teacher, room and course; the classes
+// of one major take a lesson together.
+QStringList oneTeacherOneRoomOneLessonAtATime(const Walk& w, int& checked)
+{
+    QHash<QString, QSet<QString>> at;   // "teacher <name> <begin>" / "room <name> <begin>" -> what is held there
+    QStringList faults;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            if (!o.contains("courseName") || !(o.contains("tchName") || o.contains("staffName"))) return;
+            const QDateTime begin = timeOf(o.value("beginTime"));
+            if (!begin.isValid()) return;
+            const QString teacher = o.contains("tchName") ? o.value("tchName").toString() : o.value("staffName").toString();
+            const QString course = o.value("courseName").toString();
+            const QString when = begin.toString(kTimeFormat);
+            ++checked;
+            if (teacher.isEmpty()) {
+                faults << QStringLiteral("%1 %2 in %3 as %4: taught by nobody").arg(course, when, r.path).arg(r.userId);
+                return;
+            }
+            const QString room = o.value("classroomName").toString();
+            qint64 major = idOf(o, "majorId");
+            if (major == 0 && idOf(o, "classId") > 0) {
+                if (const auto c = DemoSchool::schoolClass(idOf(o, "classId"), QStringLiteral(SA_DEVSERVER_FIXTURES))) major = c->majorId;
+            }
+            at[QStringLiteral("%1 at %2: courses").arg(teacher, when)] << course;
+            if (major > 0) at[QStringLiteral("%1's %2 at %3: majors").arg(teacher, course, when)] << QString::number(major);
+            if (!room.isEmpty()) {
+                at[QStringLiteral("%1 at %2: rooms").arg(teacher, when)] << room;
+                at[QStringLiteral("room %1 at %2: teachers").arg(room, when)] << teacher;
+            }
+        });
+    }
+    for (auto it = at.cbegin(); it != at.cend(); ++it) {
+        if (it.value().size() < 2) continue;
+        QStringList held = it.value().values();
+        held.sort();
+        faults << QStringLiteral("%1 %2").arg(it.key(), held.join(QStringLiteral(", ")));
+    }
+    faults.sort();
+    return faults;
+}
+
+// The course sign counts of the teacher, the leaders and the student: each row's counts, state
+// by state, are those of the lessons it opens, and no lesson those lists hold is still to come.
+QStringList signCountsAreTheirLessons(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int(w.signCounts.size() + w.signListed.size());
+    for (const Counted& c : w.signCounts) {
+        if (c.count != c.listed) faults << QStringLiteral("%1: counts %2, lists %3").arg(c.what).arg(c.count).arg(c.listed);
+    }
+    for (const Listed& l : w.signListed) {
+        if (!l.begin.isValid() || l.begin > w.now) faults << l.what + QStringLiteral(": a lesson not begun in a total's list");
+    }
+    return faults;
+}
+
+QStringList timetableIsTheHistories(const Walk& w, int& checked)
+{
+    checked += int((w.timetable | w.histories).size() + w.timetableToCome.size());
+    return timetableAgainstHistories(w.timetable, w.timetableToCome, w.histories);
+}
+
+QStringList oneCheckAtATime(const Walk& w, int& checked)
+{
+    checked += int(w.checks.size());
+    return checksClashing(w.checks);
+}
+
+// The school held lessons on every day of the term it was open, up to the clock's day, and none on
+// a day it was closed (the National Day week, 12-31..01-02, ...), the demo day excepted, which
+// holds its five lessons whatever its date: the histories tell the whole term.
+QStringList theWholeTermIsHeld(const Walk& w, int& checked)
+{
+    QSet<QDate> held;
+    for (const QString& l : w.histories) held << timeOf(QJsonValue(l.section(QLatin1Char('|'), 1, 1))).date();
+    QStringList faults;
+    const DemoSchool::Term term = DemoSchool::currentTerm(w.now.date());
+    for (QDate d = term.begin; d < w.now.date(); d = d.addDays(1)) {
+        ++checked;
+        const bool open = !DemoSchool::schoolClosed(d) || d == w.demoDay;
+        if (open && !held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a school day without a lesson");
+        if (!open && held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a lesson on a day the school is closed");
+    }
+    return faults;
+}
+
+bool termBeforeToday(const Walk& w) { return DemoSchool::currentTerm(w.now.date()).begin < w.now.date(); }
+
+// What staff changed before midnight stays on its day: the change still reads on it, and no
+// later day brings it back (the classmate's lessons there not on leave by the changer, no check
+// of the publisher at that hour for those classes).
+QStringList lateChangesStayOnTheirDay(const Walk& w, int& checked)
+{
+    QStringList faults;
+    checked += int(w.after.size());
+    for (const LateChange& c : w.changes) {
+        bool changeKept = false;
+        bool checkKept = false;
+        for (const ReadAfter& a : w.after) {
+            if (a.planId == c.planId && a.day == c.day) changeKept |= a.signStatus == 4 && a.updUserId == c.changerUserId;
+            if (a.planId == 0 && a.day == c.day) checkKept |= a.range == c.range && a.begin == c.checkBegin;
+            if (a.day <= c.day) continue;
+            if (a.planId != 0 && a.signStatus == 4 && a.updUserId == c.changerUserId)
+                faults << a.what + QStringLiteral(": the change of %1 again").arg(c.day.toString(Qt::ISODate));
+            if (a.planId == 0 && a.range == c.range && a.begin == c.checkBegin)
+                faults << a.what + QStringLiteral(": the check of %1 again").arg(c.day.toString(Qt::ISODate));
+        }
+        if (!changeKept) faults << QStringLiteral("the change of %1 is gone from its day").arg(c.day.toString(Qt::ISODate));
+        if (!checkKept) faults << QStringLiteral("the check of %1 is gone from its day").arg(c.day.toString(Qt::ISODate));
+    }
+    return faults;
+}
+
+// One person, one role: a user id is a student's or a member of staff's, never both, and every
+// record that names it as its actor (made, changed, decided by) names one person.
+QStringList oneRolePerPerson(const Walk& w, int& checked)
+{
+    QStringList faults;
+    const auto onePerUser = [&](const auto& byUser, const char* what) {
+        for (auto it = byUser.cbegin(); it != byUser.cend(); ++it) {
+            ++checked;
+            if (it.value().size() > 1) {
+                QStringList seen = it.value().values();
+                seen.sort();
+                faults << QStringLiteral("user %1 %2 %3").arg(it.key()).arg(QLatin1String(what)).arg(seen.join(QStringLiteral(", ")));
+            }
+        }
+    };
+    onePerUser(w.roles, "read as");
+    onePerUser(w.actors, "acts as");
+    faults.sort();
+    return faults;
+}
+
+bool madeLateChanges(const Walk& w) { return !w.changes.isEmpty(); }
+
+} // namespace
+
+std::span<const Rule> schoolRules()
+{
+    static const Rule rules[] = {
+        {"nothing dated after the clock", nothingAfterTheClock},
+        {"every count equal to the list it opens", countsEqualLists},
+        {"one record per person", onePersonOneRecord},
+        {"every group a notice names known", groupsOfNoticesKnown},
+        {"every notice's record in the state it says", noticesAgreeWithRecords},
+        {"leave never under a sign", leaveNeverUnderASign},
+        {"one teacher, one room, one lesson at a time", oneTeacherOneRoomOneLessonAtATime},
+        {"course sign counts equal to the lessons they open", signCountsAreTheirLessons},
+        {"课程表 is the histories", timetableIsTheHistories},
+        {"one night check per person and per class at a time", oneCheckAtATime},
+        {"what staff changed before midnight stays on its day", lateChangesStayOnTheirDay, madeLateChanges},
+        {"one role per person", oneRolePerPerson},
+        {"a lesson on every day of the term the school was open", theWholeTermIsHeld, termBeforeToday},
+    };
+    return rules;
+}
+
+
+QStringList checksClashing(const QList<NightCheck>& checks)
+{
+    QStringList faults;
+    for (int i = 0; i < checks.size(); ++i) {
+        for (int j = i + 1; j < checks.size(); ++j) {
+            const NightCheck& a = checks.at(i);
+            const NightCheck& b = checks.at(j);
+            if (a.id == b.id || !(a.begin < b.end && b.begin < a.end)) continue;
+            const QStringList classesOfB = b.range.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            const QStringList classesOfA = a.range.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            const bool sharedClass = std::any_of(classesOfA.cbegin(), classesOfA.cend(),
+                                                 [&](const QString& c) { return classesOfB.contains(c); });
+            if (a.staffId != b.staffId && !sharedClass) continue;
+            faults << QStringLiteral("%1 (staff %2, classes %3, %4) and %5 (staff %6, classes %7, %8)")
+                          .arg(a.id).arg(a.staffId).arg(a.range, a.begin.toString(kTimeFormat))
+                          .arg(b.id).arg(b.staffId).arg(b.range, b.begin.toString(kTimeFormat));
+        }
+    }
+    return faults;
+}
+
+QStringList timetableAgainstHistories(const QSet<QString>& timetableBegun, const QSet<QString>& timetableToCome,
+                                      const QSet<QString>& histories)
+{
+    QStringList faults;
+    for (const QString& l : timetableBegun) {
+        if (!histories.contains(l)) faults << QStringLiteral("课程表 only: ") + l;
+    }
+    for (const QString& l : histories) {
+        if (!timetableBegun.contains(l))
+            faults << (timetableToCome.contains(l) ? QStringLiteral("a lesson to come in a history: ") : QStringLiteral("histories only: ")) + l;
+    }
+    faults.sort();
+    return faults;
+}
+
+QString lessonKeyOf(const QJsonObject& o)
+{
+    return QStringLiteral("%1|%2|%3").arg(o.value("courseName").toString(), o.value("beginTime").toString(), o.value("classroomName").toString());
+}
+
+QStringList verdictOf(const Walk& w)
+{
+    QStringList verdict;
+    if (!w.unread.isEmpty()) verdict << QStringLiteral("reads failed: ") + w.unread.join(QStringLiteral("; "));
+    if (w.reads.size() < kLeastReads)
+        verdict << QStringLiteral("the walk read %1 replies, fewer than the school's %2").arg(w.reads.size()).arg(kLeastReads);
+    QStringList unfed;
+    for (const Rule& rule : schoolRules()) {
+        if (rule.applies && !rule.applies(w)) continue;
+        int checked = 0;
+        const QStringList faults = rule.faults(w, checked);
+        if (checked == 0) unfed << QString::fromUtf8(rule.name);
+        if (!faults.isEmpty())
+            verdict << QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(rule.name)).arg(faults.size()).arg(faults.mid(0, 5).join(QStringLiteral("; ")));
+    }
+    if (!unfed.isEmpty()) verdict << QStringLiteral("the walk gave nothing to check to: ") + unfed.join(QStringLiteral(", "));
+    return verdict;
+}
+
+} // namespace demoworld::schoolrules

@@ -1,0 +1,196 @@
+#pragma once
+// The demo school's rules, and the walk that gathers what they check. One walk reads each route
+// the demo serves, as each demo account, at a moment of the demo clock, and sends every demo
+// notice to each account; a table of rules then checks what the walk saw: nothing dated after the
+// clock, every count equal to the list it opens, one name, portrait, phone and class per person,
+// every group a notice names known to the server and its relay, every notice's record in the
+// state the notice says, leave never under a sign, the course sign counts of the teacher, the
+// leaders and the student equal to the lessons they open, 课程表 against the histories, one night
+// check per person and per class at a time, what staff changed before midnight kept on its day,
+// one role per person, and a lesson on every day of the term the school was open. Every rule says
+// how many items the walk gave it; the walk's verdict fails a walk that read too little, a read a
+// collector needed that failed, a rule given nothing, and every fault a rule finds.
+//
+//   auto school = schoolrules::schoolAt(start);         // a demo school with its relay
+//   schoolrules::Walk w;
+//   schoolrules::walkAt(*school, w);                      // every route, as everyone
+//   QVERIFY2(schoolrules::verdictOf(w).isEmpty(), ...);
+//
+// tst_demo_walk walks the school at many clocks; tst_demo_broken shows each rule finding its fault
+// in a small walk broken on purpose; tst_demo_rules states the rules a screen cannot show whole
+// (a plan's state by its signs, one check at a time, evaluations from ten minutes after the end,
+// 课程表 against the histories) as tables of situations.
+#include "DemoCalls.h"
+
+#include "devserver/ChatRelay.h"
+#include "devserver/DevServer.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace demoworld::schoolrules {
+
+// What one account read from one route.
+struct Read {
+    qint64 userId = 0;
+    QString path;
+    QJsonObject data;
+};
+
+// A count and the list it opens, as two routes gave them.
+struct Counted {
+    QString what;
+    qint64 count = 0;
+    qint64 listed = 0;
+};
+
+// A notice as the server built it for its receiver, with what the server says afterwards of
+// the record it names: "listed" (a night check in the receiver's lists), "actStatusId" and
+// "beginTime" (an activity as the receiver opens it), "member" (the receiver in the group, on the
+// server and on the relay).
+struct Noticed {
+    QString name;
+    qint64 to = 0;
+    QJsonObject body;
+    QList<qint64> groups;   // the groups it names
+    QJsonObject record;
+};
+
+// A group as the server and the relay know it.
+struct GroupKnown {
+    bool onServer = false;
+    QList<qint64> relayMembers;
+};
+
+// A lesson of the demo student as the sign world holds it, and the agreed leave that covers it.
+struct SignedLesson {
+    QString what;
+    qint64 signStatus = 0;
+    QDateTime firstSign, lastSign;   // invalid: none
+    bool underAgreedLeave = false;
+};
+
+// A night check's entry that reads 请假, and whether a request of that student agreed by now
+// covers the check.
+struct DormLeave {
+    QString what;
+    bool requestBehind = false;
+};
+
+// A lesson as a list shows it: who read it where, and its begin.
+struct Listed {
+    QString what;
+    QDateTime begin;
+};
+
+// A night check as a staff list shows it.
+struct NightCheck {
+    qint64 id = 0;
+    qint64 staffId = 0;   // its publisher
+    QString range;        // its classes, by id: "301,303"
+    QDateTime begin, end;
+};
+
+// What a member of staff changed before midnight (the walk's start), to be read on later days:
+// a classmate's lesson given leave by the teacher, and a night check the teacher published.
+struct LateChange {
+    QDate day;
+    qint64 changerUserId = 0;
+    qint64 stdId = 0;         // the classmate
+    qint64 planId = 0;        // the plan changed
+    qint64 staffId = 0;       // the check's publisher
+    QString range;            // the check's classes
+    QTime checkBegin;         // the check's begin
+};
+
+// A lesson of the changed classmate or a check of the publisher, as read after the change.
+struct ReadAfter {
+    QString what;
+    QDate day;
+    qint64 planId = 0;        // a lesson's plan (0: a check)
+    qint64 signStatus = 0;
+    qint64 updUserId = 0;
+    QString range;            // a check's classes
+    QTime begin;
+};
+
+struct Walk {
+    QDateTime now;
+    QDate demoDay;                  // the register's
+    QList<Read> reads;
+    QList<Counted> counts;
+    QList<Noticed> notices;
+    QHash<qint64, GroupKnown> groups;
+    QList<SignedLesson> lessons;
+    QList<DormLeave> dormLeave;
+    QList<Counted> signCounts;      // course sign rows against the lessons they open
+    QList<Listed> signListed;       // every lesson those lists hold
+    QSet<QString> timetable;        // 课程表's lessons begun by the clock: "course|begin|room"
+    QSet<QString> timetableToCome;  // and those to come
+    QSet<QString> histories;        // the sign-in lists' and histories' lessons
+    QList<NightCheck> checks;
+    QList<LateChange> changes;
+    QList<ReadAfter> after;
+    QHash<qint64, QSet<QString>> roles;   // user id -> "student" / "staff" / "type N" as read
+    QHash<qint64, QSet<QString>> actors;  // user id -> the names a record gives its actor
+    QStringList unread;             // reads a collector needed that failed
+};
+
+
+// Calls `f` on every object of a reply, at any depth.
+void eachObject(const QJsonValue& v, const std::function<void(const QJsonObject&)>& f);
+// An id of a reply, given as a number or as text.
+qint64 idOf(const QJsonObject& o, const char* key);
+
+struct Rule {
+    const char* name;
+    QStringList (*faults)(const Walk&, int& checked);
+    bool (*applies)(const Walk&) = nullptr;   // none: at every clock
+};
+// The rules, in the order their faults are told.
+std::span<const Rule> schoolRules();
+
+// What makes a walk fail: a read a collector needed that failed, a walk that read too little to
+// be the school's (an empty walk among them), a rule that applies and was given nothing, and the
+// faults of every rule. Empty: the walk holds.
+QStringList verdictOf(const Walk& w);
+// A walk of the school reads at least this many replies: every route as every account gives
+// 734 on the term's first night and about 880 later in the term.
+constexpr int kLeastReads = 600;
+
+// Nobody, and no class, holds two night checks at once: the pairs of `checks` whose windows
+// overlap and that share the publisher or a class.
+QStringList checksClashing(const QList<NightCheck>& checks);
+// 课程表 and the histories hold the same lessons held so far: each of 课程表's begun lessons in a
+// history, nothing in a history only, and no lesson to come in a history. Lessons by
+// "course|begin|room".
+QStringList timetableAgainstHistories(const QSet<QString>& timetableBegun, const QSet<QString>& timetableToCome,
+                                      const QSet<QString>& histories);
+// A lesson as 课程表 and the histories key it: "course|begin|room".
+QString lessonKeyOf(const QJsonObject& o);
+
+// ---- the walk -------------------------------------------------------------------------------
+
+// A demo school of its own with its relay, as the devserver program wires them.
+struct School {
+    ChatRelay relay;   // outlives the routes that name it
+    DevServer server;
+};
+std::unique_ptr<School> schoolAt(const QDateTime& start);
+// Every route as every account at the school's clock, every notice sent: the walk's findings in `w`.
+void walkAt(School& s, Walk& w);
+// Before midnight of the clock's day the teacher gives a classmate leave in today's 高等数学 and
+// publishes a night check from 23:56; what was done is noted for the walk of a later day.
+void changeBeforeMidnight(School& s, Walk& w);
+
+} // namespace demoworld::schoolrules

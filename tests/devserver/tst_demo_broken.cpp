@@ -1,0 +1,261 @@
+// Each of the demo school's rules (DemoRules.h) finds its own fault in a small walk broken on
+// purpose, and none in the same walk whole; a walk that gathered nothing fails the school's
+// verdict, naming every rule it gave nothing to check.
+#include "DemoRules.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <iterator>
+
+namespace demoworld::schoolrules {
+
+class TstDemoBroken : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachRuleFindsItsFault_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("fault");
+        const std::span<const Rule> rules = schoolRules();
+        for (int r = 0; r < int(rules.size()); ++r) {
+            for (int f = 0; f < int(brokenWays(r).size()); ++f) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(rules[r].name), brokenWays(r).at(f).first)))
+                    << r << f;
+            }
+        }
+    }
+    void eachRuleFindsItsFault()
+    {
+        QFETCH(int, rule);
+        QFETCH(int, fault);
+        const Rule& r = schoolRules()[rule];
+        const Walk whole = wholeWalk();
+        QVERIFY2(!r.applies || r.applies(whole), "the rule applies to the small walk");
+        int checked = 0;
+        QCOMPARE(r.faults(whole, checked), QStringList());
+        QVERIFY2(checked > 0, "the small walk feeds the rule");
+        Walk broken = whole;
+        brokenWays(rule).at(fault).second(broken);
+        QVERIFY(!r.faults(broken, checked).isEmpty());
+    }
+
+    // Every rule is broken at least once.
+    void everyRuleHasItsBrokenWalk()
+    {
+        const std::span<const Rule> rules = schoolRules();
+        for (int r = 0; r < int(rules.size()); ++r) QVERIFY2(!brokenWays(r).isEmpty(), rules[r].name);
+    }
+
+    // A walk that gathered nothing (a collector that read no route, a school that served no
+    // lesson) is no walk of the school: the verdict fails it for reading too little and names
+    // every rule, each given nothing to check or finding its fault (no lesson on a school day).
+    void anEmptyWalkFails()
+    {
+        const Walk whole = wholeWalk();
+        Walk empty;
+        empty.now = whole.now;
+        empty.demoDay = whole.demoDay;
+        empty.changes = whole.changes;
+        const QStringList verdict = verdictOf(empty);
+        QVERIFY2(!verdict.isEmpty(), "an empty walk holds");
+        const QString told = verdict.join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(QStringLiteral("the walk read 0 replies")), qPrintable(told));
+        for (const Rule& r : schoolRules()) QVERIFY2(told.contains(QString::fromUtf8(r.name)), qPrintable(told));
+        // The small walk reads few replies too: only its count falls short.
+        const QStringList small = verdictOf(whole);
+        QCOMPARE(small.size(), 1);
+        QVERIFY2(small.first().startsWith(QStringLiteral("the walk read ")), qPrintable(small.first()));
+    }
+
+private:
+    // A small walk that keeps every rule: two people read alike by two routes, a count and its
+    // list, a notice of a known group, a lesson signed outside any leave, a check's leave with
+    // its request.
+    static Walk wholeWalk()
+    {
+        Walk w;
+        w.now = QDateTime(QDate(2026, 12, 16), QTime(12, 0));
+        const QJsonObject student{{"userId", 10001}, {"userName", "李晓明"}, {"userPortrait", "static/portrait/10001.png"},
+                                  {"userTel", "13871234567"}, {"userSex", 1}};
+        const QJsonObject plan{{"stdId", 501}, {"stdName", "李晓明"}, {"className", "软件2301"}, {"tchId", 601}, {"tchName", "王芳"},
+                               {"crtTime", "2026-12-16 11:00:00"}};
+        w.reads << Read{10001, "imCommonService/getUserWholeInfo", {{"userWholeInfo", QJsonObject{{"userInfo", student}}}}}
+                << Read{20001, "signCourseService/getTchCourseSignStdList",
+                        {{"page", QJsonObject{{"total", 2}, {"rows", QJsonArray{plan, QJsonObject{{"stdId", 511}, {"stdName", "王雨桐"}}}}}},
+                         {"friend", student},
+                         {"staffInfo", QJsonObject{{"staffId", "601"}, {"photoUrl", "static/portrait/20001.png"}}},
+                         {"card", QJsonObject{{"userId", 10002}, {"groupUserDesc", "班长张伟"}}}}};
+        w.counts << Counted{"check 7001 leaveCnt", 2, 2};
+        Noticed join{"QV:JoinGroupRequestResultMsg", 10001, {{"dealStatus", 2}}, {3010}, {{"member", true}}};
+        Noticed cancel{"QV:DormCancelMsg", 10001, {}, {}, {{"listed", false}}};
+        Noticed remind{"QV:ActivityCommonMsg", 10001, {}, {}, {{"beginTime", "2026-12-17 09:00:00"}}};
+        Noticed revoked{"QV:ActivityCancelMsg", 10001, {}, {}, {{"actStatusId", 5}}};
+        Noticed gone{"QV:GroupDismissedMsg", 10001, {}, {3009}, {}};
+        w.notices << join << cancel << remind << revoked << gone;
+        w.groups.insert(3010, GroupKnown{true, {20001, 10001}});
+        w.lessons << SignedLesson{"高等数学", 1, QDateTime(QDate(2026, 12, 16), QTime(7, 50)), {}, false}
+                  << SignedLesson{"程序设计基础", 4, {}, {}, true};
+        w.dormLeave << DormLeave{"check 7011 张伟", true};
+        // One lesson of two classes of one major, and another teacher's lesson at the same hour.
+        const auto lesson = [](const char* teacher, const char* course, const char* room, qint64 classId, qint64 majorId) {
+            return QJsonObject{{"tchName", teacher}, {"courseName", course}, {"classroomName", room},
+                               {"beginTime", "2026-12-16 14:00:00"}, {"classId", classId}, {"majorId", majorId}};
+        };
+        w.reads << Read{20004, "rptCourseSignSchCurService/getStdSignDetail",
+                        {{"stdSignDetailList", QJsonArray{lesson("刘洋", "大学物理", "1-108", 301, 1112023),
+                                                          lesson("刘洋", "大学物理", "1-108", 302, 1112023),
+                                                          lesson("吴敏", "概率论", "3-310", 303, 1122023)}}}};
+        // The teacher's lesson of the morning counted as its list holds it.
+        const QDate day(2026, 12, 16);
+        w.signCounts << Counted{"teacher's 高等数学 today 应签到", 2, 2} << Counted{"teacher's 高等数学 today 请假", 1, 1};
+        w.signListed << Listed{"teacher's 高等数学 today: 高等数学 08:00", QDateTime(day, QTime(8, 0))};
+        // 课程表 and the histories: the morning held, the evening to come, and a lesson on every
+        // day of the term before, but for the National Day week.
+        w.demoDay = day;
+        w.timetable << "高等数学|2026-12-16 08:00:00|1-101";
+        w.histories << "高等数学|2026-12-16 08:00:00|1-101";
+        w.timetableToCome << "数据结构|2026-12-16 19:00:00|2-204";
+        for (QDate d(2026, 9, 7); d < day; d = d.addDays(1)) {
+            if (d >= QDate(2026, 10, 1) && d <= QDate(2026, 10, 7)) continue;
+            const QString held = QStringLiteral("大学物理|%1 14:00:00|1-108").arg(d.toString(Qt::ISODate));
+            w.timetable << held;
+            w.histories << held;
+        }
+        // The teacher's two checks one after the other, the counselor's at the same hour.
+        w.checks << NightCheck{7003, 601, "301", QDateTime(day, QTime(21, 0)), QDateTime(day, QTime(21, 30))}
+                 << NightCheck{7002, 601, "301", QDateTime(day, QTime(22, 35)), QDateTime(day, QTime(23, 0))}
+                 << NightCheck{7001, 602, "301", QDateTime(day, QTime(21, 30)), QDateTime(day, QTime(22, 30))};
+        // The teacher's change and check of the evening before, kept there and not brought back.
+        const QDate eve = day.addDays(-1);
+        w.changes << LateChange{eve, 20001, 511, 9301, 601, "303", QTime(23, 56)};
+        w.after << ReadAfter{"王雨桐 高等数学 12-15", eve, 9301, 4, 20001, {}, {}}
+                << ReadAfter{"王雨桐 大学英语 12-16", day, 9402, 1, 0, {}, {}}
+                << ReadAfter{"check 7100", eve, 0, 0, 0, "303", QTime(23, 56)}
+                << ReadAfter{"check 7002", day, 0, 0, 0, "301", QTime(22, 35)};
+        // A student and a teacher, and the counselor who changed a record.
+        w.roles[10001] << "student";
+        w.roles[20001] << "staff";
+        w.actors[20002] << "陈建国";
+        return w;
+    }
+    using Breaking = QList<QPair<QString, std::function<void(Walk&)>>>;
+    static Breaking brokenWays(int rule)
+    {
+        const auto readOf = [](Walk& w, const QJsonObject& data) { w.reads << Read{20004, "some/route", data}; };
+        switch (rule) {
+        case 0:
+            return {{"a sign after the clock", [readOf](Walk& w) { readOf(w, {{"row", QJsonObject{{"firstSignTime", "2026-12-16 14:01:00"}}}}); }},
+                    {"a request made tomorrow", [readOf](Walk& w) { readOf(w, {{"crtTime", "2026-12-17 08:00:00"}}); }}};
+        case 1:
+            return {{"a count above its list", [](Walk& w) { w.counts << Counted{"check 7001 unSignCnt", 1, 3}; }},
+                    {"a page short of its total",
+                     [readOf](Walk& w) { readOf(w, {{"page", QJsonObject{{"total", "3"}, {"rows", QJsonArray{QJsonObject{}}}}}}); }}};
+        case 2:
+            return {{"another name for a user",
+                     [readOf](Walk& w) { readOf(w, {{"userId", 10001}, {"userName", "李小明"}}); }},
+                    {"another portrait for a user",
+                     [readOf](Walk& w) { readOf(w, {{"userId", "10001"}, {"userPortrait", "static/photo/501.jpg"}}); }},
+                    {"another phone for a user", [readOf](Walk& w) { readOf(w, {{"userId", 10001}, {"userTel", "13800000000"}}); }},
+                    {"another class for a student", [readOf](Walk& w) { readOf(w, {{"stdId", 501}, {"className", "软件2302"}}); }},
+                    {"another name for a teacher", [readOf](Walk& w) { readOf(w, {{"staffId", "601"}, {"staffName", "王老师"}}); }},
+                    {"another photo for a teacher",
+                     [readOf](Walk& w) { readOf(w, {{"staffInfo", QJsonObject{{"staffId", "601"}, {"photoUrl", "static/photo/t601.jpg"}}}}); }},
+                    {"two monitors of one class",
+                     [readOf](Walk& w) {
+                         readOf(w, {{"userFriendsList", QJsonArray{QJsonObject{{"userId", 10015}, {"friendsDesc", "班长"}}}}});
+                     }},
+                    {"two students of one name",
+                     [readOf](Walk& w) { readOf(w, {{"rows", QJsonArray{QJsonObject{{"stdId", 60009}, {"stdName", "王雨桐"}}}}}); }}};
+        case 3:
+            return {{"a group the server lacks", [](Walk& w) { w.groups[3010].onServer = false; }},
+                    {"a group the relay lacks", [](Walk& w) { w.groups[3010].relayMembers.clear(); }}};
+        case 4:
+            return {{"a cancelled check still listed", [](Walk& w) { w.notices[1].record.insert("listed", true); }},
+                    {"a reminder of an activity under way",
+                     [](Walk& w) { w.notices[2].record.insert("beginTime", "2026-12-15 20:00:00"); }},
+                    {"a cancelled activity not revoked", [](Walk& w) { w.notices[3].record.insert("actStatusId", 2); }},
+                    {"a group joined without the member", [](Walk& w) { w.notices[0].record.insert("member", false); }}};
+        case 5:
+            return {{"请假 over a start sign", [](Walk& w) { w.lessons[1].firstSign = QDateTime(QDate(2026, 12, 16), QTime(9, 50)); }},
+                    {"a sign within an agreed leave",
+                     [](Walk& w) { w.lessons << SignedLesson{"大学英语", 1, QDateTime(QDate(2026, 12, 16), QTime(9, 52)), {}, true}; }},
+                    {"a check's 请假 without a request", [](Walk& w) { w.dormLeave << DormLeave{"check 7001 吴昊", false}; }}};
+        case 6: {
+            const auto lesson = [readOf](const char* teacher, const char* course, const char* room, qint64 classId) {
+                return [=](Walk& w) {
+                    readOf(w, {{"row", QJsonObject{{"tchName", teacher}, {"courseName", course}, {"classroomName", room},
+                                                   {"beginTime", "2026-12-16 14:00:00"}, {"classId", classId}}}});
+                };
+            };
+            return {{"a teacher's second lesson at once", lesson("刘洋", "大学物理", "1-108", 305)},
+                    {"a teacher in two rooms at once", lesson("刘洋", "大学物理", "3-310", 302)},
+                    {"a room holding two lessons at once", lesson("王芳", "高等数学", "1-108", 301)},
+                    {"a lesson taught by nobody", lesson("", "大学物理", "1-108", 301)}};
+        }
+        case 7:
+            return {{"a row counting more than its list", [](Walk& w) { w.signCounts << Counted{"teacher's 高等数学 today 迟到", 2, 1}; }},
+                    {"a lesson not begun in a total's list",
+                     [](Walk& w) { w.signListed << Listed{"the student's 数据结构 19:00", QDateTime(QDate(2026, 12, 16), QTime(19, 0))}; }}};
+        case 8:
+            return {{"a lesson held missing from the histories", [](Walk& w) { w.timetable << "大学英语|2026-12-16 10:00:00|1-203"; }},
+                    {"a lesson in a history only", [](Walk& w) { w.histories << "线性代数|2026-12-15 16:00:00|1-105"; }},
+                    {"a lesson to come in a history", [](Walk& w) { w.histories << "数据结构|2026-12-16 19:00:00|2-204"; }}};
+        case 9: {
+            const QDate day(2026, 12, 16);
+            return {{"two people's checks of one class at once",
+                     [day](Walk& w) {
+                         w.checks << NightCheck{7006, 603, "305,301", QDateTime(day, QTime(22, 0)), QDateTime(day, QTime(22, 20))};
+                     }},
+                    {"a publisher's checks overlapping",
+                     [day](Walk& w) {
+                         w.checks << NightCheck{7004, 601, "302", QDateTime(day, QTime(21, 20)), QDateTime(day, QTime(21, 50))};
+                     }},
+                    {"a publisher's check within another",
+                     [day](Walk& w) {
+                         w.checks << NightCheck{7005, 601, "303", QDateTime(day, QTime(22, 40)), QDateTime(day, QTime(22, 50))};
+                     }}};
+        }
+        case 10: {
+            const QDate day(2026, 12, 16);
+            return {{"the change again the next day",
+                     [day](Walk& w) { w.after << ReadAfter{"王雨桐 高等数学 12-16", day, 9501, 4, 20001, {}, {}}; }},
+                    {"the check again the next day",
+                     [day](Walk& w) { w.after << ReadAfter{"check 7101", day, 0, 0, 0, "303", QTime(23, 56)}; }},
+                    {"the change gone from its day", [](Walk& w) { w.after[0].signStatus = 1; }},
+                    {"the check gone from its day", [](Walk& w) { w.after.removeAt(2); }}};
+        }
+        case 11:
+            return {{"a student read as staff", [](Walk& w) { w.roles[10001] << "staff"; }},
+                    {"one actor under two names", [](Walk& w) { w.actors[20002] << "王芳"; }}};
+        case 12: {
+            const auto drop = [](const QString& day) {
+                return [day](Walk& w) {
+                    const QString held = QStringLiteral("大学物理|%1 14:00:00|1-108").arg(day);
+                    w.timetable.remove(held);
+                    w.histories.remove(held);
+                };
+            };
+            const auto add = [](const QString& day) {
+                return [day](Walk& w) {
+                    const QString held = QStringLiteral("大学物理|%1 14:00:00|1-108").arg(day);
+                    w.timetable << held;
+                    w.histories << held;
+                };
+            };
+            return {{"a school day without a lesson", drop("2026-11-11")},
+                    {"the term's first day without a lesson", drop("2026-09-07")},
+                    {"a lesson on the National Day", add("2026-10-03")},
+                    {"a lesson in the National Day week", add("2026-10-07")}};
+        }
+        default:
+            return {};
+        }
+    }
+};
+
+} // namespace demoworld::schoolrules
+
+SA_TEST_MAIN(demoworld::schoolrules::TstDemoBroken)
+#include "tst_demo_broken.moc"
