@@ -1,12 +1,14 @@
 #pragma once
-// What the student's and the teacher's sides of the course sign world share: the service paths,
-// the time format, the refusal codes, the state names and icons.
+// What the student's and the teacher's sides of the course sign world and its reports share: the
+// service paths, the time format, the refusal codes, the state names and icons, the six counts.
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -114,5 +116,60 @@ inline bool worldBegun(const QJsonObject& plan, const QDateTime& now)
 {
     const QDateTime begin = worldParse(plan.value(QStringLiteral("beginTime")).toString());
     return begin.isValid() && begin <= now;
+}
+
+// `into` with every key of `more` added, `more`'s value where both have one: a row's head and
+// its counts.
+inline QJsonObject worldWith(QJsonObject into, const QJsonObject& more)
+{
+    for (auto it = more.constBegin(); it != more.constEnd(); ++it) into[it.key()] = it.value();
+    return into;
+}
+
+// How a route writes the six counts: the keys are the same everywhere, the forms of two values
+// and the place of an unknown state are the route's.
+struct WorldCountsForm {
+    bool rateAsText = true;           // "signRate" as its text ("53.8"), else as a number
+    bool dueAsText = false;           // "shouldSignCnt" as a text ("13"), else as a number
+    bool otherStateAsLeave = false;   // a state outside 0-4 counts as 请假, else in none
+};
+
+// The six counts of a set of plans, one plan at a time, each of a lesson that has begun (the
+// caller keeps to those): due (shouldSignCnt), 已签到 (signCnt), 迟到 (lateCnt), 早退 (earlyCnt),
+// 请假 (leaveCnt) and 未签到 (unSignCnt), with the sign rate of signed ÷ due.
+class WorldTally {
+public:
+    explicit WorldTally(WorldCountsForm form = {}) : m_form(form) {}
+    void add(const QJsonObject& plan)
+    {
+        ++m_due;
+        const qint64 code = plan.value(QStringLiteral("signStatus")).toInteger();
+        if (code >= 0 && code <= 4) ++m_byState[code];
+        else if (m_form.otherStateAsLeave) ++m_byState[4];
+    }
+    QJsonObject counts() const
+    {
+        const qint64* c = m_byState;
+        QJsonObject o{{"signCnt", c[1]}, {"leaveCnt", c[4]}, {"lateCnt", c[2]}, {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
+        o["shouldSignCnt"] = m_form.dueAsText ? QJsonValue(QString::number(m_due)) : QJsonValue(m_due);
+        o["signRate"] = m_form.rateAsText ? QJsonValue(worldSignRateText(c[1], m_due)) : QJsonValue(worldSignRate(c[1], m_due));
+        return o;
+    }
+
+private:
+    WorldCountsForm m_form;
+    qint64 m_due = 0;
+    qint64 m_byState[5] = {0, 0, 0, 0, 0};   // by state code: 0 未签到, 1 已签到, 2 迟到, 3 早退, 4 请假
+};
+
+// The six counts of the plans whose lessons have begun by `now` (a lesson not begun counts in
+// none).
+inline QJsonObject worldCounts(const QList<QJsonObject>& plans, const QDateTime& now, WorldCountsForm form = {})
+{
+    WorldTally tally(form);
+    for (const QJsonObject& p : plans) {
+        if (worldBegun(p, now)) tally.add(p);
+    }
+    return tally.counts();
 }
 } // namespace courseparts

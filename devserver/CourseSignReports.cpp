@@ -21,8 +21,9 @@
 // Names unique in the library: the server's sources compile in batches.
 namespace {
 const QString kReportService = QStringLiteral("velmora-webapp/app/service/");
-// The world's own state names: the reports count the same plans.
+// The world's own state names and counts: the reports count the same plans.
 using courseparts::worldStatusName;
+using courseparts::worldWith;
 
 // Whom the session's user may see.
 struct ReportScope {
@@ -66,29 +67,15 @@ struct ReportPlaced {
     QDateTime begin;
 };
 
-// The six counts and the rate (signed ÷ due × 100, one decimal; a number or a text) of the
-// plans whose lessons have begun by `now`.
+// The six counts of the plans whose lessons have begun by `now`, by the begin the plan was
+// placed with (the reports place thousands: no begin is read again from the plan's text).
 QJsonObject reportCounts(const QList<ReportPlaced>& plans, const QDateTime& now, bool rateAsText)
 {
-    qint64 c[5] = {0, 0, 0, 0, 0};
-    qint64 due = 0;
+    courseparts::WorldTally tally({.rateAsText = rateAsText});
     for (const ReportPlaced& p : plans) {
-        if (!p.begin.isValid() || p.begin > now) continue;
-        ++due;
-        const qint64 code = p.plan.value("signStatus").toInteger();
-        if (code >= 0 && code <= 4) ++c[code];
+        if (p.begin.isValid() && p.begin <= now) tally.add(p.plan);
     }
-    QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
-                  {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
-    if (rateAsText) o["signRate"] = courseparts::worldSignRateText(c[1], due);
-    else o["signRate"] = courseparts::worldSignRate(c[1], due);
-    return o;
-}
-
-QJsonObject reportWith(QJsonObject into, const QJsonObject& more)
-{
-    for (auto it = more.constBegin(); it != more.constEnd(); ++it) into[it.key()] = it.value();
-    return into;
+    return tally.counts();
 }
 
 bool reportHas(const DevRequest& r, const char* key) { return r.params.contains(QLatin1String(key)); }
@@ -242,7 +229,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
             groups[k] << p;
         }
         QJsonArray rows;
-        for (const QString& k : order) rows.append(reportWith(heads.value(k), reportCounts(groups.value(k), w->m_now, rateAsText)));
+        for (const QString& k : order) rows.append(worldWith(heads.value(k), reportCounts(groups.value(k), w->m_now, rateAsText)));
         return rows;
     };
     // The acting user: refused unless a counselor or a leader, and unless a "userId" sent is
@@ -277,9 +264,9 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
                            {"stdCd", p.plan.value("stdCd")}, {"stdName", p.plan.value("stdName")}};
     };
     const auto courseHead = [stdHead](const Placed& p) {
-        return reportWith(stdHead(p), QJsonObject{{"courseId", p.plan.value("courseId")},
-                                                  {"courseName", p.plan.value("courseName")},
-                                                  {"tchName", p.plan.value("tchName")}});
+        return worldWith(stdHead(p), QJsonObject{{"courseId", p.plan.value("courseId")},
+                                                 {"courseName", p.plan.value("courseName")},
+                                                 {"tchName", p.plan.value("tchName")}});
     };
     const Key byAcademy = [](const Placed& p) { return QString::number(p.cls.academyId); };
     const Key byGrade = [](const Placed& p) { return QString::number(p.cls.grade); };

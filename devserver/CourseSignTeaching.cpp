@@ -27,40 +27,15 @@ QString teachWeekName(const QDate& day)
     return day.isValid() ? QString::fromUtf8(names[day.dayOfWeek() - 1]) : QString();
 }
 
-// The six counts and the rate of a set of plans of lessons that have begun by `now`; a state
-// outside 0-4 counts in none.
-QJsonObject teachCounts(const QList<QJsonObject>& plans, const QDateTime& now, bool rateAsNumber = false)
-{
-    qint64 c[5] = {0, 0, 0, 0, 0};
-    qint64 due = 0;
-    for (const QJsonObject& p : plans) {
-        if (!worldBegun(p, now)) continue;
-        ++due;
-        const qint64 code = p.value("signStatus").toInteger();
-        if (code >= 0 && code <= 4) ++c[code];
-    }
-    QJsonObject o{{"shouldSignCnt", due}, {"signCnt", c[1]}, {"leaveCnt", c[4]},
-                  {"lateCnt", c[2]},     {"earlyCnt", c[3]}, {"unSignCnt", c[0]}};
-    if (rateAsNumber) o["signRate"] = worldSignRate(c[1], due);
-    else o["signRate"] = worldSignRateText(c[1], due);
-    return o;
-}
-
-QJsonObject teachMerge(QJsonObject into, const QJsonObject& more)
-{
-    for (auto it = more.constBegin(); it != more.constEnd(); ++it) into[it.key()] = it.value();
-    return into;
-}
-
 qint64 teachId(const DevRequest& r, const char* key) { return qint64(r.params.value(QLatin1String(key)).toDouble()); }
 
 DevReply teachRefused() { return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他教师的签到")); }
 } // namespace
 
-CourseSignWorld::Lesson CourseSignWorld::teachingLesson(const LessonRegister::TermLesson& at)
+CourseSignWorld::TeachingLesson CourseSignWorld::teachingLesson(const LessonRegister::TermLesson& at)
 {
     const DemoSchool::Course* course = DemoSchool::course(at.courseId);
-    Lesson lesson;
+    TeachingLesson lesson;
     lesson.id = at.id;
     lesson.number = at.number;
     lesson.courseId = course->id;
@@ -73,7 +48,7 @@ CourseSignWorld::Lesson CourseSignWorld::teachingLesson(const LessonRegister::Te
     return lesson;
 }
 
-QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep, View view) const
+QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanEntry&, const TeachingLesson&)>& keep, View view) const
 {
     QList<QJsonObject> out;
     for (const PlanEntry& p : m_plans) {
@@ -154,7 +129,7 @@ QList<QJsonObject> CourseSignWorld::plansOfUser(qint64 userId, View view) const
 QList<QJsonObject> CourseSignWorld::teacherLessonPlans(qint64 tchId, View view) const
 {
     QMutexLocker lock(&m_mutex);
-    QList<QJsonObject> out = plansOf([tchId](const PlanEntry&, const Lesson& l) { return l.tchId == tchId; }, view);
+    QList<QJsonObject> out = plansOf([tchId](const PlanEntry&, const TeachingLesson& l) { return l.tchId == tchId; }, view);
     std::stable_sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value("beginTime").toString() < b.value("beginTime").toString();
     });
@@ -176,7 +151,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         return asked;
     };
     // Lesson fields a record of it carries.
-    const auto lessonFields = [](const Lesson& l) {
+    const auto lessonFields = [](const TeachingLesson& l) {
         return QJsonObject{{"tchCourseNumId", l.id},
                            {"tchCourseNumName", QStringLiteral("第%1次课").arg(l.number)},
                            {"stdCourseNumName", QStringLiteral("第%1次课").arg(l.number)},
@@ -184,17 +159,17 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
                            {"classRangeName", DemoSchool::courseRangeName(l.courseId)}};
     };
     // The teacher's lessons in time order, filtered.
-    const auto lessonsOf = [w](qint64 tchId, const std::function<bool(const Lesson&)>& pick) {
-        QList<Lesson> out;
-        for (const Lesson& l : std::as_const(w->m_lessons)) {
+    const auto lessonsOf = [w](qint64 tchId, const std::function<bool(const TeachingLesson&)>& pick) {
+        QList<TeachingLesson> out;
+        for (const TeachingLesson& l : std::as_const(w->m_lessons)) {
             if (l.tchId == tchId && pick(l)) out << l;
         }
-        std::sort(out.begin(), out.end(), [](const Lesson& a, const Lesson& b) {
+        std::sort(out.begin(), out.end(), [](const TeachingLesson& a, const TeachingLesson& b) {
             return std::make_tuple(a.day, a.begin, a.id) < std::make_tuple(b.day, b.begin, b.id);
         });
         return out;
     };
-    const auto inRange = [](const DevRequest& r, const Lesson& l) {
+    const auto inRange = [](const DevRequest& r, const TeachingLesson& l) {
         return qint64(r.params.value("termId").toDouble()) == kTermId && l.courseId == teachId(r, "courseId")
                && l.classRange == r.params.value("classRangeId").toString();
     };
@@ -216,13 +191,13 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         if (!tch) return teachRefused();
         const QDate today = w->m_now.date();
         QJsonArray list;
-        for (const Lesson& l : lessonsOf(*tch, [today](const Lesson& l) { return l.day == today; })) {
+        for (const TeachingLesson& l : lessonsOf(*tch, [today](const TeachingLesson& l) { return l.day == today; })) {
             const QList<QJsonObject> plans = w->plansOfLesson(l.id);
-            list.append(teachMerge(QJsonObject{{"tchId", l.tchId}, {"courseId", l.courseId}, {"courseName", l.courseName},
-                                               {"dayNumId", l.id}, {"weekName", teachWeekName(l.day)},
-                                               {"beginTime", worldTime(l.day, l.begin)}, {"endTime", worldTime(l.day, l.end)},
-                                               {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
-                                   teachCounts(plans, w->m_now)));
+            list.append(worldWith(QJsonObject{{"tchId", l.tchId}, {"courseId", l.courseId}, {"courseName", l.courseName},
+                                              {"dayNumId", l.id}, {"weekName", teachWeekName(l.day)},
+                                              {"beginTime", worldTime(l.day, l.begin)}, {"endTime", worldTime(l.day, l.end)},
+                                              {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
+                                  worldCounts(plans, w->m_now)));
         }
         return DevReply::success(QJsonObject{{"tchCourseSumList", list}});
     });
@@ -235,19 +210,19 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const qint64 day = teachId(r, "dayNumId");
         const QDate today = w->m_now.date();
         // A lesson not yet begun is in no count, and so in no list a count opens.
-        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
             return l.id == day && l.tchId == *tch && l.day == today && worldBegun(e.detail, w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
         for (auto it = classes.constBegin(); it != classes.constEnd(); ++it) {
             const QJsonObject& first = it.value().first();
-            list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"classId", it.key()}, {"className", first.value("className")},
-                                               {"academyName", first.value("academyName")},
-                                               {"majorName", first.value("majorName")},
-                                               {"courseName", first.value("courseName")},
-                                               {"courseId", first.value("courseId")}},
-                                   teachCounts(it.value(), w->m_now)));
+            list.append(worldWith(QJsonObject{{"tchId", *tch}, {"classId", it.key()}, {"className", first.value("className")},
+                                              {"academyName", first.value("academyName")},
+                                              {"majorName", first.value("majorName")},
+                                              {"courseName", first.value("courseName")},
+                                              {"courseId", first.value("courseId")}},
+                                  worldCounts(it.value(), w->m_now)));
         }
         return DevReply::success(QJsonObject{{"tchCourseClassSumList", list}});
     });
@@ -262,7 +237,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const QDate today = w->m_now.date();
         const auto state = stateFilter(r);
         QJsonArray list;
-        for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+        for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
                  return l.id == day && l.tchId == *tch && l.day == today
                         && e.detail.value("classId").toInteger() == classId && worldBegun(e.detail, w->m_now);
              })) {
@@ -278,20 +253,20 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         if (!tch) return teachRefused();
         QJsonArray list;
         if (qint64(r.params.value("termId").toDouble()) == kTermId) {
-            QMap<QString, Lesson> ranges;
+            QMap<QString, TeachingLesson> ranges;
             QHash<QString, QList<QJsonObject>> plansOfRange;
-            for (const Lesson& l : lessonsOf(*tch, [](const Lesson&) { return true; })) {
+            for (const TeachingLesson& l : lessonsOf(*tch, [](const TeachingLesson&) { return true; })) {
                 ranges.insert(l.classRange, l);
                 plansOfRange[l.classRange] << w->plansOfLesson(l.id);
             }
-            for (const Lesson& l : std::as_const(ranges)) {
+            for (const TeachingLesson& l : std::as_const(ranges)) {
                 const QString range = l.classRange;
                 const QList<QJsonObject> plans = plansOfRange.value(range);
-                list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"courseId", l.courseId}, {"courseName", l.courseName},
-                                                   {"courseType", 1}, {"courseTypeName", "必修课"},
-                                                   {"courseCredit", DemoSchool::course(l.courseId)->credit},
-                                                   {"classRangeId", range}, {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
-                                       teachCounts(plans, w->m_now)));
+                list.append(worldWith(QJsonObject{{"tchId", *tch}, {"courseId", l.courseId}, {"courseName", l.courseName},
+                                                  {"courseType", 1}, {"courseTypeName", "必修课"},
+                                                  {"courseCredit", DemoSchool::course(l.courseId)->credit},
+                                                  {"classRangeId", range}, {"classRangeName", DemoSchool::courseRangeName(l.courseId)}},
+                                      worldCounts(plans, w->m_now)));
             }
         }
         return DevReply::success(QJsonObject{{"tchCourseRangeSumList", list}});
@@ -304,9 +279,9 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         if (!tch) return teachRefused();
         QJsonArray list;
         // The lessons held so far: one not begun has nobody to sign yet and opens no list.
-        for (const Lesson& l : lessonsOf(*tch, [&](const Lesson& l) { return inRange(r, l) && QDateTime(l.day, l.begin) <= w->m_now; })) {
+        for (const TeachingLesson& l : lessonsOf(*tch, [&](const TeachingLesson& l) { return inRange(r, l) && QDateTime(l.day, l.begin) <= w->m_now; })) {
             const QList<QJsonObject> plans = w->plansOfLesson(l.id);
-            QJsonObject row = teachMerge(lessonFields(l), teachCounts(plans, w->m_now));
+            QJsonObject row = worldWith(lessonFields(l), worldCounts(plans, w->m_now));
             row["tchId"] = *tch;
             row["courseId"] = l.courseId;
             row["courseName"] = l.courseName;
@@ -324,10 +299,10 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         const auto lesson = w->m_lessons.constFind(lessonId);
         if (lesson != w->m_lessons.constEnd() && lesson->tchId == *tch && inRange(r, *lesson)) {
-            for (QJsonObject p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+            for (QJsonObject p : w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
                      return l.id == lessonId && worldBegun(e.detail, w->m_now);
                  })) {
-                p = teachMerge(p, lessonFields(*lesson));
+                p = worldWith(p, lessonFields(*lesson));
                 p["stdCourseNumId"] = QString::number(lesson->number);
                 list.append(p);
             }
@@ -340,20 +315,20 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QMutexLocker lock(&w->m_mutex);
         const std::optional<qint64> tch = teacher(r);
         if (!tch) return teachRefused();
-        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+        const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
             return l.tchId == *tch && inRange(r, l) && worldBegun(e.detail, w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
         for (auto it = classes.constBegin(); it != classes.constEnd(); ++it) {
             const QJsonObject& first = it.value().first();
-            list.append(teachMerge(QJsonObject{{"tchId", *tch}, {"courseId", first.value("courseId")},
-                                               {"courseName", first.value("courseName")},
-                                               {"classRangeName", DemoSchool::courseRangeName(first.value("courseId").toInteger())},
-                                               {"academyName", first.value("academyName")},
-                                               {"majorName", first.value("majorName")}, {"classId", it.key()},
-                                               {"className", first.value("className")}},
-                                   teachCounts(it.value(), w->m_now)));
+            list.append(worldWith(QJsonObject{{"tchId", *tch}, {"courseId", first.value("courseId")},
+                                              {"courseName", first.value("courseName")},
+                                              {"classRangeName", DemoSchool::courseRangeName(first.value("courseId").toInteger())},
+                                              {"academyName", first.value("academyName")},
+                                              {"majorName", first.value("majorName")}, {"classId", it.key()},
+                                              {"className", first.value("className")}},
+                                  worldCounts(it.value(), w->m_now)));
         }
         return DevReply::success(QJsonObject{{"tchCourseRangeClassSumList", list}});
     });
@@ -368,7 +343,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             r.params.contains("classId") ? std::optional<qint64>(teachId(r, "classId")) : std::nullopt;
         const auto state = stateFilter(r);
         QMap<std::pair<qint64, qint64>, QList<QJsonObject>> students;
-        for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const Lesson& l) {
+        for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
                  return l.tchId == *tch && inRange(r, l) && (!classId || e.detail.value("classId").toInteger() == *classId)
                         && worldBegun(e.detail, w->m_now);
              })) {
@@ -377,7 +352,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         for (const QList<QJsonObject>& plans : std::as_const(students)) {
             const QJsonObject& first = plans.first();
-            QJsonObject row = teachCounts(plans, w->m_now, true);
+            QJsonObject row = worldCounts(plans, w->m_now, {.rateAsText = false});
             for (const char* key : {"courseId", "courseName", "academyName", "majorName", "classId", "className", "stdId",
                                     "stdCd", "stdName"}) {
                 row[QLatin1String(key)] = first.value(QLatin1String(key));
@@ -396,7 +371,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         if (!tch) return teachRefused();
         const qint64 stdId = teachId(r, "stdId");
         const auto state = stateFilter(r);
-        QList<std::pair<QJsonObject, Lesson>> lessons;
+        QList<std::pair<QJsonObject, TeachingLesson>> lessons;
         for (const PlanEntry& e : std::as_const(w->m_plans)) {
             const auto l = w->m_lessons.constFind(e.lessonId);
             if (l == w->m_lessons.constEnd() || l->tchId != *tch || !inRange(r, *l)) continue;
@@ -408,7 +383,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         });
         QJsonArray list;
         for (const auto& [plan, lesson] : lessons) {
-            QJsonObject p = teachMerge(plan, lessonFields(lesson));
+            QJsonObject p = worldWith(plan, lessonFields(lesson));
             p["stdCourseNumId"] = lesson.number;
             list.append(p);
         }

@@ -433,24 +433,15 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         QJsonArray list;
         const auto byCourse = termLessons(r);
         for (auto it = byCourse.constBegin(); it != byCourse.constEnd(); ++it) {
-            // Lessons not begun are in no count yet.
-            qint64 counts[5] = {0, 0, 0, 0, 0};
-            qint64 due = 0;
-            for (const QJsonObject& l : it.value()) {
-                if (!worldBegun(l, w->m_now)) continue;
-                ++due;
-                const qint64 code = l.value("signStatus").toInteger();
-                ++counts[code >= 0 && code <= 4 ? code : 4];
-            }
             const QJsonObject& first = it.value().first();
-            list.append(QJsonObject{
-                {"courseId", it.key()}, {"courseName", first.value("courseName")}, {"tchName", first.value("tchName")},
-                {"shouldSignCnt", QString::number(due)}, {"signCnt", counts[1]}, {"leaveCnt", counts[4]},
-                {"lateCnt", counts[2]}, {"earlyCnt", counts[3]}, {"unSignCnt", counts[0]},
-                {"signRate", worldSignRateText(counts[1], due)},
-                {"stdId", *stdId}, {"stdCd", first.value("stdCd")}, {"stdName", first.value("stdName")},
-                {"classId", first.value("classId")}, {"className", first.value("className")},
-                {"majorName", first.value("majorName")}, {"academyName", first.value("academyName")}});
+            // Lessons not begun are in no count yet; the student's sums send the due count as a
+            // text, and count a state they do not know as 请假.
+            list.append(worldWith(
+                QJsonObject{{"courseId", it.key()}, {"courseName", first.value("courseName")}, {"tchName", first.value("tchName")},
+                            {"stdId", *stdId}, {"stdCd", first.value("stdCd")}, {"stdName", first.value("stdName")},
+                            {"classId", first.value("classId")}, {"className", first.value("className")},
+                            {"majorName", first.value("majorName")}, {"academyName", first.value("academyName")}},
+                worldCounts(it.value(), w->m_now, {.dueAsText = true, .otherStateAsLeave = true})));
         }
         return DevReply::success(QJsonObject{{"stdCourseSumList", list}});
     });

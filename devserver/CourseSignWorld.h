@@ -87,7 +87,8 @@ public:
     static constexpr qint64 kLaterPlan = DemoSchool::kLaterPlan;
     static constexpr qint64 kSignedPlan = DemoSchool::kSignedPlan;
     static constexpr qint64 kAfternoonPlan = DemoSchool::kAfternoonPlan;
-    // Lessons of the two weeks before (9011-9014, 9016-9020), for the history.
+    // The demo student's plans of the demo day's weekday of the two weeks before (9011-9020), for
+    // the history.
     static constexpr qint64 kPastPlans = DemoSchool::kPastPlans;
     static constexpr qint64 kMorePastPlans = DemoSchool::kMorePastPlans;
     // A plan of another student (10002).
@@ -180,7 +181,8 @@ private:
     };
     // The plan with all that is recorded of it, signs later in the day too.
     static QJsonObject recorded(const PlanEntry& p);
-    struct Lesson {
+    // One of the register's lessons of the demo classes as its teacher's lists and sums show it.
+    struct TeachingLesson {
         qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
         int number = 0;                    // "第%1次课"
         qint64 courseId = 0;
@@ -191,7 +193,7 @@ private:
         qint64 tchId = 0;
     };
     // The teacher's lesson of one of the register's lessons of the demo classes.
-    static Lesson teachingLesson(const LessonRegister::TermLesson& at);
+    static TeachingLesson teachingLesson(const LessonRegister::TermLesson& at);
     void seedQuestions();
     // The clock's time: what comes due shows; each new day the clock reaches gets its lessons.
     void tick(const QDateTime& now);
@@ -208,7 +210,7 @@ private:
     void reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void routes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
     void teacherRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
-    QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const Lesson&)>& keep,
+    QList<QJsonObject> plansOf(const std::function<bool(const PlanEntry&, const TeachingLesson&)>& keep,
                                View view = View::Now) const;
     // The plans of one of the teacher's lessons, in the order plansOf gives (the caller holds the
     // lock): read through the lesson's own list, not every plan of the term.
@@ -229,7 +231,7 @@ private:
     int m_changesRead = 0;              // the register's changes this world has read (of changes())
     QDateTime m_nextDue;                // the next moment a recorded sign or state comes due
     QHash<qint64, PlanEntry> m_plans;
-    QHash<qint64, Lesson> m_lessons;
+    QHash<qint64, TeachingLesson> m_lessons;
     QHash<qint64, QList<qint64>> m_lessonPlans;   // a teacher's lesson -> its plans
     int m_batchChanges = 0;
     QHash<qint64, ReportClass> m_reportClasses;

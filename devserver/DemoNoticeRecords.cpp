@@ -357,7 +357,7 @@ Built courseSignRequest(const Receiver& to, const QString& variant)
         if (!chosen || r.dealTime > chosen->dealTime) chosen = r;
     }
     if (!chosen) return none(QStringLiteral("%1没有这样的上课补签申请").arg(to.who()));
-    const ReSignWorld::Lesson lesson = resign->lesson(chosen->stdPlanId);
+    const ReSignWorld::ReSignLesson lesson = resign->lesson(chosen->stdPlanId);
     return QJsonObject{{"reqId", chosen->reqId},
                        {"courseName", lesson.courseName},
                        {"dealStatusId", status},

@@ -85,7 +85,7 @@ Signs classmateSigns(qint64 stdId, qint64 lessonId, int number, qint64 courseId,
     return studentSigns(stdId, lessonId, kind == 4 ? 1 : kind, begin, end);
 }
 
-QList<Lesson> studentLessons(const QDate& today)
+QList<StudentLesson> studentLessons(const QDate& today)
 {
     // The plan of each lesson the sign world holds, by the day it falls on and its course; its
     // hours are those of the week.
@@ -101,13 +101,13 @@ QList<Lesson> studentLessons(const QDate& today)
         {14, 301, kPastPlans + 0}, {14, 302, kEnglishEarlyPlan}, {14, 305, kMorePastPlans + 2},
         {14, 306, kMorePastPlans + 3}, {14, 304, kMorePastPlans + 4},
     };
-    QList<Lesson> out;
+    QList<StudentLesson> out;
     const QDate termBegin = currentTerm(today).begin;
     for (const auto& p : plans) {
         const QDate day = today.addDays(-p.daysAgo);
         if (day < termBegin || (day != today && schoolClosed(day))) continue;
         for (const WeeklyLesson& w : studentWeekOn(day, today)) {
-            if (w.courseId == p.courseId) out << Lesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};
+            if (w.courseId == p.courseId) out << StudentLesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};
         }
     }
     return out;

@@ -7,7 +7,7 @@
 // shows, and the same person the same name and portrait.
 //
 //   const DemoSchool::Course* c = DemoSchool::course(301);            // 高等数学, 王芳
-//   for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(clock.now().date())) ...
+//   for (const DemoSchool::StudentLesson& l : DemoSchool::studentLessons(clock.now().date())) ...
 //   DemoSchool::portraitOf(userId)                                    // "static/portrait/10011.png"
 //   DemoSchool::currentTerm(clock.now().date()).name                  // "2026-2027学年第一学期"
 //
@@ -137,8 +137,9 @@ struct Window {
 Window startSignWindow(const QDateTime& lessonBegin);
 Window endSignWindow(const QDateTime& lessonEnd);
 
-// One lesson of the demo student: its plan (the course sign world's stdPlanId), course and time.
-struct Lesson {
+// One lesson of the demo student with his plan in it (the plan id of his seat in the register,
+// which every world sends as "stdPlanId"), its course and its time.
+struct StudentLesson {
     qint64 planId = 0;
     qint64 courseId = 0;
     QDate day;
@@ -149,8 +150,8 @@ struct Lesson {
     Window startSign() const { return startSignWindow(beginAt()); }
     Window endSign() const { return endSignWindow(endAt()); }
 };
-// The demo student's plans in the course sign world (the ids every world uses for them), at the
-// five pairs of today:
+// The demo student's seeded plans, by fixed ids that every world uses for them (the register
+// numbers every other plan on, LessonRegister.h); at the five pairs of today:
 inline constexpr qint64 kStartSignPlan = 9001;   // 高等数学 08:00, not signed
 inline constexpr qint64 kEndSignPlan = 9002;     // 大学英语 10:00, start sign made at 09:52
 inline constexpr qint64 kSignedPlan = 9005;      // 大学物理 14:00, signed at both ends
@@ -158,9 +159,10 @@ inline constexpr qint64 kAfternoonPlan = 9006;   // 程序设计基础 16:00, si
 inline constexpr qint64 kLaterPlan = 9004;       // 数据结构 19:00, the evening lesson
 inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:00, not signed
 // The same weekday of the two weeks before: 9011 高等数学 two weeks ago, 9012-9014 高等数学,
-// 大学英语 and 大学物理 a week ago, 9015 大学英语 two weeks ago, and the rest of those two days
-// (kMorePastPlans 9016-9020: 程序设计基础 and 数据结构 a week ago, 大学物理, 程序设计基础 and 数据结构
-// two weeks ago, the last three on leave by the counselor).
+// 大学英语 and 大学物理 a week ago (the first two, the morning, on leave by the counselor), 9015
+// 大学英语 two weeks ago, and the rest of those two days (kMorePastPlans 9016-9020: 程序设计基础 and
+// 数据结构 a week ago, 大学物理, 程序设计基础 and 数据结构 two weeks ago, the last three, the
+// afternoon, on leave by the counselor).
 inline constexpr qint64 kPastPlans = 9011;
 inline constexpr qint64 kEnglishEarlyPlan = 9015;
 inline constexpr qint64 kMorePastPlans = 9016;
@@ -188,12 +190,14 @@ QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today);
 // yesterday's and those of the demo day's weekday of the two weeks before, each at its pair's
 // hours, none before the first day of the term holding `today` nor on a day the school is closed
 // (the demo day excepted). The same whatever the hour.
-QList<Lesson> studentLessons(const QDate& today);
+QList<StudentLesson> studentLessons(const QDate& today);
 
-// Lesson ids, one scheme on every day: the demo classes' lessons 7000 + course * 100 + number
-// (the lesson's place among its course's lessons of the term, from 1: 高等数学 7101 is the term's
-// first), the other classes' 800000 + the major's first class * 1000 + course index * 500 +
-// number. Whether a lesson (by its id) is one the demo classes take together:
+// Lesson ids, one scheme on every day: the demo classes' lessons 7000 + the course id's last two
+// digits * 100 + number (the lesson's place among its course's lessons of the term, from 1:
+// 高等数学 (301) 7101 is the term's first), the other classes' 800000 + the major's first class in
+// the tree * 1000 + the course's index among the major's two * 500 + number; plans are numbered
+// on as the register makes the lessons (LessonRegister.h). Whether a lesson (by its id) is one
+// the demo classes take together:
 inline bool demoClassLesson(qint64 lessonId) { return lessonId < 800000; }
 qint64 demoClassLessonId(qint64 courseId, int number);
 qint64 otherClassLessonId(qint64 majorHead, int courseIndex, int number);

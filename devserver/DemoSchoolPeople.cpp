@@ -479,6 +479,18 @@ std::optional<SchoolClass> classOf(qint64 classId, const QString& fixtureDir)
     if (auto c = schoolClass(classId, fixtureDir)) return c;
     return schoolClass(classId);
 }
+
+// A lesson of the week's pattern: the course for the classes `classIds` on `day`, at its pair.
+ClassLesson weekLessonAt(qint64 courseId, const QList<qint64>& classIds, const QDate& day, int pair)
+{
+    ClassLesson l;
+    l.courseId = courseId;
+    l.classIds = classIds;
+    l.day = day;
+    l.begin = pairBegin(pair);
+    l.end = pairEnd(pair);
+    return l;
+}
 } // namespace
 
 QList<qint64> classCourses(qint64 classId, const QString& fixtureDir)
@@ -510,15 +522,7 @@ QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QSt
     if (!day.isValid() || !demoDay.isValid()) return out;
     if (day != demoDay && schoolClosed(day)) return out;
     // The demo classes: the demo student's week.
-    for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) {
-        ClassLesson l;
-        l.courseId = w.courseId;
-        l.classIds = courseClasses(w.courseId);
-        l.day = day;
-        l.begin = pairBegin(w.pair);
-        l.end = pairEnd(w.pair);
-        out << l;
-    }
+    for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) out << weekLessonAt(w.courseId, courseClasses(w.courseId), day, w.pair);
     // Every other major: its two courses, each at its pair, the major's classes together
     // (numbered by the major's first class in the tree).
     QMap<qint64, QList<qint64>> majors;   // the major's first class in the tree -> its classes
@@ -531,12 +535,7 @@ QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QSt
     for (auto m = majors.cbegin(); m != majors.cend(); ++m) {
         const QList<Slot> placed = classSlots(*classOf(m.key(), fixtureDir));
         for (int c = 0; c < placed.size(); ++c) {
-            ClassLesson l;
-            l.courseId = placed.at(c).courseId;
-            l.classIds = m.value();
-            l.day = day;
-            l.begin = pairBegin(placed.at(c).pair);
-            l.end = pairEnd(placed.at(c).pair);
+            ClassLesson l = weekLessonAt(placed.at(c).courseId, m.value(), day, placed.at(c).pair);
             l.majorHead = m.key();
             l.courseIndex = c;
             out << l;

@@ -83,7 +83,7 @@ void EvaluationWorld::tick(const QDateTime& now)
 void EvaluationWorld::refreshAll()
 {
     m_nextDue = {};
-    for (Lesson& l : m_lessons) {
+    for (RatedLesson& l : m_lessons) {
         l.evaluations.clear();
         for (const Evaluation& e : l.recorded) {
             if (DemoSchool::happened(e.time, m_now)) l.evaluations << e;
@@ -108,7 +108,7 @@ void EvaluationWorld::seed()
     }
 }
 
-void EvaluationWorld::readEvaluations(Lesson& l, const QList<LessonRegister::Seat>& seats)
+void EvaluationWorld::readEvaluations(RatedLesson& l, const QList<LessonRegister::Seat>& seats)
 {
     QList<QPair<qint64, Evaluation>> found;
     for (const LessonRegister::Seat& seat : seats) {
@@ -124,7 +124,7 @@ void EvaluationWorld::addLesson(const LessonRegister::TermLesson& at)
 {
     if (std::none_of(at.classIds.cbegin(), at.classIds.cend(), [this](qint64 c) { return m_register->evaluatedClass(c); })) return;
     const DemoSchool::Course* course = DemoSchool::course(at.courseId);
-    Lesson l;
+    RatedLesson l;
     l.tchPlanId = at.id;
     l.courseId = course->id;
     l.courseCd = course->code;
@@ -150,7 +150,7 @@ void EvaluationWorld::addLesson(const LessonRegister::TermLesson& at)
     }
 }
 
-std::optional<EvaluationWorld::Lesson> EvaluationWorld::lesson(qint64 tchPlanId) const
+std::optional<EvaluationWorld::RatedLesson> EvaluationWorld::lesson(qint64 tchPlanId) const
 {
     QMutexLocker lock(&m_mutex);
     const auto it = m_lessons.constFind(tchPlanId);
@@ -180,7 +180,7 @@ int EvaluationWorld::saves() const
     return m_saves;
 }
 
-bool EvaluationWorld::evaluatedBy(const Lesson& lesson, qint64 stdId) const
+bool EvaluationWorld::evaluatedBy(const RatedLesson& lesson, qint64 stdId) const
 {
     return std::any_of(lesson.evaluations.begin(), lesson.evaluations.end(),
                        [stdId](const Evaluation& e) { return e.stdId == stdId; });
@@ -200,7 +200,7 @@ QList<qint64> EvaluationWorld::studentPlans(qint64 userId) const
     return ids;
 }
 
-bool EvaluationWorld::mayRead(qint64 userId, const Lesson& lesson) const
+bool EvaluationWorld::mayRead(qint64 userId, const RatedLesson& lesson) const
 {
     const auto me = DemoAccounts::find(userId);
     if (!me) return false;
@@ -227,7 +227,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
 
     // The DTO of a student's record of a lesson.
     const auto lessonRow = [w](const StudentPlan& p) {
-        const Lesson& l = w->m_lessons[p.tchPlanId];
+        const RatedLesson& l = w->m_lessons[p.tchPlanId];
         return QJsonObject{{"stdPlanId", p.stdPlanId},
                            {"tchPlanId", l.tchPlanId},
                            {"staffId", l.staffId},
@@ -282,7 +282,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
                                                                           {"rows", rows}}}});
     });
 
-    const auto lessonFor = [w](const DevRequest& r, Lesson* out) -> std::optional<DevReply> {
+    const auto lessonFor = [w](const DevRequest& r, RatedLesson* out) -> std::optional<DevReply> {
         if (r.userId == 0) return DevReply::sessionEnded();
         const auto tch = devWholeNumber(r.params.value("tchPlanId"));
         const auto it = tch ? w->m_lessons.constFind(*tch) : w->m_lessons.constEnd();
@@ -294,7 +294,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
     };
     const auto summary = [w, keep, lessonFor](const DevRequest& r) {
         QMutexLocker lock(&w->m_mutex);
-        Lesson l;
+        RatedLesson l;
         if (auto refusal = lessonFor(r, &l)) return *refusal;
         QJsonArray levels;
         for (int level = 5; level >= 1; --level) {
@@ -306,7 +306,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
     };
     const auto detail = [w, keep, lessonFor](const DevRequest& r) {
         QMutexLocker lock(&w->m_mutex);
-        Lesson l;
+        RatedLesson l;
         if (auto refusal = lessonFor(r, &l)) return *refusal;
         QJsonArray rows;
         for (const Evaluation& e : l.evaluations) {
@@ -353,7 +353,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         if (plan == w->m_plans.constEnd() || plan->userId != r.userId) {
             return evaRefused(QStringLiteral("无权评价他人的课程"));
         }
-        Lesson& lesson = w->m_lessons[plan->tchPlanId];
+        RatedLesson& lesson = w->m_lessons[plan->tchPlanId];
         if (lesson.begin.date() != w->m_now.date()) return evaBad(QStringLiteral("只能评价今天的课程"));
         if (lesson.begin > w->m_now) return evaBad(QStringLiteral("课程尚未开始，不能评价"));
         // Evaluations open ten minutes after the lesson's end, for the seeds and the students alike.
@@ -393,15 +393,15 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
     EvaluationWorld* w = self.get();
     const auto keep = self;
 
-    const auto levelsOf = [](const QList<const Lesson*>& lessons) {
+    const auto levelsOf = [](const QList<const RatedLesson*>& lessons) {
         QList<int> levels;
-        for (const Lesson* l : lessons) {
+        for (const RatedLesson* l : lessons) {
             for (const Evaluation& e : l->evaluations) levels << e.level;
         }
         return levels;
     };
     // A lesson with its summary, as the teacher's screens and the rankings read it.
-    const auto lessonSum = [levelsOf](const Lesson& l) {
+    const auto lessonSum = [levelsOf](const RatedLesson& l) {
         QJsonObject row{{"tchPlanId", l.tchPlanId},
                         {"courseId", l.courseId},
                         {"courseCd", l.courseCd},
@@ -430,25 +430,25 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
         return std::nullopt;
     };
     // The lessons of the term (all of the world's are of term 31), by a filter, oldest first.
-    const auto termLessons = [w](const QJsonValue& termId, const std::function<bool(const Lesson&)>& keepIt) {
-        QList<const Lesson*> out;
+    const auto termLessons = [w](const QJsonValue& termId, const std::function<bool(const RatedLesson&)>& keepIt) {
+        QList<const RatedLesson*> out;
         const auto term = devWholeNumber(termId);
         if (!term || *term != kTermId) return out;
-        for (const Lesson& l : std::as_const(w->m_lessons)) {
+        for (const RatedLesson& l : std::as_const(w->m_lessons)) {
             if (keepIt(l)) out << &l;
         }
-        std::sort(out.begin(), out.end(), [](const Lesson* a, const Lesson* b) {
+        std::sort(out.begin(), out.end(), [](const RatedLesson* a, const RatedLesson* b) {
             return a->begin != b->begin ? a->begin < b->begin : a->tchPlanId < b->tchPlanId;
         });
         return out;
     };
     // A teacher's courses of the term with their level, in the order of the course ids.
     const auto coursesOf = [levelsOf, termLessons](const QJsonValue& termId, qint64 staffId) {
-        QMap<qint64, QList<const Lesson*>> byCourse;
-        for (const Lesson* l : termLessons(termId, [staffId](const Lesson& l) { return l.staffId == staffId; })) {
+        QMap<qint64, QList<const RatedLesson*>> byCourse;
+        for (const RatedLesson* l : termLessons(termId, [staffId](const RatedLesson& l) { return l.staffId == staffId; })) {
             byCourse[l->courseId] << l;
         }
-        QList<QPair<const Lesson*, QList<int>>> out;
+        QList<QPair<const RatedLesson*, QList<int>>> out;
         for (auto it = byCourse.begin(); it != byCourse.end(); ++it) out.append({it->first(), levelsOf(*it)});
         return out;
     };
@@ -458,13 +458,13 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
         qint64 staffId = 0;
         if (auto refusal = ownStaff(r, &staffId)) return *refusal;
         QMutexLocker lock(&w->m_mutex);
-        QList<const Lesson*> today;
-        for (const Lesson& l : std::as_const(w->m_lessons)) {
+        QList<const RatedLesson*> today;
+        for (const RatedLesson& l : std::as_const(w->m_lessons)) {
             if (l.staffId == staffId && l.begin.date() == w->m_now.date()) today << &l;
         }
-        std::sort(today.begin(), today.end(), [](const Lesson* a, const Lesson* b) { return a->begin < b->begin; });
+        std::sort(today.begin(), today.end(), [](const RatedLesson* a, const RatedLesson* b) { return a->begin < b->begin; });
         QJsonArray rows;
-        for (const Lesson* l : today) rows.append(lessonSum(*l));
+        for (const RatedLesson* l : today) rows.append(lessonSum(*l));
         return DevReply::success(QJsonObject{{"courseEvaluateSum", rows}});
     });
 
@@ -493,7 +493,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
         if (!courseId) return evaBad(QStringLiteral("课程参数错误"));
         QMutexLocker lock(&w->m_mutex);
         // The lessons held so far: one not begun has no evaluations to show.
-        QList<const Lesson*> lessons = termLessons(r.params.value("termId"), [&](const Lesson& l) {
+        QList<const RatedLesson*> lessons = termLessons(r.params.value("termId"), [&](const RatedLesson& l) {
             return l.staffId == staffId && l.courseId == *courseId && l.begin <= w->m_now;
         });
         QJsonArray rows;
@@ -506,25 +506,25 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
         QMutexLocker lock(&w->m_mutex);
         // A row names a teacher's course at a slot of the week (its weekday and hours): it ranks
         // all the dated lessons of that slot together, so that no row stands in both lists.
-        QMap<std::tuple<qint64, qint64, int, QTime>, QList<const Lesson*>> bySlot;
-        for (const Lesson& l : std::as_const(w->m_lessons)) {
+        QMap<std::tuple<qint64, qint64, int, QTime>, QList<const RatedLesson*>> bySlot;
+        for (const RatedLesson& l : std::as_const(w->m_lessons)) {
             bySlot[{l.staffId, l.courseId, l.begin.date().dayOfWeek(), l.begin.time()}] << &l;
         }
-        QList<QPair<double, QList<const Lesson*>>> rated;
+        QList<QPair<double, QList<const RatedLesson*>>> rated;
         for (auto it = bySlot.begin(); it != bySlot.end(); ++it) {
-            std::sort(it->begin(), it->end(), [](const Lesson* a, const Lesson* b) { return a->begin < b->begin; });
+            std::sort(it->begin(), it->end(), [](const RatedLesson* a, const RatedLesson* b) { return a->begin < b->begin; });
             if (const auto level = evaMean(levelsOf(*it))) rated.append({*level, *it});
         }
         std::sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : a.second.first()->tchPlanId < b.second.first()->tchPlanId;
         });
-        const auto rankRow = [&lessonSum, &levelsOf](const QList<const Lesson*>& lessons, int order) {
+        const auto rankRow = [&lessonSum, &levelsOf](const QList<const RatedLesson*>& lessons, int order) {
             // The row shows the slot's latest lesson with the level and count of all of them.
-            const Lesson& l = *lessons.last();
+            const RatedLesson& l = *lessons.last();
             QJsonObject row = lessonSum(l);
             row.remove("classRangeName");
             int count = 0;
-            for (const Lesson* x : lessons) count += int(x->evaluations.size());
+            for (const RatedLesson* x : lessons) count += int(x->evaluations.size());
             row.insert("evaluateNum", count);
             if (const auto level = evaMean(levelsOf(lessons))) row.insert("evaluateLevel", *level);
             row.insert("rankOrder", order);
@@ -551,7 +551,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
         // Teachers in the order of their staff ids, each with the names of the term's courses.
         QMap<qint64, QStringList> courses;
         QMap<qint64, QString> names;
-        for (const Lesson* l : termLessons(r.params.value("termId"), [](const Lesson&) { return true; })) {
+        for (const RatedLesson* l : termLessons(r.params.value("termId"), [](const RatedLesson&) { return true; })) {
             if (!courses[l->staffId].contains(l->courseName)) courses[l->staffId] << l->courseName;
             names[l->staffId] = l->staffName;
         }
@@ -603,8 +603,8 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
             return evaBad(QStringLiteral("分页参数错误"));
         }
         QMutexLocker lock(&w->m_mutex);
-        QList<QPair<const Lesson*, const Evaluation*>> all;
-        for (const Lesson* l : termLessons(r.params.value("termId"), [&](const Lesson& l) {
+        QList<QPair<const RatedLesson*, const Evaluation*>> all;
+        for (const RatedLesson* l : termLessons(r.params.value("termId"), [&](const RatedLesson& l) {
                  return l.staffId == *staffId && l.courseId == *courseId;
              })) {
             for (const Evaluation& e : l->evaluations) all.append({l, &e});
@@ -613,7 +613,7 @@ void EvaluationWorld::staffRoutes(DevServer& server, const std::shared_ptr<Evalu
         QJsonArray rows;
         const qint64 first = (*pageNo - 1) * *pageSize;
         for (qint64 i = first; i < all.size() && i < first + *pageSize; ++i) {
-            const Lesson* l = all[i].first;
+            const RatedLesson* l = all[i].first;
             const Evaluation* e = all[i].second;
             QStringList ids;
             QStringList names;

@@ -57,8 +57,8 @@ public:
     static constexpr qint64 kTodayOpenPlan = DemoSchool::kStartSignPlan;   // 高等数学, not evaluated
     static constexpr qint64 kTodaySignedPlan = DemoSchool::kEndSignPlan;   // 大学英语, not evaluated
     static constexpr qint64 kTodayDonePlan = DemoSchool::kSignedPlan;      // 大学物理, evaluated
-    // A past lesson that nobody evaluated (its tchPlanId: the first 大学物理 lesson, two weeks
-    // ago, the course sign world's plan 9018).
+    // A past lesson that nobody evaluated (its tchPlanId, the register's lesson id: the term's
+    // first 大学物理 lesson, 7501).
     static constexpr qint64 kUnratedLesson = LessonRegister::kUnratedLesson;
     static constexpr qint64 kManyPagesCourse = 301;   // 高等数学: more than one page of evaluations
     static constexpr int kTagCount = 10;
@@ -69,7 +69,8 @@ public:
         QList<qint64> tagIds;
         QDateTime time;
     };
-    struct Lesson {
+    // A lesson as the evaluation centre and the rankings show it, with its students' evaluations.
+    struct RatedLesson {
         qint64 tchPlanId = 0;
         qint64 courseId = 0;
         QString courseCd;
@@ -96,7 +97,7 @@ public:
     static std::shared_ptr<EvaluationWorld> install(DevServer& server);
     explicit EvaluationWorld(const QDateTime& now, std::shared_ptr<LessonRegister> lessons = {});
 
-    std::optional<Lesson> lesson(qint64 tchPlanId) const;
+    std::optional<RatedLesson> lesson(qint64 tchPlanId) const;
     std::optional<StudentPlan> plan(qint64 stdPlanId) const;
     QList<Evaluation> evaluationsOf(qint64 stdPlanId) const;
     int saves() const;
@@ -109,11 +110,11 @@ private:
     // caller holds the lock).
     void addLesson(const LessonRegister::TermLesson& at);
     // The lesson's evaluations as the register's seats hold them, in the order they were made.
-    static void readEvaluations(Lesson& l, const QList<LessonRegister::Seat>& seats);
+    static void readEvaluations(RatedLesson& l, const QList<LessonRegister::Seat>& seats);
     void refreshAll();
     void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
-    bool mayRead(qint64 userId, const Lesson& lesson) const;
-    bool evaluatedBy(const Lesson& lesson, qint64 stdId) const;
+    bool mayRead(qint64 userId, const RatedLesson& lesson) const;
+    bool evaluatedBy(const RatedLesson& lesson, qint64 stdId) const;
     QList<qint64> studentPlans(qint64 userId) const;   // the lessons held by the clock, newest first
     void staffRoutes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
 
@@ -124,7 +125,7 @@ private:
     int m_changesRead = 0;      // the register's changes this world has read (of changes())
     QString m_fixtureDir;       // where the school's tree and intake are read
     QDateTime m_nextDue;   // the next moment a recorded evaluation comes due
-    QHash<qint64, Lesson> m_lessons;
+    QHash<qint64, RatedLesson> m_lessons;
     QHash<qint64, StudentPlan> m_plans;
     QList<QPair<qint64, QString>> m_tags;
     int m_saves = 0;

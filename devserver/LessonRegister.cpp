@@ -40,7 +40,7 @@ void LessonRegister::seed()
         if (c.academyId == DemoAccounts::kAcademyId) m_evaluatedClasses << c.classId;
     }
     m_evaluatedClasses << DemoAccounts::kClassId << 302;
-    for (const DemoSchool::Lesson& l : DemoSchool::studentLessons(m_demoDay)) m_demoPlans.insert({l.day, l.courseId}, l.planId);
+    for (const DemoSchool::StudentLesson& l : DemoSchool::studentLessons(m_demoDay)) m_demoPlans.insert({l.day, l.courseId}, l.planId);
     // Every day of the term up to the demo day, by the same pattern and rule as the days to come;
     // then the demo's own story on top, and the evaluations made after what was recorded.
     if (!m_demoDay.isValid()) return;

@@ -165,10 +165,10 @@ void ReSignWorld::commit(const DormRequest& r)
     m_dormReqs.insert(r.reqId, r);
 }
 
-ReSignWorld::Lesson ReSignWorld::lessonOf(qint64 stdPlanId, bool recorded) const
+ReSignWorld::ReSignLesson ReSignWorld::lessonOf(qint64 stdPlanId, bool recorded) const
 {
     const QJsonObject p = m_courses->plan(stdPlanId, recorded ? CourseSignWorld::View::Recorded : CourseSignWorld::View::Now);
-    Lesson l;
+    ReSignLesson l;
     if (p.isEmpty()) return l;
     const auto time = [&p](const char* key) { return QDateTime::fromString(p.value(QLatin1String(key)).toString(), kRsTimeFormat); };
     l.stdPlanId = stdPlanId;
@@ -204,7 +204,7 @@ void ReSignWorld::seed()
     // then on.
     const auto course = [&](qint64 reqId, qint64 plan, const char* reason, qint64 deal, qint64 before,
                             std::optional<qint64> after) {
-        const Lesson l = lessonOf(plan, true);
+        const ReSignLesson l = lessonOf(plan, true);
         CourseRequest r;
         r.reqId = reqId;
         r.stdPlanId = plan;
@@ -276,7 +276,7 @@ void ReSignWorld::seedStaffSide()
     static const char* const kReasons[] = {"手机没电未能签到，已到课", "定位一直失败", "", "答题时网络中断",
                                            "课堂上已点名，系统未记录", "签到时手机故障"};
     qint64 reqId = kStaffCourseReqs;
-    const auto addRequest = [&](const Lesson& l, const char* reason, qint64 deal, std::optional<qint64> after,
+    const auto addRequest = [&](const ReSignLesson& l, const char* reason, qint64 deal, std::optional<qint64> after,
                                 int minutesAfterEnd) {
         CourseRequest r;
         r.reqId = reqId++;
@@ -296,14 +296,14 @@ void ReSignWorld::seedStaffSide()
     // The students' plans of the demo teacher's lessons, in time order, with what is recorded of
     // them (a request on a lesson of today shows once made, after the lesson); a plan takes one
     // request at most.
-    QList<Lesson> plans;
+    QList<ReSignLesson> plans;
     for (const QJsonObject& p : m_courses->teacherLessonPlans(DemoAccounts::kTeacherRecordId, CourseSignWorld::View::Recorded)) {
-        const Lesson l = lessonOf(p.value("stdPlanId").toInteger(), true);
+        const ReSignLesson l = lessonOf(p.value("stdPlanId").toInteger(), true);
         if (l.stdId != DemoAccounts::kStudentRecordId && l.stdPlanId != m_classmatePlan) plans << l;
     }
     QSet<qint64> used;
-    const auto take = [&](qint64 stdId, const QSet<qint64>& states) -> std::optional<Lesson> {
-        for (const Lesson& l : std::as_const(plans)) {
+    const auto take = [&](qint64 stdId, const QSet<qint64>& states) -> std::optional<ReSignLesson> {
+        for (const ReSignLesson& l : std::as_const(plans)) {
             if ((stdId == 0 || l.stdId == stdId) && states.contains(l.signStatus) && !used.contains(l.stdPlanId)) {
                 used.insert(l.stdPlanId);
                 return l;
@@ -364,7 +364,7 @@ void ReSignWorld::seedStaffSide()
     }
 }
 
-ReSignWorld::Lesson ReSignWorld::lesson(qint64 stdPlanId) const
+ReSignWorld::ReSignLesson ReSignWorld::lesson(qint64 stdPlanId) const
 {
     QMutexLocker lock(&m_mutex);
     return lessonOf(stdPlanId);
@@ -404,7 +404,7 @@ QList<ReSignWorld::DormRequest> ReSignWorld::dormRequests() const
     return m_dormReqs.values();
 }
 
-bool ReSignWorld::offered(const Lesson& l) const
+bool ReSignWorld::offered(const ReSignLesson& l) const
 {
     // Today's lessons that have begun, read neither signed nor on leave, with no pending request.
     return l.stdPlanId != 0 && l.begin.date() == m_now.date() && l.begin <= m_now && l.signStatus != 1
@@ -429,7 +429,7 @@ bool ReSignWorld::dormPending(qint64 signDorId) const
 
 QJsonObject ReSignWorld::courseRow(const CourseRequest& r, bool detail) const
 {
-    const Lesson l = lessonOf(r.stdPlanId);
+    const ReSignLesson l = lessonOf(r.stdPlanId);
     QJsonObject o{
         {"beginTime", rsTime(l.begin)},
         {"classCd", l.className == QStringLiteral("软件2302") ? QStringLiteral("RJ2302") : QStringLiteral("RJ2301")},
@@ -528,14 +528,14 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         const auto me = ownStudent(r);
         if (!me || rsInt(r.params, "stdId") != me->recordId) return rsNotYours();
         QMutexLocker lock(&w->m_mutex);
-        QList<Lesson> offered;
+        QList<ReSignLesson> offered;
         for (const QJsonObject& p : w->m_courses->plansOfUser(r.userId)) {
-            const Lesson l = w->lessonOf(p.value("stdPlanId").toInteger());
+            const ReSignLesson l = w->lessonOf(p.value("stdPlanId").toInteger());
             if (w->offered(l)) offered.append(l);
         }
-        std::sort(offered.begin(), offered.end(), [](const Lesson& a, const Lesson& b) { return a.begin < b.begin; });
+        std::sort(offered.begin(), offered.end(), [](const ReSignLesson& a, const ReSignLesson& b) { return a.begin < b.begin; });
         QJsonArray list;
-        for (const Lesson& l : offered) {
+        for (const ReSignLesson& l : offered) {
             list.append(QJsonObject{{"beginTime", rsTime(l.begin)},
                                     {"classDate", l.begin.date().toString(QStringLiteral("yyyy-MM-dd"))},
                                     {"courseCd", l.courseCd},
@@ -557,7 +557,7 @@ void ReSignWorld::routes(DevServer& server, const std::shared_ptr<ReSignWorld>& 
         if (!reason.isString()) return rsBad(QStringLiteral("补签理由格式错误"));
         const qint64 plan = rsInt(r.params, "stdPlanId");
         QMutexLocker lock(&w->m_mutex);
-        const Lesson l = w->lessonOf(plan);
+        const ReSignLesson l = w->lessonOf(plan);
         if (l.stdPlanId == 0 || l.userId != r.userId) return rsNotYours();
         if (!w->offered(l)) return rsNotOpen();
         CourseRequest req;

@@ -86,8 +86,9 @@ public:
                || (reqId >= kStaffDormReqs && reqId < 7251);
     }
 
-    // A lesson as the re-sign lists show it, read from the course sign world's plan.
-    struct Lesson {
+    // A student's lesson as the re-sign lists show it: one plan of the course sign world, with
+    // the student, the teacher who decides its requests and its signs.
+    struct ReSignLesson {
         qint64 stdPlanId = 0;
         qint64 userId = 0;         // the student whose lesson it is (0: no account)
         qint64 stdId = 0;
@@ -141,7 +142,7 @@ public:
     ReSignWorld(std::shared_ptr<CourseSignWorld> courses, std::shared_ptr<DormCheckWorld> dorm, const QDateTime& now);
     ~ReSignWorld();
 
-    Lesson lesson(qint64 stdPlanId) const;
+    ReSignLesson lesson(qint64 stdPlanId) const;
     // The classmate's plan with the pending request 7105.
     qint64 classmatePlan() const;
     std::optional<CourseRequest> courseRequest(qint64 reqId) const;
@@ -164,9 +165,9 @@ private:
     bool coursePending(qint64 stdPlanId) const;
     // The course sign world's plan as a lesson of the lists, as of the clock or (seeding) with
     // all that is recorded of it (the caller holds the lock).
-    Lesson lessonOf(qint64 stdPlanId, bool recorded = false) const;
+    ReSignLesson lessonOf(qint64 stdPlanId, bool recorded = false) const;
     // Whether the student may ask to re-sign the lesson now.
-    bool offered(const Lesson& l) const;
+    bool offered(const ReSignLesson& l) const;
     bool dormPending(qint64 signDorId) const;
     // The server clock's time (the caller holds the lock).
     QDateTime moment() const { return m_now; }
