@@ -8,6 +8,7 @@
 #include "app/ControllerJumpService.h"
 #include "login/ui/FindPasswordController.h"
 #include "login/ui/LoginViewController.h"
+#include "devserver/CommonRoutes.h"
 #include "devserver/DevServer.h"
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/store/AppConfig.h"
@@ -110,6 +111,10 @@ class TstSessionEnd : public QObject {
 private slots:
     void initTestCase()
     {
+        // The log-in each case ends on asks for the school list, as it does against a real server;
+        // unanswered, its failure alert would stand over the log-in whenever the reply came late.
+        server.setFixtureDir(QStringLiteral(SA_DEVSERVER_FIXTURES));
+        CommonRoutes::install(server);
         QVERIFY(server.listen() != 0);
         server.setHandler(CommonPaths::kCheckPassword, [](const DevRequest&) {
             return DevReply::failure(401, QStringLiteral("token expired"));
@@ -378,6 +383,8 @@ private slots:
         QVERIFY(loggedOut);
         QVERIFY(TestSupport::settle());
         QCOMPARE(shownCount(QStringLiteral("加载失败")), 0);
+        auto* over = qobject_cast<UIAlertController*>(window->topViewController());
+        QVERIFY2(!over, qPrintable(QStringLiteral("an alert over the log-in: ") + (over ? over->message() : QString())));
         QCOMPARE(window->topViewController(), newestLogin());
         QVERIFY(TestSupport::waitFor([&] { return screen.isNull(); }));   // it went with the ended session
     }
