@@ -413,7 +413,10 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
     const auto termLessons = [w](const DevRequest& r) {
         QMap<qint64, QList<QJsonObject>> byCourse;
         for (auto it = w->m_plans.constBegin(); it != w->m_plans.constEnd(); ++it) {
-            if (it->ownerUserId == r.userId) byCourse[it->detail.value("courseId").toInteger()].append(it->detail);
+            if (it->ownerUserId != r.userId) continue;
+            QJsonObject lesson = it->detail;
+            if (it->lessonId) lesson["tchCourseNumId"] = it->lessonId;   // the teacher's lesson, as the teacher's history names it
+            byCourse[lesson.value("courseId").toInteger()].append(lesson);
         }
         for (auto& lessons : byCourse) {
             std::sort(lessons.begin(), lessons.end(), [](const QJsonObject& a, const QJsonObject& b) {
@@ -464,7 +467,6 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
                 QJsonObject l = lessons.at(i);
                 l["stdCourseNumId"] = i + 1;
                 l["stdCourseNumName"] = QStringLiteral("第%1次课").arg(i + 1);
-                l["tchCourseNumId"] = 7000 + l.value("stdPlanId").toInteger();
                 l["tchCourseNumName"] = QStringLiteral("第%1次课").arg(i + 1);
                 list.append(l);
             }

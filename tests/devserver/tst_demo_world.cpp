@@ -14,6 +14,7 @@
 #include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
+#include "devserver/LessonRegister.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -349,6 +350,19 @@ private slots:
                 sameLesson(o.value("stdPlanId").toInteger(), o.value("courseName").toString(), o.value("tchName").toString(),
                            o.value("beginTime").toString(), "leaders");
             }
+        }
+
+        // The student's history of a course names each lesson by the teacher's lesson id, the one
+        // the teacher's history opens it by.
+        const auto reg = LessonRegister::of(demo);
+        const QJsonArray history = list(me, "rptCourseSignStdHisService/getStdCourseDetail",
+                                        {{"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"courseId", 301}}, "stdCourseDetailList");
+        QVERIFY(history.size() > 10);
+        for (const QJsonValue& v : history) {
+            const QJsonObject o = v.toObject();
+            const std::optional<qint64> lesson = reg->lessonOfPlan(o.value("stdPlanId").toInteger());
+            QVERIFY2(lesson, qPrintable(o.value("stdCourseNumName").toString()));
+            QCOMPARE(o.value("tchCourseNumId").toInteger(), *lesson);
         }
     }
 
