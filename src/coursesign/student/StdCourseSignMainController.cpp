@@ -59,15 +59,10 @@ void StdCourseSignMainController::viewDidLoad()
 
     // The header: class and name, weekday, date and the record button.
     m_header = filledView(view(), Palette::theme());
-    m_classNameLabel = new UILabel(m_header);
-    m_classNameLabel->setFont(Palette::font(Palette::kFontDetail));
-    m_classNameLabel->setTextColor(Qt::white);
-    m_weekdayLabel = new UILabel(DateUtil::weekdayName(AppClock::today()), m_header);
-    m_weekdayLabel->setFont(Palette::font(19));
-    m_weekdayLabel->setTextColor(Qt::white);
-    m_dateLabel = new UILabel(AppClock::today().toString(QStringLiteral("yyyy年MM月dd日")), m_header);
-    m_dateLabel->setFont(Palette::font(Palette::kFontDetail));
-    m_dateLabel->setTextColor(Qt::white);
+    m_classNameLabel = ViewUtil::label(m_header, Palette::kFontDetail, Qt::white);
+    m_weekdayLabel = ViewUtil::label(m_header, 19, Qt::white);
+    m_dateLabel = ViewUtil::label(m_header, Palette::kFontDetail, Qt::white);
+    showDay();
     m_recordButton = new UIButton(m_header);
     m_recordButton->setBackgroundColor(Qt::transparent);
     m_recordButton->setTitle(QStringLiteral("签到记录"));
@@ -194,14 +189,20 @@ void StdCourseSignMainController::updateUIWithStdInfo(const std::optional<StdInf
     showLessons(courses);
 }
 
+void StdCourseSignMainController::showDay()
+{
+    const QDate today = AppClock::today();
+    m_weekdayLabel->setText(DateUtil::weekdayName(today));
+    m_weekdayLabel->adjustSize();
+    m_dateLabel->setText(today.toString(QStringLiteral("yyyy年MM月dd日")));
+    m_dateLabel->adjustSize();
+}
+
 void StdCourseSignMainController::showLessons(const StdCourseTodayCheckDTO& courses)
 {
     // The list is the day's the server answered for: a screen kept open past midnight names the
     // new day over its lessons, not the day it was opened on.
-    m_weekdayLabel->setText(DateUtil::weekdayName(AppClock::today()));
-    m_weekdayLabel->adjustSize();
-    m_dateLabel->setText(AppClock::today().toString(QStringLiteral("yyyy年MM月dd日")));
-    m_dateLabel->adjustSize();
+    showDay();
     m_courseArray = courses.stdSignDetailList.value_or(QList<StdSignDetailDTO>());
     checkValidCourse();
     m_tableView->reloadData();

@@ -70,6 +70,7 @@ private:
     void loadBoth();
     void joinDone(const std::shared_ptr<Join>& join);
     void updateUIWithStdInfo(const std::optional<StdInfoDetail>& info, const StdCourseTodayCheckDTO& courses);
+    void showDay();   // the weekday and date of the app clock's today
     void showLessons(const StdCourseTodayCheckDTO& courses);
     void pullToRefresh();
 
