@@ -124,9 +124,9 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY(leaves > 0);
-        // The morning a week ago (2), the afternoon two weeks ago (3) and the day of fever, 10-15 (its
-        // two lessons of a Thursday).
-        if (day == kGroundsDay) QCOMPARE(counted, 7);
+        // The morning a week ago (2) and the afternoon two weeks ago (3); the day of fever (written
+        // for 10-15, it moves with the demo day onto 10-17, a Saturday) holds no lesson.
+        if (day == kGroundsDay) QCOMPARE(counted, 5);
     }
 
     // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own
