@@ -442,7 +442,7 @@ private slots:
             QColor handlingColor;
             QString reason;
         };
-        // Newest first, on lessons of the course sign world: pending (yesterday's linear algebra),
+        // Newest first, on lessons of the course sign world: pending (the last school day's linear algebra),
         // expired (physics a week ago, not signed), refused (English two weeks ago, left early), agreed
         // (maths two weeks ago, now signed).
         const QList<Row> course{
@@ -463,8 +463,9 @@ private slots:
             QCOMPARE(rsText(cell->teacherPersonL()), course[i].name == QStringLiteral("大学物理") ? QStringLiteral("刘洋发布")
                                                                                                : QStringLiteral("王芳发布"));
         }
+        // The demo day is a Monday: the school day before it, and its 线性代数, is the Friday before.
         QCOMPARE(rsText(historyCell<StuAgainSignTheCourseTableViewCell>(his, 0)->timeLabel()),
-                 QStringLiteral("2026/12 13 下午 14:00-15:40"));
+                 QStringLiteral("2026/12 11 下午 14:00-15:40"));
         QCOMPARE(rsText(historyCell<StuAgainSignTheCourseTableViewCell>(his, 0)->shenQingStateTextL()), QStringLiteral("未签到"));
         ui.screenshot("resign_history_course");
 

@@ -286,9 +286,9 @@ QStringList theWholeTermIsHeld(const Walk& w, int& checked)
     const DemoSchool::Term term = DemoSchool::currentTerm(w.now.date());
     for (QDate d = term.begin; d < w.now.date(); d = d.addDays(1)) {
         ++checked;
-        const bool open = !DemoSchool::schoolClosed(d) || d == w.demoDay;
+        const bool open = (!DemoSchool::schoolClosed(d) && !DemoSchool::weekend(d)) || d == w.demoDay;
         if (open && !held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a school day without a lesson");
-        if (!open && held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a lesson on a day the school is closed");
+        if (!open && held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a lesson on a day the school is closed or a weekend");
     }
     return faults;
 }

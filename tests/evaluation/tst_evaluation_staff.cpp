@@ -341,10 +341,12 @@ private slots:
         QCOMPARE(lessons->title(), QStringLiteral("高等数学"));
         QCOMPARE(lessons->courseId(), EvaluationWorld::kManyPagesCourse);
         QCOMPARE(lessons->termId(), EvaluationWorld::kTermId);
-        // The term's 40 lessons of the course, from 09-09 on, three a week but on closed days.
-        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 40; }));
+        // The term's 41 lessons of the course, from 09-07 on, three a week (Monday, Wednesday and
+        // Thursday; never at a weekend) but on closed days.
+        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 41; }));
         QVERIFY(ui.waitForText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
-        QVERIFY(ui.hasText(QStringLiteral("2026-12-12 星期六 08:00-09:40")));
+        QVERIFY(ui.hasText(QStringLiteral("2026-12-14 星期一 08:00-09:40")));
+        QVERIFY(!ui.hasText(QStringLiteral("2026-12-12 星期六 08:00-09:40")));
         ui.screenshot(QStringLiteral("evaluation_teacher_course"));
 
         // "返回" goes back step by step.
@@ -395,12 +397,13 @@ private slots:
         QVERIFY(centre);
         QCOMPARE(centre->termId(), EvaluationWorld::kTermId);
         QCOMPARE(centre->title(), QStringLiteral("评教中心"));
-        // A row is a teacher's course at a slot of the week; the whole term rates more than twenty
-        // slots, so each list holds its most: the best ten in the one, the worst ten in the other.
-        QVERIFY(TestSupport::waitFor([&] { return centre->arrayLeftData().size() == 10; }));
+        // A row is a teacher's course at a slot of the week; the term as this suite seeds it (the
+        // built-in school tree) rates sixteen slots, twelve of them the demo classes' five-day week,
+        // so each list holds its half: the best eight in the one, the worst eight in the other.
+        QVERIFY(TestSupport::waitFor([&] { return centre->arrayLeftData().size() == 8; }));
         QVERIFY(overlayGone(centre));
         QCOMPARE(staffParam(*server.lastRequest(EvaluatePaths::kRank), "userId"), DemoAccounts::kSchoolLeader);
-        QCOMPARE(centre->arrayRightData().size(), 10);
+        QCOMPARE(centre->arrayRightData().size(), 8);
         const int width = centre->view()->width();
         QCOMPARE(centre->lineOnT()->geometry().center().x() + 1, width / 4 + 1);
         QCOMPARE(centre->leftButton()->titleColorForState(), Palette::theme());
@@ -555,8 +558,9 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return search->arrayData().size() == 1; }));
         QVERIFY(overlayGone(search));
         QVERIFY(!search->mySearchBar()->isFirstResponder());
-        // Her courses in the order the term first holds them: 线性代数 on its first Tuesday.
-        QVERIFY(ui.waitForText(QStringLiteral("线性代数、高等数学、大学英语")));
+        // Her courses in the order the term first holds them: 高等数学 on its first day, a Monday,
+        // 线性代数 on its first Tuesday, 大学英语 on its first Wednesday.
+        QVERIFY(ui.waitForText(QStringLiteral("高等数学、线性代数、大学英语")));
         QVERIFY(ui.hasText(QStringLiteral("计算机科学与技术学院")));
         ui.screenshot(QStringLiteral("evaluation_leader_search_result"));
 
