@@ -101,9 +101,9 @@ private slots:
     // record: an agreed leave request of its student that covers the lesson by its half days,
     // agreed by the clock, and by the person the lesson names (the request's last approver, by
     // account and name). The demo student's: the morning a week ago (2), the afternoon two weeks
-    // ago (3), the night away three days ago (its afternoon's 大学物理 of a Sunday; the Monday
-    // morning after holds no lesson of his) and the day of fever, 10-15 (its two lessons of a
-    // Thursday).
+    // ago (3) and the night away three days ago (its Sunday afternoon holds no lesson, the Monday
+    // morning after one); the day of fever, written for 10-15, moves with the demo day onto
+    // 10-17, a Saturday, and holds none.
     void everyLeaveRestsOnItsRecord_data() { startDays(); }
     void everyLeaveRestsOnItsRecord()
     {
@@ -116,6 +116,7 @@ private slots:
         const QList<LeaveWorld::Request> requests = leave->requests();
         QStringList faults;
         int leaves = 0, counted = 0;
+        QStringList his;
         for (const LessonRegister::TermLesson& l : LessonRegister::of(*demo)->lessons()) {
             for (const LessonRegister::Seat& s : l.seats) {
                 const QJsonObject plan = signs->plan(s.planId);
@@ -134,12 +135,15 @@ private slots:
                 if (!rests)
                     faults << QStringLiteral("lesson %1 (%2), student %3: 请假 by %4 without a request agreed last by %4 covering it")
                                   .arg(l.id).arg(l.beginAt().toString(kTimeFormat)).arg(s.stdId).arg(byName);
-                if (s.stdId == DemoAccounts::kStudentRecordId) ++counted;
+                if (s.stdId == DemoAccounts::kStudentRecordId) {
+                    ++counted;
+                    his << l.beginAt().toString(kTimeFormat);
+                }
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY(leaves > 0);
-        if (day == kGroundsDay) QCOMPARE(counted, 8);
+        if (day == kGroundsDay) QVERIFY2(counted == 6, qPrintable(his.join(QStringLiteral(", "))));
     }
 
     // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own
