@@ -65,12 +65,15 @@ void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, co
     }
 }
 
-UITabStripLook ViewUtil::tabStripLook(int lineHeight) { return tabStripLook(UITabStripLook().tabHeight, lineHeight); }
+UITabStripLook ViewUtil::tabStripWithLine(int lineHeight)
+{
+    return tabStripWithRowAndLine(UITabStripLook().tabHeight, lineHeight);
+}
 
-UITabStripLook ViewUtil::tabStripLook(int tabHeight, int lineHeight)
+UITabStripLook ViewUtil::tabStripWithRowAndLine(int rowHeight, int lineHeight)
 {
     UITabStripLook look;
-    look.tabHeight = tabHeight;
+    look.tabHeight = rowHeight;
     look.lineHeight = lineHeight;
     look.background = Palette::panel();
     look.titleColor = Palette::textDark();
