@@ -37,6 +37,7 @@ UILabel* ViewUtil::label(QWidget* parent, double size, const QColor& color, cons
     if (traits.wraps) label->setNumberOfLines(0);
     if (traits.alignment != Qt::Alignment()) label->setTextAlignment(traits.alignment);
     if (traits.passesTaps) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (traits.background.isValid()) label->setBackgroundColor(traits.background);
     if (traits.sizedToFit) label->sizeToFit();
     return label;
 }

@@ -10,6 +10,7 @@
 //   navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));   // closes, nothing else
 #include "platform/ui/UINavigationItem.h"
 
+#include <QColor>
 #include <QPixmap>
 
 class UIImageView;
@@ -23,6 +24,7 @@ struct LabelTraits {
     Qt::Alignment alignment = {};    // none: the label's own (left, centred vertically)
     bool passesTaps = false;         // a tap goes to what lies under it (a cell's row, a button)
     bool sizedToFit = false;         // as large as its text from the start
+    QColor background = {};          // invalid: none (the label is clear)
 };
 
 class ViewUtil {
