@@ -53,7 +53,7 @@ void ActivityListViewController::viewDidLoad()
     setTitleViewAndLeftView();
 
     // The tab not chosen has a black title; the mark is half the width, on a three-point strip.
-    UITabStripLook look = ViewUtil::tabStripLook(kTabHeight, kStripHeight);
+    UITabStripLook look = ViewUtil::tabStripWithRowAndLine(kTabHeight, kStripHeight);
     look.titleColor = Qt::black;
     m_strip = new UITabStrip({QStringLiteral("全部活动"), QStringLiteral("我的活动")}, look, view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {

@@ -1,5 +1,5 @@
 #include "contacts/FriendTableViewCell.h"
-#include "foundation/ui/UIColorHex.h"
+#include "foundation/ui/Palette.h"
 
 namespace {
 constexpr int kFriendPortraitSide = 37;
@@ -16,7 +16,7 @@ FriendTableViewCell::FriendTableViewCell(UITableViewCellStyle style, const QStri
     portraitImageView->setCornerRadius(4);
     nameLabel = new UILabel(contentView());
     nameLabel->setFont(UIFont::systemFontOfSize(16));
-    nameLabel->setTextColor(UIColor::hex("444444"));
+    nameLabel->setTextColor(Palette::textName());
 }
 
 void FriendTableViewCell::layoutSubviews()

@@ -269,7 +269,7 @@ void SearchFriendViewController::viewDidLoad()
 
     // A white row of two tabs; the two-point mark sits in the row's bottom edge.
     m_strip = new UITabStrip({QStringLiteral("找朋友"), QStringLiteral("找组织")},
-                             ViewUtil::tabStripLook(0), view());
+                             ViewUtil::tabStripWithLine(0), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) showSearchPersonView();
         else showSearchGroupView();

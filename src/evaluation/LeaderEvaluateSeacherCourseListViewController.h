@@ -2,7 +2,7 @@
 // "评教中心", the evaluated courses of one teacher in the session's term, each with its level,
 // teacher, course code and the academy handed in. A row's button opens the course's
 // evaluations with the handed-in term; a failed load shows an alert whose "确定" goes back.
-// A plain screen: no session-end alert, no page views.
+// A plain screen (BaseViewController.h).
 #include "evaluation/EvaluationModels.h"
 #include "evaluation/LeaderEvaluateCells.h"
 #include "platform/ui/UITableView.h"

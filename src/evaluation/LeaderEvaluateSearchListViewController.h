@@ -4,7 +4,7 @@
 // the list, no result shows "没有搜索到匹配的数据", a failure empties the list and its alert's
 // "确定" goes back. A tap opens the teacher's courses with the screen's term and the row's
 // academy. The bar takes the focus on every appearance and on a tap on the background; its
-// "取消" leaves. A plain screen: no session-end alert, no page views.
+// "取消" leaves. A plain screen (BaseViewController.h).
 //
 // The shared search screen with a one-point strip over the bar and the title "搜索结果" between
 // the bar and a plain table; the navigation bar stays, with the title and the back item.

@@ -1,7 +1,7 @@
 #pragma once
 // "教师详情": a teacher detail with ten sample rows (a portrait and as many stars as the row's
 // index modulo 5); a tap opens a course list with nothing set. It loads nothing, and no
-// screen of the app opens it. A plain screen: no session-end alert, no page views.
+// screen of the app opens it. A plain screen (BaseViewController.h).
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 

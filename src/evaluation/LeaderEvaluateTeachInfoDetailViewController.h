@@ -5,7 +5,7 @@
 // ends the pull quietly and keeps the rows); the footer asks for the page after the last one
 // that arrived, under the overlay, so a failed page is asked for again (its failure shows the
 // toast). The footer never reaches an end: past the last page it brings no rows.
-// A plain screen: no session-end alert, no page views.
+// A plain screen (BaseViewController.h).
 #include "evaluation/EvaluationModels.h"
 #include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"

@@ -35,7 +35,7 @@ void LeaderEvaluateTeachMainViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(search);
 
     m_strip = new UITabStrip({QStringLiteral("好评前十"), QStringLiteral("差评前十")},
-                             ViewUtil::tabStripLook(kRankLineHeight), view());
+                             ViewUtil::tabStripWithLine(kRankLineHeight), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) clickLeftButtonAction();
         else clickRightButtonAction();

@@ -3,7 +3,7 @@
 // loaded once under the overlay. Each tab shows its list; a row's button opens
 // the evaluations of that course and teacher, "搜索" the search of teachers. An empty ranking
 // of the best shows "没有获取到数据"; a failure the failure toast with both tabs empty.
-// A plain screen: no session-end alert, no page views.
+// A plain screen (BaseViewController.h).
 #include "evaluation/EvaluationModels.h"
 #include "evaluation/LeaderEvaluateCells.h"
 #include "platform/ui/UITableView.h"

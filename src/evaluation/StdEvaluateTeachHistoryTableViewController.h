@@ -2,7 +2,7 @@
 // "评价历史": the student's lessons of the current term, ten a page. The first page loads with
 // the view; pulling down asks for page 1 again, reaching the end asks for the next page (there
 // is no last page: the list never stops asking). Every row's "查看评价" opens the lesson's
-// evaluations from the history service. A plain screen: no session-end alert, no page views.
+// evaluations from the history service. A plain screen (BaseViewController.h).
 #include "evaluation/EvaluationModels.h"
 #include "foundation/ui/ListPager.h"
 #include "platform/ui/UITableView.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "评教历史": the session teacher's courses of the handed-in term with their average level and
 // number of evaluations, loaded once under the overlay; a failure shows the failure toast. A
-// tap opens the lessons of that course. A plain screen: no session-end alert, no page views.
+// tap opens the lessons of that course. A plain screen (BaseViewController.h).
 #include "evaluation/EvaluationModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"

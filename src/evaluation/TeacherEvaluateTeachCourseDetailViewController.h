@@ -1,8 +1,8 @@
 #pragma once
 // The lessons of one of the session teacher's courses in a term, titled with the course name:
 // time, classes, average level and number of evaluations, loaded once under the overlay. A
-// failed load shows an alert whose "确定" goes back. A plain screen: no session-end alert, no
-// page views.
+// failed load shows an alert whose "确定" goes back. A plain screen
+// (BaseViewController.h).
 #include "evaluation/EvaluationModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"

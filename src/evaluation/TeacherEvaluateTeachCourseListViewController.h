@@ -2,7 +2,7 @@
 // "我的课程": the session teacher's lessons of today with their time, classes, average level
 // and number of evaluations, loaded once under the overlay. No lesson shows an alert; a failed
 // load the failure toast. "历史" opens the term's courses with the term the router handed in.
-// A plain screen: no session-end alert, no page views.
+// A plain screen (BaseViewController.h).
 #include "evaluation/EvaluationModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"

@@ -12,7 +12,7 @@ LeaderCheckAskLeaveTableViewCell::getExamineStateWithState(const std::optional<q
     case 1:
         return {dealStatusId ? QStringLiteral("待审批") : QStringLiteral("待处理"), Palette::textLight()};
     case 2: return {QStringLiteral("通过"), Palette::theme()};
-    case 3: return {QStringLiteral("拒绝"), QColor(Qt::red)};
+    case 3: return {QStringLiteral("拒绝"), Palette::standardRed()};
     default: return {};
     }
 }

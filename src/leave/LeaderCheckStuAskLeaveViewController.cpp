@@ -48,7 +48,7 @@ void LeaderCheckStuAskLeaveViewController::viewDidLoad()
     // A white row of tabs over a one-point line; the mark, a third of the width, reaches up
     // into the row.
     m_strip = new UITabStrip({QStringLiteral("全部"), QStringLiteral("未处理"), QStringLiteral("已处理")},
-                             ViewUtil::tabStripLook(kStripHeight - 1, 1), view());
+                             ViewUtil::tabStripWithRowAndLine(kStripHeight - 1, 1), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         switch (Tab(tab)) {
         case All: clickButtonAllData(); break;

@@ -13,14 +13,6 @@
 namespace {
 const QString kRequestStripTile = QStringLiteral("StuPressentPictureCollectionViewCellOnCell");
 constexpr int kRequestCardX = 10;
-
-UILabel* requestCardLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new UILabel(text, parent);
-    label->setFont(UIFont::systemFontOfSize(LeaveRequestCardCell::kReasonFontSize));
-    label->setTextColor(Palette::textLight());
-    return label;
-}
 } // namespace
 
 LeaveRequestCardCell::LeaveRequestCardCell(const LeaveRequestCardLook& look, UITableViewCellStyle style,
@@ -31,17 +23,20 @@ LeaveRequestCardCell::LeaveRequestCardCell(const LeaveRequestCardLook& look, UIT
     setBackgroundColor(Palette::panelSeparator());
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_card = ViewUtil::panel(contentView(), Palette::panel());
-    m_kindL = requestCardLabel(QStringLiteral("请假类型:"), m_card);
-    m_kindText = requestCardLabel({}, m_card);
-    m_timeL = requestCardLabel(QStringLiteral("请假时间:"), m_card);
-    m_timeText = requestCardLabel({}, m_card);
-    m_contentL = requestCardLabel(QStringLiteral("请假理由:"), m_card);
+    const auto requestCardLabel = [this](const QString& text) {
+        return ViewUtil::label(m_card, kReasonFontSize, Palette::textLight(), text);
+    };
+    m_kindL = requestCardLabel(QStringLiteral("请假类型:"));
+    m_kindText = requestCardLabel({});
+    m_timeL = requestCardLabel(QStringLiteral("请假时间:"));
+    m_timeText = requestCardLabel({});
+    m_contentL = requestCardLabel(QStringLiteral("请假理由:"));
     m_contentL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_contentText = requestCardLabel({}, m_card);
+    m_contentText = requestCardLabel({});
     m_contentText->setNumberOfLines(0);
     m_contentText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_numL = requestCardLabel(QStringLiteral("请假单号:"), m_card);
-    m_numText = requestCardLabel({}, m_card);
+    m_numL = requestCardLabel(QStringLiteral("请假单号:"));
+    m_numText = requestCardLabel({});
 }
 
 QString LeaveRequestCardCell::spanText(const StudentAskLeaveApplicationDetail& model, const QString& dateFormat)

@@ -327,6 +327,49 @@ private slots:
         }
     }
 
+
+    // The timetable's lesson and the term summary's lesson are written from one list of keys:
+    // both keep all 32 in the same order and give back what they read, the timetable's lesson
+    // with its credit, lesson id and interval as numbers, the summary's with them as texts.
+    void bothLessonRecordsShareTheirKeys()
+    {
+        const QJsonObject lesson = obj(R"({"addressId":3,"beginTime":"2026-12-14 08:00:00","classId":11,
+            "className":"软件2301","classroomId":101,"classroomName":"第一教学楼101","courseCredit":2.5,"courseId":21,
+            "courseName":"高等数学","courseType":1,"dayNumId":1,"endTime":"2026-12-14 09:40:00",
+            "firstBeginTime":"2026-09-07 08:00:00","firstEndTime":"2026-09-07 09:40:00","gradeId":2023,
+            "lastBeginTime":"2027-01-11 08:00:00","lastEndTime":"2027-01-11 09:40:00","remindTime":"07:50",
+            "schoolId":1,"stdCd":"2023010101","stdCourseNumId":31,"stdId":501,"stdName":"李晓明","stdPlanId":41,
+            "tchCourseNumId":51,"tchId":601,"tchName":"王芳","tchPlanId":61,"termId":7,"timeInterval":100,
+            "weekId":1,"weekNumId":15})");
+        QStringList courseKeys, summaryKeys;
+        for (const auto& field : CourseBO::fields()) courseKeys << field.key;
+        for (const auto& field : SchoolTearmCourseSumtDetail::fields()) summaryKeys << field.key;
+        QCOMPARE(courseKeys.size(), 32);
+        QCOMPARE(summaryKeys, courseKeys);
+        QStringList everyKey = courseKeys;
+        everyKey.sort();
+        QCOMPARE(lesson.keys(), everyKey);   // the object above holds every key
+
+        const auto course = CourseBO::fromJsonObject(lesson);
+        QVERIFY(course);
+        QCOMPARE(course->toJsonObject(), lesson);
+        QCOMPARE(CourseBO::fromArchive(course->toArchive())->toJsonObject(), lesson);
+        QCOMPARE(*course->courseCredit, 2.5);
+
+        const auto summary = SchoolTearmCourseSumtDetail::fromJsonObject(lesson);
+        QVERIFY(summary);
+        QJsonObject asTexts = lesson;
+        asTexts.insert("courseCredit", "2.5");
+        asTexts.insert("tchCourseNumId", "51");
+        asTexts.insert("timeInterval", "100");
+        QCOMPARE(summary->toJsonObject(), asTexts);
+        QCOMPARE(SchoolTearmCourseSumtDetail::fromArchive(summary->toArchive())->toJsonObject(), asTexts);
+        // A text that is no number: the summary keeps it, the timetable's lesson refuses it.
+        asTexts.insert("timeInterval", "90分钟");
+        QCOMPARE(*SchoolTearmCourseSumtDetail::fromJsonObject(asTexts)->timeInterval, QStringLiteral("90分钟"));
+        QVERIFY(!CourseBO::fromJsonObject(asTexts));
+    }
+
     // ---- the devserver's notice world
 
     void worldPagesTheSchoolsNoticesNewestFirst()

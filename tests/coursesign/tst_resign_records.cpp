@@ -32,6 +32,47 @@ QJsonObject dormDetail()
         "photoUrl":"static/portrait/10001.png","addressName":"学生公寓1栋"})");
 }
 
+// What a record makes of an object: its keys in order, what it writes back, and whether its
+// archive gives the same record again (empty keys: it refused the object).
+struct Shape {
+    QStringList keys;
+    QJsonObject written;
+    bool archiveRoundTrips = false;
+};
+
+template <class T>
+Shape shapeOf(const QJsonObject& in)
+{
+    Shape shape;
+    const auto record = T::fromJsonObject(in);
+    if (!record) return shape;
+    for (const auto& field : T::fields()) shape.keys << field.key;
+    shape.written = record->toJsonObject();
+    const auto back = T::fromArchive(record->toArchive());
+    shape.archiveRoundTrips = back && back->toJsonObject() == shape.written;
+    return shape;
+}
+
+Shape shapeOf(const QString& record, const QJsonObject& in)
+{
+    if (record == "TchGetCourseSignReDetail") return shapeOf<TchGetCourseSignReDetail>(in);
+    if (record == "TchCourseSignReHisDetail") return shapeOf<TchCourseSignReHisDetail>(in);
+    if (record == "TchCourseSignReqDetailDTO") return shapeOf<TchCourseSignReqDetailDTO>(in);
+    if (record == "StdDorHisSignReDetail") return shapeOf<StdDorHisSignReDetail>(in);
+    if (record == "CounselorSignDorReqDTO") return shapeOf<CounselorSignDorReqDTO>(in);
+    if (record == "CounselorHisSignDorReqDetail") return shapeOf<CounselorHisSignDorReqDetail>(in);
+    qFatal("no such record");
+}
+
+QJsonObject only(const QJsonObject& in, const QStringList& keys)
+{
+    QJsonObject out;
+    for (const QString& key : keys) {
+        if (in.contains(key)) out.insert(key, in.value(key));
+    }
+    return out;
+}
+
 
 class TstResignRecords : public QObject {
     Q_OBJECT
@@ -106,6 +147,60 @@ private slots:
         // The dormitory records keep the base's rule: a text without digits is refused there.
         if (value == 0 && !json.contains("\"\"")) {
             QVERIFY(!StdDorSignReDetail::fromJson(QString(json).replace("stdPlanId", "signDorId")));
+        }
+    }
+
+
+    // The records written from one shared list of fields: each has exactly its own keys in the
+    // server's order (its extra ones included, another record's ignored), writes back and
+    // archives what it read, and reads numbers as its family does: a course row takes a text
+    // without digits as 0, a dormitory row refuses it.
+    void sharedFieldLists_data()
+    {
+        const QStringList courseRow{"beginTime", "classCd", "className", "courseCd", "courseName", "dealStatusId",
+                                    "dealStatusName", "endTime", "reqId", "reqReason", "signStatusBeforeId",
+                                    "signStatusBeforeName", "staffId", "staffCd", "staffName", "stdName", "stdCd",
+                                    "signStatusAfterId", "signStatusAfterName", "dealUserName", "dealTime"};
+        const QStringList dormRow{"reqId", "reqReason", "crtTime", "signDorId", "rptSignDorId", "signDorDate",
+                                  "beginTime", "endTime", "staffId", "staffName", "dorStatus", "dorStatusName",
+                                  "signStatusBefore", "signNameBefore", "signStatus", "signStatusName", "dealStatus",
+                                  "dealStatusName", "dealUserId", "dealUserName"};
+        QJsonObject dorm = dormDetail();
+        dorm.insert("dealStatus", 2);
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QJsonObject>("in");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("textReadsAsZero");
+        QTest::newRow("teacher's pending row") << "TchGetCourseSignReDetail" << courseDetail() << courseRow << true;
+        QTest::newRow("teacher's handled row") << "TchCourseSignReHisDetail" << courseDetail() << courseRow << true;
+        QTest::newRow("course request in full")
+            << "TchCourseSignReqDetailDTO" << courseDetail()
+            << courseRow + QStringList{"tel", "photoUrl", "classroomName", "fristSignTime", "lastSignTime"} << true;
+        QTest::newRow("student's dormitory request") << "StdDorHisSignReDetail" << dorm << dormRow << false;
+        QTest::newRow("counselor's pending row")
+            << "CounselorSignDorReqDTO" << dorm << dormRow + QStringList{"stdName", "className"} << false;
+        QTest::newRow("counselor's handled row")
+            << "CounselorHisSignDorReqDetail" << dorm << dormRow + QStringList{"stdName", "className"} << false;
+    }
+    void sharedFieldLists()
+    {
+        QFETCH(QString, record);
+        QFETCH(QJsonObject, in);
+        QFETCH(QStringList, keys);
+        QFETCH(bool, textReadsAsZero);
+        const Shape shape = shapeOf(record, in);
+        QCOMPARE(shape.keys, keys);
+        QCOMPARE(shape.written, only(in, keys));
+        QVERIFY(shape.archiveRoundTrips);
+
+        QJsonObject texts = in;
+        texts.insert("reqId", "未知");
+        texts.insert("staffId", "12abc");
+        const Shape read = shapeOf(record, texts);
+        QCOMPARE(!read.keys.isEmpty(), textReadsAsZero);
+        if (textReadsAsZero) {
+            QCOMPARE(read.written.value("reqId").toInteger(), 0);
+            QCOMPARE(read.written.value("staffId").toInteger(), 12);
         }
     }
 

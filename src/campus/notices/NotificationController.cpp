@@ -28,7 +28,7 @@ void NotificationController::viewDidLoad()
     // A white row of two tabs with no line of its own: the two-point mark sits in the row's
     // bottom edge.
     m_strip = new UITabStrip({QStringLiteral("全部通知"), QStringLiteral("我发布的")},
-                             ViewUtil::tabStripLook(0), view());
+                             ViewUtil::tabStripWithLine(0), view());
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) showAllView();
         else showMineView();

@@ -1,6 +1,6 @@
 #pragma once
 // "课程详情": one lesson of the timetable, its course, teacher, date and times, place and weekday,
-// and an empty "课程介绍". A plain screen (no session notifications, no page views). The place
+// and an empty "课程介绍". A plain screen (BaseViewController.h). The place
 // name comes from the school's cached places: at once when they are cached, else when they
 // arrive; a failed lookup shows the failure toast and closes the screen.
 #include "campus/timetable/TimetableModels.h"

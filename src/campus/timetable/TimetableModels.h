@@ -5,40 +5,51 @@
 // optional except the two of a week-summary row. Times stay the server's texts.
 #include "foundation/model/JsonModel.h"
 
+// The 32 keys of a lesson, in the server's order, written once for the two records that carry
+// them: a lesson of the term timetable reads three of them as numbers, a lesson of the term
+// summary as texts (the credit, the teacher-side lesson id and the time interval).
+#define SA_TERM_LESSON_FIELDS(F, CreditType, TchCourseNumIdType, TimeIntervalType)                 \
+    F(qint64, addressId)            /* the school place (building) of the lesson */                \
+    F(QString, beginTime)           /* "yyyy-MM-dd HH:mm:ss" */                                    \
+    F(qint64, classId)                                                                             \
+    F(QString, className)                                                                          \
+    F(qint64, classroomId)                                                                         \
+    F(QString, classroomName)       /* shown on the grid and in the detail */                      \
+    F(CreditType, courseCredit)                                                                    \
+    F(qint64, courseId)                                                                            \
+    F(QString, courseName)                                                                         \
+    F(qint64, courseType)                                                                          \
+    F(qint64, dayNumId)             /* pair of periods: 1 (1-2) to 5 (9-10) */                     \
+    F(QString, endTime)             /* "yyyy-MM-dd HH:mm:ss" */                                    \
+    F(QString, firstBeginTime)                                                                     \
+    F(QString, firstEndTime)                                                                       \
+    F(qint64, gradeId)                                                                             \
+    F(QString, lastBeginTime)                                                                      \
+    F(QString, lastEndTime)                                                                        \
+    F(QString, remindTime)                                                                         \
+    F(qint64, schoolId)                                                                            \
+    F(QString, stdCd)                                                                              \
+    F(qint64, stdCourseNumId)                                                                      \
+    F(qint64, stdId)                                                                               \
+    F(QString, stdName)                                                                            \
+    F(qint64, stdPlanId)                                                                           \
+    F(TchCourseNumIdType, tchCourseNumId)                                                          \
+    F(qint64, tchId)                                                                               \
+    F(QString, tchName)                                                                            \
+    F(qint64, tchPlanId)                                                                           \
+    F(qint64, termId)                                                                              \
+    F(TimeIntervalType, timeInterval)                                                              \
+    F(qint64, weekId)               /* 1 Monday .. 7 Sunday */                                     \
+    F(qint64, weekNumId)            /* teaching week, from 1 */
+
+// A lesson of the timetable: credits may be halves; the lesson id and interval are numbers.
+#define SA_COURSE_BO_FIELDS(F) SA_TERM_LESSON_FIELDS(F, double, qint64, qint64)
+// A lesson of the term summary: the same keys, three of them texts.
+#define SA_TERM_COURSE_SUM_FIELDS(F) SA_TERM_LESSON_FIELDS(F, QString, QString, QString)
+
 // One lesson.
 struct CourseBO : JsonModel<CourseBO> {
-    std::optional<qint64> addressId;    // the school place (building) of the lesson
-    std::optional<QString> beginTime;   // "yyyy-MM-dd HH:mm:ss"
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<qint64> classroomId;
-    std::optional<QString> classroomName; // shown on the grid and in the detail
-    std::optional<double> courseCredit;     // credits may be halves
-    std::optional<qint64> courseId;
-    std::optional<QString> courseName;
-    std::optional<qint64> courseType;
-    std::optional<qint64> dayNumId;     // pair of periods: 1 (1-2) to 5 (9-10)
-    std::optional<QString> endTime;     // "yyyy-MM-dd HH:mm:ss"
-    std::optional<QString> firstBeginTime;
-    std::optional<QString> firstEndTime;
-    std::optional<qint64> gradeId;
-    std::optional<QString> lastBeginTime;
-    std::optional<QString> lastEndTime;
-    std::optional<QString> remindTime;
-    std::optional<qint64> schoolId;
-    std::optional<QString> stdCd;
-    std::optional<qint64> stdCourseNumId;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> stdPlanId;
-    std::optional<qint64> tchCourseNumId;
-    std::optional<qint64> tchId;
-    std::optional<QString> tchName;
-    std::optional<qint64> tchPlanId;
-    std::optional<qint64> termId;
-    std::optional<qint64> timeInterval;
-    std::optional<qint64> weekId;       // 1 Monday .. 7 Sunday
-    std::optional<qint64> weekNumId;    // teaching week, from 1
+    SA_MODEL_MEMBERS(SA_COURSE_BO_FIELDS)
     SA_MODEL(CourseBO)
 };
 
@@ -51,38 +62,7 @@ struct GetStdTermCourse : JsonModel<GetStdTermCourse> {
 // One lesson of the term summary: the fields of a lesson, with the credit, the teacher-side
 // lesson id and the time interval as texts.
 struct SchoolTearmCourseSumtDetail : JsonModel<SchoolTearmCourseSumtDetail> {
-    std::optional<qint64> addressId;
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<qint64> classroomId;
-    std::optional<QString> classroomName;
-    std::optional<QString> courseCredit;
-    std::optional<qint64> courseId;
-    std::optional<QString> courseName;
-    std::optional<qint64> courseType;
-    std::optional<qint64> dayNumId;
-    std::optional<QString> endTime;
-    std::optional<QString> firstBeginTime;
-    std::optional<QString> firstEndTime;
-    std::optional<qint64> gradeId;
-    std::optional<QString> lastBeginTime;
-    std::optional<QString> lastEndTime;
-    std::optional<QString> remindTime;
-    std::optional<qint64> schoolId;
-    std::optional<QString> stdCd;
-    std::optional<qint64> stdCourseNumId;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> stdPlanId;
-    std::optional<QString> tchCourseNumId;
-    std::optional<qint64> tchId;
-    std::optional<QString> tchName;
-    std::optional<qint64> tchPlanId;
-    std::optional<qint64> termId;
-    std::optional<QString> timeInterval;
-    std::optional<qint64> weekId;
-    std::optional<qint64> weekNumId;
+    SA_MODEL_MEMBERS(SA_TERM_COURSE_SUM_FIELDS)
     SA_MODEL(SchoolTearmCourseSumtDetail)
 };
 

@@ -42,7 +42,7 @@ void StuAgainSignHistoryViewController::viewDidLoad()
     m_myTableView->show();
 
     m_strip = new UITabStrip({QStringLiteral("课程补签"), QStringLiteral("查寝补签")},
-                             ViewUtil::tabStripLook(kHisUnderlineHeight), view());
+                             ViewUtil::tabStripWithLine(kHisUnderlineHeight), view());
     // The screen that is leaving takes no tab: the strip stays on the tab it shows.
     m_strip->setShouldSelect([this](int) { return !m_closing; });
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {

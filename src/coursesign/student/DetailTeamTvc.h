@@ -2,8 +2,8 @@
 // The student's courses of a term with their sign sums, in the older design (opened by the
 // older today screen). Titled with the session's current term whatever term it was given (kept
 // as the older screen had it); loads once, at view load; a tap opens the course's lessons. A
-// failed load shows its message, and "确定" leaves. A plain screen: no page views, no
-// session-end handling of its own.
+// failed load shows its message, and "确定" leaves. A plain screen
+// (BaseViewController.h).
 #include "sign/StdSignModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"

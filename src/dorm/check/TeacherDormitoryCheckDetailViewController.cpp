@@ -72,7 +72,7 @@ void TeacherDormitoryCheckDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     m_strip = new UITabStrip({QStringLiteral("应签到"), QStringLiteral("已签到"), QStringLiteral("未签到"), QStringLiteral("请假")},
-                             ViewUtil::tabStripLook(kDetailTabHeight, kDetailLineHeight), view());
+                             ViewUtil::tabStripWithRowAndLine(kDetailTabHeight, kDetailLineHeight), view());
     connect(m_strip, &UITabStrip::tabTapped, this, &TeacherDormitoryCheckDetailViewController::clickTab);
     m_tableView = ScreenTable::make(view(), UITableViewStyle::Plain, this, this);
     m_tableView->registerClass<TeacherDormitoryCheckDetailTableViewCell>(TeacherDormitoryCheckDetailTableViewCell::kIdentifier);
@@ -153,7 +153,7 @@ void TeacherDormitoryCheckDetailViewController::didSelectRowAtIndexPath(UITableV
     tableView->deselectRowAtIndexPath(indexPath, false);
     const QList<TeacherSignDorStdDetail> rows = arrayDataSource();
     if (indexPath.row < 0 || indexPath.row >= rows.size()) return;
-    m_signDorIdStr = rows.at(indexPath.row).signDorId.value_or(0);
+    m_tappedSignDorId = rows.at(indexPath.row).signDorId.value_or(0);
     QWidget* over = navigationController() ? navigationController()->view() : view();
     // Points at the row's right part, just under its top: 140 by 60 points.
     const QRectF content = tableView->rectForRowAtIndexPath(indexPath);
@@ -185,7 +185,7 @@ void TeacherDormitoryCheckDetailViewController::updateTheDorSignState()
 {
     QPointer<TeacherDormitoryCheckDetailViewController> self(this);
     DormitoryServiceTool::shareSeverManager().leaderUpdateStdSignDormitoryWithUserId(
-        WholeUserInfoService::getInstance().curUserId(), m_signDorIdStr, m_signDorChooseStatus,
+        WholeUserInfoService::getInstance().curUserId(), m_tappedSignDorId, m_signDorChooseStatus,
         [self] {
             if (!self) return;
             AlertUtil::alert(QStringLiteral("签到状态修改成功"), self);

@@ -62,7 +62,9 @@ public:
     QList<TeacherSignDorStdDetail> arraySignData() const { return studentsOf(Sign); }
     QList<TeacherSignDorStdDetail> arrayUnSignData() const { return studentsOf(UnSign); }
     QList<TeacherSignDorStdDetail> arrayQingJiaData() const { return studentsOf(Leave); }
-    qint64 signDorIdStr() const { return m_signDorIdStr; }
+    // The sign entry (signDorId, a number) of the student tapped last; the state chosen is sent
+    // for it. The name is the original screen's.
+    qint64 signDorIdStr() const { return m_tappedSignDorId; }
     UIButton* tabButton(int tab) const;
     QWidget* lineOnT() const;
     UITableView* myTableView() const { return m_tableView; }
@@ -92,7 +94,7 @@ private:
 
     qint64 m_signStatus = DormSignState::kAll;
     QList<TeacherSignDorStdDetail> m_students;   // the last reply, every state
-    qint64 m_signDorIdStr = 0;
+    qint64 m_tappedSignDorId = 0;
     qint64 m_signDorChooseStatus = 0;
     UITabStrip* m_strip = nullptr;
     QPointer<UITableView> m_tableView;

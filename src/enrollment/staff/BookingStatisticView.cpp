@@ -68,7 +68,6 @@ constexpr int kDateTop = 8;
 constexpr int kDateMaxHeight = 15;
 constexpr int kSumGap = 2;
 constexpr int kChartGap = 5;
-const QColor kGridOrange = QColor::fromRgbF(1, 0.5, 0);
 
 // The white card: corner radius 4, its content clipped to it.
 class CardView : public QWidget {
@@ -132,7 +131,7 @@ BookingChartCell::BookingChartCell(UITableViewCellStyle style, const QString& re
     scrollBkgView->setAlwaysBounceVertical(false);
     scrollBkgView->show();
     lineChart = new UILineChartView(scrollBkgView->contentView());
-    lineChart->setGridLineColor(kGridOrange);
+    lineChart->setGridLineColor(Palette::chartGrid());
     lineChart->show();
 }
 
@@ -252,11 +251,8 @@ namespace {
 // A line of the page across its width: the header, and the empty text beneath it.
 UILabel* pageLine(const QString& text, int width)
 {
-    auto* line = new UILabel(text);
-    line->setAlignment(Qt::AlignCenter);
-    line->setBackgroundColor(Palette::background());
-    line->setFont(Palette::font(Palette::kFontBody));
-    line->setTextColor(Palette::textLight());
+    UILabel* line = ViewUtil::label(nullptr, Palette::kFontBody, Palette::textLight(), text,
+                                    {.alignment = Qt::AlignCenter, .background = Palette::background()});
     line->resize(width, BookingStatisticView::kHeaderHeight);
     return line;
 }

@@ -19,7 +19,7 @@ void EnrollStatisticController::viewDidLoad()
 
     // A white row of two tabs; the two-point mark sits in the row's bottom edge.
     m_strip = new UITabStrip({QStringLiteral("接站统计"), QStringLiteral("报到统计")},
-                             ViewUtil::tabStripLook(0), view());
+                             ViewUtil::tabStripWithLine(0), view());
     m_strip->setObjectName(QStringLiteral("tabBarBkgView"));
     connect(m_strip, &UITabStrip::tabTapped, this, [this](int tab) {
         if (tab == 0) showStationView();

@@ -69,3 +69,20 @@ ModelField<T> numberOrZeroField(const char* jsonKey, std::optional<V> T::*member
 
 // An optional number field that reads a text without a number as 0 (see numberOrZeroField).
 #define SA_FIELD_NUMBER_OR_ZERO(member) numberOrZeroField(#member, &Self::member)
+
+// A field of a model whose numbers all read a text without digits as 0: a number is a
+// number-or-zero field, any other value a plain one. For models listed once in a list macro
+// (see SA_MODEL_MEMBERS in JsonModel.h), in the model's source file:
+//   SA_MODEL_DEFINE_LIST_NUMBERS_OR_ZERO(TchCourseSignReqDetailDTO, SA_TCH_COURSE_SIGN_REQ_DETAIL_FIELDS)
+template <class T, class V>
+ModelField<T> numberOrZeroListedField(const char* jsonKey, std::optional<V> T::*member)
+{
+    if constexpr (std::is_same_v<V, qint64> || std::is_same_v<V, int> || std::is_same_v<V, double>) {
+        return numberOrZeroField(jsonKey, member);
+    } else {
+        return modelField(jsonKey, member);
+    }
+}
+
+#define SA_LISTED_NUMBER_OR_ZERO_FIELD_(ValueType, member) numberOrZeroListedField(#member, &Self::member),
+#define SA_MODEL_DEFINE_LIST_NUMBERS_OR_ZERO(Type, LIST) SA_MODEL_DEFINE(Type, LIST(SA_LISTED_NUMBER_OR_ZERO_FIELD_))

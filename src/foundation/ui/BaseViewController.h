@@ -1,10 +1,12 @@
 #pragma once
 // Base of most screens: black navigation bar, one handler for the notifications a screen lists,
 // the ended-session alert, page-view statistics under the screen's class name.
-// A plain base screen (`Kind::Plain`) keeps the notifications and the ended-session alert, and
-// no more: it reports no page views, does not count as the app's current screen and leaves the
-// navigation bar's style alone. The base decides it in each of its overrides, so a subclass
-// always calls the base and skips nothing.
+// A plain screen is one of `Kind::Plain`, or one that derives from UIViewController alone: it
+// reports no page views, does not count as the app's current screen and leaves the navigation
+// bar's style alone. It hears the notifications it observes (a plain base screen those it lists),
+// and an ended session's alert shows over it as over any screen of a session (SessionEndAlert).
+// The base decides it in each of its overrides, so a subclass always calls the base and skips
+// nothing.
 //
 //   class NewsScreen : public BaseViewController {
 //       QStringList notificationNameArray() const override { return {"update_user_info"}; }

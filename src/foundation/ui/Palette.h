@@ -27,6 +27,10 @@ inline QColor textDark() { return rgb(0x353535); }
 inline QColor textMedium() { return rgb(0x737373); }
 inline QColor textLight() { return rgb(0x9b9b9b); }
 inline QColor textFaint() { return rgb(0xb0b0b0); }
+// The dark grey of a person's name in the friends' list ("#444444").
+inline QColor textName() { return rgb(0x444444); }
+// A prompt standing where a choice is still to be made ("#c7c7c7").
+inline QColor textPrompt() { return rgb(0xc7c7c7); }
 // Backgrounds: the grey behind lists and forms ("#f8f9fa"), white panels, the grey of grouped
 // lists and search bars ("#efeff4"), the pale yellow of captions ("#f9f8f0").
 inline QColor background() { return rgb(0xf8f9fa); }
@@ -48,6 +52,8 @@ inline QColor alarm() { return rgb(0xeb4f38); }
 inline QColor destructive() { return rgb(0xfc6156); }
 inline QColor waiting() { return rgb(0xf5a623); }
 inline QColor link() { return rgb(0x1f7bd8); }
+// The platform's standard red, pure red: a refused request in the leaders' leave list.
+inline QColor standardRed() { return rgb(0xff0000); }
 // The grey of things over or called off: ended and cancelled tags of the notice cards ("#a9b7b7").
 inline QColor stateEnded() { return rgb(0xa9b7b7); }
 // The grey behind the sub-rows of expandable lists (red, green and blue 236).
@@ -79,6 +85,8 @@ inline QColor pageDot() { return rgb(0xd3d3d3); }
 inline QColor recordGround() { return rgb(0xe8e9eb); }
 // The pale bar of a prompt over a list, before it is made faint ("#f2f2f2").
 inline QColor promptBar() { return rgb(0xf2f2f2); }
+// The grid lines of a line chart: orange (red 1, green 0.5, blue 0).
+inline QColor chartGrid() { return QColor::fromRgbF(1, 0.5, 0); }
 // The nine flat colours that tell courses and chart series apart, in the timetable's order.
 inline const QList<QColor>& flatColours()
 {

@@ -37,6 +37,7 @@ UILabel* ViewUtil::label(QWidget* parent, double size, const QColor& color, cons
     if (traits.wraps) label->setNumberOfLines(0);
     if (traits.alignment != Qt::Alignment()) label->setTextAlignment(traits.alignment);
     if (traits.passesTaps) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (traits.background.isValid()) label->setBackgroundColor(traits.background);
     if (traits.sizedToFit) label->sizeToFit();
     return label;
 }
@@ -65,12 +66,15 @@ void ViewUtil::setImageWithAddress(UIImageView* view, const QString& address, co
     }
 }
 
-UITabStripLook ViewUtil::tabStripLook(int lineHeight) { return tabStripLook(UITabStripLook().tabHeight, lineHeight); }
+UITabStripLook ViewUtil::tabStripWithLine(int lineHeight)
+{
+    return tabStripWithRowAndLine(UITabStripLook().tabHeight, lineHeight);
+}
 
-UITabStripLook ViewUtil::tabStripLook(int tabHeight, int lineHeight)
+UITabStripLook ViewUtil::tabStripWithRowAndLine(int rowHeight, int lineHeight)
 {
     UITabStripLook look;
-    look.tabHeight = tabHeight;
+    look.tabHeight = rowHeight;
     look.lineHeight = lineHeight;
     look.background = Palette::panel();
     look.titleColor = Palette::textDark();

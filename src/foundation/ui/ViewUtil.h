@@ -10,6 +10,7 @@
 //   navigationItem()->setLeftBarButtonItem(ScreenLeave::backItem(this));   // closes, nothing else
 #include "platform/ui/UINavigationItem.h"
 
+#include <QColor>
 #include <QPixmap>
 
 class UIImageView;
@@ -23,6 +24,7 @@ struct LabelTraits {
     Qt::Alignment alignment = {};    // none: the label's own (left, centred vertically)
     bool passesTaps = false;         // a tap goes to what lies under it (a cell's row, a button)
     bool sizedToFit = false;         // as large as its text from the start
+    QColor background = {};          // invalid: none (the label is clear)
 };
 
 class ViewUtil {
@@ -46,9 +48,9 @@ public:
     // and asks the loader nothing.
     static void setImageWithAddress(UIImageView* view, const QString& address, const QPixmap& placeholder);
     // The screens' tab strip: titles in the body font, dark, the chosen one and the mark in the
-    // theme green; a white row of `tabHeight` over a grey line of `lineHeight`. Without a height
-    // the row has the strip's own (UITabStripLook::tabHeight), and the screen places the strip
-    // by its barHeight().
-    static UITabStripLook tabStripLook(int tabHeight, int lineHeight);
-    static UITabStripLook tabStripLook(int lineHeight);
+    // theme green; a white row of `rowHeight` over a grey line of `lineHeight`. Given the line
+    // alone, the row has the strip's own height (UITabStripLook::tabHeight), and the screen
+    // places the strip by its barHeight().
+    static UITabStripLook tabStripWithRowAndLine(int rowHeight, int lineHeight);
+    static UITabStripLook tabStripWithLine(int lineHeight);
 };

@@ -7,7 +7,6 @@
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "foundation/ui/AlertUtil.h"
-#include "foundation/ui/UIColorHex.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/SessionEndAlert.h"
 #include "foundation/ui/ViewUtil.h"
@@ -41,12 +40,10 @@ namespace {
 
 constexpr int kAnimationMs = 200;
 
+// The caption at the left of a row, centred in its height.
 UILabel* rowCaption(const QString& text, QWidget* row)
 {
-    auto* label = new UILabel(text, row);
-    label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextColor(Palette::textLight());
-    label->sizeToFit();
+    UILabel* label = ViewUtil::label(row, Palette::kFontBody, Palette::textLight(), text, {.sizedToFit = true});
     label->move(18, (row->height() - label->height()) / 2);
     return label;
 }
@@ -156,7 +153,7 @@ void LoginViewController::viewDidLoad()
     UILabel* schoolCaption = rowCaption(QStringLiteral("学校"), m_schoolRow);
     m_schoolLabel = new UILabel(kSchoolPrompt, m_schoolRow);
     m_schoolLabel->setFont(UIFont::systemFontOfSize(15));
-    m_schoolLabel->setTextColor(UIColor::hex("#c7c7c7"));
+    m_schoolLabel->setTextColor(Palette::textPrompt());
     const int schoolLeft = schoolCaption->geometry().right() + 1 + 31;
     m_schoolLabel->setGeometry(schoolLeft, 0, width - schoolLeft - 45, 44);
     m_schoolLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -14,7 +14,7 @@
 //   strip->setGeometry(0, 0, view()->width(), strip->barHeight());
 //
 // The look's colours here are the platform's own plain ones; the app's screens take theirs from
-// the app's palette (foundation's ViewUtil::tabStripLook).
+// the app's palette (foundation's ViewUtil::tabStripWithLine and tabStripWithRowAndLine).
 //
 // The tabs share the width equally; the mark, `markWidth` of a tab's share wide, is centred
 // under its tab and sits on the bottom edge of the line (a mark taller than the line reaches up

@@ -3,8 +3,8 @@
 // of four one-cell sections (basic information with the photo, school information, grade
 // exams, contact persons). It fetches the record once when its view loads, with the account id;
 // a failure shows the alert "提示" with the message and the screen stays, with empty values.
-// Nothing can be tapped. It is a plain screen: it observes no notification (an ended session is
-// handled by the base screens beneath it).
+// Nothing can be tapped. It is a plain screen (BaseViewController.h) and
+// observes no notification.
 #include "foundation/model/RecordModels.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"

@@ -51,53 +51,13 @@ struct StdHisCourseSignReDetail : JsonModel<StdHisCourseSignReDetail> {
 
 // One pending request addressed to the teacher, with the applicant.
 struct TchGetCourseSignReDetail : JsonModel<TchGetCourseSignReDetail> {
-    std::optional<QString> beginTime;
-    std::optional<QString> classCd;
-    std::optional<QString> className;
-    std::optional<QString> courseCd;
-    std::optional<QString> courseName;
-    std::optional<qint64> dealStatusId;
-    std::optional<QString> dealStatusName;
-    std::optional<QString> endTime;
-    std::optional<qint64> reqId;
-    std::optional<QString> reqReason;
-    std::optional<qint64> signStatusBeforeId;
-    std::optional<QString> signStatusBeforeName;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffCd;
-    std::optional<QString> staffName;
-    std::optional<QString> stdName;
-    std::optional<QString> stdCd;
-    std::optional<qint64> signStatusAfterId;
-    std::optional<QString> signStatusAfterName;
-    std::optional<QString> dealUserName;
-    std::optional<QString> dealTime;
+    SA_MODEL_MEMBERS(SA_TCH_COURSE_SIGN_REQ_FIELDS)
     SA_MODEL(TchGetCourseSignReDetail)
 };
 
 // One request the teacher has handled: the same fields.
 struct TchCourseSignReHisDetail : JsonModel<TchCourseSignReHisDetail> {
-    std::optional<QString> beginTime;
-    std::optional<QString> classCd;
-    std::optional<QString> className;
-    std::optional<QString> courseCd;
-    std::optional<QString> courseName;
-    std::optional<qint64> dealStatusId;
-    std::optional<QString> dealStatusName;
-    std::optional<QString> endTime;
-    std::optional<qint64> reqId;
-    std::optional<QString> reqReason;
-    std::optional<qint64> signStatusBeforeId;
-    std::optional<QString> signStatusBeforeName;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffCd;
-    std::optional<QString> staffName;
-    std::optional<QString> stdName;
-    std::optional<QString> stdCd;
-    std::optional<qint64> signStatusAfterId;
-    std::optional<QString> signStatusAfterName;
-    std::optional<QString> dealUserName;
-    std::optional<QString> dealTime;
+    SA_MODEL_MEMBERS(SA_TCH_COURSE_SIGN_REQ_FIELDS)
     SA_MODEL(TchCourseSignReHisDetail)
 };
 

@@ -37,28 +37,39 @@ struct StdDorSignReList : JsonModel<StdDorSignReList> {
     SA_MODEL(StdDorSignReList)
 };
 
+// The fields of a dormitory re-sign request that the student's list and the counselor's rows
+// share, in the server's order.
+#define SA_DOR_SIGN_REQ_FIELDS(F)                                                                  \
+    F(qint64, reqId)                                                                               \
+    F(QString, reqReason)                                                                          \
+    F(QString, crtTime)                                                                            \
+    F(qint64, signDorId)                                                                           \
+    F(qint64, rptSignDorId)                                                                        \
+    F(QString, signDorDate)                                                                        \
+    F(QString, beginTime)                                                                          \
+    F(QString, endTime)                                                                            \
+    F(qint64, staffId)                                                                             \
+    F(QString, staffName)                                                                          \
+    F(qint64, dorStatus)                                                                           \
+    F(QString, dorStatusName)                                                                      \
+    F(qint64, signStatusBefore)                                                                    \
+    F(QString, signNameBefore)      /* the state's name when the request was made */               \
+    F(qint64, signStatus)           /* the state now */                                            \
+    F(QString, signStatusName)                                                                     \
+    F(qint64, dealStatus)                                                                          \
+    F(QString, dealStatusName)                                                                     \
+    F(qint64, dealUserId)                                                                          \
+    F(QString, dealUserName)
+
+// A counselor's row: the request's fields, then the student.
+#define SA_COUNSELOR_DOR_SIGN_REQ_FIELDS(F)                                                        \
+    SA_DOR_SIGN_REQ_FIELDS(F)                                                                      \
+    F(QString, stdName)                                                                            \
+    F(QString, className)
+
 // One of the student's dormitory re-sign requests.
 struct StdDorHisSignReDetail : JsonModel<StdDorHisSignReDetail> {
-    std::optional<qint64> reqId;
-    std::optional<QString> reqReason;
-    std::optional<QString> crtTime;
-    std::optional<qint64> signDorId;
-    std::optional<qint64> rptSignDorId;
-    std::optional<QString> signDorDate;
-    std::optional<QString> beginTime;
-    std::optional<QString> endTime;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffName;
-    std::optional<qint64> dorStatus;
-    std::optional<QString> dorStatusName;
-    std::optional<qint64> signStatusBefore;
-    std::optional<QString> signNameBefore;  // the state's name when the request was made
-    std::optional<qint64> signStatus;       // the state now
-    std::optional<QString> signStatusName;
-    std::optional<qint64> dealStatus;
-    std::optional<QString> dealStatusName;
-    std::optional<qint64> dealUserId;
-    std::optional<QString> dealUserName;
+    SA_MODEL_MEMBERS(SA_DOR_SIGN_REQ_FIELDS)
     SA_MODEL(StdDorHisSignReDetail)
 };
 
@@ -70,55 +81,13 @@ struct StdDorHisSignReListDTO : JsonModel<StdDorHisSignReListDTO> {
 
 // A pending request as the counselor's list shows it.
 struct CounselorSignDorReqDTO : JsonModel<CounselorSignDorReqDTO> {
-    std::optional<qint64> reqId;
-    std::optional<QString> reqReason;
-    std::optional<QString> crtTime;
-    std::optional<qint64> signDorId;
-    std::optional<qint64> rptSignDorId;
-    std::optional<QString> signDorDate;
-    std::optional<QString> beginTime;
-    std::optional<QString> endTime;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffName;
-    std::optional<qint64> dorStatus;
-    std::optional<QString> dorStatusName;
-    std::optional<qint64> signStatusBefore;
-    std::optional<QString> signNameBefore;
-    std::optional<qint64> signStatus;
-    std::optional<QString> signStatusName;
-    std::optional<qint64> dealStatus;
-    std::optional<QString> dealStatusName;
-    std::optional<qint64> dealUserId;
-    std::optional<QString> dealUserName;
-    std::optional<QString> stdName;
-    std::optional<QString> className;
+    SA_MODEL_MEMBERS(SA_COUNSELOR_DOR_SIGN_REQ_FIELDS)
     SA_MODEL(CounselorSignDorReqDTO)
 };
 
 // A handled request as the counselor's history shows it: the same fields.
 struct CounselorHisSignDorReqDetail : JsonModel<CounselorHisSignDorReqDetail> {
-    std::optional<qint64> reqId;
-    std::optional<QString> reqReason;
-    std::optional<QString> crtTime;
-    std::optional<qint64> signDorId;
-    std::optional<qint64> rptSignDorId;
-    std::optional<QString> signDorDate;
-    std::optional<QString> beginTime;
-    std::optional<QString> endTime;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffName;
-    std::optional<qint64> dorStatus;
-    std::optional<QString> dorStatusName;
-    std::optional<qint64> signStatusBefore;
-    std::optional<QString> signNameBefore;
-    std::optional<qint64> signStatus;
-    std::optional<QString> signStatusName;
-    std::optional<qint64> dealStatus;
-    std::optional<QString> dealStatusName;
-    std::optional<qint64> dealUserId;
-    std::optional<QString> dealUserName;
-    std::optional<QString> stdName;
-    std::optional<QString> className;
+    SA_MODEL_MEMBERS(SA_COUNSELOR_DOR_SIGN_REQ_FIELDS)
     SA_MODEL(CounselorHisSignDorReqDetail)
 };
 

@@ -7,32 +7,43 @@
 // 3 refused.
 #include "foundation/model/JsonModel.h"
 
+// The fields of a request that the teacher's rows and the full detail share, in the server's
+// order; the course re-sign records read every number of them as a number or 0
+// (SA_MODEL_DEFINE_LIST_NUMBERS_OR_ZERO).
+#define SA_TCH_COURSE_SIGN_REQ_FIELDS(F)                                                           \
+    F(QString, beginTime)                                                                          \
+    F(QString, classCd)                                                                            \
+    F(QString, className)                                                                          \
+    F(QString, courseCd)                                                                           \
+    F(QString, courseName)                                                                         \
+    F(qint64, dealStatusId)                                                                        \
+    F(QString, dealStatusName)                                                                     \
+    F(QString, endTime)                                                                            \
+    F(qint64, reqId)                                                                               \
+    F(QString, reqReason)                                                                          \
+    F(qint64, signStatusBeforeId)                                                                  \
+    F(QString, signStatusBeforeName)                                                               \
+    F(qint64, staffId)                                                                             \
+    F(QString, staffCd)                                                                            \
+    F(QString, staffName)                                                                          \
+    F(QString, stdName)                                                                            \
+    F(QString, stdCd)                                                                              \
+    F(qint64, signStatusAfterId)                                                                   \
+    F(QString, signStatusAfterName)                                                                \
+    F(QString, dealUserName)                                                                       \
+    F(QString, dealTime)
+
+// The full detail: the row's fields, then the applicant's contact data, the classroom and the
+// applicant's own sign times.
+#define SA_TCH_COURSE_SIGN_REQ_DETAIL_FIELDS(F)                                                    \
+    SA_TCH_COURSE_SIGN_REQ_FIELDS(F)                                                               \
+    F(QString, tel)                                                                                \
+    F(QString, photoUrl)                                                                           \
+    F(QString, classroomName)                                                                      \
+    F(QString, fristSignTime)       /* the wire's spelling */                                      \
+    F(QString, lastSignTime)
+
 struct TchCourseSignReqDetailDTO : JsonModel<TchCourseSignReqDetailDTO> {
-    std::optional<QString> beginTime;
-    std::optional<QString> classCd;
-    std::optional<QString> className;
-    std::optional<QString> courseCd;
-    std::optional<QString> courseName;
-    std::optional<qint64> dealStatusId;
-    std::optional<QString> dealStatusName;
-    std::optional<QString> endTime;
-    std::optional<qint64> reqId;
-    std::optional<QString> reqReason;
-    std::optional<qint64> signStatusBeforeId;
-    std::optional<QString> signStatusBeforeName;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffCd;
-    std::optional<QString> staffName;
-    std::optional<QString> stdName;
-    std::optional<QString> stdCd;
-    std::optional<qint64> signStatusAfterId;
-    std::optional<QString> signStatusAfterName;
-    std::optional<QString> dealUserName;
-    std::optional<QString> dealTime;
-    std::optional<QString> tel;
-    std::optional<QString> photoUrl;
-    std::optional<QString> classroomName;
-    std::optional<QString> fristSignTime;   // the wire's spelling
-    std::optional<QString> lastSignTime;
+    SA_MODEL_MEMBERS(SA_TCH_COURSE_SIGN_REQ_DETAIL_FIELDS)
     SA_MODEL(TchCourseSignReqDetailDTO)
 };
