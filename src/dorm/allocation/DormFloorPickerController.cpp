@@ -176,8 +176,8 @@ void DormFloorPickerController::chooseFloor(int row)
     ScreenLoad load(this);
     load.newestRunOnly(kRoomsLoad);
     QPointer<DormFloorPickerController> self(this);
-    // The floor shown, its title and its rooms stay; the picker closes as the toast shows.
-    const ScreenLoad::Failure failed = load.toast([self] {
+    // The floor shown, its title and its rooms stay; the picker closes once the toast has gone.
+    const ScreenLoad::Failure failed = load.toastThen([self] {
         if (self && self->closesPickerAfterFailedFloor()) self->showFloorTableView(false);
     });
     requestRooms(

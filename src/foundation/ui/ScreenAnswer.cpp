@@ -1,13 +1,17 @@
 #include "foundation/ui/ScreenAnswer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController.h"
+#include <QWidget>
 
 namespace ScreenAnswer {
 
-void whenSeen(UIViewController* screen, const QString& load, std::function<void()> answer, std::function<void()> dropped)
+void whenSeen(UIViewController* screen, const QWidget* over, const QString& load, std::function<void()> answer,
+              std::function<void()> dropped)
 {
     if (!screen) return;
-    if (screen->standing() != UIViewController::Standing::Covered) {
+    const QWidget* own = screen->isViewLoaded() ? screen->view() : nullptr;
+    const bool overOwnView = !over || over == own || (own && own->isAncestorOf(over));
+    if (!overOwnView || screen->standing() != UIViewController::Standing::Covered) {
         answer();
         return;
     }

@@ -14,8 +14,9 @@ class UIViewController;
 namespace ScreenAnswer {
 // Runs `answer` now, or once `screen` is on top again while it is covered; `dropped` runs instead
 // should it never play (the screen leaves first or, for the end of the load named `load`, a newer
-// run of that load begins). No screen: nothing runs.
-void whenSeen(UIViewController* screen, const QString& load, std::function<void()> answer,
+// run of that load begins). An overlay `over` another screen's view (an editor the screen pushed
+// for the call) is where the user looks: the answer runs now. No screen: nothing runs.
+void whenSeen(UIViewController* screen, const QWidget* over, const QString& load, std::function<void()> answer,
               std::function<void()> dropped = {});
 // The overlay to show a text on: `overlay` while it shows, else a new one over `over` (or, when
 // that has gone, the screen's view).

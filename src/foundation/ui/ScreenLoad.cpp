@@ -109,13 +109,17 @@ void ScreenLoad::end(const QString& text, Ending ending, std::function<void()> a
     // this run's overlay with it.
     const ScreenLoad load = *this;
     ScreenAnswer::whenSeen(
-        m_state->screen, m_state->name,
+        m_state->screen, m_state->over, m_state->name,
         [load, text, ending, also = std::move(also), button] {
             if (!load.isLive()) {
                 load.arrived();
                 return;
             }
-            load.show(text, ending, button);
+            if (ending == Ending::ToastThen) {
+                load.show(text, ending, button, also);
+                return;
+            }
+            load.show(text, ending, button, {});
             if (also && load.m_state->screen) also();
         },
         [load] {
@@ -125,7 +129,8 @@ void ScreenLoad::end(const QString& text, Ending ending, std::function<void()> a
         });
 }
 
-void ScreenLoad::show(const QString& text, Ending ending, ScreenLeave::Button button) const
+void ScreenLoad::show(const QString& text, Ending ending, ScreenLeave::Button button,
+                      std::function<void()> afterToast) const
 {
     UIViewController* screen = m_state->screen;
     if (ending == Ending::AlertThenLeave || ending == Ending::Alert) {
@@ -139,6 +144,11 @@ void ScreenLoad::show(const QString& text, Ending ending, ScreenLeave::Button bu
     switch (ending) {
     case Ending::ToastThenLeave: ScreenLeave::toastThenLeave(overlay, text, screen); break;
     case Ending::Notice: overlay->showSuccess(text); break;
+    case Ending::ToastThen:
+        overlay->showFailure(text, [screen = m_state->screen, afterToast] {
+            if (screen && afterToast) afterToast();
+        });
+        break;
     default: overlay->showFailure(text); break;
     }
 }
@@ -158,6 +168,11 @@ ScreenLoad::Failure ScreenLoad::toastThenLeave(std::function<void()> also) const
 ScreenLoad::Failure ScreenLoad::toast(std::function<void()> also) const
 {
     return failure(Ending::Toast, std::move(also));
+}
+
+ScreenLoad::Failure ScreenLoad::toastThen(std::function<void()> then) const
+{
+    return failure(Ending::ToastThen, std::move(then));
 }
 
 ScreenLoad::Failure ScreenLoad::alert(std::function<void()> also) const

@@ -73,6 +73,8 @@ public:
     // The call's failure where the screen can do without the reply (a reload, a second look):
     // the overlay turns into the toast with the server's text and the screen stays.
     Failure toast(std::function<void()> also = {}) const;
+    // The same, and `then` runs once the toast has gone (while the screen is there).
+    Failure toastThen(std::function<void()> then) const;
     // The call's failure: the overlay goes, the alert shows the server's text and its button
     // ("确定", or "返回") closes the screen. `also` runs after, while the screen is there.
     Failure alertThenLeave(std::function<void()> also = {},
@@ -94,7 +96,7 @@ public:
 private:
     // How the load's end shows: a failure's toast (then the screen leaves, or stays), a failure's
     // alert whose button closes the screen, a notice.
-    enum class Ending { ToastThenLeave, Toast, AlertThenLeave, Alert, Notice };
+    enum class Ending { ToastThenLeave, Toast, ToastThen, AlertThenLeave, Alert, Notice };
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
     bool arrived() const;
@@ -105,7 +107,7 @@ private:
     void end(const QString& text, Ending ending, std::function<void()> also = {},
              ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
     // The end itself, once it is seen.
-    void show(const QString& text, Ending ending, ScreenLeave::Button button) const;
+    void show(const QString& text, Ending ending, ScreenLeave::Button button, std::function<void()> afterToast) const;
     Failure failure(Ending ending, std::function<void()> also, ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
     // What every copy of the load shares.
     struct State {

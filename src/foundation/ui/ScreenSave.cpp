@@ -20,7 +20,7 @@ void ScreenSave::arrived(bool enableButton, std::function<void()> answer) const
     if (!m_screen) return;
     if (enableButton && m_button) m_button->setEnabled(true);
     const QPointer<UIViewController> screen = m_screen;
-    ScreenAnswer::whenSeen(m_screen, QString(), [screen, answer = std::move(answer)] {
+    ScreenAnswer::whenSeen(m_screen, m_over, QString(), [screen, answer = std::move(answer)] {
         if (screen) answer();
     });
 }
