@@ -61,7 +61,6 @@ void StdEvaluateDetailScreen::viewDidLoad()
     // One load for both calls: one overlay, and each failure's text shows whatever became of it,
     // once the screen is on top.
     m_load.emplace(this);
-    m_hud = m_load->overlay();
     askSummary();
     // The history twin does not wait for the summary.
     if (m_twin == Twin::History) askDetail();
@@ -76,10 +75,7 @@ void StdEvaluateDetailScreen::viewWillLayoutSubviews()
 
 void StdEvaluateDetailScreen::askSummary()
 {
-    QPointer<StdEvaluateDetailScreen> self(this);
-    auto ok = [self](const EvaluateSumList& reply) {
-        if (self) self->summaryArrived(reply);
-    };
+    const auto ok = m_load->done([this](const EvaluateSumList& reply) { summaryArrived(reply); });
     if (m_twin == Twin::CurrentTerm) {
         EvluateTeachServiceTool::stdGetCourseEvaluateSumWithTchPlanId(m_tchPlanId, ok, failure());
     } else {
@@ -89,10 +85,7 @@ void StdEvaluateDetailScreen::askSummary()
 
 void StdEvaluateDetailScreen::askDetail()
 {
-    QPointer<StdEvaluateDetailScreen> self(this);
-    auto ok = [self](const EvaluateDetailList& reply) {
-        if (self) self->detailArrived(reply);
-    };
+    const auto ok = m_load->done([this](const EvaluateDetailList& reply) { detailArrived(reply); });
     if (m_twin == Twin::CurrentTerm) {
         EvluateTeachServiceTool::stdGetCourseEvaluateDetailWithTchPlanId(m_tchPlanId, ok, failure());
     } else {
@@ -116,12 +109,7 @@ void StdEvaluateDetailScreen::summaryArrived(const EvaluateSumList& reply)
         return;
     }
     if (m_evaluateDetailTableView) m_evaluateDetailTableView->reloadData();
-    if (!m_evaluateSumListArray.isEmpty()) {
-        // Only the spinner goes: the detail's failure, when it came first, stays to be read.
-        if (m_hud && m_hud->mode() == ProgressHUDMode::Indeterminate) m_hud->hideAnimated(true);
-    } else {
-        AlertUtil::alert(QStringLiteral("未查询到评教信息"), this);
-    }
+    if (m_evaluateSumListArray.isEmpty()) AlertUtil::alert(QStringLiteral("未查询到评教信息"), this);
 }
 
 void StdEvaluateDetailScreen::detailArrived(const EvaluateDetailList& reply)
@@ -206,16 +194,11 @@ void StdEvaluateDetailScreen::setTopView()
         table->setGeometry(0, 0, view()->width(), view()->height() - 64);
     }
     table->show();
-    // Above everything already there, the overlay included: a spinner under the table would
-    // only turn unseen, so it goes; a message still on its way out stays readable above it.
+    // Above everything already there but a message still on its way out (a failure's text,
+    // which stays readable above it); the load's spinner went with the reply.
     table->raise();
-    if (m_hud) {
-        if (m_hud->mode() == ProgressHUDMode::Indeterminate) {
-            m_hud->hideAnimated(false);
-        } else {
-            m_hud->raise();
-        }
-    }
+    for (ProgressHUD* hud : view()->findChildren<ProgressHUD*>(Qt::FindDirectChildrenOnly))
+        if (hud->isShowing()) hud->raise();
 }
 
 int StdEvaluateDetailScreen::numberOfRowsInSection(UITableView*, int)

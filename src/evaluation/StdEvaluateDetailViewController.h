@@ -62,7 +62,6 @@ private:
     QList<EvaluateSum> m_evaluateSumListArray;
     QList<EvaluateDetail> m_evaluateDetailListArray;
     std::optional<ScreenLoad> m_load;
-    QPointer<ProgressHUD> m_hud;   // the load's overlay
     QWidget* m_topView = nullptr;
     UITableView* m_evaluateDetailTableView = nullptr;
     UILabel* m_countLabel = nullptr;

@@ -6,6 +6,7 @@
 #include "evaluation/StdEvaluateDetailViewController.h"
 #include "evaluation/StdEvaluateTeachHistoryTableViewController.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/ui/ProgressHUD.h"
@@ -43,30 +44,18 @@ void StdEvaluateTeachTableViewController::viewWillAppear(bool animated)
 
 void StdEvaluateTeachTableViewController::loadLessons()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<StdEvaluateTeachTableViewController> self(this);
-    QPointer<ProgressHUD> overlay(hud);
     // Appearing again before the reply came sends a newer request: only the newest one counts.
-    const quint64 generation = ++m_loadGeneration;
+    ScreenLoad load(this);
+    load.newestRunOnly();
     EvluateTeachServiceTool::stdGetEvaluateListForStdWithStdId(
         EvaluationScreens::sessionStdId(),
-        [self, overlay, generation](const EvaluateList& list) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            if (generation != self->m_loadGeneration) return;
-            self->m_evaluateListArray = list.evaluateList.value_or(QList<EvaluateDTO>());
-            self->tableView()->reloadData();
-            if (self->m_evaluateListArray.isEmpty()) {
-                AlertUtil::alert(QStringLiteral("您今天暂无可评价课程"), self);
-            }
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            if (generation != self->m_loadGeneration) return;
-            // The previous rows stay; the next appearance asks again.
-            AlertUtil::alert(message, self);
-        });
+        load.done([this](const EvaluateList& list) {
+            m_evaluateListArray = list.evaluateList.value_or(QList<EvaluateDTO>());
+            tableView()->reloadData();
+            if (m_evaluateListArray.isEmpty()) AlertUtil::alert(QStringLiteral("您今天暂无可评价课程"), this);
+        }),
+        // The previous rows stay; the next appearance asks again.
+        load.alert());
 }
 
 int StdEvaluateTeachTableViewController::numberOfRowsInSection(UITableView*, int)

@@ -27,5 +27,4 @@ private:
     void openForm(int index);
     void openDetail(int index);
     QList<EvaluateDTO> m_evaluateListArray;
-    quint64 m_loadGeneration = 0;
 };

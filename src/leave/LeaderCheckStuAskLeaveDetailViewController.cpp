@@ -69,24 +69,19 @@ void LeaderCheckStuAskLeaveDetailViewController::loadRequest()
 
 void LeaderCheckStuAskLeaveDetailViewController::loadRecord()
 {
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<LeaderCheckStuAskLeaveDetailViewController> self(this);
+    // The request shows without the student's record: a failure says so and the screen stays.
+    const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::getStdWholeInfoWithStdId(
         m_stdId,
-        [self, overlay](const std::optional<StdInfoDetail>& record) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
+        load.done([this](const std::optional<StdInfoDetail>& record) {
             if (record) {
-                self->m_sexName = record->sexName.value_or(QString());
-                self->m_className = QStringLiteral("%1 %2").arg(record->academyName.value_or(QString()),
-                                                                record->className.value_or(QString()));
+                m_sexName = record->sexName.value_or(QString());
+                m_className = QStringLiteral("%1 %2").arg(record->academyName.value_or(QString()),
+                                                          record->className.value_or(QString()));
             }
-            self->m_myTableView->reloadData();
-        },
-        [self, overlay](qint64, const QString& message) {
-            if (!self) return;
-            if (overlay) overlay->showFailure(message);
-        });
+            m_myTableView->reloadData();
+        }),
+        load.toast());
 }
 
 bool LeaderCheckStuAskLeaveDetailViewController::hasPictures() const

@@ -24,6 +24,7 @@
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/ProvinceInfoService.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
+#include "platform/ui/UIQueueProbe.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationItem.h"
@@ -556,7 +557,7 @@ private slots:
         QVERIFY(waitTop<SearchPersonResultController>());
         // The failure reaches the form while the results cover it: its alert waits, and nothing
         // closes the results under the user.
-        QVERIFY(TestSupport::waitFor([&] { return form->waitingAlert() != nullptr; }));
+        QVERIFY(TestSupport::waitFor([&] { return UIQueueProbe::waitingAlert(form) != nullptr; }));
         QVERIFY(TestSupport::settle());
         QVERIFY(!ui.hasText(SearchPersonByTypeController::kSchoolListFailed));
         auto* results = waitTop<SearchPersonResultController>();

@@ -265,12 +265,20 @@ private slots:
     // the reply came.
     void overviewEmptyDayAfterTheOverlayWent()
     {
-        server.setHandler(kLdrCur + "getSchoolSum", [](const DevRequest&) {
-            return DevReply::success(QJsonObject{{"schoolSumList", QJsonArray()}});
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(kLdrCur + "getSchoolSum", [gate](const DevRequest&) {
+            DevReply reply = DevReply::success(QJsonObject{{"schoolSumList", QJsonArray()}});
+            reply.gate = gate;
+            return reply;
         });
         auto* s = new SchoolCourseSignTodayStatisticController;
         openStack(s);
-        ProgressHUD::hideHUDForView(s->view(), false);   // before the reply, which comes later
+        // Gone for good before the reply: hidden and deleted, so nothing can show it again.
+        const QPointer<ProgressHUD> overlay = ProgressHUD::HUDForView(s->view());
+        QVERIFY(overlay);
+        ProgressHUD::hideHUDForView(s->view(), false);
+        QVERIFY(TestSupport::waitFor([&] { return overlay.isNull(); }, TestSupport::kPatienceMs, true));
+        gate->open();
         ScreenDriver ui(window.get());
         QVERIFY(ui.waitForText(QStringLiteral("当天无上课签到记录")));
         QCOMPARE(nav->topViewController(), s);

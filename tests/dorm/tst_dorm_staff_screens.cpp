@@ -983,6 +983,40 @@ private slots:
         QVERIFY(landsOn(nav->viewControllers().first()));
     }
 
+    // An academy opened, then 搜索 tapped while its classes load, and the request fails: back on
+    // the list (which loads the academies again), the failure's text shows; the academy stays
+    // open with the rows it had.
+    void classesFailureUnderTheSearchShowsOnReturn()
+    {
+        auto* s = new TeacherDormitoryClassListViewController;
+        s->rptSignDorId = DormCheckWorld::kStaffOpenCheck;
+        openStack({s});
+        QVERIFY(TestSupport::waitFor([&] { return s->fatherArrayData().size() == 2; }));
+        QVERIFY(overlayGone(s));
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(kStaffClasses, [gate](const DevRequest&) {
+            DevReply reply = DevReply::failure(5999, QStringLiteral("服务繁忙"));
+            reply.gate = gate;
+            return reply;
+        });
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.tap(s->myTableView()->cellForRow(NSIndexPath::indexPathForRow(0, 0))));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffClasses) == 1; }));
+        QVERIFY(ui.tapText(QStringLiteral("搜索")));
+        auto* search = qobject_cast<TeacherDormitorySearcheResultListShowViewController*>(nav->topViewController());
+        QVERIFY(search && landsOn(search));
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        const int academies = server.requestCount(kStaffAcademies);
+        QVERIFY(search->popIfOnTop(false));
+        QVERIFY(landsOn(s));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kStaffAcademies) == academies + 1; }));
+        QVERIFY(ui.waitForText(QStringLiteral("服务繁忙")));
+        QVERIFY(s->arrayRows().contains(0));
+        QCOMPARE(nav->topViewController(), s);
+    }
+
     // The class search: case-insensitive "contains", all classes for an empty text, and the
     // search key loads the tree again.
     void classSearch()

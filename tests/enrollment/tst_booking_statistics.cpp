@@ -627,7 +627,11 @@ private slots:
         QVERIFY(openRange(ui) && ui.tap(ui.findCell(QStringLiteral("管辖范围内全部统计"))) && w.settled());
         auto* stats = w.top<EnrollStatisticController>();
         QVERIFY(stats && TestSupport::waitFor([&] { return w.count(P::kGetStdArrTimeSum) == 1; }));
+        // Gone for good before the reply: hidden and deleted, so nothing can show it again.
+        const QPointer<ProgressHUD> overlay = ProgressHUD::HUDForView(stats->stationStatisticView());
+        QVERIFY(overlay);
         ProgressHUD::hideHUDForView(stats->stationStatisticView(), false);
+        QVERIFY(TestSupport::waitFor([&] { return overlay.isNull(); }, TestSupport::kPatienceMs, true));
         QSignalSpy stationLoaded(stats->stationStatisticView(), &BookingStatisticView::loaded);
         gate->open();
         QVERIFY(TestSupport::waitFor([&] { return stationLoaded.size() == 1; }));

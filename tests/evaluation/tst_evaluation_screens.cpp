@@ -481,6 +481,9 @@ private slots:
         QVERIFY(TestSupport::repliesHandled());
         QVERIFY(TestSupport::settle());
         QVERIFY(!ui.hasText(QStringLiteral("评教汇总失败")));
+        // Nothing played under the cover either: the screen still holds its spinner, not the text.
+        for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>())
+            QVERIFY(!(hud->isShowing() && hud->labelText() == QStringLiteral("评教汇总失败")));
         QCOMPARE(nav->viewControllers().size(), page ? 2 : 3);
         if (page) {
             over->dismissViewControllerAnimated(false);

@@ -1,4 +1,5 @@
 #include "coursesign/reports/CourseSignLessonListControllers.h"
+#include "sign/SignStateBatch.h"
 
 #include "coursesign/reports/CourseSignStdLessonDetailCell.h"
 #include "coursesign/reports/SignInSearchByLeadServiceTool.h"
@@ -114,29 +115,12 @@ void CourseSignLessonListController::showToolBar()
 
 void CourseSignLessonListController::batchChange(qint64 signStatus)
 {
-    const QList<int> rows = selectArrayIndex();
-    if (rows.isEmpty() || !curUserId) return;
-    QJsonArray updList;
-    for (int row : rows) {
-        if (row < 0 || row >= m_lessonStatisticArray.size()) continue;
-        const std::optional<qint64> plan = m_lessonStatisticArray.at(row).stdPlanId;
-        // A lesson without its key cannot be named to the server.
-        if (!plan) continue;
-        updList.append(QJsonObject{{"stdPlanId", *plan}, {"signStatus", signStatus}});
+    if (!curUserId) return;
+    QList<std::optional<qint64>> plans;
+    for (int row : selectArrayIndex()) {
+        if (row >= 0 && row < m_lessonStatisticArray.size()) plans << m_lessonStatisticArray.at(row).stdPlanId;
     }
-    if (updList.isEmpty()) return;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<CourseSignLessonListController> self(this);
-    SignInSearchByStudnetHttpTool::studentTodaySignServerTheTopicWithUserId(
-        *curUserId, updList,
-        [self, hud](const QJsonValue&) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->initViews();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+    SignStateBatch::send(this, *curUserId, plans, signStatus, [this] { initViews(); });
 }
 
 int CourseSignLessonListController::numberOfRowsInSection(UITableView*, int) { return int(m_lessonStatisticArray.size()); }

@@ -1,4 +1,5 @@
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
+#include "foundation/ui/ScreenLoad.h"
 
 #include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryCells.h"
@@ -106,10 +107,22 @@ void StuAgainSignHistoryViewController::chooseTab(bool course)
 }
 
 // The overlays cover the list, not the tabs: a tab stays in reach while the other one loads, and
-// the late reply of the tab left is dropped by its generation.
+// the late reply of the tab left is dropped (the newest tab's load alone counts).
+ScreenLoad StuAgainSignHistoryViewController::tabLoad()
+{
+    ScreenLoad load(this, ScreenLoad::Overlay::Own, m_myTableView);
+    load.newestRunOnly(QStringLiteral("tab"));
+    return load;
+}
+
+ScreenLoad::Failure StuAgainSignHistoryViewController::loadFailed(const ScreenLoad& load)
+{
+    // From the alert on, the tabs refuse a tap and stay as they are.
+    return load.alertThenLeave([this] { m_closing = true; });
+}
+
 void StuAgainSignHistoryViewController::loadCourseTab()
 {
-    const quint64 generation = ++m_tabGeneration;
     auto& session = WholeUserInfoService::getInstance();
     const auto& student = session.studentInfo();
     const auto& term = session.curTerm();
@@ -118,57 +131,32 @@ void StuAgainSignHistoryViewController::loadCourseTab()
         m_myTableView->reloadData();
         return;
     }
-    QPointer<StuAgainSignHistoryViewController> self(this);
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(m_myTableView, true));
+    const ScreenLoad load = tabLoad();
     AddSignCourseReServiceTool::studentGetCourseSignReqStdHisListStdId(
         *student->stdId, term->termId,
-        [self, overlay, generation](const StdCourseSignReHisList& list) {
-            if (overlay) overlay->hideAnimated(true);
-            if (!self || generation != self->m_tabGeneration) return;
-            self->m_courseRows = list.courseSignReqList.value_or(QList<StdHisCourseSignReDetail>());
-            self->m_myTableView->reloadData();
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (overlay) overlay->hideAnimated(true);
-            if (!self || generation != self->m_tabGeneration) return;
-            self->loadFailed(message);
-        });
+        load.done([this](const StdCourseSignReHisList& list) {
+            m_courseRows = list.courseSignReqList.value_or(QList<StdHisCourseSignReDetail>());
+            m_myTableView->reloadData();
+        }),
+        loadFailed(load));
 }
 
 void StuAgainSignHistoryViewController::loadDormitoryTab()
 {
-    const quint64 generation = ++m_tabGeneration;
     const qint64 userId = WholeUserInfoService::getInstance().curUserId();
     if (userId == 0) {
         m_myTableView->reloadData();
         return;
     }
-    QPointer<StuAgainSignHistoryViewController> self(this);
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(m_myTableView, true));
-    overlay->setLabelText(QStringLiteral("数据加载中..."));
+    const ScreenLoad load = tabLoad();
+    if (ProgressHUD* overlay = load.overlay()) overlay->setLabelText(QStringLiteral("数据加载中..."));
     AddSignDormitoryReServiceTool::studentSignDormitoryHisListUserId(
         userId,
-        [self, overlay, generation](const StdDorHisSignReListDTO& list) {
-            if (overlay) overlay->hideAnimated(true);
-            if (!self || generation != self->m_tabGeneration) return;
-            self->m_dorRows = list.stdSignDorSupHisList.value_or(QList<StdDorHisSignReDetail>());
-            self->m_myTableView->reloadData();
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (overlay) overlay->hideAnimated(true);
-            if (!self || generation != self->m_tabGeneration) return;
-            self->loadFailed(message);
-        });
-}
-
-void StuAgainSignHistoryViewController::loadFailed(const QString& message)
-{
-    QPointer<StuAgainSignHistoryViewController> self(this);
-    AlertUtil::alert(message, this, [self] {
-        if (!self || self->m_closing) return;
-        self->m_closing = true;
-        self->popIfOnTop();
-    });
+        load.done([this](const StdDorHisSignReListDTO& list) {
+            m_dorRows = list.stdSignDorSupHisList.value_or(QList<StdDorHisSignReDetail>());
+            m_myTableView->reloadData();
+        }),
+        loadFailed(load));
 }
 
 void StuAgainSignHistoryViewController::backButtonAboutSelfBar()

@@ -3,13 +3,14 @@
 // current term (first) and dormitory requests. A tab loads when it is chosen (a tap on the
 // chosen tab loads it again, and a tab can be chosen while the other loads): the list empties at
 // once and fills when the reply comes; the
-// screen does not load again when it comes back into view. Each load carries its tab's
-// generation, and a reply for a tab that is no longer chosen is dropped. A failed load shows
-// its message in an alert whose "确定" closes the screen; from then on the tabs refuse a tap and
+// screen does not load again when it comes back into view. Only the newest tab's load counts:
+// a reply for a tab that is no longer chosen is dropped. A failed load shows
+// its message in an alert whose "确定" closes the screen; from the alert on the tabs refuse a tap and
 // stay as they are. Rows only read: a tap does nothing.
 #include "sign/resign/CourseReSignRecords.h"
 #include "sign/resign/DormitoryReSignRecords.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UITableView.h"
 
 class UIButton;
@@ -50,13 +51,14 @@ private:
     void chooseTab(bool course);
     void loadCourseTab();
     void loadDormitoryTab();
-    void loadFailed(const QString& message);
+    // A tab's load: over the list, the newest alone counts.
+    ScreenLoad tabLoad();
+    ScreenLoad::Failure loadFailed(const ScreenLoad& load);
     void layoutViews();
 
     UITabStrip* m_strip = nullptr;   // course left, dormitory right
     UITableView* m_myTableView = nullptr;
     QList<StdHisCourseSignReDetail> m_courseRows;
     QList<StdDorHisSignReDetail> m_dorRows;
-    quint64 m_tabGeneration = 0;
     bool m_closing = false;
 };

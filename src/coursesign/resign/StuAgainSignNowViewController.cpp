@@ -1,4 +1,5 @@
 #include "coursesign/resign/StuAgainSignNowViewController.h"
+#include "foundation/ui/ScreenLoad.h"
 
 #include "sign/resign/AddSignCourseReServiceTool.h"
 #include "coursesign/resign/StuAgainSignHistoryViewController.h"
@@ -108,8 +109,6 @@ void StuAgainSignNowViewController::viewWillAppear(bool animated)
 
 void StuAgainSignNowViewController::getTheDataFromHttp()
 {
-    // Appearing again before the replies came asks again: only the newest load counts.
-    const quint64 generation = ++m_loadGeneration;
     const auto& student = WholeUserInfoService::getInstance().studentInfo();
     if (!student || !student->stdId) {
         // No student record (a staff user): nothing to ask for, the list reads empty.
@@ -118,48 +117,30 @@ void StuAgainSignNowViewController::getTheDataFromHttp()
         showRows();
         return;
     }
-    QPointer<StuAgainSignNowViewController> self(this);
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
+    // Appearing again before the replies came asks again: only the newest load counts.
+    ScreenLoad load(this);
+    load.newestRunOnly();
     AddSignCourseReServiceTool::studentGetCourseSignReqListStdId(
         *student->stdId,
-        [self, overlay, generation](const StdCourseReSignList& list) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            if (generation != self->m_loadGeneration) return;
-            self->m_arrayShangKeData = list.courseSignReqList.value_or(QList<StdCourseReSignDetail>());
-            self->getTheDorData(generation);
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (!self) return;
-            if (generation != self->m_loadGeneration) {
-                if (overlay) overlay->hideAnimated(true);
-                return;
-            }
-            if (overlay) overlay->showFailure(message);
-        });
+        load.done([this, load](const StdCourseReSignList& list) {
+            m_arrayShangKeData = list.courseSignReqList.value_or(QList<StdCourseReSignDetail>());
+            getTheDorData(load);
+        }),
+        load.toast());
 }
 
-void StuAgainSignNowViewController::getTheDorData(quint64 generation)
+void StuAgainSignNowViewController::getTheDorData(const ScreenLoad& courses)
 {
-    QPointer<StuAgainSignNowViewController> self(this);
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
+    // The second step of the same load: a newer load drops it too.
+    ScreenLoad load(this);
+    load.droppedWhen([courses] { return !courses.isLive(); });
     AddSignDormitoryReServiceTool::studentSignDormitoryListUserId(
         WholeUserInfoService::getInstance().curUserId(),
-        [self, overlay, generation](const StdDorSignReList& list) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            if (generation != self->m_loadGeneration) return;
-            self->m_arrayDorData = list.stdSignDorSupList.value_or(QList<StdDorSignReDetail>());
-            self->showRows();
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (!self) return;
-            if (generation != self->m_loadGeneration) {
-                if (overlay) overlay->hideAnimated(true);
-                return;
-            }
-            if (overlay) overlay->showFailure(message);
-        });
+        load.done([this](const StdDorSignReList& list) {
+            m_arrayDorData = list.stdSignDorSupList.value_or(QList<StdDorSignReDetail>());
+            showRows();
+        }),
+        load.toast());
 }
 
 void StuAgainSignNowViewController::showRows()

@@ -15,6 +15,7 @@
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UITableView.h"
 
+class ScreenLoad;
 class UIButton;
 class UILabel;
 
@@ -59,7 +60,7 @@ public:
     bool shouldHighlightRowAtIndexPath(UITableView*, const NSIndexPath&) override { return false; }
 
 private:
-    void getTheDorData(quint64 generation);
+    void getTheDorData(const ScreenLoad& courses);
     void showRows();
     void layoutViews();
 
@@ -74,5 +75,4 @@ private:
     QList<StdDorSignReDetail> m_arrayDorData;
     QList<StdCourseReSignDetail> m_shownCourse;
     QList<StdDorSignReDetail> m_shownDor;
-    quint64 m_loadGeneration = 0;
 };

@@ -1,4 +1,5 @@
 #include "coursesign/teacher/TchLessonSignListController.h"
+#include "sign/SignStateBatch.h"
 
 #include "coursesign/teacher/SignStateToolBar.h"
 #include "coursesign/teacher/TchSignCells.h"
@@ -109,27 +110,9 @@ void TchLessonSignListController::showToolBar()
 
 void TchLessonSignListController::batchChange(qint64 signStatus)
 {
-    const QList<TchLessonSignRow> selected = selectedStatisticArray();
-    if (selected.isEmpty()) return;
-    QJsonArray updList;
-    for (const TchLessonSignRow& row : selected) {
-        // A record without its plan id names nothing the server could change: it is left out.
-        if (!row.stdPlanId) continue;
-        updList.append(QJsonObject{{"stdPlanId", *row.stdPlanId}, {"signStatus", signStatus}});
-    }
-    if (updList.isEmpty()) return;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<TchLessonSignListController> self(this);
-    SignInSearchByStudnetHttpTool::studentTodaySignServerTheTopicWithUserId(
-        m_curUserId, updList,
-        [self, hud](const QJsonValue&) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            self->initViews();
-        },
-        [self, hud](qint64, const QString& message) {
-            if (self && hud) hud->showFailure(message);
-        });
+    QList<std::optional<qint64>> plans;
+    for (const TchLessonSignRow& row : selectedStatisticArray()) plans << row.stdPlanId;
+    SignStateBatch::send(this, m_curUserId, plans, signStatus, [this] { initViews(); });
 }
 
 int TchLessonSignListController::numberOfSectionsInTableView(UIExpandableTableView*) { return m_hasRecords ? 1 : 0; }

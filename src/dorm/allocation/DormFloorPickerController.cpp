@@ -3,6 +3,7 @@
 #include "dorm/allocation/DormAllocationViews.h"
 #include "dorm/allocation/DormRoomCell.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
@@ -14,6 +15,8 @@
 
 namespace {
 const QString kFloorCell = QStringLiteral("FloorCell");
+// The rooms of a floor, whichever way the floor was chosen: only the newest load counts.
+const QString kRoomsLoad = QStringLiteral("rooms");
 
 // White at 0.4, behind the picker and its rows.
 QColor pickerWhite() { return Palette::faint(Palette::panel()); }
@@ -147,78 +150,47 @@ void DormFloorPickerController::showFloorTableView(bool show)
     if (m_selectFloorView) m_selectFloorView->setOpen(show, kPickerAnimationMs);
 }
 
-void DormFloorPickerController::roomsFailedOnAppear(ProgressHUD* overlay, const QString& message)
-{
-    overlay->showFailure(message);
-}
+ScreenLoad::Failure DormFloorPickerController::roomsFailedOnAppear(const ScreenLoad& load) const { return load.toast(); }
 
 void DormFloorPickerController::loadShownFloor()
 {
     const QList<DormFloorValue> floors = floorList();
     if (m_floorSelectedIndex < 0 || m_floorSelectedIndex >= floors.size()) return;
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> overlay(hud);
-    QPointer<DormFloorPickerController> self(this);
-    const quint64 generation = ++m_generation;
+    ScreenLoad load(this);
+    load.newestRunOnly(kRoomsLoad);
+    const ScreenLoad::Failure failed = roomsFailedOnAppear(load);
     requestRooms(
         floors.at(m_floorSelectedIndex),
-        [self, overlay, generation](const Keep& keep) {
-            if (!self) return;
-            if (generation != self->m_generation) {
-                if (overlay) overlay->hideAnimated(true);
-                return;
-            }
+        load.done([this](const Keep& keep) {
             keep();
-            self->setFloorTitle();
-            if (overlay) overlay->hideAnimated(true);
-            self->m_tableView->reloadData();
-        },
-        [self, overlay, generation](const QString& message) {
-            if (!self || !overlay) return;
-            if (generation != self->m_generation) {
-                overlay->hideAnimated(true);
-                return;
-            }
-            self->roomsFailedOnAppear(overlay, message);
-        });
+            setFloorTitle();
+            m_tableView->reloadData();
+        }),
+        [failed](const QString& message) { failed(0, message); });
 }
 
 void DormFloorPickerController::chooseFloor(int row)
 {
     const QList<DormFloorValue> floors = floorList();
     if (row < 0 || row >= floors.size()) return;
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> overlay(hud);
+    ScreenLoad load(this);
+    load.newestRunOnly(kRoomsLoad);
     QPointer<DormFloorPickerController> self(this);
-    const quint64 generation = ++m_generation;
+    // The floor shown, its title and its rooms stay; the picker closes once the toast has gone.
+    const ScreenLoad::Failure failed = load.toastThen([self] {
+        if (self && self->closesPickerAfterFailedFloor()) self->showFloorTableView(false);
+    });
     requestRooms(
         floors.at(row),
-        [self, overlay, generation, row](const Keep& keep) {
-            if (!self) return;
-            if (overlay) overlay->hideAnimated(true);
-            if (generation != self->m_generation) return;
-            self->m_floorSelectedIndex = row;
+        load.done([this, row](const Keep& keep) {
+            m_floorSelectedIndex = row;
             keep();
-            self->setFloorTitle();
-            self->showFloorTableView(false);
-            self->m_floorTableView->reloadData();
-            self->m_tableView->reloadData();
-        },
-        [self, overlay, generation](const QString& message) {
-            if (!self || !overlay) return;
-            if (generation != self->m_generation) {
-                overlay->hideAnimated(true);
-                return;
-            }
-            if (!self->closesPickerAfterFailedFloor()) {
-                overlay->showFailure(message);
-                return;
-            }
-            // The floor shown, its title and its rooms stay; the picker closes once the toast has gone.
-            overlay->showFailure(message, [self] {
-                if (self) self->showFloorTableView(false);
-            });
-        });
+            setFloorTitle();
+            showFloorTableView(false);
+            m_floorTableView->reloadData();
+            m_tableView->reloadData();
+        }),
+        [failed](const QString& message) { failed(0, message); });
 }
 
 int DormFloorPickerController::numberOfRowsInSection(UITableView* tableView, int)

@@ -15,6 +15,7 @@
 #include "dorm/allocation/DormAllocationViews.h"
 #include "foundation/ui/BarTitleArrow.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 
@@ -69,9 +70,9 @@ protected:
     virtual UITableViewCell* roomCell(UITableView* tableView, const NSIndexPath& indexPath) = 0;
     virtual double roomRowHeight() const { return UITableViewAutomaticDimension; }
     virtual void didSelectRoom(int row) = 0;
-    // The rooms of the floor shown failed to load as the screen appeared; `overlay` still shows.
-    // Default: the overlay turns into the failure toast and the screen stays.
-    virtual void roomsFailedOnAppear(ProgressHUD* overlay, const QString& message);
+    // How `load`, of the rooms of the floor shown as the screen appears, ends when it fails.
+    // Default: the failure toast, and the screen stays.
+    virtual ScreenLoad::Failure roomsFailedOnAppear(const ScreenLoad& load) const;
     // Whether a failed floor tap closes the picker once its toast has gone (else it stays open).
     virtual bool closesPickerAfterFailedFloor() const { return true; }
 
@@ -90,5 +91,4 @@ private:
     QPointer<BarTitleArrow> m_selectFloorView;
     int m_floorSelectedIndex = 0;
     bool m_isFloorTableViewShowing = false;
-    quint64 m_generation = 0;
 };

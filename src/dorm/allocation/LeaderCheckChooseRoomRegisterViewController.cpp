@@ -76,10 +76,9 @@ void LeaderCheckChooseRoomRegisterViewController::didSelectRoom(int row)
     showViewController(berth, true);
 }
 
-void LeaderCheckChooseRoomRegisterViewController::roomsFailedOnAppear(ProgressHUD* overlay, const QString& message)
+ScreenLoad::Failure LeaderCheckChooseRoomRegisterViewController::roomsFailedOnAppear(const ScreenLoad& load) const
 {
-    overlay->hideAnimated(true);
-    ScreenLeave::alertThenLeave(message, this);
+    return load.alertThenLeave();
 }
 
 #include "moc_LeaderCheckChooseRoomRegisterViewController.cpp"

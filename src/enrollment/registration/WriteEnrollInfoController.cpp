@@ -562,17 +562,11 @@ void WriteEnrollInfoController::saveStdReserve()
         AlertUtil::alert(*failed, this);
         return;
     }
-    const ScreenSave save(this, m_submitButton);
-    WelcomeNewsHttpTool::updateStdReserveInfo(
-        m_stdReserveInfo,
-        [this, save] {
-            if (!save.isLive()) return;
-            // The screen stays for another change.
-            if (m_submitButton) m_submitButton->setEnabled(true);
-            save.succeed(kSaved);
-            emit reserveSaved(true);
-        },
-        save.failed([this] { emit reserveSaved(false); }));
+    // The screen stays for another change: the button comes back either way.
+    ScreenSave save(this, m_submitButton);
+    save.buttonBackOnSuccess();
+    WelcomeNewsHttpTool::updateStdReserveInfo(m_stdReserveInfo, save.succeeded(kSaved, [this] { emit reserveSaved(true); }),
+                                              save.failed([this] { emit reserveSaved(false); }));
 }
 
 #include "moc_WriteEnrollInfoController.cpp"

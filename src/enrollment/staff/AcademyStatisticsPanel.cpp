@@ -4,6 +4,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/OrgCountCells.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -53,24 +54,28 @@ void AcademyStatisticsPanel::getTheDataWithUserId(qint64 userId, qint64 academyI
     m_userId = userId;
     m_academyId = academyId;
     QPointer<AcademyStatisticsPanel> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(this, true);
+    const ScreenLoad load = panelLoad();
     WelcomeNewsHttpTool::getRegStdMajorSum(
         userId, academyId,
-        [self, hud](const GetRegStdMajorSumResult& result) {
+        load.done([self](const GetRegStdMajorSumResult& result) {
             if (!self) return;   // the panel has gone
-            if (hud) hud->hideAnimated(true);
             self->m_fatherArrayData = result.regStdMajorSum.value_or(QList<RegStdMajorSum>());
             self->m_arraySecondArray.clear();
             for (qsizetype i = 0; i < self->m_fatherArrayData.size(); ++i) self->m_arraySecondArray.append(QList<RegStdClassSum>());
             self->m_arrayRows.clear();
             self->m_tableView->reloadData();
             emit self->majorsLoaded(true);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->showFailure(message);
-            emit self->majorsLoaded(false);
-        });
+        }),
+        load.toast([self] {
+            if (self) emit self->majorsLoaded(false);
+        }));
+}
+
+ScreenLoad AcademyStatisticsPanel::panelLoad()
+{
+    // Over the panel, for the screen that shows it: a failure shows its text whatever became of
+    // the overlay, once the screen is on top.
+    return ScreenLoad(m_viewController, ScreenLoad::Overlay::Own, this);
 }
 
 int AcademyStatisticsPanel::numberOfSectionsInTableView(UIExpandableTableView*)
@@ -157,22 +162,19 @@ void AcademyStatisticsPanel::didSelectRowAtIndexPath(UIExpandableTableView*, con
     m_arrayRows.append(row);
     const qint64 majorId = m_fatherArrayData.at(row).majorId;
     QPointer<AcademyStatisticsPanel> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(this, true);
+    const ScreenLoad load = panelLoad();
     WelcomeNewsHttpTool::getRegStdClassSum(
         m_userId, majorId,
-        [self, hud, row](const GetRegStdClassSumResult& result) {
+        load.done([self, row](const GetRegStdClassSumResult& result) {
             if (!self) return;   // the panel has gone
-            if (hud) hud->hideAnimated(true);
             self->m_childSecondData = result.regStdClassSum.value_or(QList<RegStdClassSum>());
             if (row < self->m_arraySecondArray.size()) self->m_arraySecondArray[row] = self->m_childSecondData;
             self->m_tableView->refreshData();
             emit self->classesLoaded(row, true);
-        },
-        [self, hud, row](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->showFailure(message);
-            emit self->classesLoaded(row, false);
-        });
+        }),
+        load.toast([self, row] {
+            if (self) emit self->classesLoaded(row, false);
+        }));
 }
 
 void AcademyStatisticsPanel::didSelectSubRowAtIndexPath(UIExpandableTableView*, const NSIndexPath& indexPath, int subRow)

@@ -4,7 +4,8 @@
 // steps (NewAcademyStdInfoView, NewAcademyRegisterNewStuInfoView, NewAcademyDormitoryRegisterNewView):
 // a member gives the step's texts and the class list it opens.
 //
-//   - getTheDataWithUserId() loads the majors under the panel's overlay; a failure shows the
+//   - getTheDataWithUserId() (once the screen that shows the panel is set) loads the majors
+//     under the panel's overlay, by the screen's load rule (ScreenLoad); a failure shows the
 //     failure toast and leaves the panel empty.
 //   - A major tap: the table flips the row first; a collapse only forgets the row, an expansion
 //     asks for the major's classes every time (the previous classes show until the reply
@@ -26,6 +27,7 @@
 
 class UIViewController;
 class ProgressHUD;
+class ScreenLoad;
 
 class AcademyStatisticsPanel : public QWidget, public UIExpandableTableViewDelegate {
     Q_OBJECT
@@ -87,6 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A load of the panel, over it, for the screen that shows it.
+    ScreenLoad panelLoad();
     bool onPanel(QObject* watched) const;
 
     Member m_member;

@@ -221,8 +221,8 @@ void RegStatisticsController::openAcademy(const RegStdAcademySum& academy)
     if (!panel) return;
     m_panel = panel;
     panel->setGeometry(closedFrame());
-    panel->getTheDataWithUserId(WholeUserInfoService::getInstance().curUserId(), academy.academyId);
     panel->setViewController(this);
+    panel->getTheDataWithUserId(WholeUserInfoService::getInstance().curUserId(), academy.academyId);
     QPointer<RegStatisticsController> self(this);
     connect(panel, &AcademyStatisticsPanel::dragStarted, this, [self, panel] {
         // The finger takes the panel: a slide in progress stops where it is.

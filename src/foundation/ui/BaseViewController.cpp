@@ -98,16 +98,18 @@ void BaseViewController::viewUnloaded()
 void BaseViewController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
-    if (m_kind == Kind::Plain) return;
-    BaseScreenHooks::screenWillAppear(this);
-    StatsRecorder::getInstance().beginLogPageView(BaseScreenHooks::pageName(this));
+    // What only a tracked screen does; what every screen does goes outside.
+    if (m_kind == Kind::Tracked) {
+        BaseScreenHooks::screenWillAppear(this);
+        StatsRecorder::getInstance().beginLogPageView(BaseScreenHooks::pageName(this));
+    }
 }
 
 void BaseViewController::viewWillDisappear(bool animated)
 {
     UIViewController::viewWillDisappear(animated);
-    if (m_kind == Kind::Plain) return;
-    StatsRecorder::getInstance().endLogPageView(BaseScreenHooks::pageName(this));
+    if (m_kind == Kind::Tracked)
+        StatsRecorder::getInstance().endLogPageView(BaseScreenHooks::pageName(this));
 }
 
 #include "moc_BaseViewController.cpp"

@@ -1,15 +1,41 @@
 #include "foundation/ui/ScreenLoad.h"
+#include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenAnswer.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController.h"
 
-ScreenLoad::ScreenLoad(UIViewController* screen, Overlay overlay, QWidget* over)
+#include <QHash>
+
+namespace {
+// How often each load of a screen was made: the screen keeps the count, so it goes with it.
+class LoadRuns : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, qint64> runs;
+};
+
+QHash<QString, qint64>& runsOf(UIViewController* screen)
+{
+    static const QString name = QStringLiteral("ScreenLoad runs");
+    auto* kept = dynamic_cast<LoadRuns*>(screen->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+    if (!kept) {
+        kept = new LoadRuns(screen);
+        kept->setObjectName(name);
+    }
+    return kept->runs;
+}
+} // namespace
+
+ScreenLoad::ScreenLoad(UIViewController* screen, Overlay overlay, QWidget* over, std::source_location where)
 {
     m_state->screen = screen;
     m_state->overlayKind = overlay;
+    m_state->name = QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
     if (!screen) return;
-    // What the screen's earlier loads held back for it would speak over this one.
-    screen->dropHeldBackByLoads();
+    m_state->run = ++runsOf(screen)[m_state->name];
+    // What this load's earlier runs held back for the screen would speak over this one.
+    screen->dropHeldBackByLoad(m_state->name);
     if (!over) over = screen->view();
     m_state->over = over;
     if (overlay == Overlay::Shared) {
@@ -28,6 +54,19 @@ ScreenLoad& ScreenLoad::droppedWhen(std::function<bool()> replaced)
     return *this;
 }
 
+ScreenLoad& ScreenLoad::newestRunOnly(const QString& of)
+{
+    if (!of.isEmpty() && of != m_state->name && m_state->screen) {
+        m_state->name = of;
+        m_state->run = ++runsOf(m_state->screen)[of];
+        m_state->screen->dropHeldBackByLoad(of);
+    }
+    return droppedWhen([state = std::weak_ptr<State>(m_state)] {
+        const std::shared_ptr<State> s = state.lock();
+        return s && s->screen && runsOf(s->screen).value(s->name) != s->run;
+    });
+}
+
 ProgressHUD* ScreenLoad::overlay() const { return m_state->overlay.data(); }
 
 bool ScreenLoad::isLive() const
@@ -39,13 +78,15 @@ bool ScreenLoad::arrived() const
 {
     if (!m_state->screen) return false;
     ProgressHUD* overlay = m_state->overlay;
+    // Only the spinner goes: a text it turned into (another call of the load failed) stays to be read.
+    const bool spinning = overlay && overlay->mode() == ProgressHUDMode::Indeterminate;
     if (!isLive()) {
         // The newer load ends a shared overlay; an own one has nothing left to wait for.
-        if (overlay && m_state->overlayKind == Overlay::Own) overlay->hideAnimated(true);
+        if (spinning && m_state->overlayKind == Overlay::Own) overlay->hideAnimated(true);
         return false;
     }
     // A reply from a cache, before the call returned: the overlay goes before it was ever drawn.
-    if (overlay) overlay->hideAnimated(!m_state->sameTurn);
+    if (spinning) overlay->hideAnimated(!m_state->sameTurn);
     return true;
 }
 
@@ -55,33 +96,47 @@ ProgressHUD* ScreenLoad::toastOverlay() const
         arrived();   // dropped: only the overlay's end
         return nullptr;
     }
-    // The text must be seen: an overlay that went meanwhile gives way to one for the toast.
-    ProgressHUD* overlay = m_state->overlay;
-    if (overlay && overlay->isShowing()) return overlay;
-    QWidget* over = m_state->over ? m_state->over.data() : m_state->screen->view();
-    return ProgressHUD::showHUDAddedTo(over, false);
+    return ScreenAnswer::overlayForText(m_state->overlay, m_state->over, m_state->screen);
 }
 
-void ScreenLoad::end(const QString& text, Ending ending, ScreenLeave::Button button) const
+void ScreenLoad::end(const QString& text, Ending ending, std::function<void()> also, ScreenLeave::Button button) const
 {
-    UIViewController* screen = m_state->screen;
-    if (isLive() && screen->standing() == UIViewController::Standing::Covered) {
-        // The text is for the user to read: it waits for the screen to be on top, instead of
-        // playing unseen and leaving the screen empty; its overlay stays up under the cover until
-        // then. A newer load of the screen drops it, and this load's overlay with it.
-        const ScreenLoad load = *this;
-        screen->whenOnTop([load, text, ending, button] { load.end(text, ending, button); },
-                          [load] {
-                              // Replaced: its overlay ends as a replaced load's does.
-                              load.m_state->replaced = [] { return true; };
-                              load.arrived();
-                          },
-                          true);
+    if (!isLive()) {
+        arrived();   // dropped: only the overlay's end
         return;
     }
-    if (ending == Ending::AlertThenLeave) {
+    // Under a cover its overlay stays up until then; a newer run of this load drops it, and
+    // this run's overlay with it.
+    const ScreenLoad load = *this;
+    ScreenAnswer::whenSeen(
+        m_state->screen, m_state->over, m_state->name,
+        [load, text, ending, also = std::move(also), button] {
+            if (!load.isLive()) {
+                load.arrived();
+                return;
+            }
+            if (ending == Ending::ToastThen) {
+                load.show(text, ending, button, also);
+                return;
+            }
+            load.show(text, ending, button, {});
+            if (also && load.m_state->screen) also();
+        },
+        [load] {
+            // Replaced: its overlay ends as a replaced load's does.
+            load.m_state->replaced = [] { return true; };
+            load.arrived();
+        });
+}
+
+void ScreenLoad::show(const QString& text, Ending ending, ScreenLeave::Button button,
+                      std::function<void()> afterToast) const
+{
+    UIViewController* screen = m_state->screen;
+    if (ending == Ending::AlertThenLeave || ending == Ending::Alert) {
         if (!arrived()) return;
-        ScreenLeave::alertThenLeave(text, screen, button);
+        if (ending == Ending::Alert) AlertUtil::alert(text, screen);
+        else ScreenLeave::alertThenLeave(text, screen, button);
         return;
     }
     ProgressHUD* overlay = toastOverlay();
@@ -89,6 +144,11 @@ void ScreenLoad::end(const QString& text, Ending ending, ScreenLeave::Button but
     switch (ending) {
     case Ending::ToastThenLeave: ScreenLeave::toastThenLeave(overlay, text, screen); break;
     case Ending::Notice: overlay->showSuccess(text); break;
+    case Ending::ToastThen:
+        overlay->showFailure(text, [screen = m_state->screen, afterToast] {
+            if (screen && afterToast) afterToast();
+        });
+        break;
     default: overlay->showFailure(text); break;
     }
 }
@@ -96,12 +156,7 @@ void ScreenLoad::end(const QString& text, Ending ending, ScreenLeave::Button but
 ScreenLoad::Failure ScreenLoad::failure(Ending ending, std::function<void()> also, ScreenLeave::Button button) const
 {
     return [load = *this, ending, also = std::move(also), button](qint64, const QString& message) {
-        if (!load.isLive()) {
-            load.arrived();   // dropped: only the overlay's end
-            return;
-        }
-        load.end(message, ending, button);
-        if (also) also();
+        load.end(message, ending, also, button);
     };
 }
 
@@ -115,16 +170,19 @@ ScreenLoad::Failure ScreenLoad::toast(std::function<void()> also) const
     return failure(Ending::Toast, std::move(also));
 }
 
+ScreenLoad::Failure ScreenLoad::toastThen(std::function<void()> then) const
+{
+    return failure(Ending::ToastThen, std::move(then));
+}
+
+ScreenLoad::Failure ScreenLoad::alert(std::function<void()> also) const
+{
+    return failure(Ending::Alert, std::move(also));
+}
+
 ScreenLoad::Failure ScreenLoad::alertThenLeave(std::function<void()> also, ScreenLeave::Button button) const
 {
     return failure(Ending::AlertThenLeave, std::move(also), button);
 }
 
-void ScreenLoad::notice(const QString& text) const
-{
-    if (!isLive()) {
-        arrived();
-        return;
-    }
-    end(text, Ending::Notice);
-}
+void ScreenLoad::notice(const QString& text) const { end(text, Ending::Notice); }

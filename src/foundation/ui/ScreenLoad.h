@@ -5,10 +5,12 @@
 // on top, so a screen pushed over it meanwhile stays, and so does the one under it). A failure
 // that comes while the screen is covered (a screen pushed over it, a full-screen page presented
 // over it) shows its text (toast or alert) once the screen is on top again, and the screen closes
-// then, unless the screen has begun a newer load meanwhile (its viewWillAppear, say): the newer
-// load says what is true, and the older one's text is dropped with its overlay (the screen
-// layer's queue, UIViewController::whenOnTop). A reply that comes after the screen has gone
-// reaches nothing, neither the screen nor its overlay.
+// then, unless the screen has run the same load again meanwhile (its viewWillAppear, say): the
+// newer run says what is true, and the older one's text is dropped with its overlay (the screen
+// layer's queue, UIViewController::whenOnTopUnlessReloaded). What another load of the screen
+// held back stays. The rule is ScreenAnswer's, which a save follows too. A reply that comes
+// after the screen has gone reaches nothing, neither the screen nor its overlay.
+// A load is named by the place in the code that makes it: a newer run is a load made there again.
 //
 //   const ScreenLoad load(this);                                  // the overlay shows now
 //   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
@@ -25,6 +27,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <utility>
 
 class ProgressHUD;
@@ -42,12 +45,18 @@ public:
 
     // Shows the overlay over `screen`'s view, or over `over` (a part of it that waits for the
     // reply, such as a cover).
-    explicit ScreenLoad(UIViewController* screen, Overlay overlay = Overlay::Own, QWidget* over = nullptr);
+    explicit ScreenLoad(UIViewController* screen, Overlay overlay = Overlay::Own, QWidget* over = nullptr,
+                        std::source_location where = std::source_location::current());
 
     // A newer load that replaced this one: this load's reply is dropped (its own overlay goes
     // with it; a shared one stays up for the newer load). `replaced` is asked only while the
     // screen is there. It may be set before or after the endings are made.
     ScreenLoad& droppedWhen(std::function<bool()> replaced);
+    // Only the newest run of this load counts (a screen that loads again each time it appears):
+    // a run is replaced once the load is made again for the screen (droppedWhen's rule). `of`
+    // names the load when several places of the screen run it (each floor of a picker, say);
+    // by default it is named by where it is made.
+    ScreenLoad& newestRunOnly(const QString& of = QString());
 
     // The call's success: while the screen is there, the overlay goes and `apply` gets the reply.
     template <class Apply>
@@ -58,15 +67,22 @@ public:
         };
     }
     // The call's failure: the overlay turns into the toast with the server's text and the screen
-    // leaves once the toast has gone. `also` runs after, while the screen is there.
+    // leaves once the toast has gone. `also` runs after the text shows, while the screen is there
+    // (not for a failure that is dropped).
     Failure toastThenLeave(std::function<void()> also = {}) const;
     // The call's failure where the screen can do without the reply (a reload, a second look):
     // the overlay turns into the toast with the server's text and the screen stays.
     Failure toast(std::function<void()> also = {}) const;
+    // The same, and `then` runs once the toast has gone (while the screen is there).
+    Failure toastThen(std::function<void()> then) const;
     // The call's failure: the overlay goes, the alert shows the server's text and its button
     // ("确定", or "返回") closes the screen. `also` runs after, while the screen is there.
     Failure alertThenLeave(std::function<void()> also = {},
                            ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
+
+    // The call's failure where the screen keeps what it shows (the next appearance asks again):
+    // the overlay goes and the alert shows the server's text; the screen stays.
+    Failure alert(std::function<void()> also = {}) const;
 
     // A reply that holds nothing to show: the overlay turns into the notice `text` (a toast of
     // its own when the overlay has gone; once the screen is on top again when it is covered) and
@@ -80,18 +96,24 @@ public:
 private:
     // How the load's end shows: a failure's toast (then the screen leaves, or stays), a failure's
     // alert whose button closes the screen, a notice.
-    enum class Ending { ToastThenLeave, Toast, AlertThenLeave, Notice };
+    enum class Ending { ToastThenLeave, Toast, ToastThen, AlertThenLeave, Alert, Notice };
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
     bool arrived() const;
     // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
     ProgressHUD* toastOverlay() const;
-    // The load's end with `text`, now or, while the screen is covered, once it is on top again.
-    void end(const QString& text, Ending ending, ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
+    // The load's end with `text`, now or, while the screen is covered, once it is on top again;
+    // then `also`.
+    void end(const QString& text, Ending ending, std::function<void()> also = {},
+             ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
+    // The end itself, once it is seen.
+    void show(const QString& text, Ending ending, ScreenLeave::Button button, std::function<void()> afterToast) const;
     Failure failure(Ending ending, std::function<void()> also, ScreenLeave::Button button = ScreenLeave::Button::Confirm) const;
     // What every copy of the load shares.
     struct State {
         QPointer<UIViewController> screen;
+        QString name;   // the load's name in the screen's queue (where it is made)
+        qint64 run = 0;   // which run of that load this is, for the screen
         QPointer<QWidget> over;   // what the overlay covers (the screen's view, or a part of it)
         QPointer<ProgressHUD> overlay;
         Overlay overlayKind = Overlay::Own;

@@ -1,52 +1,69 @@
 #include "foundation/ui/ScreenSave.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenAnswer.h"
 #include "foundation/ui/ScreenLeave.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController.h"
 
+static_assert(ScreenSave::kToastSeconds == ProgressHUD::kToastSeconds);
+
 ScreenSave::ScreenSave(UIViewController* screen, QWidget* button, QWidget* over) : m_screen(screen), m_button(button)
 {
     if (!screen) return;
-    m_overlay = ProgressHUD::showHUDAddedTo(over ? over : screen->view(), true);
+    m_over = over ? over : screen->view();
+    m_overlay = ProgressHUD::showHUDAddedTo(m_over, true);
     if (m_button) m_button->setEnabled(false);
 }
 
-bool ScreenSave::arrived(bool enableButton) const
+void ScreenSave::arrived(bool enableButton, std::function<void()> answer) const
 {
-    if (!m_screen) return false;
+    if (!m_screen) return;
     if (enableButton && m_button) m_button->setEnabled(true);
-    return true;
+    const QPointer<UIViewController> screen = m_screen;
+    ScreenAnswer::whenSeen(m_screen, m_over, QString(), [screen, answer = std::move(answer)] {
+        if (screen) answer();
+    });
 }
 
-void ScreenSave::succeed(const QString& text, std::function<void()> then) const
+ProgressHUD* ScreenSave::overlay() const { return m_overlay.data(); }
+
+ProgressHUD* ScreenSave::textOverlay() const { return ScreenAnswer::overlayForText(m_overlay, m_over, m_screen); }
+
+void ScreenSave::succeed(const QString& text, std::function<void()> then, double seconds) const
 {
-    if (!arrived(false)) return;
-    if (!then) {
-        if (m_overlay) m_overlay->showSuccess(text);
-        return;
-    }
-    // The toast's action comes after the toast; the screen may have gone by then.
-    QPointer<UIViewController> screen = m_screen;
-    auto goOn = [screen, then = std::move(then)] {
-        if (screen) then();
-    };
-    if (m_overlay) m_overlay->showSuccess(text, std::move(goOn));
-    else goOn();
+    arrived(m_buttonBackOnSuccess, [save = *this, text, then = std::move(then), seconds] {
+        // The toast's action comes after the toast; the screen may have gone by then.
+        std::function<void()> goOn;
+        if (then) goOn = [screen = save.m_screen, then] {
+            if (screen) then();
+        };
+        save.textOverlay()->showSuccess(text, std::move(goOn), seconds);
+    });
+}
+
+void ScreenSave::finish(std::function<void()> then) const
+{
+    arrived(m_buttonBackOnSuccess, [save = *this, then = std::move(then)] {
+        if (save.m_overlay) save.m_overlay->hideAnimated(true);
+        if (then) then();
+    });
 }
 
 void ScreenSave::fail(const QString& message, std::function<void()> also) const
 {
-    if (!arrived(true)) return;
-    if (m_overlay) m_overlay->showFailure(message);
-    if (also) also();
+    arrived(true, [save = *this, message, also = std::move(also)] {
+        save.textOverlay()->showFailure(message);
+        if (also) also();
+    });
 }
 
 void ScreenSave::failWithAlert(const QString& text, std::function<void()> also) const
 {
-    if (!arrived(true)) return;
-    if (m_overlay) m_overlay->hideAnimated(true);
-    AlertUtil::alert(text, m_screen);
-    if (also) also();
+    arrived(true, [save = *this, text, also = std::move(also)] {
+        if (save.m_overlay) save.m_overlay->hideAnimated(true);
+        AlertUtil::alert(text, save.m_screen);
+        if (also) also();
+    });
 }
 
 ScreenSave::Failure ScreenSave::failedWithAlert(const QString& text, std::function<void()> also) const

@@ -4,9 +4,11 @@
 // outcome. Success turns the overlay into the success toast with the screen's text, and once the
 // toast has gone the screen goes on (`then`: leaves, reloads, opens the next step); a failure
 // turns it into the failure toast with the server's text (or the screen's own), the button comes
-// back and the screen stays. An outcome that comes after the screen has gone reaches nothing,
-// neither the screen nor its overlay; one that comes after the overlay has gone still goes on,
-// without a toast.
+// back and the screen stays. The outcome answers the user by the load's rule (ScreenAnswer): one
+// that comes while the screen is covered waits, overlay and all, until the screen is on top
+// again, and one that comes after the overlay has gone shows its toast on an overlay of its own.
+// An outcome that comes after the screen has gone reaches nothing, neither the screen nor its
+// overlay.
 //
 //   const ScreenSave save(this, m_submitButton);                  // the overlay shows now
 //   Tool::revoke(id, save.succeeded(QStringLiteral("活动撤销成功"), save.leave()), save.failed());
@@ -25,22 +27,38 @@ class UIViewController;
 
 class ScreenSave {
 public:
+    static constexpr double kToastSeconds = 0.75;   // ProgressHUD's
     using Failure = std::function<void(qint64 code, const QString& message)>;
 
     // Shows the overlay over `screen`'s view, or over `over` (a part of the screen, or the stack
     // it stands in), and disables `button` (when given) until the outcome.
     explicit ScreenSave(UIViewController* screen, QWidget* button = nullptr, QWidget* over = nullptr);
 
-    // The outcomes, for a reply the screen handles first.
-    void succeed(const QString& text, std::function<void()> then = {}) const;
+    // For a screen that stays for another change: the button comes back on success too.
+    ScreenSave& buttonBackOnSuccess()
+    {
+        m_buttonBackOnSuccess = true;
+        return *this;
+    }
+
+    // The outcomes, for a reply the screen handles first. `seconds`: how long the success toast
+    // stands (longer for a text the user must read and act on).
+    void succeed(const QString& text, std::function<void()> then = {}, double seconds = kToastSeconds) const;
     void fail(const QString& message, std::function<void()> also = {}) const;
     // A failure told in an alert instead of the toast: the overlay goes, the alert says `text`.
     void failWithAlert(const QString& text, std::function<void()> also = {}) const;
 
-    // The call's success, whatever the reply carries: succeed(text, then).
-    auto succeeded(const QString& text, std::function<void()> then = {}) const
+    // The call's success, whatever the reply carries: succeed(text, then, seconds).
+    auto succeeded(const QString& text, std::function<void()> then = {}, double seconds = kToastSeconds) const
     {
-        return [save = *this, text, then = std::move(then)](auto&&...) { save.succeed(text, then); };
+        return [save = *this, text, then = std::move(then), seconds](auto&&...) { save.succeed(text, then, seconds); };
+    }
+    // The call's success with nothing to tell (the screen shows what changed): the overlay goes
+    // and `then` runs.
+    void finish(std::function<void()> then) const;
+    auto finished(std::function<void()> then) const
+    {
+        return [save = *this, then = std::move(then)](auto&&...) { save.finish(then); };
     }
     // The call's failure with the server's text; `also` runs after, while the screen is there.
     Failure failed(std::function<void()> also = {}) const;
@@ -53,12 +71,17 @@ public:
     std::function<void()> leave() const;
     // The screen is there.
     bool isLive() const { return !m_screen.isNull(); }
-    ProgressHUD* overlay() const { return m_overlay.data(); }
+    ProgressHUD* overlay() const;
 
 private:
-    // The outcome came: the button is back (on failure) and whether it reaches the screen.
-    bool arrived(bool enableButton) const;
+    // The outcome came: the button is back (on failure), and `answer` runs once it is seen
+    // (ScreenAnswer::whenSeen), while the screen is there.
+    void arrived(bool enableButton, std::function<void()> answer) const;
+    // The overlay to show the outcome's text on.
+    ProgressHUD* textOverlay() const;
     QPointer<UIViewController> m_screen;
     QPointer<ProgressHUD> m_overlay;
+    QPointer<QWidget> m_over;   // what the overlay covers
     QPointer<QWidget> m_button;
+    bool m_buttonBackOnSuccess = false;
 };

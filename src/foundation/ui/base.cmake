@@ -9,6 +9,7 @@ sa_library(sa_foundation_ui
     ${CMAKE_CURRENT_LIST_DIR}/AlertUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenLeave.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenAnswer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenLoad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SearchBarScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoundedPanel.cpp

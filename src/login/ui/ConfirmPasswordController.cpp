@@ -127,20 +127,14 @@ void ChangeEmailController::changeEmail()
         AlertUtil::alert(QStringLiteral("两次输入邮箱不一致"), this);
         return;
     }
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ChangeEmailController> self(this);
-    CommonHttpTool::bindEmail(
-        email, currentUserId(),
-        [self, hud] {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            AlertUtil::alert(kMailSentText, self, [self] {
-                if (self) dismissModal(self);
-            });
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+    const ScreenSave save(this);
+    CommonHttpTool::bindEmail(email, currentUserId(), save.finished([this] {
+                                  QPointer<ChangeEmailController> self(this);
+                                  AlertUtil::alert(kMailSentText, this, [self] {
+                                      if (self) dismissModal(self);
+                                  });
+                              }),
+                              save.failed());
 }
 
 #include "moc_ConfirmPasswordController.cpp"

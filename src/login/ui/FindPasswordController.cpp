@@ -3,6 +3,7 @@
 #include "foundation/net/CommonHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenSave.h"
 #include "foundation/ui/ViewUtil.h"
 #include "login/ui/AccountFormStyle.h"
 #include "platform/ui/ProgressHUD.h"
@@ -16,6 +17,11 @@
 #include <QRegularExpression>
 
 using namespace AccountFormStyle;
+
+namespace {
+// How long the success toast stands: it sends the user to the mailbox.
+constexpr double kReadSeconds = 3;
+} // namespace
 
 FindPasswordController::FindPasswordController(QObject* parent) : BaseViewController(parent) {}
 
@@ -72,19 +78,10 @@ void FindPasswordController::findPwd()
         AlertUtil::alert(QStringLiteral("输入邮箱格式错误"), this);
         return;
     }
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    CommonHttpTool::resetPassword(
-        email,
-        [hud] {
-            if (!hud) return;
-            hud->setCustomView(new UIImageView(UIImage::imageNamed(QStringLiteral("CheckMark"))));
-            hud->setMode(ProgressHUDMode::CustomView);
-            hud->setLabelText(QStringLiteral("找回成功,请前往邮箱查看"));
-            hud->hideAnimated(true, 3);
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+    // The text sends the user to the mailbox: it stands long enough to be read.
+    const ScreenSave save(this);
+    CommonHttpTool::resetPassword(email, save.succeeded(QStringLiteral("找回成功,请前往邮箱查看"), {}, kReadSeconds),
+                                  save.failed());
 }
 
 #include "moc_FindPasswordController.cpp"

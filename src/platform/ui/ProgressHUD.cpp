@@ -303,7 +303,7 @@ void ProgressHUD::paintEvent(QPaintEvent*)
 void ProgressHUD::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
 void ProgressHUD::showToast(const QString& pictureName, const QString& text, std::function<void()> action,
-                            bool runAction)
+                            bool runAction, double seconds)
 {
     if (!pictureName.isEmpty()) {
         auto* iv = new UIImageView(UIImage::imageNamed(pictureName));
@@ -317,12 +317,12 @@ void ProgressHUD::showToast(const QString& pictureName, const QString& text, std
     setLabelText(text);
     if (!m_showing)
         showAnimated(false);
-    hide(true, 0.75, runAction ? std::move(action) : std::function<void()>());
+    hide(true, seconds, runAction ? std::move(action) : std::function<void()>());
 }
 
-void ProgressHUD::showSuccess(const QString& text, std::function<void()> action)
+void ProgressHUD::showSuccess(const QString& text, std::function<void()> action, double seconds)
 {
-    showToast(QStringLiteral("CheckMark"), text, std::move(action), true);
+    showToast(QStringLiteral("CheckMark"), text, std::move(action), true, seconds);
 }
 
 void ProgressHUD::showFailure(const QString& text, std::function<void()> action)

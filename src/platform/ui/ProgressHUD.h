@@ -62,7 +62,9 @@ public:
     bool isShowing() const { return m_showing; }
 
     // Result toasts.
-    void showSuccess(const QString& text, std::function<void()> action = {});
+    // How long a toast stands before it goes (a success toast may ask for longer: a text to read).
+    static constexpr double kToastSeconds = 0.75;
+    void showSuccess(const QString& text, std::function<void()> action = {}, double seconds = kToastSeconds);
     void showFailure(const QString& text, std::function<void()> action = {});
     void showOnlyText(const QString& text, std::function<void()> action = {});
     void hide(bool animated, double delaySeconds, std::function<void()> action = {});
@@ -79,7 +81,8 @@ private:
     void relayout();
     void finishHide();
     void runAfterHide();
-    void showToast(const QString& pictureName, const QString& text, std::function<void()> action, bool runAction);
+    void showToast(const QString& pictureName, const QString& text, std::function<void()> action, bool runAction,
+                   double seconds = kToastSeconds);
     QPointer<QWidget> m_target;
     ProgressHUDMode m_mode = ProgressHUDMode::Indeterminate;
     QLabel* m_label = nullptr;

@@ -24,8 +24,8 @@ struct UIViewController::Held {
     std::function<void()> completion;    // the presentation's
     bool animated = false;
     bool adopted = false;   // the queue made the screen the presentation's owner (it had none)
-    bool held = false;      // asked while the screen was covered: plays once it has appeared again
-    bool ofLoad = false;    // held back by a load of the screen (rule 3)
+    bool waitsToAppear = false;   // asked while the screen was covered: plays once it has appeared again
+    QString load;                 // the load whose end it is (rule 3), or empty
     bool isAlert() const { return qobject_cast<UIAlertController*>(vc) != nullptr; }
 };
 
@@ -296,7 +296,7 @@ void drop(Held& h)
 UIViewController* UIViewController::waitingAlert() const
 {
     for (const Held& h : std::as_const(queue()))
-        if (h.screen == this && h.held && h.isAlert())
+        if (h.screen == this && h.waitsToAppear && h.isAlert())
             return h.vc;
     return nullptr;
 }
@@ -312,29 +312,43 @@ void UIViewController::enqueue(Held held)
     playQueue();
 }
 
-void UIViewController::whenOnTop(std::function<void()> action, std::function<void()> dropped, bool ofLoad)
+void UIViewController::whenOnTop(std::function<void()> action, std::function<void()> dropped)
+{
+    whenOnTopUnlessReloaded(QString(), std::move(action), std::move(dropped));
+}
+
+void UIViewController::whenOnTopUnlessReloaded(const QString& load, std::function<void()> action,
+                                               std::function<void()> dropped)
 {
     if (!action)
         return;
     Held h;
     h.action = std::move(action);
     h.dropped = std::move(dropped);
-    h.ofLoad = ofLoad;
-    h.held = standing() == Standing::Covered;
+    h.load = load;
+    h.waitsToAppear = standing() == Standing::Covered;
     enqueue(std::move(h));
 }
 
-void UIViewController::dropHeldBackByLoads()
+void UIViewController::dropHeldBackByLoad(const QString& load)
 {
+    if (load.isEmpty())
+        return;
     QList<Held> gone;
     for (qsizetype i = 0; i < queue().size();) {
-        if (queue()[i].screen == this && queue()[i].ofLoad)
+        if (queue()[i].screen == this && queue()[i].load == load)
             gone << queue().takeAt(i);
         else
             ++i;
     }
     for (Held& h : gone)
         drop(h);
+}
+
+bool UIViewController::underAppAlert() const
+{
+    const UIWindow* win = isViewLoaded() ? UIWindow::windowOf(m_view) : nullptr;
+    return win && win->alertShownForApp();
 }
 
 void UIViewController::playQueueSoon()
@@ -373,7 +387,7 @@ void UIViewController::playQueue()
             bool goes = where == Standing::Gone || (h.vc.isNull() && !h.action);
             if (!goes && where == Standing::Covered) {
                 // A covered screen keeps its latest alert and what waits for it, nothing else.
-                h.held = true;
+                h.waitsToAppear = true;
                 if (h.vc && !h.isAlert()) {
                     goes = true;
                 } else if (h.isAlert()) {
@@ -386,8 +400,11 @@ void UIViewController::playQueue()
                 drop(gone);
                 continue;
             }
-            const bool ready = where == Standing::OnTop && (!h.held || h.screen->isOnScreen())
-                               && (!h.vc || !h.screen->presentationContext()->m_presented);
+            // Nothing plays under the app's alert: an action would run unseen (a toast under
+            // it) or move the screens it stands over (a leave).
+            const bool ready = where == Standing::OnTop && (!h.waitsToAppear || h.screen->isOnScreen())
+                               && (!h.vc || !h.screen->presentationContext()->m_presented)
+                               && !h.screen->underAppAlert();
             if (!ready) {
                 ++i;
                 continue;
@@ -422,7 +439,7 @@ void UIViewController::presentViewController(UIViewController* vc, bool animated
     h.vc = vc;
     h.animated = animated;
     h.completion = std::move(completion);
-    h.held = standing() == Standing::Covered;
+    h.waitsToAppear = standing() == Standing::Covered;
     enqueue(std::move(h));
 }
 

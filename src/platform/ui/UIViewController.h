@@ -77,7 +77,9 @@ public:
     //   1. The app's alert (presentForApp: asked by no screen, the ended session's) goes first:
     //      it is shown at once over the top full-screen screen, in place of what stands over
     //      that (alerts, sheets, pickers), which is taken down for good, dimming and all, without
-    //      running any of its buttons. The queue waits behind it.
+    //      running any of its buttons. The queue waits behind it: while it is up nothing else
+    //      shows or runs (no alert, no failure text, no leave), and what was asked plays once it
+    //      is closed, if its screen is still there.
     //   2. Everything else is for the screen that asked for it, and follows where that screen
     //      stands (standing()):
     //      - a screen that has left (popped, dismissed, never shown) gets nothing: what it asked
@@ -89,19 +91,22 @@ public:
     //        presentation once nothing is presented over the screen (a second alert waits for
     //        the first, whichever screen asked for it). A covered screen's entries play once it
     //        has appeared again and its containers have settled.
-    //   3. A newer load of a screen drops what its earlier loads held back
-    //      (dropHeldBackByLoads): their failure, shown late, would speak over the newer load.
+    //   3. A newer run of a load of a screen drops what the earlier run of that load held back
+    //      (whenOnTopUnlessReloaded, dropHeldBackByLoad): its failure, shown late, would speak
+    //      over the newer run. What other loads of the screen held back stays.
     // An alert shown for a screen that then leaves stays up, but its buttons only close it.
     void presentViewController(UIViewController* vc, bool animated,
                                std::function<void()> completion = {});
     // The app's alert (rule 1 above): for what must be seen first, whatever is on top.
     void presentForApp(UIViewController* vc, bool animated);
     // Runs `action` once this screen is on top (now, when it is), by the queue's rule; `dropped`
-    // runs instead should the screen leave first or, for a load's (`ofLoad`), a newer load of
-    // the screen begin.
-    void whenOnTop(std::function<void()> action, std::function<void()> dropped = {}, bool ofLoad = false);
-    // A newer load of this screen begins: what its earlier loads held back is dropped (rule 3).
-    void dropHeldBackByLoads();
+    // runs instead should the screen leave first.
+    void whenOnTop(std::function<void()> action, std::function<void()> dropped = {});
+    // The same, for the end of the load named `load` (the place that runs it): `dropped` runs
+    // instead also should a newer run of that load begin first (rule 3).
+    void whenOnTopUnlessReloaded(const QString& load, std::function<void()> action, std::function<void()> dropped = {});
+    // A newer run of the load named `load` begins: what its earlier runs held back is dropped.
+    void dropHeldBackByLoad(const QString& load);
     // Pushes `vc` onto this screen's navigation stack, but only while this screen is on top
     // there (the top of the stack, or shown inside it, with no full-screen presentation over
     // it): one tap opens one screen, and a reply that comes after the user moved on opens
@@ -132,8 +137,6 @@ public:
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentedViewController() const;
     UIViewController* presentingViewController() const;
-    // Presentations in the queue for screens of this context (in the order asked).
-    QList<UIViewController*> pendingPresentations() const;
     // Where this screen stands, the one test the queue and the navigation rules ask:
     //   OnTop   - where its containers show it (the top of its navigation stack, the selected
     //             tab, the page shown), up to a context that is the window's root or presented,
@@ -143,8 +146,6 @@ public:
     //   Gone    - kept by nothing: it has left (or was never shown).
     enum class Standing { Gone, Covered, OnTop };
     Standing standing() const;
-    // The alert held in the queue for this covered screen, or nullptr.
-    UIViewController* waitingAlert() const;
     UIModalPresentationStyle modalPresentationStyle() const { return m_modalStyle; }
     void setModalPresentationStyle(UIModalPresentationStyle style) { m_modalStyle = style; }
 
@@ -176,6 +177,11 @@ private:
     friend class UINavigationController;
     friend class UITabBarController;
     friend class UIWindow;
+    friend class UIQueueProbe;   // what tests read of the queue
+    // Presentations in the queue for screens of this context (in the order asked).
+    QList<UIViewController*> pendingPresentations() const;
+    // The alert held in the queue for this covered screen, or nullptr.
+    UIViewController* waitingAlert() const;
     enum AppearState { Disappeared, Appearing, Appeared, Disappearing };
     void setParentVC(UIViewController* parent);
     UIViewController* presentationContext() const;
@@ -192,6 +198,8 @@ private:
     // One entry of the queue (the rule is written above presentViewController).
     struct Held;
     static QList<Held>& queue();
+    // Whether the app's alert stands over the window this screen is in (rule 1).
+    bool underAppAlert() const;
     // Plays the queue by its rule: what may show or run now does, what must go goes.
     static void playQueue();
     // Plays the queue once the current event has been handled (a screen appeared, a

@@ -2,6 +2,7 @@
 
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/ScreenSave.h"
@@ -97,28 +98,18 @@ void AgainSignDetailPageViewController::viewWillAppear(bool animated)
 void AgainSignDetailPageViewController::load()
 {
     if (!isViewLoaded() || m_closing) return;
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<AgainSignDetailPageViewController> self(this);
-    requestDetail(
-        [self, hud] {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            if (self->m_myTableView) self->m_myTableView->reloadData();
-            if (const std::optional<Decision> waiting = std::exchange(self->m_waitingDecision, std::nullopt)) {
-                self->theChuLiWithTheErqstaus(waiting->code, waiting->text);
-            }
-        },
-        [self, hud](qint64, const QString& message) {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
-            self->m_waitingDecision.reset();
-            if (self->m_closing) return;
-            AlertUtil::alert(message, self, [self] {
-                if (!self || self->m_closing) return;
-                self->m_closing = true;
-                self->popIfOnTop();
-            });
-        });
+    const ScreenLoad load(this);
+    requestDetail(load.done([this] {
+                      if (m_myTableView) m_myTableView->reloadData();
+                      if (const std::optional<Decision> waiting = std::exchange(m_waitingDecision, std::nullopt)) {
+                          theChuLiWithTheErqstaus(waiting->code, waiting->text);
+                      }
+                  }),
+                  // "确定" closes the screen; from the alert on, nothing loads or decides again.
+                  load.alertThenLeave([this] {
+                      m_waitingDecision.reset();
+                      m_closing = true;
+                  }));
 }
 
 void AgainSignDetailPageViewController::clickedJuJueBtnAction()

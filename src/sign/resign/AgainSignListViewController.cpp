@@ -2,6 +2,7 @@
 
 #include "foundation/net/AFNHttpTool.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/PagerControls.h"
 #include "foundation/ui/ViewUtil.h"
@@ -216,28 +217,23 @@ void AgainSignListViewController::chooseAgreeCell(UIButton* button)
         ProgressHUD::showHUDAddedTo(view(), true)->showFailure(HttpTexts::kFormatError);
         return;
     }
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<AgainSignListViewController> self(this);
+    const ScreenSave save(this);
     const qint64 agreed = *reqId;
     sendQuickAgree(
         ip->row,
-        [self, hud, agreed] {
-            if (hud) hud->hideAnimated(true);
-            if (!self) return;
+        save.finished([this, agreed] {
             // The list may have been reloaded meanwhile: the agreed request goes by its id.
-            for (int i = 0; i < self->rowCount(); ++i) {
-                if (self->reqIdAt(i) == agreed) {
-                    self->removeRowAt(i);
+            for (int i = 0; i < rowCount(); ++i) {
+                if (reqIdAt(i) == agreed) {
+                    removeRowAt(i);
                     break;
                 }
             }
-            self->updateEmptyState();
-            self->m_myTableView->reloadData();
-            AlertUtil::alert(QStringLiteral("已同意,处理成功"), self);
-        },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+            updateEmptyState();
+            m_myTableView->reloadData();
+            AlertUtil::alert(QStringLiteral("已同意,处理成功"), this);
+        }),
+        save.failed());
 }
 
 // ---- navigation ----

@@ -4,6 +4,7 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/ScreenLoad.h"
+#include "platform/ui/UIQueueProbe.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
@@ -169,7 +170,7 @@ private slots:
             QVERIFY(h.overlaysGone());
         }
         h.failure(500, kMessage);
-        QCOMPARE(h.also, 1);
+        QCOMPARE(h.also, uncover ? 0 : 1);   // what goes with the text waits with it
         QVERIFY(h.applied.isEmpty());
         ScreenDriver ui(&h.window);
         if (uncover) {
@@ -199,22 +200,28 @@ private slots:
         QCOMPARE(h.also, 1);
     }
 
-    // A covered screen whose load failed begins a newer load when it appears again (its
-    // viewWillAppear): the older failure says nothing over the newer load, and the screen stays
-    // for it, whether it was covered by a screen pushed over it or a page presented over it.
-    void aNewerLoadDropsWhatTheOlderHeldBack_data()
+    // A covered screen whose load failed runs that load again when it appears again (its
+    // viewWillAppear): the older failure says nothing over the newer run (nor runs what goes
+    // with it), and the screen stays for it, whether it was covered by a screen pushed over it or
+    // a page presented over it. Another load begun then (the list under an opened row, say)
+    // leaves the failure be: it shows once the screen is on top.
+    void aNewerRunDropsWhatTheOlderHeldBack_data()
     {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("cover");
+        QTest::addColumn<bool>("sameLoad");
         for (const char* cover : {"pushed", "page"}) {
-            for (const char* failing : {"toast", "stay", "alert"})
-                QTest::addRow("%s, %s", failing, cover) << failing << cover;
+            for (const char* failing : {"toast", "stay", "alert"}) {
+                QTest::addRow("%s, %s, the same load again", failing, cover) << failing << cover << true;
+                QTest::addRow("%s, %s, another load", failing, cover) << failing << cover << false;
+            }
         }
     }
-    void aNewerLoadDropsWhatTheOlderHeldBack()
+    void aNewerRunDropsWhatTheOlderHeldBack()
     {
         QFETCH(QString, failing);
         QFETCH(QString, cover);
+        QFETCH(bool, sameLoad);
         LoadHarness h;
         h.start(failing);
         const std::function<void()> uncover = h.cover(cover);
@@ -222,18 +229,29 @@ private slots:
         QVERIFY(TestSupport::settle());
         std::function<void(int)> newerReply;
         static_cast<AppearingScreen*>(h.screen.data())->onAppear = [&] {
-            ScreenLoad newer(h.screen);
-            newerReply = newer.done([&h](int value) { h.applied << value; });
+            if (sameLoad) {
+                h.start(failing);
+                newerReply = h.reply;
+            } else {
+                ScreenLoad other(h.screen);
+                newerReply = other.done([&h](int value) { h.applied << value; });
+            }
         };
         uncover();
         QVERIFY(TestSupport::waitFor([&] { return bool(newerReply); }));
         ScreenDriver ui(&h.window);
+        if (!sameLoad) {
+            QVERIFY(TestSupport::waitFor([&] { return h.toastShown() || ui.hasText(kMessage); }));
+            QCOMPARE(h.also, 1);
+            return;
+        }
         QVERIFY(TestSupport::settle());
         QVERIFY(!h.toastShown());
         QVERIFY(!ui.hasText(kMessage));
+        QCOMPARE(h.also, 0);
         QCOMPARE(h.nav->viewControllers().size(), 2);
         QCOMPARE(h.nav->topViewController(), h.screen.data());
-        QCOMPARE(LoadHarness::spinners(h.screen->view()), 1);   // the newer load's alone
+        QCOMPARE(LoadHarness::spinners(h.screen->view()), 1);   // the newer run's alone
         newerReply(3);
         QCOMPARE(h.applied, QList<int>{3});
         QVERIFY(h.overlaysGone());
@@ -324,7 +342,7 @@ private slots:
         UIViewController* root = h.nav->viewControllers().constFirst();
         QVERIFY(root->view()->findChildren<ProgressHUD*>().isEmpty());
         QVERIFY(!root->presentedViewController());
-        QVERIFY(root->pendingPresentations().isEmpty());
+        QVERIFY(UIQueueProbe::pendingPresentations(root).isEmpty());
         QCOMPARE(h.nav->viewControllers().size(), 1);
     }
 

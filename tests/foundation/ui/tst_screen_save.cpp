@@ -124,29 +124,76 @@ private slots:
         QCOMPARE(wentOn, buttonBack ? 0 : 1);
     }
 
-    // A save whose overlay went before the reply still goes on, without a toast.
-    void successAfterTheOverlayHasGoneStillGoesOn()
+    // A save whose overlay went before the outcome still tells it, on an overlay of its own:
+    // a success goes on after its toast, a failure shows its text.
+    void outcomeAfterTheOverlayHasGoneStillShows_data()
     {
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("success") << true;
+        QTest::newRow("failure") << false;
+    }
+    void outcomeAfterTheOverlayHasGoneStillShows()
+    {
+        QFETCH(bool, succeeds);
         SaveHarness h;
         const ScreenSave save(h.screen, h.submit);
         ProgressHUD::hideHUDForView(h.screen->view(), false);
         QVERIFY(h.overlaysGone());
-        save.succeed(kSaveToast, save.leave());
-        QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == 1; }));
+        if (succeeds) save.succeed(kSaveToast, save.leave());
+        else save.failed()(500, kSaveServerText);
+        QVERIFY(TestSupport::waitFor([&] { return h.overlayShows(succeeds ? kSaveToast : kSaveServerText); }));
+        if (succeeds) QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == 1; }));
+        else QVERIFY(h.submit->isEnabled());
     }
 
-    // The toast's end finds another screen over the saving one: the leave closes nothing.
-    void leaveWhileCoveredClosesNothing()
+    // The outcome comes while a screen is pushed or a page presented over the saving one: it
+    // waits, overlay and all, and once the screen is on top again its toast shows and the screen
+    // leaves. A cover pushed while the toast already shows: its end closes nothing (the one
+    // closing rule).
+    void outcomeUnderACoverWaitsForTheScreen_data()
     {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<bool>("coveredFirst");
+        QTest::newRow("a screen pushed over it") << "push" << true;
+        QTest::newRow("a page presented over it") << "page" << true;
+        QTest::newRow("a screen pushed during the toast") << "push" << false;
+    }
+    void outcomeUnderACoverWaitsForTheScreen()
+    {
+        QFETCH(QString, cover);
+        QFETCH(bool, coveredFirst);
         SaveHarness h;
         const ScreenSave save(h.screen, h.submit);
+        QPointer<UIViewController> over;
+        const auto coverIt = [&] {
+            if (cover == QLatin1String("push")) {
+                over = new UIViewController;
+                h.nav->pushViewController(over, false);
+            } else {
+                over = new UINavigationController(new UIViewController);
+                h.screen->presentViewController(over, false);
+            }
+            QVERIFY(TestSupport::waitFor([&] { return h.screen->standing() == UIViewController::Standing::Covered; }));
+        };
+        if (coveredFirst) coverIt();
         save.succeed(kSaveToast, save.leave());
-        auto* cover = new UIViewController;
-        h.nav->pushViewController(cover, false);
-        QVERIFY(TestSupport::waitFor([&] { return !h.overlayShows(kSaveToast); }));
-        QVERIFY(h.overlaysGone());
-        QCOMPARE(h.nav->viewControllers().size(), 3);
-        QCOMPARE(h.nav->topViewController(), cover);
+        if (!coveredFirst) {
+            QVERIFY(h.overlayShows(kSaveToast));
+            coverIt();
+            QVERIFY(TestSupport::waitFor([&] { return !h.overlayShows(kSaveToast); }));
+            QVERIFY(h.overlaysGone());
+            QCOMPARE(h.nav->viewControllers().size(), 3);
+            QCOMPARE(h.nav->topViewController(), over.data());
+            return;
+        }
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!h.overlayShows(kSaveToast));
+        QVERIFY(h.overlayShows());   // the spinner stays under the cover
+        QCOMPARE(h.nav->viewControllers().size(), cover == QLatin1String("push") ? 3 : 2);
+        if (cover == QLatin1String("push")) QVERIFY(over->popIfOnTop(false));
+        else over->dismissViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] { return h.overlayShows(kSaveToast); }));
+        QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == 1; }));
     }
 
     // An outcome after the screen has gone reaches nothing: no toast, no alert, nothing run,

@@ -11,14 +11,14 @@
 #include <QTest>
 
 namespace {
-// The screen that asks; it may begin a newer load each time it appears, as the lists of the day do.
+// The screen that asks; it may run a load again each time it appears, as the lists of the day do.
 class AskingScreen : public UIViewController {
 public:
-    bool reloadsOnAppear = false;
+    QString reloadsOnAppear;   // the load it runs again, or none
     void viewWillAppear(bool animated) override
     {
         UIViewController::viewWillAppear(animated);
-        if (reloadsOnAppear) dropHeldBackByLoads();
+        if (!reloadsOnAppear.isEmpty()) dropHeldBackByLoad(reloadsOnAppear);
     }
 };
 
@@ -58,10 +58,10 @@ private slots:
 
     // Each step, then what shows: the alerts up (bottom first) and, after "!", what ran for the
     // screen. Steps: "alert X" (the screen asks for an alert), "toast X" (an action for when it is
-    // on top), "load X" (the same, held back by a load of the screen), "app X" (the app's alert,
+    // on top), "load X" (the same, the end of the screen's load X), "app X" (the app's alert,
     // asked from the top), "push"/"pop" (a screen over it), "page"/"close page" (a full-screen
     // page presented over it), "tap" (确定 on the alert on top), "leave" (the screen is popped
-    // from under its cover), "reloads" (from now on it begins a newer load when it appears).
+    // from under its cover), "reloads X" (from now on it runs load X again when it appears).
     void ordersOfTheQueue_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -79,16 +79,20 @@ private slots:
         row("an action waits under a pushed screen", {"push", "toast T", "pop"}, {"", "", "!T"});
         row("an action waits under a full-screen page", {"page", "toast T", "close page"}, {"", "", "!T"});
         row("what a load held back plays when no newer load begins", {"push", "load L", "pop"}, {"", "", "!L"});
-        row("a newer load drops what the older held back", {"reloads", "push", "load L", "alert A", "pop", "tap"},
+        row("a newer run of the load drops what the older held back", {"reloads L", "push", "load L", "alert A", "pop", "tap"},
             {"", "", "", "", "A!dropped L", ""});
-        row("a newer load under a page drops it too", {"reloads", "page", "load L", "close page"},
+        row("a newer run under a page drops it too", {"reloads L", "page", "load L", "close page"},
             {"", "", "", "!dropped L"});
+        row("another load's run keeps what it held back", {"reloads M", "push", "load L", "pop"}, {"", "", "", "!L"});
         row("the app's alert takes the place of the alert up", {"alert A", "app X", "tap"}, {"A", "X", ""});
         row("the app's alert goes ahead of the line", {"alert A", "alert B", "app X", "tap", "tap"},
             {"A", "A", "X", "B", ""});
         row("an alert asked under the app's alert waits", {"app X", "alert A", "tap", "tap"}, {"X", "X", "A", ""});
         row("the app's alert over a page", {"page", "app X", "alert A", "tap", "close page", "tap"},
             {"", "X", "X", "", "A", ""});
+        row("an action waits under the app's alert", {"app X", "toast T", "tap"}, {"X", "X", "!T"});
+        row("a load's end waits under the app's alert", {"push", "load L", "app X", "pop", "tap"},
+            {"", "", "X", "X", "!L"});
     }
     void ordersOfTheQueue()
     {
@@ -111,7 +115,7 @@ private slots:
             } else if (step.startsWith(QLatin1String("toast "))) {
                 screen->whenOnTop([&ran, arg] { ran << arg; }, [&ran, arg] { ran << "dropped " + arg; });
             } else if (step.startsWith(QLatin1String("load "))) {
-                screen->whenOnTop([&ran, arg] { ran << arg; }, [&ran, arg] { ran << "dropped " + arg; }, true);
+                screen->whenOnTopUnlessReloaded(arg, [&ran, arg] { ran << arg; }, [&ran, arg] { ran << "dropped " + arg; });
             } else if (step.startsWith(QLatin1String("app "))) {
                 window.topViewController()->presentForApp(alertSaying(arg), false);
             } else if (step == QLatin1String("push")) {
@@ -131,8 +135,8 @@ private slots:
                 alert->tapAction(alert->actions().constFirst());
             } else if (step == QLatin1String("leave")) {
                 nav->popToRootViewControllerAnimated(false);
-            } else if (step == QLatin1String("reloads")) {
-                screen->reloadsOnAppear = true;
+            } else if (step.startsWith(QLatin1String("reloads "))) {
+                screen->reloadsOnAppear = arg;
             } else {
                 QFAIL(qPrintable("unknown step " + step));
             }

@@ -1,6 +1,7 @@
 // Screens and containers: life-cycle order, navigation, tabs, modal presentation.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
+#include "platform/ui/UIQueueProbe.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIImage.h"
@@ -349,7 +350,7 @@ private slots:
             // Covered, the screen keeps its alert until it is on top again.
             QVERIFY(TestSupport::settle());
             QVERIFY(failure);
-            QCOMPARE(detail->waitingAlert(), failure.data());
+            QCOMPARE(UIQueueProbe::waitingAlert(detail), failure.data());
             QVERIFY(!ui.hasText("加载失败"));
             nav->popViewControllerAnimated(false);
         }
@@ -546,7 +547,7 @@ private slots:
         QPointer<UIAlertController> lost = alert("中间失败");
         middle->presentViewController(lost, false);
         QVERIFY(TestSupport::settle());
-        QCOMPARE(middle->waitingAlert(), lost.data());
+        QCOMPARE(UIQueueProbe::waitingAlert(middle), lost.data());
         firstNav->popToRootViewControllerAnimated(false);
         QTRY_VERIFY(lost.isNull());
         QVERIFY(TestSupport::settle());
