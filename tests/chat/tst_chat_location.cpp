@@ -272,7 +272,10 @@ private slots:
         IMLocationController* picker = openPicker(w, ui);
         QVERIFY(picker);
         QList<MapCloudPOI> places = kPlaces;
-        places.prepend(place(QStringLiteral("第二教学楼"), QStringLiteral("学府大道1号"), kHere));
+        // The building the user stands in: a few metres east of the fix, its point under the
+        // marker but off its centre, so that its pin would stick out from under it.
+        const MapCoordinate building{kHere.latitude, kHere.longitude + 0.00004};
+        places.prepend(place(QStringLiteral("第二教学楼"), QStringLiteral("学府大道1号"), building));
         QVERIFY(locate(search, kHereAddress, places));
         MapView* map = picker->mapView();
         const auto blueAround = [&](const QPointF& point, int reach) {
@@ -289,6 +292,9 @@ private slots:
         const QPointF centre = QRectF(picker->marker()->geometry()).center();
         const auto pointOf = [&](const MapCoordinate& c) { return map->pointForCoordinate(c); };
         QVERIFY(TestSupport::settle());
+        const QPointF off = pointOf(building) - centre;
+        QVERIFY2(QRectF(picker->marker()->geometry()).contains(pointOf(building)) && off.manhattanLength() >= 4,
+                 qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
         // Around the marker (its 36 points and a pin's width beyond): no blue.
         QCOMPARE(blueAround(centre, 18 + 14), 0);
         // The other places' pins show, blue.
@@ -299,7 +305,7 @@ private slots:
         QVERIFY(ui.tapText(QStringLiteral("第一教学楼东侧-文印店")));
         QVERIFY(TestSupport::settle());
         QCOMPARE(blueAround(centre, 18 + 14), 0);
-        QVERIFY(blueAround(pointOf(kHere), 8) > 10);
+        QVERIFY(blueAround(pointOf(building), 8) > 10);
     }
 
     // Picking a row after a drag sends that row, without a reverse geocode.
