@@ -316,10 +316,23 @@ void StuPressentAsKPageViewController::openPickerForRow(int row)
         m_compent = 4;
         m_pickerKindType = row == 1 ? Begin : End;
     }
-    // The date columns open on the rows they last showed, for the begin and the end alike (the
-    // first rows at the first opening); the day column holds the days of that month of that
-    // year, and a day the month lacks shows its last day. The type column opens on the type
-    // shown, which every turn of it sets at once, and never moves a date column.
+    // A wheel opens over the form: the reason's editing ends first, so that its bar with
+    // "完成编辑" does not stand over the wheel.
+    if (isKeyboardBarShown() || m_textView->hasFocus()) endReasonEditing();
+    // The date columns open on the rows they last showed, for the begin and the end alike; at
+    // the first opening on the date the row reads (today, as the rows start), not on the lists'
+    // first rows. The day column holds the days of that month of that year, and a day the month
+    // lacks shows its last day. The type column opens on the type shown, which every turn of it
+    // sets at once, and never moves a date column.
+    if (m_pickerKindType != Type && !m_dateRowsShown) {
+        const bool begin = m_pickerKindType == Begin;
+        const auto rowOf = [](const QStringList& list, const QString& value) { return qMax(0, int(list.indexOf(value))); };
+        m_dateRows = {rowOf(begin ? m_arrayYearsBegin : m_arrayYearsEnd, begin ? m_strYearBegin : m_strYearEnd),
+                      rowOf(begin ? m_arrayMoonsBegin : m_arrayMoonsEnd, begin ? m_strMoonBegin : m_strMoonEnd),
+                      rowOf(dayTexts(31), begin ? m_strDayBegin : m_strDayEnd),
+                      rowOf(begin ? m_arrayNoonBegin : m_arrayNoonEnd, begin ? m_strNoonBegin : m_strNoonEnd)};
+        m_dateRowsShown = true;
+    }
     if (m_pickerKindType == Type) {
         m_picker->reloadAllComponents();
         m_picker->selectRow(qMax(0, int(m_arrayReasonState.indexOf(m_strReasonState))), 0, false);
@@ -482,8 +495,26 @@ void StuPressentAsKPageViewController::textFiledEditChanged()
     }
 }
 
+void StuPressentAsKPageViewController::endReasonEditing()
+{
+    if (m_finishButton) {
+        m_finishButton->hide();
+        m_finishButton->deleteLater();
+        m_finishButton = nullptr;
+    }
+    m_textView->clearFocus();
+    m_keyboardBar->hide();
+}
+
 void StuPressentAsKPageViewController::showKeyboardBar()
 {
+    // The keyboard comes up over the form: a wheel left open closes (as a tap beside the rows
+    // closes it; what was confirmed stays), rather than stand under the bar.
+    if (isPickerShown()) {
+        m_sheet->hide();
+        m_selectNum = -1;
+        m_tableView->reloadData();
+    }
     m_keyboardBar->show();
     m_keyboardBar->raise();
     if (m_finishButton) return;
@@ -497,13 +528,7 @@ void StuPressentAsKPageViewController::showKeyboardBar()
 
 void StuPressentAsKPageViewController::hideKeyboard()
 {
-    if (m_finishButton) {
-        m_finishButton->hide();
-        m_finishButton->deleteLater();
-        m_finishButton = nullptr;
-    }
-    m_textView->clearFocus();
-    m_keyboardBar->hide();
+    endReasonEditing();
     m_selectNum = -1;
     m_tableView->reloadData();
 }

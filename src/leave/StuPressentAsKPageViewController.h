@@ -124,6 +124,8 @@ private:
     void openPickerForRow(int row);
     void closeSheetAndKeyboard();
     void showKeyboardBar();
+    // The reason box loses the keyboard: the bar and its "完成编辑" go.
+    void endReasonEditing();
     void textFiledEditChanged();
     const QStringList* listFor(int component) const;
     QStringList* daysListForKind();
@@ -154,6 +156,7 @@ private:
     // The rows the date columns (year, month, day, half day) last showed, the first rows until
     // then: the begin and the end reopen on them. The type column opens on the type shown.
     std::array<int, 4> m_dateRows{0, 0, 0, 0};
+    bool m_dateRowsShown = false;   // a date wheel has opened: m_dateRows are the rows it last showed
     QStringList m_arrayYearsBegin, m_arrayYearsEnd, m_arrayMoonsBegin, m_arrayMoonsEnd;
     QStringList m_arrayDaysBegin, m_arrayDaysEnd, m_arrayNoonBegin, m_arrayNoonEnd, m_arrayReasonState;
     quint64 m_pickGeneration = 0;

@@ -260,6 +260,54 @@ private slots:
         QCOMPARE(rowTexts(picker), (QStringList{kHereAddress + QStringLiteral(" ✓"), row}));
     }
 
+    // The fixed red marker marks the place at the map's centre: the blue pin of a place there
+    // (the building the user stands in; a row picked, which the map centres on) does not peek
+    // out from under it, and shows again once the map centres elsewhere. Read from the pixels
+    // around the marker and at the other places.
+    void noPinPeeksFromUnderTheMarker()
+    {
+        MapSearchDouble search;
+        TabWindow w;
+        ScreenDriver ui(&w.window);
+        IMLocationController* picker = openPicker(w, ui);
+        QVERIFY(picker);
+        QList<MapCloudPOI> places = kPlaces;
+        // The building the user stands in: a few metres east of the fix, its point under the
+        // marker but off its centre, so that its pin would stick out from under it.
+        const MapCoordinate building{kHere.latitude, kHere.longitude + 0.00004};
+        places.prepend(place(QStringLiteral("第二教学楼"), QStringLiteral("学府大道1号"), building));
+        QVERIFY(locate(search, kHereAddress, places));
+        MapView* map = picker->mapView();
+        const auto blueAround = [&](const QPointF& point, int reach) {
+            const QImage shot = w.window.grab().toImage();
+            const QPoint at = map->mapTo(&w.window, point.toPoint());
+            int blue = 0;
+            for (int y = at.y() - reach; y <= at.y() + reach; ++y)
+                for (int x = at.x() - reach; x <= at.x() + reach; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    blue += c.blue() > 140 && c.blue() > c.red() + 60 && c.blue() > c.green() + 30;
+                }
+            return blue;
+        };
+        const QPointF centre = QRectF(picker->marker()->geometry()).center();
+        const auto pointOf = [&](const MapCoordinate& c) { return map->pointForCoordinate(c); };
+        QVERIFY(TestSupport::settle());
+        const QPointF off = pointOf(building) - centre;
+        QVERIFY2(QRectF(picker->marker()->geometry()).contains(pointOf(building)) && off.manhattanLength() >= 4,
+                 qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
+        // Around the marker (its 36 points and a pin's width beyond): no blue.
+        QCOMPARE(blueAround(centre, 18 + 14), 0);
+        // The other places' pins show, blue.
+        QVERIFY(blueAround(pointOf(kPlaces.at(1).location), 8) > 10);
+        ui.screenshot(QStringLiteral("chat_location_picker_marker_alone_at_the_centre"));
+        // A place picked: the map centres on it, its pin gives way to the marker, and the pin of
+        // the place at the user's position shows again.
+        QVERIFY(ui.tapText(QStringLiteral("第一教学楼东侧-文印店")));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(blueAround(centre, 18 + 14), 0);
+        QVERIFY(blueAround(pointOf(building), 8) > 10);
+    }
+
     // Picking a row after a drag sends that row, without a reverse geocode.
     void pickingAfterADragSendsTheRow()
     {

@@ -192,8 +192,9 @@ private slots:
         QTest::newRow("gone from the list") << false;
     }
     // 上课补签: a request agreed on its detail, deep in the list; back on the list, the page is
-    // loaded again and the user sees that request where it stood, or the list's top when the
-    // request has left it (not the old offset among other requests).
+    // loaded again and the user sees that request where it stood, or, when the request has left
+    // the list (as an agreed one leaves the pending list), the request after it in its place:
+    // the user's place, not the old offset among other requests nor the list's top.
     void aDecisionBringsTheListBackToItsRow()
     {
         QFETCH(bool, stillListed);
@@ -225,13 +226,11 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("处理成功,已经同意")));
         QVERIFY(TestSupport::waitFor([&] { return top<AgainSignListViewController>() == list && idsOf(list) == *ids; }));
         QVERIFY(overlaysGone(list));
-        if (stillListed) {
-            const NSIndexPath now = NSIndexPath::indexPathForRow(5, 0);
-            QCOMPARE(table->rectForRowAtIndexPath(now).top() - table->contentOffset().y(), shownAt);
-            ui.screenshot(QStringLiteral("resign_teacher_back_at_the_row"));
-        } else {
-            QCOMPARE(table->contentOffset().y(), table->minContentOffset().y());
-        }
+        QVERIFY(table->contentOffset().y() > table->minContentOffset().y());
+        const NSIndexPath now = NSIndexPath::indexPathForRow(stillListed ? 5 : 3, 0);
+        QCOMPARE(idsOf(list).at(now.row), stillListed ? real : 104);
+        QCOMPARE(table->rectForRowAtIndexPath(now).top() - table->contentOffset().y(), shownAt);
+        ui.screenshot(stillListed ? QStringLiteral("resign_teacher_back_at_the_row") : QStringLiteral("resign_teacher_back_at_its_place"));
     }
 
     // A failed decision shows the server's message; the page stays and both buttons still work.

@@ -21,6 +21,7 @@
 #include "foundation/ui/ScreenRouter.h"
 #include "platform/maps/MapAnnotationView.h"
 #include "platform/maps/MapBaseData.h"
+#include "platform/maps/MapLabelPlacement.h"
 #include "platform/maps/MapView.h"
 #include "platform/maps/MapServices.h"
 #include "platform/maps/PositionSource.h"
@@ -36,6 +37,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 
 namespace {
@@ -494,9 +496,12 @@ private slots:
         ui.screenshot(QStringLiteral("arrival_route"));
     }
 
-    // Each place of the route is named by its own pin, on the painted map: the south gate's
-    // name stands beside the gate's pin, and no base map name stands beside a pin it does not
-    // belong to (学生公寓5栋, a few metres north of the gate, once took its place).
+    // Each place of the route is named by its own pin, on the painted map: every stop's name
+    // (the south gate's, 学生公寓1栋 of 入住宿舍 too) stands beside its pin, and no base map
+    // name stands beside a pin it does not belong to (学生公寓5栋, a few metres north of the
+    // gate, once took the gate's place; 一栋篮球场 that of 学生公寓1栋). Read from the pixels:
+    // each name's box on the painted map holds that name as the map's font draws it alone,
+    // not another name nor a pin over it.
     void routePlacesAreNamedByTheirOwnPins()
     {
         RouteNavigationDouble routes;
@@ -515,27 +520,40 @@ private slots:
         const auto beside = [](const QRectF& box, const QRect& pin, double reach = 7) {
             return box.intersects(QRectF(pin).adjusted(-reach, -reach, reach, reach)) && !box.intersects(QRectF(pin));
         };
-        QVERIFY2(names.contains(QStringLiteral("学校南大门")), "the south gate has no name on the map");
+        QVERIFY(pins.contains(QStringLiteral("学生公寓1栋")));
+        QVERIFY(pins.contains(QStringLiteral("学校南大门")));
+        const QImage painted = map->grab().toImage();
+        QFont font = map->font();
+        font.setPixelSize(MapLabelPlacement::kFontPx);
         for (auto it = pins.cbegin(); it != pins.cend(); ++it) {
             if (!map->rect().contains(it.value())) continue;
-            if (names.contains(it.key())) QVERIFY2(beside(names.value(it.key()), it.value()), qPrintable(it.key()));
+            QVERIFY2(names.contains(it.key()), qPrintable(it.key() + QStringLiteral(" has no name on the map")));
+            QVERIFY2(beside(names.value(it.key()), it.value()), qPrintable(it.key()));
+            // The name drawn alone in the map's font, against the map's pixels in its box.
+            const QRect box = names.value(it.key()).toAlignedRect();
+            QImage alone(box.size(), QImage::Format_ARGB32_Premultiplied);
+            alone.fill(Qt::transparent);
+            QPainter p(&alone);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QRectF(names.value(it.key()).translated(-box.topLeft())), Qt::AlignCenter, it.key());
+            p.end();
+            int glyph = 0, matched = 0;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x) {
+                    if (qAlpha(alone.pixel(x, y)) < 200) continue;
+                    ++glyph;
+                    const QColor c = painted.pixelColor(box.topLeft() + QPoint(x, y));
+                    matched += qAbs(c.red() - 0x5f) + qAbs(c.green() - 0x63) + qAbs(c.blue() - 0x68) < 90;
+                }
+            QVERIFY2(glyph > 20 && matched >= glyph * 8 / 10,
+                     qPrintable(QStringLiteral("%1: %2 of %3 glyph pixels on the map").arg(it.key()).arg(matched).arg(glyph)));
         }
-        QVERIFY(beside(names.value(QStringLiteral("学校南大门")), pins.value(QStringLiteral("学校南大门"))));
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
             if (pins.contains(it.key())) continue;
             for (auto pin = pins.cbegin(); pin != pins.cend(); ++pin)
                 QVERIFY2(!beside(it.value(), pin.value(), 4), qPrintable(it.key() + QStringLiteral(" beside the pin of ") + pin.key()));
         }
-        // The gate's name is painted where the map says: its box holds the names' ink.
-        const QImage painted = map->takeSnapshot();
-        const QRect box = names.value(QStringLiteral("学校南大门")).toAlignedRect().intersected(painted.rect());
-        int ink = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x) {
-                const QColor c = painted.pixelColor(x, y);
-                ink += qAbs(c.red() - 0x5f) + qAbs(c.green() - 0x63) + qAbs(c.blue() - 0x68) < 60;
-            }
-        QVERIFY2(ink >= 20, qPrintable(QStringLiteral("%1 text pixels in the gate's name").arg(ink)));
         ui.screenshot(QStringLiteral("arrival_route_names_by_their_pins"));
     }
 

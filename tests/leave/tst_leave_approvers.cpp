@@ -3,6 +3,7 @@
 // the row texts. Scripted replies stand in for failures, empty pages and slow replies.
 // Screenshots when SCREENSHOT_DIR is set.
 #include "LeaveApproverFixture.h"
+#include "support/DemoSchoolServer.h"
 
 class TstLeaveApprovers : public LeaveApproverFixture {
     Q_OBJECT
@@ -255,8 +256,8 @@ private slots:
         QTest::newRow("past the first page") << false;
     }
     // 处理 → 同意 on a request deep in the all tab: back on the lists (loaded again from their
-    // first page) the user sees that request where it stood, or the lists' top when the first
-    // page no longer holds it; not the old offset among other requests, nor the end.
+    // first page, and the pages after it up to the request's) the user sees that request where
+    // it stood; not the old offset among other requests, nor the top or the end.
     void anAgreedRequestBringsTheListBackToIt()
     {
         QFETCH(bool, onFirstPage);
@@ -319,16 +320,62 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return top<LeaderCheckStuAskLeaveViewController>() == list; }));
         QVERIFY(TestSupport::waitFor([&] { return server.requestCount(LeavePaths::kAll) > allBefore; }));
         QVERIFY(TestSupport::repliesHandled());
-        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == 15 && list->rowsOf(Tab::All).first().leaveId == 8100; }));
+        // Past the first page, the page after it is loaded again to find the request.
+        const int rows = onFirstPage ? 15 : 30;
+        QVERIFY(TestSupport::waitFor([&] { return list->rowsOf(Tab::All).size() == rows && list->rowsOf(Tab::All).first().leaveId == 8100; }));
+        QVERIFY(TestSupport::repliesHandled());
         QVERIFY(TestSupport::settle());
-        if (onFirstPage) {
-            const NSIndexPath now = NSIndexPath::indexPathForRow(index + 2, 0);
-            QCOMPARE(list->rowsOf(Tab::All).at(index + 2).leaveId, waiting->first.leaveId);
-            QCOMPARE(all->rectForRowAtIndexPath(now).top() - all->contentOffset().y(), shownAt);
-        } else {
-            QCOMPARE(all->contentOffset().y(), all->minContentOffset().y());
-        }
-        ui.screenshot(onFirstPage ? QStringLiteral("leave_approver_back_at_the_request") : QStringLiteral("leave_approver_back_at_the_top"));
+        const int now = onFirstPage ? index + 2 : index;
+        QCOMPARE(list->rowsOf(Tab::All).at(now).leaveId, waiting->first.leaveId);
+        QCOMPARE(all->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(now, 0)).top() - all->contentOffset().y(), shownAt);
+        ui.screenshot(onFirstPage ? QStringLiteral("leave_approver_back_at_the_request") : QStringLiteral("leave_approver_back_at_the_request_on_page_two"));
+    }
+
+    // The same against the demo school as the devserver program serves it (its seeded term,
+    // its relay and its notices): its all tab lists the counselor's requests without the
+    // waiting step's note (only 未处理 carries it, so 处理 shows from there alone); the 8th row
+    // of the first page opened and left, the lists come back with that request where it stood.
+    void theDemoSchoolsAllTabComesBackToTheOpenedRequest()
+    {
+        DemoSchoolServer demo;
+        QString why;
+        QVERIFY2(demo.start(QStringLiteral(SA_DEVSERVER_FIXTURES), &why), qPrintable(why));
+        AppConfig::instance().setBaseUrl(demo.server.baseUrl());
+        const auto back = qScopeGuard([this] { AppConfig::instance().setBaseUrl(server.baseUrl()); });
+        NSUserDefaultUtil::storeOSKToken(demo.server.openSession(kCounselor));
+        ScreenDriver ui;
+        auto* list = openLists(ui, kCounselor);
+        QVERIFY(list);
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        UITableView* all = list->tableOf(Tab::All);
+        QVERIFY2(list->rowsOf(Tab::All).size() >= 8, qPrintable(QString::number(list->rowsOf(Tab::All).size())));
+        const qint64 leaveId = list->rowsOf(Tab::All).at(7).leaveId.value_or(0);
+        const NSIndexPath at = NSIndexPath::indexPathForRow(7, 0);
+        all->scrollToRowAtIndexPath(at, UITableViewScrollPosition::Middle, false);
+        QVERIFY(TestSupport::settle());
+        QVERIFY(all->contentOffset().y() > 0);
+        const double shownAt = all->rectForRowAtIndexPath(at).top() - all->contentOffset().y();
+        QVERIFY(ui.tap(all->cellForRowAtIndexPath(at)));
+        QVERIFY(settled());
+        auto* detail = top<LeaderCheckStuAskLeaveDetailViewController>();
+        QVERIFY(detail);
+        QCOMPARE(detail->leaveId(), leaveId);
+        QVERIFY(TestSupport::waitFor([&] { return detail->modelTrans().has_value(); }));
+        const int allBefore = demo.server.requestCount(LeavePaths::kAll);
+        const QList<QWidget*> left = nav->navigationBar()->leftWidgets();
+        QVERIFY(!left.isEmpty() && ui.tap(left.first()));
+        QVERIFY(settled());
+        QVERIFY(TestSupport::waitFor([&] { return top<LeaderCheckStuAskLeaveViewController>() == list; }));
+        QVERIFY(TestSupport::waitFor([&] { return demo.server.requestCount(LeavePaths::kAll) > allBefore; }));
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(list->rowsOf(Tab::All).at(7).leaveId.value_or(0), leaveId);
+        QCOMPARE(all->rectForRowAtIndexPath(at).top() - all->contentOffset().y(), shownAt);
+        ui.screenshot(QStringLiteral("leave_approver_demo_back_at_the_request"));
+        window.reset();
+        nav = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void aFailedOrEmptyLoadMoreAsksTheSamePageAgain()

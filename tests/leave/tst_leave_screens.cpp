@@ -376,12 +376,81 @@ private slots:
         QCOMPARE(form->strReasonState(), QStringLiteral("病假"));
     }
 
-    // The date columns open on their first rows the first time, then on the rows they last
+    // Whichever date row is opened first, its wheel opens on the date and half day the row
+    // reads (today), not on the lists' first rows (01月01日).
+    void aDateWheelFirstOpensOnItsRowsDate_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("begin") << 1 << QStringLiteral("2024年 03月 31日 上午");
+        QTest::newRow("end") << 2 << QStringLiteral("2024年 03月 31日 下午");
+    }
+    void aDateWheelFirstOpensOnItsRowsDate()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        AppClock::setOverride(QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
+        ScreenDriver ui;
+        auto* form = openForm(ui);
+        QVERIFY(form);
+        QVERIFY(ui.waitForText(row == 1 ? QStringLiteral("2024年03月31日上午") : QStringLiteral("2024年03月31日下午")));
+        QVERIFY(tapRow(ui, form, row));
+        QStringList columns;
+        for (int c = 0; c < form->picker()->numberOfComponents(); ++c)
+            columns << form->pickerViewTitleForRow(form->picker(), form->picker()->selectedRowInComponent(c), c);
+        QCOMPARE(columns.join(' '), shown);
+        // Confirmed unturned, the row reads what it read.
+        ui.tapText(QStringLiteral("确定"));
+        QCOMPARE(row == 1 ? form->transStrTimeBegin() : form->transStrTimeEnd(),
+                 row == 1 ? QStringLiteral("2024-03-31 00:00:00") : QStringLiteral("2024-03-31 23:59:59"));
+    }
+
+    // The reason's keyboard and a wheel are never up together: the keyboard coming up closes
+    // an open wheel (its bar with "完成编辑" would stand over it), and a wheel opened while the
+    // reason is edited ends the editing. Read from the screen's pixels: where the wheel's sheet
+    // was, the screen shows no sheet under the bar.
+    void theReasonsKeyboardAndAWheelAreNeverUpTogether()
+    {
+        ScreenDriver ui;
+        auto* form = openForm(ui);
+        QVERIFY(form);
+        QPlainTextEdit* box = form->textView();
+        QVERIFY(tapRow(ui, form, 1));
+        QVERIFY(form->isPickerShown());
+        QWidget* root = form->view()->window();
+        const QImage open = root->grab().toImage();
+        ui.tap(box);
+        if (!box->hasFocus()) box->setFocus(Qt::MouseFocusReason);   // the tap of a finger
+        QVERIFY(ui.waitForText(QStringLiteral("完成编辑")));
+        QVERIFY(form->isKeyboardBarShown());
+        QVERIFY(!form->isPickerShown());
+        const QImage editing = root->grab().toImage();
+        // The wheel's rows (its selected row's text) are gone from the screen where they stood.
+        const QRect wheel(form->picker()->mapTo(root, QPoint()), form->picker()->size());
+        int ink = 0, still = 0;
+        for (int y = wheel.top(); y <= wheel.bottom(); ++y)
+            for (int x = wheel.left(); x <= wheel.right(); ++x) {
+                if (open.pixelColor(x, y).lightness() >= 128) continue;   // the wheel's row texts
+                ++ink;
+                still += open.pixel(x, y) == editing.pixel(x, y);
+            }
+        QVERIFY(ink > 50);
+        QVERIFY2(still < ink / 4, qPrintable(QString("%1 of %2 pixels of the wheel's texts still shown").arg(still).arg(ink)));
+        ui.screenshot(QStringLiteral("leave_form_editing_without_the_wheel"));
+        // A wheel opened while editing ends the editing.
+        QVERIFY(tapRow(ui, form, 2));
+        QVERIFY(form->isPickerShown());
+        QVERIFY(!form->isKeyboardBarShown());
+        QVERIFY(!box->hasFocus());
+        tapTableBackground(ui, form);
+    }
+
+    // The date columns open on the row's date the first time, then on the rows they last
     // showed (confirmed or not), for the begin and the end alike; the type column opens on the
     // type shown and moves no date column. The day column holds the days of the chosen month
     // of the chosen year, and a day past a new month's end moves to its last day, so no
     // "02月31日" can be chosen or sent.
-    void pickerOpensOnItsFirstRowsThenOnItsLastOnes()
+    void pickerOpensOnItsRowsDateThenOnItsLastRows()
     {
         AppClock::setOverride(QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
         ScreenDriver ui;
@@ -395,7 +464,7 @@ private slots:
             return shown.join(' ');
         };
         QVERIFY(tapRow(ui, form, 1));
-        QCOMPARE(columns(), QStringLiteral("2024年 01月 01日 上午"));
+        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 上午"));
         QCOMPARE(form->picker()->numberOfRowsInComponent(2), 31);
         turn(form, 2, 30);   // the 31st
         turn(form, 1, 1);    // February of a leap year: the 31st becomes the 29th

@@ -47,22 +47,72 @@ void PagerControls::actedOn(int row, int section)
         m_acted.reset();
         return;
     }
+    const auto spotOf = [this, section](int r) -> std::optional<Spot> {
+        const QVariant k = m_pager->keyOfRow(r);
+        if (!k.isValid() || r < 0 || r >= m_table->numberOfRowsInSection(section)) return std::nullopt;
+        return Spot{k, m_table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(r, section)).top() - m_table->contentOffset().y()};
+    };
+    // A few neighbours each way: enough to find the place again when rows around it went too.
+    constexpr int kNeighbours = 3;
+    const QRectF rect = m_table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, section));
+    ActedRow acted{key, section, rect.top() - m_table->contentOffset().y(), rect.height()};
+    for (int i = 1; i <= kNeighbours; ++i) {
+        if (const auto spot = spotOf(row + i)) acted.after << *spot;
+        if (const auto spot = spotOf(row - i)) acted.before << *spot;
+    }
+    acted.pagesThen = qMax(1, m_pager->pageNo() - m_pager->rules().firstPage + 1);
+    m_acted = acted;
+}
+
+void PagerControls::placeRow(int row, int section, double shownAt)
+{
     const double top = m_table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, section)).top();
-    m_acted = ActedRow{key, section, top - m_table->contentOffset().y()};
+    const double y = qBound(m_table->minContentOffset().y(), top - shownAt, m_table->maxContentOffset().y());
+    m_table->setContentOffset(QPointF(m_table->contentOffset().x(), y));
 }
 
 void PagerControls::bringBackActedRow()
 {
-    const std::optional<ActedRow> acted = std::exchange(m_acted, std::nullopt);
-    if (!m_table || !acted) return;
-    const int row = m_pager->rowOfKey(acted->key);
-    if (row < 0 || row >= m_table->numberOfRowsInSection(acted->section)) {
-        m_table->scrollToTop();
+    if (!m_acted) return;
+    m_acted->seeking = false;
+    if (!m_table) {
+        m_acted.reset();
         return;
     }
-    const double top = m_table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, acted->section)).top();
-    const double y = qBound(m_table->minContentOffset().y(), top - acted->shownAt, m_table->maxContentOffset().y());
-    m_table->setContentOffset(QPointF(m_table->contentOffset().x(), y));
+    ActedRow& acted = *m_acted;
+    const int rows = m_table->numberOfRowsInSection(acted.section);
+    const auto listed = [&](const QVariant& key) {
+        const int row = m_pager->rowOfKey(key);
+        return row >= 0 && row < rows ? row : -1;
+    };
+    // The row itself, where it stood; else the row after it in its place, or the one before
+    // it where that one stood.
+    std::optional<std::pair<int, double>> place;
+    if (const int row = listed(acted.key); row >= 0) place = std::pair{row, acted.shownAt};
+    for (int i = 0; !place && i < qMax(acted.after.size(), acted.before.size()); ++i) {
+        if (i < acted.after.size()) {
+            if (const int row = listed(acted.after.at(i).key); row >= 0) place = std::pair{row, acted.after.at(i).shownAt - acted.height};
+        }
+        if (!place && i < acted.before.size()) {
+            if (const int row = listed(acted.before.at(i).key); row >= 0) place = std::pair{row, acted.before.at(i).shownAt};
+        }
+    }
+    if (place) {
+        const int section = acted.section;
+        m_acted.reset();
+        placeRow(place->first, section, place->second);
+        return;
+    }
+    // Not on the pages loaded: the next page, while the list held more when the user acted
+    // (one page more for the rows that came in above it since).
+    if (acted.pagesSought < acted.pagesThen && m_pager->canLoadMore()) {
+        ++acted.pagesSought;
+        acted.seeking = true;
+        m_pager->loadMore();
+        return;
+    }
+    m_acted.reset();
+    m_table->scrollToTop();
 }
 
 QWidget* PagerControls::overlayHost() const
@@ -118,8 +168,20 @@ void PagerControls::ended(const PagerCore::Outcome& o)
     else if (m_table && o.end == PagerCore::End::Shown && (firstPage || o.brought > 0)) m_table->reloadData();
     // The first page after an action on a row shows that row again; another query, a pull-down
     // (the user's own move, at the top) or a failed first page forgets it.
-    if (o.end == PagerCore::End::Shown && o.load == PagerCore::Load::First && !o.newQuery) bringBackActedRow();
-    else if (firstPage && (o.end == PagerCore::End::Shown || o.end == PagerCore::End::Failed)) m_acted.reset();
+    // A page loaded to find that row shows it, or looks on; a failed one gives up at the top.
+    if (o.end == PagerCore::End::Shown && o.load == PagerCore::Load::First && !o.newQuery) {
+        if (m_acted) m_acted->pagesSought = 0;
+        bringBackActedRow();
+    } else if (firstPage && (o.end == PagerCore::End::Shown || o.end == PagerCore::End::Failed)) {
+        m_acted.reset();
+    } else if (o.load == PagerCore::Load::More && seekingActedRow() && o.end != PagerCore::End::Dropped) {
+        if (o.end == PagerCore::End::Shown) {
+            bringBackActedRow();
+        } else {
+            m_acted.reset();
+            if (m_table) m_table->scrollToTop();
+        }
+    }
     if (m_table) {
         if (o.load == PagerCore::Load::Refresh) m_table->endRefreshing();
         if (o.load == PagerCore::Load::More) m_table->endLoadingMore();

@@ -12,12 +12,20 @@
 // a tap on a control is never lost to a list's loading.
 //
 // A list that loads its first page again after the user acted on one of its rows (opened it,
-// agreed to it in its detail) brings the user back to that row, where it stood on the screen,
-// or to the list's top when the row has left the list: a tap that picks a row marks it (the
-// controls hear the table), and the next first page of the same query shows it. Rows are known
-// across loads by the pager's row key (ListPager::setRowKey); without one a reload keeps the
-// table's offset, as every reload does.
-//
+// agreed to it in its detail) brings the user back to that row, where it stood on the screen:
+// a tap that picks a row marks it (the controls hear the table), and the next first page of the
+// same query shows it. Rows are known across loads by the pager's row key
+// (ListPager::setRowKey); without one a reload keeps the table's offset, as every reload does.
+// What a phone user expects back from a row is the place they left, wherever the row is:
+// - a row the first page no longer holds, where the user had scrolled past the first page, is
+//   looked for on the pages after it, as many as the list held when the user acted (and one
+//   more, for rows that came in above it): the list shows the server's rows as they are now,
+//   at the user's place. Keeping the old pages instead would show the rows as they were, not
+//   what the action changed;
+// - a row that has left the list (a pending request once agreed) leaves its place to its
+//   neighbours: the row that came after it stands where it stood (the gap closes, as a list
+//   does on the phone when a row goes), or else the one before it where that one stood. Only a
+//   list that holds none of them (nor the row) on those pages opens at its top.
 //   m_pager = new ListPager<Row>(fetch, rules, {}, this);
 //   m_pager->setRowKey([](const Row& r) { return QVariant(r.id); });
 //   new PagerControls(m_pager, this, m_tableView, look, [this](const PagerCore::Outcome& o) { ... });
@@ -71,6 +79,8 @@ public:
     void actedOn(int row, int section = 0);
     // The list is shown anew (another tab of the screen): no row is brought back.
     void forgetActedRow() { m_acted.reset(); }
+    // Pages loaded to find the row acted on are still on their way.
+    bool seekingActedRow() const { return m_acted && m_acted->seeking; }
     const Look& look() const { return m_look; }
     // The overlays of loads still on their way.
     int overlaysUp() const;
@@ -85,8 +95,12 @@ private:
     static void fadeOut(ProgressHUD* overlay);
     void failed(Failure failure, ProgressHUD* overlay, const QString& message, std::function<void()> then);
     void alert(const QString& message, std::function<void()> then = {});
-    // Shows the marked row where it stood, or the top when it has gone; forgets the mark.
+    // Shows the marked row where it stood (or its neighbour in its place), loading the next page
+    // while none of them is listed and the pages the list held are not all loaded again; the top
+    // when none is found. Forgets the mark once it is placed or given up.
     void bringBackActedRow();
+    // Scrolls so that `row` of the acted row's section stands `shownAt` below the list's top.
+    void placeRow(int row, int section, double shownAt);
 
     struct Overlay {
         PagerCore::Load load;
@@ -97,11 +111,22 @@ private:
     PagerCore* m_pager;
     QPointer<UITableView> m_table;
     QMetaObject::Connection m_tableTaps;
-    // The row acted on: its key, its section, and how far below the list's top edge it stood.
+    // A row by its key and how far below the list's top edge it stood.
+    struct Spot {
+        QVariant key;
+        double shownAt = 0;
+    };
+    // The row acted on, its section, its height and its nearest neighbours (nearest first);
+    // the pages the list held then, and the pages loaded since to find it.
     struct ActedRow {
         QVariant key;
         int section = 0;
         double shownAt = 0;
+        double height = 0;
+        QList<Spot> after, before;
+        int pagesThen = 1;
+        int pagesSought = 0;
+        bool seeking = false;   // a load-more of ours is on its way
     };
     std::optional<ActedRow> m_acted;
     Look m_look;

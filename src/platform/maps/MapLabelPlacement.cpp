@@ -83,18 +83,31 @@ QList<MapLabelPlacement::PlaceLabel> MapLabelPlacement::placeNames(const QList<Q
         };
         // Close to its own dot; clear of the marker that stands for it.
         const double off = dotShown ? 1 : kGap + 1, offSide = dotShown ? 2 : kGap + 1;
-        const QRectF sides[] = {acrossDot(anchor.bottom() + off), acrossDot(anchor.top() - off - size.height()),
-                                QRectF(QPointF(anchor.right() + offSide, dot.y() - size.height() / 2), size),
-                                QRectF(QPointF(anchor.left() - offSide - size.width(), dot.y() - size.height() / 2), size)};
-        for (const QRectF& text : sides) {
-            if (!bounds.contains(text) || touchesAny(text, named) || touchesAny(text, avoid) || touchesAny(text, markers))
-                continue;
-            if (std::any_of(lines.cbegin(), lines.cend(), [&text](const Line& l) { return touchesLine(text, l); }))
-                continue;
-            const PlaceLabel label{i, dot, dotShown, text};
-            shown.append(label);
-            named.append(label.mark());
-            break;
+        QList<QRectF> sides{acrossDot(anchor.bottom() + off), acrossDot(anchor.top() - off - size.height()),
+                            QRectF(QPointF(anchor.right() + offSide, dot.y() - size.height() / 2), size),
+                            QRectF(QPointF(anchor.left() - offSide - size.width(), dot.y() - size.height() / 2), size)};
+        // A marker's own name (a stop of a route) is not left out where its four sides are
+        // taken: it goes to a corner of its marker, and at last across the line drawn over the
+        // map (a name over a route reads; a stop without its name does not).
+        if (!dotShown) {
+            sides << QRectF(QPointF(anchor.right() + offSide, anchor.bottom() + off - size.height() / 2), size)
+                  << QRectF(QPointF(anchor.left() - offSide - size.width(), anchor.bottom() + off - size.height() / 2), size)
+                  << QRectF(QPointF(anchor.right() + offSide, anchor.top() - off - size.height() / 2), size)
+                  << QRectF(QPointF(anchor.left() - offSide - size.width(), anchor.top() - off - size.height() / 2), size);
+        }
+        bool placed = false;
+        for (int pass = 0; pass < (dotShown ? 1 : 2) && !placed; ++pass) {
+            for (const QRectF& text : std::as_const(sides)) {
+                if (!bounds.contains(text) || touchesAny(text, named) || touchesAny(text, avoid) || touchesAny(text, markers))
+                    continue;
+                if (pass == 0 && std::any_of(lines.cbegin(), lines.cend(), [&text](const Line& l) { return touchesLine(text, l); }))
+                    continue;
+                const PlaceLabel label{i, dot, dotShown, text};
+                shown.append(label);
+                named.append(label.mark());
+                placed = true;
+                break;
+            }
         }
     }
     return shown;

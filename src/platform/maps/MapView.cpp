@@ -297,7 +297,9 @@ void MapView::recycle(MapAnnotationView* view)
     }
 }
 
-void MapView::layoutView(MapAnnotationView* view)
+void MapView::layoutView(MapAnnotationView* view) { layoutView(view, overlaidMarkerRects()); }
+
+void MapView::layoutView(MapAnnotationView* view, const QList<QRectF>& marking)
 {
     if (!view || !view->annotation()) return;
     const MapCoordinate c = view->annotation()->coordinate();
@@ -309,13 +311,18 @@ void MapView::layoutView(MapAnnotationView* view)
     const QPointF p = pointForCoordinate(c);
     const QPointF centre = p + QPointF(view->centerOffset()) + QPointF(0, view->m_dropOffset);
     view->move(int(std::lround(centre.x() - view->width() / 2.0)), int(std::lround(centre.y() - view->height() / 2.0)));
-    if (view->isHidden() && view->annotation()) view->show();
+    // A place under a view laid over the map that marks a point (a fixed marker at the
+    // centre) is the place that view marks: its own pin would only peek out from under it.
+    const bool marked = std::any_of(marking.cbegin(), marking.cend(), [&](const QRectF& r) { return r.contains(p); });
+    if (marked) view->hide();
+    else if (view->isHidden()) view->show();
 }
 
 void MapView::layoutAnnotationViews()
 {
-    for (const Entry& e : std::as_const(m_entries)) layoutView(e.view);
-    if (m_userLocationView) layoutView(m_userLocationView);
+    const QList<QRectF> marking = overlaidMarkerRects();
+    for (const Entry& e : std::as_const(m_entries)) layoutView(e.view, marking);
+    if (m_userLocationView) layoutView(m_userLocationView, marking);
     updateCallout();
 }
 

@@ -181,6 +181,9 @@ private:
     double scale() const;   // widget points per map point
     void layoutAnnotationViews();
     void layoutView(MapAnnotationView* view);
+    // Places `view` at its point; hides it while its point is under one of `marking` (the views
+    // laid over the map that mark a place, overlaidMarkerRects()).
+    void layoutView(MapAnnotationView* view, const QList<QRectF>& marking);
     void createView(Entry& entry);
     void recycle(MapAnnotationView* view);
     void regionDidChange(bool animated, bool user);

@@ -117,8 +117,12 @@ bool MapView::eventFilter(QObject* watched, QEvent* e)
     case QEvent::Hide:
     case QEvent::ZOrderChange:
         // The map and the pages around it move together (a push, the tab bar's slide): only a
-        // change of what stands over the map's own rect asks for new names.
-        if (coversChanged()) update();
+        // change of what stands over the map's own rect asks for new names (and shows again
+        // or hides the pins under a marker laid over it).
+        if (coversChanged()) {
+            layoutAnnotationViews();
+            update();
+        }
         break;
     default:
         break;

@@ -37,10 +37,21 @@ struct LineBox {
 // Kept per font (labels are painted on the GUI thread only): every paint asks for it.
 LineBox chineseBox(const QFont& font)
 {
+    // Most paints ask again for the font asked for last: that one is kept aside, found
+    // without building the font's key (never destroyed: no font outlives the application).
+    static QFont& lastFont = *new QFont;
+    static LineBox lastBox;
+    static bool hasLast = false;
+    if (hasLast && font == lastFont) return lastBox;
     static QHash<QString, LineBox> boxes;
     const QString key = font.key();
     const auto known = boxes.constFind(key);
-    if (known != boxes.cend()) return *known;
+    if (known != boxes.cend()) {
+        lastFont = font;
+        lastBox = *known;
+        hasLast = true;
+        return *known;
+    }
     QTextLayout layout(QStringLiteral("中"), font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -48,6 +59,9 @@ LineBox chineseBox(const QFont& font)
     layout.endLayout();
     const LineBox box{line.ascent(), line.descent()};
     boxes.insert(key, box);
+    lastFont = font;
+    lastBox = box;
+    hasLast = true;
     return box;
 }
 
@@ -72,15 +86,15 @@ QString oneLine(QString text)
 
 // `text` laid out on one unbounded line in `font`.
 struct OneLineLayout {
-    OneLineLayout(const QString& text, const QFont& font) : layout(oneLine(text), font)
+    OneLineLayout(const QString& text, const QFont& font) : layout(std::make_shared<QTextLayout>(oneLine(text), font))
     {
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        line = layout.createLine();
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        line = layout->createLine();
         line.setLineWidth(1 << 20);
-        layout.endLayout();
+        layout->endLayout();
     }
-    QTextLayout layout;
+    std::shared_ptr<QTextLayout> layout;
     QTextLine line;
 };
 
@@ -93,8 +107,9 @@ int lineHeight(const QString& text, const QFont& font)
 
 // Places `text` in `font` on one line in `r` by `flags`, as QPainter::drawText places a single
 // line (clipped to `r`), but on the line's box (lineBox): a text of Chinese alone stands as
-// drawText puts it, and digits and Latin text on the same baseline.
-UILabel::DrawnLine placeLine(const QFont& font, const QRectF& r, int flags, const QString& text)
+// drawText puts it, and digits and Latin text on the same baseline. The placed line keeps its
+// layout, which draws it. `metrics` are those of `font`.
+UILabel::DrawnLine placeLine(const QFont& font, const QFontMetricsF& metrics, const QRectF& r, int flags, const QString& text)
 {
     const OneLineLayout one(text, font);
     const LineBox box = lineBox(one.line, font);
@@ -112,7 +127,7 @@ UILabel::DrawnLine placeLine(const QFont& font, const QRectF& r, int flags, cons
     else if (!text.isEmpty())
         // A first letter that reaches left of its advance (the hook of "J") would lose its
         // edge to the label's left side: the line starts that far in.
-        left -= std::min<qreal>(0, QFontMetricsF(font).leftBearing(text.at(0)));
+        left -= std::min<qreal>(0, metrics.leftBearing(text.at(0)));
     UILabel::DrawnLine placed;
     placed.text = text;
     placed.font = font;
@@ -120,22 +135,31 @@ UILabel::DrawnLine placeLine(const QFont& font, const QRectF& r, int flags, cons
     placed.box = QRectF(left, top, advance, box.height());
     placed.baseline = top + box.ascent;
     placed.clip = r;
+    placed.layout = one.layout;
     return placed;
 }
 
 void drawPlaced(QPainter& p, const UILabel::DrawnLine& line, bool clipped)
 {
-    const OneLineLayout one(line.text, line.font);
     p.save();
     p.setFont(line.font);
     if (clipped) p.setClipRect(line.clip, Qt::IntersectClip);
-    one.layout.draw(&p, line.origin);
+    // A line placed by placeLine draws from its own layout; one made otherwise (a copy whose
+    // text or font was changed) is laid out here.
+    const bool own = line.layout && line.layout->font() == line.font
+                     && (line.layout->text() == line.text || line.layout->text() == oneLine(line.text));
+    if (own) {
+        line.layout->draw(&p, line.origin);
+    } else {
+        const OneLineLayout one(line.text, line.font);
+        one.layout->draw(&p, line.origin);
+    }
     p.restore();
 }
 
 void drawLine(QPainter& p, const QRectF& r, int flags, const QString& text)
 {
-    drawPlaced(p, placeLine(p.font(), r, flags, text), true);
+    drawPlaced(p, placeLine(p.font(), QFontMetricsF(p.font()), r, flags, text), true);
 }
 } // namespace
 
@@ -476,31 +500,43 @@ int markRoom(const QFont& font, int flags, const QString& line, const QRect& r)
 }
 } // namespace
 
+UILabel::DrawnKey UILabel::drawnKey() const
+{
+    return DrawnKey{m_plain, font(), contentsRect(), int(alignment()), m_lines, m_fitsWidth, m_minimumScale};
+}
+
 QList<UILabel::DrawnLine> UILabel::drawnLines() const
 {
     if (m_attributed)
         return {};
-    const QRect r = contentsRect();
+    // Placed once per text, font, box and rules, and drawn from then on as placed: the lines
+    // a look check reads are the lines painted.
+    DrawnKey key = drawnKey();
+    if (m_drawnKey && *m_drawnKey == key)
+        return m_drawn;
+    m_drawn.clear();
+    const QRect r = key.rect;
     // One-line labels end with "..." when the text does not fit, as on the phone.
     if (m_lines == 1) {
         const QString& line = elidedLine(r.width());
         const int flags = int(alignment()) | Qt::TextSingleLine;
-        return {placeLine(m_shownFont, r.translated(0, markRoom(m_shownFont, flags, line, r)), flags, line)};
+        m_drawn << placeLine(m_shownFont, QFontMetricsF(m_shownFont), r.translated(0, markRoom(m_shownFont, flags, line, r)),
+                             flags, line);
+    } else if (const QList<ShownLine> lines = layoutLines(r); !lines.isEmpty()) {
+        const qreal blockHeight = lines.last().y + lines.last().height;
+        qreal top = r.top();
+        if (alignment() & Qt::AlignBottom)
+            top = r.bottom() + 1 - blockHeight;
+        else if (!(alignment() & Qt::AlignTop))
+            top = r.top() + (r.height() - blockHeight) / 2;
+        const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
+        const QFontMetricsF metrics(font());
+        for (const ShownLine& line : lines)
+            m_drawn << placeLine(font(), metrics, QRectF(r.left(), top + line.y, r.width(), line.height),
+                                 horizontal | Qt::AlignTop, line.text);
     }
-    const QList<ShownLine> lines = layoutLines(r);
-    if (lines.isEmpty())
-        return {};
-    const qreal blockHeight = lines.last().y + lines.last().height;
-    qreal top = r.top();
-    if (alignment() & Qt::AlignBottom)
-        top = r.bottom() + 1 - blockHeight;
-    else if (!(alignment() & Qt::AlignTop))
-        top = r.top() + (r.height() - blockHeight) / 2;
-    const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
-    QList<DrawnLine> drawn;
-    for (const ShownLine& line : lines)
-        drawn << placeLine(font(), QRectF(r.left(), top + line.y, r.width(), line.height), horizontal | Qt::AlignTop, line.text);
-    return drawn;
+    m_drawnKey = std::move(key);
+    return m_drawn;
 }
 
 void UILabel::drawUnclipped(QPainter& p, const DrawnLine& line) { drawPlaced(p, line, false); }
@@ -513,7 +549,8 @@ void UILabel::paintEvent(QPaintEvent* e)
     }
     QPainter p(this);
     p.setPen(m_color);
-    for (const DrawnLine& line : drawnLines())
+    drawnLines();
+    for (const DrawnLine& line : std::as_const(m_drawn))
         drawPlaced(p, line, true);
 }
 

@@ -16,7 +16,10 @@
 #include <QFont>
 #include <QLabel>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QTextLayout;
 
 namespace UIFont {
 QFont systemFontOfSize(double size);
@@ -104,6 +107,9 @@ public:
         QRectF box;
         qreal baseline = 0;
         QRectF clip;
+        // The line's one layout, made when it was placed and drawn from: a paint lays a line
+        // out once, not once to place it and again to draw it.
+        std::shared_ptr<const QTextLayout> layout;
     };
     // The lines as paintEvent draws them (empty for attributed text, which QLabel draws), so
     // that a look check reads where every line's glyphs fall; drawUnclipped paints one of them
@@ -127,6 +133,21 @@ private:
     // `width`. Kept until the text, the font or the width changes, so a repaint does not shape
     // the whole text again to fit and elide it.
     const QString& elidedLine(int width) const;
+    // The lines drawn, kept until what places them changes (the text, the font, the box, the
+    // alignment or the line rules): a repaint of an unchanged label lays out nothing again.
+    struct DrawnKey {
+        QString text;
+        QFont font;
+        QRect rect;
+        int alignment = 0;
+        int lines = 1;
+        bool fitsWidth = false;
+        double minimumScale = 0;
+        bool operator==(const DrawnKey&) const = default;
+    };
+    DrawnKey drawnKey() const;
+    mutable std::optional<DrawnKey> m_drawnKey;
+    mutable QList<DrawnLine> m_drawn;
     QString m_plain;
     mutable QString m_elided;
     mutable QFont m_elidedFont;       // font() the line was made for

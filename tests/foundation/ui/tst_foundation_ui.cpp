@@ -408,33 +408,55 @@ private slots:
         QCOMPARE(bar.progressView()->height(), 6);
     }
 
-    // Short lines separated by line breaks still make a text of several lines: both cells ask
-    // for its whole height, and the content label gets it.
-    void textWithLineBreaksAsksForItsLines_data()
+    // Short lines separated by line breaks (any of the breaks a text may hold) make a text of
+    // several lines: in a row of the height each text cell asks for, the user sees every line
+    // on a line of its own, each one's glyphs inside the row.
+    void textWithLineBreaksShowsEachLine_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("lines");
-        QTest::newRow("new lines") << QString("第一行\n第二行\n第三行") << 3;
-        QTest::newRow("carriage return and new line") << QString("第一行\r\n第二行") << 2;
-        QTest::newRow("line separator") << (QString("甲") + QChar(0x2028) + QString("乙")) << 2;
-        QTest::newRow("Latin lines") << QString("a\nb\nc\nd") << 4;
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("new lines") << QString("第一行\n第二行\n第三行") << QStringList{"第一行", "第二行", "第三行"};
+        QTest::newRow("carriage return and new line") << QString("第一行\r\n第二行") << QStringList{"第一行", "第二行"};
+        QTest::newRow("line separator") << (QString("甲") + QChar(0x2028) + QString("乙")) << QStringList{"甲", "乙"};
+        QTest::newRow("Latin lines") << QString("a\nb\nc\nd") << QStringList{"a", "b", "c", "d"};
     }
-    void textWithLineBreaksAsksForItsLines()
+    void textWithLineBreaksShowsEachLine()
     {
         QFETCH(QString, text);
-        QFETCH(int, lines);
+        QFETCH(QStringList, lines);
         TextHeadWithTextContentCell cell;
-        const QFont drawn = cell.contentLabel->font();
-        const double measured = std::ceil(TextCellMetrics::measure(text, drawn).height());
-        QVERIFY2(measured >= lines * TextCellMetrics::oneLineHeight(drawn) - 1, qPrintable(QString::number(measured)));
-        cell.resize(375, 200);
+        cell.headLabel->setText(QStringLiteral("简介"));
         cell.setContent(text);
-        QCOMPARE(cell.suggestHeight, measured + 10);
-        QVERIFY(cell.contentLabel->height() >= measured);
         MyInfoTextCell info;
+        info.headLabel->setText(QStringLiteral("签名"));
         info.setContent(text);
-        QCOMPARE(info.suggestHeight, std::ceil(TextCellMetrics::measure(text, info.contentLabel->font()).height()) + 10);
-        QCOMPARE(info.contentLabel->numberOfLines(), 0);
+        const auto seen = [&](UITableViewCell* row, double suggest, UILabel* content) -> QString {
+            row->resize(375, int(suggest));
+            row->show();
+            if (!QTest::qWaitForWindowExposed(row)) return QStringLiteral("not shown");
+            row->layoutSubviews();
+            const QImage shot = row->grab().toImage();
+            const QList<UILabel::DrawnLine> drawn = content->drawnLines();
+            QStringList texts;
+            qreal below = -1;
+            for (const UILabel::DrawnLine& line : drawn) {
+                texts << line.text;
+                const QRect box = QRectF(line.box).translated(content->mapTo(row, QPoint())).toAlignedRect();
+                if (!row->rect().contains(box)) return QStringLiteral("\"%1\" outside the row").arg(line.text);
+                if (line.box.top() < below) return QStringLiteral("\"%1\" over the line above").arg(line.text);
+                below = line.box.bottom();
+                // Ink: pixels that stand out from the row's ground, in the label's text colour.
+                const int ground = shot.pixelColor(row->width() - 2, row->height() / 2).lightness();
+                int ink = 0;
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x) ink += qAbs(shot.pixelColor(x, y).lightness() - ground) > 60;
+                if (ink < 3) return QStringLiteral("\"%1\" not drawn").arg(line.text);
+            }
+            if (texts != lines) return QStringLiteral("lines: %1").arg(texts.join(QLatin1Char('|')));
+            return {};
+        };
+        QCOMPARE(seen(&cell, cell.suggestHeight, cell.contentLabel), QString());
+        QCOMPARE(seen(&info, info.suggestHeight, info.contentLabel), QString());
     }
 
     // The text cells measure a text as their content label lays it out, in the label's own font
