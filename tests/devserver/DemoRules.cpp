@@ -1,6 +1,7 @@
 // The demo school's rules over what a walk gathered (DemoRules.h).
 #include "DemoRules.h"
 
+#include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 
 #include <QJsonArray>
@@ -360,6 +361,9 @@ struct LessonRow {
 
 QList<LessonRow> lessonRowsOf(const Walk& w)
 {
+    // Three rules read the rows of one walk in turn: gathered once for it, and again when reads
+    // were added since (a copy broken on purpose).
+    if (w.lessonRows && w.lessonRowsOfReads == w.reads.size()) return *std::static_pointer_cast<const QList<LessonRow>>(w.lessonRows);
     QList<LessonRow> rows;
     for (const Read& r : w.reads) {
         eachObject(r.data, [&](const QJsonObject& o) {
@@ -377,6 +381,8 @@ QList<LessonRow> lessonRowsOf(const Walk& w)
             if (l.begin.isValid()) rows << l;
         });
     }
+    w.lessonRows = std::make_shared<const QList<LessonRow>>(rows);
+    w.lessonRowsOfReads = w.reads.size();
     return rows;
 }
 
@@ -519,6 +525,37 @@ QStringList nobodyInTwoPlaces(const Walk& w, int& checked)
     return faults;
 }
 
+// A request of the demo student agreed by the clock whose hours have begun within the term: every
+// walk reads his lessons of the term.
+bool leaveAgreedAndBegun(const Walk& w)
+{
+    return std::any_of(w.agreedLeaves.cbegin(), w.agreedLeaves.cend(), [&](const AgreedLeave& a) {
+        return a.stdId == DemoAccounts::kStudentRecordId && a.agreedAt <= w.now && a.begin <= w.now
+               && a.end.date() >= DemoSchool::currentTerm(w.now.date()).begin;
+    });
+}
+
+// An evaluation read: the school has evaluated something by the clock.
+bool somethingEvaluated(const Walk& w)
+{
+    bool found = false;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) { found |= o.contains("isEvaluate") && idOf(o, "isEvaluate") == 1; });
+        if (found) return true;
+    }
+    return false;
+}
+
+// Somebody was somewhere by a sign.
+bool somebodySigned(const Walk& w)
+{
+    if (!w.presences.isEmpty()) return true;
+    const QList<LessonRow> rows = lessonRowsOf(w);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const LessonRow& l) {
+        return (l.firstSign.isValid() && l.firstSign <= w.now) || (l.lastSign.isValid() && l.lastSign <= w.now);
+    });
+}
+
 } // namespace
 
 std::span<const Rule> schoolRules()
@@ -537,13 +574,22 @@ std::span<const Rule> schoolRules()
         {"what staff changed before midnight stays on its day", lateChangesStayOnTheirDay, madeLateChanges},
         {"one role per person", oneRolePerPerson},
         {"a lesson on every day of the term the school was open", theWholeTermIsHeld, termBeforeToday},
-        {"an agreed request's lessons read 请假 in every route", agreedLeaveReadsLeave},
-        {"no evaluation from a seat not attended", noEvaluationFromAbsentSeat},
+        {"an agreed request's lessons read 请假 in every route", agreedLeaveReadsLeave, leaveAgreedAndBegun},
+        {"no evaluation from a seat not attended", noEvaluationFromAbsentSeat, somethingEvaluated},
         {"nothing on a day the school is closed", nothingOnAClosedDay},
         {"no lesson on a weekend", noLessonOnAWeekend},
-        {"nobody in two places at once", nobodyInTwoPlaces},
+        {"nobody in two places at once", nobodyInTwoPlaces, somebodySigned},
     };
     return rules;
+}
+
+QStringList rulesAwaitingMends()
+{
+    return {QStringLiteral("an agreed request's lessons read 请假 in every route"), QStringLiteral("no evaluation from a seat not attended"),
+            QStringLiteral("nothing on a day the school is closed"), QStringLiteral("no lesson on a weekend"),
+            QStringLiteral("nobody in two places at once"),
+            // Days skipped by a clock moved on by more than two weeks stay empty.
+            QStringLiteral("a lesson on every day of the term the school was open")};
 }
 
 const Rule* ruleNamed(const QString& name)

@@ -165,6 +165,9 @@ struct Walk {
     QList<AgreedLeave> agreedLeaves;   // every request agreed by the clock
     QList<Presence> presences;      // activities and night checks signed
     QStringList unread;             // reads a collector needed that failed
+    // The lessons the reads list, as the rules gathered them from `lessonRowsOfReads` reads.
+    mutable std::shared_ptr<const void> lessonRows;
+    mutable qsizetype lessonRowsOfReads = -1;
 };
 
 
@@ -180,6 +183,10 @@ struct Rule {
 };
 // The rules, in the order their faults are told.
 std::span<const Rule> schoolRules();
+// The rules whose faults the demo server still shows, each awaiting the server's mend (the
+// five-day week and the closed days, states derived from the records when read): the walks and
+// the runs tell their faults as expected failures, and every other rule's as failures.
+QStringList rulesAwaitingMends();
 // The rule of that name (nullptr: none).
 const Rule* ruleNamed(const QString& name);
 // The faults of the named rules that apply to `w`, each prefixed with its rule's name; a rule

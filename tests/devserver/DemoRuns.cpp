@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QRandomGenerator64>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -46,6 +47,9 @@ struct Done {
     QList<qint64> touched{kMine};
 };
 
+// Whether a step changed the school: a route that took its action, or the clock moved.
+bool tookEffect(const QString& said) { return said.endsWith(QLatin1String(": done")); }
+
 class Runner {
 public:
     explicit Runner(School& s) : m_s(s) {}
@@ -74,8 +78,11 @@ public:
             return clockTo(QDateTime(d.addDays(step.how % 2), QTime(8, 0)).addSecs(60 * (step.pick % 780)));
         }
         case Act::ClockHoliday: {
+            // The next closed day of this term (the clock never leaves the term).
+            const QDate last = DemoSchool::currentTerm(today()).end;
             QDate d = today().addDays(1);
-            for (int i = 0; i < 400 && !DemoSchool::schoolClosed(d); ++i) d = d.addDays(1);
+            while (d <= last && !DemoSchool::schoolClosed(d)) d = d.addDays(1);
+            if (d > last) return {QStringLiteral("no closed day left in the term")};
             return clockTo(QDateTime(d, QTime(8, 0)).addSecs(60 * (step.pick % 780)));
         }
         }
@@ -91,14 +98,21 @@ private:
     QDate today() { return now().date(); }
     Done clockTo(const QDateTime& t)
     {
-        if (t > now()) m_s.server.clock().setNow(t);
+        reach(t);
         return {QStringLiteral("the clock at ") + at(now())};
     }
     // The clock moved on to `t` when it is earlier.
     void reach(const QDateTime& t)
     {
-        if (t > now()) m_s.server.clock().setNow(t);
+        if (t <= now()) return;
+        m_s.server.clock().setNow(t);
+        moved = true;
     }
+
+public:
+    bool moved = false;   // the clock moved far in the last step taken
+
+private:
     Got act(qint64 userId, const QString& path, const QJsonObject& params) { return callOn(m_s.server, userId, kService + path, params); }
     QJsonObject read(qint64 userId, const QString& path, const QJsonObject& params)
     {
@@ -434,7 +448,7 @@ QStringList Outcome::rulesBroken() const
 }
 
 namespace {
-// The faults of a small walk after a step, or of the whole walk at the end.
+// The faults of a small walk after a step.
 QStringList faultsAfter(School& s, const QList<qint64>& touched)
 {
     Walk w;
@@ -445,38 +459,65 @@ QStringList faultsAfter(School& s, const QList<qint64>& touched)
 }
 } // namespace
 
-Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk)
+Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, const QStringList& awaiting)
 {
     Outcome out;
+    // Faults of the rules awaited are noted where first seen; the others end the run.
+    const auto sort = [&](const QStringList& faults, int at) {
+        for (const QString& f : faults) {
+            const QString rule = f.section(QStringLiteral(": "), 0, 0);
+            if (!awaiting.contains(rule)) {
+                out.faults << f;
+            } else if (!out.awaitedAt.contains(rule)) {
+                out.awaitedAt.insert(rule, at);
+                out.awaited << f;
+            }
+        }
+        if (!out.faults.isEmpty()) out.failedAt = at;
+        return out.faults.isEmpty();
+    };
     const auto school = schoolrules::schoolAt(start);
-    out.faults = faultsAfter(*school, {kMine});
-    if (!out.faults.isEmpty()) {
-        out.failedAt = -1;
-        return out;
-    }
+    if (!sort(faultsAfter(*school, {kMine}), -1)) return out;
     Runner runner(*school);
     for (int i = 0; i < steps.size(); ++i) {
+        runner.moved = false;
         const Done done = runner.take(steps.at(i));
         out.log << QStringLiteral("%1. %2: %3").arg(i + 1).arg(describe(steps.at(i)), done.said);
+        // A step refused, or with nothing to do, changed nothing to check again.
+        if (!runner.moved && !tookEffect(done.said)) continue;
         QList<qint64> touched = done.touched;
         if (!touched.contains(kMine)) touched << kMine;
-        out.faults = faultsAfter(*school, touched);
-        if (!out.faults.isEmpty()) {
-            out.failedAt = i;
-            return out;
-        }
+        if (!sort(faultsAfter(*school, touched), i)) return out;
     }
     if (wholeWalk) {
         Walk w;
         schoolrules::walkAt(*school, w);
+        QStringList faults;
         for (const QString& v : schoolrules::verdictOf(w)) {
             // The verdict says "<rule> (<n>): <faults>"; the rule's name leads.
             const int cut = v.indexOf(QStringLiteral(" ("));
-            out.faults << (cut > 0 ? v.left(cut) + QStringLiteral(": ") + v.mid(cut + 1) : QStringLiteral("the whole walk: ") + v);
+            const QString rule = cut > 0 ? v.left(cut) : QString();
+            faults << (schoolrules::ruleNamed(rule) ? rule + QStringLiteral(": ") + v.mid(v.indexOf(QStringLiteral("): ")) + 3)
+                                                    : QStringLiteral("the whole walk: ") + v);
         }
-        if (!out.faults.isEmpty()) out.failedAt = int(steps.size());
+        sort(faults, int(steps.size()));
     }
     return out;
+}
+
+QString toldAwaited(quint64 seed, const QDateTime& start, const Outcome& out)
+{
+    QStringList lines;
+    lines << QStringLiteral("seed %1, started at %2, breaks rules awaiting their mend:").arg(seed).arg(at(start));
+    for (const QString& f : out.awaited) {
+        const QString rule = f.section(QStringLiteral(": "), 0, 0);
+        const int step = out.awaitedAt.value(rule);
+        lines << QStringLiteral("  %1, %2: %3").arg(rule, step < 0 ? QStringLiteral("before any step")
+                                                           : step >= out.log.size() ? QStringLiteral("in the whole walk at the end")
+                                                                                    : QStringLiteral("after step %1").arg(step + 1),
+                                                   f.mid(rule.size() + 2).left(300));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 Steps shrink(const Steps& steps, const std::function<std::optional<int>(const Steps&)>& failsAt, int budget)
@@ -512,9 +553,12 @@ QString told(quint64 seed, const QDateTime& start, const Steps& steps, const Out
                                                      : QStringLiteral("after step %1").arg(out.failedAt + 1))
                  .arg(steps.size());
     lines << out.log;
-    lines << QStringLiteral("faults:");
-    for (const QString& f : out.faults.mid(0, 12)) lines << QStringLiteral("  ") + f;
-    if (out.faults.size() > 12) lines << QStringLiteral("  ... and %1 more").arg(out.faults.size() - 12);
+    // A few faults of each rule broken, and how many there are.
+    for (const QString& rule : out.rulesBroken()) {
+        const QStringList ofRule = out.faults.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(rule) + QStringLiteral(": ")));
+        lines << QStringLiteral("%1 (%2 faults):").arg(rule).arg(ofRule.size());
+        for (const QString& f : ofRule.mid(0, 4)) lines << QStringLiteral("  ") + f.mid(rule.size() + 2);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -643,10 +643,19 @@ void readStudentsOwn(School& s, Walk& w)
     const qint64 me = DemoAccounts::kStudent;
     const qint64 stdId = DemoAccounts::kStudentRecordId;
     needList(s, w, me, "evaluateCurService/getEvaluateListForStd", {{"userId", me}, {"stdId", stdId}}, "evaluateList");
-    const Got his = readOn(s.server, me, kService + "evaluateHisService/getEvaluateListForStd",
-                           {{"userId", me}, {"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1}, {"pageSize", 1000}});
-    if (his.ok) w.reads << Read{me, kService + "evaluateHisService/getEvaluateListForStd", his.data};
-    else w.unread << QStringLiteral("evaluateHisService/getEvaluateListForStd: ") + his.message;
+    // The history page by page, as the screen scrolls it.
+    for (int page = 1; page < 100; ++page) {
+        const Got his = readOn(s.server, me, kService + "evaluateHisService/getEvaluateListForStd",
+                               {{"userId", me}, {"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"pageNo", page}, {"pageSize", 50}});
+        if (!his.ok) {
+            w.unread << QStringLiteral("evaluateHisService/getEvaluateListForStd: ") + his.message;
+            break;
+        }
+        w.reads << Read{me, kService + "evaluateHisService/getEvaluateListForStd", his.data};
+        int rows = 0;
+        eachObject(his.data, [&](const QJsonObject& o) { rows += o.contains("stdPlanId"); });
+        if (rows < 50) break;
+    }
     for (const char* route : {"getStdSignDormitoryList", "getStdSignDormitoryHisList"}) {
         const Got g = readOn(s.server, me, kDorm + QLatin1String(route), {{"userId", me}});
         if (g.ok) w.reads << Read{me, kDorm + QLatin1String(route), g.data};

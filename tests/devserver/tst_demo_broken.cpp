@@ -63,7 +63,9 @@ private slots:
         QVERIFY2(!verdict.isEmpty(), "an empty walk holds");
         const QString told = verdict.join(QLatin1Char('\n'));
         QVERIFY2(told.contains(QStringLiteral("the walk read 0 replies")), qPrintable(told));
-        for (const Rule& r : schoolRules()) QVERIFY2(told.contains(QString::fromUtf8(r.name)), qPrintable(told));
+        for (const Rule& r : schoolRules()) {
+            if (!r.applies || r.applies(empty)) QVERIFY2(told.contains(QString::fromUtf8(r.name)), qPrintable(told));
+        }
         // The small walk reads few replies too: only its count falls short.
         const QStringList small = verdictOf(whole);
         QCOMPARE(small.size(), 1);
