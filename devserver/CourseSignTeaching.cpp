@@ -100,8 +100,8 @@ bool CourseSignWorld::markSigned(qint64 stdPlanId, qint64 deciderUserId)
     // An end signed already keeps its time; an end never signed reads signed at the lesson's
     // own begin or end (never after the clock): a sign shown under a lesson is of that lesson's
     // day, however much later the re-sign was agreed.
-    const bool firstShown = it->shown.first;
-    const bool lastShown = it->shown.last;
+    const bool firstShown = it->shown && it->shown->first;
+    const bool lastShown = it->shown && it->shown->last;
     const auto at = [&](const QDateTime& t) { return t < m_now ? t : worldParse(worldTime(m_now)); };
     record(*it, [&](LessonRegister::Seat& rec) {
         if (!firstShown) rec.firstSign = at(it->begin);

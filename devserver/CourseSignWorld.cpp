@@ -20,14 +20,14 @@ CourseSignWorld::CourseSignWorld(const QDateTime& now, std::shared_ptr<LessonReg
     : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), QString()))
 {
     m_fixtureDir = m_register->fixtureDir();
-    m_changesRead = int(m_register->changes().size());
+    m_read.changes = int(m_register->changes().size());
     seedQuestions();
     // The term's lessons with their records; the new days the register already holds come with
     // the first tick.
     for (const LessonRegister::TermLesson& l : m_register->lessons()) {
         if (l.newDay) break;
         addLesson(l);
-        ++m_registerRead;
+        ++m_read.lessons;
     }
     refreshAll();
 }
@@ -111,19 +111,17 @@ void CourseSignWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    m_register->reach(now.date());
-    const QList<LessonRegister::TermLesson> added = m_register->lessons(m_registerRead);
-    m_registerRead += int(added.size());
+    const LessonRegister::News news = m_register->readOn(m_read, now.date());
+    const QList<LessonRegister::TermLesson>& added = news.lessons;
     for (const LessonRegister::TermLesson& l : added) addLesson(l);
     // Records written since by anyone (this world's routes too, read again at no harm).
-    const QList<qint64> changed = m_register->changes(m_changesRead);
-    m_changesRead += int(changed.size());
+    const QList<qint64>& changed = news.changed;
     for (qint64 planId : changed) {
         const auto it = m_plans.find(planId);
         const auto seat = it == m_plans.end() ? std::nullopt : m_register->seat(planId);
         if (!seat) continue;
         it->rec = *seat;
-        it->shown = {};
+        it->shown.reset();
         refresh(*it);
     }
     if (!added.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
@@ -170,58 +168,43 @@ QString setterName(qint64 userId)
     return who ? who->loginName : QString();
 }
 
-// The plan's fields with its signs and state: a sign shown at an end, the state given.
-void showRecord(QJsonObject& d, const LessonRegister::Seat& rec, bool first, bool last, qint64 state, bool setByPerson)
+// The plan's fields with the seat as read: a sign shown at an end, the state, who set it.
+void showRecord(QJsonObject& d, const LessonRegister::Seat& rec, const LessonRegister::Reading& r)
 {
     for (const char* end : {"first", "last"}) {
         const QString prefix = QString::fromLatin1(end);
-        const bool made = end[0] == 'f' ? first : last;
+        const bool made = end[0] == 'f' ? r.first : r.last;
         if (made) d[prefix + "SignTime"] = worldTime(end[0] == 'f' ? rec.firstSign : rec.lastSign);
         d[prefix + "DealStatusId"] = made ? 1 : 0;
         d[prefix + "DealStatusName"] = worldStatusName(made ? 1 : 0);
         d[prefix + "DealStatusUrl"] = worldDealIcon(made ? 1 : 0);
     }
-    d["signStatus"] = state;
-    d["signStatusName"] = worldStatusName(state);
-    if (setByPerson && rec.stateBy != 0) {
-        d["updUserId"] = rec.stateBy;
-        d["updUserName"] = setterName(rec.stateBy);
-    } else if (setByPerson && rec.stateByStaff != 0) {
+    d["signStatus"] = r.state;
+    d["signStatusName"] = worldStatusName(r.state);
+    if (r.setByPerson && r.by != 0) {
+        d["updUserId"] = r.by;
+        d["updUserName"] = setterName(r.by);
+    } else if (r.setByPerson && r.byStaff != 0) {
         // A person without an account: named by the staff record.
-        if (const auto who = DemoSchool::staffOfRecord(rec.stateByStaff)) d["updUserName"] = who->name;
+        if (const auto who = DemoSchool::staffOfRecord(r.byStaff)) d["updUserName"] = who->name;
     }
 }
 } // namespace
 
-QJsonObject CourseSignWorld::recorded(const PlanEntry& p)
+QJsonObject CourseSignWorld::recorded(const PlanEntry& p) const
 {
-    const LessonRegister::Seat& rec = p.rec;
-    const bool set = rec.setState >= 0;
-    // Every sign made, as the lesson's day ends.
-    const qint64 state = set ? rec.setState
-                             : DemoSchool::signState(rec.firstSign, rec.lastSign, p.begin, p.end, p.lastWindowEnd.addDays(1));
     QJsonObject d = p.plan;
-    showRecord(d, rec, rec.firstSign.isValid(), rec.lastSign.isValid(), state, set);
+    showRecord(d, p.rec, LessonRegister::readRecorded(p.rec, p.begin, p.end, m_register->leaveOver(p.rec.stdId, p.begin, p.end)));
     return d;
 }
 
 void CourseSignWorld::refresh(PlanEntry& p)
 {
-    const LessonRegister::Seat& rec = p.rec;
-    PlanEntry::Shown shown;
-    shown.made = true;
-    shown.first = DemoSchool::happened(rec.firstSign, m_now) && rec.firstSign.isValid();
-    shown.last = DemoSchool::happened(rec.lastSign, m_now) && rec.lastSign.isValid();
-    const bool bySigns = rec.setState < 0 || !DemoSchool::happened(rec.stateAt, m_now);
-    // The state the signs made so far give, by the one rule.
-    if (bySigns) {
-        shown.state = DemoSchool::signState(shown.first ? rec.firstSign : QDateTime(), shown.last ? rec.lastSign : QDateTime(),
-                                            p.begin, p.end, m_now);
-    }
-    if (shown == p.shown) return;
+    const LessonRegister::Reading shown = LessonRegister::read(p.rec, p.begin, p.end, m_now, m_register->leaveOver(p.rec.stdId, p.begin, p.end));
+    if (p.shown == shown) return;
     p.shown = shown;
     p.detail = p.plan;
-    showRecord(p.detail, rec, shown.first, shown.last, bySigns ? shown.state : rec.setState, !bySigns);
+    showRecord(p.detail, p.rec, shown);
 }
 
 void CourseSignWorld::refreshAll()
@@ -244,7 +227,7 @@ void CourseSignWorld::record(PlanEntry& p, const std::function<void(LessonRegist
         if (setsState) s.stateAt = m_now;
     });
     if (const auto seat = m_register->seat(p.planId)) p.rec = *seat;
-    p.shown = {};
+    p.shown.reset();
     refresh(p);
 }
 

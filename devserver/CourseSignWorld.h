@@ -170,17 +170,12 @@ private:
         qint64 lessonId = 0;               // the teacher's lesson it belongs to; 0: none
         LessonRegister::Seat rec;          // the register's record: signs, a state set, by whom
         QDateTime begin, end, lastWindowEnd;   // the lesson's, and when its end sign window closes
-        // What `detail` was made of: signs shown at either end, and the state the signs give
-        // (-1: the state a person set); a refresh that would make the same keeps it.
-        struct Shown {
-            bool made = false;
-            bool first = false, last = false;
-            qint64 state = -1;
-            bool operator==(const Shown&) const = default;
-        } shown;
+        // What `detail` was made of (the seat as read, LessonRegister::read); a refresh that
+        // would make the same keeps it.
+        std::optional<LessonRegister::Reading> shown;
     };
     // The plan with all that is recorded of it, signs later in the day too.
-    static QJsonObject recorded(const PlanEntry& p);
+    QJsonObject recorded(const PlanEntry& p) const;
     // One of the register's lessons of the demo classes as its teacher's lists and sums show it.
     struct TeachingLesson {
         qint64 id = 0;                     // dayNumId today, tchCourseNumId in the term
@@ -227,8 +222,7 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
-    int m_registerRead = 0;             // the register's lessons this world holds (of lessons())
-    int m_changesRead = 0;              // the register's changes this world has read (of changes())
+    LessonRegister::Reader m_read;   // what of the register this world holds and has read
     QDateTime m_nextDue;                // the next moment a recorded sign or state comes due
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, TeachingLesson> m_lessons;

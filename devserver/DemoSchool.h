@@ -295,10 +295,10 @@ bool awayOnLeave(qint64 stdId, const QDateTime& begin, const QDateTime& end, con
 // up for, a sign, a check) stands in them.
 QList<AgreedLeave> studentHalfDayLeaves(const QDate& demoDay);
 
-// Who set a lesson of a student to 请假, and when: the counselor of the student's class (by
-// account when he has one; always by staff record), at the moment the request covering the
-// lesson was agreed (`agreed`). Every 请假 the term's seats hold is set so, on an agreed request
-// of that student (LeaveWorld::restLessonsOnLeave).
+// Who gave a student of the class leave, and when: the counselor of the student's class (by
+// account when he has one; always by staff record), at the moment the request was agreed
+// (`agreed`). The leave world names so the counselor of a request he agreed last, also one
+// without an account (LeaveWorld::leaves).
 struct LeaveGiven {
     qint64 userId = 0;    // 0: a counselor without an account
     qint64 staffId = 0;

@@ -26,6 +26,9 @@ constexpr qint64 kEvaAlreadyDone = 5004;
 DevReply evaRefused(const QString& message) { return DevReply::failure(kEvaRefused, message); }
 DevReply evaBad(const QString& message) { return DevReply::failure(kEvaBadRequest, message); }
 
+// A save on a lesson its student did not attend (no sign, 未签到 or 请假 as the seat reads).
+const QString kNotAttended = QStringLiteral("未出勤的课程不能评教");
+
 // Every teacher of the world belongs to the demo academy.
 const QString kEvaAcademyName = QStringLiteral("计算机科学与技术学院");
 constexpr qint64 kEvaAcademyId = DemoAccounts::kAcademyId;
@@ -44,7 +47,7 @@ EvaluationWorld::EvaluationWorld(const QDateTime& now, std::shared_ptr<LessonReg
     : m_now(now), m_register(lessons ? std::move(lessons) : std::make_shared<LessonRegister>(now.date(), QString())),
       m_fixtureDir(m_register->fixtureDir())
 {
-    m_changesRead = int(m_register->changes().size());
+    m_read.changes = int(m_register->changes().size());
     seed();
     refreshAll();
 }
@@ -63,13 +66,11 @@ void EvaluationWorld::tick(const QDateTime& now)
     QMutexLocker lock(&m_mutex);
     const bool back = now < m_now;
     m_now = now;
-    m_register->reach(now.date());
-    const QList<LessonRegister::TermLesson> added = m_register->lessons(m_registerRead);
-    m_registerRead += int(added.size());
+    const LessonRegister::News news = m_register->readOn(m_read, now.date());
+    const QList<LessonRegister::TermLesson>& added = news.lessons;
     for (const LessonRegister::TermLesson& l : added) addLesson(l);
     // Evaluations recorded since by anyone (this world's saves too, read again at no harm).
-    const QList<qint64> changed = m_register->changes(m_changesRead);
-    m_changesRead += int(changed.size());
+    const QList<qint64>& changed = news.changed;
     QSet<qint64> lessons;
     for (qint64 planId : changed) {
         if (const auto lessonId = m_register->lessonOfPlan(planId); lessonId && m_lessons.contains(*lessonId)) lessons << *lessonId;
@@ -104,16 +105,17 @@ void EvaluationWorld::seed()
     for (const LessonRegister::TermLesson& at : m_register->lessons()) {
         if (at.newDay) break;
         addLesson(at);
-        ++m_registerRead;
+        ++m_read.lessons;
     }
 }
 
 void EvaluationWorld::readEvaluations(RatedLesson& l, const QList<LessonRegister::Seat>& seats)
 {
+    // Only those who attended the lesson by the record count (LessonRegister::attended).
     QList<QPair<qint64, Evaluation>> found;
     for (const LessonRegister::Seat& seat : seats) {
-        if (seat.evaluation && !seat.markedAway()) found.append({seat.evaluation->order, {seat.stdId, seat.evaluation->level, seat.evaluation->tagIds,
-                                                                    seat.evaluation->time}});
+        if (seat.evaluation && m_register->attended(seat, l.begin, l.end))
+            found.append({seat.evaluation->order, {seat.stdId, seat.evaluation->level, seat.evaluation->tagIds, seat.evaluation->time}});
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     l.recorded.clear();
@@ -178,6 +180,13 @@ int EvaluationWorld::saves() const
 {
     QMutexLocker lock(&m_mutex);
     return m_saves;
+}
+
+bool EvaluationWorld::attendedNow(const StudentPlan& p) const
+{
+    const RatedLesson& l = m_lessons[p.tchPlanId];
+    const std::optional<LessonRegister::Seat> seat = m_register->seat(p.stdPlanId);
+    return seat && LessonRegister::read(*seat, l.begin, l.end, m_now, m_register->leaveOver(seat->stdId, l.begin, l.end)).attended();
 }
 
 bool EvaluationWorld::evaluatedBy(const RatedLesson& lesson, qint64 stdId) const
@@ -256,9 +265,10 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         if (auto refusal = ownStudent(r)) return *refusal;
         QMutexLocker lock(&w->m_mutex);
         QJsonArray rows;
+        // Today's lessons the student may evaluate: those attended by now.
         for (qint64 id : w->studentPlans(r.userId)) {
             const StudentPlan p = w->m_plans.value(id);
-            if (w->m_lessons.value(p.tchPlanId).begin.date() == w->m_now.date()) rows.append(lessonRow(p));
+            if (w->m_lessons.value(p.tchPlanId).begin.date() == w->m_now.date() && w->attendedNow(p)) rows.append(lessonRow(p));
         }
         return DevReply::success(QJsonObject{{"evaluateList", rows}});
     });
@@ -361,6 +371,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         if (opens > w->m_now) {
             return evaBad(QStringLiteral("课程结束10分钟后（%1起）才能评价").arg(opens.toString(QStringLiteral("HH:mm"))));
         }
+        if (!w->attendedNow(*plan)) return evaBad(kNotAttended);
         if (!level || *level < 1 || *level > 5) return evaBad(QStringLiteral("评分应为1到5星"));
         QList<qint64> ids;
         for (const QString& part : r.params.value("evaluateTagIds").toString().split(',')) {
@@ -377,7 +388,7 @@ void EvaluationWorld::routes(DevServer& server, const std::shared_ptr<Evaluation
         // The student's own evaluation now takes the place of any the register had for later.
         const QDateTime now = w->m_now;
         if (!w->m_register->evaluate(plan->stdPlanId, {int(*level), ids, now})) {
-            return evaBad(QStringLiteral("该课程已记为请假或未签到，不能评价"));
+            return evaBad(kNotAttended);
         }
         if (const auto held = w->m_register->lesson(lesson.tchPlanId)) w->readEvaluations(lesson, held->seats);
         w->refreshAll();

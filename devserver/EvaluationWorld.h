@@ -110,7 +110,9 @@ private:
     // caller holds the lock).
     void addLesson(const LessonRegister::TermLesson& at);
     // The lesson's evaluations as the register's seats hold them, in the order they were made.
-    static void readEvaluations(RatedLesson& l, const QList<LessonRegister::Seat>& seats);
+    void readEvaluations(RatedLesson& l, const QList<LessonRegister::Seat>& seats);
+    // Whether the plan's student attended its lesson by the clock (the caller holds the lock).
+    bool attendedNow(const StudentPlan& p) const;
     void refreshAll();
     void routes(DevServer& server, const std::shared_ptr<EvaluationWorld>& self);
     bool mayRead(qint64 userId, const RatedLesson& lesson) const;
@@ -121,8 +123,7 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
-    int m_registerRead = 0;     // the register's lessons this world holds (of lessons())
-    int m_changesRead = 0;      // the register's changes this world has read (of changes())
+    LessonRegister::Reader m_read;   // what of the register this world holds and has read
     QString m_fixtureDir;       // where the school's tree and intake are read
     QDateTime m_nextDue;   // the next moment a recorded evaluation comes due
     QHash<qint64, RatedLesson> m_lessons;

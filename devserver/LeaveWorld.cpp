@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 const QString kService = QStringLiteral("velmora-webapp/app/service/stdLeaveService/");
@@ -94,67 +95,37 @@ LeaveWorld& LeaveWorld::install(DevServer& server, bool seedDemo)
         world->seedNightLeaves();
         world->seedDemoRequests();
         world->seedClassRequests();
-        world->restLessonsOnLeave();
     }
+    // The register reads its lessons' leave from the requests kept here, whenever they change.
+    QPointer<LeaveWorld> alive = world;
+    LessonRegister::of(server)->setLeaves([alive]() { return alive ? alive->leaves() : QList<LessonRegister::Leave>(); });
     // The requests stand where they were seeded, around the day the server started, and stay
     // there when the clock moves on.
     return *world;
 }
 
-void LeaveWorld::restLessonsOnLeave()
+QList<LessonRegister::Leave> LeaveWorld::leaves() const
 {
-    const std::shared_ptr<LessonRegister> reg = LessonRegister::of(m_server);
-    QSet<qint64> unevaluated;   // lessons that lost an evaluation of a student away
+    QList<LessonRegister::Leave> out;
     for (const Request& r : requests()) {
-        // A request still waiting leaves the student away but 未签到 until it is agreed.
-        const bool agreed = r.leaveStatusId == 2;
-        if ((!agreed && r.leaveStatusId != 1) || r.steps.isEmpty()) continue;
+        if ((r.leaveStatusId != 1 && r.leaveStatusId != 2) || r.steps.isEmpty()) continue;
+        LessonRegister::Leave l;
+        l.stdId = r.stdId;
+        std::tie(l.from, l.to) = LessonRegister::halfDays(r.beginTime, r.endTime);
+        l.agreed = r.leaveStatusId == 2;
+        // The one who agreed it last, by account and staff record (a counselor without an account
+        // by the class's record).
         const Step& last = r.steps.last();
-        const std::optional<DemoSchool::Student> s = DemoSchool::studentOfRecord(r.stdId, m_server.fixtureDir());
-        if (!s) continue;
-        // A request reads as away for its whole half days (上午 to 12:00, 下午 from then).
-        const QDateTime from(r.beginTime.date(), r.beginTime.time() < QTime(12, 0) ? QTime(0, 0) : QTime(12, 0));
-        const QDateTime to = r.endTime.time() <= QTime(12, 0) ? QDateTime(r.endTime.date(), QTime(12, 0))
-                                                               : QDateTime(r.endTime.date().addDays(1), QTime(0, 0));
-        for (QDate d = from.date(); d <= to.date() && d < reg->demoDay(); d = d.addDays(1)) {
-            for (const LessonRegister::TermLesson& l : reg->lessonsOf(s->classId, d)) {
-                if (l.endAt() <= from || l.beginAt() >= to) continue;
-                for (const LessonRegister::Seat& seat : l.seats) {
-                    if (seat.stdId != r.stdId || seat.setState == 4) continue;
-                    if (seat.evaluation) unevaluated.insert(l.id);
-                    reg->change(seat.planId, [&](LessonRegister::Seat& rec) {
-                        rec.firstSign = {};
-                        rec.lastSign = {};
-                        rec.evaluation.reset();   // nor evaluated it
-                        // 请假 where the request's own hours cover the lesson; the rest of its half
-                        // days the student was away, unsigned.
-                        if (!agreed || l.beginAt() < r.beginTime || l.endAt() > r.endTime) return;
-                        const DemoSchool::LeaveGiven given = DemoSchool::leaveGiven(s->classId, last.dealTime, m_server.fixtureDir());
-                        rec.setState = 4;
-                        rec.stateBy = given.userId;
-                        rec.stateByStaff = given.staffId;
-                        rec.stateAt = given.at;
-                    });
-                }
-            }
+        l.by = last.dealUserId;
+        l.at = last.dealTime;
+        if (const auto staff = last.dealUserId ? DemoSchool::staffOfUser(last.dealUserId) : std::nullopt) {
+            l.byStaff = staff->staffId;
+        } else if (const auto s = DemoSchool::studentOfRecord(r.stdId, m_server.fixtureDir())) {
+            l.byStaff = DemoSchool::leaveGiven(s->classId, last.dealTime, m_server.fixtureDir()).staffId;
         }
+        out << l;
     }
-    // The evaluations of a lesson come one every five minutes from its opening: the ones left
-    // close up over those taken away.
-    for (qint64 id : unevaluated) {
-        const std::optional<LessonRegister::TermLesson> l = reg->lesson(id);
-        if (!l) continue;
-        QList<LessonRegister::Seat> rated;
-        for (const LessonRegister::Seat& seat : l->seats) {
-            if (seat.evaluation) rated << seat;
-        }
-        std::sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.evaluation->time < b.evaluation->time; });
-        const QDateTime opens = DemoSchool::evaluationOpens(l->endAt());
-        for (int i = 0; i < rated.size(); ++i) {
-            const QDateTime due = opens.addSecs(300 * i);
-            if (rated.at(i).evaluation->time != due) reg->change(rated.at(i).planId, [&](LessonRegister::Seat& rec) { rec.evaluation->time = due; });
-        }
-    }
+    return out;
 }
 
 void LeaveWorld::addStudent(const Student& student)
@@ -657,6 +628,7 @@ DevReply LeaveWorld::deal(const DevRequest& req)
         return refused(QStringLiteral("处理结果错误"));
     }
     QList<QPair<qint64, QPair<QString, QJsonObject>>> notices;
+    std::optional<Request> agreed;
     {
         QMutexLocker lock(&m_mutex);
         Request* found = nullptr;
@@ -690,6 +662,7 @@ DevReply LeaveWorld::deal(const DevRequest& req)
             r.steps.append(next);
         } else {
             r.leaveStatusId = 2;
+            agreed = r;
         }
         const QJsonObject result = noticeBody(r, decided);
         notices.append({r.userId, {L("QV:LeaveReqDealResultMsg"), result}});
@@ -697,6 +670,11 @@ DevReply LeaveWorld::deal(const DevRequest& req)
         if (r.steps.last().dealStatusId == 1) {
             notices.append({r.steps.last().dealUserId, {L("QV:LeaveRequestMsg"), noticeBody(r, r.steps.last())}});
         }
+    }
+    // Its lessons read 请假 from now on, in every world that reads them.
+    if (agreed) {
+        const auto [from, to] = LessonRegister::halfDays(agreed->beginTime, agreed->endTime);
+        LessonRegister::of(m_server)->leavesChanged(agreed->stdId, from, to);
     }
     for (const auto& n : std::as_const(notices)) notify(n.first, n.second.first, n.second.second);
     return DevReply::success();

@@ -25,6 +25,7 @@
 // nights away (DemoSchool::nightLeaves) stand as agreed requests, some of students without an
 // account, so that every 请假 of a night check has its leave.
 #include "devserver/DemoSchool.h"
+#include "devserver/LessonRegister.h"
 #include "devserver/DevClock.h"
 #include "devserver/DevServer.h"
 #include "devserver/UploadStore.h"
@@ -128,9 +129,9 @@ private:
     void seedClassRequests();
     // The school's nights away (DemoSchool::nightLeaves), each an agreed request.
     void seedNightLeaves();
-    // The register's lessons of the term that an agreed request covers read 请假, set by the
-    // request's last approver when it agreed, and hold no sign; a waiting request's hold no sign.
-    void restLessonsOnLeave();
+    // The requests agreed or still waiting, as the register reads them: an agreed one's lessons
+    // read 请假 by its last approver from the moment it was agreed.
+    QList<LessonRegister::Leave> leaves() const;
     // The student of an account, if this world knows one.
     std::optional<Student> accountStudent(qint64 userId) const;
     QJsonObject requestJson(const Request& r, bool withImages) const;

@@ -34,8 +34,8 @@ void LessonRegister::seedDemoStudent()
     // Earlier lessons of the term the demo tells of: every lesson of the demo day's weekday of the
     // two weeks before (the term's other days the student signed by the rule of every day). The
     // morning a week ago and the afternoon two weeks ago (4) he was away on his agreed requests of
-    // those half days: no sign here, their 请假 is the counselor's, set where every leave of the
-    // term is (LeaveWorld::restLessonsOnLeave). The English lesson of two weeks ago the student left
+    // those half days: no sign here, their 请假 is read from those requests, agreed by the
+    // counselor (LessonRegister::setLeaves). The English lesson of two weeks ago the student left
     // early.
     const struct {
         qint64 plan;
@@ -101,7 +101,7 @@ void LessonRegister::seedEvaluations(TermLesson& l)
     const QDateTime opens = DemoSchool::evaluationOpens(l.endAt());
     QList<Seat*> attending;
     for (Seat& s : l.seats) {
-        if (s.stdId != DemoAccounts::kStudentRecordId && s.attended()) attending << &s;
+        if (s.stdId != DemoAccounts::kStudentRecordId && attendedLocked(l, s)) attending << &s;
     }
     // The demo student's own: of the term's seeded days, today's 大学物理 and every other earlier
     // lesson the student attended, the first as the lesson opens (the walkthrough's afternoon is
@@ -110,7 +110,7 @@ void LessonRegister::seedEvaluations(TermLesson& l)
     Seat* own = nullptr;
     if (l.demoPlanId && !l.newDay) {
         for (Seat& s : l.seats) {
-            if (s.planId != l.demoPlanId || !s.attended()) continue;
+            if (s.planId != l.demoPlanId || !attendedLocked(l, s)) continue;
             const bool evaluated = l.day == m_demoDay ? l.demoPlanId == DemoSchool::kSignedPlan : (l.number % 2 == 1 && !unrated);
             if (evaluated) own = &s;
         }

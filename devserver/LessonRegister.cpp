@@ -17,6 +17,15 @@ std::shared_ptr<LessonRegister> LessonRegister::of(DevServer& server)
 std::shared_ptr<LessonRegister> LessonRegister::fresh(DevServer& server)
 {
     auto reg = std::make_shared<LessonRegister>(server.clock().now().date(), server.fixtureDir());
+    // The leave requests stay where they are kept: the new register reads them as the old one did.
+    if (const auto old = server.world<LessonRegister>()) {
+        LeaveSource source;
+        {
+            QMutexLocker lock(&old->m_mutex);
+            source = old->m_leaveSource;
+        }
+        if (source) reg->setLeaves(source);
+    }
     server.clock().follow<LessonRegister>(reg, [](LessonRegister& r, const QDateTime& now) { r.reach(now.date()); });
     server.ownWorld(reg);
     return reg;
@@ -220,7 +229,10 @@ bool LessonRegister::evaluate(qint64 planId, Evaluation e)
 {
     QMutexLocker lock(&m_mutex);
     const auto it = m_seats.constFind(planId);
-    if (it == m_seats.constEnd() || m_lessons.at(it->first).seats.at(it->second).markedAway()) return false;
+    if (it == m_seats.constEnd()) return false;
+    const TermLesson& l = m_lessons.at(it->first);
+    const Seat& s = l.seats.at(it->second);
+    if (!readRecorded(s, l.beginAt(), l.endAt(), leaveOverLocked(s.stdId, l.beginAt(), l.endAt())).attended()) return false;
     e.order = m_nextEvaluation++;
     m_lessons[it->first].seats[it->second].evaluation = e;
     m_changes << planId;
@@ -231,4 +243,152 @@ QList<qint64> LessonRegister::changes(int from) const
 {
     QMutexLocker lock(&m_mutex);
     return from <= 0 ? m_changes : m_changes.mid(from);
+}
+
+QPair<QDateTime, QDateTime> LessonRegister::halfDays(const QDateTime& begin, const QDateTime& end)
+{
+    const QDateTime from(begin.date(), begin.time() < QTime(12, 0) ? QTime(0, 0) : QTime(12, 0));
+    // As the leave lists name them: a moment before 12:00 is the morning's (上午), any later one the
+    // afternoon's (下午).
+    const QDateTime to = end.time() < QTime(12, 0) ? QDateTime(end.date(), QTime(12, 0)) : QDateTime(end.date().addDays(1), QTime(0, 0));
+    return {from, to};
+}
+
+LessonRegister::Reading LessonRegister::read(const Seat& s, const QDateTime& begin, const QDateTime& end, const QDateTime& now,
+                                             const std::optional<Leave>& leave)
+{
+    Reading r;
+    const bool person = s.setState >= 0 && DemoSchool::happened(s.stateAt, now);
+    const bool onLeave = leave && leave->agreed && DemoSchool::happened(leave->at, now);
+    // The later of the two stands: a change made after the leave was agreed (the student came
+    // after all), or the leave agreed after a change. A change of no moment stands from the start.
+    if (onLeave && (!person || (s.stateAt.isValid() && s.stateAt < leave->at))) {
+        r.state = 4;
+        r.setByPerson = true;
+        r.by = leave->by;
+        r.byStaff = leave->byStaff;
+        r.at = leave->at;
+        return r;
+    }
+    r.first = s.firstSign.isValid() && DemoSchool::happened(s.firstSign, now);
+    r.last = s.lastSign.isValid() && DemoSchool::happened(s.lastSign, now);
+    if (person) {
+        r.state = s.setState;
+        r.setByPerson = true;
+        r.by = s.stateBy;
+        r.byStaff = s.stateByStaff;
+        r.at = s.stateAt;
+        return r;
+    }
+    r.state = DemoSchool::signState(r.first ? s.firstSign : QDateTime(), r.last ? s.lastSign : QDateTime(), begin, end, now);
+    return r;
+}
+
+LessonRegister::Reading LessonRegister::readRecorded(const Seat& s, const QDateTime& begin, const QDateTime& end,
+                                                     const std::optional<Leave>& leave)
+{
+    // Every sign made and every change, as the lesson's day is long over.
+    QDateTime last = std::max({DemoSchool::endSignWindow(end).end, s.firstSign, s.lastSign, s.stateAt});
+    if (leave) last = std::max(last, leave->at);
+    return read(s, begin, end, last.addDays(1), leave);
+}
+
+bool LessonRegister::attended(const Seat& s, const QDateTime& begin, const QDateTime& end) const
+{
+    return readRecorded(s, begin, end, leaveOver(s.stdId, begin, end)).attended();
+}
+
+const QHash<qint64, QList<LessonRegister::Leave>>& LessonRegister::leavesLocked() const
+{
+    if (!m_leavesRead) {
+        m_leaves.clear();
+        if (m_leaveSource) {
+            for (const Leave& l : m_leaveSource()) {
+                if (l.agreed) m_leaves[l.stdId] << l;
+            }
+        }
+        m_leavesRead = true;
+    }
+    return m_leaves;
+}
+
+std::optional<LessonRegister::Leave> LessonRegister::leaveOverLocked(qint64 stdId, const QDateTime& begin, const QDateTime& end) const
+{
+    const auto& all = leavesLocked();
+    const auto it = all.constFind(stdId);
+    if (it == all.constEnd()) return std::nullopt;
+    std::optional<Leave> found;
+    for (const Leave& l : *it) {
+        if (l.covers(begin, end) && (!found || found->at < l.at)) found = l;
+    }
+    return found;
+}
+
+std::optional<LessonRegister::Leave> LessonRegister::leaveOver(qint64 stdId, const QDateTime& begin, const QDateTime& end) const
+{
+    QMutexLocker lock(&m_mutex);
+    return leaveOverLocked(stdId, begin, end);
+}
+
+void LessonRegister::setLeaves(LeaveSource source)
+{
+    const QList<Leave> away = source ? source() : QList<Leave>();
+    QMutexLocker lock(&m_mutex);
+    m_leaveSource = std::move(source);
+    m_leavesRead = false;
+    seedAbsences(away);
+}
+
+void LessonRegister::seedAbsences(const QList<Leave>& away)
+{
+    // A student away on a request the school holds did not come: the seeded days (up to the demo
+    // day, which the demo tells itself) hold no sign of that student in the request's half days,
+    // and the lessons' evaluations are seeded again by the one rule, from those who attended.
+    QSet<int> touched;
+    for (const Leave& a : away) {
+        for (QDate d = a.from.date(); d <= a.to.date() && d < m_demoDay; d = d.addDays(1)) {
+            for (int i : m_byDay.value(d)) {
+                TermLesson& l = m_lessons[i];
+                if (!a.covers(l.beginAt(), l.endAt())) continue;
+                for (Seat& s : l.seats) {
+                    if (s.stdId != a.stdId || (!s.firstSign.isValid() && !s.lastSign.isValid() && !s.evaluation)) continue;
+                    s.firstSign = {};
+                    s.lastSign = {};
+                    touched << i;
+                }
+            }
+        }
+    }
+    for (int i : std::as_const(touched)) {
+        TermLesson& l = m_lessons[i];
+        for (Seat& s : l.seats) s.evaluation.reset();
+        seedEvaluations(l);
+    }
+}
+
+void LessonRegister::leavesChanged(qint64 stdId, const QDateTime& from, const QDateTime& to)
+{
+    QMutexLocker lock(&m_mutex);
+    m_leavesRead = false;
+    for (QDate d = from.date(); d <= to.date(); d = d.addDays(1)) {
+        for (int i : m_byDay.value(d)) {
+            const TermLesson& l = m_lessons.at(i);
+            if (l.endAt() <= from || l.beginAt() >= to) continue;
+            for (const Seat& s : l.seats) {
+                if (s.stdId == stdId) m_changes << s.planId;
+            }
+        }
+    }
+}
+
+LessonRegister::News LessonRegister::readOn(Reader& reader, const QDate& today)
+{
+    reach(today);
+    QMutexLocker lock(&m_mutex);
+    News news;
+    news.lessons = m_lessons.mid(reader.lessons);
+    news.changed = m_changes.mid(reader.changes);
+    reader.lessons = int(m_lessons.size());
+    reader.changes = int(m_changes.size());
+    return news;
 }

@@ -71,18 +71,43 @@ public:
         qint64 stateBy = 0;
         qint64 stateByStaff = 0;   // the staff record of who set it (also for a person without an account)
         std::optional<Evaluation> evaluation;
-        // Whether the student was there by the record: a state a person set says so (已签到, 迟到 or
-        // 早退; not leave, not 未签到, whatever was signed before); else a sign at either end. The
-        // seeded evaluations come only from them.
-        bool attended() const
-        {
-            if (setState >= 0) return setState >= 1 && setState <= 3;
-            return firstSign.isValid() || lastSign.isValid();
-        }
-        // Whether a person recorded the student away: leave, or 未签到 set by a teacher or leader.
-        // Such a seat's evaluation counts nowhere, and no evaluation is saved on it.
-        bool markedAway() const { return setState == 0 || setState == 4; }
     };
+    // An agreed leave request of a student, as the register reads it: the half days it covers
+    // (上午 to 12:00, 下午 from then: a request reads as away for its whole half days), and who
+    // agreed it last and when.
+    struct Leave {
+        qint64 stdId = 0;
+        QDateTime from, to;         // [from, to): whole half days
+        qint64 by = 0;              // the last approver's account (0: none)
+        qint64 byStaff = 0;         // and staff record
+        QDateTime at;               // when it was agreed
+        bool agreed = true;         // false: still waiting (the seeds' students stay away)
+        bool covers(const QDateTime& begin, const QDateTime& end) const { return begin < to && from < end; }
+    };
+    // The half days of a request from `begin` to `end`, as [from, to).
+    static QPair<QDateTime, QDateTime> halfDays(const QDateTime& begin, const QDateTime& end);
+    // What a seat reads as of `now`, derived from its records wherever it shows: an agreed leave
+    // covering it (`leave`, from the moment it was agreed) reads 请假 by its last approver, unless a
+    // person changed the seat later; else a state a person set (from `stateAt`); else the state
+    // its signs made by `now` give (DemoSchool::signState). A seat on leave shows no sign.
+    struct Reading {
+        qint64 state = 0;           // 0 未签到, 1 已签到, 2 迟到, 3 早退, 4 请假
+        bool setByPerson = false;   // a person's change or a leave: `by`, `byStaff` and `at` say who and when
+        qint64 by = 0;
+        qint64 byStaff = 0;
+        QDateTime at;
+        bool first = false, last = false;   // the signs shown
+        bool attended() const { return state >= 1 && state <= 3; }
+        bool operator==(const Reading&) const = default;
+    };
+    static Reading read(const Seat& s, const QDateTime& begin, const QDateTime& end, const QDateTime& now,
+                        const std::optional<Leave>& leave);
+    // The same with all that is recorded (every sign and change, whatever the clock).
+    static Reading readRecorded(const Seat& s, const QDateTime& begin, const QDateTime& end, const std::optional<Leave>& leave);
+    // Whether the student attended the lesson by the record (已签到, 迟到 or 早退 as read): the one
+    // rule of who attended, for the seeded evaluations, the saves, the counts and the lessons
+    // offered for evaluation.
+    bool attended(const Seat& s, const QDateTime& begin, const QDateTime& end) const;
     struct TermLesson {
         qint64 id = 0;
         int number = 0;             // its place among its course's lessons of the term, from 1
@@ -147,8 +172,31 @@ public:
     // Changes the record of one plan (false: no such plan); the worlds' routes write here.
     bool change(qint64 planId, const std::function<void(Seat&)>& how);
     // Records an evaluation of one plan's lesson by its student, in place of any before it; false
-    // (and nothing recorded) when no lesson holds the plan or a person recorded its student away.
+    // (and nothing recorded) when no lesson holds the plan or its student did not attend it.
     bool evaluate(qint64 planId, Evaluation e);
+    // Where the agreed leave requests are read (the leave world's requests, each time they may
+    // have changed); none: no leave. The days seeded up to the demo day hold no sign and no
+    // evaluation of a student away on a request (agreed or still waiting) that the source gives
+    // when it is set: such a student stayed away.
+    using LeaveSource = std::function<QList<Leave>()>;
+    void setLeaves(LeaveSource source);
+    // The agreed leave of the student covering [begin, end), if any (the latest agreed).
+    std::optional<Leave> leaveOver(qint64 stdId, const QDateTime& begin, const QDateTime& end) const;
+    // The leave requests changed (one agreed): read again, and the seats of `stdId` in
+    // [from, to) count as changed for every world that reads them.
+    void leavesChanged(qint64 stdId, const QDateTime& from, const QDateTime& to);
+    // A world's place in the register: the lessons it holds and the changes it has read.
+    struct Reader {
+        int lessons = 0;
+        int changes = 0;
+    };
+    struct News {
+        QList<TermLesson> lessons;   // entered since
+        QList<qint64> changed;       // plans changed since, to read again
+    };
+    // The clock's day is `today` (reach): what `reader` has not read yet, and it has read it now.
+    // Every world that reads the register follows the clock so.
+    News readOn(Reader& reader, const QDate& today);
     // The plans whose records were changed or evaluated, in the order of the changes, from the
     // `from`-th change on: a world that has read n of them asks for changes(n) and reads those
     // records again (another world, or one made earlier, may have written them).
@@ -175,8 +223,20 @@ private:
     // The classmates' evaluations of a lesson, of some who attended it, and the demo student's
     // own on the term's days up to the demo day.
     void seedEvaluations(TermLesson& l);
+    bool attendedLocked(const TermLesson& l, const Seat& s) const
+    {
+        return readRecorded(s, l.beginAt(), l.endAt(), leaveOverLocked(s.stdId, l.beginAt(), l.endAt())).attended();
+    }
+
+    // The seeded days' seats of students away on a request of the source: no sign, no evaluation.
+    void seedAbsences(const QList<Leave>& away);
+    const QHash<qint64, QList<Leave>>& leavesLocked() const;
+    std::optional<Leave> leaveOverLocked(qint64 stdId, const QDateTime& begin, const QDateTime& end) const;
 
     mutable QMutex m_mutex;
+    LeaveSource m_leaveSource;
+    mutable QHash<qint64, QList<Leave>> m_leaves;   // agreed, by student
+    mutable bool m_leavesRead = false;
     QDate m_demoDay;
     QDate m_reached;
     QString m_fixtureDir;

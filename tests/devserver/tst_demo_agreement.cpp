@@ -11,6 +11,7 @@
 #include "devserver/DormCheckWorld.h"
 #include "devserver/EvaluationWorld.h"
 #include "devserver/LeaveWorld.h"
+#include "devserver/LessonRegister.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -68,23 +69,23 @@ private slots:
             const QDateTime end = timeOf(plan.value("endTime"));
             int agreed = 0;
             for (const LeaveWorld::Request& r : requests) {
-                if (r.userId != DemoAccounts::kStudent || r.endTime < begin || end < r.beginTime) continue;
+                const auto [from, to] = LessonRegister::halfDays(r.beginTime, r.endTime);
+                if (r.userId != DemoAccounts::kStudent || to <= begin || end <= from) continue;
                 QVERIFY2(r.leaveStatusId != 1, qPrintable(what + " is covered by a waiting request"));
-                for (const LeaveWorld::Step& s : r.steps) {
-                    if (r.leaveStatusId == 2 && s.dealUserId == by && s.dealStatusId == 2 && s.dealTime <= now) ++agreed;
-                }
+                const LeaveWorld::Step& last = r.steps.last();
+                if (r.leaveStatusId == 2 && last.dealUserId == by && last.dealStatusId == 2 && last.dealTime <= now) ++agreed;
             }
-            QVERIFY2(agreed > 0, qPrintable(what + " has no request agreed by the one who set the leave"));
+            QVERIFY2(agreed > 0, qPrintable(what + " has no request agreed last by the one who set the leave"));
         }
         QVERIFY(onLeave > 0);
-        // And the other way: a lesson within a request agreed by now reads "请假", so a student on
-        // leave neither signs nor misses a lesson of that time.
+        // And the other way: a lesson within the half days of a request agreed by now reads "请假",
+        // so a student on leave neither signs nor misses a lesson of that time.
         for (const QJsonObject& plan : signs->plansOfUser(DemoAccounts::kStudent)) {
             const QDateTime begin = timeOf(plan.value("beginTime"));
             const QDateTime end = timeOf(plan.value("endTime"));
             for (const LeaveWorld::Request& r : requests) {
-                if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2 || r.endTime < begin || end < r.beginTime)
-                    continue;
+                const auto [from, to] = LessonRegister::halfDays(r.beginTime, r.endTime);
+                if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2 || to <= begin || end <= from) continue;
                 if (r.steps.isEmpty() || r.steps.last().dealTime > now) continue;
                 QVERIFY2(plan.value("signStatus").toInteger() == 4,
                          qPrintable(plan.value("courseName").toString() + plan.value("beginTime").toString()
@@ -381,6 +382,229 @@ private slots:
             }
         }
         QVERIFY(shown > 0);
+    }
+
+    void aDecidedLeaveReadsInEveryRoute_data()
+    {
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QList<qint64>>("approvers");   // who decide, step by step
+        QTest::addColumn<qint64>("decision");           // of the last step: 2 agreed, 3 refused
+        QTest::addColumn<bool>("onLeave");
+        const QList<qint64> counselor{DemoAccounts::kCounselor};
+        const QList<qint64> both{DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader};
+        QTest::newRow("agreed by the counselor") << "2026-12-15 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(2) << true;
+        QTest::newRow("agreed last by the academy leader") << "2026-12-11 00:00:00" << "2026-12-16 12:30:00" << both << qint64(2) << true;
+        QTest::newRow("refused") << "2026-12-15 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(3) << false;
+        QTest::newRow("waiting for the academy leader") << "2026-12-11 00:00:00" << "2026-12-16 12:30:00" << counselor << qint64(2) << false;
+    }
+    // A request the student files in the app (from a morning to the demo day's morning, as the
+    // leave form sends half days) and its approvers decide through the server's own route: once
+    // agreed by the last of them, every lesson of the student in its half days reads 请假 by that
+    // approver at once, in every route that reads the lesson: the student's 签到记录 and its sums, the
+    // sign-in lists, the teacher's 按课时查询 and 按班级查询, the counselor's and the leaders' class
+    // lists; the evaluation centre no longer offers the morning's lessons, and a save on one is
+    // refused. A refused request, or one still waiting, leaves every lesson as it read.
+    void aDecidedLeaveReadsInEveryRoute()
+    {
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        QFETCH(QList<qint64>, approvers);
+        QFETCH(qint64, decision);
+        QFETCH(bool, onLeave);
+        const QDateTime now(QDate(2026, 12, 16), QTime(12, 6));
+        const auto demo = startedAt(now);
+        const qint64 me = DemoAccounts::kStudent;
+        const qint64 stdId = DemoAccounts::kStudentRecordId;
+        const auto [from, to] = LessonRegister::halfDays(timeOf(QJsonValue(begin)), timeOf(QJsonValue(end)));
+        const auto covered = [&](const QJsonObject& o) {
+            const QDateTime b = timeOf(o.value("beginTime"));
+            return o.value("stdId").toInteger() == stdId && b.isValid() && b < to && from < timeOf(o.value("endTime")) && b <= now;
+        };
+
+        // Every route's rows of the student's lessons in those half days: "route: course begin" -> state and who set it.
+        using Seen = QMap<QString, QPair<qint64, qint64>>;
+        const auto readAll = [&](Seen& seen, QStringList& sumFaults) {
+            const auto note = [&](const QString& route, const QJsonArray& rows) {
+                for (const QJsonValue& v : rows) {
+                    const QJsonObject o = v.toObject();
+                    if (covered(o))
+                        seen.insert(QStringLiteral("%1 %2 %3").arg(route, o.value("courseName").toString(), o.value("beginTime").toString()),
+                                    {o.value("signStatus").toInteger(), o.value("updUserId").toInteger()});
+                }
+            };
+            const auto leaveCount = [](const QJsonArray& rows) {
+                return qint64(std::count_if(rows.begin(), rows.end(), [](const QJsonValue& v) { return v.toObject().value("signStatus").toInteger() == 4; }));
+            };
+            for (const QJsonValue& cv : listOn(*demo, me, "rptCourseSignStdHisService/getStdCourseSum",
+                                               {{"userId", me}, {"stdId", stdId}, {"termId", DemoSchool::kTermId}}, "stdCourseSumList")) {
+                const QJsonObject course = cv.toObject();
+                const QJsonArray lessons = listOn(*demo, me, "rptCourseSignStdHisService/getStdCourseDetail",
+                                                  {{"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"courseId", course.value("courseId")}},
+                                                  "stdCourseDetailList");
+                note(QStringLiteral("签到记录"), lessons);
+                if (course.value("leaveCnt").toInteger() != leaveCount(lessons))
+                    sumFaults << QStringLiteral("签到记录 %1: 请假 %2, lists %3").arg(course.value("courseName").toString())
+                                     .arg(course.value("leaveCnt").toInteger()).arg(leaveCount(lessons));
+                for (const qint64 staff : {DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader, DemoAccounts::kSchoolLeader}) {
+                    QJsonObject params{{"userId", staff}, {"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"courseId", course.value("courseId")},
+                                       {"signStatus", 9}};
+                    if (staff != DemoAccounts::kCounselor) {   // the leaders read within dates
+                        params.insert("beginDate", DemoSchool::currentTerm(now.date()).begin.toString(Qt::ISODate));
+                        params.insert("endDate", now.date().toString(Qt::ISODate));
+                    }
+                    note(QStringLiteral("class list as %1").arg(staff),
+                         listOn(*demo, staff, "rptCourseSignSchHisService/getStdSignDetail", params, "stdSignDetailList"));
+                }
+            }
+            note(QStringLiteral("earlier days"), listOn(*demo, me, "rptCourseSignStdHisService/getStdSignDetailBefore", {{"userId", me}},
+                                                        "stdSignDetailBeforeList"));
+            note(QStringLiteral("today"), listOn(*demo, me, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", me}, {"stdId", stdId}},
+                                                 "stdSignDetailList"));
+            for (const qint64 staff : {DemoAccounts::kCounselor, DemoAccounts::kAcademyLeader, DemoAccounts::kSchoolLeader}) {
+                note(QStringLiteral("today's class list as %1").arg(staff),
+                     listOn(*demo, staff, "rptCourseSignSchCurService/getStdSignDetail", {{"userId", staff}, {"stdId", stdId}, {"signStatus", 9}},
+                            "stdSignDetailList"));
+            }
+            // The teacher's: each lesson of her ranges (按课时查询) and the student's lessons of each range (按班级查询).
+            const qint64 t = DemoAccounts::kTeacher;
+            const qint64 tch = DemoAccounts::kTeacherRecordId;
+            for (const QJsonValue& rv : listOn(*demo, t, "rptCourseSignTchHisService/getTchCourseRangeSum", {{"tchId", tch}, {"termId", DemoSchool::kTermId}},
+                                               "tchCourseRangeSumList")) {
+                const QJsonObject range{{"tchId", tch}, {"termId", DemoSchool::kTermId}, {"courseId", rv.toObject().value("courseId")},
+                                        {"classRangeId", rv.toObject().value("classRangeId")}};
+                for (const QJsonValue& nv : listOn(*demo, t, "rptCourseSignTchHisService/getTchCourseRangeTermNumSum", range,
+                                                   "tchCourseRangeTermNumSumList")) {
+                    const QDateTime b = timeOf(nv.toObject().value("beginTime"));
+                    if (b.isValid() && (b >= to || b < from.addDays(-1))) continue;
+                    QJsonObject one = range;
+                    one.insert("tchCourseNumId", nv.toObject().value("tchCourseNumId"));
+                    note(QStringLiteral("按课时查询"), listOn(*demo, t, "rptCourseSignTchHisService/getSignDetailByTchCourseNum", one,
+                                                         "signDetailByTchCourseNumList"));
+                }
+                QJsonObject mine = range;
+                mine.insert("stdId", stdId);
+                mine.insert("signStatus", 9);
+                note(QStringLiteral("按班级查询"), listOn(*demo, t, "rptCourseSignTchHisService/getSignDetailByStdId", mine, "getSignDetailByStdList"));
+            }
+        };
+        Seen before;
+        QStringList faults;
+        readAll(before, faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        for (const char* route : {"签到记录", "class list as 20002", "class list as 20004", "earlier days", "today", "按课时查询", "按班级查询"}) {
+            QVERIFY2(std::any_of(before.keyBegin(), before.keyEnd(), [&](const QString& k) { return k.startsWith(QString::fromUtf8(route)); }),
+                     route);
+        }
+        QVERIFY(std::any_of(before.begin(), before.end(), [](const QPair<qint64, qint64>& v) { return v.first != 4; }));
+        const auto offered = [&] {
+            QStringList names;
+            for (const QJsonValue& v : listOn(*demo, me, "evaluateCurService/getEvaluateListForStd", {{"stdId", stdId}}, "evaluateList"))
+                names << v.toObject().value("courseName").toString();
+            return names;
+        };
+        QVERIFY(offered().contains(QStringLiteral("大学英语")));   // its start sign made at 09:52
+
+        // Filed in the app, decided step by step by each approver through the server's own route.
+        QVERIFY(callOn(*demo, me, kService + "stdLeaveService/saveLeaveApplication",
+                       {{"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"leaveType", 1}, {"beginTime", begin}, {"endTime", end},
+                        {"leaveContent", QStringLiteral("家中有事")}})
+                    .ok);
+        const QJsonObject mineNow = listOn(*demo, me, "stdLeaveService/getStdLeaveApplicationList", {{"stdId", stdId}, {"termId", DemoSchool::kTermId}},
+                                           "stdLeaveApplicationList").first().toObject();
+        qint64 lastApprover = 0;
+        for (int i = 0; i < approvers.size(); ++i) {
+            const qint64 who = approvers.at(i);
+            const QJsonArray waiting = callOn(*demo, who, kService + "stdLeaveService/getLeaveApplicationWaiting",
+                                              {{"userId", who}, {"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"termId", 31}}}})
+                                           .data.value("leaveApplicationWaitingPage").toObject().value("rows").toArray();
+            const auto row = std::find_if(waiting.begin(), waiting.end(), [&](const QJsonValue& v) {
+                return v.toObject().value("leaveId") == mineNow.value("leaveId");
+            });
+            QVERIFY(row != waiting.end());
+            const Got dealt = callOn(*demo, who, kService + "stdLeaveService/dealStdLeaveApplication",
+                                     {{"leaveId", mineNow.value("leaveId")}, {"leaveNoteId", row->toObject().value("curNoteId")},
+                                      {"dealStatus", i + 1 == approvers.size() ? decision : 2}});
+            QVERIFY2(dealt.ok, qPrintable(dealt.message));
+            lastApprover = who;
+        }
+
+        Seen after;
+        readAll(after, faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(after.keys(), before.keys());
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (onLeave) {
+                QVERIFY2(it.value() == qMakePair(qint64(4), lastApprover),
+                         qPrintable(QStringLiteral("%1 reads %2 by %3").arg(it.key()).arg(it.value().first).arg(it.value().second)));
+            } else {
+                QVERIFY2(it.value() == before.value(it.key()), qPrintable(it.key() + QStringLiteral(" changed")));
+            }
+        }
+        // The morning's 大学英语, signed at its start, is not offered for evaluation while on leave,
+        // and a save on it is refused.
+        QCOMPARE(offered().contains(QStringLiteral("大学英语")), !onLeave);
+        demo->clock().setNow(QDateTime(now.date(), QTime(12, 10)));
+        const Got saved = callOn(*demo, me, kService + "evaluateCurService/saveEvaluate",
+                                 {{"stdPlanId", DemoSchool::kEndSignPlan}, {"evaluateLevel", 4}, {"evaluateTagIds", "1"}});
+        QCOMPARE(saved.ok, !onLeave);
+        if (onLeave) QCOMPARE(saved.message, QStringLiteral("未出勤的课程不能评教"));
+    }
+
+    void anUnattendedLessonIsNotEvaluated_data()
+    {
+        QTest::addColumn<qint64>("plan");
+        QTest::addColumn<QTime>("at");
+        QTest::addColumn<qint64>("leaderState");   // set by the school leader before (-1: none)
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no sign") << qint64(DemoSchool::kStartSignPlan) << QTime(12, 6) << qint64(-1) << false;
+        QTest::newRow("a start sign") << qint64(DemoSchool::kEndSignPlan) << QTime(12, 6) << qint64(-1) << true;
+        QTest::newRow("signed, set 未签到") << qint64(DemoSchool::kEndSignPlan) << QTime(12, 6) << qint64(0) << false;
+        QTest::newRow("signed, set 请假") << qint64(DemoSchool::kEndSignPlan) << QTime(12, 6) << qint64(4) << false;
+        QTest::newRow("no sign, set 迟到") << qint64(DemoSchool::kStartSignPlan) << QTime(12, 6) << qint64(2) << true;
+        QTest::newRow("the evening's, no sign") << qint64(DemoSchool::kLaterPlan) << QTime(20, 55) << qint64(-1) << false;
+    }
+    // Who attended a lesson is one rule (as the seat reads: 已签到, 迟到 or 早退): a save on a lesson
+    // not attended is refused with its reason and counts nowhere; the evaluation centre offers only
+    // the lessons attended; a lesson's count of evaluations is the list of them.
+    void anUnattendedLessonIsNotEvaluated()
+    {
+        QFETCH(qint64, plan);
+        QFETCH(QTime, at);
+        QFETCH(qint64, leaderState);
+        QFETCH(bool, saved);
+        const QDate day(2026, 12, 16);
+        const auto demo = startedAt(QDateTime(day, at));
+        const qint64 me = DemoAccounts::kStudent;
+        const qint64 stdId = DemoAccounts::kStudentRecordId;
+        if (leaderState >= 0) {
+            const Got changed = callOn(*demo, DemoAccounts::kSchoolLeader, kService + "stdCourseSignService/updateSignStatusBatch",
+                                       {{"userId", DemoAccounts::kSchoolLeader},
+                                        {"updList", QJsonArray{QJsonObject{{"stdPlanId", plan}, {"signStatus", leaderState}}}}});
+            QVERIFY2(changed.ok, qPrintable(changed.message));
+        }
+        const auto evaluations = demo->world<EvaluationWorld>();
+        QVERIFY(evaluations);
+        const qint64 lesson = evaluations->plan(plan)->tchPlanId;
+        const auto counted = [&] {
+            const QJsonArray levels = listOn(*demo, me, "evaluateCurService/getCourseEvaluateSum", {{"tchPlanId", lesson}}, "evaluateSumList");
+            qint64 n = 0;
+            for (const QJsonValue& v : levels) n += v.toObject().value("evaluateSum").toInteger();
+            const qint64 listed = listOn(*demo, me, "evaluateCurService/getCourseEvaluateDetail", {{"tchPlanId", lesson}}, "evaluateDetailList").size();
+            return qMakePair(n, listed);
+        };
+        const auto before = counted();
+        QCOMPARE(before.first, before.second);
+        bool offered = false;
+        for (const QJsonValue& v : listOn(*demo, me, "evaluateCurService/getEvaluateListForStd", {{"stdId", stdId}}, "evaluateList"))
+            offered |= v.toObject().value("stdPlanId").toInteger() == plan;
+        QCOMPARE(offered, saved);
+        const Got got = callOn(*demo, me, kService + "evaluateCurService/saveEvaluate", {{"stdPlanId", plan}, {"evaluateLevel", 2}, {"evaluateTagIds", "3"}});
+        QCOMPARE(got.ok, saved);
+        if (!saved) QCOMPARE(got.message, QStringLiteral("未出勤的课程不能评教"));
+        const auto after = counted();
+        QCOMPARE(after.first, after.second);
+        QCOMPARE(after.first, before.first + (saved ? 1 : 0));
     }
 };
 

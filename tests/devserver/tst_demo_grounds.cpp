@@ -9,12 +9,14 @@
 #include "devserver/ActivityWorld.h"
 #include "devserver/ChatRelay.h"
 #include "devserver/ContactsGroupWorld.h"
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoNotices.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 #include "devserver/DormCheckParts.h"
 #include "devserver/DormCheckWorld.h"
+#include "devserver/LeaveWorld.h"
 #include "devserver/LessonRegister.h"
 
 #include <QTest>
@@ -95,38 +97,49 @@ class TstDemoGrounds : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every 请假 on a seat of the term rests on its record: a person's change recorded with who
-    // made it (the counselor of the student's class) and when (before the lesson); the demo
-    // student's rest on an agreed request of his that covers the lesson.
+    // Every 请假 a seat of the term reads as the school starts (before anyone acts) rests on its
+    // record: an agreed leave request of its student that covers the lesson by its half days,
+    // agreed by the clock, and by the person the lesson names (the request's last approver, by
+    // account and name). The demo student's: the morning a week ago (2), the afternoon two weeks
+    // ago (3), the night away three days ago (its afternoon's 大学物理 of a Sunday; the Monday
+    // morning after holds no lesson of his) and the day of fever, 10-15 (its two lessons of a
+    // Thursday).
     void everyLeaveRestsOnItsRecord_data() { startDays(); }
     void everyLeaveRestsOnItsRecord()
     {
         QFETCH(QDate, day);
-        const auto demo = startedAt(QDateTime(day, QTime(22, 40)));
-        const QList<QPair<QDateTime, QDateTime>> agreed = agreedLeavesOfTheStudent(*demo);
+        const QDateTime now(day, QTime(22, 40));
+        const auto demo = startedAt(now);
+        const auto signs = demo->world<CourseSignWorld>();
+        const LeaveWorld* leave = LeaveWorld::of(*demo);
+        QVERIFY(signs && leave);
+        const QList<LeaveWorld::Request> requests = leave->requests();
         QStringList faults;
         int leaves = 0, counted = 0;
         for (const LessonRegister::TermLesson& l : LessonRegister::of(*demo)->lessons()) {
             for (const LessonRegister::Seat& s : l.seats) {
-                if (s.setState != 4) continue;
+                const QJsonObject plan = signs->plan(s.planId);
+                if (plan.value("signStatus").toInteger() != 4) continue;
                 ++leaves;
-                const std::optional<DemoSchool::Staff> counselor = DemoSchool::counselorOf(s.classId, demo->fixtureDir());
-                const QString where = QStringLiteral("lesson %1 (%2), student %3").arg(l.id).arg(l.day.toString(Qt::ISODate)).arg(s.stdId);
-                if (!counselor || s.stateByStaff != counselor->staffId || s.stateBy != counselor->userId)
-                    faults << where + QStringLiteral(": 请假 not given by the class's counselor");
-                if (!s.stateAt.isValid() || s.stateAt > l.beginAt()) faults << where + QStringLiteral(": 请假 given at no moment before it");
-                if (s.stdId == DemoAccounts::kStudentRecordId) {
-                    ++counted;
-                    if (std::none_of(agreed.begin(), agreed.end(), [&](const auto& a) { return a.first <= l.beginAt() && l.endAt() <= a.second; }))
-                        faults << where + QStringLiteral(": no agreed request covers it");
+                const qint64 by = plan.value("updUserId").toInteger();
+                const QString byName = plan.value("updUserName").toString();
+                bool rests = false;
+                for (const LeaveWorld::Request& r : requests) {
+                    if (r.stdId != s.stdId || r.leaveStatusId != 2 || r.steps.isEmpty()) continue;
+                    const auto [from, to] = LessonRegister::halfDays(r.beginTime, r.endTime);
+                    if (to <= l.beginAt() || l.endAt() <= from) continue;
+                    const LeaveWorld::Step& last = r.steps.last();
+                    rests |= last.dealStatusId == 2 && last.dealTime <= now && last.dealUserId == by && last.dealUserName == byName;
                 }
+                if (!rests)
+                    faults << QStringLiteral("lesson %1 (%2), student %3: 请假 by %4 without a request agreed last by %4 covering it")
+                                  .arg(l.id).arg(l.beginAt().toString(kTimeFormat)).arg(s.stdId).arg(byName);
+                if (s.stdId == DemoAccounts::kStudentRecordId) ++counted;
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY(leaves > 0);
-        // The morning a week ago (2), the afternoon two weeks ago (3) and the day of fever, 10-15 (its
-        // two lessons of a Thursday).
-        if (day == kGroundsDay) QCOMPARE(counted, 7);
+        if (day == kGroundsDay) QCOMPARE(counted, 8);
     }
 
     // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own

@@ -144,7 +144,7 @@ private slots:
         const Got saved = callOn(demo, kMe, kService + "evaluateCurService/saveEvaluate",
                                  {{"stdPlanId", plan}, {"evaluateLevel", 5}, {"evaluateTagIds", "1,2"}});
         QVERIFY(!saved.ok);
-        QCOMPARE(saved.message, QStringLiteral("该课程已记为请假或未签到，不能评价"));
+        QCOMPARE(saved.message, QStringLiteral("未出勤的课程不能评教"));
         QVERIFY(!reg->seat(plan)->evaluation);
 
         // A classmate's evaluation of a lesson, then the classmate marked away: it counts no more.
@@ -174,20 +174,23 @@ private slots:
         QTest::addColumn<qint64>("user");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonObject>("params");
+        QTest::addColumn<QString>("list");   // the reply's list, which must hold rows
         const qint64 tch = DemoAccounts::kTeacherRecordId;
         QTest::newRow("student's history") << kMe << "rptCourseSignStdHisService/getStdSignDetailBefore"
-                                           << QJsonObject{{"userId", kMe}};
+                                           << QJsonObject{{"userId", kMe}} << "stdSignDetailBeforeList";
         QTest::newRow("teacher's ranges") << DemoAccounts::kTeacher << "rptCourseSignTchHisService/getTchCourseRangeSum"
-                                          << QJsonObject{{"tchId", tch}, {"termId", kTerm}};
+                                          << QJsonObject{{"tchId", tch}, {"termId", kTerm}} << "tchCourseRangeSumList";
         QTest::newRow("teacher's lessons of 高等数学")
             << DemoAccounts::kTeacher << "rptCourseSignTchHisService/getTchCourseRangeTermNumSum"
-            << QJsonObject{{"tchId", tch}, {"termId", kTerm}, {"courseId", 301}, {"classRangeId", "R301"}, {"signStatus", 9}};
+            << QJsonObject{{"tchId", tch}, {"termId", kTerm}, {"courseId", 301}, {"classRangeId", "R301"}, {"signStatus", 9}}
+            << "tchCourseRangeTermNumSumList";
     }
     void reportsAnswerQuickly()
     {
         QFETCH(qint64, user);
         QFETCH(QString, path);
         QFETCH(QJsonObject, params);
+        QFETCH(QString, list);
         DevServer demo;
         QVERIFY(seedAt(demo, QDateTime(kDemoDay, QTime(21, 0))));
         const DevServer::Handler h = demo.handler(kService + path);
@@ -196,11 +199,21 @@ private slots:
         r.path = kService + path;
         r.userId = user;
         r.params = params;
+        // What is timed is the answer itself: the term's rows, the same at every read (a refusal is
+        // fast and would say nothing).
         const DevReply first = h(r);
+        QVERIFY2(first.code == 200 && first.data && first.data->isObject(), qPrintable(first.message));
+        QVERIFY2(!first.data->toObject().value(list).toArray().isEmpty(), qPrintable(path + QStringLiteral(": no rows")));
+        QList<DevReply> replies;
+        replies.reserve(20);
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < 20; ++i) h(r);
+        for (int i = 0; i < 20; ++i) replies << h(r);
         const double ms = t.nsecsElapsed() / 20.0 / 1e6;
+        for (const DevReply& reply : std::as_const(replies)) {
+            QCOMPARE(reply.code, first.code);
+            QVERIFY(reply.data && *reply.data == *first.data);
+        }
         qInfo().noquote() << path << QString::number(ms, 'f', 2) << "ms";
         QVERIFY2(ms < 50, qPrintable(QString::number(ms)));
     }

@@ -601,7 +601,7 @@ private slots:
         for (const LessonRegister::TermLesson& l : termRegister->lessons()) {
             if (l.courseId != EvaluationWorld::kManyPagesCourse) continue;
             for (const LessonRegister::Seat& seat : l.seats)
-                held += seat.evaluation && !seat.markedAway() && seat.evaluation->time <= kStaffNow;
+                held += seat.evaluation && termRegister->attended(seat, l.beginAt(), l.endAt()) && seat.evaluation->time <= kStaffNow;
         }
         QVERIFY(held > 20 && held % 10 != 0);
         QList<qint64> pages{1};
