@@ -11,6 +11,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
 
 using namespace actparts;
 
@@ -85,6 +90,46 @@ void ActivityWorld::seed(const QDate& demoDay)
     const qint64 student = DemoAccounts::kStudentRecordId;
     // Classmates' records that sign up beside the demo student.
     const QList<qint64> classmates = {502, 504, 505};
+    // One place at a time: the students who sign up (the demo classes') are never due at a lesson
+    // while at an activity. An activity held within one day meets none of their lessons from its
+    // begin to its end; one that runs over days is attended at its start and its end, neither
+    // inside a lesson of theirs. Nor do two activities meet each other. So an activity is moved by
+    // whole days off such a day (the weekends, which hold no lesson, are often the ones left).
+    QSet<qint64> signerClasses{DemoAccounts::kClassId};
+    for (qint64 stdId : classmates) {
+        if (const auto st = DemoSchool::studentOfRecord(stdId)) signerClasses << st->classId;
+    }
+    const auto meetsLesson = [&](const QDateTime& begin, const QDateTime& end) {
+        const bool withinDay = begin.date() == end.date();
+        for (QDate d = begin.date(); d <= end.date(); d = d.addDays(1)) {
+            for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(d, today)) {
+                if (std::none_of(l.classIds.cbegin(), l.classIds.cend(), [&](qint64 c) { return signerClasses.contains(c); })) continue;
+                const QDateTime lb(d, l.begin), le(d, l.end);
+                const auto inside = [&](const QDateTime& t) { return lb <= t && t <= le; };
+                if (withinDay ? (lb < end && begin < le) : (inside(begin) || inside(end))) return true;
+            }
+        }
+        return false;
+    };
+    QList<QPair<QDateTime, QDateTime>> placed;
+    const auto meetsActivity = [&](const QDateTime& begin, const QDateTime& end) {
+        return std::any_of(placed.cbegin(), placed.cend(), [&](const auto& p) { return p.first < end && begin < p.second; });
+    };
+    // The first day from `day` on (by `step`) that holds an activity of `days` days at the hours
+    // `hours` gives for a day: off the holidays, off the student's agreed leave when he signs up,
+    // off its signers' lessons and off the other activities.
+    const auto place = [&](QDate day, int days, int step, bool studentSigns,
+                           const std::function<QPair<QDateTime, QDateTime>(const QDate&)>& hours) {
+        for (int tries = 0; tries < 120; ++tries, day = day.addDays(step)) {
+            day = offHolidays(day, days, step);
+            const auto [b, e] = hours(day);
+            if (studentSigns && DemoSchool::studentAway(b, e, today)) continue;
+            if (meetsLesson(b, e) || meetsActivity(b, e)) continue;
+            break;
+        }
+        placed << hours(day);
+        return day;
+    };
     for (int i = 0; i < kActCount; ++i) {
         Activity a;
         a.activityId = 4001 + i;
@@ -100,9 +145,9 @@ void ActivityWorld::seed(const QDate& demoDay)
         const ActNamed& type = kActTypes[i % 4];
         a.typeId = type.id;
         a.typeName = QString::fromUtf8(type.name);
-        const ActNamed& place = kActPlaces[i % 8];
-        a.addressId = place.id;
-        a.addressName = QString::fromUtf8(place.name);
+        const ActNamed& where = kActPlaces[i % 8];
+        a.addressId = where.id;
+        a.addressName = QString::fromUtf8(where.name);
         // The detail completes the place's name (the screens write the two one after the
         // other): "学生活动中心" and "一楼" read "学生活动中心一楼".
         a.addressDetail = QStringLiteral("一楼");
@@ -118,16 +163,16 @@ void ActivityWorld::seed(const QDate& demoDay)
                      .arg(a.name, a.hostName);
 
         // 14 ended, 4 under way, 10 open for sign-up, 8 to come with sign-up not yet open.
+        const bool studentIn = (i >= 2 && i < 14) || (i >= 14 && i < 26);
         QDateTime enrollBegin, enrollEnd;
         if (i < 14) {
+            // Ended, every other day back from two days ago, placed back from there.
             const int days = i % 4 == 3 ? 2 : 1;
-            const auto endOn = [&](const QDate& d) { return days == 2 ? at(d.addDays(1), 17) : at(d, 16, 30); };
-            QDate day = offHolidays(today.addDays(-2 - i * 2), days, -1);
-            // The student signs up for it (below): it is not held while he is away on agreed leave,
-            // but the next day (the day before is the previous activity's).
-            while (i >= 2 && DemoSchool::studentAway(at(day, 14), endOn(day), today)) day = offHolidays(day.addDays(1), days, 1);
-            a.begin = at(day, 14);
-            a.end = endOn(day);
+            const auto hours = [&](const QDate& d) {
+                return qMakePair(at(d, 14), days == 2 ? at(d.addDays(1), 17) : at(d, 16, 30));
+            };
+            const QDate day = place(today.addDays(-2 - i * 2), days, -1, studentIn, hours);
+            std::tie(a.begin, a.end) = hours(day);
             enrollBegin = a.begin.addDays(-10);
             enrollEnd = a.begin.addDays(-2);
         } else if (i < 18) {
@@ -136,10 +181,11 @@ void ActivityWorld::seed(const QDate& demoDay)
             // ends a day later than the others: ending tonight, its end window would open at
             // 23:30 and a sign-out would be taken in the last half hour of every day.
             // After a day off they begin just after midnight, and none runs on into a day off
-            // after today.
+            // after today. They begin and end outside every lesson (the evening before the demo
+            // day holds none after 15:40; they end after the evening's lessons).
             a.begin = DemoSchool::schoolClosed(today.addDays(-1)) ? QDateTime(today, QTime(0, i - 14))
                                                                : QDateTime(today, QTime(0, 0)).addSecs(-3600 * (i - 13));
-            if (i == 17) a.end = a.begin.addDays(3);
+            if (i == 17) a.end = QDateTime(a.begin.addDays(3).date(), QTime(22, 0));
             else if (i == 14) a.end = QDateTime(today.addDays(1), QTime(23, 59, 59));
             else a.end = QDateTime(today, QTime(23, 59, 59));
             for (QDate d = today.addDays(1); d <= a.end.date(); d = d.addDays(1)) {
@@ -151,15 +197,16 @@ void ActivityWorld::seed(const QDate& demoDay)
             enrollBegin = a.begin.addDays(-7);
             enrollEnd = a.begin.addDays(-1);
         } else if (i < 28) {
-            const QDate day = offHolidays(today.addDays(3 + (i - 18) * 2), i % 4 == 0 ? 2 : 1, 1);
-            a.begin = at(day, 9);
-            a.end = i % 4 == 0 ? at(day.addDays(1), 12) : at(day, 11, 30);
+            const bool twoDays = i % 4 == 0;
+            const auto hours = [&](const QDate& d) { return qMakePair(at(d, 9), twoDays ? at(d.addDays(1), 12) : at(d, 11, 30)); };
+            const QDate day = place(today.addDays(3 + (i - 18) * 2), twoDays ? 2 : 1, 1, studentIn, hours);
+            std::tie(a.begin, a.end) = hours(day);
             enrollBegin = at(today.addDays(-2), 8);
             enrollEnd = at(day.addDays(-1), 22);
         } else {
-            const QDate day = offHolidays(today.addDays(10 + (i - 28) * 3), 1, 1);
-            a.begin = at(day, 19);
-            a.end = at(day, 21);
+            const auto hours = [&](const QDate& d) { return qMakePair(at(d, 19), at(d, 21)); };
+            const QDate day = place(today.addDays(10 + (i - 28) * 3), 1, 1, false, hours);
+            std::tie(a.begin, a.end) = hours(day);
             enrollBegin = at(today.addDays(2), 8);
             enrollEnd = at(day.addDays(-1), 22);
         }
@@ -187,7 +234,6 @@ void ActivityWorld::seed(const QDate& demoDay)
 
         // The demo student's sign-ups: 12 that ended (the history), the 4 under way and 8 of
         // those open for sign-up (its own list).
-        const bool studentIn = (i >= 2 && i < 14) || (i >= 14 && i < 26);
         if (studentIn) (i % 3 == 2 && helper.needsEnroll ? helper : everyone).signUps.insert(student, enrollBegin.addSecs(3600 * (1 + i % 5)));
         for (int k = 0; k < classmates.size(); ++k) {
             if ((i + k) % 2 == 0 && i < 28) everyone.signUps.insert(classmates[k], enrollBegin.addSecs(7200 * (k + 1)));

@@ -20,26 +20,39 @@ const QList<WeeklyLesson>& studentWeek()
 {
     static const QList<WeeklyLesson> week = {
         {0, 1, 301}, {0, 2, 302}, {0, 3, 305}, {0, 4, 306}, {0, 5, 304},   // the demo day's weekday
-        {1, 1, 301}, {1, 3, 305},                                          // the weekdays after it
+        {1, 1, 301}, {1, 3, 305},                                          // the school days after it
         {2, 2, 302}, {2, 4, 306},
         {3, 1, 301}, {3, 5, 304},
-        {4, 2, 302}, {4, 3, 305},
-        {5, 4, 306}, {5, 5, 304},
-        {6, 3, 303},                                                       // the weekday before it
+        {4, 3, 303},                                                       // the school day before it
     };
     return week;
 }
+
+bool weekend(const QDate& day) { return day.dayOfWeek() >= 6; }
+
+int demoWeekday(const QDate& today) { return weekend(today) ? 1 : today.dayOfWeek(); }
 
 QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today)
 {
     QList<WeeklyLesson> out;
     if (!day.isValid() || !today.isValid()) return out;
-    const int after = int(((today.daysTo(day) % 7) + 7) % 7);
+    // The demo day holds its five whatever its weekday; any other weekend day none. The school
+    // days count from the demo day's weekday (Monday for a demo day on a weekend), Monday to Friday.
+    if (day != today && weekend(day)) return out;
+    const int after = day == today ? 0 : (day.dayOfWeek() - demoWeekday(today) + 5) % 5;
     for (const WeeklyLesson& w : studentWeek()) {
         if (w.daysAfterDemoDay == after) out << w;
     }
     std::sort(out.begin(), out.end(), [](const WeeklyLesson& a, const WeeklyLesson& b) { return a.pair < b.pair; });
     return out;
+}
+
+QDate schoolDayBefore(const QDate& today)
+{
+    if (!today.isValid()) return {};
+    QDate d = today.addDays(-1);
+    while (weekend(d)) d = d.addDays(-1);
+    return d;
 }
 
 int signState(const QDateTime& firstSign, const QDateTime& lastSign, const QDateTime& lessonBegin,
@@ -95,7 +108,7 @@ QList<StudentLesson> studentLessons(const QDate& today)
         qint64 planId;
     } plans[] = {
         {0, 301, kStartSignPlan}, {0, 302, kEndSignPlan}, {0, 305, kSignedPlan}, {0, 306, kAfternoonPlan},
-        {0, 304, kLaterPlan},     {1, 303, kClosedPlan},
+        {0, 304, kLaterPlan},     {-1, 303, kClosedPlan},
         {7, 301, kPastPlans + 1}, {7, 302, kPastPlans + 2}, {7, 305, kPastPlans + 3}, {7, 306, kMorePastPlans + 0},
         {7, 304, kMorePastPlans + 1},
         {14, 301, kPastPlans + 0}, {14, 302, kEnglishEarlyPlan}, {14, 305, kMorePastPlans + 2},
@@ -104,7 +117,8 @@ QList<StudentLesson> studentLessons(const QDate& today)
     QList<StudentLesson> out;
     const QDate termBegin = currentTerm(today).begin;
     for (const auto& p : plans) {
-        const QDate day = today.addDays(-p.daysAgo);
+        // -1: the school day before the demo day (yesterday, or Friday after a weekend).
+        const QDate day = p.daysAgo < 0 ? schoolDayBefore(today) : today.addDays(-p.daysAgo);
         if (day < termBegin || (day != today && schoolClosed(day))) continue;
         for (const WeeklyLesson& w : studentWeekOn(day, today)) {
             if (w.courseId == p.courseId) out << StudentLesson{p.planId, p.courseId, day, pairBegin(w.pair), pairEnd(w.pair)};

@@ -157,12 +157,12 @@ inline constexpr qint64 kEndSignPlan = 9002;     // 大学英语 10:00, start si
 inline constexpr qint64 kSignedPlan = 9005;      // 大学物理 14:00, signed at both ends
 inline constexpr qint64 kAfternoonPlan = 9006;   // 程序设计基础 16:00, signed at both ends
 inline constexpr qint64 kLaterPlan = 9004;       // 数据结构 19:00, the evening lesson
-inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, yesterday 14:00, not signed
+inline constexpr qint64 kClosedPlan = 9003;      // 线性代数, the school day before 14:00, not signed
 // The same weekday of the two weeks before: 9011 高等数学 two weeks ago, 9012-9014 高等数学,
 // 大学英语 and 大学物理 a week ago (the first two, the morning, on leave by the counselor), 9015
 // 大学英语 two weeks ago, and the rest of those two days (kMorePastPlans 9016-9020: 程序设计基础 and
 // 数据结构 a week ago, 大学物理, 程序设计基础 and 数据结构 two weeks ago, the last three, the
-// afternoon, on leave by the counselor).
+// afternoon, on leave by the counselor); none when the demo day falls on a weekend.
 inline constexpr qint64 kPastPlans = 9011;
 inline constexpr qint64 kEnglishEarlyPlan = 9015;
 inline constexpr qint64 kMorePastPlans = 9016;
@@ -171,25 +171,33 @@ inline constexpr qint64 kMorePastPlans = 9016;
 inline constexpr qint64 kClassmatePlan = 9101;
 inline constexpr qint64 kClassmateStdId = 502;
 
-// The demo student's week, one pattern for every week of the term, anchored on the demo day
-// whatever weekday that is: the demo day's weekday holds the demo day's five lessons (one at
-// each pair), the weekday before it yesterday's lesson (线性代数), the other weekdays two of the
-// demo day's five each, at the same pairs. Every lesson of the student (sign-in, its history,
-// 课程表) and of the student's teachers follows it, on the seeded days and on every day the
-// server runs through.
+// The demo student's week, one pattern for every week of the term. The school week is Monday to
+// Friday: no lesson stands on a Saturday or a Sunday, except on the demo day itself, which holds
+// its five lessons whatever its weekday (so that every screen has a school day to show). The
+// pattern is anchored on the demo day's weekday (Monday when the demo day falls on a weekend):
+// that weekday holds the demo day's five lessons (one at each pair), the school day before it
+// 线性代数, the three other school days two of the demo day's five each, at the same pairs. Every
+// lesson of the student (sign-in, its history, 课程表) and of the student's teachers follows it,
+// on the seeded days and on every day the server runs through.
 struct WeeklyLesson {
-    int daysAfterDemoDay = 0;   // 0: the demo day's weekday, 6: the weekday before it
+    int daysAfterDemoDay = 0;   // school days after the demo day's weekday: 0 it, 4 the school day before it
     int pair = 0;               // 1 .. 5
     qint64 courseId = 0;
 };
 const QList<WeeklyLesson>& studentWeek();
-// The lessons of the week that fall on `day`'s weekday, the demo day being `today`, by pair.
+// The lessons of the week that fall on `day`, the demo day being `today`, by pair (none on a
+// weekend day other than the demo day).
 QList<WeeklyLesson> studentWeekOn(const QDate& day, const QDate& today);
+// Whether `day` falls on a Saturday or a Sunday, when the school holds no lesson.
+bool weekend(const QDate& day);
+// The school day before the demo day `today`: yesterday, or the Friday before for a demo day on
+// a Saturday, Sunday or Monday; it holds 线性代数 (kClosedPlan).
+QDate schoolDayBefore(const QDate& today);
 
-// The demo student's lessons around the demo day `today`, by that week: today's five,
-// yesterday's and those of the demo day's weekday of the two weeks before, each at its pair's
-// hours, none before the first day of the term holding `today` nor on a day the school is closed
-// (the demo day excepted). The same whatever the hour.
+// The demo student's lessons around the demo day `today`, by that week: today's five, the school
+// day before's and those of the demo day's weekday of the two weeks before, each at its pair's
+// hours, none before the first day of the term holding `today`, on a weekend nor on a day the
+// school is closed (the demo day excepted). The same whatever the hour.
 QList<StudentLesson> studentLessons(const QDate& today);
 
 // Lesson ids, one scheme on every day: the demo classes' lessons 7000 + the course id's last two
@@ -215,13 +223,14 @@ struct ClassLesson {
 };
 // Whether the school is closed on `day`: the days the calendar's holiday notices give (the
 // National Day week 10-01..10-07, 12-31..01-02, 清明 04-04..04-06, Labour Day 05-01..05-05).
-// No lesson, no evening check and no activity stands on such a day.
+// No lesson, no evening check and no activity stands on such a day (the demo day excepted, which
+// holds its story whatever its date).
 bool schoolClosed(const QDate& day);
 // The lessons of `day` by the week's pattern, anchored on the demo day, the same for every day
 // of the term, before the demo day and after it: the demo classes' lessons of the demo student's
 // week, and every other major's two courses, each at its pair, the major's classes together, so
-// that no teacher and no room holds two lessons at once. None on a day the school is closed,
-// except the demo day itself, which holds its five lessons on every date.
+// that no teacher and no room holds two lessons at once. None on a day the school is closed nor
+// on a weekend, except the demo day itself, which holds its lessons on every date.
 QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QString& fixtureDir = {});
 
 // The state a lesson's signs give by `now` (signs later than `now` are not made yet), the one

@@ -520,7 +520,7 @@ QList<ClassLesson> weekLessons(const QDate& day, const QDate& demoDay, const QSt
 {
     QList<ClassLesson> out;
     if (!day.isValid() || !demoDay.isValid()) return out;
-    if (day != demoDay && schoolClosed(day)) return out;
+    if (day != demoDay && (schoolClosed(day) || weekend(day))) return out;
     // The demo classes: the demo student's week.
     for (const WeeklyLesson& w : studentWeekOn(day, demoDay)) out << weekLessonAt(w.courseId, courseClasses(w.courseId), day, w.pair);
     // Every other major: its two courses, each at its pair, the major's classes together

@@ -96,6 +96,7 @@ void DormCheckWorld::seedStaffChecks()
     };
     for (int i = 0; i < kStaffCheckCount; ++i) {
         const Seed& sd = seeds[i];
+        if (closedDay(today.addDays(sd.dayOffset))) continue;   // the school is closed: no check that evening
         Check c;
         c.rptSignDorId = kStaffChecks + i;
         // A counselor's check is one of the counselor of its classes: the demo counselor's checks
@@ -226,6 +227,8 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         const QDate day = QDate::fromString(p.value("signDate").toString(), kDormDateFormat);
         if (!begin.isValid() || !end.isValid() || !day.isValid()) return QStringLiteral("签到时间格式错误");
         if (end <= begin) return QStringLiteral("结束时间须晚于开始时间");
+        // The school holds no check on a day it is closed (the dormitories empty for the holiday).
+        if (w->closedDay(day) || w->closedDay(begin.date())) return QStringLiteral("放假期间不安排查寝");
         const std::optional<QList<qint64>> ids = dormClassIds(p.value("classList"));
         if (!ids || ids->isEmpty()) return QStringLiteral("请选择签到范围");
         for (qint64 id : *ids) {

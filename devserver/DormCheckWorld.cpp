@@ -148,6 +148,7 @@ void DormCheckWorld::seed()
     const qint64 pastStates[] = {1, 0, 0, 5};
     for (int i = 0; i < 4; ++i) {
         const QDate day = today.addDays(-(i + 1));
+        if (closedDay(day)) continue;
         Check c = make(kPastChecks + i, i % 2 == 0, day, QDateTime(day, DemoSchool::nightCheckBegin()),
                        QDateTime(day, DemoSchool::nightCheckEnd()), kOpenCheckAddress);
         if (i == 3) {
@@ -234,6 +235,7 @@ void DormCheckWorld::addEveningCheck(const QDate& day, int slot)
     // classmates answer at their hours; the demo student's entry starts unsigned; a student away
     // on an agreed leave is 请假.
     const Evening& e = evenings()[slot];
+    if (closedDay(day)) return;
     Check c;
     c.staffUserId = e.byCounselor ? DemoAccounts::kCounselor : DemoAccounts::kTeacher;
     c.staffId = e.byCounselor ? DemoAccounts::kCounselorRecordId : DemoAccounts::kTeacherRecordId;
@@ -259,6 +261,11 @@ void DormCheckWorld::addEveningCheck(const QDate& day, int slot)
         ++k;
     }
     addCheck(c, entries);
+}
+
+bool DormCheckWorld::closedDay(const QDate& day) const
+{
+    return day != m_register->demoDay() && DemoSchool::schoolClosed(day);
 }
 
 qint64 DormCheckWorld::dorStatus(const Check& check) const

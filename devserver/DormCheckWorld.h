@@ -200,6 +200,10 @@ private:
     QString clashOf(const Check& check) const;
     QJsonObject studentView(const Entry& entry, bool history) const;
     qint64 dorStatus(const Check& check) const;
+    // Whether the school is closed on `day` (DemoSchool::schoolClosed), the demo day excepted, which
+    // holds its evening whatever its date: no check stands on such a day, seeded, made for a new
+    // evening or published.
+    bool closedDay(const QDate& day) const;
     bool windowOpen(const Check& check) const;
     // Whether a staff user may change the entry's state: the check's publisher, or the counselor
     // of the entry's class (the caller holds the lock).

@@ -232,6 +232,8 @@ DevReply updateStdRegInfo(Call& c)
             s->record.insert(key, v);
         }
     }
+    s->filledIn.reset();
+    c.w.numbersChanged();
     return DevReply::success(QJsonObject{});
 }
 
@@ -391,10 +393,10 @@ DevReply search(Call& c)
     if (!query.isString()) return refusedWith(kBadFormat);
     const QString text = query.toString().trimmed();
     QJsonArray rows;
-    for (const EnrollStudent* s : c.w.studentsInRange(c.me)) {
-        if (text.isEmpty()) break;
-        if (s->stdCd == text || s->record.value("idNumber").toString().compare(text, Qt::CaseInsensitive) == 0)
-            rows.append(c.w.listRow(*s));
+    if (!text.isEmpty()) {
+        for (const EnrollStudent* s : c.w.studentsNumbered(text)) {
+            if (c.w.inRange(c.me, s->academyId)) rows.append(c.w.listRow(*s));
+        }
     }
     return DevReply::success(QJsonObject{{"stdRegList", rows}});
 }

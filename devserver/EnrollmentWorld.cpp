@@ -79,6 +79,26 @@ QList<const EnrollStudent*> EnrollWorld::studentsInRange(qint64 staffId) const
     return out;
 }
 
+QList<const EnrollStudent*> EnrollWorld::studentsNumbered(const QString& text) const
+{
+    if (numberIndex.isEmpty() || numberIndexed != order.size()) {
+        numberIndex.clear();
+        for (int i = 0; i < order.size(); ++i) {
+            const EnrollStudent& s = *students.constFind(order.at(i));
+            numberIndex[QLatin1Char('#') + s.stdCd] << i;
+            const QString idNumber = s.record.value("idNumber").toString();
+            if (!idNumber.isEmpty()) numberIndex[QStringLiteral("id:") + idNumber.toCaseFolded()] << i;
+        }
+        numberIndexed = order.size();
+    }
+    QList<int> places = numberIndex.value(QLatin1Char('#') + text) + numberIndex.value(QStringLiteral("id:") + text.toCaseFolded());
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    QList<const EnrollStudent*> out;
+    for (int i : places) out << &*students.constFind(order.at(i));
+    return out;
+}
+
 QString EnrollWorld::absoluteUrl(const QString& path) const
 {
     if (path.isEmpty() || path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")))
@@ -160,24 +180,36 @@ bool recordFilledIn(const QString& stdName, const QJsonObject& record)
     return true;
 }
 
+bool EnrollWorld::filledIn(const EnrollStudent& s) const
+{
+    if (!s.filledIn) s.filledIn = recordFilledIn(s.stdName, s.record);
+    return *s.filledIn;
+}
+
+bool EnrollWorld::registeredBy(const EnrollStudent& s, const QDateTime& now) const
+{
+    // "isReg" 1 is a student who registers on site: registered from the moment of it on.
+    return yes(s.flags, "isReg") && DemoSchool::happened(registrationMoment(s), now);
+}
+
 QJsonObject EnrollWorld::flagsNow(const EnrollStudent& s) const
 {
     QJsonObject flags = s.flags;
-    flags.insert("isFillInfo", recordFilledIn(s.stdName, s.record) ? 1 : 0);
-    // "isReg" 1 is a student who registers on site: registered from the moment of it on.
-    if (yes(flags, "isReg") && !DemoSchool::happened(registrationMoment(s), server->clock().now())) flags.insert("isReg", 0);
+    flags.insert("isFillInfo", filledIn(s) ? 1 : 0);
+    if (yes(flags, "isReg") && !registeredBy(s, server->clock().now())) flags.insert("isReg", 0);
     return flags;
 }
 
 QJsonObject EnrollWorld::counts(const QList<const EnrollStudent*>& list) const
 {
+    // Read for every student of the range: each flag straight from the student, the clock once.
+    const QDateTime now = server->clock().now();
     qint64 fill = 0, fee = 0, dorm = 0, reg = 0;
     for (const EnrollStudent* s : list) {
-        const QJsonObject flags = flagsNow(*s);
-        fill += yes(flags, "isFillInfo");
-        fee += yes(flags, "isFee");
-        dorm += yes(flags, "isDorm");
-        reg += yes(flags, "isReg");
+        fill += filledIn(*s);
+        fee += yes(s->flags, "isFee");
+        dorm += yes(s->flags, "isDorm");
+        reg += registeredBy(*s, now);
     }
     const qint64 n = list.size();
     return {{"stdCnt", n},           {"fillInfoCnt", fill}, {"notFillInfoCnt", n - fill},

@@ -8,7 +8,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
+#include <QHash>
 #include <QMutex>
+#include <optional>
 #include <QString>
 
 class DevServer;
@@ -27,6 +29,9 @@ struct EnrollStudent {
     QJsonObject flags;      // isFee, isReg, isDorm as the world holds them (any may be absent)
     QJsonObject reserve;    // isRecv, arrAddressId, arrAddressName, arrTime, excpRegTime
     QJsonObject refusals;   // permission check -> the reason it is refused
+    // recordFilledIn of the name and record, read once after each change of them (a write to
+    // either resets it): the counts read it for every student of the intake at every call.
+    mutable std::optional<bool> filledIn;
 };
 
 // Whether a registration record is filled in: it holds every field the information form asks for
@@ -82,6 +87,13 @@ struct EnrollWorld {
     bool isStaff(qint64 userId) const { return ranges.contains(userId); }
     bool inRange(qint64 staffId, qint64 academyId) const;
     QList<const EnrollStudent*> studentsInRange(qint64 staffId) const;
+    // The students whose number is `text`, or whose ID number is `text` in any case, in fixture
+    // order: read from an index of the numbers, made on the first search after the students or a
+    // record changed (numbersChanged), so a search reads the rows it answers, not every record.
+    QList<const EnrollStudent*> studentsNumbered(const QString& text) const;
+    void numbersChanged() { numberIndex.clear(); }
+    mutable QHash<QString, QList<int>> numberIndex;   // "#number" and "id:" + folded ID number -> places in `order`
+    mutable qsizetype numberIndexed = -1;             // the size of `order` the index was made for
     static bool yes(const QJsonObject& flags, const char* key) { return flags.value(QLatin1String(key)).toInteger() == 1; }
     QString absoluteUrl(const QString& path) const;
     QString dormAddressOf(qint64 stdId) const;
@@ -91,6 +103,10 @@ struct EnrollWorld {
     QJsonObject counts(const QList<const EnrollStudent*>& list) const;
     // A student's flags as of the clock: registered only once the student has registered.
     QJsonObject flagsNow(const EnrollStudent& s) const;
+    // Whether the record is filled in (recordFilledIn, kept until the record changes), and whether
+    // the student has registered by `now`.
+    bool filledIn(const EnrollStudent& s) const;
+    bool registeredBy(const EnrollStudent& s, const QDateTime& now) const;
     // When the student registers on site: the booked registration time, else an hour of the
     // school's registration window.
     QDateTime registrationMoment(const EnrollStudent& s) const;

@@ -63,7 +63,7 @@ qint64 LessonRegister::demoDayKey(const TermLesson& l) const
     int number = 1;
     for (int w = 1; w <= (l.demoClasses() ? 2 : kOtherClassWeeks); ++w) {
         const QDate d = m_demoDay.addDays(-7 * w);
-        if (d >= first && !DemoSchool::schoolClosed(d)) ++number;
+        if (d >= first && !DemoSchool::schoolClosed(d) && !DemoSchool::weekend(d)) ++number;
     }
     return l.id - l.number + number;
 }

@@ -79,10 +79,12 @@ void LessonRegister::reach(const QDate& today)
 {
     QMutexLocker lock(&m_mutex);
     if (!today.isValid() || today <= m_reached) return;
-    QDate from = m_reached.addDays(1);
-    if (from.daysTo(today) >= kMostNewDays) from = today.addDays(1 - kMostNewDays);
-    for (QDate d = from; d <= today; d = d.addDays(1)) {
-        addDay(d, true);
+    // Every day up to `today` is made, so that the register holds each day it says it holds and 课程表
+    // shows no week a jump skipped as empty; a clock that jumps far gets every other class's lessons
+    // on the last kMostNewDays days only, as the term before the demo day has them on a few days.
+    const QDate othersFrom = today.addDays(1 - kMostNewDays);
+    for (QDate d = m_reached.addDays(1); d <= today; d = d.addDays(1)) {
+        addDay(d, true, d >= othersFrom);
         m_newDays << d;
     }
     m_reached = today;

@@ -141,7 +141,8 @@ public:
     QDate demoDay() const;
     QString fixtureDir() const { return m_fixtureDir; }
     // The clock's day is `today`: each day after the demo day not yet reached gets its lessons,
-    // in order (a clock that jumps far gets the last kMostNewDays of them).
+    // in order (after a clock that jumps far, every other class's lessons stand on the last
+    // kMostNewDays of them only; the demo classes' on every one).
     static constexpr int kMostNewDays = 14;
     // Every other class's lessons before the demo day stand on the demo day's weekday of this many
     // weeks before (the demo classes' on every day of the term): a whole term of every class

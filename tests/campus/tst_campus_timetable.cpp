@@ -475,9 +475,11 @@ private slots:
     // ---- the demo term of the development server
 
     // Week 1 is the term's first week (2026-09-07 of the term 2026-09-07 .. 2027-02-14), not a
-    // week placed back from today: 2026-12-14 .. 20 is week 15 of 23. Every day of the week holds
-    // the student's lessons of the week's pattern, anchored on the demo day's weekday, whatever
-    // weekday and hour it is: the days before it as the school held them, the days after as planned.
+    // week placed back from today: 2026-12-14 .. 20 is week 15 of 23. Every school day of the week
+    // (Monday to Friday) holds the student's lessons of the week's pattern, anchored on the demo
+    // day's weekday (Monday for a demo day on a weekend), whatever hour it is: the days before it as
+    // the school held them, the days after as planned. A Saturday or Sunday holds none, except the
+    // demo day itself.
     void demoTermCountsWeeksFromItsStart_data()
     {
         QTest::addColumn<QDateTime>("start");
@@ -505,20 +507,22 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->weekCount(), 23);
         QCOMPARE(screen->curWeekNo(), 15LL);
-        // The start's weekday holds the five lessons of that day's sign-in, the day before it
-        // 线性代数 at 14:00, each other day two of those five at their pairs; a day before the
-        // start shows what its sign-in history holds, which is the same week; each lesson named
-        // with its room.
+        // The start's weekday holds the five lessons of that day's sign-in, the school day before
+        // it 线性代数 at 14:00, each other school day two of those five at their pairs; a day
+        // before the start shows what its sign-in history holds, which is the same week; each
+        // lesson named with its room.
         const int demoDay = start.date().dayOfWeek() - 1;
+        const int anchor = demoDay >= 5 ? 0 : demoDay;   // a weekend start anchors the week on Monday
         const QStringList todays{"高等数学 1-203", "大学英语 1-305", "大学物理 1-108", "程序设计基础 2-301", "数据结构 2-204"};
-        // By days after the start's weekday: the pairs (from 0) that hold a lesson.
-        const QList<QList<int>> pairsAfter{{0, 1, 2, 3, 4}, {0, 2}, {1, 3}, {0, 4}, {1, 2}, {3, 4}, {}};
+        // By school days after the anchor's weekday: the pairs (from 0) that hold a lesson.
+        const QList<QList<int>> pairsAfter{{0, 1, 2, 3, 4}, {0, 2}, {1, 3}, {0, 4}, {}};
         for (int day = 0; day < 7; ++day) {
-            const int after = (day - demoDay + 7) % 7;
+            const int after = day == demoDay ? 0 : day >= 5 ? -1 : (day - anchor + 5) % 5;
             for (int pair = 0; pair < 5; ++pair) {
                 LabelWithObj* cell = screen->courseCell(day, pair);
                 QVERIFY(cell);
-                const QString expected = after == 6 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
+                const QString expected = after < 0    ? QString()
+                                         : after == 4 ? (pair == 2 ? QStringLiteral("线性代数 2-101") : QString())
                                          : pairsAfter.at(after).contains(pair) ? todays.at(pair)
                                                                                : QString();
                 QVERIFY2(cell->text() == expected, qPrintable(QStringLiteral("day %1 pair %2: %3, not %4").arg(day).arg(pair).arg(cell->text(), expected)));

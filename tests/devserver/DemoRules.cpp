@@ -288,10 +288,9 @@ QStringList theWholeTermIsHeld(const Walk& w, int& checked)
     const DemoSchool::Term term = DemoSchool::currentTerm(w.now.date());
     for (QDate d = term.begin; d < w.now.date(); d = d.addDays(1)) {
         ++checked;
-        const bool open = !DemoSchool::schoolClosed(d) || d == w.demoDay;
-        const bool schoolDay = (open && d.dayOfWeek() <= 5) || d == w.demoDay;
-        if (schoolDay && !held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a school day without a lesson");
-        if (!open && held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a lesson on a day the school is closed");
+        const bool open = (!DemoSchool::schoolClosed(d) && !DemoSchool::weekend(d)) || d == w.demoDay;
+        if (open && !held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a school day without a lesson");
+        if (!open && held.contains(d)) faults << d.toString(Qt::ISODate) + QStringLiteral(": a lesson on a day the school is closed or a weekend");
     }
     return faults;
 }
@@ -516,8 +515,8 @@ QStringList nobodyInTwoPlaces(const Walk& w, int& checked)
                 const Presence& b = places.at(j);
                 if (a.begin < b.end && b.begin < a.end)
                     faults << QStringLiteral("student %1: %2 (%3-%4) and %5 (%6-%7)")
-                                  .arg(it.key()).arg(a.what, a.begin.toString(kTimeFormat), a.end.toString(QStringLiteral("HH:mm")))
-                                  .arg(b.what, b.begin.toString(kTimeFormat), b.end.toString(QStringLiteral("HH:mm")));
+                                  .arg(it.key()).arg(a.what, a.begin.toString(kTimeFormat), a.end.toString(kTimeFormat))
+                                  .arg(b.what, b.begin.toString(kTimeFormat), b.end.toString(kTimeFormat));
             }
         }
     }
@@ -585,11 +584,9 @@ std::span<const Rule> schoolRules()
 
 QStringList rulesAwaitingMends()
 {
-    return {QStringLiteral("an agreed request's lessons read 请假 in every route"), QStringLiteral("no evaluation from a seat not attended"),
-            QStringLiteral("nothing on a day the school is closed"), QStringLiteral("no lesson on a weekend"),
-            QStringLiteral("nobody in two places at once"),
-            // Days skipped by a clock moved on by more than two weeks stay empty.
-            QStringLiteral("a lesson on every day of the term the school was open")};
+    // None at present: the five-day week, the closed days, the days a clock jump passes and the
+    // states read from their records are mended. A rule added before its mend is named here.
+    return {};
 }
 
 const Rule* ruleNamed(const QString& name)

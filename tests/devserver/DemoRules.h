@@ -7,9 +7,10 @@
 // state the notice says, leave never under a sign, the course sign counts of the teacher, the
 // leaders and the student equal to the lessons they open, 课程表 against the histories, one night
 // check per person and per class at a time, what staff changed before midnight kept on its day,
-// one role per person, a lesson on every day of the term the school was open, an agreed request's
-// lessons read 请假 in every route that lists them, no evaluation from a seat not attended,
-// nothing on a day the school is closed, no lesson on a weekend, and nobody in two places at once. Every rule says
+// one role per person, a lesson on every day of the term the school was open (a weekday), an
+// agreed request's lessons read 请假 in every route that lists them, no evaluation from a seat not
+// attended, nothing on a day the school is closed, no lesson on a weekend, and nobody in two
+// places at once. Every rule says
 // how many items the walk gave it; the walk's verdict fails a walk that read too little, a read a
 // collector needed that failed, a rule given nothing, and every fault a rule finds.
 //

@@ -311,7 +311,8 @@ void readLeave(School& s, Walk& w)
                                                                                               r.endTime.toString(kTimeFormat)),
                                       r.stdId, r.beginTime, r.endTime, r.steps.last().dealTime, r.steps.last().dealUserId};
     }
-    // The activities signed: the student was at the activity for its hours.
+    // The activities signed: the student was at the activity for its hours (one held over several
+    // days, as some of the school's are, holds its people not day and night: left out).
     if (const auto activities = s.server.world<ActivityWorld>()) {
         QHash<qint64, ActivityWorld::Activity> ofRole;
         for (const ActivityWorld::Activity& a : activities->activities()) {
@@ -320,7 +321,7 @@ void readLeave(School& s, Walk& w)
         for (const ActivityWorld::Sign& sign : activities->signs()) {
             if (!ofRole.contains(sign.actRoleId)) continue;
             const ActivityWorld::Activity a = ofRole.value(sign.actRoleId);
-            w.presences << Presence{sign.stdId, a.name, a.begin, a.end};
+            if (a.begin.date() == a.end.date()) w.presences << Presence{sign.stdId, a.name, a.begin, a.end};
         }
     }
     for (qint64 rpt : dorm->checkIds()) {

@@ -115,7 +115,7 @@ private:
         w.signCounts << Counted{"teacher's 高等数学 today 应签到", 2, 2} << Counted{"teacher's 高等数学 today 请假", 1, 1};
         w.signListed << Listed{"teacher's 高等数学 today: 高等数学 08:00", QDateTime(day, QTime(8, 0))};
         // 课程表 and the histories: the morning held, the evening to come, and a lesson on every
-        // day of the term before, but for the National Day week.
+        // school day (Monday to Friday) of the term before, but for the National Day week.
         w.demoDay = day;
         w.timetable << "高等数学|2026-12-16 08:00:00|1-101";
         w.histories << "高等数学|2026-12-16 08:00:00|1-101";
@@ -264,7 +264,9 @@ private:
             ways["a lesson on every day of the term the school was open"] = Breaking{{"a school day without a lesson", drop("2026-11-11")},
                     {"the term's first day without a lesson", drop("2026-09-07")},
                     {"a lesson on the National Day", add("2026-10-03")},
-                    {"a lesson in the National Day week", add("2026-10-07")}};
+                    {"a lesson in the National Day week", add("2026-10-07")},
+                    {"a lesson on a Saturday", add("2026-11-14")},
+                    {"a lesson on a Sunday", add("2026-11-15")}};
         }
         {   // the new rules: a lesson row, an evaluation row and a held item as a route lists them
             const auto rowRead = [readOf](QJsonObject row) { return [=](Walk& w) { readOf(w, {{"stdSignDetailList", QJsonArray{row}}}); }; };

@@ -206,6 +206,7 @@ private slots:
         const QDateTime moments[] = {
             QDateTime(start.date().addDays(1), QTime(0, 10)),  QDateTime(start.date().addDays(1), QTime(12, 0)),
             QDateTime(start.date().addDays(2), QTime(9, 0)),   QDateTime(start.date().addDays(3), QTime(23, 0)),
+            QDateTime(start.date().addDays(5), QTime(9, 0)),
         };
         for (const QDateTime& now : moments) {
             demo->clock().hold(now);
@@ -242,7 +243,8 @@ private slots:
                                              o.value("courseName").toString(), o.value("classroomName").toString()}
                                      .join(QLatin1Char('|'));
             }
-            QVERIFY2(!todays.isEmpty(), qPrintable(at));
+            // A Saturday or Sunday holds no lesson (its evening checks go on).
+            QVERIFY2(todays.isEmpty() == DemoSchool::weekend(now.date()), qPrintable(at));
             QCOMPARE(todaysLessons, table.value(now.date()));
             for (auto it = todaysOf.constBegin(); it != todaysOf.constEnd(); ++it) {
                 if (it.key() != now.date()) QVERIFY2(!todays.intersects(it.value()), qPrintable(at));

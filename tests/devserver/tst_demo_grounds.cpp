@@ -139,7 +139,10 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY(leaves > 0);
-        if (day == kGroundsDay) QCOMPARE(counted, 8);
+        // The morning a week ago (2) and the afternoon two weeks ago (3); in a five-day week the
+        // night away's Sunday and the day of fever (written for 10-15, it moves with the demo day
+        // onto 10-17, a Saturday) hold no lesson.
+        if (day == kGroundsDay) QCOMPARE(counted, 5);
     }
 
     // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own

@@ -233,7 +233,8 @@ private slots:
     }
 
     // Every academy has its lessons on every school day: the school's sum of today lists the same
-    // academies after midnight as on the demo day.
+    // academies after midnight as on the demo day, on each weekday; a Saturday or Sunday holds no
+    // lesson, and the sum lists none.
     void everyAcademyEveryDay()
     {
         const QJsonObject params{{"userId", DemoAccounts::kSchoolLeader}, {"schoolId", DemoAccounts::kSchoolId}, {"signStatus", 9}};
@@ -251,7 +252,7 @@ private slots:
         const auto later = schoolAt(QDateTime(kDemoDay, QTime(23, 52)));
         for (int d = 1; d <= 7; ++d) {
             later->clock().setNow(QDateTime(kDemoDay.addDays(d), QTime(2, 0)));
-            QCOMPARE(academies(*later), onTheDemoDay);
+            QCOMPARE(academies(*later), DemoSchool::weekend(kDemoDay.addDays(d)) ? QSet<QString>() : onTheDemoDay);
         }
     }
 

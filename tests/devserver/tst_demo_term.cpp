@@ -44,7 +44,8 @@ class TstDemoTerm : public QObject {
 
 private slots:
     // Every day of the term up to the demo day holds the lessons its weekday holds in the week to
-    // come: the same courses as the same weekday a week later, or none when the school is closed.
+    // come: the same courses as the same weekday a week later, or none when the school is closed
+    // or on a weekend.
     void pastWeeksFollowTheWeek()
     {
         const auto demo = startedAt(QDateTime(kDemoDay, QTime(12, 0)));
@@ -53,8 +54,8 @@ private slots:
         int schoolDays = 0;
         for (QDate d = term.begin; d < kDemoDay; d = d.addDays(1)) {
             const QString what = d.toString(Qt::ISODate);
-            if (DemoSchool::schoolClosed(d)) {
-                QVERIFY2(days.value(d).isEmpty(), qPrintable(what + " is a closed day with lessons"));
+            if (DemoSchool::schoolClosed(d) || DemoSchool::weekend(d)) {
+                QVERIFY2(days.value(d).isEmpty(), qPrintable(what + " is a closed day or a weekend with lessons"));
                 continue;
             }
             ++schoolDays;
@@ -66,7 +67,7 @@ private slots:
             const QDate ahead = kDemoDay.addDays(((d.dayOfWeek() - kDemoDay.dayOfWeek()) + 7) % 7 + 7);
             if (!DemoSchool::schoolClosed(ahead)) QCOMPARE(days.value(ahead), pattern);
         }
-        QVERIFY2(schoolDays > 80, qPrintable(QString::number(schoolDays)));
+        QVERIFY2(schoolDays > 55, qPrintable(QString::number(schoolDays)));
         // The first week of the term has lessons, and so does week 12.
         QVERIFY(!days.value(term.begin).isEmpty());
         QVERIFY(!days.value(term.begin.addDays(7 * 11 + 1)).isEmpty());
@@ -85,11 +86,12 @@ private slots:
         }
         QVERIFY(!reg->lessonsOf(DemoAccounts::kClassId, QDate(2026, 9, 30)).isEmpty());
         QVERIFY(!reg->lessonsOf(DemoAccounts::kClassId, QDate(2026, 10, 8)).isEmpty());
-        for (const QDate& d : {QDate(2026, 12, 31), QDate(2027, 1, 1), QDate(2027, 1, 2), QDate(2027, 1, 3)}) {
+        // 01-03 is a Sunday, which holds no lesson either: 01-04, a Monday, is the first school day.
+        for (const QDate& d : {QDate(2026, 12, 31), QDate(2027, 1, 1), QDate(2027, 1, 2), QDate(2027, 1, 4)}) {
             demo->clock().setNow(QDateTime(d, QTime(9, 0)));
             const QMap<QDate, QList<qint64>> days = timetable(*demo);
             reg->reach(d);
-            const bool closed = d < QDate(2027, 1, 3);
+            const bool closed = d < QDate(2027, 1, 4);
             QCOMPARE(reg->lessons().last().day == d, !closed);
             for (qint64 classId : {DemoAccounts::kClassId, qint64(303)}) {
                 QCOMPARE(reg->lessonsOf(classId, d).isEmpty(), closed);

@@ -6,6 +6,7 @@
 #include "DemoCalls.h"
 
 #include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
 
 #include <QJsonArray>
@@ -76,7 +77,9 @@ private slots:
             sign(v);
         }
         QCOMPARE(signed_.value(today).size(), 5);
-        QVERIFY(signed_.contains(today.addDays(-1)));
+        // The school day before today holds its lesson (线性代数): yesterday, or the Friday before a
+        // Saturday, Sunday or Monday, since no weekend holds a lesson.
+        QVERIFY(signed_.contains(DemoSchool::schoolDayBefore(today)));
         for (const QJsonValue& c : list(*demo, me, "rptCourseSignStdHisService/getStdCourseSum",
                                         {{"userId", me}, {"stdId", stdId}, {"termId", kWeekTerm}}, "stdCourseSumList")) {
             const qint64 courseId = c.toObject().value("courseId").toInteger();

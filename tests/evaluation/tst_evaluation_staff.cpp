@@ -341,10 +341,12 @@ private slots:
         QCOMPARE(lessons->title(), QStringLiteral("高等数学"));
         QCOMPARE(lessons->courseId(), EvaluationWorld::kManyPagesCourse);
         QCOMPARE(lessons->termId(), EvaluationWorld::kTermId);
-        // The term's 40 lessons of the course, from 09-09 on, three a week but on closed days.
-        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 40; }));
+        // The term's 41 lessons of the course, from 09-07 on, three a week (Monday, Wednesday and
+        // Thursday; never at a weekend) but on closed days.
+        QVERIFY(TestSupport::waitFor([&] { return lessons->arrayData().size() == 41; }));
         QVERIFY(ui.waitForText(QStringLiteral("2026-12-16 星期三 08:00-09:40")));
-        QVERIFY(ui.hasText(QStringLiteral("2026-12-12 星期六 08:00-09:40")));
+        QVERIFY(ui.hasText(QStringLiteral("2026-12-14 星期一 08:00-09:40")));
+        QVERIFY(!ui.hasText(QStringLiteral("2026-12-12 星期六 08:00-09:40")));
         ui.screenshot(QStringLiteral("evaluation_teacher_course"));
 
         // "返回" goes back step by step.

@@ -1,0 +1,237 @@
+// The school's calendar as every route tells it: a day the school is closed holds nothing (no
+// lesson, no night check, no activity), the school week runs Monday to Friday (a weekend holds no
+// lesson, the demo day excepted), and nobody is due in two places at once (no activity meets a
+// lesson of a student signed up for it).
+#include "DemoCalls.h"
+
+#include "devserver/ActivityWorld.h"
+#include "devserver/DemoAccounts.h"
+#include "devserver/DemoSchool.h"
+#include "devserver/DevServer.h"
+#include "devserver/LessonRegister.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QTest>
+
+namespace demoworld {
+
+namespace {
+const qint64 kCalendarTerm = 31;
+
+// The lessons of a student's class on `day`: the register's for a day it holds, else the week's.
+QList<QPair<QDateTime, QDateTime>> lessonHours(const LessonRegister& reg, qint64 classId, const QDate& day)
+{
+    QList<QPair<QDateTime, QDateTime>> out;
+    if (day <= reg.reached()) {
+        for (const LessonRegister::TermLesson& l : reg.lessonsOf(classId, day)) out.append({l.beginAt(), l.endAt()});
+        return out;
+    }
+    for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(day, reg.demoDay(), reg.fixtureDir())) {
+        if (l.classIds.contains(classId)) out.append({QDateTime(day, l.begin), QDateTime(day, l.end)});
+    }
+    return out;
+}
+} // namespace
+
+class TstDemoCalendar : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Started on 12-30 at 23:50 and run on across midnight into the closed days 12-31 .. 01-02:
+    // 查寝 holds no check on them, for the student, the teacher and the counselor alike (none
+    // seeded, none made for the new evenings, none published); no activity stands on them; the
+    // first school day after them has its checks again.
+    void closedDaysHoldNothing()
+    {
+        const auto demo = startedAt(QDateTime(QDate(2026, 12, 30), QTime(23, 50)));
+        const QList<QDate> closed{QDate(2026, 12, 31), QDate(2027, 1, 1), QDate(2027, 1, 2)};
+        for (const QDate& d : closed) QVERIFY(DemoSchool::schoolClosed(d));
+        const auto checkDay = [&](const QJsonObject& row) {
+            const QString day = row.value(QStringLiteral("signDorDate")).toString();
+            return QDate::fromString(day.left(10), Qt::ISODate);
+        };
+        for (const QDate& d : closed) {
+            for (const QTime& t : {QTime(0, 10), QTime(21, 35), QTime(23, 55)}) {
+                demo->clock().setNow(QDateTime(d, t));
+                const QString at = QDateTime(d, t).toString(QStringLiteral("MM-dd HH:mm"));
+                const QJsonArray today = listOn(*demo, DemoAccounts::kStudent, "SignDormitoryService/getStdSignDormitoryList",
+                                                {{"userId", DemoAccounts::kStudent}}, "stdSignDorList");
+                QVERIFY2(today.isEmpty(), qPrintable(at + ": the student's checks of the day hold " + QString::number(today.size())));
+                for (const QJsonValue& v : listOn(*demo, DemoAccounts::kStudent, "SignDormitoryService/getStdSignDormitoryHisList",
+                                                  {{"userId", DemoAccounts::kStudent}}, "stdSignDorHisList")) {
+                    QVERIFY2(!closed.contains(checkDay(v.toObject())),
+                             qPrintable(at + ": the student's history holds check " + v.toObject().value("rptSignDorId").toVariant().toString()));
+                }
+                for (qint64 staff : {DemoAccounts::kTeacher, DemoAccounts::kCounselor}) {
+                    const Got got = callOn(*demo, staff, kDorm + "getSignDormitoryList",
+                                           {{"pageNo", 1}, {"pageSize", 100}, {"queryPara", QJsonObject{{"userId", staff}}}});
+                    QVERIFY2(got.ok, qPrintable(got.message));
+                    for (const QJsonValue& v : got.data.value("signDorPageList").toObject().value("rows").toArray()) {
+                        QVERIFY2(!closed.contains(checkDay(v.toObject())),
+                                 qPrintable(QStringLiteral("%1: staff %2 lists check %3").arg(at).arg(staff).arg(
+                                     v.toObject().value("rptSignDorId").toVariant().toString())));
+                    }
+                }
+            }
+        }
+        // Publishing a check onto a closed day is refused, and nothing stands there after it.
+        const QString day = QStringLiteral("2027-01-02");
+        const Got published = callOn(*demo, DemoAccounts::kTeacher, kDorm + "publishSignDormitory",
+                                     {{"userId", DemoAccounts::kTeacher}, {"signDate", day}, {"beginTime", day + " 23:57:00"},
+                                      {"endTime", day + " 23:59:00"}, {"classList", QJsonArray{303}}, {"rangName", "计科2301"}});
+        QVERIFY(!published.ok);
+        QCOMPARE(published.message, QStringLiteral("放假期间不安排查寝"));
+        // No activity begins, ends or runs on a closed day.
+        const auto activities = demo->world<ActivityWorld>();
+        QVERIFY(activities);
+        for (const ActivityWorld::Activity& a : activities->activities()) {
+            for (QDate d = a.begin.date(); d <= a.end.date(); d = d.addDays(1)) {
+                QVERIFY2(!DemoSchool::schoolClosed(d), qPrintable(a.name + " on " + d.toString(Qt::ISODate)));
+            }
+        }
+        // The first school day after them holds its evening again.
+        demo->clock().setNow(QDateTime(QDate(2027, 1, 4), QTime(21, 35)));
+        QVERIFY(!listOn(*demo, DemoAccounts::kStudent, "SignDormitoryService/getStdSignDormitoryList",
+                        {{"userId", DemoAccounts::kStudent}}, "stdSignDorList")
+                     .isEmpty());
+    }
+
+    // The school week is Monday to Friday: across the whole term, the register's days and those
+    // 课程表 plans hold no lesson on a Saturday or a Sunday, whatever weekday the demo started on,
+    // except the demo day itself, which holds its five lessons on every date (so a demo started
+    // on a weekend has a school day to show, and the school day before it its 线性代数). A weekend
+    // the clock runs into holds none either.
+    void noLessonOnAWeekend_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("later");
+        QTest::newRow("a Wednesday, on into the weekend") << QDateTime(QDate(2026, 12, 16), QTime(12, 0))
+                                                           << QDateTime(QDate(2026, 12, 20), QTime(21, 35));
+        QTest::newRow("a Monday") << QDateTime(QDate(2026, 12, 14), QTime(9, 0)) << QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+        QTest::newRow("a Friday night, on into Saturday") << QDateTime(QDate(2026, 12, 18), QTime(23, 50))
+                                                          << QDateTime(QDate(2026, 12, 19), QTime(12, 0));
+        QTest::newRow("a Saturday") << QDateTime(QDate(2026, 12, 19), QTime(12, 0)) << QDateTime(QDate(2026, 12, 21), QTime(9, 0));
+        QTest::newRow("a Sunday") << QDateTime(QDate(2026, 12, 20), QTime(2, 0)) << QDateTime(QDate(2026, 12, 20), QTime(2, 0));
+    }
+    void noLessonOnAWeekend()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, later);
+        const auto demo = startedAt(start);
+        demo->clock().setNow(later);
+        const auto reg = LessonRegister::of(*demo);
+        reg->reach(later.date());
+        const QDate demoDay = reg->demoDay();
+        int weekdays = 0;
+        for (const LessonRegister::TermLesson& l : reg->lessons()) {
+            if (l.day == demoDay) continue;
+            QVERIFY2(!DemoSchool::weekend(l.day), qPrintable(QStringLiteral("lesson %1 on %2").arg(l.id).arg(l.day.toString(Qt::ISODate))));
+            ++weekdays;
+        }
+        QVERIFY(weekdays > 0);
+        int weekendOfDemoDay = 0;
+        for (const QJsonValue& v : listOn(*demo, DemoAccounts::kStudent, "stdCourseSignService/getStdCourseTerm",
+                                          {{"stdId", DemoAccounts::kStudent}, {"termId", kCalendarTerm}}, "stdCourseList")) {
+            const QDate day = timeOf(v.toObject().value("beginTime")).date();
+            if (day == demoDay) {
+                weekendOfDemoDay += DemoSchool::weekend(day);
+                continue;
+            }
+            QVERIFY2(!DemoSchool::weekend(day), qPrintable(QStringLiteral("课程表: %1 %2").arg(v.toObject().value("courseName").toString(),
+                                                                                            v.toObject().value("beginTime").toString())));
+        }
+        // The demo day keeps its five lessons on a weekend too, and the school day before it 线性代数.
+        QCOMPARE(reg->lessonsOf(DemoAccounts::kClassId, demoDay).size(), 5);
+        QCOMPARE(weekendOfDemoDay, DemoSchool::weekend(demoDay) ? 5 : 0);
+        const QList<LessonRegister::TermLesson> before = reg->lessonsOf(DemoAccounts::kClassId, DemoSchool::schoolDayBefore(demoDay));
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(before.first().courseId, qint64(303));
+        QVERIFY(!DemoSchool::weekend(before.first().day));
+    }
+
+    // A clock that jumps far (here five weeks, over the New Year's days) leaves no week empty: the
+    // register makes every day it passes, so each school day in between holds the demo student's
+    // lessons in the register, in his sign history and in 课程表, and a day the register says it
+    // holds has its lessons.
+    void aJumpLeavesNoEmptyWeek()
+    {
+        const QDateTime start(QDate(2026, 12, 16), QTime(12, 0));
+        const auto demo = startedAt(start);
+        const QDateTime later(QDate(2027, 1, 22), QTime(12, 0));
+        demo->clock().setNow(later);
+        const auto reg = LessonRegister::of(*demo);
+        QSet<QDate> timetabled;
+        for (const QJsonValue& v : listOn(*demo, DemoAccounts::kStudent, "stdCourseSignService/getStdCourseTerm",
+                                          {{"stdId", DemoAccounts::kStudent}, {"termId", kCalendarTerm}}, "stdCourseList")) {
+            timetabled << timeOf(v.toObject().value("beginTime")).date();
+        }
+        for (QDate d = start.date().addDays(1); d <= later.date(); d = d.addDays(1)) {
+            const bool schoolDay = !DemoSchool::weekend(d) && !DemoSchool::schoolClosed(d);
+            QVERIFY2(reg->holds(d), qPrintable(d.toString(Qt::ISODate)));
+            QCOMPARE(reg->lessonsOf(DemoAccounts::kClassId, d).isEmpty(), !schoolDay);
+            QVERIFY2(timetabled.contains(d) == schoolDay, qPrintable(QStringLiteral("课程表 on %1").arg(d.toString(Qt::ISODate))));
+        }
+    }
+
+    // One place at a time: whatever weekday the demo starts on, no activity meets a lesson of a
+    // student signed up for it: one held within a day meets none from its begin to its end, one
+    // that runs over days (attended at its start and its end) neither begins nor ends inside one;
+    // and no two activities held within a day that share a signer meet each other.
+    void noActivityMeetsItsSignersLessons_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        for (const QDate& d : {QDate(2026, 12, 14), QDate(2026, 12, 16), QDate(2026, 12, 18), QDate(2026, 12, 19), QDate(2026, 12, 20),
+                               QDate(2026, 11, 4), QDate(2026, 12, 30)}) {
+            QTest::newRow(qPrintable(d.toString(QStringLiteral("yyyy-MM-dd ddd")))) << QDateTime(d, QTime(12, 0));
+        }
+    }
+    void noActivityMeetsItsSignersLessons()
+    {
+        QFETCH(QDateTime, start);
+        const auto demo = startedAt(start);
+        const auto reg = LessonRegister::of(*demo);
+        const auto world = demo->world<ActivityWorld>();
+        QVERIFY(world);
+        QHash<qint64, QSet<qint64>> signersOf;   // activity -> students signed up
+        QHash<qint64, ActivityWorld::Activity> byId;
+        for (const ActivityWorld::Activity& a : world->activities()) {
+            byId.insert(a.activityId, a);
+            for (const ActivityWorld::Role& r : a.roles) {
+                for (auto it = r.signUps.cbegin(); it != r.signUps.cend(); ++it) signersOf[a.activityId] << it.key();
+            }
+        }
+        QVERIFY(!signersOf.isEmpty());
+        int checked = 0;
+        for (auto it = signersOf.cbegin(); it != signersOf.cend(); ++it) {
+            const ActivityWorld::Activity& a = byId.value(it.key());
+            const bool withinDay = a.begin.date() == a.end.date();
+            for (qint64 stdId : it.value()) {
+                const std::optional<DemoSchool::Student> st = DemoSchool::studentOfRecord(stdId, demo->fixtureDir());
+                QVERIFY(st);
+                for (QDate d = a.begin.date(); d <= a.end.date(); d = d.addDays(1)) {
+                    for (const auto& [b, e] : lessonHours(*reg, st->classId, d)) {
+                        const auto inside = [&](const QDateTime& t) { return b <= t && t <= e; };
+                        const bool meets = withinDay ? (b < a.end && a.begin < e) : (inside(a.begin) || inside(a.end));
+                        QVERIFY2(!meets, qPrintable(QStringLiteral("%1 %2 - %3 meets a lesson of %4 at %5 - %6")
+                                                        .arg(a.name, a.begin.toString(kTimeFormat), a.end.toString(kTimeFormat), st->name,
+                                                             b.toString(kTimeFormat), e.time().toString())));
+                        ++checked;
+                    }
+                }
+            }
+            if (!withinDay) continue;
+            for (auto other = signersOf.cbegin(); other != signersOf.cend(); ++other) {
+                const ActivityWorld::Activity& o = byId.value(other.key());
+                if (o.activityId == a.activityId || o.begin.date() != o.end.date() || !it.value().intersects(other.value())) continue;
+                QVERIFY2(!(o.begin < a.end && a.begin < o.end), qPrintable(a.name + " meets " + o.name));
+            }
+        }
+        Q_UNUSED(checked);
+    }
+};
+
+} // namespace demoworld
+
+SA_TEST_MAIN(demoworld::TstDemoCalendar)
+#include "tst_demo_calendar.moc"
