@@ -181,10 +181,10 @@ private slots:
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("saveAt");   // invalid: nothing saved
         QTest::addColumn<bool>("saved");
-        // 高等数学 08:00-09:40: its evaluations open at 09:50.
-        QTest::newRow("a save during the lesson") << onRulesDay(7, 0) << onRulesDay(9, 0) << false;
-        QTest::newRow("a save just after its end") << onRulesDay(7, 0) << onRulesDay(9, 45) << false;
-        QTest::newRow("a save once open") << onRulesDay(7, 0) << onRulesDay(9, 50) << true;
+        // 大学英语 10:00-11:40, its start signed at 09:52: its evaluations open at 11:50.
+        QTest::newRow("a save during the lesson") << onRulesDay(7, 0) << onRulesDay(11, 0) << false;
+        QTest::newRow("a save just after its end") << onRulesDay(7, 0) << onRulesDay(11, 45) << false;
+        QTest::newRow("a save once open") << onRulesDay(7, 0) << onRulesDay(11, 50) << true;
         QTest::newRow("the term's evaluations, late on the demo day") << onRulesDay(23, 0) << QDateTime() << false;
     }
     void evaluationsOpenTenMinutesAfterTheEnd()
@@ -197,9 +197,9 @@ private slots:
         if (saveAt.isValid()) {
             demo->clock().hold(saveAt);
             const Got got = callOn(*demo, me, kService + "evaluateCurService/saveEvaluate",
-                                   {{"stdPlanId", DemoSchool::kStartSignPlan}, {"evaluateLevel", 4}, {"evaluateTagIds", "1"}});
+                                   {{"stdPlanId", DemoSchool::kEndSignPlan}, {"evaluateLevel", 4}, {"evaluateTagIds", "1"}});
             QCOMPARE(got.ok, saved);
-            if (!saved) QVERIFY2(got.message.contains(QStringLiteral("09:50")), qPrintable(got.message));
+            if (!saved) QVERIFY2(got.message.contains(QStringLiteral("11:50")), qPrintable(got.message));
         }
         // Every evaluation of the student's lessons of the term, the pages read to their end.
         int seen = 0;

@@ -120,9 +120,12 @@ private slots:
         };
         // Sign-in is the source: today's lessons by plan.
         QHash<qint64, Seen> lessons;
+        QSet<qint64> attended;   // the plans that read 已签到, 迟到 or 早退
         for (const QJsonValue& v : list(me, "rptCourseSignStdCurService/getStdSignDetail", {{"userId", me}, {"stdId", stdId}},
                                         "stdSignDetailList")) {
             const QJsonObject o = v.toObject();
+            const qint64 state = o.value("signStatus").toInteger();
+            if (state >= 1 && state <= 3) attended << o.value("stdPlanId").toInteger();
             lessons.insert(o.value("stdPlanId").toInteger(),
                            {o.value("courseName").toString(), o.value("tchName").toString(), o.value("beginTime").toString(),
                             o.value("endTime").toString(), o.value("classroomName").toString()});
@@ -161,11 +164,11 @@ private slots:
         }
 
         // The evaluation centre: the same plans, courses, teachers, times and rooms, of the
-        // lessons that have begun (one not yet held is not offered).
+        // lessons the student attended (one not yet held, or not attended, is not offered).
         const QJsonArray evaluations =
             list(me, "evaluateCurService/getEvaluateListForStd", {{"userId", me}, {"stdId", stdId}}, "evaluateList");
+        QCOMPARE(evaluations.size(), qsizetype(attended.size()));
         const auto begun = std::count_if(lessons.begin(), lessons.end(), [&](const Seen& l) { return timeOf(l.begin) <= now; });
-        QCOMPARE(evaluations.size(), qsizetype(begun));
         for (const QJsonValue& v : evaluations) {
             const QJsonObject o = v.toObject();
             sameLesson(o.value("stdPlanId").toInteger(), o.value("courseName").toString(), o.value("staffName").toString(),

@@ -248,13 +248,15 @@ private slots:
                                                                        o.value("beginTime").toString(), o.value("endTime").toString())));
                 ++lessons;
             });
-            // The evaluation centre and the leaders' list hold the lessons that have begun.
+            // The evaluation centre and the leaders' list hold the lessons that have begun; the
+            // centre only those the student attended, and a new day's are his own to sign.
             const bool begunOnly = QLatin1String(read) == QLatin1String("evaluation centre")
                                    || QLatin1String(read) == QLatin1String("leaders' student today");
             if (begunOnly && now.time() < open && today == started.date()) {
                 QCOMPARE(lessons, 0);
                 continue;
             }
+            if (QLatin1String(read) == QLatin1String("evaluation centre") && today != started.date()) continue;
             QVERIFY2(lessons > 0, read);
         }
         // The demo day's five lessons at the five pairs; a later day's at pairs too.

@@ -658,11 +658,11 @@ private slots:
     {
         // What menu code 28 opens: the centre, made with nothing set.
         ScreenDriver ui = show(new StdEvaluateTeachTableViewController);
-        QVERIFY(ui.waitForText(QStringLiteral("高等数学")));
+        QVERIFY(ui.waitForText(QStringLiteral("大学英语")));
 
-        // 1. Evaluate today's first lesson.
-        QCOMPARE(lessonCell(ui, QStringLiteral("高等数学"))->evaluateBtn()->currentTitle(), QStringLiteral("评价"));
-        QVERIFY(tapLesson(ui, QStringLiteral("高等数学")));
+        // 1. Evaluate today's English lesson, attended from its start sign.
+        QCOMPARE(lessonCell(ui, QStringLiteral("大学英语"))->evaluateBtn()->currentTitle(), QStringLiteral("评价"));
+        QVERIFY(tapLesson(ui, QStringLiteral("大学英语")));
         QVERIFY(settled());
         auto* form = top<StdCouresEvaluateViewController>();
         QVERIFY(form);
@@ -674,23 +674,23 @@ private slots:
         ui.tapText(QStringLiteral("提交评价"));
         QVERIFY(ui.waitForText(QStringLiteral("评教成功")));
         QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
-        const auto saved = world->evaluationsOf(EvaluationWorld::kTodayOpenPlan);
+        const auto saved = world->evaluationsOf(EvaluationWorld::kTodaySignedPlan);
         QVERIFY(std::any_of(saved.begin(), saved.end(), [](const EvaluationWorld::Evaluation& e) {
             return e.stdId == EvaluationWorld::kStudentStdId && e.level == 4;
         }));
 
         // 2. The centre reloads: the lesson turns to "查看评价"; its evaluations count the new one.
         QVERIFY(TestSupport::waitFor([&] {
-            auto* cell = lessonCell(ui, QStringLiteral("高等数学"));
+            auto* cell = lessonCell(ui, QStringLiteral("大学英语"));
             return cell && cell->evaluateBtn()->currentTitle() == QStringLiteral("查看评价");
         }));
         ui.screenshot(QStringLiteral("evaluation_road_centre"));
-        QVERIFY(tapLesson(ui, QStringLiteral("高等数学")));
+        QVERIFY(tapLesson(ui, QStringLiteral("大学英语")));
         QVERIFY(settled());
         auto* detail = top<StdEvaluateDetailViewController>();
         QVERIFY(detail);
         QVERIFY(ui.waitForText(QStringLiteral("匿名评价")));
-        const int count = int(world->evaluationsOf(EvaluationWorld::kTodayOpenPlan).size());
+        const int count = int(world->evaluationsOf(EvaluationWorld::kTodaySignedPlan).size());
         QCOMPARE(detail->countLabel()->text().section(QStringLiteral("（"), 1), QStringLiteral("%1人评论)").arg(count));
         QVERIFY(ui.hasText(QStringLiteral("易懂,条理清")));
         ui.screenshot(QStringLiteral("evaluation_road_detail"));

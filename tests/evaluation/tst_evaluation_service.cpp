@@ -283,14 +283,18 @@ private slots:
         Outcome today = run(calls()[0]);
         QCOMPARE(today.successes, 1);
         const QJsonArray lessons = today.model.value("evaluateList").toArray();
-        // The course sign world's lessons of today that have begun: at 16:00, all but the
-        // evening's.
+        // The course sign world's lessons of today that have begun and the student attended: at
+        // 16:00, all but the evening's and the morning's 高等数学, never signed.
         const QDateTime now = worldServer.clock().now();
         const QList<DemoLessons::Begun> begunToday = DemoLessons::begun(*termRegister, now, now.date());
         QList<qint64> listed;
         for (const QJsonValue& v : lessons) listed << v.toObject().value("stdPlanId").toInteger();
         QList<qint64> expected;
-        for (const DemoLessons::Begun& l : begunToday) expected << l.planId;
+        for (const DemoLessons::Begun& l : begunToday) {
+            const LessonRegister::TermLesson lesson = *termRegister->lesson(l.lessonId);
+            if (termRegister->attended(*termRegister->seat(l.planId), lesson.beginAt(), lesson.endAt())) expected << l.planId;
+        }
+        QVERIFY(!expected.contains(DemoSchool::kStartSignPlan));
         std::sort(listed.begin(), listed.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(listed, expected);
