@@ -139,10 +139,11 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
         QVERIFY(leaves > 0);
-        // The morning a week ago (2) and the afternoon two weeks ago (3); in a five-day week the
-        // night away's Sunday and the day of fever (written for 10-15, it moves with the demo day
-        // onto 10-17, a Saturday) hold no lesson.
-        if (day == kGroundsDay) QCOMPARE(counted, 5);
+        // The morning a week ago (2), the afternoon two weeks ago (3) and the night away three
+        // days ago, a Sunday afternoon into the Monday morning (1: the Monday's; in a five-day
+        // week the Sunday holds none); the day of fever (written for 10-15, it moves with the
+        // demo day onto 10-17, a Saturday) holds no lesson.
+        if (day == kGroundsDay) QCOMPARE(counted, 6);
     }
 
     // Nothing of the demo student's stands on a time he was away on an agreed leave, as his own
