@@ -1,6 +1,7 @@
 // The demo school's rules over what a walk gathered (DemoRules.h).
 #include "DemoRules.h"
 
+#include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 
 #include <QJsonArray>
@@ -275,9 +276,10 @@ QStringList oneCheckAtATime(const Walk& w, int& checked)
     return checksClashing(w.checks);
 }
 
-// The school held lessons on every day of the term it was open, up to the clock's day, and none on
-// a day it was closed (the National Day week, 12-31..01-02, ...), the demo day excepted, which
-// holds its five lessons whatever its date: the histories tell the whole term.
+// The school held lessons on every weekday of the term it was open, up to the clock's day, and none
+// on a day it was closed (the National Day week, 12-31..01-02, ...), the demo day excepted, which
+// holds its five lessons whatever its date: the histories tell the whole term. (A weekend holds no
+// lesson by a rule of its own.)
 QStringList theWholeTermIsHeld(const Walk& w, int& checked)
 {
     QSet<QDate> held;
@@ -343,6 +345,216 @@ QStringList oneRolePerPerson(const Walk& w, int& checked)
 
 bool madeLateChanges(const Walk& w) { return !w.changes.isEmpty(); }
 
+// A student's lesson as a route lists it: the row's student, plan, course, times and state (-1:
+// the route says none).
+struct LessonRow {
+    QString where;
+    qint64 stdId = 0;
+    qint64 planId = 0;
+    QString course;
+    QDateTime begin, end;
+    qint64 state = -1;
+    qint64 updUserId = 0;
+    QDateTime firstSign, lastSign;
+};
+
+QList<LessonRow> lessonRowsOf(const Walk& w)
+{
+    // Three rules read the rows of one walk in turn: gathered once for it, and again when reads
+    // were added since (a copy broken on purpose).
+    if (w.lessonRows && w.lessonRowsOfReads == w.reads.size()) return *std::static_pointer_cast<const QList<LessonRow>>(w.lessonRows);
+    QList<LessonRow> rows;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            if (!o.contains("courseName") || !o.contains("beginTime") || idOf(o, "stdId") <= 0) return;
+            LessonRow l{QStringLiteral("%1 as %2").arg(r.path.section(QLatin1Char('/'), -2)).arg(r.userId),
+                        idOf(o, "stdId"),
+                        idOf(o, "stdPlanId"),
+                        o.value("courseName").toString(),
+                        timeOf(o.value("beginTime")),
+                        timeOf(o.value("endTime")),
+                        o.contains("signStatus") ? idOf(o, "signStatus") : -1,
+                        idOf(o, "updUserId"),
+                        timeOf(o.value("firstSignTime")),
+                        timeOf(o.value("lastSignTime"))};
+            if (l.begin.isValid()) rows << l;
+        });
+    }
+    w.lessonRows = std::make_shared<const QList<LessonRow>>(rows);
+    w.lessonRowsOfReads = w.reads.size();
+    return rows;
+}
+
+QString lessonText(const LessonRow& l)
+{
+    return QStringLiteral("%1: student %2 %3 %4").arg(l.where).arg(l.stdId).arg(l.course, l.begin.toString(kTimeFormat));
+}
+
+// A lesson begun and lying wholly within the hours of a request agreed by the clock reads 请假 in
+// every route that lists it with a state, unless a person other than the approver set its state
+// since (the row names who set it).
+QStringList agreedLeaveReadsLeave(const Walk& w, int& checked)
+{
+    QStringList faults;
+    const QList<LessonRow> rows = lessonRowsOf(w);
+    for (const AgreedLeave& a : w.agreedLeaves) {
+        if (a.agreedAt > w.now) continue;
+        for (const LessonRow& l : rows) {
+            if (l.stdId != a.stdId || l.state < 0 || !l.end.isValid() || l.begin > w.now) continue;
+            if (l.begin < a.begin || l.end > a.end) continue;
+            ++checked;
+            if (l.updUserId > 0 && l.updUserId != a.approverUserId) continue;
+            if (l.state != 4)
+                faults << QStringLiteral("%1 reads %2 under %3").arg(lessonText(l)).arg(l.state).arg(a.what);
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// A lesson's evaluation comes only from a seat attended: no route lists an evaluated plan whose
+// state another route reads 未签到 or 请假.
+QStringList noEvaluationFromAbsentSeat(const Walk& w, int& checked)
+{
+    QHash<qint64, QSet<qint64>> statesOf;   // plan -> the states its rows read
+    QHash<qint64, QString> named;
+    for (const LessonRow& l : lessonRowsOf(w)) {
+        if (l.planId <= 0 || l.state < 0 || l.begin > w.now) continue;
+        statesOf[l.planId] << l.state;
+        named.insert(l.planId, lessonText(l));
+    }
+    QStringList faults;
+    QSet<qint64> seen;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            if (!o.contains("isEvaluate") || idOf(o, "isEvaluate") != 1) return;
+            const qint64 plan = idOf(o, "stdPlanId");
+            if (plan <= 0 || !statesOf.contains(plan) || seen.contains(plan)) return;
+            seen << plan;
+            ++checked;
+            const QSet<qint64> states = statesOf.value(plan);
+            if (states.contains(0) || states.contains(4))
+                faults << QStringLiteral("plan %1 evaluated (%2 as %3), read %4 (%5)")
+                              .arg(plan).arg(r.path.section(QLatin1Char('/'), -2)).arg(r.userId)
+                              .arg(states.contains(4) ? QStringLiteral("请假") : QStringLiteral("未签到"), named.value(plan));
+        });
+    }
+    return faults;
+}
+
+// What a day holds as the walk read it: every lesson, night check and activity, by its begin.
+void eachHeld(const Walk& w, const std::function<void(const QString& what, const QDateTime& begin, bool lesson)>& f)
+{
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) {
+            const bool lesson = o.contains("courseName");
+            if (!lesson && !o.contains("rptSignDorId") && !o.contains("activityId")) return;
+            const QDateTime begin = timeOf(o.value("beginTime"));
+            if (!begin.isValid()) return;
+            const QString name = lesson ? o.value("courseName").toString()
+                                 : o.contains("activityName") ? o.value("activityName").toString()
+                                 : QStringLiteral("check %1").arg(idOf(o, "rptSignDorId"));
+            f(QStringLiteral("%1 as %2: %3").arg(r.path.section(QLatin1Char('/'), -2)).arg(r.userId).arg(name), begin, lesson);
+        });
+    }
+    for (const NightCheck& c : w.checks) f(QStringLiteral("check %1").arg(c.id), c.begin, false);
+    for (const QSet<QString>* keys : {&w.timetable, &w.timetableToCome, &w.histories}) {
+        for (const QString& k : *keys) f(k, timeOf(QJsonValue(k.section(QLatin1Char('|'), 1, 1))), true);
+    }
+}
+
+// No lesson, night check, activity or sign window on a day the school is closed; the demo day
+// holds its lessons whatever its date.
+QStringList nothingOnAClosedDay(const Walk& w, int& checked)
+{
+    QStringList faults;
+    eachHeld(w, [&](const QString& what, const QDateTime& begin, bool) {
+        ++checked;
+        if (DemoSchool::schoolClosed(begin.date()) && begin.date() != w.demoDay)
+            faults << QStringLiteral("%1 at %2").arg(what, begin.toString(kTimeFormat));
+    });
+    faults.removeDuplicates();
+    faults.sort();
+    return faults;
+}
+
+// Lessons stand Monday to Friday; the demo day holds its lessons whatever its weekday.
+QStringList noLessonOnAWeekend(const Walk& w, int& checked)
+{
+    QStringList faults;
+    eachHeld(w, [&](const QString& what, const QDateTime& begin, bool lesson) {
+        if (!lesson) return;
+        ++checked;
+        if (begin.date().dayOfWeek() >= 6 && begin.date() != w.demoDay)
+            faults << QStringLiteral("%1 at %2").arg(what, begin.toString(kTimeFormat));
+    });
+    faults.removeDuplicates();
+    faults.sort();
+    return faults;
+}
+
+// Nobody is in two places at once: a student's lessons signed at either end by the clock, the
+// activities and the night checks signed, never overlap.
+QStringList nobodyInTwoPlaces(const Walk& w, int& checked)
+{
+    QHash<qint64, QHash<QString, Presence>> at;   // student -> "what|begin" -> where
+    for (const LessonRow& l : lessonRowsOf(w)) {
+        const bool signedIt = (l.firstSign.isValid() && l.firstSign <= w.now) || (l.lastSign.isValid() && l.lastSign <= w.now);
+        if (!signedIt || !l.end.isValid()) continue;
+        const QString key = l.course + QLatin1Char('|') + l.begin.toString(kTimeFormat);
+        at[l.stdId].insert(key, Presence{l.stdId, key, l.begin, l.end});
+    }
+    for (const Presence& p : w.presences) at[p.stdId].insert(p.what + QLatin1Char('|') + p.begin.toString(kTimeFormat), p);
+    QStringList faults;
+    for (auto it = at.cbegin(); it != at.cend(); ++it) {
+        const QList<Presence> places = it.value().values();
+        checked += int(places.size());
+        for (int i = 0; i < places.size(); ++i) {
+            for (int j = i + 1; j < places.size(); ++j) {
+                const Presence& a = places.at(i);
+                const Presence& b = places.at(j);
+                if (a.begin < b.end && b.begin < a.end)
+                    faults << QStringLiteral("student %1: %2 (%3-%4) and %5 (%6-%7)")
+                                  .arg(it.key()).arg(a.what, a.begin.toString(kTimeFormat), a.end.toString(kTimeFormat))
+                                  .arg(b.what, b.begin.toString(kTimeFormat), b.end.toString(kTimeFormat));
+            }
+        }
+    }
+    faults.sort();
+    return faults;
+}
+
+// A request of the demo student agreed by the clock whose hours have begun within the term: every
+// walk reads his lessons of the term.
+bool leaveAgreedAndBegun(const Walk& w)
+{
+    return std::any_of(w.agreedLeaves.cbegin(), w.agreedLeaves.cend(), [&](const AgreedLeave& a) {
+        return a.stdId == DemoAccounts::kStudentRecordId && a.agreedAt <= w.now && a.begin <= w.now
+               && a.end.date() >= DemoSchool::currentTerm(w.now.date()).begin;
+    });
+}
+
+// An evaluation read: the school has evaluated something by the clock.
+bool somethingEvaluated(const Walk& w)
+{
+    bool found = false;
+    for (const Read& r : w.reads) {
+        eachObject(r.data, [&](const QJsonObject& o) { found |= o.contains("isEvaluate") && idOf(o, "isEvaluate") == 1; });
+        if (found) return true;
+    }
+    return false;
+}
+
+// Somebody was somewhere by a sign.
+bool somebodySigned(const Walk& w)
+{
+    if (!w.presences.isEmpty()) return true;
+    const QList<LessonRow> rows = lessonRowsOf(w);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const LessonRow& l) {
+        return (l.firstSign.isValid() && l.firstSign <= w.now) || (l.lastSign.isValid() && l.lastSign <= w.now);
+    });
+}
+
 } // namespace
 
 std::span<const Rule> schoolRules()
@@ -361,8 +573,44 @@ std::span<const Rule> schoolRules()
         {"what staff changed before midnight stays on its day", lateChangesStayOnTheirDay, madeLateChanges},
         {"one role per person", oneRolePerPerson},
         {"a lesson on every day of the term the school was open", theWholeTermIsHeld, termBeforeToday},
+        {"an agreed request's lessons read 请假 in every route", agreedLeaveReadsLeave, leaveAgreedAndBegun},
+        {"no evaluation from a seat not attended", noEvaluationFromAbsentSeat, somethingEvaluated},
+        {"nothing on a day the school is closed", nothingOnAClosedDay},
+        {"no lesson on a weekend", noLessonOnAWeekend},
+        {"nobody in two places at once", nobodyInTwoPlaces, somebodySigned},
     };
     return rules;
+}
+
+QStringList rulesAwaitingMends()
+{
+    // None at present: the five-day week, the closed days, the days a clock jump passes and the
+    // states read from their records are mended. A rule added before its mend is named here.
+    return {};
+}
+
+const Rule* ruleNamed(const QString& name)
+{
+    for (const Rule& r : schoolRules()) {
+        if (QString::fromUtf8(r.name) == name) return &r;
+    }
+    return nullptr;
+}
+
+QStringList faultsOf(const Walk& w, const QStringList& ruleNames)
+{
+    QStringList faults;
+    for (const QString& name : ruleNames) {
+        const Rule* rule = ruleNamed(name);
+        if (!rule) {
+            faults << QStringLiteral("no rule named ") + name;
+            continue;
+        }
+        if (rule->applies && !rule->applies(w)) continue;
+        int checked = 0;
+        for (const QString& f : rule->faults(w, checked)) faults << QStringLiteral("%1: %2").arg(name, f);
+    }
+    return faults;
 }
 
 

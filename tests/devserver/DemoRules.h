@@ -7,7 +7,10 @@
 // state the notice says, leave never under a sign, the course sign counts of the teacher, the
 // leaders and the student equal to the lessons they open, 课程表 against the histories, one night
 // check per person and per class at a time, what staff changed before midnight kept on its day,
-// one role per person, and a lesson on every day of the term the school was open (a weekday). Every rule says
+// one role per person, a lesson on every day of the term the school was open (a weekday), an
+// agreed request's lessons read 请假 in every route that lists them, no evaluation from a seat not
+// attended, nothing on a day the school is closed, no lesson on a weekend, and nobody in two
+// places at once. Every rule says
 // how many items the walk gave it; the walk's verdict fails a walk that read too little, a read a
 // collector needed that failed, a rule given nothing, and every fault a rule finds.
 //
@@ -124,6 +127,23 @@ struct ReadAfter {
     QTime begin;
 };
 
+// A leave request agreed by its last approver: its student, its own hours, when and by whom.
+struct AgreedLeave {
+    QString what;
+    qint64 stdId = 0;
+    QDateTime begin, end;
+    QDateTime agreedAt;
+    qint64 approverUserId = 0;   // 0: an approver without an account
+};
+
+// Where a student was by a sign other than a lesson's (a lesson's comes from the rows read): an
+// activity signed, a night check signed.
+struct Presence {
+    qint64 stdId = 0;
+    QString what;
+    QDateTime begin, end;
+};
+
 struct Walk {
     QDateTime now;
     QDate demoDay;                  // the register's
@@ -143,7 +163,12 @@ struct Walk {
     QList<ReadAfter> after;
     QHash<qint64, QSet<QString>> roles;   // user id -> "student" / "staff" / "type N" as read
     QHash<qint64, QSet<QString>> actors;  // user id -> the names a record gives its actor
+    QList<AgreedLeave> agreedLeaves;   // every request agreed by the clock
+    QList<Presence> presences;      // activities and night checks signed
     QStringList unread;             // reads a collector needed that failed
+    // The lessons the reads list, as the rules gathered them from `lessonRowsOfReads` reads.
+    mutable std::shared_ptr<const void> lessonRows;
+    mutable qsizetype lessonRowsOfReads = -1;
 };
 
 
@@ -159,6 +184,15 @@ struct Rule {
 };
 // The rules, in the order their faults are told.
 std::span<const Rule> schoolRules();
+// The rules whose faults the demo server still shows, each awaiting the server's mend (the
+// five-day week and the closed days, states derived from the records when read): the walks and
+// the runs tell their faults as expected failures, and every other rule's as failures.
+QStringList rulesAwaitingMends();
+// The rule of that name (nullptr: none).
+const Rule* ruleNamed(const QString& name);
+// The faults of the named rules that apply to `w`, each prefixed with its rule's name; a rule
+// given nothing to check finds nothing (a walk of a few routes feeds only some).
+QStringList faultsOf(const Walk& w, const QStringList& ruleNames);
 
 // What makes a walk fail: a read a collector needed that failed, a walk that read too little to
 // be the school's (an empty walk among them), a rule that applies and was given nothing, and the
@@ -187,8 +221,17 @@ struct School {
     DevServer server;
 };
 std::unique_ptr<School> schoolAt(const QDateTime& start);
+// A read of a route as its handler answers it in process, for the session of `userId` (the walks
+// make thousands; the runs take their actions over the app's protocol).
+Got readAs(School& s, qint64 userId, const QString& path, const QJsonObject& params);
 // Every route as every account at the school's clock, every notice sent: the walk's findings in `w`.
 void walkAt(School& s, Walk& w);
+// The routes that list what the people of `stdIds` did, as of the school's clock: their lessons
+// of today and of the term as the student (the demo student only), the counselor and the leaders
+// read them, the teacher's lessons of today, the student's evaluations, night checks and
+// activities, every class's day and the staff's night checks; and the records the new rules read
+// (the agreed requests, what was signed). A small walk after each step of a run.
+void walkTouched(School& s, Walk& w, const QList<qint64>& stdIds);
 // Before midnight of the clock's day the teacher gives a classmate leave in today's 高等数学 and
 // publishes a night check from 23:56; what was done is noted for the walk of a later day.
 void changeBeforeMidnight(School& s, Walk& w);

@@ -2,6 +2,7 @@
 // serves, read as each demo account at the school's clock, and every demo notice sent.
 #include "DemoRules.h"
 
+#include "devserver/ActivityWorld.h"
 #include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoData.h"
@@ -304,10 +305,31 @@ void readLeave(School& s, Walk& w)
                             timeOf(plan.value("firstSignTime")), timeOf(plan.value("lastSignTime")),
                             agreedCover(DemoAccounts::kStudentRecordId, begin, end)};
     }
+    for (const LeaveWorld::Request& r : requests) {
+        if (r.leaveStatusId != 2 || r.steps.isEmpty() || r.steps.last().dealTime > w.now) continue;
+        w.agreedLeaves << AgreedLeave{QStringLiteral("request %1 (%2 to %3)").arg(r.leaveId).arg(r.beginTime.toString(kTimeFormat),
+                                                                                              r.endTime.toString(kTimeFormat)),
+                                      r.stdId, r.beginTime, r.endTime, r.steps.last().dealTime, r.steps.last().dealUserId};
+    }
+    // The activities signed: the student was at the activity for its hours (one held over several
+    // days, as some of the school's are, holds its people not day and night: left out).
+    if (const auto activities = s.server.world<ActivityWorld>()) {
+        QHash<qint64, ActivityWorld::Activity> ofRole;
+        for (const ActivityWorld::Activity& a : activities->activities()) {
+            for (const ActivityWorld::Role& role : a.roles) ofRole.insert(role.actRoleId, a);
+        }
+        for (const ActivityWorld::Sign& sign : activities->signs()) {
+            if (!ofRole.contains(sign.actRoleId)) continue;
+            const ActivityWorld::Activity a = ofRole.value(sign.actRoleId);
+            if (a.begin.date() == a.end.date()) w.presences << Presence{sign.stdId, a.name, a.begin, a.end};
+        }
+    }
     for (qint64 rpt : dorm->checkIds()) {
         const DormCheckWorld::Check c = dorm->check(rpt);
         if (c.begin > w.now) continue;
         for (const DormCheckWorld::Entry& e : dorm->entriesOf(rpt)) {
+            if (e.signStatus == 1 && e.stdId == DemoAccounts::kStudentRecordId)
+                w.presences << Presence{e.stdId, QStringLiteral("check %1").arg(rpt), c.begin, c.end};
             if (e.signStatus != 2) continue;
             w.dormLeave << DormLeave{QStringLiteral("check %1 %2 %3").arg(rpt).arg(e.stdName, c.begin.toString(kTimeFormat)),
                                      agreedCover(e.stdId, c.begin, c.end)};
@@ -571,6 +593,112 @@ void notePeople(Walk& w)
 }
 
 } // namespace
+
+namespace {
+
+// The lessons of `stdId` today and in the term as the school leader and (for the demo class) the
+// counselor read them.
+void readStudentAsLeaders(School& s, Walk& w, qint64 stdId)
+{
+    const DemoSchool::Term term = DemoSchool::currentTerm(w.now.date());
+    const std::optional<DemoSchool::Student> who = DemoSchool::studentOfRecord(stdId, s.server.fixtureDir());
+    QList<qint64> readers{DemoAccounts::kSchoolLeader};
+    if (who && who->classId == DemoAccounts::kClassId) readers << DemoAccounts::kCounselor;
+    for (qint64 u : readers) {
+        needList(s, w, u, "rptCourseSignSchCurService/getStdSignDetail", {{"userId", u}, {"stdId", stdId}, {"signStatus", 9}},
+                 "stdSignDetailList");
+        const QJsonObject base{{"userId", u},
+                               {"stdId", stdId},
+                               {"termId", DemoSchool::kTermId},
+                               {"signStatus", 9},
+                               {"beginDate", term.begin.toString(Qt::ISODate)},
+                               {"endDate", w.now.date().toString(Qt::ISODate)}};
+        for (const QJsonValue& cv : needList(s, w, u, "rptCourseSignSchHisService/getStdCourseSum", base, "stdCourseSumList")) {
+            QJsonObject one = base;
+            one.insert("courseId", cv.toObject().value("courseId"));
+            const QString what = QStringLiteral("student %1's %2 as %3").arg(stdId).arg(cv.toObject().value("courseName").toString()).arg(u);
+            compareSignCounts(w, what, countsOfRow(cv.toObject()),
+                              countsOfList(w, what, needList(s, w, u, "rptCourseSignSchHisService/getStdSignDetail", one, "stdSignDetailList")));
+        }
+    }
+}
+
+// The teacher's lessons of today, class by class.
+void readTeacherToday(School& s, Walk& w)
+{
+    const qint64 t = DemoAccounts::kTeacher;
+    const qint64 tch = DemoAccounts::kTeacherRecordId;
+    for (const QJsonValue& lv : needList(s, w, t, "rptCourseSignTchCurService/getTchCourseSum", {{"tchId", tch}}, "tchCourseSumList")) {
+        for (const QJsonValue& cv : needList(s, w, t, "rptCourseSignTchCurService/getTchCourseClassSum",
+                                             {{"tchId", tch}, {"dayNumId", lv.toObject().value("dayNumId")}}, "tchCourseClassSumList")) {
+            needList(s, w, t, "rptCourseSignTchCurService/getStdSignDetail",
+                     {{"tchId", tch}, {"dayNumId", lv.toObject().value("dayNumId")}, {"classId", cv.toObject().value("classId")}, {"signStatus", 9}},
+                     "stdSignDetailList");
+        }
+    }
+}
+
+// The demo student's evaluations, night checks and activities; the staff's night checks.
+void readStudentsOwn(School& s, Walk& w)
+{
+    const qint64 me = DemoAccounts::kStudent;
+    const qint64 stdId = DemoAccounts::kStudentRecordId;
+    needList(s, w, me, "evaluateCurService/getEvaluateListForStd", {{"userId", me}, {"stdId", stdId}}, "evaluateList");
+    // The history page by page, as the screen scrolls it.
+    for (int page = 1; page < 100; ++page) {
+        const Got his = readOn(s.server, me, kService + "evaluateHisService/getEvaluateListForStd",
+                               {{"userId", me}, {"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"pageNo", page}, {"pageSize", 50}});
+        if (!his.ok) {
+            w.unread << QStringLiteral("evaluateHisService/getEvaluateListForStd: ") + his.message;
+            break;
+        }
+        w.reads << Read{me, kService + "evaluateHisService/getEvaluateListForStd", his.data};
+        int rows = 0;
+        eachObject(his.data, [&](const QJsonObject& o) { rows += o.contains("stdPlanId"); });
+        if (rows < 50) break;
+    }
+    for (const char* route : {"getStdSignDormitoryList", "getStdSignDormitoryHisList"}) {
+        const Got g = readOn(s.server, me, kDorm + QLatin1String(route), {{"userId", me}});
+        if (g.ok) w.reads << Read{me, kDorm + QLatin1String(route), g.data};
+        else w.unread << QLatin1String(route) + QStringLiteral(": ") + g.message;
+    }
+    for (const char* route : {"getActivityForStdAll", "getActivityForStdSelf", "getActivityForStdSelfHis"}) {
+        const Got g = readOn(s.server, me, kService + QStringLiteral("activityService/") + QLatin1String(route),
+                             {{"stdId", stdId}, {"termId", DemoSchool::kTermId}, {"pageNo", 1}, {"pageSize", 100}});
+        if (g.ok) w.reads << Read{me, kService + QStringLiteral("activityService/") + QLatin1String(route), g.data};
+        else w.unread << QLatin1String(route) + QStringLiteral(": ") + g.message;
+    }
+    for (qint64 u : {DemoAccounts::kTeacher, DemoAccounts::kCounselor}) {
+        const auto account = DemoAccounts::find(u);
+        const Got page = readOn(s.server, u, kDorm + "getSignDormitoryList", paramsOf(*account, w.now.date()));
+        if (!page.ok) w.unread << QStringLiteral("getSignDormitoryList as %1: %2").arg(u).arg(page.message);
+        w.reads << Read{u, kDorm + "getSignDormitoryList", page.data};
+        for (const QJsonValue& row : page.data.value("signDorPageList").toObject().value("rows").toArray()) {
+            const QJsonObject c = row.toObject();
+            const qint64 rpt = idOf(c, "rptSignDorId");
+            if (std::none_of(w.checks.cbegin(), w.checks.cend(), [&](const NightCheck& n) { return n.id == rpt; }))
+                w.checks << NightCheck{rpt, idOf(c, "staffId"), c.value("classRangId").toVariant().toString(), timeOf(c.value("beginTime")),
+                                       timeOf(c.value("endTime"))};
+        }
+    }
+}
+
+} // namespace
+
+Got readAs(School& s, qint64 userId, const QString& path, const QJsonObject& params) { return readOn(s.server, userId, path, params); }
+
+void walkTouched(School& s, Walk& w, const QList<qint64>& stdIds)
+{
+    s.server.clock().tick();
+    w.now = s.server.clock().now();
+    w.demoDay = LessonRegister::of(s.server)->demoDay();
+    for (qint64 stdId : stdIds) readStudentAsLeaders(s, w, stdId);
+    readTeacherToday(s, w);
+    readEveryClassesDay(s, w);
+    readLeave(s, w);
+    readStudentSignsAndTimetable(s, w);
+    readStudentsOwn(s, w);
+}
 
 void walkAt(School& s, Walk& w)
 {

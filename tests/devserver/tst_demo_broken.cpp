@@ -3,6 +3,7 @@
 // verdict, naming every rule it gave nothing to check.
 #include "DemoRules.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QTest>
 
@@ -16,36 +17,36 @@ class TstDemoBroken : public QObject {
 private slots:
     void eachRuleFindsItsFault_data()
     {
-        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("rule");
         QTest::addColumn<int>("fault");
-        const std::span<const Rule> rules = schoolRules();
-        for (int r = 0; r < int(rules.size()); ++r) {
-            for (int f = 0; f < int(brokenWays(r).size()); ++f) {
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(rules[r].name), brokenWays(r).at(f).first)))
-                    << r << f;
-            }
+        for (const Rule& r : schoolRules()) {
+            const QString name = QString::fromUtf8(r.name);
+            const Breaking ways = brokenWays().value(name);
+            for (int f = 0; f < int(ways.size()); ++f)
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(name, ways.at(f).first))) << name << f;
         }
     }
     void eachRuleFindsItsFault()
     {
-        QFETCH(int, rule);
+        QFETCH(QString, rule);
         QFETCH(int, fault);
-        const Rule& r = schoolRules()[rule];
+        const Rule* r = ruleNamed(rule);
+        QVERIFY(r);
         const Walk whole = wholeWalk();
-        QVERIFY2(!r.applies || r.applies(whole), "the rule applies to the small walk");
+        QVERIFY2(!r->applies || r->applies(whole), "the rule applies to the small walk");
         int checked = 0;
-        QCOMPARE(r.faults(whole, checked), QStringList());
+        QCOMPARE(r->faults(whole, checked), QStringList());
         QVERIFY2(checked > 0, "the small walk feeds the rule");
         Walk broken = whole;
-        brokenWays(rule).at(fault).second(broken);
-        QVERIFY(!r.faults(broken, checked).isEmpty());
+        brokenWays().value(rule).at(fault).second(broken);
+        QVERIFY(!r->faults(broken, checked).isEmpty());
     }
 
-    // Every rule is broken at least once.
+    // Every rule is broken at least once, and every way of breaking names a rule there is.
     void everyRuleHasItsBrokenWalk()
     {
-        const std::span<const Rule> rules = schoolRules();
-        for (int r = 0; r < int(rules.size()); ++r) QVERIFY2(!brokenWays(r).isEmpty(), rules[r].name);
+        for (const Rule& r : schoolRules()) QVERIFY2(!brokenWays().value(QString::fromUtf8(r.name)).isEmpty(), r.name);
+        for (const QString& name : brokenWays().keys()) QVERIFY2(ruleNamed(name), qPrintable(name));
     }
 
     // A walk that gathered nothing (a collector that read no route, a school that served no
@@ -62,7 +63,9 @@ private slots:
         QVERIFY2(!verdict.isEmpty(), "an empty walk holds");
         const QString told = verdict.join(QLatin1Char('\n'));
         QVERIFY2(told.contains(QStringLiteral("the walk read 0 replies")), qPrintable(told));
-        for (const Rule& r : schoolRules()) QVERIFY2(told.contains(QString::fromUtf8(r.name)), qPrintable(told));
+        for (const Rule& r : schoolRules()) {
+            if (!r.applies || r.applies(empty)) QVERIFY2(told.contains(QString::fromUtf8(r.name)), qPrintable(told));
+        }
         // The small walk reads few replies too: only its count falls short.
         const QStringList small = verdictOf(whole);
         QCOMPARE(small.size(), 1);
@@ -138,22 +141,42 @@ private:
         w.roles[10001] << "student";
         w.roles[20001] << "staff";
         w.actors[20002] << "陈建国";
+        // The student's morning of 12-15 away on a request the counselor agreed, its lesson read
+        // 请假; a lesson of 12-14 signed and evaluated; an activity signed that afternoon.
+        w.agreedLeaves << AgreedLeave{"request 9101", 501, QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
+                                      QDateTime(QDate(2026, 12, 15), QTime(11, 59, 59)), QDateTime(QDate(2026, 12, 14), QTime(18, 0)), 20002};
+        w.reads << Read{20004, "rptCourseSignSchHisService/getStdSignDetail",
+                        {{"stdSignDetailList", QJsonArray{lessonRow(9101, "高等数学", "2026-12-15 08:00:00", "2026-12-15 09:40:00", 4, 20002),
+                                                          lessonRow(9102, "大学英语", "2026-12-14 10:00:00", "2026-12-14 11:40:00", 1, 0,
+                                                                    "2026-12-14 09:55:00")}}}}
+                << Read{10001, "evaluateHisService/getEvaluateListForStd",
+                        {{"rows", QJsonArray{QJsonObject{{"stdPlanId", 9102}, {"isEvaluate", 1}, {"courseName", "大学英语"},
+                                                         {"beginTime", "2026-12-14 10:00:00"}}}}}};
+        w.presences << Presence{501, "心理健康讲座", QDateTime(QDate(2026, 12, 14), QTime(14, 0)), QDateTime(QDate(2026, 12, 14), QTime(16, 0))};
         return w;
     }
-    using Breaking = QList<QPair<QString, std::function<void(Walk&)>>>;
-    static Breaking brokenWays(int rule)
+    // A lesson of the demo student as a list shows it: its plan, course, times, state, who set it
+    // and its start sign.
+    static QJsonObject lessonRow(qint64 plan, const char* course, const char* begin, const char* end, qint64 state, qint64 setBy,
+                                 const char* firstSign = nullptr)
     {
+        QJsonObject o{{"stdId", 501}, {"stdPlanId", plan}, {"courseName", course}, {"beginTime", begin}, {"endTime", end}, {"signStatus", state}};
+        if (setBy) o.insert("updUserId", setBy);
+        if (firstSign) o.insert("firstSignTime", firstSign);
+        return o;
+    }
+    using Breaking = QList<QPair<QString, std::function<void(Walk&)>>>;
+    // The ways each rule is broken, by the rule's name.
+    static QHash<QString, Breaking> brokenWays()
+    {
+        QHash<QString, Breaking> ways;
         const auto readOf = [](Walk& w, const QJsonObject& data) { w.reads << Read{20004, "some/route", data}; };
-        switch (rule) {
-        case 0:
-            return {{"a sign after the clock", [readOf](Walk& w) { readOf(w, {{"row", QJsonObject{{"firstSignTime", "2026-12-16 14:01:00"}}}}); }},
+        ways["nothing dated after the clock"] = Breaking{{"a sign after the clock", [readOf](Walk& w) { readOf(w, {{"row", QJsonObject{{"firstSignTime", "2026-12-16 14:01:00"}}}}); }},
                     {"a request made tomorrow", [readOf](Walk& w) { readOf(w, {{"crtTime", "2026-12-17 08:00:00"}}); }}};
-        case 1:
-            return {{"a count above its list", [](Walk& w) { w.counts << Counted{"check 7001 unSignCnt", 1, 3}; }},
+        ways["every count equal to the list it opens"] = Breaking{{"a count above its list", [](Walk& w) { w.counts << Counted{"check 7001 unSignCnt", 1, 3}; }},
                     {"a page short of its total",
                      [readOf](Walk& w) { readOf(w, {{"page", QJsonObject{{"total", "3"}, {"rows", QJsonArray{QJsonObject{}}}}}}); }}};
-        case 2:
-            return {{"another name for a user",
+        ways["one record per person"] = Breaking{{"another name for a user",
                      [readOf](Walk& w) { readOf(w, {{"userId", 10001}, {"userName", "李小明"}}); }},
                     {"another portrait for a user",
                      [readOf](Walk& w) { readOf(w, {{"userId", "10001"}, {"userPortrait", "static/photo/501.jpg"}}); }},
@@ -168,43 +191,38 @@ private:
                      }},
                     {"two students of one name",
                      [readOf](Walk& w) { readOf(w, {{"rows", QJsonArray{QJsonObject{{"stdId", 60009}, {"stdName", "王雨桐"}}}}}); }}};
-        case 3:
-            return {{"a group the server lacks", [](Walk& w) { w.groups[3010].onServer = false; }},
+        ways["every group a notice names known"] = Breaking{{"a group the server lacks", [](Walk& w) { w.groups[3010].onServer = false; }},
                     {"a group the relay lacks", [](Walk& w) { w.groups[3010].relayMembers.clear(); }}};
-        case 4:
-            return {{"a cancelled check still listed", [](Walk& w) { w.notices[1].record.insert("listed", true); }},
+        ways["every notice's record in the state it says"] = Breaking{{"a cancelled check still listed", [](Walk& w) { w.notices[1].record.insert("listed", true); }},
                     {"a reminder of an activity under way",
                      [](Walk& w) { w.notices[2].record.insert("beginTime", "2026-12-15 20:00:00"); }},
                     {"a cancelled activity not revoked", [](Walk& w) { w.notices[3].record.insert("actStatusId", 2); }},
                     {"a group joined without the member", [](Walk& w) { w.notices[0].record.insert("member", false); }}};
-        case 5:
-            return {{"请假 over a start sign", [](Walk& w) { w.lessons[1].firstSign = QDateTime(QDate(2026, 12, 16), QTime(9, 50)); }},
+        ways["leave never under a sign"] = Breaking{{"请假 over a start sign", [](Walk& w) { w.lessons[1].firstSign = QDateTime(QDate(2026, 12, 16), QTime(9, 50)); }},
                     {"a sign within an agreed leave",
                      [](Walk& w) { w.lessons << SignedLesson{"大学英语", 1, QDateTime(QDate(2026, 12, 16), QTime(9, 52)), {}, true}; }},
                     {"a check's 请假 without a request", [](Walk& w) { w.dormLeave << DormLeave{"check 7001 吴昊", false}; }}};
-        case 6: {
+        {   // one teacher, one room, one lesson at a time
             const auto lesson = [readOf](const char* teacher, const char* course, const char* room, qint64 classId) {
                 return [=](Walk& w) {
                     readOf(w, {{"row", QJsonObject{{"tchName", teacher}, {"courseName", course}, {"classroomName", room},
                                                    {"beginTime", "2026-12-16 14:00:00"}, {"classId", classId}}}});
                 };
             };
-            return {{"a teacher's second lesson at once", lesson("刘洋", "大学物理", "1-108", 305)},
+            ways["one teacher, one room, one lesson at a time"] = Breaking{{"a teacher's second lesson at once", lesson("刘洋", "大学物理", "1-108", 305)},
                     {"a teacher in two rooms at once", lesson("刘洋", "大学物理", "3-310", 302)},
                     {"a room holding two lessons at once", lesson("王芳", "高等数学", "1-108", 301)},
                     {"a lesson taught by nobody", lesson("", "大学物理", "1-108", 301)}};
         }
-        case 7:
-            return {{"a row counting more than its list", [](Walk& w) { w.signCounts << Counted{"teacher's 高等数学 today 迟到", 2, 1}; }},
+        ways["course sign counts equal to the lessons they open"] = Breaking{{"a row counting more than its list", [](Walk& w) { w.signCounts << Counted{"teacher's 高等数学 today 迟到", 2, 1}; }},
                     {"a lesson not begun in a total's list",
                      [](Walk& w) { w.signListed << Listed{"the student's 数据结构 19:00", QDateTime(QDate(2026, 12, 16), QTime(19, 0))}; }}};
-        case 8:
-            return {{"a lesson held missing from the histories", [](Walk& w) { w.timetable << "大学英语|2026-12-16 10:00:00|1-203"; }},
+        ways["课程表 is the histories"] = Breaking{{"a lesson held missing from the histories", [](Walk& w) { w.timetable << "大学英语|2026-12-16 10:00:00|1-203"; }},
                     {"a lesson in a history only", [](Walk& w) { w.histories << "线性代数|2026-12-15 16:00:00|1-105"; }},
                     {"a lesson to come in a history", [](Walk& w) { w.histories << "数据结构|2026-12-16 19:00:00|2-204"; }}};
-        case 9: {
+        {   // one night check per person and per class at a time
             const QDate day(2026, 12, 16);
-            return {{"two people's checks of one class at once",
+            ways["one night check per person and per class at a time"] = Breaking{{"two people's checks of one class at once",
                      [day](Walk& w) {
                          w.checks << NightCheck{7006, 603, "305,301", QDateTime(day, QTime(22, 0)), QDateTime(day, QTime(22, 20))};
                      }},
@@ -217,19 +235,18 @@ private:
                          w.checks << NightCheck{7005, 601, "303", QDateTime(day, QTime(22, 40)), QDateTime(day, QTime(22, 50))};
                      }}};
         }
-        case 10: {
+        {   // what staff changed before midnight stays on its day
             const QDate day(2026, 12, 16);
-            return {{"the change again the next day",
+            ways["what staff changed before midnight stays on its day"] = Breaking{{"the change again the next day",
                      [day](Walk& w) { w.after << ReadAfter{"王雨桐 高等数学 12-16", day, 9501, 4, 20001, {}, {}}; }},
                     {"the check again the next day",
                      [day](Walk& w) { w.after << ReadAfter{"check 7101", day, 0, 0, 0, "303", QTime(23, 56)}; }},
                     {"the change gone from its day", [](Walk& w) { w.after[0].signStatus = 1; }},
                     {"the check gone from its day", [](Walk& w) { w.after.removeAt(2); }}};
         }
-        case 11:
-            return {{"a student read as staff", [](Walk& w) { w.roles[10001] << "staff"; }},
+        ways["one role per person"] = Breaking{{"a student read as staff", [](Walk& w) { w.roles[10001] << "staff"; }},
                     {"one actor under two names", [](Walk& w) { w.actors[20002] << "王芳"; }}};
-        case 12: {
+        {   // a lesson on every day of the term the school was open
             const auto drop = [](const QString& day) {
                 return [day](Walk& w) {
                     const QString held = QStringLiteral("大学物理|%1 14:00:00|1-108").arg(day);
@@ -244,16 +261,57 @@ private:
                     w.histories << held;
                 };
             };
-            return {{"a school day without a lesson", drop("2026-11-11")},
+            ways["a lesson on every day of the term the school was open"] = Breaking{{"a school day without a lesson", drop("2026-11-11")},
                     {"the term's first day without a lesson", drop("2026-09-07")},
                     {"a lesson on the National Day", add("2026-10-03")},
                     {"a lesson in the National Day week", add("2026-10-07")},
                     {"a lesson on a Saturday", add("2026-11-14")},
                     {"a lesson on a Sunday", add("2026-11-15")}};
         }
-        default:
-            return {};
+        {   // the new rules: a lesson row, an evaluation row and a held item as a route lists them
+            const auto rowRead = [readOf](QJsonObject row) { return [=](Walk& w) { readOf(w, {{"stdSignDetailList", QJsonArray{row}}}); }; };
+            const auto held = [readOf](QJsonObject item) { return [=](Walk& w) { readOf(w, {{"rows", QJsonArray{item}}}); }; };
+            ways["an agreed request's lessons read 请假 in every route"] = Breaking{
+                {"a route reads the lesson 未签到", rowRead(lessonRow(9101, "高等数学", "2026-12-15 08:00:00", "2026-12-15 09:40:00", 0, 0))},
+                {"a route reads it 已签到 set by the approver",
+                 rowRead(lessonRow(9101, "高等数学", "2026-12-15 08:00:00", "2026-12-15 09:40:00", 1, 20002))},
+                {"a second lesson of the leave read 未签到",
+                 rowRead(lessonRow(9105, "大学英语", "2026-12-15 10:00:00", "2026-12-15 11:40:00", 0, 0))}};
+            ways["no evaluation from a seat not attended"] = Breaking{
+                {"an evaluation of a lesson read 未签到",
+                 [readOf](Walk& w) {
+                     readOf(w, {{"stdSignDetailList", QJsonArray{lessonRow(9103, "数据结构", "2026-12-14 19:00:00", "2026-12-14 20:40:00", 0, 0)}},
+                                {"evaluateList", QJsonArray{QJsonObject{{"stdPlanId", 9103}, {"isEvaluate", 1}}}}});
+                 }},
+                {"an evaluation of a lesson on leave",
+                 [readOf](Walk& w) { readOf(w, {{"evaluateList", QJsonArray{QJsonObject{{"stdPlanId", 9101}, {"isEvaluate", 1}}}}}); }},
+                {"another route reads the evaluated lesson 未签到",
+                 rowRead(lessonRow(9102, "大学英语", "2026-12-14 10:00:00", "2026-12-14 11:40:00", 0, 20001))}};
+            ways["nothing on a day the school is closed"] = Breaking{
+                {"a night check on 12-31",
+                 [](Walk& w) {
+                     w.checks << NightCheck{7103, 601, "301", QDateTime(QDate(2026, 12, 31), QTime(21, 30)), QDateTime(QDate(2026, 12, 31), QTime(22, 30))};
+                 }},
+                {"an activity on New Year's Day", held({{"activityId", 88}, {"activityName", "读书分享会"}, {"beginTime", "2027-01-01 14:00:00"}})},
+                {"a lesson in the National Day week", held({{"courseName", "高等数学"}, {"beginTime", "2026-10-05 08:00:00"}})},
+                {"a lesson of 课程表 on 01-02", [](Walk& w) { w.timetableToCome << "大学英语|2027-01-02 10:00:00|1-203"; }}};
+            ways["no lesson on a weekend"] = Breaking{
+                {"a lesson on a Saturday", held({{"courseName", "高等数学"}, {"beginTime", "2026-12-19 08:00:00"}})},
+                {"a Sunday in 课程表 to come", [](Walk& w) { w.timetableToCome << "大学物理|2026-12-20 14:00:00|1-108"; }},
+                {"a Sunday in a history", [](Walk& w) { w.histories << "大学英语|2026-12-13 10:00:00|1-203"; }}};
+            ways["nobody in two places at once"] = Breaking{
+                {"an activity signed over a lesson signed",
+                 [](Walk& w) {
+                     w.presences << Presence{501, "人工智能讲座", QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QDateTime(QDate(2026, 12, 14), QTime(11, 30))};
+                 }},
+                {"two lessons signed at once",
+                 rowRead(lessonRow(9104, "数据结构", "2026-12-14 11:00:00", "2026-12-14 12:40:00", 1, 0, "2026-12-14 10:50:00"))},
+                {"a night check signed during an activity",
+                 [](Walk& w) {
+                     w.presences << Presence{501, "check 7001", QDateTime(QDate(2026, 12, 14), QTime(15, 30)), QDateTime(QDate(2026, 12, 14), QTime(16, 30))};
+                 }}};
         }
+        return ways;
     }
 };
 

@@ -1,0 +1,98 @@
+// Seeded random runs of actions on the demo school (DemoRuns.h): after every step the rules hold
+// for what it touched, and the whole walk holds at the end. A few seeds run here; more by the
+// environment: DEMO_RUNS_SEEDS (how many, 3 by default), DEMO_RUNS_FIRST_SEED (from 1) and
+// DEMO_RUNS_STEPS (steps per run, 20). A failing seed is told with the shortest run of its steps
+// that still breaks the rule.
+#include "DemoRuns.h"
+
+#include <QTest>
+
+namespace demoworld::runs {
+
+namespace {
+int setting(const char* name, int otherwise)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : otherwise;
+}
+} // namespace
+
+class TstDemoRuns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rulesHoldAfterEveryStep_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        const int first = setting("DEMO_RUNS_FIRST_SEED", 1);
+        const int seeds = setting("DEMO_RUNS_SEEDS", 3);
+        for (int s = first; s < first + seeds; ++s) QTest::addRow("seed %d", s) << quint64(s);
+    }
+    void rulesHoldAfterEveryStep()
+    {
+        QFETCH(quint64, seed);
+        const QDateTime start = startOf(seed);
+        const Steps steps = stepsOf(seed, setting("DEMO_RUNS_STEPS", 20));
+        const QStringList awaiting = schoolrules::rulesAwaitingMends();
+        const Outcome out = run(start, steps, true, awaiting);
+        if (out.passed()) {
+            // The rules awaiting the server's mend: their faults told as expected failures.
+            if (!out.awaited.isEmpty()) {
+                const QByteArray awaited = toldAwaited(seed, start, out).toUtf8();
+                QEXPECT_FAIL("", awaited.constData(), Continue);
+                QVERIFY(out.awaited.isEmpty());
+            }
+            return;
+        }
+        // The shortest run of the same steps that breaks a rule the run broke.
+        const QStringList broken = out.rulesBroken();
+        Outcome last = out;
+        // The whole walk again only when it was the walk that failed.
+        const bool atTheEnd = out.failedAt >= steps.size();
+        const auto failsAt = [&](const Steps& tried) -> std::optional<int> {
+            const Outcome o = run(start, tried, atTheEnd, awaiting);
+            const QStringList rules = o.rulesBroken();
+            if (o.passed() || std::none_of(rules.cbegin(), rules.cend(), [&](const QString& r) { return broken.contains(r); })) return std::nullopt;
+            last = o;
+            return o.failedAt;
+        };
+        const Steps shortest = shrink(steps, failsAt, 40);
+        const Outcome shown = run(start, shortest, atTheEnd, awaiting);
+        QFAIL(qPrintable(told(seed, start, shortest, shown.passed() ? last : shown)));
+    }
+
+    // Shrinking keeps the steps a failure needs and nothing else, each step with its own choices:
+    // a fault that follows an evaluation once a clock has crossed midnight is told by those two.
+    void shrinkingFindsTheShortestRun()
+    {
+        Steps steps = stepsOf(7, 30);
+        for (Step& s : steps) {
+            if (s.act == Act::Evaluate || s.act == Act::ClockMidnight) s.act = Act::ClockOn;
+        }
+        steps[4] = Step{Act::ClockMidnight, 11, 12};
+        steps[17] = Step{Act::Evaluate, 13, 14};
+        int runs = 0;
+        const auto failsAt = [&](const Steps& tried) -> std::optional<int> {
+            ++runs;
+            bool crossed = false;
+            for (int i = 0; i < tried.size(); ++i) {
+                crossed |= tried.at(i).act == Act::ClockMidnight && tried.at(i).pick == 11;
+                if (crossed && tried.at(i).act == Act::Evaluate && tried.at(i).how == 14) return i;
+            }
+            return std::nullopt;
+        };
+        const Steps shortest = shrink(steps, failsAt);
+        QCOMPARE(shortest.size(), 2);
+        QCOMPARE(describe(shortest.at(0)), describe(Step{Act::ClockMidnight, 11, 12}));
+        QCOMPARE(describe(shortest.at(1)), describe(Step{Act::Evaluate, 13, 14}));
+        QVERIFY(runs <= 60);
+        // A seed's steps are the same every time.
+        QCOMPARE(describe(stepsOf(42, 5).last()), describe(stepsOf(42, 5).last()));
+    }
+};
+
+} // namespace demoworld::runs
+
+SA_TEST_MAIN(demoworld::runs::TstDemoRuns)
+#include "tst_demo_runs.moc"
