@@ -141,6 +141,17 @@ QList<QWidget*> paintedOver(UILabel* label, QWidget* root, const QRect& area)
     QList<QWidget*> out;
     QWidget* child = label;
     for (QWidget* holder = label->parentWidget(); holder; child = holder, holder = holder->parentWidget()) {
+        // The rows and section headers of a list that scrolls pass over one another as it
+        // scrolls (a header stays at the top over the rows going under it, the next header
+        // pushes it out): no fault of a row's text.
+        QWidget* list = qobject_cast<UIScrollView*>(holder) ? holder : holder->parentWidget();
+        if (auto* scroll = qobject_cast<UIScrollView*>(list); scroll) {
+            const Clipper c = clipperOf(scroll);
+            if (c.scrollsDown || c.scrollsAcross) {
+                if (holder == root) break;
+                continue;
+            }
+        }
         const QObjectList& kids = holder->children();
         for (qsizetype i = kids.indexOf(child) + 1; i < kids.size(); ++i) {
             auto* w = qobject_cast<QWidget*>(kids.at(i));
@@ -155,9 +166,11 @@ QList<QWidget*> paintedOver(UILabel* label, QWidget* root, const QRect& area)
 }
 
 // The part of `area` (on root) where `over` paints something of its own or of what it holds:
-// its pixels drawn alone on a clear ground, the ones at least as opaque as ink.
-QRect paintedIn(QWidget* over, QWidget* root, const QRect& area)
+// its pixels drawn alone on a clear ground, the ones at least as opaque as ink. `anything` tells
+// whether it paints there at all (a shade that dims the screen paints faintly).
+QRect paintedIn(QWidget* over, QWidget* root, const QRect& area, bool* anything)
 {
+    *anything = false;
     const QRect at = area & rectIn(over, root);
     if (at.isEmpty()) return {};
     QImage room(at.size(), QImage::Format_ARGB32_Premultiplied);
@@ -167,14 +180,17 @@ QRect paintedIn(QWidget* over, QWidget* root, const QRect& area)
     QRect painted;
     for (int y = 0; y < room.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(room.constScanLine(y));
-        for (int x = 0; x < room.width(); ++x)
+        for (int x = 0; x < room.width(); ++x) {
+            if (qAlpha(row[x]) > 0) *anything = true;
             if (qAlpha(row[x]) >= kInkAlpha) painted |= QRect(x, y, 1, 1);
+        }
     }
     return painted.translated(at.topLeft());
 }
 
-// What lies over the label: a layer that hides all of it (an alert's ground, a sheet, a page
-// over another), or the things painted over a part of its text (an icon, a picture, a button
+// What lies over the label: layers that hide all of it together (an alert's ground, a sheet, a
+// page over another, a side panel and the dimmed ground beside it), or the things painted over
+// a part of its text (an icon, a picture, a button
 // set over a row's words), each with the part of the label it hides.
 struct Cover {
     bool hidden = false;
@@ -184,15 +200,15 @@ struct Cover {
 Cover coverOf(UILabel* label, QWidget* root, const QRect& seen)
 {
     Cover cover;
+    QRegion layers;   // what the covers' areas take together: a panel and the dimmed ground beside it
     for (QWidget* w : paintedOver(label, root, seen)) {
-        const QRect painted = paintedIn(w, root, seen);
-        if (painted.isEmpty()) continue;
-        if (rectIn(w, root).contains(seen)) {
-            cover.hidden = true;
-            return cover;
-        }
-        cover.parts << qMakePair(w, painted);
+        bool paints = false;
+        const QRect painted = paintedIn(w, root, seen, &paints);
+        if (!paints) continue;
+        layers += rectIn(w, root);
+        if (!painted.isEmpty()) cover.parts << qMakePair(w, painted);
     }
+    cover.hidden = !layers.isEmpty() && (QRegion(seen) - layers).isEmpty();
     return cover;
 }
 
