@@ -114,9 +114,12 @@ Clipper clipperOf(QWidget* w)
 QList<Clipper> clippers(UILabel* label, QWidget* root)
 {
     QList<Clipper> out;
+    bool slid = false;   // a row a finger slid sideways (to show its actions)
     for (QWidget* w = label->parentWidget(); w; w = w->parentWidget()) {
         out << clipperOf(w);
+        if (slid && qobject_cast<UIScrollView*>(w)) out.last().scrollsAcross = true;
         if (out.constLast().scrollsDown || out.constLast().scrollsAcross || w == root) break;
+        slid = slid || w->x() < 0;
     }
     return out;
 }
@@ -206,7 +209,18 @@ Cover coverOf(UILabel* label, QWidget* root, const QRect& seen)
         const QRect painted = paintedIn(w, root, seen, &paints);
         if (!paints) continue;
         layers += rectIn(w, root);
-        if (!painted.isEmpty()) cover.parts << qMakePair(w, painted);
+        // A list over the screen (a drop-down, a chooser, with its frame) or a bar across the whole screen (an
+        // editing tool bar over the list it edits) is a layer of its own; what is set over a
+        // text is an icon, a picture, a button, a badge.
+        const auto framesList = [w] {   // a border drawn over a drop-down list, as high and wide as it
+            const QObjectList& kin = w->parentWidget() ? w->parentWidget()->children() : QObjectList();
+            return std::any_of(kin.cbegin(), kin.cend(), [w](QObject* o) {
+                auto* list = qobject_cast<UIScrollView*>(o);
+                return list && list->isVisible() && list->geometry() == w->geometry();
+            });
+        };
+        const bool layer = qobject_cast<UIScrollView*>(w) || w->findChild<UIScrollView*>() || w->width() >= root->width() || framesList();
+        if (!painted.isEmpty() && !layer) cover.parts << qMakePair(w, painted);
     }
     cover.hidden = !layers.isEmpty() && (QRegion(seen) - layers).isEmpty();
     return cover;
