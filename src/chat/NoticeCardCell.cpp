@@ -1,4 +1,5 @@
 #include "chat/NoticeCardCell.h"
+#include "platform/ui/LabelElision.h"
 
 #include "chat/NoticeCardView.h"
 #include "chat/NoticeTimeText.h"
@@ -64,6 +65,8 @@ QWidget* NoticeCardCell::bubbleBackgroudView() const
 UILabel* NoticeCardCell::addLabel(double pointSize, const QColor& color, Qt::Alignment alignment)
 {
     UILabel* label = ViewUtil::label(m_card, pointSize, color, {}, {.alignment = alignment});
+    // The card keeps its height: a text longer than its line is cut with "…".
+    LabelElision::allow(label);
     m_labels << label;
     return label;
 }

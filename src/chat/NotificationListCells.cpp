@@ -1,4 +1,5 @@
 #include "chat/NotificationListCells.h"
+#include "platform/ui/LabelElision.h"
 
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
@@ -70,6 +71,8 @@ GroupNotificationCell::GroupNotificationCell(UITableViewCellStyle style, const Q
     nameLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black, {}, {.bold = true});
     secLabel = ViewUtil::label(content, noticeRowKFontSize, Qt::black);
     thirdLabel = ViewUtil::label(content, noticeRowKFontSize, noticeRowKThirdLineColor);
+    // A request's reason stands on one line before the button: a longer one is cut with "…".
+    LabelElision::allow(thirdLabel);
     processBtn = noticeRowMakeButton(content);
     reset();
 }

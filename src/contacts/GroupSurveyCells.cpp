@@ -1,4 +1,5 @@
 #include "contacts/GroupSurveyCells.h"
+#include "platform/ui/LabelElision.h"
 #include "contacts/ContactsResources.h"
 #include "foundation/store/EnumResService.h"
 #include "foundation/ui/Palette.h"
@@ -59,6 +60,8 @@ void GroupMemberSurveyCell::setDataWithArray(const QList<std::shared_ptr<GroupUs
         name->setTextAlignment(Qt::AlignCenter);
         name->setFont(UIFont::systemFontOfSize(8));
         name->setTextColor(Palette::textDark());
+        // A name under its portrait has the portrait's width: a longer one is cut with "…".
+        LabelElision::allow(name);
         name->show();
         auto* portrait = new UIImageView(placeholder, contentView());
         portrait->setContentMode(UIViewContentMode::ScaleToFill);

@@ -1,4 +1,5 @@
 #include "contacts/SearchCells.h"
+#include "platform/ui/LabelElision.h"
 #include "contacts/ContactsResources.h"
 #include "contacts/FriendInfoViewController.h"
 #include "contacts/GroupFormCells.h"
@@ -94,6 +95,8 @@ SearchGroupCell::SearchGroupCell(UITableViewCellStyle style, const QString& reus
     introduceLabel = new UILabel(contentView());
     introduceLabel->setFont(UIFont::systemFontOfSize(12));
     introduceLabel->setTextColor(Palette::textDark());
+    // The introduction has one line in a result row: a longer one is cut with "…".
+    LabelElision::allow(introduceLabel);
 }
 
 void SearchGroupCell::bind(const BaseGroupInfo& group)

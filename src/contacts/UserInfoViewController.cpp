@@ -1,4 +1,5 @@
 #include "contacts/UserInfoViewController.h"
+#include "platform/ui/LabelElision.h"
 
 #include "contacts/ContactsButtonFooter.h"
 #include "foundation/ui/Palette.h"
@@ -80,16 +81,25 @@ UITableViewCell* UserInfoViewController::cellForRowAtIndexPath(UITableView* tabl
     return cell;
 }
 
+namespace {
+constexpr int kSignLines = 2;
+} // namespace
+
 void UserInfoViewController::fillDetail(TextHeadWithTextContentCell* cell, int row) const
 {
     const BaseUserInfoBO user = shownUser();
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    // The rows keep their height: a signature longer than the row shows its start and "…".
+    LabelElision::allow(cell->contentLabel);
     if (row == 0) {
         cell->headLabel->setText(QStringLiteral("学校"));
         cell->contentLabel->setText(user.userSchoolName.value_or(QString()));
     } else {
         cell->headLabel->setText(QStringLiteral("签名"));
         cell->setContent(user.userSign.value_or(QString()));
+        // The row keeps its height: the signature shows the two lines it holds, the second
+        // ending with "…" when more is left.
+        if (cell->contentLabel->numberOfLines() == 0) cell->contentLabel->setNumberOfLines(kSignLines);
     }
     cell->layoutSubviews();
 }

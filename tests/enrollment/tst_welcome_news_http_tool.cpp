@@ -1,6 +1,7 @@
 // The enrollment and bed-allocation calls as the server sees them (path and deciphered
 // parameters), how replies map onto the records (required fields anywhere fail the whole
 // reply), the photo upload, and the academy row's colours.
+#include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "devserver/DevServer.h"
 #include "dorm/allocation/BedAllocationHttpTool.h"
@@ -574,11 +575,11 @@ private slots:
         }
         QVERIFY(cell.iconImgv->isHidden());
         QVERIFY(cell.stuHadNumTextLabel->geometry().left() > cell.stuTotalTextLabel->geometry().right());
-        if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
-            cell.iconImgv->show();
-            cell.resize(375, LeaderNewsStuInfoOrangeDetailCell::kRowHeight);
-            cell.grab().save(QDir(qEnvironmentVariable("SCREENSHOT_DIR")).filePath("academy_row.png"));
-        }
+        // The row as the list shows it, icon and all, read by the look check like any screen.
+        cell.iconImgv->show();
+        cell.resize(375, LeaderNewsStuInfoOrangeDetailCell::kRowHeight);
+        QVERIFY(TestSupport::waitFor([&] { return cell.width() == 375; }));
+        ScreenDriver(&cell).screenshot(QStringLiteral("academy_row"));
     }
 };
 

@@ -1,20 +1,28 @@
 #pragma once
-// How a label shows its text, as a person reads it: a wrapped label in its cell whole lines from
-// the text's start (all of it, or a start ending with "…"), inside the cell; a one-line label
-// its whole text in its own font; both with no glyph cut at the label's top or bottom edge (the
-// accent of "É" included). Digits and Latin text beside Chinese stand on its baseline.
+// How a label shows its text, as a person reads it: a wrapped label in its cell every line it
+// has, from the text's start (ended with "…" only where the screen elides it, see
+// LabelElision), inside the cell; a one-line label its whole text in its own font; both
+// with no glyph cut at the label's top or bottom edge (the accent of "É" included). Digits and
+// Latin text beside Chinese stand on its baseline.
 //
 //   QVERIFY2(LabelLook::wrappedFault(cell->contentLabel, sign, cell).isEmpty(), ...);
 //   QVERIFY2(LabelLook::lineFault(cell->nameLabel).isEmpty(), ...);
 //   QVERIFY2(LabelLook::baselineFault(cell->numLabel(), cell->titleLabel()).isEmpty(), ...);
 //
 // screenFaults(root) reads every label a screen shows at once (ScreenDriver::screenshot runs it
-// on every screenshot): no line cut by its label's box or by a row or view that holds it (a row
-// scrolled partly out of its list is no fault), no two labels' text on the same pixels, a
-// one-line label whole or ended with "…" (the platform's truncation) in its own font, a wrapped
-// label whole lines from its text's start, all of it or ended with "…", and digits or Latin text in a label
-// beside a Chinese one of the same font and row on its baseline. Each fault names the text and
-// the cut.
+// on every screenshot):
+// - no line cut by its label's box or by a row or view that holds it; a list's edge cuts only
+//   along the way it scrolls (a row scrolled partly out of it is no fault), and a table or
+//   scroll view that cannot scroll cuts like any other view;
+// - nothing painted over a line's glyphs: no other label's text, icon, picture or button (a
+//   layer over the whole label, as an alert's ground, hides it and is no fault);
+// - a label's text all shown, or ended with "…" only where its screen marks it as eliding
+//   (LabelElision::allow); a wrapped label shows every line it has up to
+//   its numberOfLines, marked or not; a one-line label in its own font unless it may shrink;
+// - digits or Latin text in a label beside a Chinese one of the same font whose lines share a
+//   row on its baseline, whatever the two labels' boxes.
+// Each fault names the text and the cut.
+#include "platform/ui/LabelElision.h"
 #include "platform/ui/UILabel.h"
 
 #include <QHash>
@@ -141,10 +149,14 @@ inline QString wrappedFault(UILabel* label, const QString& full, QWidget* cell)
     QString shown = label->shownLines().join(QString()).remove(QLatin1Char(' '));
     QString whole = full;
     whole.remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
-    const bool elided = shown.endsWith(QChar(0x2026));
+    const bool elided = shown.endsWith(QChar(0x2026)) && shown != whole;
     if (elided) shown.chop(1);
     if (shown.isEmpty() || !whole.startsWith(shown) || (!elided && shown != whole))
         return QStringLiteral("shows \"%1\"%2").arg(shown, elided ? QStringLiteral("…") : QString());
+    // "…" only where the screen elides the text, and never for lines its height leaves out.
+    if (elided && !LabelElision::allowed(label)) return QStringLiteral("shows \"%1…\", a text its screen does not elide").arg(shown);
+    if (elided && label->height() < label->heightForWidth(label->width()))
+        return QStringLiteral("shows \"%1…\": %2 px high, its lines need %3").arg(shown).arg(label->height()).arg(label->heightForWidth(label->width()));
     return edgeFault(cell, onCell);
 }
 

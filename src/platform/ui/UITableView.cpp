@@ -108,8 +108,11 @@ UITableViewCell* UITableView::dequeueReusableCellWithIdentifier(const QString& i
 
 void UITableView::setTableHeaderView(QWidget* view)
 {
-    if (m_tableHeader && m_tableHeader != view)
+    if (m_tableHeader && m_tableHeader != view) {
+        // Gone from the table at once: the deletion waits for the event loop.
+        m_tableHeader->hide();
         m_tableHeader->deleteLater();
+    }
     m_tableHeader = view;
     if (view) {
         view->setParent(this);
@@ -121,8 +124,11 @@ void UITableView::setTableHeaderView(QWidget* view)
 
 void UITableView::setTableFooterView(QWidget* view)
 {
-    if (m_tableFooter && m_tableFooter != view)
+    if (m_tableFooter && m_tableFooter != view) {
+        // Gone from the table at once: the deletion waits for the event loop.
+        m_tableFooter->hide();
         m_tableFooter->deleteLater();
+    }
     m_tableFooter = view;
     if (view) {
         view->setParent(this);

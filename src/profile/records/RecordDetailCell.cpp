@@ -1,4 +1,5 @@
 #include "profile/records/RecordDetailCell.h"
+#include "platform/ui/LabelElision.h"
 
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ShellResources.h"
@@ -64,6 +65,8 @@ void RecordDetailCell::setRows(const QList<QPair<QString, QString>>& rows, const
     for (const auto& [label, value] : rows) {
         m_rowLabels << ViewUtil::label(contentView(), 15, kLabelColor, label, kRecordText);
         m_rowValues << ViewUtil::label(contentView(), 15, valueColor, value, kRecordText);
+        // A value keeps one line: a longer one is cut with "…".
+        LabelElision::allow(m_rowValues.last());
     }
     layoutSubviews();
 }
