@@ -598,6 +598,17 @@ private slots:
     {
         const QImage shot = bigPhoto(QSize(1200, 900));
         MediaPicker::setCameraProvider([shot] { return std::optional<CameraShot>(CameraShot{shot, UIImageOrientation::Up}); });
+        // The set asked as the camera closes is served whichever request the server sees first:
+        // the world refuses a set asked after the upload recorded the sign (that order is
+        // answerPhotoBesideFreshSet's), and this case shows the set the student gets otherwise.
+        const DevServer::Handler set = server.handler(ActivityPaths::kRandomQuestion);
+        QVERIFY(set);
+        auto firstSet = std::make_shared<std::optional<DevReply>>();
+        server.setHandler(ActivityPaths::kRandomQuestion, [set, firstSet](const DevRequest& r) {
+            const DevReply reply = set(r);
+            if (!*firstSet) *firstSet = reply;
+            return reply.code == 200 ? reply : **firstSet;
+        });
         auto* s = openAnswer();
         QVERIFY(questionsShown(s, 3));
         answerAll(s, false);
