@@ -328,6 +328,11 @@ function(sa_finish_test_programs)
     if(has_requests)
       target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/RequestPatience.cpp)
     endif()
+    # And one with the maps kit gives its map and search requests the same patience.
+    sa_links_library(has_maps ${program} sa_platform_maps)
+    if(has_maps)
+      target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/MapPatience.cpp)
+    endif()
     # The main: the suite named on the command line runs.
     get_target_property(table ${program} SA_TEST_TABLE)
     set(rows)

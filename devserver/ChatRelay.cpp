@@ -4,6 +4,7 @@
 #include "DevServer.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <map>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -107,6 +108,9 @@ ChatRelay::ChatRelay(QObject* parent)
     m_secret.resize(32);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(m_secret.data()), 8);
     connect(m_server, &QWebSocketServer::newConnection, this, &ChatRelay::onNewConnection);
+    m_replyOrder = std::make_unique<DevReplyOrder>();
+    m_replyOrder->setSeed(DevReplyOrder::seedFromEnvironment());
+    m_sinceStart.start();
 }
 
 ChatRelay::~ChatRelay()
@@ -187,7 +191,7 @@ void ChatRelay::invalidateSessions(qint64 userId)
     if (QWebSocket* socket = m_online.take(userId)) {
         m_sockets.insert(socket, 0);
         sendFrame(socket, frame("status", {{QStringLiteral("code"), kTokenIncorrect}}));
-        socket->close();
+        closeAfterFrames(socket);
     }
 }
 
@@ -305,6 +309,7 @@ void ChatRelay::onNewConnection()
         connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) { onFrame(socket, text); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             const qint64 userId = m_sockets.take(socket);
+            m_held.remove(socket);
             if (userId && m_online.value(userId) == socket) {
                 m_online.remove(userId);
             }
@@ -321,7 +326,47 @@ void ChatRelay::onNewConnection()
 
 void ChatRelay::sendFrame(QWebSocket* socket, const QJsonObject& object)
 {
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    hold(socket, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)), false);
+}
+
+void ChatRelay::closeAfterFrames(QWebSocket* socket)
+{
+    hold(socket, QString(), true);
+}
+
+void ChatRelay::hold(QWebSocket* socket, const QString& text, bool close)
+{
+    const int drawn = close ? 0 : m_replyOrder->nextDelayMs(QStringLiteral("chat/%1").arg(m_sockets.value(socket)));
+    QList<HeldFrame>& held = m_held[socket];
+    if (drawn == 0 && held.isEmpty()) {
+        m_held.remove(socket);
+        if (close) socket->close();
+        else socket->sendTextMessage(text);
+        return;
+    }
+    // Held frames go in the order they were sent (a WebSocket never reorders its own frames):
+    // one falls due no earlier than the one before it.
+    const qint64 due = std::max(m_sinceStart.elapsed() + drawn, held.isEmpty() ? 0 : held.last().due);
+    held.append({due, text, close});
+    if (held.size() == 1) releaseHeld(socket);
+}
+
+void ChatRelay::releaseHeld(QWebSocket* socket)
+{
+    auto it = m_held.find(socket);
+    while (it != m_held.end() && !it->isEmpty()) {
+        const qint64 wait = it->first().due - m_sinceStart.elapsed();
+        if (wait > 0) {
+            // A socket that goes meanwhile takes its held frames with it.
+            QTimer::singleShot(int(wait), socket, [this, socket] { releaseHeld(socket); });
+            return;
+        }
+        const HeldFrame frame = it->takeFirst();
+        if (frame.close) socket->close();
+        else socket->sendTextMessage(frame.text);
+        it = m_held.find(socket);
+    }
+    m_held.remove(socket);
 }
 
 void ChatRelay::onFrame(QWebSocket* socket, const QString& text)
@@ -362,7 +407,7 @@ void ChatRelay::onAuth(QWebSocket* socket, const QJsonObject& object)
         // One live session per user: the older one hears that the account logged in elsewhere.
         m_sockets.insert(other, 0);
         sendFrame(other, frame("status", {{QStringLiteral("code"), kLoggedInElsewhere}}));
-        other->close();
+        closeAfterFrames(other);
     }
     m_sockets.insert(socket, *userId);
     m_online.insert(*userId, socket);

@@ -18,6 +18,7 @@
 // "content","sentTime","left"}, {"type":"status","code"} (6: logged in elsewhere, 31004: token
 // no longer valid).
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -26,9 +27,11 @@
 #include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DevServer;
+class DevReplyOrder;
 class QCommandLineParser;
 class QWebSocket;
 class QWebSocketServer;
@@ -104,6 +107,10 @@ public:
     // hands back is done once the notice has been sent (never for one refused).
     using NoticeHook = std::function<std::function<void()>(ChatNotice& notice)>;
     void setNoticeHook(NoticeHook hook) { m_noticeHook = std::move(hook); }
+    // The order frames arrive in, as the server's replies (DevServer::replyOrder): with a seed
+    // from the environment, each frame to a user is held for a time drawn from it, in the order
+    // they were sent (one connection's frames never overtake each other).
+    DevReplyOrder& replyOrder() { return *m_replyOrder; }
 
     // The program's command line: relay options, and a client mode that sends a notice to a
     // running development server ("--send-notice --to 10001 --object QV:... --body {...}").
@@ -124,6 +131,12 @@ private:
     void deliver(qint64 toUserId, const QJsonObject& message);
     void flushOutbox(qint64 userId);
     void sendFrame(QWebSocket* socket, const QJsonObject& frame);
+    // Closes the socket after the frames it was sent.
+    void closeAfterFrames(QWebSocket* socket);
+    // Sends the frame (or closes) now, or holds it for a time drawn by the reply order.
+    void hold(QWebSocket* socket, const QString& text, bool close);
+    // Sends the held frames of `socket` that are due, and waits for the next.
+    void releaseHeld(QWebSocket* socket);
     QString derivedToken(qint64 userId, int generation) const;
     QJsonObject makeMessage(int conversationType, const QString& targetId, const QString& senderId,
                             const QString& objectName, const QString& content);
@@ -138,4 +151,12 @@ private:
     qint64 m_nextUid = 1;
     NoticeHook m_noticeHook;
     QPointer<DevServer> m_addressServer;
+    std::unique_ptr<DevReplyOrder> m_replyOrder;
+    QElapsedTimer m_sinceStart;
+    struct HeldFrame {
+        qint64 due = 0;                           // on m_sinceStart
+        QString text;
+        bool close = false;                       // the socket closes here
+    };
+    QHash<QWebSocket*, QList<HeldFrame>> m_held;
 };

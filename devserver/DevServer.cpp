@@ -167,6 +167,7 @@ DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_uniq
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(key.data()), key.size() / int(sizeof(quint32)));
     m_operatorKey = QString::fromLatin1(key.toHex());
     m_uploads.reset(new UploadStore(*this));
+    m_replyOrder.setSeed(DevReplyOrder::seedFromEnvironment());
     m_server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         DevRequest req = parseRequest(request);
         {
@@ -180,6 +181,48 @@ DevServer::DevServer(QObject* parent) : QObject(parent), m_server(std::make_uniq
 }
 
 DevServer::~DevServer() = default;
+
+std::optional<quint64> DevReplyOrder::seedFromEnvironment()
+{
+    bool ok = false;
+    const quint64 seed = qEnvironmentVariable(kSeedVariable).trimmed().toULongLong(&ok);
+    return ok ? std::optional<quint64>(seed) : std::nullopt;
+}
+
+void DevReplyOrder::setSeed(std::optional<quint64> seed)
+{
+    QMutexLocker lock(&m_mutex);
+    m_seed = seed;
+    m_counts.clear();
+}
+
+std::optional<quint64> DevReplyOrder::seed() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_seed;
+}
+
+int DevReplyOrder::nextDelayMs(const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_seed) return 0;
+    return delayMs(*m_seed, key, m_counts[key]++);
+}
+
+int DevReplyOrder::delayMs(quint64 seed, const QString& key, quint64 n)
+{
+    // FNV-1a of the key (qHash is seeded anew in every process), then splitmix64: the same
+    // seed, key and count give the same delay in every run and on every machine.
+    quint64 h = 0xcbf29ce484222325ULL;
+    for (const char c : key.toUtf8()) {
+        h = (h ^ quint8(c)) * 0x100000001b3ULL;
+    }
+    quint64 z = seed ^ h ^ (n * 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return int(z % quint64(kMaxDelayMs + 1));
+}
 
 UploadStore& DevServer::uploads() { return *m_uploads; }
 
@@ -645,6 +688,8 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
         response->addHeader(name, value);
     }
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    // Drawn for every reply, held or not, so that one reply's draw never shifts another's.
+    const int orderDelay = m_replyOrder.nextDelayMs(req.path);
     if (reply.never) {
         // Keep the connection open without an answer until the server goes away.
         connect(this, &QObject::destroyed, [held] {});
@@ -653,14 +698,16 @@ void DevServer::respond(const DevRequest& req, const DevReply& reply, QHttpServe
     }
     if (reply.gate && !reply.gate->isOpen()) {
         QPointer<QTcpSocket> socket = held->socket();
-        connect(reply.gate.get(), &DevReplyGate::opened, this, [held, response, socket] {
-            if (socket && socket->state() == QAbstractSocket::ConnectedState && response) {
-                response->write(std::move(*held));
-            }
+        connect(reply.gate.get(), &DevReplyGate::opened, this, [this, held, response, socket, orderDelay] {
+            QTimer::singleShot(orderDelay, this, [held, response, socket] {
+                if (socket && socket->state() == QAbstractSocket::ConnectedState && response) {
+                    response->write(std::move(*held));
+                }
+            });
         }, Qt::SingleShotConnection);
         return;
     }
-    if (const int delay = reply.delayMs + m_replyDelayMs; delay > 0) {
+    if (const int delay = reply.delayMs + m_replyDelayMs + orderDelay; delay > 0) {
         // The client may give up meanwhile (a time-out, a screen that goes): its connection and
         // socket are gone then, and the reply goes nowhere.
         QPointer<QTcpSocket> socket = held->socket();

@@ -80,6 +80,32 @@ private:
     bool m_open = false;
 };
 
+// The order replies arrive in, as a setting: with a seed, each reply (and each frame of the chat
+// relay) is held for a time drawn from the seed, the path and how many times the path was asked
+// before, up to kMaxDelayMs; the same seed holds the same reply for the same time in every run,
+// whatever else runs beside it. Faults that show only when one reply overtakes another then show
+// on any machine, and a failing seed replays them. Without a seed nothing waits.
+class DevReplyOrder {
+public:
+    static constexpr int kMaxDelayMs = 300;
+    // The environment variable the suites read their seed from (a whole number).
+    static constexpr const char* kSeedVariable = "SA_REPLY_ORDER_SEED";
+    // The seed the environment names; none when it is unset, empty or not a whole number.
+    static std::optional<quint64> seedFromEnvironment();
+
+    void setSeed(std::optional<quint64> seed);
+    std::optional<quint64> seed() const;
+    // The time to hold the next reply of `key` (a path, a chat user); 0 without a seed.
+    int nextDelayMs(const QString& key);
+    // The delay the n-th (from 0) reply of `key` gets under `seed`.
+    static int delayMs(quint64 seed, const QString& key, quint64 n);
+
+private:
+    mutable QMutex m_mutex;
+    std::optional<quint64> m_seed;
+    QHash<QString, quint64> m_counts;
+};
+
 struct DevReply {
     int httpStatus = 200;
     std::optional<QByteArray> rawBody;     // sent as it is when set
@@ -176,6 +202,9 @@ public:
     void setRequireSession(bool on) { m_requireSession = on; }
     // Every reply from now on waits this many milliseconds more (a slow network); 0: none.
     void setReplyDelay(int ms) { m_replyDelayMs = ms; }
+    // The order replies arrive in (DevReplyOrder): a new server takes its seed from the
+    // environment (SA_REPLY_ORDER_SEED), as the suites do; the demo program turns it off.
+    DevReplyOrder& replyOrder() { return m_replyOrder; }
     // The demo's data names the server's own pictures and pages by paths relative to the server
     // ("static/menu/leave.png"). With this on, every reply hands them out made absolute from the
     // server's base URL at the moment it answers, so that the demo works on any port. Off by
@@ -269,6 +298,7 @@ private:
     bool m_requireSession = false;
     bool m_absoluteAddresses = false;
     int m_replyDelayMs = 0;
+    DevReplyOrder m_replyOrder;
     QHash<QString, Handler> m_handlers;
     QHash<qint64, DevUser> m_users;
     QHash<QString, qint64> m_sessions;    // token -> user id

@@ -109,6 +109,8 @@ int main(int argc, char* argv[])
     }
 
     DevServer server;
+    // The demo answers as soon as it can: held replies are the suites' setting, not the demo's.
+    server.replyOrder().setSeed(std::nullopt);
     if (parser.isSet(clockOption)) {
         // Set before the worlds are seeded: they stand on the clock's day.
         const QDateTime start = ServerTime::readClockOption(parser.value(clockOption));
@@ -141,6 +143,7 @@ int main(int argc, char* argv[])
     QTextStream(stdout) << "devserver listening on " << server.baseUrl() << Qt::endl;
     QTextStream(stdout) << "operator key in " << keyFile << Qt::endl;
     ChatRelay relay;
+    relay.replyOrder().setSeed(std::nullopt);
     if (!relay.startFromCommandLine(parser, server)) {
         return 1;
     }

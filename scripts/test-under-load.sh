@@ -39,7 +39,7 @@ for _ in $(seq "$cores"); do
 done
 echo "load: ${#load[@]} busy processes (one per core)"
 
-failed_runs=0
+failed_runs=
 for run in $(seq "$runs"); do
   dir=$logs/run-$run
   mkdir -p "$dir"
@@ -50,41 +50,12 @@ for run in $(seq "$runs"); do
     status=passed
   else
     status=FAILED
-    failed_runs=$((failed_runs + 1))
+    failed_runs="$failed_runs $run"
   fi
   echo "run $run: $status in $(( $(date +%s) - start )) s ($(grep -E '^[0-9]+% tests passed' "$dir/ctest.log" || echo 'no summary'))"
 done
 stop_load
 
 # Every test that failed in any run, the runs it failed in, and its output (also kept as
-# run-K/<test>.log).
-python3 - "$logs" "$runs" <<'EOF'
-import os, sys, xml.etree.ElementTree as ET
-logs, runs = sys.argv[1], int(sys.argv[2])
-failures = {}
-for run in range(1, runs + 1):
-    path = os.path.join(logs, f"run-{run}", "junit.xml")
-    if not os.path.exists(path):
-        failures.setdefault("(the run left no JUnit file: see its ctest.log)", []).append((run, ""))
-        continue
-    for case in ET.parse(path).getroot().iter("testcase"):
-        # "fail", or "notrun" (its program missing or not startable): both are failures.
-        if case.find("failure") is None and case.get("status") not in ("fail", "notrun"):
-            continue
-        out = case.findtext("system-out") or ""
-        name = case.get("name")
-        with open(os.path.join(logs, f"run-{run}", f"{name}.log"), "w") as f:
-            f.write(out)
-        failures.setdefault(name, []).append((run, out))
-if not failures:
-    print(f"\nno test failed in {runs} run(s) under load")
-    sys.exit(0)
-print(f"\ntests that failed under load ({len(failures)}):")
-for name, seen in sorted(failures.items()):
-    print(f"  {name}: run(s) {', '.join(str(r) for r, _ in seen)} of {runs}")
-for name, seen in sorted(failures.items()):
-    for run, out in seen:
-        print(f"\n===== {name}, run {run} ({os.path.join(logs, f'run-{run}', name + '.log')}) =====")
-        print(out.rstrip())
-sys.exit(1)
-EOF
+# run-K/<test>.log); a run whose ctest failed with no case named fails too.
+python3 scripts/junit-failures.py "$logs" "$runs" "$failed_runs"

@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 SignAnswerController::SignAnswerController(QObject* parent) : SignQuizPagerController(parent) {}
 
 void SignAnswerController::viewDidLoad()
@@ -25,6 +27,9 @@ void SignAnswerController::viewDidLoad()
     };
     m_face->onPhotoReady = [self](const QByteArray& data) {
         if (self) self->uploadFacePhoto(data);
+    };
+    m_face->onCameraCancelled = [self] {
+        if (self) self->showHeldSetFailure();
     };
 }
 
@@ -56,6 +61,14 @@ void SignAnswerController::loadQuestions()
             const auto back = [self] {
                 if (self) self->goBackToList();
             };
+            if (self->m_face && self->m_face->underWay()) {
+                // Asked as the camera closed, refused while the photo's road is under way: the
+                // upload may be what recorded the sign ("您已完成该次签到"). Its outcome is told
+                // first, whichever reply came first; this one follows it.
+                if (hud) hud->hideAnimated(true);
+                self->m_heldSetFailure = message;
+                return;
+            }
             if (self->questionsFailureToasts()) {
                 if (hud) hud->showFailure(message, back);
                 else back();
@@ -111,7 +124,25 @@ void SignAnswerController::uploadFacePhoto(const QByteArray& jpeg)
         if (hud) hud->hideAnimated(true);
         self->m_face->uploadEnded();
         self->showFacePhotoUploaded(ok);
+        self->showHeldSetFailure();
     });
+}
+
+void SignAnswerController::showHeldSetFailure()
+{
+    const std::optional<QString> message = std::exchange(m_heldSetFailure, std::nullopt);
+    if (!message) return;
+    QPointer<SignAnswerController> self(this);
+    const auto back = [self] {
+        if (self) self->goBackToList();
+    };
+    // Presented after what the photo's road shows now (alerts are queued): a student who leaves
+    // by the upload's outcome never sees it.
+    if (questionsFailureToasts()) {
+        ProgressHUD::showHUDAddedTo(view(), true)->showFailure(*message, back);
+    } else {
+        AlertUtil::alert(*message, this, back);
+    }
 }
 
 QString SignAnswerController::facePhotoFileName() const { return FacePhotoStore::kSignFaceFileName; }

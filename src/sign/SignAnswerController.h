@@ -7,7 +7,10 @@
 // Every appearance (the first, and again when the camera, the evaluation form or any other
 // screen closes over it) asks for the parameter, then for a fresh set of questions under the
 // overlay; a set that fails shows its message (an alert, or the overlay's toast where the
-// screen says so) and goes back. A fresh set can always be answered: its pages take choices
+// screen says so) and goes back. Back from the camera, a set refused while the photo's road is
+// under way (the camera answering, the photo uploading: the upload may be what recorded the
+// sign) shows its message after the road's own outcome, never before it, whichever reply came
+// first. A fresh set can always be answered: its pages take choices
 // and the count button moves on and submits, also after an earlier answer's outcome. The
 // countdown is the one of the view's load and never starts again: a set shown after it has
 // stopped is answered without a running count. (The older screens, whose questions come once
@@ -96,8 +99,11 @@ private:
     // message and the quiz still goes on (without the parameter).
     void fetchFaceParameter(std::function<void()> then);
     void uploadFacePhoto(const QByteArray& jpeg);
+    // A set's failure held while the photo's road was under way, shown once its outcome is.
+    void showHeldSetFailure();
 
     QList<StdQuestionTopicList> m_questionArray;
     std::optional<SignRadiusDTO> m_resultFace;
     FacePhotoFlow* m_face = nullptr;
+    std::optional<QString> m_heldSetFailure;
 };

@@ -5,6 +5,8 @@
 // setting, the back guard, the exits, the photo upload as the server receives it); and the
 // two roads from the activity list against the development server's worlds, with a fixed
 // position and a fixed camera picture. Screenshots when SCREENSHOT_DIR is set.
+#include <QNetworkReply>
+
 #include "support/OrientationSamples.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenStack.h"
@@ -596,6 +598,17 @@ private slots:
     {
         const QImage shot = bigPhoto(QSize(1200, 900));
         MediaPicker::setCameraProvider([shot] { return std::optional<CameraShot>(CameraShot{shot, UIImageOrientation::Up}); });
+        // The set asked as the camera closes is served whichever request the server sees first:
+        // the world refuses a set asked after the upload recorded the sign (that order is
+        // answerPhotoBesideFreshSet's), and this case shows the set the student gets otherwise.
+        const DevServer::Handler set = server.handler(ActivityPaths::kRandomQuestion);
+        QVERIFY(set);
+        auto firstSet = std::make_shared<std::optional<DevReply>>();
+        server.setHandler(ActivityPaths::kRandomQuestion, [set, firstSet](const DevRequest& r) {
+            const DevReply reply = set(r);
+            if (!*firstSet) *firstSet = reply;
+            return reply.code == 200 ? reply : **firstSet;
+        });
         auto* s = openAnswer();
         QVERIFY(questionsShown(s, 3));
         answerAll(s, false);
@@ -623,6 +636,66 @@ private slots:
         QVERIFY(signs.first().size.width() <= 600);
         QCOMPARE(1200 / signs.first().size.width(), 900 / signs.first().size.height());
         QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
+        QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("返回")));
+        QVERIFY(landsOn(listScreen));
+    }
+
+    // Back from the camera the screen asks a fresh set while the photo uploads; once the upload
+    // has recorded the sign the server refuses the set ("您已完成该次签到"). Whichever reply comes
+    // first, the upload's outcome is what the student sees first, and 返回 lands on the list.
+    void answerPhotoBesideFreshSet_data()
+    {
+        QTest::addColumn<bool>("refusalFirst");
+        QTest::newRow("the set's refusal comes first") << true;
+        QTest::newRow("the upload's outcome comes first") << false;
+    }
+    void answerPhotoBesideFreshSet()
+    {
+        QFETCH(bool, refusalFirst);
+        const QImage shot = bigPhoto(QSize(320, 240));
+        MediaPicker::setCameraProvider([shot] { return std::optional<CameraShot>(CameraShot{shot, UIImageOrientation::Up}); });
+        // The parameter asked after the camera waits until the upload has been recorded, so that
+        // the set asked after it is refused; the upload's reply waits too.
+        auto paraGate = std::make_shared<DevReplyGate>();
+        auto uploadGate = std::make_shared<DevReplyGate>();
+        auto paraCount = std::make_shared<int>(0);
+        const DevServer::Handler para = server.handler(kPara), upload = server.handler(ActivityPaths::kSignUpload);
+        QVERIFY(para && upload);
+        server.setHandler(kPara, [para, paraGate, paraCount](const DevRequest& r) {
+            DevReply reply = para(r);
+            if (++*paraCount > 1) reply.gate = paraGate;
+            return reply;
+        });
+        server.setHandler(ActivityPaths::kSignUpload, [upload, uploadGate](const DevRequest& r) {
+            DevReply reply = upload(r);
+            reply.gate = uploadGate;
+            return reply;
+        });
+        const auto setAnswered = [] {
+            const auto replies = qApp->findChildren<QNetworkReply*>();
+            return std::none_of(replies.begin(), replies.end(), [](QNetworkReply* r) {
+                return r->isRunning() && r->url().path().endsWith(QStringLiteral("getRandomQuestion"));
+            });
+        };
+        auto* s = openAnswer();
+        QVERIFY(questionsShown(s, 3));
+        answerAll(s, false);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kSignUpload) == 1 && *paraCount == 2; }));
+        QCOMPARE(int(world->signs().size()), 1);
+        if (refusalFirst) {
+            paraGate->open();
+            QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kRandomQuestion) == 2; }));
+            QVERIFY(TestSupport::waitFor(setAnswered) && TestSupport::settle());
+            uploadGate->open();
+        } else {
+            uploadGate->open();
+            QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
+            paraGate->open();
+            QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kRandomQuestion) == 2; }));
+            QVERIFY(TestSupport::waitFor(setAnswered) && TestSupport::settle());
+        }
         QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("返回")));
         QVERIFY(landsOn(listScreen));
     }

@@ -106,6 +106,11 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return peer.messages().size() == 1; }, 5000));
         QCOMPARE(peer.messages().first().contentAs<IMTextMessage>()->content, QStringLiteral("明天的课改到三楼"));
         QTRY_COMPARE(failedMarks(&tab.window).size(), 0);
+        // The relay's ack may come after the peer has the message: sent once it has.
+        QVERIFY(TestSupport::waitFor([&] {
+            const QList<IMMessage> latest = me->getLatestMessages(IMConversationTypePrivate, kPeer, 10);
+            return !latest.isEmpty() && latest.first().sentStatus == int(IMSentStatusSent);
+        }));
         const QList<IMMessage> now = me->getLatestMessages(IMConversationTypePrivate, kPeer, 10);
         QCOMPARE(now.size(), 1);   // sent again, not doubled
         QCOMPARE(now.first().sentStatus, int(IMSentStatusSent));

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "OwnDataFolders.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/net/NetworkManagers.h"
 #include "platform/start/ProcessStart.h"
 
 #include <QNetworkReply>
@@ -108,15 +109,31 @@ int runSuiteMain(int argc, char** argv, const SuiteSource* table)
     args.push_back(nullptr);
     runningSuite() = name;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The app's own start: the web engine's sandbox as the app decides it, Qt's texts in Chinese.
-    ProcessStart::prepareWebEngine();
-    QApplication app(count, args.data());
-    ProcessStart::loadQtTranslations();
-    // One data folder per suite: CTest runs suites in parallel.
-    QApplication::setApplicationName(QStringLiteral("sa-") + name);
-    QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));
-    const int result = run(count, args.data());
-    Dispatch::finishBackgroundWork();   // before the application and the app's singletons go
+    // The order replies arrive in, when the run names it: the suites' servers hold each reply
+    // for a time drawn from this seed (devserver's DevReplyOrder); a failing run's log names the
+    // seed that replays it.
+    if (const QByteArray seed = qgetenv("SA_REPLY_ORDER_SEED").trimmed(); !seed.isEmpty()) {
+        std::printf("reply order seed: %s (replay: SA_REPLY_ORDER_SEED=%s)\n", seed.constData(), seed.constData());
+        std::fflush(stdout);
+    }
+    int result = 0;
+    {
+        // The app's own start: the web engine's sandbox as the app decides it, Qt's texts in Chinese.
+        ProcessStart::prepareWebEngine();
+        QApplication app(count, args.data());
+        ProcessStart::loadQtTranslations();
+        // One data folder per suite: CTest runs suites in parallel.
+        QApplication::setApplicationName(QStringLiteral("sa-") + name);
+        QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));
+        result = run(count, args.data());
+        Dispatch::finishBackgroundWork();   // before the application and the app's singletons go
+    }
+    // A network manager alive now keeps a connection thread that can deliver an event to the
+    // application that is gone (a crash at exit, now or on another machine): the suite fails.
+    if (const int left = NetworkManagers::liveCount(); left > 0) {
+        std::fprintf(stderr, "FAIL: %d network manager(s) outlived the application\n", left);
+        return result ? result : 1;
+    }
     return result;
 }
 

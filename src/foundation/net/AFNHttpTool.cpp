@@ -6,6 +6,7 @@
 #include "foundation/store/NSUserDefaultUtil.h"
 #include "platform/device/Device.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/net/NetworkManagers.h"
 #include "platform/notification/NotificationCenter.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-QNetworkAccessManager* g_manager = nullptr;
+QPointer<QNetworkAccessManager> g_manager;
 
 QNetworkAccessManager& manager()
 {
@@ -43,12 +44,11 @@ QNetworkAccessManager& manager()
     // and keeps its connections alive between calls.
     if (!g_manager) {
         // A child of the application, so that its replies can be found (tests wait on them).
-        g_manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // It goes while the application object still stands (NetworkManagers): going with the
+        // application's children, after the application had gone, its connection thread could
+        // deliver an event with no application left (a crash on quitting).
+        g_manager = NetworkManagers::make(QCoreApplication::instance());
         g_manager->setCookieJar(new NoCookieJar(g_manager));
-        // It goes while the application object still stands: going with the application's
-        // children, after the application had gone, its connection thread could deliver an
-        // event with no application left (a crash on quitting).
-        qAddPostRoutine([] { delete std::exchange(g_manager, nullptr); });
     }
     return *g_manager;
 }

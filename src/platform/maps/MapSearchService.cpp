@@ -11,7 +11,11 @@ std::atomic<qint64> g_nextRequestId{1};
 MapSearchDouble* g_double = nullptr;
 } // namespace
 
-MapSearchService::MapSearchService(MapServices::Service keyOf, QObject* parent) : QObject(parent), m_keyOf(keyOf) {}
+MapSearchService::MapSearchService(MapServices::Service keyOf, QObject* parent) : QObject(parent), m_keyOf(keyOf)
+{
+    // The maps' time-out as set (the app's 10 seconds unless the test programs set their own).
+    m_timeoutMs = MapServiceClient::requestTimeoutMs();
+}
 
 MapSearchService::~MapSearchService() = default;
 

@@ -1,4 +1,5 @@
 #include "MapServiceClient.h"
+#include "platform/net/NetworkManagers.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -8,14 +9,24 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
+
 namespace {
+std::atomic<int> g_timeoutMs{MapServiceClient::kTimeoutMs};
+
 QNetworkAccessManager& manager()
 {
-    // The kit's own manager, made on first use on the GUI thread, alive until the process ends.
-    static QNetworkAccessManager* nam = new QNetworkAccessManager();
+    // The kit's own manager, made on first use on the GUI thread; it ends with the application
+    // (NetworkManagers), and a later application gets a new one.
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) nam = NetworkManagers::make();
     return *nam;
 }
 } // namespace
+
+int MapServiceClient::requestTimeoutMs() { return g_timeoutMs.load(); }
+
+void MapServiceClient::setRequestTimeoutMs(int ms) { g_timeoutMs.store(ms > 0 ? ms : kTimeoutMs); }
 
 void MapServiceClient::post(MapServices::Service service, const QString& path, const QJsonObject& body, QObject* context,
                             Completion completion)
@@ -35,7 +46,7 @@ void MapServiceClient::post(MapServices::Service service, const QString& path, c
     sent.insert(QStringLiteral("key"), MapServices::sharedServices(service).apiKey());
     QNetworkRequest request(QUrl(serviceUrl + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(requestTimeoutMs());
     QNetworkReply* reply = manager().post(request, QJsonDocument(sent).toJson(QJsonDocument::Compact));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, hasContext, completion] {
         reply->deleteLater();

@@ -17,6 +17,10 @@ class MapServiceClient {
 public:
     using Completion = std::function<void(const QJsonObject& reply, const MapError& error)>;
     static constexpr int kTimeoutMs = 10000;
+    // How long a request may take (kTimeoutMs unless set; the map search service's default too).
+    // The test programs set their own patience here, as they do for the request core.
+    static int requestTimeoutMs();
+    static void setRequestTimeoutMs(int ms);
 
     // `context` gone before the answer: the completion is not called.
     static void post(MapServices::Service service, const QString& path, const QJsonObject& body, QObject* context,

@@ -1,6 +1,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/net/NetworkManagers.h"
 #include "platform/net/PictureUrl.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -54,7 +55,12 @@ void ImageLoader::load(const QUrl& given, QObject* owner, std::function<void(con
     if (!first)
         return;
     if (!m_nam)
-        m_nam = new QNetworkAccessManager(this);
+    {
+        // It ends with the application (NetworkManagers), before this loader, which is never
+        // deleted; a later request makes another.
+        m_nam = NetworkManagers::make(this);
+        connect(m_nam, &QObject::destroyed, this, [this] { m_nam = nullptr; });
+    }
     QNetworkRequest req(url);
     req.setTransferTimeout(15000);
     QNetworkReply* reply = m_nam->get(req);

@@ -9,7 +9,12 @@
 #include "platform/notification/NotificationCenter.h"
 
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QThread>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 const QString kPath = QStringLiteral("velmora-webapp/app/service/testService/echo");
@@ -253,6 +258,58 @@ private slots:
         QVERIFY(outcomeOnGui);
         QCOMPARE(decodedOnGui, decodedOnGuiThread);
         QCOMPARE(QJsonDocument::fromJson(plain).object(), data);
+    }
+
+    // The order replies arrive in, as a setting (SA_REPLY_ORDER_SEED): a seed draws each reply's
+    // hold from the seed, the path and the path's count, the same in every run; none, no hold.
+    void replyOrderDrawsFromTheSeed()
+    {
+        DevReplyOrder none;
+        none.setSeed(std::nullopt);
+        QCOMPARE(none.nextDelayMs(QStringLiteral("a")), 0);
+        DevReplyOrder one, again;
+        one.setSeed(42);
+        again.setSeed(42);
+        QList<int> first, second, other;
+        for (int i = 0; i < 50; ++i) {
+            const QString key = i % 2 ? QStringLiteral("a") : QStringLiteral("b");
+            first << one.nextDelayMs(key);
+            second << again.nextDelayMs(key);
+            other << DevReplyOrder::delayMs(43, key, quint64(i / 2));
+        }
+        QCOMPARE(first, second);
+        QVERIFY(first != other);
+        QVERIFY(std::all_of(first.begin(), first.end(), [](int d) { return d >= 0 && d <= DevReplyOrder::kMaxDelayMs; }));
+        QVERIFY(std::set<int>(first.begin(), first.end()).size() > 10);
+    }
+
+    // Held replies overtake each other: the reply asked first comes last when its seed holds it
+    // longer.
+    void replyOrderOvertakes()
+    {
+        quint64 seed = 1;
+        while (DevReplyOrder::delayMs(seed, QStringLiteral("first"), 0) < DevReplyOrder::delayMs(seed, QStringLiteral("second"), 0) + 150) {
+            ++seed;
+        }
+        DevServer ordered;
+        ordered.replyOrder().setSeed(seed);
+        for (const QString path : {QStringLiteral("first"), QStringLiteral("second")}) {
+            ordered.setHandler(path, [](const DevRequest&) { return DevReply::plain(QJsonObject{}); });
+        }
+        QVERIFY(ordered.listen() != 0);
+        QNetworkAccessManager nam;
+        QStringList arrived;
+        for (const QString path : {QStringLiteral("first"), QStringLiteral("second")}) {
+            QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(ordered.baseUrl() + path)));
+            connect(reply, &QNetworkReply::finished, this, [reply, path, &arrived] {
+                arrived << path;
+                reply->deleteLater();
+            });
+            QVERIFY(TestSupport::waitFor([&] { return ordered.requestCount(path) == 1; }));
+        }
+        QVERIFY(TestSupport::waitFor([&] { return arrived.size() == 2; }));
+        QCOMPARE(arrived, QStringList({QStringLiteral("second"), QStringLiteral("first")}));
+        QVERIFY(TestSupport::settle());
     }
 
     void timeOutIsANetworkFailure()

@@ -135,9 +135,11 @@ void FacePhotoFlow::openCamera()
     options.overlay = facePictureOverlay();
     QPointer<FacePhotoFlow> self(this);
     const QString fileName = m_fileName;
+    m_cameraOpen = true;
     MediaPicker::presentCamera(
         m_screen, options,
         [self, fileName](const QImage& photo, UIImageOrientation orientation) {
+            if (self) self->m_cameraOpen = false;
             if (!self || self->m_holdsPhoto->exchange(true)) {
                 // The flow went, or a photo is already on its way: this shot is not stored.
                 return;
@@ -157,7 +159,9 @@ void FacePhotoFlow::openCamera()
             // Asked once the camera has gone, on the main queue.
             Dispatch::mainAsync([self] {
                 if (self) {
-                    self->askGiveUp(true);
+                    self->m_cameraOpen = false;
+                    if (self->onCameraCancelled) self->onCameraCancelled();
+                    if (self) self->askGiveUp(true);
                 }
             });
         });

@@ -50,6 +50,11 @@ public:
     QString fileName() const { return m_fileName; }
     // A photo was taken and its upload has not ended yet.
     bool holdsPhoto() const { return m_holdsPhoto->load(); }
+    // The camera is open (from openCamera() until it answers), or a photo is held: the screen
+    // closed under the camera is coming back to an upload, or to the question of giving up.
+    bool underWay() const { return m_cameraOpen || holdsPhoto(); }
+    // The camera answered without a photo (cancelled; before "你是否放弃上传图片" shows).
+    std::function<void()> onCameraCancelled;
 
     // The face frame picture laid over the camera.
     static QImage facePictureOverlay();
@@ -62,6 +67,7 @@ private:
 
     QPointer<UIViewController> m_screen;
     QString m_fileName;
+    bool m_cameraOpen = false;
     // Shared with the session-end observer, which may run on another thread.
     std::shared_ptr<std::atomic<bool>> m_holdsPhoto = std::make_shared<std::atomic<bool>>(false);
 };
