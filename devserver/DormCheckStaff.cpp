@@ -234,6 +234,15 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         for (qint64 id : *ids) {
             if (!w->m_classes.contains(id)) return QStringLiteral("签到范围中有不存在的班级");
         }
+        // Nobody is in two places at once: a check's window may not meet a lesson of a class it
+        // calls, or its students would be asked to sign in the dormitory while in class.
+        for (qint64 id : *ids) {
+            for (QDate d = begin.date(); d <= end.date(); d = d.addDays(1)) {
+                for (const LessonRegister::TermLesson& l : w->m_register->lessonsOf(id, d)) {
+                    if (l.beginAt() < end && begin < l.endAt()) return QStringLiteral("查寝时间与上课时间冲突");
+                }
+            }
+        }
         c.begin = begin;
         c.end = end;
         c.signDate = day;

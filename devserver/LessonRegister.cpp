@@ -280,6 +280,9 @@ LessonRegister::Reading LessonRegister::read(const Seat& s, const QDateTime& beg
         r.by = s.stateBy;
         r.byStaff = s.stateByStaff;
         r.at = s.stateAt;
+        // A seat a person marked 请假 was not sat in: it shows no sign times, whatever was signed
+        // before the change (they stand again if the state is changed back).
+        if (r.state == 4) r.first = r.last = false;
         return r;
     }
     r.state = DemoSchool::signState(r.first ? s.firstSign : QDateTime(), r.last ? s.lastSign : QDateTime(), begin, end, now);

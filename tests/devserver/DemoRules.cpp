@@ -46,7 +46,7 @@ QStringList nothingAfterTheClock(const Walk& w, int& checked)
                 if (v.isUndefined()) continue;
                 const QDateTime at = timeOf(v);
                 checked += at.isValid();
-                if (at.isValid() && at > w.now)
+                if (at.isValid() && at > (w.readTo.isValid() ? w.readTo : w.now))
                     faults << QStringLiteral("%1 as %2: %3 %4").arg(r.path).arg(r.userId).arg(key, o.value(key).toString());
             }
         });

@@ -146,6 +146,9 @@ struct Presence {
 
 struct Walk {
     QDateTime now;
+    // The server's clock once the walk's reads were answered: the clock runs on while a walk reads,
+    // so a record made during the walk (a classmate's sign) may be dated after `now` but not after this.
+    QDateTime readTo;
     QDate demoDay;                  // the register's
     QList<Read> reads;
     QList<Counted> counts;

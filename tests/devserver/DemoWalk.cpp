@@ -698,6 +698,7 @@ void walkTouched(School& s, Walk& w, const QList<qint64>& stdIds)
     readLeave(s, w);
     readStudentSignsAndTimetable(s, w);
     readStudentsOwn(s, w);
+    w.readTo = s.server.clock().now();
 }
 
 void walkAt(School& s, Walk& w)
@@ -715,6 +716,7 @@ void walkAt(School& s, Walk& w)
     readAfterLateChanges(s, w);
     notePeople(w);
     sendEveryNotice(s, w);   // last: a cancel takes back what it names
+    w.readTo = s.server.clock().now();
 }
 
 

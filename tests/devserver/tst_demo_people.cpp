@@ -80,13 +80,14 @@ class TstDemoPeople : public QObject {
     {
         const qint64 teacher = DemoAccounts::kTeacher;
         const QString dorm = kService + QStringLiteral("SignDormitoryService/");
-        // Each class's check at an hour of its own: one person holds one check at a time.
-        const QDateTime begin = m_now.addSecs(3600 * (1 + m_checksPublished++));
+        // Each class's check at a time of its own (one person holds one check at a time), all in
+        // the lunch break: a check may not meet a lesson of the classes it calls.
+        const QDateTime begin = m_now.addSecs(1200 * (1 + m_checksPublished++));
         const Got made = callOn(school, teacher, dorm + "publishSignDormitory",
                                 {{"userId", teacher},
                                  {"signDate", begin.date().toString(Qt::ISODate)},
                                  {"beginTime", begin.toString(kTimeFormat)},
-                                 {"endTime", begin.addSecs(1800).toString(kTimeFormat)},
+                                 {"endTime", begin.addSecs(900).toString(kTimeFormat)},
                                  {"classList", QJsonArray{classId}}});
         if (!made.ok) qWarning() << made.message;
         const QJsonObject page = object(teacher, "SignDormitoryService/getSignDormitoryList",

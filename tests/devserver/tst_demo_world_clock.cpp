@@ -16,12 +16,13 @@ private slots:
     // carry the moments they were made, not the moment the server started.
     void aPublishedCheckOpensAndIsSigned()
     {
-        const QDateTime start(QDate(2026, 12, 14), QTime(20, 0));
+        const QDateTime start(QDate(2026, 12, 14), QTime(20, 10, 30));
         server.clock().setNow(start);
         const auto world = DormCheckWorld::install(server);
 
-        // The counselor publishes half an hour later, for twenty minutes: his class holds no
-        // other check then (the teacher's short check begins at 21:00).
+        // The counselor publishes half an hour later, once the evening lesson (19:00-20:40) is
+        // over, for nineteen minutes: his class holds no other check then (the teacher's short
+        // check begins at 21:00).
         server.clock().setNow(start.addSecs(1800));
         const QDateTime published = server.clock().now();
         const QDateTime opens = published.addSecs(2);
@@ -29,7 +30,7 @@ private slots:
                               {{"userId", DemoAccounts::kCounselor},
                                {"signDate", opens.date().toString(QStringLiteral("yyyy-MM-dd"))},
                                {"beginTime", opens.toString(kTimeFormat)},
-                               {"endTime", opens.addSecs(1200).toString(kTimeFormat)},
+                               {"endTime", opens.addSecs(1140).toString(kTimeFormat)},
                                {"classList", QJsonArray{DemoAccounts::kClassId}}});
         QVERIFY2(made.ok, qPrintable(made.message));
         const qint64 rpt = world->checkIds().last();
@@ -50,6 +51,35 @@ private slots:
         QCOMPARE(entry.value("signStatus").toInteger(), 1);
         const QDateTime stamped = timeOf(entry.value("signDorTime"));
         QVERIFY2(qAbs(stamped.secsTo(opens.addSecs(1))) <= 2, qPrintable(stamped.toString()));
+    }
+
+    // A check whose window meets a lesson of a class it calls is refused (its students would be
+    // asked to sign in the dormitory while in class); the same window for a class without a
+    // lesson then is published.
+    void aCheckOverALessonIsRefused()
+    {
+        const QDateTime start(QDate(2026, 12, 14), QTime(18, 0));
+        server.clock().setNow(start);
+        const auto world = DormCheckWorld::install(server);
+        const int before = int(world->checkIds().size());
+        const auto publish = [&](const QTime& from, const QTime& to) {
+            return call(DemoAccounts::kCounselor, kDorm + "publishSignDormitory",
+                        {{"userId", DemoAccounts::kCounselor},
+                         {"signDate", start.date().toString(QStringLiteral("yyyy-MM-dd"))},
+                         {"beginTime", QDateTime(start.date(), from).toString(kTimeFormat)},
+                         {"endTime", QDateTime(start.date(), to).toString(kTimeFormat)},
+                         {"classList", QJsonArray{DemoAccounts::kClassId}}});
+        };
+        // The evening lesson runs 19:00-20:40: a window across its end, and one inside it.
+        for (const auto& [from, to] : {std::pair{QTime(20, 30), QTime(20, 50)}, std::pair{QTime(19, 10), QTime(19, 20)}}) {
+            const Got refused = publish(from, to);
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.message, QStringLiteral("查寝时间与上课时间冲突"));
+        }
+        QCOMPARE(int(world->checkIds().size()), before);
+        const Got made = publish(QTime(20, 41), QTime(20, 55));
+        QVERIFY2(made.ok, qPrintable(made.message));
+        QCOMPARE(int(world->checkIds().size()), before + 1);
     }
 
     // A world run across midnight: after it the student's lessons and checks are those of the

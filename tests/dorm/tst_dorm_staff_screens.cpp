@@ -577,8 +577,9 @@ private slots:
     // The checks in their order; nothing is sent while one refuses.
     void publishChecks()
     {
-        // Published at 20:00 for the evening.
-        const QDateTime evening(QDate(2026, 12, 14), QTime(20, 0));
+        // Published at 20:40 for the evening, once its classes' last lesson (19:00-20:40) is over:
+        // a check may not meet a lesson of the classes it calls.
+        const QDateTime evening(QDate(2026, 12, 14), QTime(20, 40));
         server.clock().setNow(evening);
         AppClock::setOverride(evening.addSecs(30));
         auto* s = new TeacherDormitoryStartingCheckViewController;
@@ -587,8 +588,8 @@ private slots:
         openStack({s});
         QCOMPARE(s->title(), QStringLiteral("发起签到"));
         QCOMPARE(s->strBeginTimeNum(), QStringLiteral("2026-12-14"));
-        QCOMPARE(s->strBeginHourAndMinutes(), QStringLiteral("20:00"));
-        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("20:00"));
+        QCOMPARE(s->strBeginHourAndMinutes(), QStringLiteral("20:40"));
+        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("20:40"));
         QCOMPARE(s->strXuanFanwei(), QStringLiteral("点击选择范围"));
         // No range and an empty window: the range is named first.
         s->clickSend();
@@ -609,7 +610,7 @@ private slots:
         ScreenDriver ui(window.get());
         QVERIFY(ui.tapAt(s->myTableView()->mapTo(window.get(), QPoint(100, 300))));
         QVERIFY(!s->isPanelShown());
-        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("20:00"));
+        QCOMPARE(s->strEndHourAndMinutes(), QStringLiteral("20:40"));
         s->openPicker(TeacherDormitoryStartingCheckViewController::EndTime);
         ui.screenshot("dorm_staff_publish_picker");
         s->clickTheSureButton();
@@ -630,7 +631,7 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return reloads == 1; }));
         const QJsonObject sent = server.lastRequest(kStaffPublish)->params;
         QCOMPARE(sent, QJsonObject({{"userId", 20001},
-                                    {"beginTime", "2026-12-14 20:00:00"},
+                                    {"beginTime", "2026-12-14 20:40:00"},
                                     {"endTime", "2026-12-14 21:00:00"},
                                     {"rangName", QStringLiteral("软件2302,计科2301")},
                                     {"classList", QJsonArray{302, 303}},
