@@ -159,8 +159,8 @@ void SchoolBuildingsController::chooseMode(const Location& place)
 void SchoolBuildingsController::startRoute(const Location& place, Mode mode)
 {
     if (!m_naviManager) return;
-    m_hud = ProgressHUD::showHUDAddedTo(view(), true);
-    m_hud->setLabelText(kBuildingsCalculating);
+    m_route.emplace(this);
+    if (ProgressHUD* overlay = m_route->overlay()) overlay->setLabelText(kBuildingsCalculating);
     // A place without both coordinates has no end point: reading the missing one as 0 would
     // send the user towards the equator or the prime meridian.
     if (!place.latitude || !place.longitude) {
@@ -177,7 +177,9 @@ void SchoolBuildingsController::startRoute(const Location& place, Mode mode)
 
 void SchoolBuildingsController::refuseRoute()
 {
-    if (m_hud) m_hud->showFailure(kBuildingsRouteFailed);
+    if (!m_route) return;
+    m_route->fail(kBuildingsRouteFailed);
+    m_route.reset();
 }
 
 void SchoolBuildingsController::naviManagerOnCalculateRouteSuccess(RouteNavigationManager*)
@@ -187,8 +189,9 @@ void SchoolBuildingsController::naviManagerOnCalculateRouteSuccess(RouteNavigati
         if (!self || !self->m_naviManager || !self->m_naviViewController) return;
         self->m_naviManager->presentGuidanceView(self->m_naviViewController, true);
     };
-    if (m_hud) {
-        m_hud->showSuccess(kBuildingsRouteSucceeded, present);
+    if (m_route) {
+        m_route->succeed(kBuildingsRouteSucceeded, present);
+        m_route.reset();
     } else {
         present();
     }

@@ -4,7 +4,7 @@
 #include "dorm/allocation/BedAllocationHttpTool.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewsWithObj.h"
-#include "platform/ui/ProgressHUD.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/UILabel.h"
 #include "session/service/WholeUserInfoService.h"
 
@@ -107,65 +107,52 @@ void BerthLayoutController::confirmBed()
     if (m_busy || !m_curUserId || !planView()) return;
     const BerthChoiceModel::State state = m_model.state();
     if (state != BerthChoiceModel::State::Chosen && state != BerthChoiceModel::State::OwnHere) return;
-    QPointer<ProgressHUD> overlay(ProgressHUD::showHUDAddedTo(view(), true));
+    // The button stays the model's (render, with m_busy): the save owns only the overlay.
+    const ScreenSave save(this);
     QPointer<BerthLayoutController> self(this);
     m_busy = true;
-    const auto toast = [self, overlay](bool ok, const QString& text) {
-        ProgressHUD* hud = overlay ? overlay.data() : ProgressHUD::HUDForView(self->view());
-        if (!hud) hud = ProgressHUD::showHUDAddedTo(self->view(), true);
-        ok ? hud->showSuccess(text) : hud->showFailure(text);
+    // A refusal keeps the choice; the taken berths are not asked again.
+    const auto refused = [self, save](const QString& message) {
+        if (!self) return;
+        self->m_busy = false;
+        self->render();
+        save.fail(message);
     };
 
     if (m_model.hasGrabbedBed()) {
         BedAllocationHttpTool::cancelDormitoryBed(
             *m_curUserId,
-            [self, toast] {
+            [self, save, refused] {
                 if (!self) return;
                 // Released on the server: the student holds no berth from here on, whatever the
                 // reloads bring.
                 self->m_model.cancelled();
                 self->m_grabedInfoArray = self->m_model.grabedInfoArray();
                 self->render();
-                toast(true, QStringLiteral("取消铺位成功"));
+                save.succeed(QStringLiteral("取消铺位成功"));
                 self->loadRoom(
                     [self] {
                         if (!self) return;
                         self->m_busy = false;
                         self->render();
                     },
-                    [self, toast](const QString& message) {
-                        if (!self) return;
-                        self->m_busy = false;
-                        self->render();
-                        toast(false, message);
-                    });
+                    refused);
             },
-            [self, toast](qint64, const QString& message) {
-                if (!self) return;
-                self->m_busy = false;
-                self->render();
-                toast(false, message);
-            });
+            [refused](qint64, const QString& message) { refused(message); });
         return;
     }
 
     BedAllocationHttpTool::grabDormitoryBed(
         *m_curUserId, m_dormitoryRoom.assignId, m_model.selectedBedIndex(),
-        [self, toast] {
+        [self, save] {
             if (!self) return;
             const auto& student = WholeUserInfoService::getInstance().studentInfo();
             self->m_model.grabbed(student ? student->stdName.value_or(QString()) : QString());
             self->m_busy = false;
             self->render();
-            toast(true, QStringLiteral("抢铺位成功"));
+            save.succeed(QStringLiteral("抢铺位成功"));
         },
-        [self, toast](qint64, const QString& message) {
-            if (!self) return;
-            // The choice stays; the taken berths are not asked again.
-            self->m_busy = false;
-            self->render();
-            toast(false, message);
-        });
+        [refused](qint64, const QString& message) { refused(message); });
 }
 
 #include "moc_BerthLayoutController.cpp"
