@@ -39,11 +39,18 @@ for _ in $(seq "$cores"); do
 done
 echo "load: ${#load[@]} busy processes (one per core)"
 
+# With REPLY_ORDER_FIRST_SEED set, run K also holds the suites' replies in the order of seed
+# FIRST+K (as scripts/test-reply-orders.sh does): a loaded machine and a reply order at once.
 failed_runs=
 for run in $(seq "$runs"); do
   dir=$logs/run-$run
   mkdir -p "$dir"
-  echo "run $run of $runs ..."
+  if [ -n "${REPLY_ORDER_FIRST_SEED:-}" ]; then
+    export SA_REPLY_ORDER_SEED=$((REPLY_ORDER_FIRST_SEED + run))
+    echo "run $run of $runs (SA_REPLY_ORDER_SEED=$SA_REPLY_ORDER_SEED) ..."
+  else
+    echo "run $run of $runs ..."
+  fi
   start=$(date +%s)
   if ctest --preset default -j "$jobs" --output-on-failure --output-junit "$dir/junit.xml" "$@" \
       >"$dir/ctest.log" 2>&1; then
