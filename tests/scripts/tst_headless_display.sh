@@ -41,6 +41,13 @@ display_server_pid() {
   ss -lxpH | awk -v s="/tmp/.X11-unix/X${1#:}" '$5 == s || $5 == "@" s' | grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2
 }
 
+# True when no process listens on display DISPLAY's socket, or only one other than PID.
+socket_not_held_by() {
+  local holder
+  holder=$(display_server_pid "$1")
+  test -z "$holder" || test "$holder" != "$2"
+}
+
 # Every listening socket (TCP and UDP) of process PID, as "address:port" lines.
 listeners_of() { ss -ltunpH | awk -v p="pid=$1," 'index($0, p) { print $5 }'; }
 
@@ -143,7 +150,9 @@ run_case() {
   check "[$end] the VNC server is stopped" has_ended "$vnc_pid"
   check "[$end] the display is stopped" has_ended "$xvfb_pid"
   check "[$end] the VNC port is free again" test -z "$(ss -ltnH "sport = :$port")"
-  check "[$end] the display's socket is closed" test -z "$(display_server_pid "$display")"
+  # Closed by this run's display: another display server started since (a second copy of this
+  # test, a developer's own) may take the freed number at once, which is no fault of this run.
+  check "[$end] the display's socket is closed" socket_not_held_by "$display" "$xvfb_pid"
   check "[$end] the cookie and logs are gone" test ! -e "$(dirname "$xauthority")"
 }
 
