@@ -411,8 +411,12 @@ private slots:
         server.setHandler(kCoursePath, coursesFail ? refuse(QStringLiteral("课程读取失败"), 100) : answer(QJsonObject{}));
         ScreenDriver ui;
         auto* screen = openRecord<TeacherDetailInfoTableViewController>(&ui);
-        const QString first = recordFails ? QStringLiteral("教工信息读取失败") : QStringLiteral("课程读取失败");
-        QVERIFY(ui.waitForText(first));
+        // When both fail, whichever reply comes first names the one alert (the order of replies
+        // is the network's, not the screen's).
+        QString first = recordFails ? QStringLiteral("教工信息读取失败") : QStringLiteral("课程读取失败");
+        const QString other = QStringLiteral("课程读取失败");
+        QVERIFY(TestSupport::waitFor([&] { return ui.hasText(first) || (coursesFail && ui.hasText(other)); }));
+        if (!ui.hasText(first)) first = other;
         if (!recordFails) {
             QVERIFY(TestSupport::waitFor([screen] { return screen->staffInfo().has_value(); }));
             QCOMPARE(screen->sectionCell(0)->valueFor(QStringLiteral("姓名")), QStringLiteral("王芳"));
@@ -421,7 +425,10 @@ private slots:
         if (recordFails && coursesFail) {
             // The second failure arrives while the first alert is up: still one alert.
             QVERIFY(replyAfter(300));
-            QVERIFY(!ui.hasText(QStringLiteral("课程读取失败")));
+            QVERIFY(TestSupport::repliesHandled());
+            const QString second = first == other ? QStringLiteral("教工信息读取失败") : other;
+            QVERIFY(!ui.hasText(second));
+            QVERIFY(ui.hasText(first));
         }
         ui.tapText(QStringLiteral("确定"));
         QVERIFY(TestSupport::waitFor([this] { return nav->viewControllers().size() == 1; }));
