@@ -582,13 +582,6 @@ std::span<const Rule> schoolRules()
     return rules;
 }
 
-QStringList rulesAwaitingMends()
-{
-    // None at present: the five-day week, the closed days, the days a clock jump passes and the
-    // states read from their records are mended. A rule added before its mend is named here.
-    return {};
-}
-
 const Rule* ruleNamed(const QString& name)
 {
     for (const Rule& r : schoolRules()) {

@@ -187,10 +187,6 @@ struct Rule {
 };
 // The rules, in the order their faults are told.
 std::span<const Rule> schoolRules();
-// The rules whose faults the demo server still shows, each awaiting the server's mend (the
-// five-day week and the closed days, states derived from the records when read): the walks and
-// the runs tell their faults as expected failures, and every other rule's as failures.
-QStringList rulesAwaitingMends();
 // The rule of that name (nullptr: none).
 const Rule* ruleNamed(const QString& name);
 // The faults of the named rules that apply to `w`, each prefixed with its rule's name; a rule

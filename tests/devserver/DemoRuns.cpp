@@ -459,20 +459,11 @@ QStringList faultsAfter(School& s, const QList<qint64>& touched)
 }
 } // namespace
 
-Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, const QStringList& awaiting)
+Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk)
 {
     Outcome out;
-    // Faults of the rules awaited are noted where first seen; the others end the run.
     const auto sort = [&](const QStringList& faults, int at) {
-        for (const QString& f : faults) {
-            const QString rule = f.section(QStringLiteral(": "), 0, 0);
-            if (!awaiting.contains(rule)) {
-                out.faults << f;
-            } else if (!out.awaitedAt.contains(rule)) {
-                out.awaitedAt.insert(rule, at);
-                out.awaited << f;
-            }
-        }
+        out.faults << faults;
         if (!out.faults.isEmpty()) out.failedAt = at;
         return out.faults.isEmpty();
     };
@@ -503,21 +494,6 @@ Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, const QS
         sort(faults, int(steps.size()));
     }
     return out;
-}
-
-QString toldAwaited(quint64 seed, const QDateTime& start, const Outcome& out)
-{
-    QStringList lines;
-    lines << QStringLiteral("seed %1, started at %2, breaks rules awaiting their mend:").arg(seed).arg(at(start));
-    for (const QString& f : out.awaited) {
-        const QString rule = f.section(QStringLiteral(": "), 0, 0);
-        const int step = out.awaitedAt.value(rule);
-        lines << QStringLiteral("  %1, %2: %3").arg(rule, step < 0 ? QStringLiteral("before any step")
-                                                           : step >= out.log.size() ? QStringLiteral("in the whole walk at the end")
-                                                                                    : QStringLiteral("after step %1").arg(step + 1),
-                                                   f.mid(rule.size() + 2).left(300));
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 Steps shrink(const Steps& steps, const std::function<std::optional<int>(const Steps&)>& failsAt, int budget)

@@ -67,8 +67,6 @@ QStringList stepRules();
 struct Outcome {
     int failedAt = -2;        // -2: passed; -1: the school as started; n: after step n; size(): the whole walk at the end
     QStringList faults;       // each prefixed with its rule's name
-    QStringList awaited;      // the first fault of each rule awaited, where it was first seen
-    QHash<QString, int> awaitedAt;
     QStringList log;          // what each step did
     bool passed() const { return failedAt == -2; }
     // The names of the rules broken.
@@ -76,10 +74,8 @@ struct Outcome {
 };
 
 // Runs `steps` on a school started at `start`, checking after each; the whole walk at the end when
-// `wholeWalk`. Faults of the rules `awaiting` are noted, not ending the run.
-Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk, const QStringList& awaiting = {});
-// The rules awaited that a run broke, where each was first seen.
-QString toldAwaited(quint64 seed, const QDateTime& start, const Outcome& out);
+// `wholeWalk`; the first faults end the run.
+Outcome run(const QDateTime& start, const Steps& steps, bool wholeWalk);
 
 // The shortest run of `steps` found that still fails: the prefix to the failing step, then steps
 // dropped while the run still fails. `failsAt` runs some steps and says where they fail (nullopt:

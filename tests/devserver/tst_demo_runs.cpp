@@ -41,31 +41,22 @@ private slots:
         QFETCH(quint64, seed);
         const QDateTime start = startOf(seed);
         const Steps steps = stepsOf(seed, setting("DEMO_RUNS_STEPS", 20));
-        const QStringList awaiting = schoolrules::rulesAwaitingMends();
-        const Outcome out = run(start, steps, true, awaiting);
-        if (out.passed()) {
-            // The rules awaiting the server's mend: their faults told as expected failures.
-            if (!out.awaited.isEmpty()) {
-                const QByteArray awaited = toldAwaited(seed, start, out).toUtf8();
-                QEXPECT_FAIL("", awaited.constData(), Continue);
-                QVERIFY(out.awaited.isEmpty());
-            }
-            return;
-        }
+        const Outcome out = run(start, steps, true);
+        if (out.passed()) return;
         // The shortest run of the same steps that breaks a rule the run broke.
         const QStringList broken = out.rulesBroken();
         Outcome last = out;
         // The whole walk again only when it was the walk that failed.
         const bool atTheEnd = out.failedAt >= steps.size();
         const auto failsAt = [&](const Steps& tried) -> std::optional<int> {
-            const Outcome o = run(start, tried, atTheEnd, awaiting);
+            const Outcome o = run(start, tried, atTheEnd);
             const QStringList rules = o.rulesBroken();
             if (o.passed() || std::none_of(rules.cbegin(), rules.cend(), [&](const QString& r) { return broken.contains(r); })) return std::nullopt;
             last = o;
             return o.failedAt;
         };
         const Steps shortest = shrink(steps, failsAt, 40);
-        const Outcome shown = run(start, shortest, atTheEnd, awaiting);
+        const Outcome shown = run(start, shortest, atTheEnd);
         QFAIL(qPrintable(told(seed, start, shortest, shown.passed() ? last : shown)));
     }
 

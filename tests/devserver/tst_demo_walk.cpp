@@ -74,21 +74,8 @@ private:
         if (start.time() >= QTime(23, 0)) changeBeforeMidnight(*school, w);
         school->server.clock().setNow(now);
         walkAt(*school, w);
-        QStringList verdict = verdictOf(w);
-        // The faults of rules awaiting the server's mend are told as expected failures.
-        QStringList awaited;
-        for (const QString& rule : rulesAwaitingMends()) {
-            for (const QString& v : verdict) {
-                if (v.startsWith(rule + QStringLiteral(" ("))) awaited << v.left(600);
-            }
-        }
-        for (const QString& a : std::as_const(awaited)) verdict.removeAll(a);
+        const QStringList verdict = verdictOf(w);
         QVERIFY2(verdict.isEmpty(), qPrintable(verdict.join(QLatin1Char('\n'))));
-        if (!awaited.isEmpty()) {
-            const QByteArray told = awaited.join(QLatin1Char('\n')).toUtf8();
-            QEXPECT_FAIL("", told.constData(), Continue);
-            QVERIFY(awaited.isEmpty());
-        }
     }
 };
 
