@@ -53,7 +53,9 @@ void StdActivitySignAnswerController::showFacePhotoUploaded(bool ok)
         AlertUtil::alertWithReturn(QStringLiteral("上传照片成功"), this, leave);
         return;
     }
-    // The failure toast with the server's message, then away.
+    // The failure toast with the server's message, then away. The photo step's own toast, not
+    // ScreenSave's: the upload and its overlay are the photo road's (SignAnswerController), told
+    // before a held set failure, and the way out is the stack's second screen, not this one's close.
     ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
     hud->showFailure(m_uploadFailure, leave);
 }

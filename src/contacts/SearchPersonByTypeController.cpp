@@ -8,9 +8,9 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/NavigationBarStyle.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/TextCells.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -352,27 +352,23 @@ void SearchPersonByTypeController::openHome()
 void SearchPersonByTypeController::searchPersonByType()
 {
     const PersonQueryParam param = query();
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(view(), true));
-    QPointer<SearchPersonByTypeController> self(this);
+    const ScreenLoad load(this);
+    const auto found = load.done([this, param](const QList<BaseUserInfoBO>& rows) {
+        auto* list = new SearchPersonResultController();
+        list->setTitle(SearchQueries::kResultTitle);
+        list->setParam(param);
+        list->setSearchResult(rows);
+        showViewController(list, true);
+    });
     IMHttpTool::searchPersonWithPara(
         param, 1, kFormPageSize,
-        [self, hud, param](const SearchPersonResult& result) {
-            if (!self) return;
+        [load, found](const SearchPersonResult& result) {
             const QList<BaseUserInfoBO> rows = result.userPage.rows.value_or(QList<BaseUserInfoBO>());
-            if (rows.isEmpty()) {
-                if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
-                return;
-            }
-            if (hud) hud->hideAnimated(true);
-            auto* list = new SearchPersonResultController();
-            list->setTitle(SearchQueries::kResultTitle);
-            list->setParam(param);
-            list->setSearchResult(rows);
-            self->showViewController(list, true);
+            // Nobody found is no failure: the text alone, and the form stays for another try.
+            if (rows.isEmpty()) load.plainNotice(SearchQueries::kNothingFound);
+            else found(rows);
         },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+        load.toast());
 }
 
 #include "moc_SearchPersonByTypeController.cpp"

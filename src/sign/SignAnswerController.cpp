@@ -48,6 +48,7 @@ void SignAnswerController::viewWillAppear(bool animated)
 
 void SignAnswerController::loadQuestions()
 {
+    // Its own overlay, not ScreenLoad's: the quiz clock runs under it, and a failure waits for the photo's road.
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<SignAnswerController> self(this);
     requestQuestions(
@@ -91,6 +92,7 @@ void SignAnswerController::fetchFaceParameter(std::function<void()> then)
     if (const auto user = WholeUserInfoService::getInstance().curUserInfo()) {
         schoolId = user->userSchoolId.value_or(0);
     }
+    // Its own overlay: the quiz clock runs from the view's load, and a failure goes on to the questions.
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<SignAnswerController> self(this);
     SignInSearchByStudnetHttpTool::getUserSysParaRadiusValueWithParaCd(
@@ -117,6 +119,7 @@ SignQuizPage* SignAnswerController::makePageForQuestion(int index, QWidget* pare
 
 void SignAnswerController::uploadFacePhoto(const QByteArray& jpeg)
 {
+    // The photo road's own overlay: its outcome is told before a held set failure, and it leaves to the list.
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<SignAnswerController> self(this);
     sendFacePhoto(jpeg, [self, hud](bool ok) {
@@ -159,6 +162,7 @@ void SignAnswerController::showFacePhotoUploaded(bool ok)
 
 void SignAnswerController::sendForVerdict(const VerdictRequest& request, const SignedAlert& signedAlert)
 {
+    // Its own overlay: the verdict ends the quiz clock's submission, and every outcome leaves to the list.
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<SignAnswerController> self(this);
     const auto leave = [self] {

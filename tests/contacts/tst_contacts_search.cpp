@@ -20,10 +20,12 @@
 #include "contacts/SearchQueries.h"
 #include "contacts/StrangerViewController.h"
 #include "devserver/CommonRoutes.h"
+#include "devserver/DevServer.h"
 #include "devserver/ContactsGroupWorld.h"
 #include "foundation/store/CommonCacheService.h"
 #include "foundation/store/ProvinceInfoService.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIQueueProbe.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -508,6 +510,7 @@ private slots:
         ui.typeInto(form->textField(), QStringLiteral("无此人"));
         QVERIFY(ui.tap(form->searchButton()));
         QVERIFY(ui.waitForText(SearchQueries::kNothingFound));
+        ui.screenshot(QStringLiteral("contacts_condition_nothing_found"));
         QCOMPARE(compact(queryOf(*demo.server.lastRequest(kPersonPage))),
                  QStringLiteral(R"({"distCityCd":"4201","userNickName":"无此人"})"));
         QVERIFY(demo.topOf<SearchPersonByTypeController>(nav()) == form);
@@ -518,6 +521,51 @@ private slots:
         QVERIFY(ui.tap(form->searchButton()));
         QVERIFY(ui.waitForText(QStringLiteral("搜索服务繁忙")));
         QVERIFY(demo.topOf<SearchPersonByTypeController>(nav()) == form);
+    }
+
+    // What the search answers while a page stands over the form waits for the user to come
+    // back: nobody found, or the server's refusal, shows then, never under the page unseen.
+    void conditionSearchAnswerWaitsForTheForm_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nobody found") << false;
+        QTest::newRow("refused") << true;
+    }
+    void conditionSearchAnswerWaitsForTheForm()
+    {
+        QFETCH(bool, refused);
+        const QString text = refused ? QStringLiteral("搜索服务繁忙") : SearchQueries::kNothingFound;
+        auto gate = std::make_shared<DevReplyGate>();
+        const DevServer::Handler served = demo.server.handler(kPersonPage);
+        QVERIFY(served);
+        demo.server.setHandler(kPersonPage, [gate, served, refused](const DevRequest& request) {
+            DevReply reply = refused ? DevReply::failure(500, QStringLiteral("搜索服务繁忙")) : served(request);
+            reply.gate = gate;
+            return reply;
+        });
+        ScreenDriver ui = demo.openTabs();
+        QVERIFY(openFind(ui));
+        QVERIFY(ui.tap(ui.findCell(QStringLiteral("按条件查找小伙伴"))));
+        auto* form = waitTop<SearchPersonByTypeController>();
+        QVERIFY(form);
+        QVERIFY(TestSupport::waitFor([&] { return form->schoolPicker() != nullptr; }));
+        ui.typeInto(form->textField(), QStringLiteral("无此人"));
+        const int asked = demo.server.requestCount(kPersonPage);
+        QVERIFY(ui.tap(form->searchButton()));
+        QVERIFY(TestSupport::waitFor([&] { return demo.server.requestCount(kPersonPage) == asked + 1; }));
+        auto* page = new UINavigationController(new UIViewController);
+        form->presentViewController(page, false);
+        QVERIFY(TestSupport::waitFor([&] { return form->presentedViewController() == page; }));
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        // Nothing played under the page: the form still holds its spinner, not the text.
+        for (ProgressHUD* hud : form->view()->findChildren<ProgressHUD*>())
+            QVERIFY(!(hud->isShowing() && hud->labelText() == text));
+        page->dismissViewControllerAnimated(false);
+        QVERIFY(ui.waitForText(text));
+        QVERIFY(demo.topOf<SearchPersonByTypeController>(nav()) == form);
+        QVERIFY(ui.waitForTextGone(text));
     }
 
     // Without the school list the form says so and "确定" closes it.

@@ -313,6 +313,7 @@ private slots:
         nav->pushViewController(new UIViewController, false);
         nav->popViewControllerAnimated(false);
         QVERIFY(ui.waitForText(QStringLiteral("服务暂不可用")));
+        ui.screenshot(QStringLiteral("coursesign_today_failed_") + QTest::currentDataTag());
         QVERIFY(ui.waitForTextGone(QStringLiteral("服务暂不可用")));
         QCOMPARE(alertOver(s), nullptr);
         QCOMPARE(s->courseArray().size(), rows);
@@ -406,6 +407,51 @@ private slots:
         QCOMPARE(server.requestCount(kTodayLessons), before);
         QCOMPARE(s->courseArray().size(), 1);
         QCOMPARE(s->courseArray().first().courseName, std::optional<QString>(QStringLiteral("大学英语")));
+    }
+
+    // A pull whose reply is still out when the user comes back to the screen: the appearance's
+    // load is the newer, so the screen shows its lessons with no spinner left over it, and the
+    // pull's failure that comes after says nothing over them.
+    void olderPullFailureDropped()
+    {
+        StdCourseSignMainController* s = openToday();
+        QVERIFY(s);
+        ScreenDriver ui(window.get());
+        QVERIFY(ui.waitForText(QStringLiteral("高等数学可进行上课签到")));
+        const auto spinning = [s] {
+            for (const ProgressHUD* hud : s->view()->findChildren<ProgressHUD*>()) {
+                if (hud->isShowing() && hud->mode() == ProgressHUDMode::Indeterminate) return true;
+            }
+            return false;
+        };
+        QVERIFY(TestSupport::waitFor([&] { return !spinning(); }));
+        auto gate = std::make_shared<DevReplyGate>();
+        int asked = 0;
+        const QJsonArray newer{todayLesson(8002, "大学英语", todayAt("07:40:00"), todayAt("08:10:00"), "", "")};
+        server.setHandler(kTodayLessons, [&, gate, newer](const DevRequest&) {
+            if (++asked > 1) return DevReply::success(QJsonObject{{"stdSignDetailList", newer}});
+            DevReply reply = DevReply::failure(500, QStringLiteral("服务暂不可用"));
+            reply.gate = gate;
+            return reply;
+        });
+        ui.pull(s->tableView(), 60);
+        QVERIFY(TestSupport::waitFor([&] { return asked == 1; }));
+        nav->pushViewController(new UIViewController, false);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] {
+            return s->courseArray().size() == 1 && s->courseArray().first().courseName == QStringLiteral("大学英语");
+        }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!spinning());   // the pull's spinner went with the newer load's reply
+        QVERIFY(ui.waitForText(QStringLiteral("大学英语可进行上课签到")));
+        gate->open();
+        QVERIFY(TestSupport::repliesHandled());
+        QVERIFY(TestSupport::settle());
+        for (const ProgressHUD* hud : s->view()->findChildren<ProgressHUD*>())
+            QVERIFY(!(hud->isShowing() && hud->labelText() == QStringLiteral("服务暂不可用")));
+        QVERIFY(!ui.hasText(QStringLiteral("服务暂不可用")));
+        QCOMPARE(s->courseArray().size(), 1);
+        QVERIFY(ui.hasText(QStringLiteral("软件2301 李晓明")));
     }
 
     // ---- rows ----

@@ -11,7 +11,7 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/DateUtil.h"
 #include "foundation/ui/Palette.h"
-#include "platform/ui/ProgressHUD.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -34,12 +34,13 @@ QWidget* filledView(QWidget* parent, const QColor& colour)
 }
 } // namespace
 
-// The two replies of one appearance; the screen updates once, when both came.
-struct StdCourseSignMainController::Join {
-    quint64 serial = 0;
+// What one run of the load asks for and what came of it; the screen updates once, when all came.
+struct StdCourseSignMainController::Run {
+    bool withRecord = false;
     std::optional<std::optional<StdInfoDetail>> info;
     std::optional<StdCourseTodayCheckDTO> courses;
     bool failed = false;
+    bool complete() const { return courses && (!withRecord || info); }
 };
 
 StdCourseSignMainController::StdCourseSignMainController(QObject* parent) : BaseViewController(parent) {}
@@ -134,59 +135,60 @@ void StdCourseSignMainController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     if (UINavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(true);
-    loadBoth();
+    m_recordShown = false;
+    load();
 }
 
-void StdCourseSignMainController::loadBoth()
+void StdCourseSignMainController::load()
 {
-    if (m_hud) m_hud->deleteLater();
-    m_hud = ProgressHUD::showHUDAddedTo(view(), true);
-    auto join = std::make_shared<Join>();
-    join->serial = ++m_loadSerial;
-    QPointer<StdCourseSignMainController> self(this);
-    QPointer<ProgressHUD> hud = m_hud;
-    auto failed = [self, hud, join](qint64, const QString& message) {
-        if (!self) return;
-        join->failed = true;
-        if (hud) hud->showFailure(message);
+    // An appearance and a pull are runs of one load: the newest run's lessons are what is true
+    // now, and one spinner covers the screen however often it starts again. The record rides on
+    // the appearance; a run that replaces one whose record has not shown asks for it again.
+    ScreenLoad load(this, ScreenLoad::Overlay::Shared);
+    load.newestRunOnly();
+    auto run = std::make_shared<Run>();
+    run->withRecord = !m_recordShown;
+    const auto show = load.done([this, run] {
+        if (run->withRecord) {
+            showRecord(*run->info);
+            m_recordShown = true;
+        }
+        showLessons(*run->courses);
+    });
+    const auto ended = [run, show] {
+        if (run->complete() && !run->failed) show();
     };
-    Tool::getStdWholeInfoWithStdId(
-        m_stdId,
-        [self, join](const std::optional<StdInfoDetail>& info) {
-            if (!self) return;
-            join->info = info;
-            self->joinDone(join);
-        },
-        failed);
+    // A failure shows its message and keeps what the screen shows; the other reply of the run
+    // then shows nothing either.
+    const auto failed = [run, toast = load.toast()](qint64 code, const QString& message) {
+        run->failed = true;
+        toast(code, message);
+    };
+    if (run->withRecord) {
+        Tool::getStdWholeInfoWithStdId(
+            m_stdId,
+            [run, ended](const std::optional<StdInfoDetail>& info) {
+                run->info = info;
+                ended();
+            },
+            failed);
+    }
     Tool::studentTodayClassSigngetStdSignDetailWithstdId(
         m_stdId,
-        [self, join](const StdCourseTodayCheckDTO& courses) {
-            if (!self) return;
-            join->courses = courses;
-            self->joinDone(join);
+        [run, ended](const StdCourseTodayCheckDTO& courses) {
+            run->courses = courses;
+            ended();
         },
         failed);
 }
 
-void StdCourseSignMainController::joinDone(const std::shared_ptr<Join>& join)
+void StdCourseSignMainController::showRecord(const std::optional<StdInfoDetail>& info)
 {
-    if (join->failed || !join->info || !join->courses) return;
-    // A newer load has been shown already: this older reply would take the screen back.
-    if (join->serial < m_shownSerial) return;
-    m_shownSerial = join->serial;
-    updateUIWithStdInfo(*join->info, *join->courses);
-}
-
-void StdCourseSignMainController::updateUIWithStdInfo(const std::optional<StdInfoDetail>& info,
-                                                      const StdCourseTodayCheckDTO& courses)
-{
-    if (m_hud) m_hud->hideAnimated(true);
     // A record may be missing, or lack a part: the parts it has, the others as empty text.
     const QString className = info ? info->className.value_or(QString()) : QString();
     const QString stdName = info ? info->stdName.value_or(QString()) : QString();
     m_classNameLabel->setText(QStringLiteral("%1 %2").arg(className, stdName));
     m_classNameLabel->adjustSize();
-    showLessons(courses);
 }
 
 void StdCourseSignMainController::showDay()
@@ -298,23 +300,7 @@ void StdCourseSignMainController::pullToRefresh()
         return;
     }
     m_lastUpdTime = t;
-    if (m_hud) m_hud->deleteLater();
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    const quint64 serial = ++m_loadSerial;
-    QPointer<StdCourseSignMainController> self(this);
-    Tool::studentTodayClassSigngetStdSignDetailWithstdId(
-        m_stdId,
-        [self, hud, serial](const StdCourseTodayCheckDTO& courses) {
-            if (!self) return;
-            if (hud) hud->hideAnimated(true);
-            if (serial < self->m_shownSerial) return;
-            self->m_shownSerial = serial;
-            self->showLessons(courses);
-        },
-        [self, hud](qint64, const QString& message) {
-            if (!self) return;
-            if (hud) hud->showFailure(message);
-        });
+    load();
 }
 
 int StdCourseSignMainController::numberOfRowsInSection(UITableView*, int) { return int(m_courseArray.size()); }

@@ -6,8 +6,10 @@
 //
 // Every appearance (also on return from the sign steps) asks for the student record and the
 // day's lessons side by side and redraws once both of that appearance have come; a failure
-// shows its message and keeps what was shown. A pull of 60 points reloads the lessons, at most
-// once in 30 seconds. The open window is chosen on the device with AppClock::now(): the first
+// shows its message and keeps what was shown. A pull of 60 points reloads the lessons (and the
+// record, while the one of this appearance has not shown), at most once in 30 seconds. Only
+// the newest of these loads shows what it brings: an older reply, and an older failure, is
+// dropped. The open window is chosen on the device with AppClock::now(): the first
 // lesson in the reply's order whose start-of-class (tested first) or end-of-class window holds
 // the moment, both bounds inside; a missing or unreadable window time counts as closed.
 #include "sign/StdSignModels.h"
@@ -15,13 +17,11 @@
 #include "foundation/ui/BaseViewController.h"
 #include "platform/ui/UITableView.h"
 
-#include <QPointer>
 #include <optional>
 
 class UILabel;
 class UIButton;
 class UIImageView;
-class ProgressHUD;
 
 class StdCourseSignMainController : public BaseViewController,
                                     public UITableViewDataSource,
@@ -66,10 +66,11 @@ public:
     void scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate) override;
 
 private:
-    struct Join;
-    void loadBoth();
-    void joinDone(const std::shared_ptr<Join>& join);
-    void updateUIWithStdInfo(const std::optional<StdInfoDetail>& info, const StdCourseTodayCheckDTO& courses);
+    struct Run;
+    // Asks for the day's lessons, and for the student record while the screen does not show the
+    // one of this appearance.
+    void load();
+    void showRecord(const std::optional<StdInfoDetail>& info);
     void showDay();   // the weekday and date of the app clock's today
     void showLessons(const StdCourseTodayCheckDTO& courses);
     void pullToRefresh();
@@ -82,11 +83,8 @@ private:
     QString m_theCurSignEnd;
     QString m_timeReplaceNow;
     qint64 m_lastUpdTime = 0;
-    // Lessons loads are numbered; a reply older than the one shown is dropped.
-    quint64 m_loadSerial = 0;
-    quint64 m_shownSerial = 0;
+    bool m_recordShown = false;   // the record of this appearance is shown
 
-    QPointer<ProgressHUD> m_hud;
     QWidget* m_header = nullptr;
     QWidget* m_timeLine = nullptr;
     QWidget* m_promptBar = nullptr;

@@ -144,6 +144,7 @@ void ScreenLoad::show(const QString& text, Ending ending, ScreenLeave::Button bu
     switch (ending) {
     case Ending::ToastThenLeave: ScreenLeave::toastThenLeave(overlay, text, screen); break;
     case Ending::Notice: overlay->showSuccess(text); break;
+    case Ending::PlainNotice: overlay->showOnlyText(text); break;
     case Ending::ToastThen:
         overlay->showFailure(text, [screen = m_state->screen, afterToast] {
             if (screen && afterToast) afterToast();
@@ -186,3 +187,5 @@ ScreenLoad::Failure ScreenLoad::alertThenLeave(std::function<void()> also, Scree
 }
 
 void ScreenLoad::notice(const QString& text) const { end(text, Ending::Notice); }
+
+void ScreenLoad::plainNotice(const QString& text) const { end(text, Ending::PlainNotice); }

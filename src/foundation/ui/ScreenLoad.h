@@ -88,6 +88,9 @@ public:
     // its own when the overlay has gone; once the screen is on top again when it is covered) and
     // the screen stays.
     void notice(const QString& text) const;
+    // The same, told by its text alone, without the success mark (a search that found nobody:
+    // nothing succeeded, nothing failed).
+    void plainNotice(const QString& text) const;
 
     // The screen is there and this load has not been replaced.
     bool isLive() const;
@@ -95,8 +98,8 @@ public:
 
 private:
     // How the load's end shows: a failure's toast (then the screen leaves, or stays), a failure's
-    // alert whose button closes the screen, a notice.
-    enum class Ending { ToastThenLeave, Toast, ToastThen, AlertThenLeave, Alert, Notice };
+    // alert whose button closes the screen, a notice (with the success mark, or its text alone).
+    enum class Ending { ToastThenLeave, Toast, ToastThen, AlertThenLeave, Alert, Notice, PlainNotice };
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
     bool arrived() const;

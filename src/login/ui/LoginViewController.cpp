@@ -421,6 +421,7 @@ void LoginViewController::login()
         return;
     }
     keyboardHide();
+    // Its own overlay, not ScreenLoad's: the session-end notice turns this spinner into the log-in's failure.
     m_hud = ProgressHUD::showHUDAddedTo(view(), true);
     const qint64 schoolId = m_schoolArray.at(m_schoolIndex).orgId;
     NSUserDefaultUtil::storeSchoolId(schoolId, account, password);
@@ -481,6 +482,7 @@ void LoginViewController::bindDeviceAndLogin()
     if (m_schoolIndex < 0 || m_schoolIndex >= m_schoolArray.size()) {
         return;
     }
+    // The log-in's own overlay (as above): the session-end notice turns it into the failure.
     m_hud = ProgressHUD::showHUDAddedTo(view(), true);
     DeviceInfo device = DeviceInfoUtil::getCurDeviceInfo();
     device.userId = WholeUserInfoService::getInstance().curUserId();

@@ -261,19 +261,25 @@ private slots:
 
     // A reply with nothing to show turns the overlay into its notice, or shows the notice on its
     // own when the overlay has gone; a covered screen gets it once it is on top; the screen stays.
+    // The notice carries the success mark, the plain notice its text alone.
     void noticeShowsWhateverBecameOfTheOverlay_data()
     {
         QTest::addColumn<QString>("cover");
         QTest::addColumn<bool>("overlayTakenAway");
-        QTest::newRow("over the overlay") << "" << false;
-        QTest::newRow("the overlay went") << "" << true;
-        QTest::newRow("covered, the overlay went") << "pushed" << true;
-        QTest::newRow("under a page") << "page" << false;
+        QTest::addColumn<bool>("plain");
+        for (const bool plain : {false, true}) {
+            const char* look = plain ? "text alone" : "with its mark";
+            QTest::addRow("over the overlay, %s", look) << "" << false << plain;
+            QTest::addRow("the overlay went, %s", look) << "" << true << plain;
+            QTest::addRow("covered, the overlay went, %s", look) << "pushed" << true << plain;
+            QTest::addRow("under a page, %s", look) << "page" << false << plain;
+        }
     }
     void noticeShowsWhateverBecameOfTheOverlay()
     {
         QFETCH(QString, cover);
         QFETCH(bool, overlayTakenAway);
+        QFETCH(bool, plain);
         const QString text = QStringLiteral("当天无记录");
         LoadHarness h;
         const ScreenLoad load(h.screen);
@@ -283,13 +289,20 @@ private slots:
             ProgressHUD::hideHUDForView(h.screen->view(), false);
             QVERIFY(h.overlaysGone());
         }
-        load.notice(text);
+        if (plain) load.plainNotice(text);
+        else load.notice(text);
         if (uncover) {
             QVERIFY(TestSupport::settle());
             QVERIFY(!h.toastShown(text));
             uncover();
         }
         QVERIFY(TestSupport::waitFor([&] { return h.toastShown(text); }));
+        for (ProgressHUD* hud : h.screen->view()->findChildren<ProgressHUD*>()) {
+            if (!hud->isShowing() || hud->labelText() != text) continue;
+            QCOMPARE(hud->mode(), ProgressHUDMode::CustomView);
+            const QWidget* mark = hud->customView();
+            QCOMPARE(mark ? mark->objectName() : QString(), plain ? QString() : QStringLiteral("CheckMark"));
+        }
         QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
         QVERIFY(h.overlaysGone());
         QCOMPARE(h.nav->viewControllers().size(), 2);
