@@ -50,6 +50,7 @@
 #include <QDateTime>
 #include "devserver/DevClock.h"
 #include "devserver/SignQuestions.h"
+#include "devserver/Whereabouts.h"
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -145,6 +146,10 @@ public:
     static std::optional<Question> question(qint64 id);
     // Whether `at` lies strictly inside the start (1) or end (2) sign window.
     static bool signWindowOpen(const Activity& a, qint64 signType, const QDateTime& at);
+    // Where the student is held by the activities: each held within one day that the student
+    // signed (at its start or end) or is signed up for and not revoked, for its hours. One that
+    // runs over days holds its people at its start and its end only, not day and night: none.
+    QList<Whereabouts::Place> placesOf(qint64 stdId) const;
 
 private:
     // The activities around the school's one demo day (the register's).
@@ -167,4 +172,5 @@ private:
     QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow
     int m_questionRequests = 0;
     QList<Sign> m_signs;
+    std::shared_ptr<Whereabouts> m_places;    // the server's; none in a world made without one
 };
