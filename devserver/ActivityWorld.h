@@ -34,7 +34,9 @@
 //                                             per answer judged wrong for that role and sign
 //                                             type, and never without one
 // The sign calls take the student from the session (the stdId and userId sent must be the
-// session's own) and test the sign window (start: sign type 1, end: 2) with the server's clock.
+// session's own) and test the sign window (start: sign type 1, end: 2) with the server's clock;
+// an activity held within a day is not signed over a night check the student signed
+// (devserver/Whereabouts.h).
 // The demo sign-in is 数学建模培训 (kSignActivity, under way), whose start window stays open
 // for thirty days and whose 参与者 role (kSignRole) holds the demo student; its place is
 // 学生活动中心 (addressId 9, 150 m).

@@ -14,8 +14,8 @@
 //   upload/image/signDormitoryUploadService          the face photo, kept for the entry
 // "SIGN_DORM_IS_FACE" comes from the course sign world's parameter route. Every route acts for
 // the session's user: a student reads only their own entries and answers or uploads only for
-// their own signDorId, inside the check's window; anything else is refused with a code and a
-// message and changes nothing.
+// their own signDorId, inside the check's window, and not over an activity the student signed
+// (devserver/Whereabouts.h); anything else is refused with a code and a message and changes nothing.
 //
 // Seeds for the demo student's class 301 "软件2301", in the evening of the clock's day: a check
 // from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
