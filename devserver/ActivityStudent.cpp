@@ -151,6 +151,26 @@ QList<ActivityWorld::Sign> ActivityWorld::signs() const
     return m_signs;
 }
 
+QList<Whereabouts::Place> ActivityWorld::placesOf(qint64 stdId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<Whereabouts::Place> places;
+    for (const Activity& a : m_activities) {
+        if (a.begin.date() != a.end.date()) continue;
+        bool due = false;
+        bool signedIt = false;
+        for (const Role& role : a.roles) {
+            due |= !a.revoked && role.signUps.contains(stdId);
+            signedIt |= std::any_of(m_signs.cbegin(), m_signs.cend(),
+                                    [&](const Sign& s) { return s.stdId == stdId && s.actRoleId == role.actRoleId; });
+        }
+        if (due || signedIt) {
+            places << Whereabouts::Place{Whereabouts::Kind::Activity, QStringLiteral("活动“%1”").arg(a.name), a.begin, a.end, signedIt};
+        }
+    }
+    return places;
+}
+
 void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<ActivityWorld>& self)
 {
     ActivityWorld* w = self.get();
@@ -195,6 +215,25 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         }
         return actBad(QStringLiteral("活动角色不存在"));
     };
+    // Nobody signs two places at once: an activity held within one day is not signed by a student
+    // who signed a night check whose window meets its hours. Asked without the world's lock held
+    // (the checks take their own).
+    const auto signedElsewhere = [w](const DevRequest& r, qint64 stdId) -> std::optional<DevReply> {
+        if (!w->m_places) return std::nullopt;
+        const auto roleId = devWholeNumber(r.params.value("actRoleId"));
+        std::optional<QPair<QDateTime, QDateTime>> hours;
+        {
+            QMutexLocker lock(&w->m_mutex);
+            for (const Activity& a : std::as_const(w->m_activities)) {
+                const bool holds = std::any_of(a.roles.cbegin(), a.roles.cend(), [&](const Role& role) { return roleId && role.actRoleId == *roleId; });
+                if (holds && a.begin.date() == a.end.date()) hours = qMakePair(a.begin, a.end);
+            }
+        }
+        if (!hours) return std::nullopt;
+        const auto there = w->m_places->meeting(Whereabouts::Kind::Activity, stdId, hours->first, hours->second, true);
+        if (!there) return std::nullopt;
+        return actRefused(there->signedThereText());
+    };
     const auto servedKey = [](qint64 stdId, const DevRequest& r) {
         return QStringLiteral("%1/%2/%3")
             .arg(stdId)
@@ -202,12 +241,15 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
             .arg(devWholeNumber(r.params.value("signType")).value_or(0));
     };
 
-    server.setHandler(kActService + "getRandomQuestion", [w, keep, signer, signRefusal, servedKey](const DevRequest& r) {
+    server.setHandler(kActService + "getRandomQuestion", [w, keep, signer, signRefusal, signedElsewhere, servedKey](const DevRequest& r) {
         const auto who = signer(r, false);
         if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
         const qint64 stdId = std::get<qint64>(who);
         QMutexLocker lock(&w->m_mutex);
         if (auto refusal = signRefusal(r, stdId)) return *refusal;
+        lock.unlock();
+        if (auto refusal = signedElsewhere(r, stdId)) return *refusal;
+        lock.relock();
         // Two single-choice questions and one multiple-choice question, turning through the bank.
         const int n = w->m_questionRequests++;
         const QList<qint64> ids{701 + n % 3, 701 + (n + 1) % 3, 704 + n % 2};
@@ -215,13 +257,16 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         return DevReply::success(QJsonObject{{"questionList", list}});
     });
 
-    server.setHandler(kActService + "answerQuestion", [w, keep, signer, signRefusal, servedKey](const DevRequest& r) {
+    server.setHandler(kActService + "answerQuestion", [w, keep, signer, signRefusal, signedElsewhere, servedKey](const DevRequest& r) {
         const auto who = signer(r, false);
         if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
         const qint64 stdId = std::get<qint64>(who);
         if (!r.params.value("answerList").isArray()) return actBad(QStringLiteral("答案格式错误"));
         QMutexLocker lock(&w->m_mutex);
         if (auto refusal = signRefusal(r, stdId)) return *refusal;
+        lock.unlock();
+        if (auto refusal = signedElsewhere(r, stdId)) return *refusal;
+        lock.relock();
         const QString key = servedKey(stdId, r);
         const ServedQuestionSets::Judged judged = w->m_served.answer(key, actQuestionBank(), r.params.value("answerList"), w->m_now);
         if (judged.refusal == ServedQuestionSets::kLateText) w->m_judgedWrong.insert(key);   // the photo may follow
@@ -243,13 +288,16 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
     UploadStore* store = &server.uploads();
     // The photo is the student's second road to a sign, after answers judged wrong: without
     // such an answer (none given, or already signed by right answers) it records nothing.
-    server.setHandler(kActUpload + "stdActivitySignUploadService", [w, keep, signer, signRefusal, servedKey, store](const DevRequest& r) {
+    server.setHandler(kActUpload + "stdActivitySignUploadService", [w, keep, signer, signRefusal, signedElsewhere, servedKey, store](const DevRequest& r) {
         const auto who = signer(r, true);
         if (const auto* refusal = std::get_if<DevReply>(&who)) return *refusal;
         const qint64 stdId = std::get<qint64>(who);
         const QString key = servedKey(stdId, r);
         QMutexLocker lock(&w->m_mutex);
         if (auto refusal = signRefusal(r, stdId)) return *refusal;
+        lock.unlock();
+        if (auto refusal = signedElsewhere(r, stdId)) return *refusal;
+        lock.relock();
         if (!w->m_judgedWrong.contains(key)) return actRefused(QStringLiteral("请先完成签到答题"));
         QString error;
         const QList<UploadStore::Stored> kept = store->keep(r, &error);

@@ -57,6 +57,13 @@ std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
 {
     auto world = std::make_shared<ActivityWorld>(server.clock().now());
     world->seed(LessonRegister::of(server)->demoDay());
+    // The activities a student signed are where the student was: the night checks ask before a sign.
+    world->m_places = Whereabouts::of(server);
+    const std::weak_ptr<ActivityWorld> weak = world;
+    world->m_places->setSource(Whereabouts::Kind::Activity, [weak](qint64 stdId) {
+        const auto w = weak.lock();
+        return w ? w->placesOf(stdId) : QList<Whereabouts::Place>();
+    });
     world->routes(server, world);
     server.clock().follow<ActivityWorld>(world, [](ActivityWorld& w, const QDateTime& now) { w.tick(now); });
     server.addWorld(world);

@@ -34,7 +34,9 @@
 //                                             per answer judged wrong for that role and sign
 //                                             type, and never without one
 // The sign calls take the student from the session (the stdId and userId sent must be the
-// session's own) and test the sign window (start: sign type 1, end: 2) with the server's clock.
+// session's own) and test the sign window (start: sign type 1, end: 2) with the server's clock;
+// an activity held within a day is not signed over a night check the student signed
+// (devserver/Whereabouts.h).
 // The demo sign-in is 数学建模培训 (kSignActivity, under way), whose start window stays open
 // for thirty days and whose 参与者 role (kSignRole) holds the demo student; its place is
 // 学生活动中心 (addressId 9, 150 m).
@@ -50,6 +52,7 @@
 #include <QDateTime>
 #include "devserver/DevClock.h"
 #include "devserver/SignQuestions.h"
+#include "devserver/Whereabouts.h"
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -145,6 +148,10 @@ public:
     static std::optional<Question> question(qint64 id);
     // Whether `at` lies strictly inside the start (1) or end (2) sign window.
     static bool signWindowOpen(const Activity& a, qint64 signType, const QDateTime& at);
+    // Where the student is held by the activities: each held within one day that the student
+    // signed (at its start or end) or is signed up for and not revoked, for its hours. One that
+    // runs over days holds its people at its start and its end only, not day and night: none.
+    QList<Whereabouts::Place> placesOf(qint64 stdId) const;
 
 private:
     // The activities around the school's one demo day (the register's).
@@ -167,4 +174,5 @@ private:
     QSet<QString> m_judgedWrong;              // such keys whose answer was judged wrong: a photo may follow
     int m_questionRequests = 0;
     QList<Sign> m_signs;
+    std::shared_ptr<Whereabouts> m_places;    // the server's; none in a world made without one
 };

@@ -154,6 +154,25 @@ QString DormCheckWorld::clashOf(const Check& c) const
     return QString();
 }
 
+QString DormCheckWorld::dueElsewhere(const Check& c) const
+{
+    if (!m_places) return QString();
+    QString fixtureDir;
+    {
+        QMutexLocker lock(&m_mutex);
+        fixtureDir = m_fixtureDir;
+    }
+    // Nobody is in two places at once: as with its classes' lessons, a check may not ask a student
+    // to sign in the dormitory while due at an activity.
+    for (qint64 classId : c.classIds) {
+        for (const DemoSchool::Student& st : DemoSchool::roster(classId, fixtureDir)) {
+            const auto there = m_places->meeting(Whereabouts::Kind::DormCheck, st.stdId, c.begin, c.end, false);
+            if (there) return QStringLiteral("查寝时间与%1时间冲突").arg(there->what);
+        }
+    }
+    return QString();
+}
+
 QList<qint64> DormCheckWorld::checkIds() const
 {
     QMutexLocker lock(&m_mutex);
@@ -235,11 +254,12 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
             if (!w->m_classes.contains(id)) return QStringLiteral("签到范围中有不存在的班级");
         }
         // Nobody is in two places at once: a check's window may not meet a lesson of a class it
-        // calls, or its students would be asked to sign in the dormitory while in class.
+        // calls, or its students would be asked to sign in the dormitory while in class (nor an
+        // activity they are due at: dueElsewhere, asked once the lock is let go).
         for (qint64 id : *ids) {
             for (QDate d = begin.date(); d <= end.date(); d = d.addDays(1)) {
                 for (const LessonRegister::TermLesson& l : w->m_register->lessonsOf(id, d)) {
-                    if (l.beginAt() < end && begin < l.endAt()) return QStringLiteral("查寝时间与上课时间冲突");
+                    if (Whereabouts::meets(begin, end, l.beginAt(), l.endAt())) return QStringLiteral("查寝时间与上课时间冲突");
                 }
             }
         }
@@ -300,6 +320,10 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         Check c;
         const QString error = readCheck(r.params, c);
         if (!error.isEmpty()) return DevReply::failure(kDormBadRequest, error);
+        lock.unlock();
+        const QString away = w->dueElsewhere(c);
+        if (!away.isEmpty()) return DevReply::failure(kDormBadRequest, away);
+        lock.relock();
         c.staffUserId = r.userId;
         c.staffId = DemoAccounts::find(r.userId)->recordId;
         c.staffName = dormStaffName(r.userId);
@@ -332,6 +356,11 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         Check changed = *c;
         const QString error = readCheck(r.params, changed);
         if (!error.isEmpty()) return DevReply::failure(kDormBadRequest, error);
+        lock.unlock();
+        const QString away = w->dueElsewhere(changed);
+        if (!away.isEmpty()) return DevReply::failure(kDormBadRequest, away);
+        lock.relock();
+        if (auto no = ownOpenCheck(r, c)) return *no;
         const QString clash = w->clashOf(changed);
         if (!clash.isEmpty()) return DevReply::failure(kDormClash, clash);
         // Entries of classes that stay are kept; new classes get theirs, removed ones lose them.

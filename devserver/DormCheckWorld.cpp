@@ -32,6 +32,13 @@ std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
 {
     auto world = std::make_shared<DormCheckWorld>(server.clock().now(), LessonRegister::of(server));
     world->m_store = &server.uploads();
+    // The checks a student signed are where the student was: the other worlds ask before a sign.
+    world->m_places = Whereabouts::of(server);
+    const std::weak_ptr<DormCheckWorld> weak = world;
+    world->m_places->setSource(Whereabouts::Kind::DormCheck, [weak](qint64 stdId) {
+        const auto w = weak.lock();
+        return w ? w->placesOf(stdId) : QList<Whereabouts::Place>();
+    });
     if (!server.fixtureDir().isEmpty()) world->loadClasses(server.fixtureDir());
     world->routes(server, world);
     world->staffRoutes(server, world);
@@ -398,6 +405,36 @@ QJsonObject DormCheckWorld::studentView(const Entry& e, bool history) const
     return o;
 }
 
+QList<Whereabouts::Place> DormCheckWorld::placesOf(qint64 stdId) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<Whereabouts::Place> places;
+    for (const Entry& e : m_entries) {
+        // A sign is where the student was, whether or not the clock has reached its moment yet.
+        if (e.stdId != stdId || e.recordedStatus != 1) continue;
+        const Check c = m_checks.value(e.rptSignDorId);
+        places << Whereabouts::Place{Whereabouts::Kind::DormCheck, QStringLiteral("查寝"), c.begin, c.end, true};
+    }
+    return places;
+}
+
+std::optional<QString> DormCheckWorld::signedElsewhere(qint64 signDorId) const
+{
+    if (!m_places) return std::nullopt;
+    qint64 stdId = 0;
+    Check c;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(signDorId);
+        if (it == m_entries.constEnd()) return std::nullopt;
+        stdId = it->stdId;
+        c = m_checks.value(it->rptSignDorId);
+    }
+    const std::optional<Whereabouts::Place> there = m_places->meeting(Whereabouts::Kind::DormCheck, stdId, c.begin, c.end, true);
+    if (!there) return std::nullopt;
+    return there->signedThereText();
+}
+
 void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self)
 {
     DormCheckWorld* w = self.get();
@@ -437,6 +474,9 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
             return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
         }
+        lock.unlock();
+        if (const auto elsewhere = w->signedElsewhere(signDorId)) return DevReply::failure(kDormRefused, *elsewhere);
+        lock.relock();
         // Three, four, then five questions, turning through the bank.
         const int n = w->m_questionRequests++;
         const int count = 3 + n % 3;
@@ -450,17 +490,23 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
         if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 signDorId = dormInt(r.params, "signDorId");
         QMutexLocker lock(&w->m_mutex);
-        const auto it = w->m_entries.find(signDorId);
-        if (it == w->m_entries.end() || it->userId != r.userId) return dormNotYours();
-        if (!w->windowOpen(w->m_checks.value(it->rptSignDorId))) {
+        const auto entry = w->m_entries.constFind(signDorId);
+        if (entry == w->m_entries.constEnd() || entry->userId != r.userId) return dormNotYours();
+        if (!w->windowOpen(w->m_checks.value(entry->rptSignDorId))) {
             return DevReply::failure(kDormNotInWindow, QStringLiteral("不在签到时间内"));
         }
         // A student on leave has nothing to sign: an answer never turns "请假" into "已签到".
-        if (it->signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
+        if (entry->signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         const QJsonValue answers = r.params.value("answerList");
         if (!answers.isUndefined() && !answers.isArray()) {
             return DevReply::failure(kDormBadRequest, QStringLiteral("答案格式错误"));
         }
+        // Nobody signs two places at once: not a check over an activity the student signed.
+        lock.unlock();
+        if (const auto elsewhere = w->signedElsewhere(signDorId)) return DevReply::failure(kDormRefused, *elsewhere);
+        lock.relock();
+        const auto it = w->m_entries.find(signDorId);
+        if (it == w->m_entries.end()) return dormNotYours();
         const ServedQuestionSets::Judged judged = w->m_served.answer(QString::number(signDorId), w->m_bank, answers, w->m_now);
         if (!judged.refusal.isEmpty()) return DevReply::failure(kDormRefused, judged.refusal);
         const bool right = judged.right;
@@ -484,6 +530,7 @@ void DormCheckWorld::routes(DevServer& server, const std::shared_ptr<DormCheckWo
             }
             if (it->signStatus == 2) return DevReply::failure(kDormRefused, QStringLiteral("您已请假，无需签到"));
         }
+        if (const auto elsewhere = w->signedElsewhere(signDorId)) return DevReply::failure(kDormRefused, *elsewhere);
         QString error;
         const QList<UploadStore::Stored> kept = w->m_store->keep(r, &error);
         if (kept.isEmpty()) return DevReply::failure(kDormBadRequest, error);

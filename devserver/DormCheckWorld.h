@@ -14,8 +14,8 @@
 //   upload/image/signDormitoryUploadService          the face photo, kept for the entry
 // "SIGN_DORM_IS_FACE" comes from the course sign world's parameter route. Every route acts for
 // the session's user: a student reads only their own entries and answers or uploads only for
-// their own signDorId, inside the check's window; anything else is refused with a code and a
-// message and changes nothing.
+// their own signDorId, inside the check's window, and not over an activity the student signed
+// (devserver/Whereabouts.h); anything else is refused with a code and a message and changes nothing.
 //
 // Seeds for the demo student's class 301 "软件2301", in the evening of the clock's day: a check
 // from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
@@ -45,6 +45,7 @@
 #include "devserver/DevClock.h"
 #include "devserver/LessonRegister.h"
 #include "devserver/SignQuestions.h"
+#include "devserver/Whereabouts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -169,6 +170,8 @@ public:
     // Every check id, and the entries of one check.
     QList<qint64> checkIds() const;
     QList<Entry> entriesOf(qint64 rptSignDorId) const;
+    // Where the student is held by the checks: those whose entry of theirs records a sign.
+    QList<Whereabouts::Place> placesOf(qint64 stdId) const;
 
 private:
     void seed();
@@ -198,6 +201,13 @@ private:
     // classes, whose window overlaps its own (one person, and one class, one check at a time).
     // Empty when none does (the caller holds the lock).
     QString clashOf(const Check& check) const;
+    // Why `check` may not stand where its students are due elsewhere: a student of its classes
+    // signed up for (or signed) an activity whose hours meet its window. Empty when none is. Asked
+    // without the lock held: the other worlds take their own.
+    QString dueElsewhere(const Check& check) const;
+    // The refusal of a sign of the entry when its student signed another place whose hours meet
+    // the check's window; none when there is no such place. Asked without the lock held.
+    std::optional<QString> signedElsewhere(qint64 signDorId) const;
     QJsonObject studentView(const Entry& entry, bool history) const;
     qint64 dorStatus(const Check& check) const;
     // Whether the school is closed on `day` (DemoSchool::schoolClosed), the demo day excepted, which
@@ -221,6 +231,7 @@ private:
     int m_questionRequests = 0;
     QList<Upload> m_uploads;
     UploadStore* m_store = nullptr;
+    std::shared_ptr<Whereabouts> m_places;    // the server's; none in a world made without one
     QHash<qint64, OrgClass> m_classes;        // classId -> academy and name
     QList<qint64> m_classOrder;               // tree order
     QString m_fixtureDir;                     // where the school's tree and intake are read

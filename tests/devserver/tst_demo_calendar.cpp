@@ -1,13 +1,15 @@
 // The school's calendar as every route tells it: a day the school is closed holds nothing (no
 // lesson, no night check, no activity), the school week runs Monday to Friday (a weekend holds no
 // lesson, the demo day excepted), and nobody is due in two places at once (no activity meets a
-// lesson of a student signed up for it).
+// lesson of a student signed up for it, no night check meets an activity its students are due at,
+// and nobody signs an activity and a night check that meet).
 #include "DemoCalls.h"
 
 #include "devserver/ActivityWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
+#include "devserver/DormCheckWorld.h"
 #include "devserver/LessonRegister.h"
 
 #include <QJsonArray>
@@ -228,6 +230,149 @@ private slots:
             }
         }
         Q_UNUSED(checked);
+    }
+
+    // One place at a time, for a night check and an activity held within a day: a check published
+    // over the activity before the student signs up for it stands, but once he is signed up no
+    // check (new or changed) is published over it; and of the two he signs only the first, in
+    // either order, the other route refusing with the place he signed, its sign left unrecorded.
+    void oneSignAtATime_data()
+    {
+        QTest::addColumn<bool>("activityFirst");
+        QTest::newRow("the activity signed first") << true;
+        QTest::newRow("the check signed first") << false;
+    }
+    void oneSignAtATime()
+    {
+        QFETCH(bool, activityFirst);
+        const QDateTime start(QDate(2026, 12, 14), QTime(12, 0));
+        const auto demo = startedAt(start);
+        const auto activities = demo->world<ActivityWorld>();
+        const auto dorm = demo->world<DormCheckWorld>();
+        QVERIFY(activities && dorm);
+        const qint64 me = DemoAccounts::kStudent;
+        const qint64 mine = DemoAccounts::kStudentRecordId;
+
+        // An activity of one day, days ahead, that nobody of the student's class has joined and he
+        // may: the evening ones open for sign-up two days after the demo day.
+        const QDateTime now(start.date().addDays(2), QTime(12, 0));
+        demo->clock().setNow(now);
+        const auto ofTheClass = [&](const ActivityWorld::Role& r) {
+            for (auto it = r.signUps.cbegin(); it != r.signUps.cend(); ++it) {
+                const auto st = DemoSchool::studentOfRecord(it.key(), demo->fixtureDir());
+                if (!st || st->classId == DemoAccounts::kClassId) return true;
+            }
+            return false;
+        };
+        std::optional<ActivityWorld::Activity> chosen;
+        for (const ActivityWorld::Activity& a : activities->activities()) {
+            if (a.begin.date() != a.end.date() || a.begin < now.addDays(1) || a.revoked || a.isMust != 0 || a.roles.isEmpty()) continue;
+            const ActivityWorld::Role& everyone = a.roles.first();
+            if (std::none_of(a.roles.cbegin(), a.roles.cend(), ofTheClass) && everyone.classRangeId == 0
+                && everyone.enrollBegin < now && now < everyone.enrollEnd) {
+                chosen = a;
+                break;
+            }
+        }
+        QVERIFY(chosen);
+        const ActivityWorld::Activity a = *chosen;
+        const qint64 role = a.roles.first().actRoleId;
+        const QDate day = a.begin.date();
+        const auto window = [](const QDateTime& b, const QDateTime& e) {
+            return b.toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char('-') + e.toString(QStringLiteral("HH:mm"));
+        };
+        const auto publish = [&](qint64 by, int fromMinute, int toMinute) {
+            return callOn(*demo, by, kDorm + "publishSignDormitory",
+                          {{"userId", by}, {"signDate", day.toString(Qt::ISODate)},
+                           {"beginTime", a.begin.addSecs(60 * fromMinute).toString(kTimeFormat)},
+                           {"endTime", a.begin.addSecs(60 * toMinute).toString(kTimeFormat)},
+                           {"classList", QJsonArray{DemoAccounts::kClassId}}, {"rangName", "软件2301"}});
+        };
+
+        // Published while nobody of the class is due at the activity: it stands.
+        const Got first = publish(DemoAccounts::kTeacher, 40, 70);
+        QVERIFY2(first.ok, qPrintable(first.message));
+        const qint64 rpt = dorm->checkIds().last();
+        const DormCheckWorld::Check check = dorm->check(rpt);
+        const Got joined = callOn(*demo, me, kService + "activityService/stdEnrollAct",
+                                  {{"stdId", mine}, {"userId", me}, {"actRoleId", role}, {"stdResume", ""}});
+        QVERIFY2(joined.ok, qPrintable(joined.message));
+
+        // Now the student is due there: no check over its hours, published or changed.
+        const QString overActivity = QStringLiteral("查寝时间与活动“%1”时间冲突").arg(a.name);
+        const int checks = int(dorm->checkIds().size());
+        const Got second = publish(DemoAccounts::kCounselor, 80, 100);
+        QVERIFY(!second.ok);
+        QCOMPARE(second.message, overActivity);
+        QCOMPARE(int(dorm->checkIds().size()), checks);
+        const Got moved = callOn(*demo, DemoAccounts::kTeacher, kDorm + "updateSignDormitory",
+                                 {{"userId", DemoAccounts::kTeacher}, {"rptSignDorId", rpt}, {"signDate", day.toString(Qt::ISODate)},
+                                  {"beginTime", a.begin.addSecs(60 * 50).toString(kTimeFormat)},
+                                  {"endTime", a.begin.addSecs(60 * 80).toString(kTimeFormat)},
+                                  {"classList", QJsonArray{DemoAccounts::kClassId}}, {"rangName", "软件2301"}});
+        QVERIFY(!moved.ok);
+        QCOMPARE(moved.message, overActivity);
+        QCOMPARE(dorm->check(rpt).begin, check.begin);
+
+        // The student's entry in the check.
+        qint64 entry = 0;
+        for (const DormCheckWorld::Entry& e : dorm->entriesOf(rpt)) {
+            if (e.userId == me) entry = e.signDorId;
+        }
+        QVERIFY(entry != 0);
+        const auto signCheck = [&]() -> Got {
+            const Got served = callOn(*demo, me, kDorm + "getRandomQuestion", {{"userId", me}, {"signDorId", entry}});
+            if (!served.ok) return served;
+            QJsonArray answers;
+            for (const QJsonValue& v : served.data.value("questionList").toArray()) {
+                const qint64 id = v.toObject().value("questionId").toInteger();
+                QStringList right;
+                for (qint64 option : dorm->question(id)->right) right << QString::number(option);
+                answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
+            }
+            return callOn(*demo, me, kDorm + "answerQuestion", {{"userId", me}, {"signDorId", entry}, {"answerList", answers}});
+        };
+        const auto signActivity = [&](qint64 type) -> Got {
+            const QJsonObject params{{"stdId", mine}, {"userId", me}, {"actRoleId", role}, {"signType", type}};
+            const Got served = callOn(*demo, me, kService + "activityService/getRandomQuestion", params);
+            if (!served.ok) return served;
+            QJsonArray answers;
+            for (const QJsonValue& v : served.data.value("questionList").toArray()) {
+                const qint64 id = v.toObject().value("questionId").toInteger();
+                QStringList right;
+                for (qint64 option : ActivityWorld::question(id)->right) right << QString::number(option);
+                answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
+            }
+            QJsonObject answer = params;
+            answer.insert("answerList", answers);
+            return callOn(*demo, me, kService + "activityService/answerQuestion", answer);
+        };
+        const auto activitySigns = [&] {
+            const QList<ActivityWorld::Sign> all = activities->signs();
+            return std::count_if(all.cbegin(), all.cend(), [&](const ActivityWorld::Sign& s) { return s.stdId == mine && s.actRoleId == role; });
+        };
+
+        if (activityFirst) {
+            demo->clock().setNow(a.begin.addSecs(300));
+            const Got signedIn = signActivity(1);
+            QVERIFY2(signedIn.ok && signedIn.data.value("isCorrect").toString() == "1", qPrintable(signedIn.message));
+            demo->clock().setNow(check.begin.addSecs(300));
+            const Got refused = signCheck();
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.message, QStringLiteral("您已在活动“%1”（%2）签到，同一时间只能在一处签到").arg(a.name, window(a.begin, a.end)));
+            const Got answered = callOn(*demo, me, kDorm + "answerQuestion", {{"userId", me}, {"signDorId", entry}, {"answerList", QJsonArray{}}});
+            QCOMPARE(answered.message, refused.message);
+            QCOMPARE(dorm->entry(entry).recordedStatus, 0);
+        } else {
+            demo->clock().setNow(check.begin.addSecs(300));
+            const Got signedIn = signCheck();
+            QVERIFY2(signedIn.ok && signedIn.data.value("isCorrect").toInteger() == 1, qPrintable(signedIn.message));
+            demo->clock().setNow(a.end.addSecs(-600));
+            const Got refused = signActivity(2);
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.message, QStringLiteral("您已在查寝（%1）签到，同一时间只能在一处签到").arg(window(check.begin, check.end)));
+            QCOMPARE(activitySigns(), 0);
+        }
     }
 };
 

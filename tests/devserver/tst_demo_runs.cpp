@@ -31,8 +31,9 @@ private slots:
         // Seeds that once broke a rule, each kept for the fault it found: a counselor's 请假 over
         // a signed seat still showed its sign times; a check published over a lesson let a
         // student sign in two places; a classmate's sign made while the walk read was dated after
-        // the walk's first clock.
-        for (int s : {402, 394, 445}) {
+        // the walk's first clock; a check published over an activity the student signed up for
+        // let him sign both.
+        for (int s : {402, 394, 445, 988}) {
             if (s < first || s >= first + seeds) QTest::addRow("seed %d, once failed", s) << quint64(s);
         }
     }
