@@ -20,6 +20,13 @@
 
 // Names unique in the library: the server's sources compile in batches.
 namespace {
+// A lesson's begin as its local day and time in milliseconds, for ordering: the reports order
+// every seat of the term, and comparing local times would convert each to UTC again.
+qint64 localMsecs(const QDateTime& t)
+{
+    return t.date().toJulianDay() * 86400000LL + t.time().msecsSinceStartOfDay();
+}
+
 const QString kReportService = QStringLiteral("velmora-webapp/app/service/");
 // The world's own state names and counts: the reports count the same plans.
 using courseparts::worldStatusName;
@@ -99,7 +106,7 @@ const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
     struct Keyed {
         int place;
         qint64 stdId;
-        QString begin;
+        qint64 begin;   // the lesson's local day and time, in milliseconds
         qint64 planId;
         qint64 key;   // the plan's key in m_plans
         bool operator<(const Keyed& o) const
@@ -110,10 +117,9 @@ const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
     QList<Keyed> keyed;
     keyed.reserve(m_plans.size());
     for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
-        const auto at = place.constFind(it->detail.value("classId").toInteger());
+        const auto at = place.constFind(it->rec.classId);
         if (at == place.constEnd()) continue;
-        keyed.append({*at, it->detail.value("stdId").toInteger(), it->detail.value("beginTime").toString(),
-                      it->detail.value("stdPlanId").toInteger(), it.key()});
+        keyed.append({*at, it->rec.stdId, localMsecs(it->begin), it->planId, it.key()});
     }
     std::sort(keyed.begin(), keyed.end());
     ReportIndex index;
@@ -135,9 +141,9 @@ const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
 QList<qint64> CourseSignWorld::plansOfStudent(qint64 stdId) const
 {
     QMutexLocker lock(&m_mutex);
-    QList<QPair<QString, qint64>> found;
+    QList<QPair<qint64, qint64>> found;
     for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
-        if (it->detail.value("stdId").toInteger() == stdId) found.append({it->detail.value("beginTime").toString(), it.key()});
+        if (it->rec.stdId == stdId) found.append({localMsecs(it->begin), it.key()});
     }
     std::sort(found.begin(), found.end());
     QList<qint64> out;
@@ -200,14 +206,14 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         for (int i = span.first; i < span.second; ++i) {
             const auto p = w->m_plans.constFind(index.order.at(stdId != 0 ? places.at(i) : i));
             if (p == w->m_plans.constEnd()) continue;
-            const auto cls = w->m_reportClasses.constFind(p->detail.value("classId").toInteger());
+            const auto cls = w->m_reportClasses.constFind(p->rec.classId);
             if (cls == w->m_reportClasses.constEnd()) continue;
             const QDate day = p->begin.date();
             if (today && day != w->m_now.date()) continue;
             if (!today && (day > w->m_now.date() || (from.isValid() && day < from) || (to.isValid() && day > to))) continue;
             // The term's lists hold the lessons held so far: one not begun is in no sum of them.
             if (!today && !(p->begin.isValid() && p->begin <= w->m_now)) continue;
-            Placed placed{p->detail, *cls, p->begin};
+            Placed placed{p->detail(), *cls, p->begin};
             if (take(placed)) out << placed;
         }
         return out;
@@ -283,7 +289,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         if (places == index.students.constEnd() || places->isEmpty()) return std::nullopt;
         const auto p = w->m_plans.constFind(index.order.at(places->first()));
         if (p == w->m_plans.constEnd()) return std::nullopt;
-        const auto cls = w->m_reportClasses.constFind(p->detail.value("classId").toInteger());
+        const auto cls = w->m_reportClasses.constFind(p->detail().value("classId").toInteger());
         if (cls != w->m_reportClasses.constEnd()) return *cls;
         return std::nullopt;
     };
