@@ -68,10 +68,16 @@ DevReply reportMissing(const char* key)
 
 // A plan of the school tree as the reports place it: the plan as of the clock, its class and the
 // lesson's begin.
+// The term's reports place many thousand seats: what they count and group by is read from the
+// plan's record, and its reply fields are made only for the rows and lessons a reply sends.
 struct ReportPlaced {
-    QJsonObject plan;
+    const CourseSignWorld::PlanEntry* entry = nullptr;
     CourseSignWorld::ReportClass cls;
     QDateTime begin;
+    const QJsonObject& plan() const { return entry->detail(); }
+    qint64 stdId() const { return entry->rec.stdId; }
+    qint64 courseId() const { return entry->courseId; }
+    qint64 state() const { return entry->shown ? entry->shown->state : plan().value(QStringLiteral("signStatus")).toInteger(); }
 };
 
 // The six counts of the plans whose lessons have begun by `now`, by the begin the plan was
@@ -80,7 +86,7 @@ QJsonObject reportCounts(const QList<ReportPlaced>& plans, const QDateTime& now,
 {
     courseparts::WorldTally tally({.rateAsText = rateAsText});
     for (const ReportPlaced& p : plans) {
-        if (p.begin.isValid() && p.begin <= now) tally.add(p.plan);
+        if (p.begin.isValid() && p.begin <= now) tally.addState(p.state());
     }
     return tally.counts();
 }
@@ -213,7 +219,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
             if (!today && (day > w->m_now.date() || (from.isValid() && day < from) || (to.isValid() && day > to))) continue;
             // The term's lists hold the lessons held so far: one not begun is in no sum of them.
             if (!today && !(p->begin.isValid() && p->begin <= w->m_now)) continue;
-            Placed placed{p->detail(), *cls, p->begin};
+            Placed placed{&*p, *cls, p->begin};
             if (take(placed)) out << placed;
         }
         return out;
@@ -266,20 +272,20 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
     const auto stdHead = [](const Placed& p) {
         return QJsonObject{{"classId", p.cls.classId},       {"className", p.cls.className},
                            {"majorName", p.cls.majorName},   {"academyName", p.cls.academyName},
-                           {"grade", p.cls.grade},           {"stdId", p.plan.value("stdId")},
-                           {"stdCd", p.plan.value("stdCd")}, {"stdName", p.plan.value("stdName")}};
+                           {"grade", p.cls.grade},           {"stdId", p.plan().value("stdId")},
+                           {"stdCd", p.plan().value("stdCd")}, {"stdName", p.plan().value("stdName")}};
     };
     const auto courseHead = [stdHead](const Placed& p) {
-        return worldWith(stdHead(p), QJsonObject{{"courseId", p.plan.value("courseId")},
-                                                 {"courseName", p.plan.value("courseName")},
-                                                 {"tchName", p.plan.value("tchName")}});
+        return worldWith(stdHead(p), QJsonObject{{"courseId", p.plan().value("courseId")},
+                                                 {"courseName", p.plan().value("courseName")},
+                                                 {"tchName", p.plan().value("tchName")}});
     };
     const Key byAcademy = [](const Placed& p) { return QString::number(p.cls.academyId); };
     const Key byGrade = [](const Placed& p) { return QString::number(p.cls.grade); };
     const Key byMajor = [](const Placed& p) { return QString::number(p.cls.majorId); };
     const Key byClass = [](const Placed& p) { return QString::number(p.cls.classId); };
-    const Key byStudent = [](const Placed& p) { return QString::number(p.plan.value("stdId").toInteger()); };
-    const Key byCourse = [](const Placed& p) { return QString::number(p.plan.value("courseId").toInteger()); };
+    const Key byStudent = [](const Placed& p) { return QString::number(p.stdId()); };
+    const Key byCourse = [](const Placed& p) { return QString::number(p.courseId()); };
     const Key whole = [](const Placed&) { return QString(); };
 
     // The class of a student, when the scope covers it (the caller holds the lock).
@@ -355,7 +361,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         return p.cls.classId == reportId(r, "classId");
     };
     const auto ofStudent = [](const DevRequest& r, const ReportScope&, const Placed& p) {
-        return p.plan.value("stdId").toInteger() == reportId(r, "stdId");
+        return p.stdId() == reportId(r, "stdId");
     };
     const auto leaderRate = [](const DevRequest&) { return false; };
     const auto textRate = [](const DevRequest&) { return true; };
@@ -437,13 +443,13 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
                 const qint64 courseId = today ? 0 : reportId(r, "courseId");
                 // A lesson not yet begun is in no count above this list, and so not in it.
                 QList<Placed> plans = plansFor(r, today, [&](const Placed& p) {
-                    return p.plan.value("stdId").toInteger() == stdId &&
-                           (today || p.plan.value("courseId").toInteger() == courseId)
+                    return p.stdId() == stdId &&
+                           (today || p.courseId() == courseId)
                            && p.begin.isValid() && p.begin <= w->m_now;
                 }, 0, stdId);
                 int number = 0;
                 for (const Placed& p : plans) {
-                    QJsonObject o = lessonOf(p.plan);
+                    QJsonObject o = lessonOf(p.plan());
                     if (!today) {
                         ++number;
                         o["stdCourseNumId"] = number;

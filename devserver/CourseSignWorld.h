@@ -159,8 +159,7 @@ public:
     // The plans of one student (any class), by begin time.
     QList<qint64> plansOfStudent(qint64 stdId) const;
 
-private:
-    // A plan as this world shows it: the plan's own fields (student, course, room, windows), and
+    // A plan as this world shows it (the reports place them; only the world holds them): the plan's own fields (student, course, room, windows), and
     // the register's record of it, read again after every change a route writes there.
     // The term holds every class's seats, far more than any route reads: the fields a reply sends
     // are made when a route first reads the plan (`detail()`), and made again only after what
@@ -186,6 +185,7 @@ private:
         mutable bool m_planMade = false, m_detailMade = false;
         friend class CourseSignWorld;
     };
+private:
     // The plan with all that is recorded of it, signs later in the day too.
     QJsonObject recorded(const PlanEntry& p) const;
     // One of the register's lessons of the demo classes as its teacher's lists and sums show it.
