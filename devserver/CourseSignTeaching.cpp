@@ -52,6 +52,7 @@ QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanE
 {
     QList<QJsonObject> out;
     for (const PlanEntry& p : m_plans) {
+        if (!p.lessonId) continue;   // another class's seat: no teacher's lesson of the demo
         const auto lesson = m_lessons.constFind(p.lessonId);
         if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << (view == View::Recorded ? recorded(p) : p.detail());
     }
@@ -373,6 +374,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const auto state = stateFilter(r);
         QList<std::pair<QJsonObject, TeachingLesson>> lessons;
         for (const PlanEntry& e : std::as_const(w->m_plans)) {
+            if (!e.lessonId) continue;
             const auto l = w->m_lessons.constFind(e.lessonId);
             if (l == w->m_lessons.constEnd() || l->tchId != *tch || !inRange(r, *l)) continue;
             if (e.detail().value("stdId").toInteger() != stdId || !state(e.detail()) || !worldBegun(e.detail(), w->m_now)) continue;
