@@ -140,10 +140,11 @@ struct WorldCountsForm {
 class WorldTally {
 public:
     explicit WorldTally(WorldCountsForm form = {}) : m_form(form) {}
-    void add(const QJsonObject& plan)
+    void add(const QJsonObject& plan) { addState(plan.value(QStringLiteral("signStatus")).toInteger()); }
+    // A plan whose state code is `code`.
+    void addState(qint64 code)
     {
         ++m_due;
-        const qint64 code = plan.value(QStringLiteral("signStatus")).toInteger();
         if (code >= 0 && code <= 4) ++m_byState[code];
         else if (m_form.otherStateAsLeave) ++m_byState[4];
     }

@@ -20,6 +20,13 @@
 
 // Names unique in the library: the server's sources compile in batches.
 namespace {
+// A lesson's begin as its local day and time in milliseconds, for ordering: the reports order
+// every seat of the term, and comparing local times would convert each to UTC again.
+qint64 localMsecs(const QDateTime& t)
+{
+    return t.date().toJulianDay() * 86400000LL + t.time().msecsSinceStartOfDay();
+}
+
 const QString kReportService = QStringLiteral("velmora-webapp/app/service/");
 // The world's own state names and counts: the reports count the same plans.
 using courseparts::worldStatusName;
@@ -61,10 +68,16 @@ DevReply reportMissing(const char* key)
 
 // A plan of the school tree as the reports place it: the plan as of the clock, its class and the
 // lesson's begin.
+// The term's reports place many thousand seats: what they count and group by is read from the
+// plan's record, and its reply fields are made only for the rows and lessons a reply sends.
 struct ReportPlaced {
-    QJsonObject plan;
+    const CourseSignWorld::PlanEntry* entry = nullptr;
     CourseSignWorld::ReportClass cls;
     QDateTime begin;
+    const QJsonObject& plan() const { return entry->detail(); }
+    qint64 stdId() const { return entry->rec.stdId; }
+    qint64 courseId() const { return entry->courseId; }
+    qint64 state() const { return entry->shown ? entry->shown->state : plan().value(QStringLiteral("signStatus")).toInteger(); }
 };
 
 // The six counts of the plans whose lessons have begun by `now`, by the begin the plan was
@@ -73,7 +86,7 @@ QJsonObject reportCounts(const QList<ReportPlaced>& plans, const QDateTime& now,
 {
     courseparts::WorldTally tally({.rateAsText = rateAsText});
     for (const ReportPlaced& p : plans) {
-        if (p.begin.isValid() && p.begin <= now) tally.add(p.plan);
+        if (p.begin.isValid() && p.begin <= now) tally.addState(p.state());
     }
     return tally.counts();
 }
@@ -99,7 +112,7 @@ const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
     struct Keyed {
         int place;
         qint64 stdId;
-        QString begin;
+        qint64 begin;   // the lesson's local day and time, in milliseconds
         qint64 planId;
         qint64 key;   // the plan's key in m_plans
         bool operator<(const Keyed& o) const
@@ -110,10 +123,9 @@ const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
     QList<Keyed> keyed;
     keyed.reserve(m_plans.size());
     for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
-        const auto at = place.constFind(it->detail.value("classId").toInteger());
+        const auto at = place.constFind(it->rec.classId);
         if (at == place.constEnd()) continue;
-        keyed.append({*at, it->detail.value("stdId").toInteger(), it->detail.value("beginTime").toString(),
-                      it->detail.value("stdPlanId").toInteger(), it.key()});
+        keyed.append({*at, it->rec.stdId, localMsecs(it->begin), it->planId, it.key()});
     }
     std::sort(keyed.begin(), keyed.end());
     ReportIndex index;
@@ -135,9 +147,9 @@ const CourseSignWorld::ReportIndex& CourseSignWorld::reportIndex() const
 QList<qint64> CourseSignWorld::plansOfStudent(qint64 stdId) const
 {
     QMutexLocker lock(&m_mutex);
-    QList<QPair<QString, qint64>> found;
+    QList<QPair<qint64, qint64>> found;
     for (auto it = m_plans.constBegin(); it != m_plans.constEnd(); ++it) {
-        if (it->detail.value("stdId").toInteger() == stdId) found.append({it->detail.value("beginTime").toString(), it.key()});
+        if (it->rec.stdId == stdId) found.append({localMsecs(it->begin), it.key()});
     }
     std::sort(found.begin(), found.end());
     QList<qint64> out;
@@ -200,14 +212,14 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         for (int i = span.first; i < span.second; ++i) {
             const auto p = w->m_plans.constFind(index.order.at(stdId != 0 ? places.at(i) : i));
             if (p == w->m_plans.constEnd()) continue;
-            const auto cls = w->m_reportClasses.constFind(p->detail.value("classId").toInteger());
+            const auto cls = w->m_reportClasses.constFind(p->rec.classId);
             if (cls == w->m_reportClasses.constEnd()) continue;
             const QDate day = p->begin.date();
             if (today && day != w->m_now.date()) continue;
             if (!today && (day > w->m_now.date() || (from.isValid() && day < from) || (to.isValid() && day > to))) continue;
             // The term's lists hold the lessons held so far: one not begun is in no sum of them.
             if (!today && !(p->begin.isValid() && p->begin <= w->m_now)) continue;
-            Placed placed{p->detail, *cls, p->begin};
+            Placed placed{&*p, *cls, p->begin};
             if (take(placed)) out << placed;
         }
         return out;
@@ -260,20 +272,20 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
     const auto stdHead = [](const Placed& p) {
         return QJsonObject{{"classId", p.cls.classId},       {"className", p.cls.className},
                            {"majorName", p.cls.majorName},   {"academyName", p.cls.academyName},
-                           {"grade", p.cls.grade},           {"stdId", p.plan.value("stdId")},
-                           {"stdCd", p.plan.value("stdCd")}, {"stdName", p.plan.value("stdName")}};
+                           {"grade", p.cls.grade},           {"stdId", p.plan().value("stdId")},
+                           {"stdCd", p.plan().value("stdCd")}, {"stdName", p.plan().value("stdName")}};
     };
     const auto courseHead = [stdHead](const Placed& p) {
-        return worldWith(stdHead(p), QJsonObject{{"courseId", p.plan.value("courseId")},
-                                                 {"courseName", p.plan.value("courseName")},
-                                                 {"tchName", p.plan.value("tchName")}});
+        return worldWith(stdHead(p), QJsonObject{{"courseId", p.plan().value("courseId")},
+                                                 {"courseName", p.plan().value("courseName")},
+                                                 {"tchName", p.plan().value("tchName")}});
     };
     const Key byAcademy = [](const Placed& p) { return QString::number(p.cls.academyId); };
     const Key byGrade = [](const Placed& p) { return QString::number(p.cls.grade); };
     const Key byMajor = [](const Placed& p) { return QString::number(p.cls.majorId); };
     const Key byClass = [](const Placed& p) { return QString::number(p.cls.classId); };
-    const Key byStudent = [](const Placed& p) { return QString::number(p.plan.value("stdId").toInteger()); };
-    const Key byCourse = [](const Placed& p) { return QString::number(p.plan.value("courseId").toInteger()); };
+    const Key byStudent = [](const Placed& p) { return QString::number(p.stdId()); };
+    const Key byCourse = [](const Placed& p) { return QString::number(p.courseId()); };
     const Key whole = [](const Placed&) { return QString(); };
 
     // The class of a student, when the scope covers it (the caller holds the lock).
@@ -283,7 +295,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         if (places == index.students.constEnd() || places->isEmpty()) return std::nullopt;
         const auto p = w->m_plans.constFind(index.order.at(places->first()));
         if (p == w->m_plans.constEnd()) return std::nullopt;
-        const auto cls = w->m_reportClasses.constFind(p->detail.value("classId").toInteger());
+        const auto cls = w->m_reportClasses.constFind(p->detail().value("classId").toInteger());
         if (cls != w->m_reportClasses.constEnd()) return *cls;
         return std::nullopt;
     };
@@ -349,7 +361,7 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
         return p.cls.classId == reportId(r, "classId");
     };
     const auto ofStudent = [](const DevRequest& r, const ReportScope&, const Placed& p) {
-        return p.plan.value("stdId").toInteger() == reportId(r, "stdId");
+        return p.stdId() == reportId(r, "stdId");
     };
     const auto leaderRate = [](const DevRequest&) { return false; };
     const auto textRate = [](const DevRequest&) { return true; };
@@ -431,13 +443,13 @@ void CourseSignWorld::reportRoutes(DevServer& server, const std::shared_ptr<Cour
                 const qint64 courseId = today ? 0 : reportId(r, "courseId");
                 // A lesson not yet begun is in no count above this list, and so not in it.
                 QList<Placed> plans = plansFor(r, today, [&](const Placed& p) {
-                    return p.plan.value("stdId").toInteger() == stdId &&
-                           (today || p.plan.value("courseId").toInteger() == courseId)
+                    return p.stdId() == stdId &&
+                           (today || p.courseId() == courseId)
                            && p.begin.isValid() && p.begin <= w->m_now;
                 }, 0, stdId);
                 int number = 0;
                 for (const Placed& p : plans) {
-                    QJsonObject o = lessonOf(p.plan);
+                    QJsonObject o = lessonOf(p.plan());
                     if (!today) {
                         ++number;
                         o["stdCourseNumId"] = number;

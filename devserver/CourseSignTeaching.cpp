@@ -52,8 +52,9 @@ QList<QJsonObject> CourseSignWorld::plansOf(const std::function<bool(const PlanE
 {
     QList<QJsonObject> out;
     for (const PlanEntry& p : m_plans) {
+        if (!p.lessonId) continue;   // another class's seat: no teacher's lesson of the demo
         const auto lesson = m_lessons.constFind(p.lessonId);
-        if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << (view == View::Recorded ? recorded(p) : p.detail);
+        if (lesson != m_lessons.constEnd() && keep(p, *lesson)) out << (view == View::Recorded ? recorded(p) : p.detail());
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return std::make_tuple(a.value("classId").toInteger(), a.value("stdId").toInteger(), a.value("beginTime").toString())
@@ -67,7 +68,7 @@ QList<QJsonObject> CourseSignWorld::plansOfLesson(qint64 lessonId, View view) co
     QList<QJsonObject> out;
     for (qint64 planId : m_lessonPlans.value(lessonId)) {
         const auto p = m_plans.constFind(planId);
-        if (p != m_plans.constEnd()) out << (view == View::Recorded ? recorded(*p) : p->detail);
+        if (p != m_plans.constEnd()) out << (view == View::Recorded ? recorded(*p) : p->detail());
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return std::make_tuple(a.value("classId").toInteger(), a.value("stdId").toInteger(), a.value("beginTime").toString())
@@ -117,7 +118,7 @@ QList<QJsonObject> CourseSignWorld::plansOfUser(qint64 userId, View view) const
     QMutexLocker lock(&m_mutex);
     QList<QJsonObject> out;
     for (const PlanEntry& p : std::as_const(m_plans)) {
-        if (p.ownerUserId == userId && userId != 0) out << (view == View::Recorded ? recorded(p) : p.detail);
+        if (p.ownerUserId == userId && userId != 0) out << (view == View::Recorded ? recorded(p) : p.detail());
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return std::make_pair(a.value("beginTime").toString(), a.value("stdPlanId").toInteger())
@@ -211,7 +212,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const QDate today = w->m_now.date();
         // A lesson not yet begun is in no count, and so in no list a count opens.
         const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
-            return l.id == day && l.tchId == *tch && l.day == today && worldBegun(e.detail, w->m_now);
+            return l.id == day && l.tchId == *tch && l.day == today && worldBegun(e.detail(), w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
@@ -239,7 +240,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         QJsonArray list;
         for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
                  return l.id == day && l.tchId == *tch && l.day == today
-                        && e.detail.value("classId").toInteger() == classId && worldBegun(e.detail, w->m_now);
+                        && e.detail().value("classId").toInteger() == classId && worldBegun(e.detail(), w->m_now);
              })) {
             if (state(p)) list.append(p);
         }
@@ -300,7 +301,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const auto lesson = w->m_lessons.constFind(lessonId);
         if (lesson != w->m_lessons.constEnd() && lesson->tchId == *tch && inRange(r, *lesson)) {
             for (QJsonObject p : w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
-                     return l.id == lessonId && worldBegun(e.detail, w->m_now);
+                     return l.id == lessonId && worldBegun(e.detail(), w->m_now);
                  })) {
                 p = worldWith(p, lessonFields(*lesson));
                 p["stdCourseNumId"] = QString::number(lesson->number);
@@ -316,7 +317,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const std::optional<qint64> tch = teacher(r);
         if (!tch) return teachRefused();
         const QList<QJsonObject> plans = w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
-            return l.tchId == *tch && inRange(r, l) && worldBegun(e.detail, w->m_now);
+            return l.tchId == *tch && inRange(r, l) && worldBegun(e.detail(), w->m_now);
         });
         QJsonArray list;
         const auto classes = byClass(plans);
@@ -344,8 +345,8 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const auto state = stateFilter(r);
         QMap<std::pair<qint64, qint64>, QList<QJsonObject>> students;
         for (const QJsonObject& p : w->plansOf([&](const PlanEntry& e, const TeachingLesson& l) {
-                 return l.tchId == *tch && inRange(r, l) && (!classId || e.detail.value("classId").toInteger() == *classId)
-                        && worldBegun(e.detail, w->m_now);
+                 return l.tchId == *tch && inRange(r, l) && (!classId || e.detail().value("classId").toInteger() == *classId)
+                        && worldBegun(e.detail(), w->m_now);
              })) {
             if (state(p)) students[{p.value("classId").toInteger(), p.value("stdId").toInteger()}] << p;
         }
@@ -373,10 +374,11 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
         const auto state = stateFilter(r);
         QList<std::pair<QJsonObject, TeachingLesson>> lessons;
         for (const PlanEntry& e : std::as_const(w->m_plans)) {
+            if (!e.lessonId) continue;
             const auto l = w->m_lessons.constFind(e.lessonId);
             if (l == w->m_lessons.constEnd() || l->tchId != *tch || !inRange(r, *l)) continue;
-            if (e.detail.value("stdId").toInteger() != stdId || !state(e.detail) || !worldBegun(e.detail, w->m_now)) continue;
-            lessons.append({e.detail, *l});
+            if (e.detail().value("stdId").toInteger() != stdId || !state(e.detail()) || !worldBegun(e.detail(), w->m_now)) continue;
+            lessons.append({e.detail(), *l});
         }
         std::sort(lessons.begin(), lessons.end(), [](const auto& a, const auto& b) {
             return std::make_tuple(a.second.day, a.second.begin) < std::make_tuple(b.second.day, b.second.begin);
@@ -424,7 +426,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             } else {
                 // Counselors give leave to students of their classes; leaders set any state in
                 // their range; nobody else changes states.
-                const qint64 classId = plan == w->m_plans.constEnd() ? 0 : plan->detail.value("classId").toInteger();
+                const qint64 classId = plan == w->m_plans.constEnd() ? 0 : plan->detail().value("classId").toInteger();
                 const auto cls = w->m_reportClasses.constFind(classId);
                 bool inRange = false;
                 if (plan != w->m_plans.constEnd() && cls != w->m_reportClasses.constEnd()) {
@@ -439,7 +441,7 @@ void CourseSignWorld::teacherRoutes(DevServer& server, const std::shared_ptr<Cou
             }
             // Nothing is signed before it happens: a lesson not yet begun takes leave, or back
             // to not signed, and no other state.
-            if (plan != w->m_plans.constEnd() && !worldBegun(plan->detail, w->m_now) && state >= 1 && state <= 3) {
+            if (plan != w->m_plans.constEnd() && !worldBegun(plan->detail(), w->m_now) && state >= 1 && state <= 3) {
                 return DevReply::failure(kWorldBadRequest, QStringLiteral("课程尚未开始，不能改为已签到、迟到或早退"));
             }
             changes.append({planId, state});

@@ -132,10 +132,10 @@ void CourseSignWorld::addLesson(const LessonRegister::TermLesson& at)
     if (at.demoClasses()) m_lessons.insert(at.id, teachingLesson(at));
     for (const LessonRegister::Seat& seat : at.seats) {
         PlanEntry p;
+        p.world = this;
         p.planId = seat.planId;
         p.ownerUserId = seat.userId;
-        p.plan = makeSchoolPlan(seat.planId, seat.stdId, at.courseId, at.day, at.begin, at.end);
-        setWindows(p.plan, at.beginAt(), at.endAt());
+        p.courseId = at.courseId;
         p.lessonId = at.demoClasses() ? at.id : 0;
         p.rec = seat;
         p.begin = at.beginAt();
@@ -193,7 +193,7 @@ void showRecord(QJsonObject& d, const LessonRegister::Seat& rec, const LessonReg
 
 QJsonObject CourseSignWorld::recorded(const PlanEntry& p) const
 {
-    QJsonObject d = p.plan;
+    QJsonObject d = p.plan();
     showRecord(d, p.rec, LessonRegister::readRecorded(p.rec, p.begin, p.end, m_register->leaveOver(p.rec.stdId, p.begin, p.end)));
     return d;
 }
@@ -203,8 +203,27 @@ void CourseSignWorld::refresh(PlanEntry& p)
     const LessonRegister::Reading shown = LessonRegister::read(p.rec, p.begin, p.end, m_now, m_register->leaveOver(p.rec.stdId, p.begin, p.end));
     if (p.shown == shown) return;
     p.shown = shown;
-    p.detail = p.plan;
-    showRecord(p.detail, p.rec, shown);
+    p.m_detailMade = false;
+}
+
+const QJsonObject& CourseSignWorld::PlanEntry::plan() const
+{
+    if (!m_planMade) {
+        m_plan = world->makeSchoolPlan(planId, rec.stdId, courseId, begin.date(), begin.time(), end.time());
+        setWindows(m_plan, begin, end);
+        m_planMade = true;
+    }
+    return m_plan;
+}
+
+const QJsonObject& CourseSignWorld::PlanEntry::detail() const
+{
+    if (!m_detailMade) {
+        m_detail = plan();
+        if (shown) showRecord(m_detail, rec, *shown);
+        m_detailMade = true;
+    }
+    return m_detail;
 }
 
 void CourseSignWorld::refreshAll()
@@ -244,7 +263,7 @@ QJsonObject CourseSignWorld::plan(qint64 stdPlanId, View view) const
     QMutexLocker lock(&m_mutex);
     const auto it = m_plans.constFind(stdPlanId);
     if (it == m_plans.constEnd()) return {};
-    return view == View::Recorded ? recorded(*it) : it->detail;
+    return view == View::Recorded ? recorded(*it) : it->detail();
 }
 
 QList<qint64> CourseSignWorld::servedQuestions(qint64 stdPlanId, qint64 signType) const
@@ -299,7 +318,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         const auto it = w->m_plans.constFind(planId);
         if (it == w->m_plans.constEnd() || it->ownerUserId != r.userId) return worldNotYours();
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
-        if (!w->windowOpen(it->detail, signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        if (!w->windowOpen(it->detail(), signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
         // Two single-choice questions and one multiple-choice question, turning through the bank.
         const int n = w->m_questionRequests++;
         const QList<qint64> ids{101 + (n % 4), 101 + ((n + 1) % 4), 105 + (n % 2)};
@@ -315,7 +334,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         const auto it = w->m_plans.find(planId);
         if (it == w->m_plans.end() || it->ownerUserId != r.userId) return worldNotYours();
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
-        if (!w->windowOpen(it->detail, signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        if (!w->windowOpen(it->detail(), signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
         ++w->m_judged;
         const ServedQuestionSets::Judged judged =
             w->m_served.answer(QStringLiteral("%1/%2").arg(planId).arg(signType), w->m_bank, r.params.value("answerList"), w->m_now);
@@ -329,7 +348,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
             }, false);
         }
         return DevReply::success(QJsonObject{{"answerResult", QJsonObject{{"isCorrect", right ? 1 : 0},
-                                                                           {"stdSignDetail", it->detail}}}});
+                                                                           {"stdSignDetail", it->detail()}}}});
     });
 
     const auto keepPhoto = [w](const DevRequest& r, std::optional<qint64> planId) -> DevReply {
@@ -365,7 +384,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         const qint64 asked = qint64(r.params.value("stdId").toDouble());
         for (const PlanEntry& p : std::as_const(w->m_plans)) {
             if (p.ownerUserId == r.userId) {
-                if (qint64(p.detail.value("stdId").toDouble()) == asked) return asked;
+                if (qint64(p.detail().value("stdId").toDouble()) == asked) return asked;
                 return std::nullopt;
             }
         }
@@ -382,7 +401,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         if (!stdId) return DevReply::failure(kWorldRefused, QStringLiteral("无权查看其他学生的签到"));
         QList<QJsonObject> lessons;
         for (const PlanEntry& p : std::as_const(w->m_plans)) {
-            if (p.ownerUserId == r.userId && beginOf(p.detail).date() == w->m_now.date()) lessons.append(p.detail);
+            if (p.ownerUserId == r.userId && beginOf(p.detail()).date() == w->m_now.date()) lessons.append(p.detail());
         }
         std::sort(lessons.begin(), lessons.end(), [&](const QJsonObject& a, const QJsonObject& b) {
             return std::make_pair(beginOf(a), a.value("stdPlanId").toInteger()) < std::make_pair(beginOf(b), b.value("stdPlanId").toInteger());
@@ -397,7 +416,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         QMap<qint64, QList<QJsonObject>> byCourse;
         for (auto it = w->m_plans.constBegin(); it != w->m_plans.constEnd(); ++it) {
             if (it->ownerUserId != r.userId) continue;
-            QJsonObject lesson = it->detail;
+            QJsonObject lesson = it->detail();
             if (it->lessonId) lesson["tchCourseNumId"] = it->lessonId;   // the teacher's lesson, as the teacher's history names it
             byCourse[lesson.value("courseId").toInteger()].append(lesson);
         }
@@ -469,7 +488,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
             return std::make_pair(a->begin, a->planId) < std::make_pair(b->begin, b->planId);
         });
         QJsonArray before;
-        for (const PlanEntry* p : std::as_const(held)) before.append(p->detail);
+        for (const PlanEntry* p : std::as_const(held)) before.append(p->detail());
         return DevReply::success(QJsonObject{{"stdSignDetailBeforeList", before}});
     });
 }

@@ -159,21 +159,33 @@ public:
     // The plans of one student (any class), by begin time.
     QList<qint64> plansOfStudent(qint64 stdId) const;
 
-private:
-    // A plan as this world shows it: the plan's own fields (student, course, room, windows), and
+    // A plan as this world shows it (the reports place them; only the world holds them): the plan's own fields (student, course, room, windows), and
     // the register's record of it, read again after every change a route writes there.
+    // The term holds every class's seats, far more than any route reads: the fields a reply sends
+    // are made when a route first reads the plan (`detail()`), and made again only after what
+    // they show changed.
     struct PlanEntry {
+        const CourseSignWorld* world = nullptr;
         qint64 planId = 0;
         qint64 ownerUserId = 0;
-        QJsonObject plan;                  // the fields that never change
-        QJsonObject detail;                // the StdSignDetailDTO fields as of the clock
+        qint64 courseId = 0;
         qint64 lessonId = 0;               // the teacher's lesson it belongs to; 0: none
         LessonRegister::Seat rec;          // the register's record: signs, a state set, by whom
         QDateTime begin, end, lastWindowEnd;   // the lesson's, and when its end sign window closes
-        // What `detail` was made of (the seat as read, LessonRegister::read); a refresh that
+        // What `detail()` is made of (the seat as read, LessonRegister::read); a refresh that
         // would make the same keeps it.
         std::optional<LessonRegister::Reading> shown;
+        // The StdSignDetailDTO fields as of the clock (the caller holds the world's lock).
+        const QJsonObject& detail() const;
+        // The fields that never change (the caller holds the world's lock).
+        const QJsonObject& plan() const;
+
+    private:
+        mutable QJsonObject m_plan, m_detail;
+        mutable bool m_planMade = false, m_detailMade = false;
+        friend class CourseSignWorld;
     };
+private:
     // The plan with all that is recorded of it, signs later in the day too.
     QJsonObject recorded(const PlanEntry& p) const;
     // One of the register's lessons of the demo classes as its teacher's lists and sums show it.

@@ -68,27 +68,30 @@ int signState(const QDateTime& firstSign, const QDateTime& lastSign, const QDate
 }
 
 namespace {
-// A moment within [from, to], spread per student and lesson: the same at every start of the
-// server, different from one classmate to the next.
-QDateTime spreadMoment(qint64 stdId, qint64 lessonId, int salt, const QDateTime& from, const QDateTime& to)
+// A moment within [from, to] (milliseconds since the epoch), spread per student and lesson: the
+// same at every start of the server, different from one classmate to the next. The term's seats
+// are many: the arithmetic stays in numbers, and only the moment made is a local time.
+QDateTime spreadMoment(qint64 stdId, qint64 lessonId, int salt, qint64 from, qint64 to)
 {
     quint64 x = quint64(stdId) * 0x9E3779B97F4A7C15ull ^ (quint64(lessonId) * 31 + quint64(salt)) * 0xC2B2AE3D27D4EB4Full;
     x ^= x >> 31;
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 29;
-    const qint64 span = from.secsTo(to);
-    return span > 0 ? from.addSecs(qint64(x % quint64(span + 1))) : from;
+    const qint64 span = (to - from) / 1000;
+    return QDateTime::fromMSecsSinceEpoch(span > 0 ? from + qint64(x % quint64(span + 1)) * 1000 : from);
 }
 } // namespace
 
 Signs studentSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime& begin, const QDateTime& end, bool endSigned)
 {
-    const Window start = startSignWindow(begin);
-    const Window last = endSignWindow(end);
+    // The windows of startSignWindow and endSignWindow, in milliseconds.
+    const qint64 b = begin.toMSecsSinceEpoch();
+    const qint64 e = end.toMSecsSinceEpoch();
+    constexpr qint64 minute = 60 * 1000;
     Signs signs;
-    if (status == 1 || status == 3) signs.first = spreadMoment(stdId, lessonId, 1, start.begin, begin.addSecs(-30));
-    if (status == 2) signs.first = spreadMoment(stdId, lessonId, 2, begin.addSecs(60), start.end);
-    if ((status == 1 || status == 2) && endSigned) signs.last = spreadMoment(stdId, lessonId, 3, last.begin, last.end);
+    if (status == 1 || status == 3) signs.first = spreadMoment(stdId, lessonId, 1, b - 15 * minute, b - 30 * 1000);
+    if (status == 2) signs.first = spreadMoment(stdId, lessonId, 2, b + minute, b + 15 * minute);
+    if ((status == 1 || status == 2) && endSigned) signs.last = spreadMoment(stdId, lessonId, 3, e - 10 * minute, e + 15 * minute);
     return signs;
 }
 

@@ -61,7 +61,7 @@ qint64 LessonRegister::demoDayKey(const TermLesson& l) const
     if (l.day != m_demoDay) return l.id;
     const QDate first = DemoSchool::currentTerm(m_demoDay).begin;
     int number = 1;
-    for (int w = 1; w <= (l.demoClasses() ? 2 : kOtherClassWeeks); ++w) {
+    for (int w = 1; w <= (l.demoClasses() ? 2 : 4); ++w) {
         const QDate d = m_demoDay.addDays(-7 * w);
         if (d >= first && !DemoSchool::schoolClosed(d) && !DemoSchool::weekend(d)) ++number;
     }

@@ -53,10 +53,7 @@ void LessonRegister::seed()
     // Every day of the term up to the demo day, by the same pattern and rule as the days to come;
     // then the demo's own story on top, and the evaluations made after what was recorded.
     if (!m_demoDay.isValid()) return;
-    for (QDate d = DemoSchool::currentTerm(m_demoDay).begin; d <= m_demoDay; d = d.addDays(1)) {
-        const qint64 before = d.daysTo(m_demoDay);
-        addDay(d, false, before % 7 == 0 && before <= 7 * kOtherClassWeeks);
-    }
+    for (QDate d = DemoSchool::currentTerm(m_demoDay).begin; d <= m_demoDay; d = d.addDays(1)) addDay(d, false);
     seedDemoStudent();
     seedDemoDay();
     for (TermLesson& l : m_lessons) seedEvaluations(l);
@@ -79,12 +76,11 @@ void LessonRegister::reach(const QDate& today)
 {
     QMutexLocker lock(&m_mutex);
     if (!today.isValid() || today <= m_reached) return;
-    // Every day up to `today` is made, so that the register holds each day it says it holds and 课程表
-    // shows no week a jump skipped as empty; a clock that jumps far gets every other class's lessons
-    // on the last kMostNewDays days only, as the term before the demo day has them on a few days.
-    const QDate othersFrom = today.addDays(1 - kMostNewDays);
+    // Every day up to `today` is made whole, however far the clock jumps, so that the register
+    // holds each day it says it holds: no week a jump skipped shows empty in 课程表, and every
+    // class has its lessons on each of those days.
     for (QDate d = m_reached.addDays(1); d <= today; d = d.addDays(1)) {
-        addDay(d, true, d >= othersFrom);
+        addDay(d, true);
         m_newDays << d;
     }
     m_reached = today;
@@ -96,7 +92,7 @@ QList<QDate> LessonRegister::newDays(int from) const
     return from <= 0 ? m_newDays : m_newDays.mid(from);
 }
 
-void LessonRegister::addDay(const QDate& day, bool evaluated, bool otherClasses)
+void LessonRegister::addDay(const QDate& day, bool evaluated)
 {
     // The day's lessons from the week's pattern, numbered on from the lessons of their course held
     // before; nothing of another day's state comes with them.
@@ -111,7 +107,6 @@ void LessonRegister::addDay(const QDate& day, bool evaluated, bool otherClasses)
         l.newDay = day > m_demoDay;
         l.week = day < m_demoDay ? int(day.daysTo(m_demoDay) / 7) : 0;
         const bool demo = at.majorHead == 0;
-        if (!demo && !otherClasses) continue;
         l.number = ++m_held[{l.courseId, l.classIds.value(0)}];
         l.id = demo ? DemoSchool::demoClassLessonId(l.courseId, l.number)
                     : DemoSchool::otherClassLessonId(at.majorHead, at.courseIndex, l.number);

@@ -12,8 +12,7 @@
 // The register's demo day is the clock's day when it was made. Every day of the term from its
 // first to the demo day, and each later day the clock reaches, is made alike from the week's
 // pattern (DemoSchool::weekLessons), never from another day's state: the demo classes' lessons of
-// the demo student's week, every other class's two courses (before the demo day only on its
-// weekday of the kOtherClassWeeks weeks before), none on a day the school is closed;
+// the demo student's week, every other class's two courses, none on a day the school is closed;
 // the students sign as people arrive (one rule, DemoSchool::classmateSigns) and evaluate from ten
 // minutes after the end. On top of that the demo seeds its own story once (LessonRecords.cpp): the
 // demo day as the walkthrough tells it, the demo student's seeded plans around it (yesterday's,
@@ -140,15 +139,11 @@ public:
 
     QDate demoDay() const;
     QString fixtureDir() const { return m_fixtureDir; }
-    // The clock's day is `today`: each day after the demo day not yet reached gets its lessons,
-    // in order (after a clock that jumps far, every other class's lessons stand on the last
-    // kMostNewDays of them only; the demo classes' on every one).
-    static constexpr int kMostNewDays = 14;
-    // Every other class's lessons before the demo day stand on the demo day's weekday of this many
-    // weeks before (the demo classes' on every day of the term): a whole term of every class
-    // would make every world's start and every report far slower than a demo needs.
-    static constexpr int kOtherClassWeeks = 4;
+    // The clock's day is `today`: each day after the demo day not yet reached gets every class's
+    // lessons, in order, however far the clock jumps.
     void reach(const QDate& today);
+    // After a clock that jumps far, the evenings' night checks stand on this many last days only.
+    static constexpr int kMostNewDays = 14;
     // The new days entered after the demo day, in order, from the `from`-th on: a world that
     // adds records of its own to each new day (the evening's night checks) has read n of them.
     QList<QDate> newDays(int from = 0) const;
@@ -209,8 +204,8 @@ private:
     void seed();
     // The lessons of one day by the week's pattern, with their seats and the students' own signs
     // (`evaluated`: and the evaluations after them; the term's days up to the demo day get theirs
-    // once the demo's own records are seeded); `otherClasses`: every other class's lessons too.
-    void addDay(const QDate& day, bool evaluated, bool otherClasses = true);
+    // once the demo's own records are seeded).
+    void addDay(const QDate& day, bool evaluated);
     void addSeats(TermLesson& l);
     void indexSeats(int lessonAt);
     const QList<DemoSchool::Student>& rosterOf(qint64 classId);

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QUrl>
 #include <QJsonDocument>
@@ -46,6 +47,12 @@ int sendPosition(quint16 port, const QJsonObject& body, const QString& keyFile)
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_LINUX
+    // The local time zone named once, as the test scripts name it: with TZ unset the C library
+    // looks /etc/localtime up again at every local time, and the demo term's seats are read in
+    // local times hundreds of thousands of times at a start. The zone is the same either way.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) qputenv("TZ", ":/etc/localtime");
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("student-affairs-devserver"));
 

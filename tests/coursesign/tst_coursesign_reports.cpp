@@ -598,8 +598,9 @@ private slots:
         s->beginTime = kRptFrom;
         s->endTime = kRptTo;
         openStack(s);
-        // The course's lessons of the term so far: the spring term began two Mondays before.
-        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 3; }));
+        // The course's lessons of the term so far, one each school day: the spring term began two
+        // Mondays before (ten school days), and today's.
+        QVERIFY(TestSupport::waitFor([&] { return s->lessonStatisticArray().size() == 11; }));
         QCOMPARE(server.lastRequest(kRptHis + "getStdSignDetail")->params,
                  (QJsonObject{{"stdId", s->stdId.value()}, {"signStatus", 9}, {"termId", 31}, {"courseId", DemoSchool::classCourses(303).first()},
                               {"beginDate", kRptFrom}, {"endDate", kRptTo}}));

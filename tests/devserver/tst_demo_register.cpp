@@ -256,6 +256,48 @@ private slots:
         }
     }
 
+    // Every class has its whole past: the academy leader's 历史查询 of any past school day lists
+    // every grade of the academy, as the demo day does; so does a day a clock that jumped far
+    // passed over (more than two weeks, across the year's end), beside the days just before it.
+    void everyGradeEveryPastDay_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("clockDay");   // where the clock is moved once started (invalid: not moved)
+        QTest::addRow("the day before") << kDemoDay.addDays(-1) << QDate();
+        QTest::addRow("Monday of the week") << kDemoDay.addDays(-2) << QDate();
+        QTest::addRow("Friday before") << kDemoDay.addDays(-5) << QDate();
+        QTest::addRow("a Thursday of November") << QDate(2026, 11, 19) << QDate();
+        QTest::addRow("the term's second week") << QDate(2026, 9, 15) << QDate();
+        const QDate far(2027, 1, 13);
+        QTest::addRow("after a jump: its first day") << kDemoDay.addDays(1) << far;
+        QTest::addRow("after a jump: three weeks before") << far.addDays(-22) << far;
+        QTest::addRow("after a jump: the day before") << far.addDays(-1) << far;
+    }
+    void everyGradeEveryPastDay()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QDate, clockDay);
+        const qint64 leader = DemoAccounts::kAcademyLeader;
+        const auto grades = [&](DevServer& demo, const QDate& on) {
+            const QString date = on.toString(QStringLiteral("yyyy-MM-dd"));
+            QSet<qint64> out;
+            for (const QJsonValue& v : rowsOf(demo, leader, "rptCourseSignSchHisService/getGradeSum",
+                                              {{"userId", leader}, {"termId", kTerm}, {"academyId", DemoAccounts::kAcademyId},
+                                               {"signStatus", 9}, {"beginDate", date}, {"endDate", date}},
+                                              "gradeSumList")) {
+                // A grade listed with no seat to sign would be a row of nothing.
+                if (v.toObject().value("shouldSignCnt").toInteger() > 0) out << v.toObject().value("grade").toInteger();
+            }
+            return out;
+        };
+        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(23, 50)));
+        const QSet<qint64> onTheDemoDay = grades(*demo, kDemoDay);
+        QCOMPARE(onTheDemoDay.size(), 4);
+        QVERIFY(!DemoSchool::weekend(day) && !DemoSchool::schoolClosed(day));
+        if (clockDay.isValid()) demo->clock().setNow(QDateTime(clockDay, QTime(12, 0)));
+        QCOMPARE(grades(*demo, day), onTheDemoDay);
+    }
+
     // A lesson that has not begun is in no list a total opens: the teacher's lessons of a course,
     // her evaluation history, the leader's history of today.
     void notBegunInNoTotal()

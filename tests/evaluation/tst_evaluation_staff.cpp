@@ -398,12 +398,13 @@ private slots:
         QCOMPARE(centre->termId(), EvaluationWorld::kTermId);
         QCOMPARE(centre->title(), QStringLiteral("评教中心"));
         // A row is a teacher's course at a slot of the week; the term as this suite seeds it (the
-        // built-in school tree) rates sixteen slots, twelve of them the demo classes' five-day week,
-        // so each list holds its half: the best eight in the one, the worst eight in the other.
-        QVERIFY(TestSupport::waitFor([&] { return centre->arrayLeftData().size() == 8; }));
+        // built-in school tree) rates 32 slots: the demo classes' twelve of their five-day week and
+        // the academy's four other courses on each of the five school days. Each list holds ten:
+        // the best ten in the one, the worst ten in the other.
+        QVERIFY(TestSupport::waitFor([&] { return centre->arrayLeftData().size() == 10; }));
         QVERIFY(overlayGone(centre));
         QCOMPARE(staffParam(*server.lastRequest(EvaluatePaths::kRank), "userId"), DemoAccounts::kSchoolLeader);
-        QCOMPARE(centre->arrayRightData().size(), 8);
+        QCOMPARE(centre->arrayRightData().size(), 10);
         const int width = centre->view()->width();
         QCOMPARE(centre->lineOnT()->geometry().center().x() + 1, width / 4 + 1);
         QCOMPARE(centre->leftButton()->titleColorForState(), Palette::theme());
