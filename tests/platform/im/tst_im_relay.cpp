@@ -37,6 +37,7 @@ struct Peer : IMConnectionStatusDelegate, IMReceiveMessageDelegate {
     mutable QMutex mutex;
     QList<IMMessage> received;
     QList<int> statuses;
+    qint64 userId = 0;   // set once connected as a user
 
     void onConnectionStatusChanged(int status) override { QMutexLocker l(&mutex); statuses << status; }
     void onReceived(const IMMessage& message, int left) override { QMutexLocker l(&mutex); received << message; }
@@ -83,6 +84,8 @@ class TstImRelay : public QObject {
         const QString outcome = connectPeer(peer, relay.tokenForUser(userId));
         if (outcome != QStringLiteral("ok:%1").arg(userId)) {
             qWarning() << "connect failed" << outcome;
+        } else {
+            peer.userId = userId;
         }
         return peer;
     }
@@ -137,6 +140,18 @@ private slots:
 
     void cleanup()
     {
+        // The relay delivers at least once: a message stays in its outbox until the receiving
+        // session confirms it, and the next session of that user is sent whatever is still there.
+        // A case may see a message arrive before the kit's confirmation has reached the relay, so
+        // the sessions end only once the relay holds nothing for the users still online; else a
+        // later case's session of the same user would be sent this case's messages again.
+        for (const Peer& peer : peers) {
+            if (peer.userId && relay.isOnline(peer.userId)) {
+                const qint64 user = peer.userId;
+                QVERIFY2(TestSupport::waitFor([&] { return relay.pendingCount(user) == 0; }),
+                         qPrintable(QStringLiteral("user %1 never confirmed what it received").arg(user)));
+            }
+        }
         peers.clear();   // disconnects
         QTest::qWait(50);
     }
