@@ -11,6 +11,8 @@
 #include "coursesign/reports/CourseSignFigures.h"
 #include "coursesign/reports/CourseSignStdLessonDetailCell.h"
 #include "coursesign/reports/CourseSignSummaryCells.h"
+#include "coursesign/reports/CounselorTodayCourseSignStatisticController.h"
+#include "coursesign/reports/SchoolCourseSignTodayStatisticController.h"
 #include "coursesign/teacher/SignStateToolBar.h"
 #include "coursesign/teacher/TchHisClassSummaryController.h"
 #include "coursesign/teacher/TchHisSectionSummaryController.h"
@@ -624,6 +626,44 @@ private slots:
         QVERIFY(!stale);
         QVERIFY(!ui.hasText(QStringLiteral("统计暂不可用")));
         QCOMPARE(nav->topViewController(), today);
+    }
+
+    // A today screen left in the stack across midnight loads the new day's figures when the user
+    // comes back to it, and its title names that day, not the day it was opened on.
+    void todayTitleFollowsTheDay_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("teacher") << 0;
+        QTest::newRow("counselor") << 1;
+        QTest::newRow("school leader") << 2;
+    }
+    void todayTitleFollowsTheDay()
+    {
+        QFETCH(int, screen);
+        const QDateTime evening(kTeachDay, QTime(23, 59, 30));
+        AppClock::setOverride(evening);
+        server.clock().setNow(evening);
+        UIViewController* today = nullptr;
+        if (screen == 0) today = new TchTodaySummaryController;
+        else if (screen == 1) today = new CounselorTodayCourseSignStatisticController;
+        else today = new SchoolCourseSignTodayStatisticController;
+        openStack(today);
+        QVERIFY(settled());
+        QVERIFY(TestSupport::repliesHandled());
+        const QString first = kTeachDay.toString(QStringLiteral("MM月dd日"));
+        const QString next = kTeachDay.addDays(1).toString(QStringLiteral("MM月dd日"));
+        QCOMPARE(today->title(), first);
+
+        nav->pushViewController(new UIViewController, false);
+        QVERIFY(settled());
+        const QDateTime afterMidnight(kTeachDay.addDays(1), QTime(0, 0, 30));
+        AppClock::setOverride(afterMidnight);
+        server.clock().setNow(afterMidnight);
+        QVERIFY(back());
+        QCOMPARE(nav->topViewController(), today);
+        QCOMPARE(today->title(), next);
+        QVERIFY(TestSupport::waitFor([&] { return ScreenDriver(window.get()).hasText(next); }));
+        QVERIFY(!ScreenDriver(window.get()).hasText(first));
     }
 
     // Open rows survive the reload on return, also when the list comes back shorter.

@@ -40,7 +40,6 @@ void CounselorTodayCourseSignStatisticController::viewDidLoad()
     if (const auto user = session.curUserInfo(); user && user->userId) m_curUserId = user->userId;
     else if (session.curUserId() != 0) m_curUserId = session.curUserId();
     if (session.curTerm()) m_curTermId = session.curTerm()->termId;
-    setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("历史记录"), [this] { openHistory(); }));
     navigationItem()->setBackBarButtonItem(new UIBarButtonItem(QStringLiteral("上课签到")));
     counselorCountTable(tableView());
@@ -49,6 +48,9 @@ void CounselorTodayCourseSignStatisticController::viewDidLoad()
 void CounselorTodayCourseSignStatisticController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
+    // Today's date on every appearance, as the load below brings today's figures: a screen
+    // left in the stack across midnight must not show yesterday's date over today's counts.
+    setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
     const ScreenLoad load(this);
     const bool sent = Tutor::tutorPersonTodayClassSingInSearchFromServerWithuserId(
         m_curUserId,

@@ -52,7 +52,6 @@ void CourseSignTodayOverviewController::viewDidLoad()
     schoolId = AppSessionValues::getInstance().schoolId();
     if (const auto user = WholeUserInfoService::getInstance().curUserInfo()) curUserId = user->userId;
 
-    setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
     QPointer<CourseSignTodayOverviewController> self(this);
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("历史查询"), [self] {
         if (self) self->gotoHistory();
@@ -133,6 +132,9 @@ void CourseSignTodayOverviewController::layoutRows()
 
 void CourseSignTodayOverviewController::load()
 {
+    // Titled with the date of the figures it loads: a screen left in the stack across midnight
+    // and loaded again must not show yesterday's date over today's counts.
+    setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
     const ScreenLoad screenLoad(this);
     const auto shown = screenLoad.done([this](const Figures& first) {
         initViewsWith(first);

@@ -24,7 +24,6 @@ void TchTodaySummaryController::viewDidLoad()
     if (session.curTerm()) m_curTermId = session.curTerm()->termId;
 
     setHidesBottomBarWhenPushed(true);
-    setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
     navigationItem()->setRightBarButtonItem(new UIBarButtonItem(QStringLiteral("历史记录"), [this] { gotoHis(); }));
     navigationItem()->setBackBarButtonItem(new UIBarButtonItem(QStringLiteral("上课签到")));
 
@@ -47,6 +46,9 @@ void TchTodaySummaryController::viewWillLayoutSubviews()
 void TchTodaySummaryController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
+    // Today's date on every appearance, as the load below brings today's figures: a screen
+    // left in the stack across midnight must not show yesterday's date over today's counts.
+    setTitle(AppClock::now().toString(QStringLiteral("MM月dd日")));
     const ScreenLoad load(this);
     SignInSearchByStudnetHttpTool::tchSearchTodaySignInFromServerWithStdTchId(
         m_joinId,
