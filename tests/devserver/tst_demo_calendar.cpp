@@ -326,8 +326,12 @@ private slots:
             QJsonArray answers;
             for (const QJsonValue& v : served.data.value("questionList").toArray()) {
                 const qint64 id = v.toObject().value("questionId").toInteger();
+                // The question held by name: a loop over a member of the returned optional would
+                // read it after the optional is gone.
+                const std::optional<DormCheckWorld::Question> q = dorm->question(id);
+                if (!q) return Got{false, 0, QStringLiteral("no question %1").arg(id), {}};
                 QStringList right;
-                for (qint64 option : dorm->question(id)->right) right << QString::number(option);
+                for (qint64 option : q->right) right << QString::number(option);
                 answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
             }
             return callOn(*demo, me, kDorm + "answerQuestion", {{"userId", me}, {"signDorId", entry}, {"answerList", answers}});
@@ -339,8 +343,10 @@ private slots:
             QJsonArray answers;
             for (const QJsonValue& v : served.data.value("questionList").toArray()) {
                 const qint64 id = v.toObject().value("questionId").toInteger();
+                const std::optional<ActivityWorld::Question> q = ActivityWorld::question(id);
+                if (!q) return Got{false, 0, QStringLiteral("no question %1").arg(id), {}};
                 QStringList right;
-                for (qint64 option : ActivityWorld::question(id)->right) right << QString::number(option);
+                for (qint64 option : q->right) right << QString::number(option);
                 answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
             }
             QJsonObject answer = params;
