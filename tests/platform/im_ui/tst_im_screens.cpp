@@ -267,7 +267,13 @@ private slots:
         peer.received.clear();
     }
 
-    void cleanup() { PlatformClock::clearOverride(); }
+    void cleanup()
+    {
+        PlatformClock::clearOverride();
+        // A case that set the phone's clock to another date hears of the day change after it
+        // returned: let it come now, not under the next case's screen.
+        QVERIFY(TestSupport::settle());
+    }
 
     void receivedMessageIsListedAndOpeningReadsIt()
     {
@@ -428,6 +434,11 @@ private slots:
     // for it (the stamp comes with the answer).
     void anAnsweredSendRedrawsItsRowAlone()
     {
+        // The phone's clock an hour behind the relay's from the start: set once the screen stood,
+        // in the first hour after midnight it would turn the phone's day back, and the screen
+        // rightly redraws every row when the day changes.
+        PlatformClock::setOverride(QDateTime::currentDateTime().addSecs(-3600));
+        QVERIFY(TestSupport::settle());
         for (const QString& text : {QStringLiteral("第一条"), QStringLiteral("第二条"), QStringLiteral("第三条")})
             peerSends(IMTextMessage::messageWithContent(text));
         UIWindow window;
@@ -440,9 +451,8 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("第三条")));
         QVERIFY(TestSupport::settle());
 
-        // The phone's clock an hour behind the relay's: the row first shows its own stamp, under
-        // a time label of its own, then the relay's, close to the rows before it.
-        PlatformClock::setOverride(QDateTime::currentDateTime().addSecs(-3600));
+        // With the phone's clock an hour behind the relay's, the row first shows its own stamp,
+        // under a time label of its own, then the relay's, close to the rows before it.
         chat->sendMessage(IMTextMessage::messageWithContent(QStringLiteral("收到")), {});
         const int row = int(chat->conversationDataRepository().size()) - 1;
         QCOMPARE(row, 3);
