@@ -8,12 +8,12 @@ namespace DemoSchool {
 
 Window startSignWindow(const QDateTime& lessonBegin)
 {
-    return {lessonBegin.addSecs(-15 * 60), lessonBegin.addSecs(15 * 60)};
+    return {lessonBegin.addSecs(-kStartSignBefore), lessonBegin.addSecs(kStartSignAfter)};
 }
 
 Window endSignWindow(const QDateTime& lessonEnd)
 {
-    return {lessonEnd.addSecs(-10 * 60), lessonEnd.addSecs(15 * 60)};
+    return {lessonEnd.addSecs(-kEndSignBefore), lessonEnd.addSecs(kEndSignAfter)};
 }
 
 const QList<WeeklyLesson>& studentWeek()
@@ -87,11 +87,12 @@ Signs studentSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime
     // The windows of startSignWindow and endSignWindow, in milliseconds.
     const qint64 b = begin.toMSecsSinceEpoch();
     const qint64 e = end.toMSecsSinceEpoch();
-    constexpr qint64 minute = 60 * 1000;
+    constexpr qint64 second = 1000;
+    constexpr qint64 minute = 60 * second;
     Signs signs;
-    if (status == 1 || status == 3) signs.first = spreadMoment(stdId, lessonId, 1, b - 15 * minute, b - 30 * 1000);
-    if (status == 2) signs.first = spreadMoment(stdId, lessonId, 2, b + minute, b + 15 * minute);
-    if ((status == 1 || status == 2) && endSigned) signs.last = spreadMoment(stdId, lessonId, 3, e - 10 * minute, e + 15 * minute);
+    if (status == 1 || status == 3) signs.first = spreadMoment(stdId, lessonId, 1, b - kStartSignBefore * second, b - 30 * second);
+    if (status == 2) signs.first = spreadMoment(stdId, lessonId, 2, b + minute, b + kStartSignAfter * second);
+    if ((status == 1 || status == 2) && endSigned) signs.last = spreadMoment(stdId, lessonId, 3, e - kEndSignBefore * second, e + kEndSignAfter * second);
     return signs;
 }
 

@@ -133,7 +133,11 @@ struct Window {
     bool holds(const QDateTime& t) const { return begin <= t && t <= end; }
 };
 // The sign windows of a lesson: the start sign from 15 minutes before its begin to 15 minutes
-// after, the end sign from 10 minutes before its end to 15 minutes after.
+// after, the end sign from 10 minutes before its end to 15 minutes after (in seconds).
+inline constexpr qint64 kStartSignBefore = 15 * 60;
+inline constexpr qint64 kStartSignAfter = 15 * 60;
+inline constexpr qint64 kEndSignBefore = 10 * 60;
+inline constexpr qint64 kEndSignAfter = 15 * 60;
 Window startSignWindow(const QDateTime& lessonBegin);
 Window endSignWindow(const QDateTime& lessonEnd);
 
