@@ -26,24 +26,6 @@ mkdir -p "$logs"
 logs=$(cd "$logs" && pwd)
 echo "logs of every run: $logs"
 
-failed_runs=
-labels=()
-for run in $(seq "$runs"); do
-  seed=$((first + run))
-  labels+=("seed $seed")
-  dir=$logs/run-$run
-  mkdir -p "$dir"
-  echo "run $run of $runs: SA_REPLY_ORDER_SEED=$seed ..."
-  start=$(date +%s)
-  if SA_REPLY_ORDER_SEED=$seed ctest --preset default -j "$jobs" --output-on-failure \
-      --output-junit "$dir/junit.xml" "$@" >"$dir/ctest.log" 2>&1; then
-    status=passed
-  else
-    status=FAILED
-    failed_runs="$failed_runs $run"
-  fi
-  echo "run $run (seed $seed): $status in $(( $(date +%s) - start )) s ($(grep -E '^[0-9]+% tests passed' "$dir/ctest.log" || echo 'no summary'))"
-done
-
 # Every test that failed, with the seeds it failed under and its output (run-K/<test>.log).
-python3 scripts/junit-failures.py "$logs" "$runs" "$failed_runs" "${labels[@]}"
+. ./scripts/whole-runs.sh
+whole_runs "$runs" "$logs" "$first" "$@"

@@ -40,29 +40,7 @@ done
 echo "load: ${#load[@]} busy processes (one per core)"
 
 # With REPLY_ORDER_FIRST_SEED set, run K also holds the suites' replies in the order of seed
-# FIRST+K (as scripts/test-reply-orders.sh does): a loaded machine and a reply order at once.
-failed_runs=
-for run in $(seq "$runs"); do
-  dir=$logs/run-$run
-  mkdir -p "$dir"
-  if [ -n "${REPLY_ORDER_FIRST_SEED:-}" ]; then
-    export SA_REPLY_ORDER_SEED=$((REPLY_ORDER_FIRST_SEED + run))
-    echo "run $run of $runs (SA_REPLY_ORDER_SEED=$SA_REPLY_ORDER_SEED) ..."
-  else
-    echo "run $run of $runs ..."
-  fi
-  start=$(date +%s)
-  if ctest --preset default -j "$jobs" --output-on-failure --output-junit "$dir/junit.xml" "$@" \
-      >"$dir/ctest.log" 2>&1; then
-    status=passed
-  else
-    status=FAILED
-    failed_runs="$failed_runs $run"
-  fi
-  echo "run $run: $status in $(( $(date +%s) - start )) s ($(grep -E '^[0-9]+% tests passed' "$dir/ctest.log" || echo 'no summary'))"
-done
-stop_load
-
-# Every test that failed in any run, the runs it failed in, and its output (also kept as
-# run-K/<test>.log); a run whose ctest failed with no case named fails too.
-python3 scripts/junit-failures.py "$logs" "$runs" "$failed_runs"
+# FIRST+K (as scripts/test-reply-orders.sh does): a loaded machine and a reply order at once, and
+# the summary names each failed run by its seed. The load stops whatever way this ends (trap).
+. ./scripts/whole-runs.sh
+whole_runs "$runs" "$logs" "${REPLY_ORDER_FIRST_SEED:-}" "$@"
