@@ -8,6 +8,8 @@
 #include "platform/store/UserDefaults.h"
 
 #include <QBuffer>
+#include <QMutex>
+#include <QNetworkAccessManager>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
@@ -15,12 +17,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+// The hook table Qt keeps for tools that follow every object (exported by QtCore; its layout is
+// versioned): entry 1 its size, 3 a function called as each QObject is made, 4 one called as
+// each goes.
+extern Q_CORE_EXPORT quintptr qtHookData[];
 
 namespace TestSupport {
 
@@ -47,6 +55,66 @@ bool sameSource(const char* file, const char* source)
 {
     const size_t f = std::strlen(file), s = std::strlen(source);
     return f >= s && std::strcmp(file + f - s, source) == 0 && (f == s || file[f - s - 1] == '/');
+}
+} // namespace
+
+namespace {
+// Every QObject alive, from the moment the suite's main starts: a network manager is found
+// however it was made (NetworkManagers::make or `new QNetworkAccessManager`), whatever holds it.
+// Made objects are only QObjects yet when the hook sees them; their kind is asked at a check.
+struct LiveObjects {
+    QMutex mutex;
+    std::unordered_set<QObject*> objects;
+    quintptr previousAdd = 0, previousRemove = 0;
+};
+LiveObjects& liveObjects()
+{
+    static LiveObjects& live = *new LiveObjects;   // never destroyed: objects go after statics
+    return live;
+}
+void objectMade(QObject* o)
+{
+    LiveObjects& live = liveObjects();
+    {
+        QMutexLocker lock(&live.mutex);
+        live.objects.insert(o);
+    }
+    if (live.previousAdd) reinterpret_cast<void (*)(QObject*)>(live.previousAdd)(o);
+}
+void objectGone(QObject* o)
+{
+    LiveObjects& live = liveObjects();
+    {
+        QMutexLocker lock(&live.mutex);
+        live.objects.erase(o);
+    }
+    if (live.previousRemove) reinterpret_cast<void (*)(QObject*)>(live.previousRemove)(o);
+}
+enum HookIndex { kHookDataSize = 1, kAddQObject = 3, kRemoveQObject = 4 };
+// Whether every QObject made from now on is counted.
+bool countObjects()
+{
+    static const bool counting = [] {
+        if (qtHookData[kHookDataSize] <= kRemoveQObject) return false;
+        LiveObjects& live = liveObjects();
+        live.previousAdd = qtHookData[kAddQObject];
+        live.previousRemove = qtHookData[kRemoveQObject];
+        qtHookData[kAddQObject] = reinterpret_cast<quintptr>(&objectMade);
+        qtHookData[kRemoveQObject] = reinterpret_cast<quintptr>(&objectGone);
+        return true;
+    }();
+    return counting;
+}
+// The network managers alive now, of any making.
+QList<QNetworkAccessManager*> liveManagers()
+{
+    LiveObjects& live = liveObjects();
+    QMutexLocker lock(&live.mutex);
+    QList<QNetworkAccessManager*> managers;
+    for (QObject* o : live.objects) {
+        if (auto* nam = qobject_cast<QNetworkAccessManager*>(o)) managers << nam;
+    }
+    return managers;
 }
 } // namespace
 
@@ -116,7 +184,13 @@ int runSuiteMain(int argc, char** argv, const SuiteSource* table)
         std::printf("reply order seed: %s (replay: SA_REPLY_ORDER_SEED=%s)\n", seed.constData(), seed.constData());
         std::fflush(stdout);
     }
+    // The guard against a network manager that outlives the application counts every manager.
+    if (!countObjects()) {
+        std::fprintf(stderr, "FAIL: this Qt offers no object hooks: the network manager guard cannot count\n");
+        return 1;
+    }
     int result = 0;
+    int strays = 0;
     {
         // The app's own start: the web engine's sandbox as the app decides it, Qt's texts in Chinese.
         ProcessStart::prepareWebEngine();
@@ -127,13 +201,22 @@ int runSuiteMain(int argc, char** argv, const SuiteSource* table)
         QApplication::setOrganizationName(QStringLiteral("StudentAffairsTest"));
         result = run(count, args.data());
         Dispatch::finishBackgroundWork();   // before the application and the app's singletons go
+        // A manager that goes after the application's own ending (a child of the application)
+        // or never (held in a static, a child of an object never deleted) keeps a connection
+        // thread that can deliver an event to the application gone (a crash at exit, now or on
+        // another machine). NetworkManagers ends its own first thing in the application's
+        // ending; any other alive now is one of those: looked for before anything is deleted.
+        for (QNetworkAccessManager* nam : liveManagers()) {
+            if (NetworkManagers::endsWithApplication(nam)) continue;
+            ++strays;
+            std::fprintf(stderr, "FAIL: a network manager not made by NetworkManagers::make is alive as the application ends "
+                                 "(parent: %s)\n", nam->parent() ? nam->parent()->metaObject()->className() : "none");
+        }
     }
-    // A network manager alive now keeps a connection thread that can deliver an event to the
-    // application that is gone (a crash at exit, now or on another machine): the suite fails.
-    if (const int left = NetworkManagers::liveCount(); left > 0) {
-        std::fprintf(stderr, "FAIL: %d network manager(s) outlived the application\n", left);
-        return result ? result : 1;
-    }
+    // And any manager still alive, of any making, has outlived it.
+    const qsizetype left = liveManagers().size();
+    if (left > 0) std::fprintf(stderr, "FAIL: %d network manager(s) outlived the application\n", int(left));
+    if (strays > 0 || left > 0) return result ? result : 1;
     return result;
 }
 

@@ -6,10 +6,9 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
-#include <atomic>
+#include <algorithm>
 
 namespace {
-std::atomic<int> g_live{0};
 QMutex g_mutex;
 QList<QPointer<QNetworkAccessManager>>& managers()
 {
@@ -24,8 +23,6 @@ namespace NetworkManagers {
 QNetworkAccessManager* make(QObject* parent)
 {
     auto* nam = new QNetworkAccessManager(parent);
-    ++g_live;
-    QObject::connect(nam, &QObject::destroyed, [] { --g_live; });
     QMutexLocker lock(&g_mutex);
     QList<QPointer<QNetworkAccessManager>>& list = managers();
     list.removeIf([](const QPointer<QNetworkAccessManager>& p) { return p.isNull(); });
@@ -43,7 +40,12 @@ QNetworkAccessManager* make(QObject* parent)
     return nam;
 }
 
-int liveCount() { return g_live.load(); }
+bool endsWithApplication(const QNetworkAccessManager* nam)
+{
+    QMutexLocker lock(&g_mutex);
+    const QList<QPointer<QNetworkAccessManager>>& list = managers();
+    return nam && std::any_of(list.cbegin(), list.cend(), [nam](const QPointer<QNetworkAccessManager>& p) { return p.data() == nam; });
+}
 
 void endAll()
 {

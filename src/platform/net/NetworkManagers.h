@@ -12,8 +12,8 @@ class QObject;
 namespace NetworkManagers {
 // A new manager (a child of `parent` when given), on the calling thread.
 QNetworkAccessManager* make(QObject* parent = nullptr);
-// How many managers made here are alive.
-int liveCount();
+// Whether `nam` is a manager made here and still alive, which endAll ends.
+bool endsWithApplication(const QNetworkAccessManager* nam);
 // Deletes every manager made here that is still alive (done when the application ends).
 void endAll();
 } // namespace NetworkManagers
