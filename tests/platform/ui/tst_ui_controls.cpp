@@ -283,8 +283,9 @@ private slots:
         QVERIFY2(LabelLook::edgeFault(&root, latinLabel->geometry()).isEmpty(), "Latin text cut at the label's edge");
     }
 
-    // A one-line label keeps the elided line it drew; what it draws next must follow every
-    // change since: the same pixels and lines as a label made in the end state.
+    // A label keeps the lines it laid out (and a one-line label its elided line); what it draws
+    // next must follow every change since: the same lines, in the same places, and the same
+    // pixels as a label made in the end state.
     void labelRedrawsAfterChanges_data()
     {
         QTest::addColumn<QString>("change");
@@ -294,6 +295,18 @@ private slots:
         QTest::newRow("font of the label") << "font";
         QTest::newRow("font of the widget") << "widgetFont";
         QTest::newRow("attributed, then plain") << "attributed";
+        // What else places the lines: alignment, line count and margins, of one-line and
+        // wrapped labels, and a wrapped label's text, width and font.
+        QTest::newRow("alignment") << "align";
+        QTest::newRow("alignment, wrapped") << "wrappedAlign";
+        QTest::newRow("one line, then wrapped") << "wrap";
+        QTest::newRow("wrapped, then one line") << "unwrap";
+        QTest::newRow("wrapped, then two lines at most") << "twoLines";
+        QTest::newRow("margins") << "margins";
+        QTest::newRow("margins, wrapped") << "wrappedMargins";
+        QTest::newRow("wrapped, longer text") << "wrappedText";
+        QTest::newRow("wrapped, narrower") << "wrappedNarrow";
+        QTest::newRow("wrapped, font") << "wrappedFont";
     }
     void labelRedrawsAfterChanges()
     {
@@ -328,6 +341,33 @@ private slots:
                 l.grab();
                 l.setText(longText);
             }
+            if (change == "align")
+                l.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (change == "margins")
+                l.setContentsMargins(0, 10, 0, 0);   // the same width, the box lower
+            if (change.startsWith("wrapped") || change == "wrap" || change == "unwrap" || change == "twoLines") {
+                // A label of three or more lines, painted once before the change.
+                l.setText(longText);
+                l.resize(120, 80);
+                l.setNumberOfLines(change == "wrap" ? 1 : 0);
+                l.grab();
+            }
+            if (change == "wrappedAlign")
+                l.setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            if (change == "wrap")
+                l.setNumberOfLines(0);
+            if (change == "unwrap")
+                l.setNumberOfLines(1);
+            if (change == "twoLines")
+                l.setNumberOfLines(2);
+            if (change == "wrappedMargins")
+                l.setContentsMargins(0, 20, 0, 0);
+            if (change == "wrappedText")
+                l.setText(longText + QStringLiteral("，带上学生证"));
+            if (change == "wrappedNarrow")
+                l.resize(70, 80);
+            if (change == "wrappedFont")
+                l.setFont(UIFont::systemFontOfSize(16));
         };
         UILabel cached;
         setUp(cached);
@@ -338,12 +378,30 @@ private slots:
         reference.setTextColor(cached.textColor());
         reference.resize(cached.size());
         reference.setText(cached.text());
+        reference.setTextAlignment(cached.alignment());
+        reference.setNumberOfLines(cached.numberOfLines());
+        reference.setContentsMargins(cached.contentsMargins());
         QCOMPARE(cached.shownLines(), reference.shownLines());
+        const auto placed = [](const UILabel& l) {
+            QStringList lines;
+            for (const UILabel::DrawnLine& line : l.drawnLines()) {
+                const QRect box = line.box.toAlignedRect();
+                lines << QStringLiteral("%1 @%2,%3 %4x%5").arg(line.text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            }
+            return lines;
+        };
+        QCOMPARE(placed(cached), placed(reference));
         QCOMPARE(cached.grab().toImage(), reference.grab().toImage());
         if (change == "narrow")
             QVERIFY(cached.shownLines().value(0).endsWith(QChar(0x2026)));
         if (change == "wide")
             QCOMPARE(cached.shownLines(), QStringList{longText});
+        if (change == "twoLines") {
+            QCOMPARE(cached.shownLines().size(), 2);
+            QVERIFY(cached.shownLines().last().endsWith(QChar(0x2026)));
+        }
+        if (change == "wrap" || change.startsWith("wrapped"))
+            QVERIFY(cached.shownLines().size() > 1);
     }
 
     void imageViewLoadsAsynchronouslyAndCaches()
