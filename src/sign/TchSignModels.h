@@ -193,35 +193,23 @@ struct TchSignInSumByStdSearchList : JsonModel<TchSignInSumByStdSearchList> {
     SA_MODEL(TchSignInSumByStdSearchList)
 };
 
-// One student's sign record of a past lesson; stdCourseNumId is text here, as sent.
+// One lesson of one student as the teacher's sign lists send it (a past lesson's sign records,
+// a student's lessons of a course range): the fields both records share, listed once.
+// stdCourseNumId is each record's own: text in a past lesson's records, a number in a student's
+// lessons, as sent.
+#define SA_TCH_STUDENT_LESSON_FIELDS(F)                                                          \
+    F(qint64, academyId) F(QString, academyName) F(QString, beginTime) F(qint64, classId)        \
+    F(QString, className) F(QString, classroomName) F(QString, courseCredit) F(qint64, courseId)  \
+    F(QString, courseName) F(qint64, courseType) F(QString, endTime) F(qint64, majorId)           \
+    F(QString, majorName) F(qint64, signStatus) F(QString, signStatusName) F(QString, stdCd)      \
+    F(QString, stdCourseNumName) F(qint64, stdId) F(QString, stdName) F(qint64, stdPlanId)        \
+    F(qint64, tchCourseNumId) F(QString, tchCourseNumName) F(qint64, tchId) F(QString, tchName)   \
+    F(QString, firstSignTime) F(QString, lastSignTime)
+
+// One student's sign record of a past lesson.
 struct TchSignDetaiCourseDetail : JsonModel<TchSignDetaiCourseDetail> {
-    std::optional<qint64> academyId;
-    std::optional<QString> academyName;
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> classroomName;
-    std::optional<QString> courseCredit;
-    std::optional<qint64> courseId;
-    std::optional<QString> courseName;
-    std::optional<qint64> courseType;
-    std::optional<QString> endTime;
-    std::optional<qint64> majorId;
-    std::optional<QString> majorName;
-    std::optional<qint64> signStatus;
-    std::optional<QString> signStatusName;
-    std::optional<QString> stdCd;
+    SA_MODEL_MEMBERS(SA_TCH_STUDENT_LESSON_FIELDS)
     std::optional<QString> stdCourseNumId;
-    std::optional<QString> stdCourseNumName;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> stdPlanId;
-    std::optional<qint64> tchCourseNumId;
-    std::optional<QString> tchCourseNumName;
-    std::optional<qint64> tchId;
-    std::optional<QString> tchName;
-    std::optional<QString> firstSignTime;
-    std::optional<QString> lastSignTime;
     SA_MODEL(TchSignDetaiCourseDetail)
 };
 
@@ -232,33 +220,8 @@ struct TchSignDetailCourseList : JsonModel<TchSignDetailCourseList> {
 
 // One lesson of one student of a course range, as the teacher reads it.
 struct TchGetSignStdDetail : JsonModel<TchGetSignStdDetail> {
-    std::optional<qint64> academyId;
-    std::optional<QString> academyName;
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> classroomName;
-    std::optional<QString> courseCredit;
-    std::optional<qint64> courseId;
-    std::optional<QString> courseName;
-    std::optional<qint64> courseType;
-    std::optional<QString> endTime;
-    std::optional<qint64> majorId;
-    std::optional<qint64> signStatus;
-    std::optional<QString> signStatusName;
+    SA_MODEL_MEMBERS(SA_TCH_STUDENT_LESSON_FIELDS)
     std::optional<qint64> stdCourseNumId;
-    std::optional<QString> majorName;
-    std::optional<QString> stdCd;
-    std::optional<QString> stdCourseNumName;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> stdPlanId;
-    std::optional<qint64> tchCourseNumId;
-    std::optional<QString> tchCourseNumName;
-    std::optional<qint64> tchId;
-    std::optional<QString> tchName;
-    std::optional<QString> firstSignTime;
-    std::optional<QString> lastSignTime;
     SA_MODEL(TchGetSignStdDetail)
 };
 

@@ -1,6 +1,7 @@
 // The dormitory check records where the server's kinds differ between the views of one check,
 // and the two state codes' texts and colours.
 #include "support/TestSupport.h"
+#include "support/ModelRoundTrip.h"
 #include "dorm/check/DormitoryCheckRecords.h"
 #include "sign/resign/CounselorSignDorReqDetail.h"
 
@@ -66,6 +67,28 @@ private slots:
         else QFAIL("unknown record");
         QVERIFY2(!err, qPrintable(err.message));
         QCOMPARE(back.value(key), held);
+    }
+
+    // The three views of a check share their field list: each reads, writes back and archives
+    // every one of its fields under its own key and kind.
+    void everyFieldRoundTrips_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("StdSignDormitoryDetail") << QString("StdSignDormitoryDetail") << QByteArray(R"({"rptSignDorId":100,"signDorId":101,"signDorDate":"t2","beginTime":"t3","endTime":"t4","crtTime":"t5","staffId":106,"staffName":"t7","orgName":"t8","userOrg":"t9","classRangId":"t10","classRangeName":"t11","addressId":112,"signStatus":113,"signStatusName":"t14","dorStatusName":"t15","signRate":26.5})");
+        QTest::newRow("StdSignDormitoryHisDetail") << QString("StdSignDormitoryHisDetail") << QByteArray(R"({"rptSignDorId":100,"signDorId":"t1","signDorDate":"t2","beginTime":"t3","endTime":"t4","crtTime":"t5","staffId":"t6","staffName":"t7","orgName":"t8","userOrg":"t9","classRangId":"t10","classRangeName":"t11","signStatus":"t12","signStatusName":"t13","dorStatusName":"t14","signRate":"t15"})");
+        QTest::newRow("TeacherSignDorRowsDetail") << QString("TeacherSignDorRowsDetail") << QByteArray(R"({"rptSignDorId":100,"signDorDate":"t1","beginTime":"t2","endTime":"t3","crtTime":"t4","staffId":105,"staffName":"t6","orgName":"t7","userOrg":"t8","classRangId":"t9","classRangeName":"t10","dorStatus":111,"dorStatusName":"t12","signRate":23.5,"shouldSignCnt":114,"signCnt":115,"unSignCnt":116,"leaveCnt":117})");
+    }
+    void everyFieldRoundTrips()
+    {
+        QFETCH(QString, record);
+        QFETCH(QByteArray, json);
+        QString differences;
+        if (record == "StdSignDormitoryDetail") differences = ModelRoundTrip::differences<StdSignDormitoryDetail>(json);
+        else if (record == "StdSignDormitoryHisDetail") differences = ModelRoundTrip::differences<StdSignDormitoryHisDetail>(json);
+        else if (record == "TeacherSignDorRowsDetail") differences = ModelRoundTrip::differences<TeacherSignDorRowsDetail>(json);
+        else QFAIL("unknown record");
+        QCOMPARE(differences, QString());
     }
 
     // Every field is optional: an empty object reads, and lists without their key are empty.

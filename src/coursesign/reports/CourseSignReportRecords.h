@@ -5,7 +5,7 @@
 // ids, counts, the grade, the student number, the credit and the rate are numbers (the rate a
 // double: its decimals count), except the history academies' rate, which is text. A number
 // sent as text reads as its value, and a text without a number as 0.
-#include "foundation/model/JsonModel.h"
+#include "coursesign/reports/CourseSignReportFields.h"
 
 // Today's counts of the leader's school.
 struct SchoolSumDTO : JsonModel<SchoolSumDTO> {
@@ -85,17 +85,7 @@ struct MajorSumList : JsonModel<MajorSumList> {
 
 // One class's counts, today's or a period's.
 struct ClassSum : JsonModel<ClassSum> {
-    std::optional<QString> academyName;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> majorName;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<double> signRate;
-    std::optional<qint64> unSignCnt;
+    SA_CLASS_SIGN_SUM_FIELDS(SA_LISTED_MEMBER_, double)
     SA_MODEL(ClassSum)
 };
 struct ClassSumListDTO : JsonModel<ClassSumListDTO> {
@@ -106,21 +96,8 @@ struct ClassSumListDTO : JsonModel<ClassSumListDTO> {
 // One student's counts in a class, today's or a period's (`stdCd` the student number; the
 // period's reply sends no `grade`).
 struct StdSum : JsonModel<StdSum> {
-    std::optional<QString> academyName;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<QString> majorName;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
+    SA_STUDENT_SIGN_SUM_FIELDS(SA_LISTED_MEMBER_, double, qint64)
     std::optional<qint64> grade;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<double> signRate;
-    std::optional<qint64> unSignCnt;
-    std::optional<qint64> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
     SA_MODEL(StdSum)
 };
 struct StdSumList : JsonModel<StdSumList> {
@@ -130,23 +107,7 @@ struct StdSumList : JsonModel<StdSumList> {
 
 // A period's counts of one course of one student.
 struct HistoryStdCourseSum : JsonModel<HistoryStdCourseSum> {
-    std::optional<QString> academyName;
-    std::optional<qint64> classId;
-    std::optional<QString> className;
-    std::optional<qint64> courseId;
-    std::optional<QString> courseName;
-    std::optional<qint64> earlyCnt;
-    std::optional<qint64> lateCnt;
-    std::optional<qint64> leaveCnt;
-    std::optional<QString> majorName;
-    std::optional<qint64> shouldSignCnt;
-    std::optional<qint64> signCnt;
-    std::optional<double> signRate;
-    std::optional<qint64> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<QString> tchName;
-    std::optional<qint64> unSignCnt;
+    SA_STUDENT_COURSE_SIGN_SUM_FIELDS(SA_LISTED_MEMBER_, double, qint64)
     SA_MODEL(HistoryStdCourseSum)
 };
 struct HistoryStdCourseSumList : JsonModel<HistoryStdCourseSumList> {
@@ -174,38 +135,10 @@ struct HistoryAcademySumList : JsonModel<HistoryAcademySumList> {
     SA_MODEL(HistoryAcademySumList)
 };
 
-// One lesson of one student with its sign state (times "yyyy-MM-dd HH:mm:ss"; a sign time is
-// missing when the student did not sign then).
+// One lesson of one student with its sign state, and the student's leaves.
 struct SignDetail : JsonModel<SignDetail> {
-    std::optional<qint64> academyId;
-    std::optional<QString> academyName;
-    std::optional<qint64> addressId;
-    std::optional<QString> beginTime;
-    std::optional<qint64> classId;
+    SA_STUDENT_LESSON_SIGN_FIELDS(SA_LISTED_MEMBER_, qint64, double)
     std::optional<qint64> leaveCnt;
-    std::optional<QString> className;
-    std::optional<QString> classroomName;
-    std::optional<double> courseCredit;
-    std::optional<qint64> courseId;
-    std::optional<QString> courseName;
-    std::optional<qint64> courseType;
-    std::optional<QString> endTime;
-    std::optional<QString> firstBeginTime;
-    std::optional<QString> firstEndTime;
-    std::optional<QString> firstSignTime;
-    std::optional<QString> lastBeginTime;
-    std::optional<QString> lastEndTime;
-    std::optional<QString> lastSignTime;
-    std::optional<qint64> majorId;
-    std::optional<QString> majorName;
-    std::optional<qint64> signStatus;
-    std::optional<QString> signStatusName;
-    std::optional<qint64> stdCd;
-    std::optional<qint64> stdId;
-    std::optional<QString> stdName;
-    std::optional<qint64> stdPlanId;
-    std::optional<qint64> tchId;
-    std::optional<QString> tchName;
     SA_MODEL(SignDetail)
 };
 struct SignDetailList : JsonModel<SignDetailList> {

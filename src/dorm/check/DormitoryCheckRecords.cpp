@@ -2,64 +2,18 @@
 #include "foundation/model/LeadingInteger.h"
 #include "foundation/ui/Palette.h"
 
-SA_MODEL_DEFINE(StdSignDormitoryDetail,
-    SA_FIELD(rptSignDorId),
-    SA_FIELD(signDorId),
-    SA_FIELD(signDorDate),
-    SA_FIELD(beginTime),
-    SA_FIELD(endTime),
-    SA_FIELD(crtTime),
-    SA_FIELD(staffId),
-    SA_FIELD(staffName),
-    SA_FIELD(orgName),
-    SA_FIELD(userOrg),
-    SA_FIELD(classRangId),
-    SA_FIELD(classRangeName),
-    SA_FIELD(addressId),
-    SA_FIELD(signStatus),
-    SA_FIELD(signStatusName),
-    SA_FIELD(dorStatusName),
-    SA_FIELD(signRate))
+SA_MODEL_DEFINE(StdSignDormitoryDetail, SA_DORM_STUDENT_CHECK_FIELDS(SA_LISTED_FIELD_, qint64, double) SA_FIELD(addressId))
 
 SA_MODEL_DEFINE(StdSignDormitoryList,
     SA_FIELD(stdSignDorList))
 
-SA_MODEL_DEFINE(StdSignDormitoryHisDetail,
-    SA_FIELD(rptSignDorId),
-    SA_FIELD(signDorId),
-    SA_FIELD(signDorDate),
-    SA_FIELD(beginTime),
-    SA_FIELD(endTime),
-    SA_FIELD(crtTime),
-    SA_FIELD(staffId),
-    SA_FIELD(staffName),
-    SA_FIELD(orgName),
-    SA_FIELD(userOrg),
-    SA_FIELD(classRangId),
-    SA_FIELD(classRangeName),
-    SA_FIELD(signStatus),
-    SA_FIELD(signStatusName),
-    SA_FIELD(dorStatusName),
-    SA_FIELD(signRate))
+SA_MODEL_DEFINE(StdSignDormitoryHisDetail, SA_DORM_STUDENT_CHECK_FIELDS(SA_LISTED_FIELD_, QString, QString))
 
 SA_MODEL_DEFINE(StdSignDormitoryHisList,
     SA_FIELD(stdSignDorHisList))
 
-SA_MODEL_DEFINE(TeacherSignDorRowsDetail,
-    SA_FIELD(rptSignDorId),
-    SA_FIELD(signDorDate),
-    SA_FIELD(beginTime),
-    SA_FIELD(endTime),
-    SA_FIELD(crtTime),
-    SA_FIELD(staffId),
-    SA_FIELD(staffName),
-    SA_FIELD(orgName),
-    SA_FIELD(userOrg),
-    SA_FIELD(classRangId),
-    SA_FIELD(classRangeName),
+SA_MODEL_DEFINE(TeacherSignDorRowsDetail, SA_DORM_CHECK_FIELDS(SA_LISTED_FIELD_, qint64, double)
     SA_FIELD(dorStatus),
-    SA_FIELD(dorStatusName),
-    SA_FIELD(signRate),
     SA_FIELD(shouldSignCnt),
     SA_FIELD(signCnt),
     SA_FIELD(unSignCnt),

@@ -13,25 +13,28 @@
 
 #include <QColor>
 
+// The fields every view of one check carries, listed once. `Id` is the kind of the ids and codes
+// the view sends as numbers or as texts (a past check's are texts), `Rate` the kind of its rate
+// (a percent, carried and not shown):
+//   rptSignDorId    the published check, shown as its serial number
+//   beginTime, endTime   the sign window; crtTime when it was published
+//   staffId, staffName, orgName, userOrg   the publisher and the publisher's department
+//   classRangId     class ids joined by ",": a text, so that two classes read (an edit that keeps
+//                   the range splits it); classRangeName the classes, joined by ","
+#define SA_DORM_CHECK_FIELDS(F, Id, Rate)                                                      \
+    F(qint64, rptSignDorId) F(QString, signDorDate) F(QString, beginTime) F(QString, endTime)    \
+    F(QString, crtTime) F(Id, staffId) F(QString, staffName) F(QString, orgName)                 \
+    F(QString, userOrg) F(QString, classRangId) F(QString, classRangeName)                      \
+    F(QString, dorStatusName) F(Rate, signRate)
+// And what a student's view adds: the student's own sign entry in the check and its
+// DormSignState code.
+#define SA_DORM_STUDENT_CHECK_FIELDS(F, Id, Rate)                                              \
+    SA_DORM_CHECK_FIELDS(F, Id, Rate) F(Id, signDorId) F(Id, signStatus) F(QString, signStatusName)
+
 // ---- One check, as the student sees it today ----
 struct StdSignDormitoryDetail : JsonModel<StdSignDormitoryDetail> {
-    std::optional<qint64> rptSignDorId;     // the published check, shown as its serial number
-    std::optional<qint64> signDorId;        // the student's own sign entry in it
-    std::optional<QString> signDorDate;
-    std::optional<QString> beginTime;       // the sign window
-    std::optional<QString> endTime;
-    std::optional<QString> crtTime;         // when it was published
-    std::optional<qint64> staffId;          // the publisher
-    std::optional<QString> staffName;
-    std::optional<QString> orgName;         // the publisher's department
-    std::optional<QString> userOrg;
-    std::optional<QString> classRangId;     // class ids joined by ",": a text, so that two classes read
-    std::optional<QString> classRangeName;  // the classes of the check, joined by ","
-    std::optional<qint64> addressId;        // the school place where the student signs
-    std::optional<qint64> signStatus;       // DormSignState code
-    std::optional<QString> signStatusName;
-    std::optional<QString> dorStatusName;
-    std::optional<double> signRate;         // percent; carried, not shown
+    SA_DORM_STUDENT_CHECK_FIELDS(SA_LISTED_MEMBER_, qint64, double)
+    std::optional<qint64> addressId;   // the school place where the student signs
     SA_MODEL(StdSignDormitoryDetail)
 };
 
@@ -43,22 +46,7 @@ struct StdSignDormitoryList : JsonModel<StdSignDormitoryList> {
 
 // ---- One past check, as the student sees it ----
 struct StdSignDormitoryHisDetail : JsonModel<StdSignDormitoryHisDetail> {
-    std::optional<qint64> rptSignDorId;
-    std::optional<QString> signDorId;       // text here, unlike the check of the day
-    std::optional<QString> signDorDate;
-    std::optional<QString> beginTime;
-    std::optional<QString> endTime;
-    std::optional<QString> crtTime;
-    std::optional<QString> staffId;
-    std::optional<QString> staffName;
-    std::optional<QString> orgName;
-    std::optional<QString> userOrg;
-    std::optional<QString> classRangId;
-    std::optional<QString> classRangeName;
-    std::optional<QString> signStatus;      // a text holding the DormSignState code
-    std::optional<QString> signStatusName;
-    std::optional<QString> dorStatusName;
-    std::optional<QString> signRate;
+    SA_DORM_STUDENT_CHECK_FIELDS(SA_LISTED_MEMBER_, QString, QString)
     SA_MODEL(StdSignDormitoryHisDetail)
 };
 
@@ -70,20 +58,8 @@ struct StdSignDormitoryHisList : JsonModel<StdSignDormitoryHisList> {
 
 // ---- One check in the teacher's list ----
 struct TeacherSignDorRowsDetail : JsonModel<TeacherSignDorRowsDetail> {
-    std::optional<qint64> rptSignDorId;
-    std::optional<QString> signDorDate;
-    std::optional<QString> beginTime;
-    std::optional<QString> endTime;
-    std::optional<QString> crtTime;
-    std::optional<qint64> staffId;
-    std::optional<QString> staffName;
-    std::optional<QString> orgName;
-    std::optional<QString> userOrg;
-    std::optional<QString> classRangId;     // class ids joined by ","; an edit that keeps the range splits it
-    std::optional<QString> classRangeName;
+    SA_DORM_CHECK_FIELDS(SA_LISTED_MEMBER_, qint64, double)
     std::optional<qint64> dorStatus;        // DormCheckState code
-    std::optional<QString> dorStatusName;
-    std::optional<double> signRate;         // percent; carried, not shown
     std::optional<qint64> shouldSignCnt;
     std::optional<qint64> signCnt;
     std::optional<qint64> unSignCnt;
