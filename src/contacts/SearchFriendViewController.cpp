@@ -35,13 +35,6 @@ constexpr qint64 kFirstPageSize = 10;
 // The sample line of the condition row ends with a sample school name.
 const QString kConditionSample = QStringLiteral("条件:女、18-22岁、江城理工大学");
 
-UILabel* findLabel(const QString& text, double size, const QColor& color, QWidget* parent)
-{
-    UILabel* l = ViewUtil::label(parent, size, color, text);
-    l->resize(l->sizeThatFits(0));
-    return l;
-}
-
 // The grey row that opens a number search: the small magnifier and the hint.
 UITableViewCell* searchRow(const QString& hint, int width)
 {
@@ -51,7 +44,7 @@ UITableViewCell* searchRow(const QString& hint, int width)
     QWidget* content = cell->contentView();
     auto* icon = new UIImageView(UIImage::imageNamed(QStringLiteral("GreySearchIcon"), QSize(kSmallIcon, kSmallIcon)), content);
     icon->setGeometry(kRowLeft, (kSearchRowHeight - kSmallIcon) / 2, kSmallIcon, kSmallIcon);
-    UILabel* text = findLabel(hint, 15, Palette::textLight(), content);
+    UILabel* text = ViewUtil::label(content, 15, Palette::textLight(), hint, {.sizedToFit = true});
     text->move(kRowLeft + kSmallIcon + 10, (kSearchRowHeight - text->height()) / 2);
     return cell;
 }
@@ -108,9 +101,9 @@ UITableViewCell* SearchPersonView::cellForRowAtIndexPath(UITableView* tableView,
     QWidget* content = cell->contentView();
     auto* icon = new UIImageView(UIImage::imageNamed(QStringLiteral("GreenSearchIcon"), QSize(kLargeIcon, kLargeIcon)), content);
     icon->setGeometry(kRowLeft, (kConditionRowHeight - kLargeIcon) / 2, kLargeIcon, kLargeIcon);
-    UILabel* title = findLabel(QStringLiteral("按条件查找小伙伴"), 15, Palette::textDark(), content);
+    UILabel* title = ViewUtil::label(content, 15, Palette::textDark(), QStringLiteral("按条件查找小伙伴"), {.sizedToFit = true});
     title->move(kRowLeft + kLargeIcon + 18, 13);
-    UILabel* sample = findLabel(kConditionSample, 12, Palette::textLight(), content);
+    UILabel* sample = ViewUtil::label(content, 12, Palette::textLight(), kConditionSample, {.sizedToFit = true});
     sample->move(title->x(), title->y() + title->height() + 6);
     return cell;
 }
@@ -183,7 +176,7 @@ QWidget* SearchGroupView::makeCategoryArea(int width)
     area->resize(width, width);
     auto* icon = new UIImageView(UIImage::imageNamed(QStringLiteral("search_group_type_icon"), QSize(17, 17)), area);
     icon->setGeometry(kRowLeft, 22, 17, 17);
-    UILabel* heading = findLabel(QStringLiteral("热门分类"), 15, Palette::textDark(), area);
+    UILabel* heading = ViewUtil::label(area, 15, Palette::textDark(), QStringLiteral("热门分类"), {.sizedToFit = true});
     heading->move(icon->x() + icon->width() + 7, icon->y() + (icon->height() - heading->height()) / 2);
     const int tileWidth = width / 4;
     const int tilesTop = icon->y() + icon->height() + 13;
@@ -200,7 +193,7 @@ QWidget* SearchGroupView::makeCategoryArea(int width)
         const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
         image->setGeometry((tileWidth - size.width()) / 2, 5, size.width(), size.height());
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
-        UILabel* name = findLabel(tile.name, 12, Palette::textDark(), view);
+        UILabel* name = ViewUtil::label(view, 12, Palette::textDark(), tile.name, {.sizedToFit = true});
         name->setTextAlignment(Qt::AlignCenter);
         name->setGeometry(0, image->y() + image->height() + 7, tileWidth, name->height());
         name->setAttribute(Qt::WA_TransparentForMouseEvents);

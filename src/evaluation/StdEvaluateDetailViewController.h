@@ -4,7 +4,7 @@
 // only as the Twin says: the current-term screen (opened from the centre's "查看评价") asks for
 // the summary and then the detail and leaves after a failure; the history screen (opened from
 // the history) sends both at once, stays, and tells when the lesson has no evaluation at all.
-// Plain screens: no session-end alert, no page views, the standard back button.
+// Plain screens: no page views, the standard back button; a session end shows its alert here too.
 #include "evaluation/EvaluationModels.h"
 #include "foundation/ui/ScreenLoad.h"
 #include "platform/ui/UITableView.h"

@@ -26,7 +26,7 @@
 #include "foundation/store/ProvinceInfoService.h"
 #include "foundation/ui/pickers/PickerWithBar.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIQueueProbe.h"
+#include "support/UIQueueProbe.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationItem.h"

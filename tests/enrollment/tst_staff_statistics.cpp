@@ -179,9 +179,9 @@ class TstStaffStatistics : public QObject {
         if (!ui.tap(ui.findCell(academy))) return nullptr;
         AcademyStatisticsPanel* panel = screen->academyPanel();
         if (!panel) return nullptr;
-        QSignalSpy majors(panel, &AcademyStatisticsPanel::majorsLoaded);
-        if (!TestSupport::waitFor([&] { return majors.size() == 1 || !panel->fatherArrayData().isEmpty(); })) return nullptr;
-        if (!TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(panel); })) return nullptr;
+        // Its majors' rows stand in the panel, and the overlay has gone.
+        if (!TestSupport::waitFor([&] { return !panel->tableView()->visibleCells().isEmpty() && !ProgressHUD::HUDForView(panel); }))
+            return nullptr;
         return panel;
     }
 
@@ -189,7 +189,7 @@ class TstStaffStatistics : public QObject {
     // tap expands a major.
     bool tapPanelRow(ScreenDriver& ui, AcademyStatisticsPanel* panel, const QString& text, bool expects = false)
     {
-        QSignalSpy classes(panel, &AcademyStatisticsPanel::classesLoaded);
+        const int asked = w.count(P::kGetRegStdClassSum);
         UITableViewCell* cell = nullptr;
         for (UITableViewCell* c : panel->tableView()->visibleCells()) {
             for (UILabel* l : c->findChildren<UILabel*>())
@@ -197,7 +197,8 @@ class TstStaffStatistics : public QObject {
         }
         if (!cell || !ui.tap(cell)) return false;
         if (!expects) return true;
-        return TestSupport::waitFor([&] { return classes.size() == 1; })
+        // The class request reached the server, its answer was shown, and the overlay has gone.
+        return TestSupport::waitFor([&] { return w.count(P::kGetRegStdClassSum) == asked + 1; }) && TestSupport::repliesHandled()
                && TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(panel); });
     }
 
@@ -680,10 +681,7 @@ private slots:
         QVERIFY(tapPanelRow(ui, panel, first, true));
         QVERIFY(tapPanelRow(ui, panel, first));
         auto restore = w.refuse(P::kGetRegStdClassSum, QStringLiteral("班级统计暂不可用"));
-        QSignalSpy classes(panel, &AcademyStatisticsPanel::classesLoaded);
         QVERIFY(tapPanelRow(ui, panel, first));
-        QVERIFY(TestSupport::waitFor([&] { return classes.size() == 1; }));
-        QCOMPARE(classes.first().at(1).toBool(), false);
         QVERIFY(ui.waitForText(QStringLiteral("班级统计暂不可用")));
         QVERIFY(panel->arrayRows().contains(0));
         QVERIFY(panel->tableView()->isExpanded(NSIndexPath::indexPathForRow(0, 0)));

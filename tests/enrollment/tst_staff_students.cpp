@@ -630,9 +630,15 @@ private slots:
             }
             return false;
         };
-        QSignalSpy classes(panel, &AcademyStatisticsPanel::classesLoaded);
         QVERIFY(tapPanel(major));
-        QVERIFY(TestSupport::waitFor([&] { return classes.size() == 1 && !ProgressHUD::HUDForView(panel); }));
+        // The major's classes stand under it, the overlay gone.
+        QVERIFY(TestSupport::waitFor([&] {
+            if (ProgressHUD::HUDForView(panel)) return false;
+            for (UITableViewCell* c : panel->tableView()->visibleCells())
+                for (UILabel* l : c->findChildren<UILabel*>())
+                    if (l->text() == className && l->isVisible()) return true;
+            return false;
+        }));
         QVERIFY(tapPanel(className));
         QVERIFY(w.settled());
         auto* list = w.top<NewStudentListController>();

@@ -2,6 +2,7 @@
 
 #include "coursesign/reports/CourseSignSummaryCells.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UIDefs.h"
 #include "platform/ui/UILabel.h"
 
@@ -11,7 +12,7 @@
 CourseSignColumnCell::CourseSignColumnCell(UITableViewCellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    statusLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("已签到"));
+    statusLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("已签到"), {.passesTaps = true});
     statusLabel->setTextAlignment(Qt::AlignCenter);
     QColor tint = Palette::theme();
     tint.setAlphaF(0.2);
@@ -27,7 +28,7 @@ CourseSignColumnCell::CourseSignColumnCell(UITableViewCellStyle style, const QSt
 
 UILabel* CourseSignColumnCell::caption(const QString& text)
 {
-    return courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), text);
+    return ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), text, {.passesTaps = true});
 }
 
 void CourseSignColumnCell::setEditing(bool editing, bool animated)
@@ -79,13 +80,13 @@ CourseSignStdLessonDetailCell::CourseSignStdLessonDetailCell(UITableViewCellStyl
                                                              QWidget* parent)
     : CourseSignColumnCell(style, reuseIdentifier, parent)
 {
-    lessonNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("高等数学"));
+    lessonNameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("高等数学"), {.passesTaps = true});
     lessonNameLabel->setNumberOfLines(0);
-    tchNameLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课教师：王芳"));
-    locLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课地点：第一教学楼"));
-    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课时间：03-02 08:00-09:40"));
-    beginTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("08:00"));
-    endTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("09:40"));
+    tchNameLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课教师：王芳"), {.passesTaps = true});
+    locLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课地点：第一教学楼"), {.passesTaps = true});
+    timeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课时间：03-02 08:00-09:40"), {.passesTaps = true});
+    beginTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("08:00"), {.passesTaps = true});
+    endTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("09:40"), {.passesTaps = true});
     m_lines = {{lessonNameLabel},
                {tchNameLabel},
                {locLabel},
@@ -98,10 +99,10 @@ CourseSignLessonDetailCell::CourseSignLessonDetailCell(UITableViewCellStyle styl
                                                        QWidget* parent)
     : CourseSignColumnCell(style, reuseIdentifier, parent)
 {
-    locLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课地点：1D08-509"));
-    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课时间：03-03 13:00-14:00"));
-    beginTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("13:00"));
-    endTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("14:00"));
+    locLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课地点：1D08-509"), {.passesTaps = true});
+    timeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("上课时间：03-03 13:00-14:00"), {.passesTaps = true});
+    beginTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("13:00"), {.passesTaps = true});
+    endTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("14:00"), {.passesTaps = true});
     m_lines = {{locLabel},
                {timeLabel},
                {caption(QStringLiteral("上课签到时间：")), beginTimeLabel},

@@ -8,13 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text)
-{
-    UILabel* l = ViewUtil::label(parent, size, colour, text);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
-
 int courseSignLineHeight(const UILabel* l)
 {
     // A line as tall as its font's size and a quarter: the rows' fixed heights hold their lines
@@ -37,12 +30,12 @@ int courseSignPlaceLine(UILabel* l, int x, int y, int right)
 CourseSignCountLabels CourseSignCountLabels::make(QWidget* parent)
 {
     CourseSignCountLabels c;
-    c.shouldSign = courseSignRowLabel(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("应签到：40"));
-    c.sign = courseSignRowLabel(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("签到：30 |"));
-    c.leave = courseSignRowLabel(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("请假：2"));
-    c.late = courseSignRowLabel(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("迟到：3 |"));
-    c.early = courseSignRowLabel(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("早退：1 |"));
-    c.unsign = courseSignRowLabel(parent, Palette::kFontDetail, Palette::alarm(), QStringLiteral("未签到：4"));
+    c.shouldSign = ViewUtil::label(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("应签到：40"), {.passesTaps = true});
+    c.sign = ViewUtil::label(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("签到：30 |"), {.passesTaps = true});
+    c.leave = ViewUtil::label(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("请假：2"), {.passesTaps = true});
+    c.late = ViewUtil::label(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("迟到：3 |"), {.passesTaps = true});
+    c.early = ViewUtil::label(parent, Palette::kFontDetail, Palette::textLight(), QStringLiteral("早退：1 |"), {.passesTaps = true});
+    c.unsign = ViewUtil::label(parent, Palette::kFontDetail, Palette::alarm(), QStringLiteral("未签到：4"), {.passesTaps = true});
     return c;
 }
 
@@ -76,8 +69,8 @@ CourseSignClassSummaryCell::CourseSignClassSummaryCell(UITableViewCellStyle styl
                                                        QWidget* parent)
     : UIExpandableTableViewCell(style, reuseIdentifier, parent)
 {
-    titleLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    secTitleLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    titleLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark(), {}, {.passesTaps = true});
+    secTitleLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
 }
 
 void CourseSignClassSummaryCell::layoutSubviews()
@@ -96,8 +89,8 @@ CourseSignStdSummaryCell::CourseSignStdSummaryCell(UITableViewCellStyle style, c
                                                    QWidget* parent)
     : UIExpandableTableViewCell(style, reuseIdentifier, parent)
 {
-    nameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark());
-    signRateLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    nameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark(), {}, {.passesTaps = true});
+    signRateLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
 }
 
 void CourseSignStdSummaryCell::layoutSubviews()
@@ -157,7 +150,7 @@ CourseSignStatisticCell::CourseSignStatisticCell(UITableViewCellStyle style, con
                                                  QWidget* parent)
     : UITableViewCell(style, reuseIdentifier, parent)
 {
-    titleLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::theme(), QStringLiteral("09信息工程1班"));
+    titleLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::theme(), QStringLiteral("09信息工程1班"), {.passesTaps = true});
     const CourseSignCountLabels c = CourseSignCountLabels::make(contentView());
     shouldSignNumLabel = c.shouldSign;
     signNumLabel = c.sign;

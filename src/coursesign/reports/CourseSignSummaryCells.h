@@ -116,9 +116,8 @@ struct CourseSignCountLabels {
     int place(int left, int top, int right) const;
 };
 
-// A label of the sign rows: system font of `size` points in `colour`, taps pass to the row. Its
-// row gives it the room its text takes; it never draws the text in a smaller font.
-UILabel* courseSignRowLabel(QWidget* parent, double size, const QColor& colour, const QString& text = QString());
+// The sign rows' labels are ViewUtil::label with taps passing to the row; the row gives each the
+// room its text takes, never a smaller font.
 // The height of one line of `l` in the sign rows.
 int courseSignLineHeight(const UILabel* l);
 // Places `l` at (x, y), one line of its natural width (at most to `right`); returns its bottom.

@@ -115,7 +115,7 @@ ScreenLoad StuAgainSignHistoryViewController::tabLoad()
     return load;
 }
 
-ScreenLoad::Failure StuAgainSignHistoryViewController::loadFailed(const ScreenLoad& load)
+ScreenLoad::Failure StuAgainSignHistoryViewController::tabFailureEnding(const ScreenLoad& load)
 {
     // From the alert on, the tabs refuse a tap and stay as they are.
     return load.alertThenLeave([this] { m_closing = true; });
@@ -138,7 +138,7 @@ void StuAgainSignHistoryViewController::loadCourseTab()
             m_courseRows = list.courseSignReqList.value_or(QList<StdHisCourseSignReDetail>());
             m_myTableView->reloadData();
         }),
-        loadFailed(load));
+        tabFailureEnding(load));
 }
 
 void StuAgainSignHistoryViewController::loadDormitoryTab()
@@ -156,7 +156,7 @@ void StuAgainSignHistoryViewController::loadDormitoryTab()
             m_dorRows = list.stdSignDorSupHisList.value_or(QList<StdDorHisSignReDetail>());
             m_myTableView->reloadData();
         }),
-        loadFailed(load));
+        tabFailureEnding(load));
 }
 
 void StuAgainSignHistoryViewController::backButtonAboutSelfBar()

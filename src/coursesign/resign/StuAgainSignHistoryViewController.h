@@ -53,7 +53,7 @@ private:
     void loadDormitoryTab();
     // A tab's load: over the list, the newest alone counts.
     ScreenLoad tabLoad();
-    ScreenLoad::Failure loadFailed(const ScreenLoad& load);
+    ScreenLoad::Failure tabFailureEnding(const ScreenLoad& load);
     void layoutViews();
 
     UITabStrip* m_strip = nullptr;   // course left, dormitory right

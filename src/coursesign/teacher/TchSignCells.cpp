@@ -1,6 +1,7 @@
 #include "coursesign/teacher/TchSignCells.h"
 
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ViewUtil.h"
 #include "platform/ui/UILabel.h"
 
 #include <QDateTime>
@@ -15,8 +16,8 @@ TchCountsSummaryCell::TchCountsSummaryCell(UITableViewCellStyle style, const QSt
 
 UILabel* TchCountsSummaryCell::addLine(bool name)
 {
-    UILabel* line = name ? courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textDark())
-                         : courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight());
+    UILabel* line = name ? ViewUtil::label(contentView(), Palette::kFontBody, Palette::textDark(), {}, {.passesTaps = true})
+                         : ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), {}, {.passesTaps = true});
     m_lines << line;
     return line;
 }
@@ -73,7 +74,7 @@ CourseSectionTypeSummaryCell::CourseSectionTypeSummaryCell(UITableViewCellStyle 
     : UIExpandableTableViewCell(style, reuseIdentifier, parent)
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
-    typeSummaryLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("未签到：0"));
+    typeSummaryLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("未签到：0"), {.passesTaps = true});
 }
 
 void CourseSectionTypeSummaryCell::setEditing(bool, bool animated) { UIExpandableTableViewCell::setEditing(false, animated); }
@@ -94,12 +95,12 @@ TchCourseSignStdDetailCell::TchCourseSignStdDetailCell(UITableViewCellStyle styl
                                                        QWidget* parent)
     : CourseSignColumnCell(style, reuseIdentifier, parent)
 {
-    stdNameLabel = courseSignRowLabel(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("李晓明"));
+    stdNameLabel = ViewUtil::label(contentView(), Palette::kFontBody, Palette::textLight(), QStringLiteral("李晓明"), {.passesTaps = true});
     stdNameLabel->setNumberOfLines(0);
-    locLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课地点："));
-    timeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课时间："));
-    beginTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
-    endTimeLabel = courseSignRowLabel(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"));
+    locLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课地点："), {.passesTaps = true});
+    timeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("授课时间："), {.passesTaps = true});
+    beginTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"), {.passesTaps = true});
+    endTimeLabel = ViewUtil::label(contentView(), Palette::kFontDetail, Palette::textLight(), QStringLiteral("未签到"), {.passesTaps = true});
     m_lines = {{stdNameLabel},
                {locLabel},
                {timeLabel},

@@ -19,7 +19,7 @@ QWidget* nibPanel(QWidget* parent)
 
 UILabel* nibLabel(QWidget* parent, double size = Palette::kFontDetail)
 {
-    return courseSignRowLabel(parent, size, Palette::textLight());
+    return ViewUtil::label(parent, size, Palette::textLight(), {}, {.passesTaps = true});
 }
 
 // The panel 8 points inside the cell, its lines from the top 8 points apart; each line its

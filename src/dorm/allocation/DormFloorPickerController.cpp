@@ -150,7 +150,7 @@ void DormFloorPickerController::showFloorTableView(bool show)
     if (m_selectFloorView) m_selectFloorView->setOpen(show, kPickerAnimationMs);
 }
 
-ScreenLoad::Failure DormFloorPickerController::roomsFailedOnAppear(const ScreenLoad& load) const { return load.toast(); }
+ScreenLoad::Failure DormFloorPickerController::roomsFailureEnding(const ScreenLoad& load) const { return load.toast(); }
 
 void DormFloorPickerController::loadShownFloor()
 {
@@ -158,7 +158,7 @@ void DormFloorPickerController::loadShownFloor()
     if (m_floorSelectedIndex < 0 || m_floorSelectedIndex >= floors.size()) return;
     ScreenLoad load(this);
     load.newestRunOnly(kRoomsLoad);
-    const ScreenLoad::Failure failed = roomsFailedOnAppear(load);
+    const ScreenLoad::Failure failed = roomsFailureEnding(load);
     requestRooms(
         floors.at(m_floorSelectedIndex),
         load.done([this](const Keep& keep) {

@@ -72,7 +72,7 @@ protected:
     virtual void didSelectRoom(int row) = 0;
     // How `load`, of the rooms of the floor shown as the screen appears, ends when it fails.
     // Default: the failure toast, and the screen stays.
-    virtual ScreenLoad::Failure roomsFailedOnAppear(const ScreenLoad& load) const;
+    virtual ScreenLoad::Failure roomsFailureEnding(const ScreenLoad& load) const;
     // Whether a failed floor tap closes the picker once its toast has gone (else it stays open).
     virtual bool closesPickerAfterFailedFloor() const { return true; }
 

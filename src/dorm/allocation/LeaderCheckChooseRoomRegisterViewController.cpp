@@ -76,7 +76,7 @@ void LeaderCheckChooseRoomRegisterViewController::didSelectRoom(int row)
     showViewController(berth, true);
 }
 
-ScreenLoad::Failure LeaderCheckChooseRoomRegisterViewController::roomsFailedOnAppear(const ScreenLoad& load) const
+ScreenLoad::Failure LeaderCheckChooseRoomRegisterViewController::roomsFailureEnding(const ScreenLoad& load) const
 {
     return load.alertThenLeave();
 }

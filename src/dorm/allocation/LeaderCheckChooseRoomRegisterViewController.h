@@ -30,7 +30,7 @@ protected:
     UITableViewCell* roomCell(UITableView* tableView, const NSIndexPath& indexPath) override;
     double roomRowHeight() const override;
     void didSelectRoom(int row) override;
-    ScreenLoad::Failure roomsFailedOnAppear(const ScreenLoad& load) const override;
+    ScreenLoad::Failure roomsFailureEnding(const ScreenLoad& load) const override;
     bool closesPickerAfterFailedFloor() const override { return false; }
 
 private:

@@ -62,9 +62,8 @@ public:
     QList<TeacherSignDorStdDetail> arraySignData() const { return studentsOf(Sign); }
     QList<TeacherSignDorStdDetail> arrayUnSignData() const { return studentsOf(UnSign); }
     QList<TeacherSignDorStdDetail> arrayQingJiaData() const { return studentsOf(Leave); }
-    // The sign entry (signDorId, a number) of the student tapped last; the state chosen is sent
-    // for it. The name is the original screen's.
-    qint64 signDorIdStr() const { return m_tappedSignDorId; }
+    // The sign entry (signDorId) of the student tapped last; the state chosen is sent for it.
+    qint64 tappedSignDorId() const { return m_tappedSignDorId; }
     UIButton* tabButton(int tab) const;
     QWidget* lineOnT() const;
     UITableView* myTableView() const { return m_tableView; }

@@ -565,8 +565,7 @@ void WriteEnrollInfoController::saveStdReserve()
     // The screen stays for another change: the button comes back either way.
     ScreenSave save(this, m_submitButton);
     save.buttonBackOnSuccess();
-    WelcomeNewsHttpTool::updateStdReserveInfo(m_stdReserveInfo, save.succeeded(kSaved, [this] { emit reserveSaved(true); }),
-                                              save.failed([this] { emit reserveSaved(false); }));
+    WelcomeNewsHttpTool::updateStdReserveInfo(m_stdReserveInfo, save.succeeded(kSaved), save.failed());
 }
 
 #include "moc_WriteEnrollInfoController.cpp"

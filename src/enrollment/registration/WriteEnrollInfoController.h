@@ -94,8 +94,6 @@ public:
 signals:
     // The load ended: the form is shown (true) or the failure toast is (false); for tests.
     void reserveLoaded(bool ok);
-    // A save's reply arrived; for tests.
-    void reserveSaved(bool ok);
 
 private:
     enum class Kind { None, Arrive, Position, Enroll };

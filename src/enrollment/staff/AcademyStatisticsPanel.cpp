@@ -64,11 +64,8 @@ void AcademyStatisticsPanel::getTheDataWithUserId(qint64 userId, qint64 academyI
             for (qsizetype i = 0; i < self->m_fatherArrayData.size(); ++i) self->m_arraySecondArray.append(QList<RegStdClassSum>());
             self->m_arrayRows.clear();
             self->m_tableView->reloadData();
-            emit self->majorsLoaded(true);
         }),
-        load.toast([self] {
-            if (self) emit self->majorsLoaded(false);
-        }));
+        load.toast());
 }
 
 ScreenLoad AcademyStatisticsPanel::panelLoad()
@@ -170,11 +167,8 @@ void AcademyStatisticsPanel::didSelectRowAtIndexPath(UIExpandableTableView*, con
             self->m_childSecondData = result.regStdClassSum.value_or(QList<RegStdClassSum>());
             if (row < self->m_arraySecondArray.size()) self->m_arraySecondArray[row] = self->m_childSecondData;
             self->m_tableView->refreshData();
-            emit self->classesLoaded(row, true);
         }),
-        load.toast([self, row] {
-            if (self) emit self->classesLoaded(row, false);
-        }));
+        load.toast());
 }
 
 void AcademyStatisticsPanel::didSelectSubRowAtIndexPath(UIExpandableTableView*, const NSIndexPath& indexPath, int subRow)

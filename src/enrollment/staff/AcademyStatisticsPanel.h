@@ -75,9 +75,6 @@ public:
     void didSelectSubRowAtIndexPath(UIExpandableTableView* tableView, const NSIndexPath& indexPath, int subRow) override;
 
 signals:
-    // A request's reply was applied (true) or failed (false).
-    void majorsLoaded(bool ok);
-    void classesLoaded(int row, bool ok);
     // The finger on the panel: horizontal movement since the last report, then its release.
     void dragStarted();
     void dragMoved(double dx);

@@ -247,17 +247,6 @@ int StationStatisticChartCell::spliterTop(int sumBottom, int legendBottom) const
 
 // ---- the page ----------------------------------------------------------------------------------
 
-namespace {
-// A line of the page across its width: the header, and the empty text beneath it.
-UILabel* pageLine(const QString& text, int width)
-{
-    UILabel* line = ViewUtil::label(nullptr, Palette::kFontBody, Palette::textLight(), text,
-                                    {.alignment = Qt::AlignCenter, .background = Palette::background()});
-    line->resize(width, BookingStatisticView::kHeaderHeight);
-    return line;
-}
-} // namespace
-
 BookingStatisticView::BookingStatisticView(QWidget* parent) : QWidget(parent)
 {
     ViewUtil::setBackgroundColor(this, Palette::background());
@@ -292,7 +281,9 @@ void BookingStatisticView::build()
     m_curUserId = AppSessionValues::getInstance().curUserId();
     m_schoolId = AppSessionValues::getInstance().schoolId();
 
-    m_header = pageLine(title, width());
+    // A line of the page across its width: the header, and the empty text beneath it.
+    m_header = ViewUtil::label(nullptr, Palette::kFontBody, Palette::textLight(), title,
+                               {.alignment = Qt::AlignCenter, .background = Palette::background(), .size = {width(), kHeaderHeight}});
 
     m_tableView = new UITableView(UITableViewStyle::Grouped, this);
     m_tableView->setBackgroundColor(Palette::background());
@@ -329,7 +320,9 @@ void BookingStatisticView::showEmptyText(bool empty)
         m_empty = nullptr;
         return;
     }
-    if (!m_empty) m_empty = pageLine(kEmptyText, width());
+    if (!m_empty)
+        m_empty = ViewUtil::label(nullptr, Palette::kFontBody, Palette::textLight(), kEmptyText,
+                                  {.alignment = Qt::AlignCenter, .background = Palette::background(), .size = {width(), kHeaderHeight}});
     m_tableView->setTableFooterView(m_empty);
 }
 

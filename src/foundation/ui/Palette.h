@@ -85,6 +85,10 @@ inline QColor pageDot() { return rgb(0xd3d3d3); }
 inline QColor recordGround() { return rgb(0xe8e9eb); }
 // The pale bar of a prompt over a list, before it is made faint ("#f2f2f2").
 inline QColor promptBar() { return rgb(0xf2f2f2); }
+// The grey of a text view's placeholder (0.702 of white: "#b3b3b3").
+inline QColor placeholder() { return rgb(0xb3b3b3); }
+// A title on the green bar while its button is off: white at 140 of 255.
+inline QColor barTitleOff() { return QColor(255, 255, 255, 140); }
 // The grid lines of a line chart: orange (red 1, green 0.5, blue 0).
 inline QColor chartGrid() { return QColor::fromRgbF(1, 0.5, 0); }
 // The nine flat colours that tell courses and chart series apart, in the timetable's order.

@@ -38,7 +38,9 @@ UILabel* ViewUtil::label(QWidget* parent, double size, const QColor& color, cons
     if (traits.alignment != Qt::Alignment()) label->setTextAlignment(traits.alignment);
     if (traits.passesTaps) label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (traits.background.isValid()) label->setBackgroundColor(traits.background);
-    if (traits.sizedToFit) label->sizeToFit();
+    if (traits.sizedToFit || traits.captionLeft >= 0) label->sizeToFit();
+    if (traits.size.isValid()) label->resize(traits.size);
+    if (traits.captionLeft >= 0 && parent) label->move(traits.captionLeft, (parent->height() - label->height()) / 2);
     return label;
 }
 

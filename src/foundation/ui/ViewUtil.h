@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QSize>
 
 class UIImageView;
 class UILabel;
@@ -25,6 +26,10 @@ struct LabelTraits {
     bool passesTaps = false;         // a tap goes to what lies under it (a cell's row, a button)
     bool sizedToFit = false;         // as large as its text from the start
     QColor background = {};          // invalid: none (the label is clear)
+    QSize size = {};                 // invalid: as made (or sized to its text)
+    // >= 0: a caption at the left of its parent: sized to its text, this far from the parent's
+    // left edge, centred in the parent's height.
+    int captionLeft = -1;
 };
 
 class ViewUtil {

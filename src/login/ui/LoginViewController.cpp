@@ -40,13 +40,8 @@ namespace {
 
 constexpr int kAnimationMs = 200;
 
-// The caption at the left of a row, centred in its height.
-UILabel* rowCaption(const QString& text, QWidget* row)
-{
-    UILabel* label = ViewUtil::label(row, Palette::kFontBody, Palette::textLight(), text, {.sizedToFit = true});
-    label->move(18, (row->height() - label->height()) / 2);
-    return label;
-}
+// Where a row's caption stands.
+constexpr int kCaptionLeft = 18;
 
 QWidget* whiteRow(QWidget* parent, int y, int width)
 {
@@ -150,7 +145,8 @@ void LoginViewController::viewDidLoad()
     // School row.
     m_schoolRow = whiteRow(v, headerHeight + 20, width);
     m_schoolRow->installEventFilter(this);
-    UILabel* schoolCaption = rowCaption(QStringLiteral("学校"), m_schoolRow);
+    UILabel* schoolCaption =
+        ViewUtil::label(m_schoolRow, Palette::kFontBody, Palette::textLight(), QStringLiteral("学校"), {.captionLeft = kCaptionLeft});
     m_schoolLabel = new UILabel(kSchoolPrompt, m_schoolRow);
     m_schoolLabel->setFont(UIFont::systemFontOfSize(15));
     m_schoolLabel->setTextColor(Palette::textPrompt());
@@ -165,10 +161,12 @@ void LoginViewController::viewDidLoad()
 
     // Account and password rows.
     QWidget* accountRow = whiteRow(v, m_schoolRow->geometry().bottom() + 1 + 1, width);
-    UILabel* accountCaption = rowCaption(QStringLiteral("账号"), accountRow);
+    UILabel* accountCaption =
+        ViewUtil::label(accountRow, Palette::kFontBody, Palette::textLight(), QStringLiteral("账号"), {.captionLeft = kCaptionLeft});
     m_userIdTextField = rowField(accountRow, accountCaption, QStringLiteral("请输入学号/工号/邮箱"));
     QWidget* passwordRow = whiteRow(v, accountRow->geometry().bottom() + 1 + 1, width);
-    UILabel* passwordCaption = rowCaption(QStringLiteral("密码"), passwordRow);
+    UILabel* passwordCaption =
+        ViewUtil::label(passwordRow, Palette::kFontBody, Palette::textLight(), QStringLiteral("密码"), {.captionLeft = kCaptionLeft});
     m_passwordTextField = rowField(passwordRow, passwordCaption, QStringLiteral("请输入密码"));
     m_passwordTextField->setSecureTextEntry(true);
     for (UITextField* field : {m_userIdTextField, m_passwordTextField}) {

@@ -177,7 +177,7 @@ private:
     friend class UINavigationController;
     friend class UITabBarController;
     friend class UIWindow;
-    friend class UIQueueProbe;   // what tests read of the queue
+    friend class UIQueueProbe;   // what tests read of the queue (tests/support/UIQueueProbe.h)
     // Presentations in the queue for screens of this context (in the order asked).
     QList<UIViewController*> pendingPresentations() const;
     // The alert held in the queue for this covered screen, or nullptr.

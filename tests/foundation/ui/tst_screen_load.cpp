@@ -4,7 +4,7 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "foundation/ui/ScreenLoad.h"
-#include "platform/ui/UIQueueProbe.h"
+#include "support/UIQueueProbe.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"

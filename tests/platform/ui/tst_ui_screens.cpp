@@ -1,7 +1,7 @@
 // Screens and containers: life-cycle order, navigation, tabs, modal presentation.
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
-#include "platform/ui/UIQueueProbe.h"
+#include "support/UIQueueProbe.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIImage.h"

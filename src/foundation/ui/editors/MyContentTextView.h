@@ -2,6 +2,8 @@
 // A multi-line text view with a placeholder drawn while it is empty and a length limit
 // (`numOfText` code units; 0 accepts no text). The limit cuts only whole characters and waits
 // while an input method is composing.
+#include "foundation/ui/Palette.h"
+
 #include <QColor>
 #include <QPlainTextEdit>
 
@@ -35,7 +37,7 @@ private:
     void updatePlaceholder(bool placeholderTextChanged);
 
     QString m_placeholder;
-    QColor m_placeholderTextColor = QColor::fromRgbF(0.702f, 0.702f, 0.702f, 1.0f);
+    QColor m_placeholderTextColor = Palette::placeholder();
     int m_numOfText = 0;
     bool m_showPlaceholder = false;
     bool m_writing = false;

@@ -1,6 +1,7 @@
 #include "foundation/ui/quiz/SignQuizPagerController.h"
 
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/Palette.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/quiz/QuizClock.h"
 #include "platform/ui/UIAlertController.h"
@@ -45,7 +46,7 @@ void SignQuizPagerController::viewDidLoad()
     m_countButton->setContentHorizontalAlignment(Qt::AlignRight);
     // Right-aligned in its 100 points: an inset would push "下一题(59s)" past the bar's edge.
     m_countButton->setTitleColor(Qt::white);
-    m_countButton->setTitleColor(QColor(255, 255, 255, 140), UIControlState::Disabled);
+    m_countButton->setTitleColor(Palette::barTitleOff(), UIControlState::Disabled);
     m_countButton->addTarget(this, [this] { nextQuestion(); });
     m_countButton->setTitle(numberOfQuestions() < 2 ? QStringLiteral("完成(%1s)").arg(m_countdown)
                                                     : QStringLiteral("下一题(%1s)").arg(m_countdown));
