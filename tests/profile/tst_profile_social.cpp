@@ -33,6 +33,7 @@
 #include "session/service/IMKitBridge.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
@@ -657,16 +658,17 @@ private slots:
         ScreenDriver ui;
         BigPortraitController* portrait = openPortrait(ui);
         QVERIFY(portrait);
-        {
-            // The server's text is the screen's own, so that the one text the user reads is watched.
-            HeldFailure failing(server, kUpload, QStringLiteral("图片上传失败"));
-            ui.tap(portrait->moreButton());
-            QVERIFY(ui.tapText(QStringLiteral("拍照")));
-            QVERIFY(failing.shownOnce(portrait->view(), overlayTakenAway));
-        }
+        // The routes come back whatever the case found, for the cases after it.
+        const auto restore = qScopeGuard([this] {
+            uploads = &ProfileRoutes::install(server);
+            ChatServiceRoutes::install(server);
+        });
+        // The server's text is the screen's own, so that the one text the user reads is watched.
+        HeldFailure failing(server, kUpload, QStringLiteral("图片上传失败"));
+        ui.tap(portrait->moreButton());
+        QVERIFY(ui.tapText(QStringLiteral("拍照")));
+        QVERIFY(failing.shownOnce(portrait->view(), overlayTakenAway));
         QCOMPARE(server.requestCount(kUpload), 1);
-        uploads = &ProfileRoutes::install(server);
-        ChatServiceRoutes::install(server);
     }
 
     // Album, crop, upload as JPEG, save: the large view and the profile's row show the new portrait.
