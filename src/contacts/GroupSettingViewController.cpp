@@ -9,7 +9,6 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/media/ImageCropViewController.h"
 #include "platform/media/MediaPicker.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -194,9 +193,10 @@ void GroupSettingViewController::openCrop(const QImage& image, int run)
     QPointer<ImageCropViewController> cropGuard(crop);
     crop->onFinished = [self, cropGuard](const QImage& cropped) {
         if (!self || !cropGuard) return;
-        ProgressHUD::showHUDAddedTo(cropGuard->view(), true);
-        Dispatch::mainAsync([self, cropped] {
-            if (self) self->uploadPortrait(cropped);
+        // The crop screen is where the user looks: the overlay covers it at once.
+        const ScreenSave save(self, nullptr, cropGuard->view());
+        Dispatch::mainAsync([self, save, cropped] {
+            if (self) self->uploadPortrait(save, cropped);
         });
     };
     crop->onCancelled = [cropGuard] {
@@ -206,42 +206,35 @@ void GroupSettingViewController::openCrop(const QImage& image, int run)
     ImageCropViewController::present(this, crop);
 }
 
-void GroupSettingViewController::uploadPortrait(const QImage& cropped)
+void GroupSettingViewController::uploadPortrait(const ScreenSave& save, const QImage& cropped)
 {
+    // The outcome answers by the save's rule: on the crop screen while it stands, and on this
+    // screen once the crop screen has gone (it showed nothing then).
     QPointer<GroupSettingViewController> self(this);
     QPointer<ImageCropViewController> crop(m_crop);
-    QPointer<ProgressHUD> hud = crop ? ProgressHUD::HUDForView(crop->view()) : nullptr;
-    if (!hud && crop) hud = ProgressHUD::showHUDAddedTo(crop->view(), true);
     const qint64 groupId = m_groupInfoBO ? m_groupInfoBO->groupId.value_or(0) : m_modifyInfo.groupId.value_or(0);
-    const auto failed = [self, crop, hud] {
+    const auto failed = [self, crop, save](auto&&...) {
         // The crop screen stays for another try.
         if (crop) crop->reopenForAnswer();
-        if (hud) hud->showFailure(kSettingUploadFailed);
+        save.fail(kSettingUploadFailed);
         if (self) emit self->portraitUploadFinished(kSettingUploadFailed);
     };
     // JPEG bytes, shrunk by the size of the bytes to be sent.
     ImagePipeline::uploadDataAsync(
         cropped, ImagePipeline::kDefaultQuality, ImagePipeline::kPictureShrinkStep,
-        [self, crop, hud, groupId, failed](const QByteArray& data) {
+        [self, crop, save, groupId, failed](const QByteArray& data) {
             IMHttpTool::uploadGroupPotrait(
                 groupId, data,
-                [self, crop, hud, data](const UploadPortraitResult& result) {
+                [self, crop, save, data](const UploadPortraitResult& result) {
                     const QString path = result.path;
-                    const auto done = [self, crop, data, path] {
-                        if (self) {
-                            self->m_modifyInfo.groupFlag = path;
-                            if (self->m_groupPortrait) self->m_groupPortrait->setImage(portraitOf(data));
-                        }
+                    save.succeed(kSettingUploaded, [self, crop, data, path] {
+                        self->m_modifyInfo.groupFlag = path;
+                        if (self->m_groupPortrait) self->m_groupPortrait->setImage(portraitOf(data));
                         if (crop) crop->dismissStack(true);
-                    };
-                    if (hud) {
-                        hud->showSuccess(kSettingUploaded, done);
-                    } else {
-                        done();
-                    }
+                    });
                     if (self) emit self->portraitUploadFinished(kSettingUploaded);
                 },
-                [failed](qint64, const QString&) { failed(); });
+                failed);
         });
 }
 

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+class ScreenSave;
+
 class ImageCropViewController;
 
 class GroupSettingViewController : public GroupFormController {
@@ -36,8 +38,9 @@ public:
     void modifyGroupInfo();
     // A tap on the header.
     void startImagePicker();
-    // The crop screen's "完成": uploads the picture (JPEG, shrunk by the size of its bytes).
-    void uploadPortrait(const QImage& cropped);
+    // The crop screen's "完成": uploads the picture (JPEG, shrunk by the size of its bytes), its
+    // outcome told by `save` (made over the crop screen).
+    void uploadPortrait(const ScreenSave& save, const QImage& cropped);
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;

@@ -7,9 +7,9 @@
 #include "contacts/SearchPersonResultWithBarController.h"
 #include "contacts/SearchQueries.h"
 #include "foundation/ui/Palette.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "foundation/ui/ViewsWithObj.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -223,27 +223,25 @@ void SearchGroupView::searchGroupByType(QWidget* tile)
     UIViewController* screen = m_viewController;
     if (!tagged || !screen) return;
     const GroupQueryParam param = SearchQueries::groupTypeQuery(tagged->extra().toLongLong());
-    QPointer<ProgressHUD> hud(ProgressHUD::showHUDAddedTo(screen->view(), true));
-    QPointer<UIViewController> guard(screen);
+    // As the condition search: what the search answers while a page stands over the find screen
+    // waits for the user to come back to it.
+    const ScreenLoad load(screen);
+    const auto found = load.done([screen, param](const QList<BaseGroupInfo>& rows) {
+        auto* list = new SearchGroupResultController();
+        list->setSearchResult(rows);
+        list->setParam(param);
+        list->setTitle(SearchQueries::kResultTitle);
+        pushFrom(screen, list);
+    });
     IMHttpTool::searchGroupWithPara(
         param, 1, kFirstPageSize,
-        [guard, hud, param](const SearchGroupResult& result) {
-            if (!guard) return;
+        [load, found](const SearchGroupResult& result) {
             const QList<BaseGroupInfo> rows = result.groupPage.rows.value_or(QList<BaseGroupInfo>());
-            if (rows.isEmpty()) {
-                if (hud) hud->showOnlyText(SearchQueries::kNothingFound);
-                return;
-            }
-            if (hud) hud->hideAnimated(true);
-            auto* list = new SearchGroupResultController();
-            list->setSearchResult(rows);
-            list->setParam(param);
-            list->setTitle(SearchQueries::kResultTitle);
-            pushFrom(guard, list);
+            // Nothing found is no failure: the text alone, and the page stays for another try.
+            if (rows.isEmpty()) load.plainNotice(SearchQueries::kNothingFound);
+            else found(rows);
         },
-        [hud](qint64, const QString& message) {
-            if (hud) hud->showFailure(message);
-        });
+        load.toast());
 }
 
 // ---- the screen ----

@@ -1,6 +1,7 @@
 #include "leave/StuPressentAsKPageViewController.h"
 #include "foundation/media/ImagePipeline.h"
 #include "foundation/ui/ScreenLeave.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "foundation/time/AppClock.h"
 #include "foundation/time/ServerTime.h"
 #include "foundation/ui/AlertUtil.h"
@@ -12,7 +13,6 @@
 #include "leave/SchoolAskLeaveServiceTool.h"
 #include "leave/StuPressentAskLeaveCells.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -612,7 +612,11 @@ void StuPressentAsKPageViewController::didFinishPicking(const QList<PhotoAsset>&
 void StuPressentAsKPageViewController::TransPhotosToSeverWith(quint64 generation)
 {
     m_strip->reloadData();
-    ProgressHUD::showHUDAddedTo(view(), true);
+    // The upload is a load whose reply is the pictures' path: its failure is read where the user
+    // looks (once the form is on top again, on an overlay of its own when this one went), and a
+    // newer pick drops it, overlay and all.
+    ScreenLoad upload(this);
+    upload.droppedWhen([this, generation] { return generation != m_pickGeneration; });
     // Every picture goes through the one image pipeline: JPEG at 0.7, shrunk once when those
     // JPEG bytes are too many.
     auto join = std::make_shared<EncodeJoin>();
@@ -620,53 +624,39 @@ void StuPressentAsKPageViewController::TransPhotosToSeverWith(quint64 generation
     join->data.resize(m_arrayFromPhoto.size());
     QPointer<StuPressentAsKPageViewController> self(this);
     if (join->remaining == 0) {
-        uploadPictures(generation, {});
+        uploadPictures(upload, {});
         return;
     }
     for (int i = 0; i < m_arrayFromPhoto.size(); ++i) {
         ImagePipeline::uploadDataAsync(m_arrayFromPhoto.at(i), kJpegQuality, ImagePipeline::kPictureShrinkStep,
-                                       [self, join, i, generation](const QByteArray& jpeg) {
+                                       [self, join, i, upload](const QByteArray& jpeg) {
                                            join->data[i] = jpeg;
                                            if (--join->remaining > 0 || !self) return;
-                                           self->uploadPictures(generation, join->data);
+                                           self->uploadPictures(upload, join->data);
                                        });
     }
 }
 
-void StuPressentAsKPageViewController::uploadPictures(quint64 generation, const QList<QByteArray>& data)
+void StuPressentAsKPageViewController::uploadPictures(const ScreenLoad& upload, const QList<QByteArray>& data)
 {
-    QPointer<StuPressentAsKPageViewController> self(this);
-    QPointer<ProgressHUD> overlay(ProgressHUD::HUDForView(view()));
-    if (generation != m_pickGeneration) {
+    if (!upload.isLive()) {
+        upload.done([] {})();   // a newer pick replaced this one: only its overlay goes
         return;
     }
     SchoolAskLeaveServiceTool::shareSeverManager().stdLeaveImageUploadServiceWithUserId(
         WholeUserInfoService::getInstance().curUserId(), data,
-        [self, overlay, generation](const QString& path) {
-            if (overlay) overlay->hideAnimated(true);
-            if (!self || generation != self->m_pickGeneration) return;
-            self->m_imgsFiles = path;
-            self->m_uploading = false;
-        },
-        [self, overlay, generation](qint64, const QString& message) {
-            if (!self || generation != self->m_pickGeneration) {
-                if (overlay) overlay->hideAnimated(true);
-                return;
-            }
-            // The pictures leave the strip once the toast has gone: nothing is shown that
-            // the request would not carry.
-            auto removePictures = [self, generation] {
-                if (!self || generation != self->m_pickGeneration) return;
-                self->m_arrayFromPhoto.clear();
-                self->m_strip->reloadData();
-                self->m_uploading = false;
-            };
-            if (overlay) {
-                overlay->showFailure(message, removePictures);
-            } else {
-                removePictures();
-            }
-        });
+        upload.done([this](const QString& path) {
+            m_imgsFiles = path;
+            m_uploading = false;
+        }),
+        // The pictures leave the strip once the toast has gone: nothing is shown that the
+        // request would not carry.
+        upload.toastThen([this, upload] {
+            if (!upload.isLive()) return;
+            m_arrayFromPhoto.clear();
+            m_strip->reloadData();
+            m_uploading = false;
+        }));
 }
 
 // ---- submit
@@ -696,6 +686,9 @@ void StuPressentAsKPageViewController::getWorningTheEndElealyBegin()
     }
     const auto& student = WholeUserInfoService::getInstance().studentInfo();
     const qint64 stdId = student && student->stdId ? *student->stdId : 0;
+    // Kept by hand: the save runs with no overlay and both its outcomes are alerts, which already
+    // wait while the form is covered and show nothing once it has gone; ScreenSave always covers
+    // the screen and answers with a toast, and has no alert-only ending for a success.
     QPointer<StuPressentAsKPageViewController> self(this);
     SchoolAskLeaveServiceTool::shareSeverManager().saveStuAskLeaveWithStdId(
         stdId, m_termId, m_transReasonStrState.toLongLong(), m_transStrTimeBegin, m_transStrTimeEnd,

@@ -23,6 +23,7 @@
 class QPlainTextEdit;
 class UIScrollView;
 class EditorTextLimiter;
+class ScreenLoad;
 
 class StuPressentAsKPageViewController : public UIViewController,
                                          public UITableViewDataSource,
@@ -133,7 +134,7 @@ private:
     void rememberDateRows();
     void didFinishPicking(const QList<PhotoAsset>& assets);
     void TransPhotosToSeverWith(quint64 generation);
-    void uploadPictures(quint64 generation, const QList<QByteArray>& data);
+    void uploadPictures(const ScreenLoad& upload, const QList<QByteArray>& data);
     void getWorningTheEndElealyBegin();
 
     qint64 m_userId = 0;

@@ -46,9 +46,8 @@ void StudentAskLeaveThenTimeCheckTableViewController::loadList()
     const auto& student = WholeUserInfoService::getInstance().studentInfo();
     const qint64 stdId = student && student->stdId ? *student->stdId : 0;
     // Appearing again before a reply came sends a newer request: only the newest reply counts.
-    const quint64 generation = ++m_loadGeneration;
     ScreenLoad load(this);
-    load.droppedWhen([this, generation] { return generation != m_loadGeneration; });
+    load.newestRunOnly();
     SchoolAskLeaveServiceTool::shareSeverManager().getStuAskLeavePageWithStdId(
         stdId, m_termId,
         load.done([this](const StudentAskLeaveCheckListDTO& list) {

@@ -43,5 +43,4 @@ private:
     QString m_schoolName;
     UITableView* m_tableView = nullptr;
     QList<StudentAskLeaveCheckDetail> m_arrayDataList;
-    quint64 m_loadGeneration = 0;
 };

@@ -2,6 +2,7 @@
 // profile editing with the portrait: the pure rules as tables of cases, and the screens driven
 // as a user would inside the main tab bar against the development server's chat world.
 #include "ContactsDemoSession.h"
+#include "support/HeldFailure.h"
 #include "support/LabelLook.h"
 
 #include "contacts/CreateGroupController.h"
@@ -809,6 +810,29 @@ private slots:
         QVERIFY(TestSupport::settle());
         QCOMPARE(stored->groupFlag, oldFlag);
         QCOMPARE(demo.server.requestCount(kGmUpdatePath), 0);
+    }
+
+    // A failed upload shows "图片上传失败" once on the crop screen, also when the overlay over
+    // it went before the failure came (it showed nothing then).
+    void portraitFailureShownOnce_data() { HeldFailure::addRows(); }
+    void portraitFailureShownOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        const QString file = albumPicture(600, 800);
+        MediaPicker::setAlbumProvider([file](int max) { return max == 1 ? QStringList{file} : QStringList(); });
+        // The server's text is the screen's own, so that the one text the user reads is watched.
+        HeldFailure failing(demo.server, kGmUploadPath, QStringLiteral("图片上传失败"));
+        ScreenDriver ui;
+        GroupSettingViewController* editor = openSetting(ui, kGmOwnGroup);
+        QVERIFY(editor);
+        QVERIFY(ui.tapText(QStringLiteral("更换头像")));
+        QVERIFY(TestSupport::waitFor([&] { return editor->cropController() != nullptr; }, 10000));
+        ImageCropViewController* crop = editor->cropController();
+        QVERIFY(ui.waitForText(QStringLiteral("完成")));
+        QVERIFY(ui.tapText(QStringLiteral("完成")));
+        QVERIFY(failing.shownOnce(crop->view(), overlayTakenAway));
+        QVERIFY(editor->cropController() == crop && ui.hasText(QStringLiteral("图片剪裁")));
+        ChatServiceRoutes::install(demo.server);
     }
 
     // The user leaves before the server has answered "提交": the answer still changes the store,

@@ -523,48 +523,64 @@ private slots:
         QVERIFY(demo.topOf<SearchPersonByTypeController>(nav()) == form);
     }
 
-    // What the search answers while a page stands over the form waits for the user to come
-    // back: nobody found, or the server's refusal, shows then, never under the page unseen.
-    void conditionSearchAnswerWaitsForTheForm_data()
+    // What a search answers while a page stands over its screen waits for the user to come
+    // back: nothing found, or the server's refusal, shows then, never under the page unseen.
+    // The condition form, and a category tile of the find screen.
+    void searchAnswerWaitsForItsScreen_data()
     {
+        QTest::addColumn<bool>("byCategory");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("nobody found") << false;
-        QTest::newRow("refused") << true;
+        for (const bool byCategory : {false, true}) {
+            const char* search = byCategory ? "category" : "condition";
+            QTest::newRow(qPrintable(QStringLiteral("%1, nothing found").arg(search))) << byCategory << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, refused").arg(search))) << byCategory << true;
+        }
     }
-    void conditionSearchAnswerWaitsForTheForm()
+    void searchAnswerWaitsForItsScreen()
     {
+        QFETCH(bool, byCategory);
         QFETCH(bool, refused);
+        const QString path = byCategory ? kGroupPage : kPersonPage;
         const QString text = refused ? QStringLiteral("搜索服务繁忙") : SearchQueries::kNothingFound;
         auto gate = std::make_shared<DevReplyGate>();
-        const DevServer::Handler served = demo.server.handler(kPersonPage);
+        const DevServer::Handler served = demo.server.handler(path);
         QVERIFY(served);
-        demo.server.setHandler(kPersonPage, [gate, served, refused](const DevRequest& request) {
+        demo.server.setHandler(path, [gate, served, refused](const DevRequest& request) {
             DevReply reply = refused ? DevReply::failure(500, QStringLiteral("搜索服务繁忙")) : served(request);
             reply.gate = gate;
             return reply;
         });
         ScreenDriver ui = demo.openTabs();
-        QVERIFY(openFind(ui));
-        QVERIFY(ui.tap(ui.findCell(QStringLiteral("按条件查找小伙伴"))));
-        auto* form = waitTop<SearchPersonByTypeController>();
-        QVERIFY(form);
-        QVERIFY(TestSupport::waitFor([&] { return form->schoolPicker() != nullptr; }));
-        ui.typeInto(form->textField(), QStringLiteral("无此人"));
-        const int asked = demo.server.requestCount(kPersonPage);
-        QVERIFY(ui.tap(form->searchButton()));
-        QVERIFY(TestSupport::waitFor([&] { return demo.server.requestCount(kPersonPage) == asked + 1; }));
+        SearchFriendViewController* find = openFind(ui);
+        QVERIFY(find);
+        UIViewController* screen = find;
+        const int asked = demo.server.requestCount(path);
+        if (byCategory) {
+            QVERIFY(ui.tap(find->searchGroupBtn()));
+            QVERIFY(ui.waitForText(QStringLiteral("热门分类")));
+            QVERIFY(ui.tap(find->searchGroupView()->tileForType(12)));   // a type without groups
+        } else {
+            QVERIFY(ui.tap(ui.findCell(QStringLiteral("按条件查找小伙伴"))));
+            auto* form = waitTop<SearchPersonByTypeController>();
+            QVERIFY(form);
+            QVERIFY(TestSupport::waitFor([&] { return form->schoolPicker() != nullptr; }));
+            ui.typeInto(form->textField(), QStringLiteral("无此人"));
+            QVERIFY(ui.tap(form->searchButton()));
+            screen = form;
+        }
+        QVERIFY(TestSupport::waitFor([&] { return demo.server.requestCount(path) == asked + 1; }));
         auto* page = new UINavigationController(new UIViewController);
-        form->presentViewController(page, false);
-        QVERIFY(TestSupport::waitFor([&] { return form->presentedViewController() == page; }));
+        screen->presentViewController(page, false);
+        QVERIFY(TestSupport::waitFor([&] { return screen->presentedViewController() == page; }));
         gate->open();
         QVERIFY(TestSupport::repliesHandled());
         QVERIFY(TestSupport::settle());
-        // Nothing played under the page: the form still holds its spinner, not the text.
-        for (ProgressHUD* hud : form->view()->findChildren<ProgressHUD*>())
+        // Nothing played under the page: the screen still holds its spinner, not the text.
+        for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>())
             QVERIFY(!(hud->isShowing() && hud->labelText() == text));
         page->dismissViewControllerAnimated(false);
         QVERIFY(ui.waitForText(text));
-        QVERIFY(demo.topOf<SearchPersonByTypeController>(nav()) == form);
+        QVERIFY(nav()->topViewController() == screen);
         QVERIFY(ui.waitForTextGone(text));
     }
 

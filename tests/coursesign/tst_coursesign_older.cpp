@@ -48,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <QTest>
 
 namespace {
@@ -473,6 +474,58 @@ private slots:
         QTest::qWait(400);   // the held reply is on its way back
         QVERIFY(TestSupport::settle());
         QCOMPARE(s->arrTodayAllKe().size(), 1);
+    }
+
+    // A pull while a load runs is a newer run of it: one spinner stands for both, and the older
+    // run's failure, come while the newer runs, is no longer true and shows nothing.
+    void olderTodayOlderFailureDropped()
+    {
+        scriptLessons(olderLessons());
+        StudentSignMainViewController* s = openToday(QStringLiteral("07:55:00"));
+        QVERIFY(s);
+        QVERIFY(overlayGone(s));
+        const auto older = std::make_shared<DevReplyGate>();
+        const auto newer = std::make_shared<DevReplyGate>();
+        int asked = 0;
+        const QJsonArray all = olderLessons();
+        server.setHandler(kOlderTodayLessons, [&asked, all, older, newer](const DevRequest&) {
+            DevReply reply = ++asked == 1 ? DevReply::failure(1, QStringLiteral("服务繁忙"))
+                                          : DevReply::success(QJsonObject{{"stdSignDetailList", QJsonArray{all.first()}}});
+            reply.gate = asked == 1 ? older : newer;
+            return reply;
+        });
+        UITableView* table = s->mytableView();
+        const auto pullNow = [&] {
+            AppClock::advance(6000);
+            table->setContentOffset(QPointF(0, -80));
+            s->scrollViewDidEndDragging(table, false);
+        };
+        const auto overlays = [&] {
+            int up = 0;
+            for (const ProgressHUD* hud : s->view()->findChildren<ProgressHUD*>()) up += hud->isShowing();
+            return up;
+        };
+        pullNow();
+        QVERIFY(TestSupport::waitFor([&] { return asked == 1; }));
+        pullNow();
+        QVERIFY(TestSupport::waitFor([&] { return asked == 2; }));
+        QCOMPARE(overlays(), 1);
+        // The older run's failure is handled once only the newer run's request is left running.
+        const auto lessonsRunning = [] {
+            int running = 0;
+            for (const QNetworkReply* r : qApp->findChildren<QNetworkReply*>())
+                running += r->isRunning() && r->url().toString().contains(kOlderTodayLessons);
+            return running;
+        };
+        older->open();
+        QVERIFY(TestSupport::waitFor([&] { return lessonsRunning() == 1; }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!ScreenDriver(window.get()).hasText(QStringLiteral("服务繁忙")));
+        QCOMPARE(overlays(), 1);
+        newer->open();
+        QVERIFY(TestSupport::waitFor([&] { return s->arrTodayAllKe().size() == 1; }));
+        QVERIFY(overlayGone(s));
+        QVERIFY(!ScreenDriver(window.get()).hasText(QStringLiteral("服务繁忙")));
     }
 
     // An empty day after a full one: the label shows, the evaluation keeps what it had.

@@ -358,15 +358,28 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(empty->view()); }));
     }
 
-    // A failed first load shows the server's text once and the screen stays, also when the
-    // loading overlay has gone before the failure came.
-    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    // A failed first load, or a failed "我的", shows the server's text once and the screen stays,
+    // also when the loading overlay has gone before the failure came.
+    void failedLoadShowsItsTextOnce_data() { HeldFailure::addRows({QStringLiteral("the list"), QStringLiteral("我的")}); }
     void failedLoadShowsItsTextOnce()
     {
+        QFETCH(int, screen);
         QFETCH(bool, overlayTakenAway);
-        HeldFailure failing(w.server, P::kGetDormitoryList, QStringLiteral("宿舍列表暂不可用"));
-        auto* list = new SelectDormBuildingController;
-        ScreenDriver ui = w.showPushed(list);
+        const bool mine = screen == 1;
+        ScreenDriver ui;
+        SelectDormBuildingController* list = nullptr;
+        if (mine) {
+            list = studentBuildings(ui);
+            QVERIFY(list);
+            QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(list->view()); }));
+        }
+        HeldFailure failing(w.server, mine ? P::kGetMyDormitoryRoom : P::kGetDormitoryList, QStringLiteral("宿舍列表暂不可用"));
+        if (mine) {
+            QVERIFY(ui.tapText(QStringLiteral("我的")));
+        } else {
+            list = new SelectDormBuildingController;
+            ui = w.showPushed(list);
+        }
         QVERIFY(failing.shownOnce(list->view(), overlayTakenAway));
         QCOMPARE(w.count(P::kGetDormitoryList), 1);
         QCOMPARE(w.nav->topViewController(), list);

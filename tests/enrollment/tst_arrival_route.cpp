@@ -334,6 +334,49 @@ private slots:
         QCOMPARE(nav->topViewController(), static_cast<UIViewController*>(route));
     }
 
+    // The calculation's outcome is read where the user looks: a refusal that comes after its
+    // overlay went shows on one of its own, and one that comes while a screen stands over the
+    // route waits, overlay and all, until the route is on top again (it played unseen under it).
+    void routeRefusalIsSeen_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("the overlay gone") << false;
+        QTest::newRow("covered") << true;
+    }
+    void routeRefusalIsSeen()
+    {
+        QFETCH(bool, covered);
+        RouteNavigationDouble routes;
+        ScreenDriver ui;
+        auto* route = push<EnrollRouteController>(ui);
+        QSignalSpy loaded(route, &EnrollRouteController::routeLoaded);
+        QVERIFY(TestSupport::waitFor([&] { return !loaded.isEmpty(); }, 8000));
+        QVERIFY(settled());
+        route->chooseNode(1);
+        QVERIFY(TestSupport::waitFor([&] { return routes.requests().size() == 1; }));
+        QVERIFY(ui.waitForText(EnrollRouteController::kCalculating));
+        if (covered) {
+            nav->pushViewController(new UIViewController, false);
+            QVERIFY(settled());
+        } else {
+            ProgressHUD::hideHUDForView(route->view(), false);
+            QVERIFY(TestSupport::waitFor([&] { return route->view()->findChildren<ProgressHUD*>().isEmpty(); }, TestSupport::kPatienceMs, true));
+        }
+        routes.fail(0, MapError{});
+        QVERIFY(TestSupport::settle());
+        if (covered) {
+            // Nothing played under the screen over it: the route still holds its spinner.
+            for (ProgressHUD* hud : route->view()->findChildren<ProgressHUD*>())
+                QVERIFY(!(hud->isShowing() && hud->labelText() == EnrollRouteController::kRouteFailed));
+            nav->popViewControllerAnimated(false);
+            QVERIFY(settled());
+        }
+        QVERIFY(ui.waitForText(EnrollRouteController::kRouteFailed));
+        QVERIFY(ui.waitForTextGone(EnrollRouteController::kRouteFailed, 8000));
+        QVERIFY(!route->naviManager()->isGuidanceViewPresented());
+        QCOMPARE(nav->topViewController(), static_cast<UIViewController*>(route));
+    }
+
     // A screen gone before the kit answers: the answer is dropped.
     void routeAnswerAfterTheScreenWent()
     {

@@ -2,6 +2,7 @@
 // server's enrollment world: "详细信息" for sparse and full records, "编辑" and its refusal, the
 // form's text fields, pickers, address editor and checks, saving, and "我的照片" with the album,
 // the crop and the upload. What the server received and what the screens show are checked.
+#include "support/HeldFailure.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 
@@ -846,6 +847,29 @@ private slots:
         QVERIFY(TestSupport::settle());
         QCOMPARE(form->stdWholeInfo().photoUrl, record.photoUrl);
         QVERIFY(photo->bigImageView()->image().size() != QSize(640, 480));
+    }
+
+    // The upload's failure shows "上传照片失败" once, also when its overlay went before it came
+    // (it showed nothing then).
+    void photoFailureShownOnce_data() { HeldFailure::addRows(); }
+    void photoFailureShownOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        ScreenDriver ui;
+        WriteStdInfoController* form = openFormOn(ui, worldRecord());
+        QVERIFY(form);
+        form->showBigPortrait();
+        QVERIFY(TestSupport::waitFor([this] { return top<StdBigPortraitController>() != nullptr; }));
+        StdBigPortraitController* photo = top<StdBigPortraitController>();
+        QImage shot(640, 480, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        MediaPicker::setCameraProvider([shot]() -> std::optional<CameraShot> { return CameraShot{shot, UIImageOrientation::Up}; });
+        // The server's text is the screen's own, so that the one text the user reads is watched.
+        HeldFailure failing(server, P::kStdUploadPhoto, QStringLiteral("上传照片失败"));
+        ui.tap(photo->moreButton());
+        QVERIFY(ui.tapText(QStringLiteral("拍照")));
+        QVERIFY(failing.shownOnce(photo->view(), overlayTakenAway));
+        QCOMPARE(top<StdBigPortraitController>(), photo);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "enrollment/staff/NewStdInfoTableController.h"
 #include "foundation/ui/Palette.h"
 #include "foundation/ui/ScreenRouter.h"
+#include "support/HeldFailure.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
@@ -504,6 +505,24 @@ private slots:
         QVERIFY(tapRow(ui, search->tableView(), QStringLiteral("甲")));
         QCOMPARE(router.berths, QList<qint64>{60101});
         QVERIFY(w.top<BerthScreen>());
+    }
+
+    // A search's failure shows its text once, whatever became of the overlay meanwhile (taken
+    // away by another piece, it showed nothing).
+    void searchFailureShownOnce_data() { HeldFailure::addRows(); }
+    void searchFailureShownOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        HeldFailure failing(w.server, P::kGetStdListByIdNumberOrStdCd, QStringLiteral("查询失败"));
+        NewStudentSearchController* search = makeSearch(RegStep);
+        ScreenDriver ui = w.showPushed(search);
+        QSignalSpy finished(search, &NewStudentSearchController::searchFinished);
+        search->searchBar()->setText(QStringLiteral("2026010008"));
+        QTest::keyClick(search->searchBar()->textField(), Qt::Key_Return);
+        QVERIFY(failing.shownOnce(search->view(), overlayTakenAway));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(search->tableView()->numberOfRowsInSection(0), 0);
     }
 
     // ---- the records

@@ -713,6 +713,24 @@ private slots:
         QCOMPARE(lastSave().size(), 6);
     }
 
+    // A failed picture upload shows its text once, also when its overlay went before it came
+    // (it showed nothing then, and the pictures left at once); the pictures leave after it.
+    void failedUploadShowsItsTextOnce_data() { HeldFailure::addRows(); }
+    void failedUploadShowsItsTextOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        ScreenDriver ui;
+        auto* form = openForm(ui);
+        QVERIFY(form);
+        HeldFailure failing(server, LeavePaths::kUpload, QStringLiteral("图片服务器繁忙"));
+        pick = {pictureB};
+        ui.tapText(QStringLiteral("上传凭证照片"));
+        QVERIFY(failing.shownOnce(form->view(), overlayTakenAway));
+        QVERIFY(TestSupport::waitFor([&] { return form->arrayFromPhoto().isEmpty() && !form->isUploading(); }));
+        QVERIFY(!form->imgsFiles());
+        world->installRoutes();
+    }
+
     void aFailedSaveKeepsTheForm()
     {
         ScreenDriver ui;

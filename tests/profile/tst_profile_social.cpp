@@ -1,6 +1,7 @@
 // The social profile and its editors driven as a user would against the development server:
 // nick name, telephone and signature editors, the home district sheet and the portrait editor
 // with camera, album and crop. What the server received and what the rows show are checked.
+#include "support/HeldFailure.h"
 #include "support/LabelLook.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
@@ -32,6 +33,7 @@
 #include "session/service/IMKitBridge.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
@@ -642,6 +644,31 @@ private slots:
         if (failing == "save") ui.screenshot("profile_portrait_save_failed");
         uploads = &ProfileRoutes::install(server);
         ChatServiceRoutes::install(server);
+    }
+
+    // A failed upload shows "图片上传失败" once, also when its overlay went before it came (it
+    // showed nothing then).
+    void portraitFailureShownOnce_data() { HeldFailure::addRows(); }
+    void portraitFailureShownOnce()
+    {
+        QFETCH(bool, overlayTakenAway);
+        QImage shot(640, 480, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        MediaPicker::setCameraProvider([shot]() -> std::optional<CameraShot> { return CameraShot{shot, UIImageOrientation::Up}; });
+        ScreenDriver ui;
+        BigPortraitController* portrait = openPortrait(ui);
+        QVERIFY(portrait);
+        // The routes come back whatever the case found, for the cases after it.
+        const auto restore = qScopeGuard([this] {
+            uploads = &ProfileRoutes::install(server);
+            ChatServiceRoutes::install(server);
+        });
+        // The server's text is the screen's own, so that the one text the user reads is watched.
+        HeldFailure failing(server, kUpload, QStringLiteral("图片上传失败"));
+        ui.tap(portrait->moreButton());
+        QVERIFY(ui.tapText(QStringLiteral("拍照")));
+        QVERIFY(failing.shownOnce(portrait->view(), overlayTakenAway));
+        QCOMPARE(server.requestCount(kUpload), 1);
     }
 
     // Album, crop, upload as JPEG, save: the large view and the profile's row show the new portrait.

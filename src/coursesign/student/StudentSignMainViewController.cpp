@@ -13,7 +13,6 @@
 #include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/ViewUtil.h"
 #include "platform/store/UserDefaults.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -169,17 +168,13 @@ void StudentSignMainViewController::storeLoadTime()
 void StudentSignMainViewController::getDataWithUserId()
 {
     getTheStuDetailInformation();
-    // One spinner: a reload takes the older load's away (its failure still gets a toast).
-    if (m_hud) m_hud->deleteLater();
-    const quint64 serial = ++m_loadSerial;
-    ScreenLoad load(this);
-    // A newer load has been shown already: this older reply would take the screen back.
-    load.droppedWhen([this, serial] { return serial < m_shownSerial; });
-    m_hud = load.overlay();
+    // The opening and every pull are runs of one load: one spinner however often it starts
+    // again, and only the newest run's lessons (or failure) say what is true now.
+    ScreenLoad load(this, ScreenLoad::Overlay::Shared);
+    load.newestRunOnly();
     Tool::studentTodayClassSigngetStdSignDetailWithstdId(
         m_stdId,
-        load.done([this, serial](const StdCourseTodayCheckDTO& today) {
-            m_shownSerial = serial;
+        load.done([this](const StdCourseTodayCheckDTO& today) {
             m_arrTodayAllKe = getTheAscendingWithAnArray(today.stdSignDetailList.value_or(QList<StdSignDetailDTO>()));
             m_titleAletNotCourse->setVisible(m_arrTodayAllKe.isEmpty());
             m_mytableView->reloadData();

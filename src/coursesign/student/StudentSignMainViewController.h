@@ -19,13 +19,11 @@
 #include "platform/ui/UITableView.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <optional>
 
 class UILabel;
 class UIButton;
 class UIImageView;
-class ProgressHUD;
 
 class StudentSignMainViewController : public BaseViewController,
                                       public UITableViewDataSource,
@@ -104,11 +102,7 @@ private:
     std::optional<QString> m_addressStrName;
     qint64 m_curRefreshNum = -1;
     qint64 m_stdId = 0;
-    // Lesson loads are numbered; a reply older than the one shown is dropped.
-    quint64 m_loadSerial = 0;
-    quint64 m_shownSerial = 0;
 
-    QPointer<ProgressHUD> m_hud;
     QWidget* m_topView = nullptr;
     UIImageView* m_imgClassBKG = nullptr;
     QWidget* m_bianView = nullptr;

@@ -8,7 +8,6 @@
 #include "foundation/ui/ScreenLeave.h"
 #include "foundation/ui/ScreenLoad.h"
 #include "foundation/ui/Palette.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -40,30 +39,23 @@ void SelectDormBuildingController::viewDidLoad()
 void SelectDormBuildingController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    QPointer<SelectDormBuildingController> self(this);
     if (!m_stdId) {
         ScreenLeave::alertThenLeave(kNewStudentsOnly, this);
         return;
     }
-    const quint64 generation = ++m_generation;
-    if (m_listOverlay) m_listOverlay->hideAnimated(false);
-    BedAllocationHttpTool::isAllowDormBed(
-        *m_stdId,
-        [self, generation] {
-            if (self && generation == self->m_generation) self->loadBuildings();
-        },
-        [self, generation](qint64, const QString& message) {
-            if (!self || generation != self->m_generation) return;
-            ScreenLeave::alertThenLeave(message, self);
-        });
+    // The entry check runs without an overlay; only the newest appearance's check counts, and
+    // the list it opens goes with it.
+    ScreenLoad check(this, ScreenLoad::Overlay::None);
+    check.newestRunOnly();
+    BedAllocationHttpTool::isAllowDormBed(*m_stdId, check.done([this, check] { loadBuildings(check); }),
+                                          check.alertThenLeave());
 }
 
-void SelectDormBuildingController::loadBuildings()
+void SelectDormBuildingController::loadBuildings(const ScreenLoad& check)
 {
-    const quint64 generation = m_generation;
-    ScreenLoad load(this);
-    load.droppedWhen([this, generation] { return generation != m_generation; });
-    m_listOverlay = load.overlay();
+    // One spinner however often the screen appears while a list is on its way.
+    ScreenLoad load(this, ScreenLoad::Overlay::Shared);
+    load.droppedWhen([check] { return !check.isLive(); });
     BedAllocationHttpTool::getDormitoryList(
         *m_stdId,
         load.done([this](const GetDormitoryListResult& result) {
@@ -116,40 +108,35 @@ void SelectDormBuildingController::didSelectRowAtIndexPath(UITableView* tableVie
 
 void SelectDormBuildingController::gotoMine()
 {
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> overlay(hud);
-    QPointer<SelectDormBuildingController> self(this);
+    const ScreenLoad load(this);
     if (!m_curUserId) {
-        hud->showFailure(kNoBerth);
+        load.failureNotice(kNoBerth);
         return;
     }
     BedAllocationHttpTool::getMyDormitoryRoom(
         *m_curUserId,
-        [self, overlay](const GetMyDormitoryRoomResult& result) {
-            if (!self || !overlay) return;
-            if (!result.myDormitoryRoom) {
-                overlay->showFailure(kNoBerth);
-                return;
-            }
-            overlay->hideAnimated(true);
-            const MyDormitoryRoom& mine = *result.myDormitoryRoom;
-            // The room of the own berth, whatever building it lies in; its free and taken
-            // counts are not known here.
-            DormitoryRoom room;
-            room.dormitoryId = mine.dormitoryId;
-            room.assignId = mine.assignId;
-            room.type = mine.type;
-            room.room = mine.room;
-            room.dormitoryNum = mine.dormitoryNum;
-            auto* berth = new BerthLayoutController;
-            berth->setStdId(self->m_stdId);
-            berth->setDormitoryRoom(room);
-            self->setHidesBottomBarWhenPushed(true);
-            self->showViewController(berth, true);
+        [load, open = load.done([this](const MyDormitoryRoom& mine) { openMine(mine); })](const GetMyDormitoryRoomResult& result) {
+            if (result.myDormitoryRoom) open(*result.myDormitoryRoom);
+            else load.failureNotice(kNoBerth);
         },
-        [self, overlay](qint64, const QString& message) {
-            if (self && overlay) overlay->showFailure(message);
-        });
+        load.toast());
+}
+
+void SelectDormBuildingController::openMine(const MyDormitoryRoom& mine)
+{
+    // The room of the own berth, whatever building it lies in; its free and taken counts are
+    // not known here.
+    DormitoryRoom room;
+    room.dormitoryId = mine.dormitoryId;
+    room.assignId = mine.assignId;
+    room.type = mine.type;
+    room.room = mine.room;
+    room.dormitoryNum = mine.dormitoryNum;
+    auto* berth = new BerthLayoutController;
+    berth->setStdId(m_stdId);
+    berth->setDormitoryRoom(room);
+    setHidesBottomBarWhenPushed(true);
+    showViewController(berth, true);
 }
 
 #include "moc_SelectDormBuildingController.cpp"

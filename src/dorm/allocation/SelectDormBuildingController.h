@@ -14,9 +14,7 @@
 #include "dorm/allocation/BedAllocationRecords.h"
 #include "foundation/ui/BaseTableViewController.h"
 
-#include <QPointer>
-
-class ProgressHUD;
+class ScreenLoad;
 
 class SelectDormBuildingController : public BaseTableViewController {
     Q_OBJECT
@@ -43,14 +41,12 @@ public:
     void gotoMine();
 
 private:
-    void loadBuildings();
+    // The list the entry check `check` opens: dropped with it.
+    void loadBuildings(const ScreenLoad& check);
     void buildFixedParts();
+    void openMine(const MyDormitoryRoom& mine);
 
     std::optional<qint64> m_stdId;
     std::optional<qint64> m_curUserId;
     std::optional<QList<Dormitory>> m_dormArray;
-    quint64 m_generation = 0;
-    // The overlay of the list load under way; a newer appearance takes it away at once, since
-    // that load's reply will be dropped and must not hold the screen under a spinner.
-    QPointer<ProgressHUD> m_listOverlay;
 };

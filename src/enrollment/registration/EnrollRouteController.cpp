@@ -238,7 +238,8 @@ void EnrollRouteController::showDestActionSheet()
 {
     // While a route is computed or its outcome is shown, one overlay is enough: a second choice
     // would leave the first overlay without the event that ends it.
-    if ((m_hud && m_hud->isShowing()) || (m_naviManager && m_naviManager->isCalculating())) return;
+    const ProgressHUD* up = ProgressHUD::HUDForView(view());
+    if ((up && up->isShowing()) || (m_naviManager && m_naviManager->isCalculating())) return;
     QPointer<EnrollRouteController> self(this);
     auto* sheet = UIAlertController::alertControllerWithTitle(QString(), QString(), UIAlertControllerStyle::ActionSheet);
     sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel));
@@ -256,9 +257,10 @@ void EnrollRouteController::showDestActionSheet()
 void EnrollRouteController::chooseNode(int index)
 {
     if (!m_nodeArray || index < 0 || index >= m_nodeArray->size() || !m_naviManager) return;
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    hud->setLabelText(kCalculating);
-    m_hud = hud;
+    // The calculation answers as a save does: its toast, and the guidance view after it, wait
+    // while the screen is covered, and a refusal after the overlay went still shows.
+    m_route.emplace(this);
+    if (ProgressHUD* overlay = m_route->overlay()) overlay->setLabelText(kCalculating);
     // The kit answers with success or failure (also at once, for a point it cannot use).
     m_naviManager->calculateWalkRouteWithEndPoints({coordinateOf(m_nodeArray->at(index)).value_or(MapCoordinate::invalid())});
 }
@@ -271,8 +273,9 @@ void EnrollRouteController::naviManagerOnCalculateRouteSuccess(RouteNavigationMa
         if (self->m_naviManager->isGuidanceViewPresented()) return;
         self->m_naviManager->presentGuidanceView(self->m_naviViewController, true);
     };
-    if (m_hud) {
-        m_hud->showSuccess(kRouteOk, present);
+    if (m_route) {
+        m_route->succeed(kRouteOk, present);
+        m_route.reset();
     } else {
         present();
     }
@@ -280,7 +283,9 @@ void EnrollRouteController::naviManagerOnCalculateRouteSuccess(RouteNavigationMa
 
 void EnrollRouteController::naviManagerOnCalculateRouteFailure(RouteNavigationManager*, const MapError&)
 {
-    if (m_hud) m_hud->showFailure(kRouteFailed);
+    if (!m_route) return;
+    m_route->fail(kRouteFailed);
+    m_route.reset();
 }
 
 void EnrollRouteController::naviManagerDidPresentGuidanceView(RouteNavigationManager*)

@@ -12,6 +12,7 @@
 // one serial speech worker, so that a stop always comes after every speak asked before it.
 #include "enrollment/registration/RegistrationRecords.h"
 #include "foundation/ui/BaseViewController.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/maps/MapView.h"
 #include "platform/maps/RouteGuidanceViewController.h"
 #include "platform/maps/RouteNavigationManager.h"
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <optional>
 
-class ProgressHUD;
 
 class EnrollRouteController : public BaseViewController,
                               public UITableViewDataSource,
@@ -102,6 +102,6 @@ private:
     QPointer<UITableView> m_tableView;
     QPointer<RouteNavigationManager> m_naviManager;
     QPointer<RouteGuidanceViewController> m_naviViewController;
-    QPointer<ProgressHUD> m_hud;
+    std::optional<ScreenSave> m_route;   // the route being calculated, to its outcome
     bool m_loadStarted = false;
 };

@@ -59,9 +59,8 @@ void RegRecordController::loadRecord()
         return;
     }
     // One overlay, however often the screen appears while a load runs; the latest load answers.
-    const quint64 run = ++m_loadRun;
     ScreenLoad load(this, ScreenLoad::Overlay::Shared);
-    load.droppedWhen([this, run] { return run != m_loadRun; });
+    load.newestRunOnly();
     WelcomeNewsHttpTool::getStdRegWholeInfo(
         *m_stdId,
         load.done([this](const GetStdRegWholeInfoResult& result) {

@@ -57,6 +57,5 @@ private:
     std::optional<qint64> m_curUserId;
     StdRegWholeInfo m_stdWholeInfo;
     RegRecordCardsView* m_cards = nullptr;
-    quint64 m_loadRun = 0;
     bool m_noStudentShown = false;
 };

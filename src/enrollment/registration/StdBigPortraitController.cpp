@@ -3,8 +3,8 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "foundation/media/PhotoSourcePicker.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImageView.h"
 
 namespace {
@@ -40,41 +40,43 @@ void StdBigPortraitController::viewDidLoad()
 
 void StdBigPortraitController::uploadPhoto(const QImage& image)
 {
+    // The upload answers as a save: its toast waits while the screen is covered, and a failure
+    // after the overlay went still shows.
+    const ScreenSave save(this);
     QPointer<StdBigPortraitController> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::HUDForView(view());
-    if (!hud || !hud->isShowing()) hud = ProgressHUD::showHUDAddedTo(view(), true);
-    const auto finish = [self, hud](bool ok, std::function<void()> action) {
-        if (hud) {
-            if (ok) hud->showSuccess(kUploaded, std::move(action));
-            else hud->showFailure(kUploadFailed);
-        }
-        if (self) emit self->uploadFinished(ok ? kUploaded : kUploadFailed);
+    const auto told = [self](const QString& text) {
+        if (self) emit self->uploadFinished(text);
+    };
+    // Whatever went wrong, the user reads one text.
+    const auto failed = [save, told](auto&&...) {
+        save.fail(kUploadFailed);
+        told(kUploadFailed);
     };
     if (!m_stdId) {
-        finish(false, {});
+        failed();
         return;
     }
     const qint64 stdId = *m_stdId;
     // JPEG bytes, shrunk once by the size of the bytes that are sent; the picture shown and
     // handed on is the one those bytes hold.
     ImagePipeline::uploadDataAsync(image, ImagePipeline::kDefaultQuality, kShrinkStep,
-                                   [self, stdId, finish](const QByteArray& data) {
+                                   [self, save, told, failed, stdId](const QByteArray& data) {
         // The picture of those bytes is decoded on the pool, then the upload starts.
-        Dispatch::globalAsync([self, stdId, finish, data] {
+        Dispatch::globalAsync([self, save, told, failed, stdId, data] {
             const QImage prepared = QImage::fromData(data, "JPEG");
-            Dispatch::onMain([self, stdId, finish, data, prepared] {
+            Dispatch::onMain([self, save, told, failed, stdId, data, prepared] {
                 WelcomeNewsHttpTool::stdUploadPhotoService(
                     stdId, data,
-                    [self, finish, prepared](const UploadPortraitResult& result) {
+                    [self, save, told, prepared](const UploadPortraitResult& result) {
                         const QString path = result.path;
-                        finish(true, [self, prepared, path] {
-                            if (!self) return;
+                        // Once the toast has gone, while the screen is there.
+                        save.succeed(kUploaded, [self, prepared, path] {
                             self->bigImageView()->setImage(QPixmap::fromImage(prepared));
                             if (StdBigPortraitDelegate* d = self->delegate()) d->doneEditPortrait(path, prepared);
                         });
+                        told(kUploaded);
                     },
-                    // Whatever went wrong, the user reads one text.
-                    [finish](qint64, const QString&) { finish(false, {}); });
+                    failed);
             });
         });
     });

@@ -3,7 +3,7 @@
 #include "enrollment/registration/WelcomeNewsHttpTool.h"
 #include "enrollment/staff/LeaderNewsStuDetailInfoCell.h"
 #include "foundation/ui/AlertUtil.h"
-#include "platform/ui/ProgressHUD.h"
+#include "foundation/ui/ScreenLoad.h"
 
 NewStudentSearchController::NewStudentSearchController(NewStudentListController::Member member, QObject* parent)
     : SearchBarScreen(kStripHeight, parent), m_member(std::move(member))
@@ -23,27 +23,20 @@ void NewStudentSearchController::search(const QString& typed)
     // this search's outcome.
     m_searchResult = QList<RegStdInfo>();
     tableView()->reloadData();
-    ProgressHUD* hud = ProgressHUD::HUDForView(view());
-    if (!hud || !hud->isShowing()) hud = ProgressHUD::showHUDAddedTo(view(), true);
-    QPointer<ProgressHUD> hudGuard(hud);
-    QPointer<NewStudentSearchController> self(this);
-    const quint64 run = ++m_searchRun;
+    // One spinner however often the search key is pressed; only the latest search answers,
+    // and what it answers while a student's page stands over the list waits for the list.
+    ScreenLoad load(this, ScreenLoad::Overlay::Shared);
+    load.newestRunOnly();
     // Matching is the server's: the text goes as typed, neither trimmed nor checked.
     WelcomeNewsHttpTool::getStdListByIdNumberOrStdCd(
         typed,
-        [self, hudGuard, run](const GetRegStdListResult& result) {
-            if (!self || run != self->m_searchRun) return;
-            self->m_searchResult = result.stdRegList.value_or(QList<RegStdInfo>());
-            if (hudGuard) hudGuard->hideAnimated(true);
-            if (self->m_searchResult->isEmpty()) AlertUtil::alert(QStringLiteral("没有搜索到结果"), self);
-            self->tableView()->reloadData();
-            emit self->searchFinished(true);
-        },
-        [self, hudGuard, run](qint64, const QString& message) {
-            if (!self || run != self->m_searchRun) return;
-            if (hudGuard) hudGuard->showFailure(message);
-            emit self->searchFinished(false);
-        });
+        load.done([this](const GetRegStdListResult& result) {
+            m_searchResult = result.stdRegList.value_or(QList<RegStdInfo>());
+            if (m_searchResult->isEmpty()) AlertUtil::alert(QStringLiteral("没有搜索到结果"), this);
+            tableView()->reloadData();
+            emit searchFinished(true);
+        }),
+        load.toast([this] { emit searchFinished(false); }));
 }
 
 int NewStudentSearchController::numberOfRowsInSection(UITableView*, int)

@@ -44,5 +44,4 @@ protected:
 private:
     NewStudentListController::Member m_member;
     std::optional<QList<RegStdInfo>> m_searchResult;
-    quint64 m_searchRun = 0;
 };

@@ -42,7 +42,8 @@ ScreenLoad::ScreenLoad(UIViewController* screen, Overlay overlay, QWidget* over,
         ProgressHUD* up = ProgressHUD::HUDForView(over);
         if (up && up->isShowing()) m_state->overlay = up;
     }
-    if (!m_state->overlay) m_state->overlay = ProgressHUD::showHUDAddedTo(over, true);
+    // Without one, the endings show on an overlay of their own.
+    if (!m_state->overlay && overlay != Overlay::None) m_state->overlay = ProgressHUD::showHUDAddedTo(over, true);
     // Cleared by the next turn of the main queue, which comes before any reply that did not
     // arrive while the call was being made (those are posted after this).
     Dispatch::mainAsync([state = m_state] { state->sameTurn = false; });
@@ -189,3 +190,5 @@ ScreenLoad::Failure ScreenLoad::alertThenLeave(std::function<void()> also, Scree
 void ScreenLoad::notice(const QString& text) const { end(text, Ending::Notice); }
 
 void ScreenLoad::plainNotice(const QString& text) const { end(text, Ending::PlainNotice); }
+
+void ScreenLoad::failureNotice(const QString& text) const { end(text, Ending::Toast); }

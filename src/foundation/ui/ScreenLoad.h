@@ -41,6 +41,8 @@ public:
         Own,      // a new overlay for this load: overlapping loads each end their own
         Shared,   // the overlay already up over the screen, when there is one (one spinner however
                   // often the load starts again)
+        None,     // no overlay while the call runs (a check the screen makes before its load); the
+                  // endings are the same, a toast on an overlay of its own
     };
 
     // Shows the overlay over `screen`'s view, or over `over` (a part of it that waits for the
@@ -91,6 +93,9 @@ public:
     // The same, told by its text alone, without the success mark (a search that found nobody:
     // nothing succeeded, nothing failed).
     void plainNotice(const QString& text) const;
+    // The same, told as a failure with the screen's own text (a reply without the record the
+    // screen asked for): the failure toast, and the screen stays.
+    void failureNotice(const QString& text) const;
 
     // The screen is there and this load has not been replaced.
     bool isLive() const;

@@ -1,7 +1,7 @@
 #include "profile/social/BigPortraitController.h"
 
 #include "foundation/media/PhotoSourcePicker.h"
-#include "platform/ui/ProgressHUD.h"
+#include "foundation/ui/ScreenSave.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "profile/ProfileResources.h"
@@ -38,37 +38,41 @@ void BigPortraitController::pickFromAlbum()
 
 void BigPortraitController::uploadPortrait(const QImage& image)
 {
+    // The upload and the portrait's change answer as one save: the toast waits while the screen
+    // is covered, and a failure after the overlay went still shows.
+    const ScreenSave save(this);
     QPointer<BigPortraitController> self(this);
-    QPointer<ProgressHUD> hud = ProgressHUD::HUDForView(view());
-    if (!hud) hud = ProgressHUD::showHUDAddedTo(view(), true);
     const qint64 userId = m_curUserInfo && m_curUserInfo->userId ? *m_curUserInfo->userId
                                                                  : WholeUserInfoService::getInstance().curUserId();
-    const auto toast = [self, hud](const QString& text, bool ok, std::function<void()> action = {}) {
-        if (hud) {
-            if (ok) hud->showSuccess(text, std::move(action));
-            else hud->showFailure(text);
-        }
+    const auto told = [self](const QString& text) {
         if (self) emit self->portraitRunFinished(text);
     };
+    // Whatever went wrong, the user reads one text.
+    const auto failedWith = [save, told](const QString& text) {
+        return [save, told, text](qint64, const QString&) {
+            save.fail(text);
+            told(text);
+        };
+    };
     // JPEG bytes, shrunk by the size of the bytes to be sent.
-    ImagePipeline::uploadDataAsync(image, ImagePipeline::kDefaultQuality, kShrinkStep, [self, userId, toast](const QByteArray& data) {
+    ImagePipeline::uploadDataAsync(image, ImagePipeline::kDefaultQuality, kShrinkStep,
+                                   [self, save, told, failedWith, userId](const QByteArray& data) {
         IMHttpTool::uploadUserPotrait(
             userId, data,
-            [self, toast](const UploadPortraitResult& result) {
+            [self, save, told, failedWith](const UploadPortraitResult& result) {
                 const QString path = result.path;
                 WholeUserInfoService::getInstance().updateMyPortrait(
                     path,
-                    [self, toast, path] {
-                        toast(kSaved, true, [self, path] {
-                            if (self) {
-                                self->bigImageView()->setImageWithURL(QUrl(path), UIImage::imageNamed(QStringLiteral("PlaceHolder")));
-                            }
+                    [self, save, told, path] {
+                        // Once the toast has gone, while the screen is there.
+                        save.succeed(kSaved, [self, path] {
+                            self->bigImageView()->setImageWithURL(QUrl(path), UIImage::imageNamed(QStringLiteral("PlaceHolder")));
                         });
+                        told(kSaved);
                     },
-                    [toast](qint64, const QString&) { toast(kSaveFailed, false); });
+                    failedWith(kSaveFailed));
             },
-            // Whatever went wrong, the user reads one text.
-            [toast](qint64, const QString&) { toast(kUploadFailed, false); });
+            failedWith(kUploadFailed));
     });
 }
 

@@ -260,37 +260,44 @@ private slots:
     }
 
     // A reply with nothing to show turns the overlay into its notice, or shows the notice on its
-    // own when the overlay has gone; a covered screen gets it once it is on top; the screen stays.
-    // The notice carries the success mark, the plain notice its text alone.
+    // own when the overlay has gone (or the load had none); a covered screen gets it once it is
+    // on top; the screen stays. The notice carries the success mark, the plain notice its text
+    // alone, the failure notice the failure mark.
     void noticeShowsWhateverBecameOfTheOverlay_data()
     {
         QTest::addColumn<QString>("cover");
         QTest::addColumn<bool>("overlayTakenAway");
-        QTest::addColumn<bool>("plain");
-        for (const bool plain : {false, true}) {
-            const char* look = plain ? "text alone" : "with its mark";
-            QTest::addRow("over the overlay, %s", look) << "" << false << plain;
-            QTest::addRow("the overlay went, %s", look) << "" << true << plain;
-            QTest::addRow("covered, the overlay went, %s", look) << "pushed" << true << plain;
-            QTest::addRow("under a page, %s", look) << "page" << false << plain;
+        QTest::addColumn<QString>("mark");   // "CheckMark", none (the plain notice), "ErrorMark"
+        QTest::addColumn<bool>("withoutOverlay");
+        for (const QString& mark : {QStringLiteral("CheckMark"), QString(), QStringLiteral("ErrorMark")}) {
+            const QByteArray look = mark.isEmpty() ? QByteArray("text alone") : mark.toUtf8();
+            QTest::addRow("over the overlay, %s", look.constData()) << "" << false << mark << false;
+            QTest::addRow("the overlay went, %s", look.constData()) << "" << true << mark << false;
+            QTest::addRow("covered, the overlay went, %s", look.constData()) << "pushed" << true << mark << false;
+            QTest::addRow("under a page, %s", look.constData()) << "page" << false << mark << false;
+            QTest::addRow("a load without an overlay, %s", look.constData()) << "" << false << mark << true;
+            QTest::addRow("covered, a load without an overlay, %s", look.constData()) << "pushed" << false << mark << true;
         }
     }
     void noticeShowsWhateverBecameOfTheOverlay()
     {
         QFETCH(QString, cover);
         QFETCH(bool, overlayTakenAway);
-        QFETCH(bool, plain);
+        QFETCH(QString, mark);
+        QFETCH(bool, withoutOverlay);
         const QString text = QStringLiteral("当天无记录");
         LoadHarness h;
-        const ScreenLoad load(h.screen);
+        const ScreenLoad load(h.screen, withoutOverlay ? ScreenLoad::Overlay::None : ScreenLoad::Overlay::Own);
+        QCOMPARE(LoadHarness::spinners(h.screen->view()), withoutOverlay ? 0 : 1);
         std::function<void()> uncover;
         if (!cover.isEmpty()) uncover = h.cover(cover);
         if (overlayTakenAway) {
             ProgressHUD::hideHUDForView(h.screen->view(), false);
             QVERIFY(h.overlaysGone());
         }
-        if (plain) load.plainNotice(text);
-        else load.notice(text);
+        if (mark == QLatin1String("CheckMark")) load.notice(text);
+        else if (mark.isEmpty()) load.plainNotice(text);
+        else load.failureNotice(text);
         if (uncover) {
             QVERIFY(TestSupport::settle());
             QVERIFY(!h.toastShown(text));
@@ -300,8 +307,8 @@ private slots:
         for (ProgressHUD* hud : h.screen->view()->findChildren<ProgressHUD*>()) {
             if (!hud->isShowing() || hud->labelText() != text) continue;
             QCOMPARE(hud->mode(), ProgressHUDMode::CustomView);
-            const QWidget* mark = hud->customView();
-            QCOMPARE(mark ? mark->objectName() : QString(), plain ? QString() : QStringLiteral("CheckMark"));
+            const QWidget* shown = hud->customView();
+            QCOMPARE(shown ? shown->objectName() : QString(), mark);
         }
         QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
         QVERIFY(h.overlaysGone());
