@@ -923,6 +923,14 @@ private slots:
             QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
             ui.screenshot("activity_sign_road_uploaded");
             QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("返回")));
+            // The fresh set asked as the camera closed is refused when the server saw the upload
+            // first; that refusal is told next (answerPhotoBesideFreshSet holds each order).
+            const QString refusal = SignFixtures::RoadBesideRefusal::kRefusal;
+            QVERIFY(TestSupport::waitFor([&] {
+                return (nav->topViewController() == list && !nav->isInTransition())
+                       || (alertOver(s) && alertOver(s)->message() == refusal);
+            }));
+            if (nav->topViewController() != list) QVERIFY(answer(s, refusal, QStringLiteral("确定")));
         }
         QVERIFY(landsOn(list));
         const QList<ActivityWorld::Sign> signs = world->signs();
