@@ -4,10 +4,9 @@
 #include "activity/ActivityModels.h"
 #include "activity/ActivitySession.h"
 #include "foundation/ui/AlertUtil.h"
-#include "platform/ui/ProgressHUD.h"
+#include "foundation/ui/ScreenSave.h"
 #include "sign/SignInSearchByStudnetHttpTool.h"
 
-#include <QPointer>
 
 StdActivitySignAnswerController::StdActivitySignAnswerController(QObject* parent) : SignAnswerController(parent) {}
 
@@ -31,33 +30,22 @@ void StdActivitySignAnswerController::submitAnswers(const QJsonArray& answerList
         {QStringLiteral("签到成功"), true});
 }
 
-void StdActivitySignAnswerController::sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended)
+void StdActivitySignAnswerController::sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed)
 {
-    QPointer<StdActivitySignAnswerController> self(this);
-    ActivityFromServiceHttpTool::stdActivitySignUploadUserId(
-        ActivitySession::userId().value_or(0), ActivitySession::stdId().value_or(0), actRoleId, signType, jpeg,
-        [ended](const QJsonValue&) { ended(true); },
-        [self, ended](qint64, const QString& message) {
-            if (self) self->m_uploadFailure = message;
-            ended(false);
-        });
+    ActivityFromServiceHttpTool::stdActivitySignUploadUserId(ActivitySession::userId().value_or(0),
+                                                             ActivitySession::stdId().value_or(0), actRoleId, signType,
+                                                             jpeg, std::move(sent), std::move(failed));
 }
 
-void StdActivitySignAnswerController::showFacePhotoUploaded(bool ok)
+void StdActivitySignAnswerController::showFacePhotoUploaded(const ScreenSave& save, bool ok, const QString& message)
 {
-    QPointer<StdActivitySignAnswerController> self(this);
-    const auto leave = [self] {
-        if (self) self->goBackToList();
-    };
+    const std::function<void()> leave = afterFacePhotoOutcome([this] { goBackToList(); });
     if (ok) {
-        AlertUtil::alertWithReturn(QStringLiteral("上传照片成功"), this, leave);
+        save.finish([this, leave] { AlertUtil::alertWithReturn(QStringLiteral("上传照片成功"), this, leave); });
         return;
     }
-    // The failure toast with the server's message, then away. The photo step's own toast, not
-    // ScreenSave's: the upload and its overlay are the photo road's (SignAnswerController), told
-    // before a held set failure, and the way out is the stack's second screen, not this one's close.
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view(), true);
-    hud->showFailure(m_uploadFailure, leave);
+    // The failure toast with the server's message, then away.
+    save.failThen(message, leave);
 }
 
 #include "moc_StdActivitySignAnswerController.cpp"

@@ -38,9 +38,6 @@ protected:
     QString faceParameterCode() const override;
     void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     void submitAnswers(const QJsonArray& answerList) override;
-    void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
-    void showFacePhotoUploaded(bool ok) override;
-
-private:
-    QString m_uploadFailure;
+    void sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed) override;
+    void showFacePhotoUploaded(const ScreenSave& save, bool ok, const QString& message) override;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
@@ -48,7 +49,9 @@ void SignAnswerController::viewWillAppear(bool animated)
 
 void SignAnswerController::loadQuestions()
 {
-    // Its own overlay, not ScreenLoad's: the quiz clock runs under it, and a failure waits for the photo's road.
+    // Its own overlay, not ScreenLoad's: a failure waits, overlay gone, while the photo's road is
+    // under way (ScreenLoad holds a failure only for a cover), and it leaves to the list, further
+    // back than ScreenLeave's close of this screen.
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<SignAnswerController> self(this);
     requestQuestions(
@@ -62,9 +65,9 @@ void SignAnswerController::loadQuestions()
             const auto back = [self] {
                 if (self) self->goBackToList();
             };
-            if (self->m_face && self->m_face->underWay()) {
+            if (self->photoRoadUnderWay()) {
                 // Asked as the camera closed, refused while the photo's road is under way: the
-                // upload may be what recorded the sign ("您已完成该次签到"). Its outcome is told
+                // upload may be what recorded the sign ("您已完成该次签到"). Its outcome is read
                 // first, whichever reply came first; this one follows it.
                 if (hud) hud->hideAnimated(true);
                 self->m_heldSetFailure = message;
@@ -92,7 +95,8 @@ void SignAnswerController::fetchFaceParameter(std::function<void()> then)
     if (const auto user = WholeUserInfoService::getInstance().curUserInfo()) {
         schoolId = user->userSchoolId.value_or(0);
     }
-    // Its own overlay: the quiz clock runs from the view's load, and a failure goes on to the questions.
+    // Its own overlay, not ScreenLoad's: a failure goes on to the questions at once, while
+    // ScreenLoad's toast, and what runs after it, waits for a covered screen to be on top.
     QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
     QPointer<SignAnswerController> self(this);
     SignInSearchByStudnetHttpTool::getUserSysParaRadiusValueWithParaCd(
@@ -119,16 +123,34 @@ SignQuizPage* SignAnswerController::makePageForQuestion(int index, QWidget* pare
 
 void SignAnswerController::uploadFacePhoto(const QByteArray& jpeg)
 {
-    // The photo road's own overlay: its outcome is told before a held set failure, and it leaves to the list.
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    // The road lasts until the student has read the upload's outcome (afterFacePhotoOutcome).
+    m_photoOutcomeUnread = true;
+    const ScreenSave save(this);
     QPointer<SignAnswerController> self(this);
-    sendFacePhoto(jpeg, [self, hud](bool ok) {
+    const auto ended = [self, save](bool ok, const QString& message) {
         if (!self) return;
-        if (hud) hud->hideAnimated(true);
         self->m_face->uploadEnded();
-        self->showFacePhotoUploaded(ok);
-        self->showHeldSetFailure();
-    });
+        self->showFacePhotoUploaded(save, ok, message);
+    };
+    sendFacePhoto(
+        jpeg, [ended](const QJsonValue&) { ended(true, QString()); },
+        [ended](qint64, const QString& message) { ended(false, message); });
+}
+
+bool SignAnswerController::photoRoadUnderWay() const { return (m_face && m_face->underWay()) || m_photoOutcomeUnread; }
+
+std::function<void()> SignAnswerController::afterFacePhotoOutcome(std::function<void()> next)
+{
+    QPointer<SignAnswerController> self(this);
+    return [self, next = std::move(next)] {
+        if (!self) return;
+        self->m_photoOutcomeUnread = false;
+        if (self->m_heldSetFailure) {
+            self->showHeldSetFailure();
+            return;
+        }
+        if (next) next();
+    };
 }
 
 void SignAnswerController::showHeldSetFailure()
@@ -139,10 +161,9 @@ void SignAnswerController::showHeldSetFailure()
     const auto back = [self] {
         if (self) self->goBackToList();
     };
-    // Presented after what the photo's road shows now (alerts are queued): a student who leaves
-    // by the upload's outcome never sees it.
+    // Told on its own, after what the photo's road showed has been read; then back to the list.
     if (questionsFailureToasts()) {
-        ProgressHUD::showHUDAddedTo(view(), true)->showFailure(*message, back);
+        ScreenSave(this).failThen(*message, back);
     } else {
         AlertUtil::alert(*message, this, back);
     }
@@ -152,53 +173,50 @@ QString SignAnswerController::facePhotoFileName() const { return FacePhotoStore:
 
 QString SignAnswerController::faceParameterCode() const { return SignInTexts::kSignDormIsFace; }
 
-void SignAnswerController::showFacePhotoUploaded(bool ok)
+void SignAnswerController::showFacePhotoUploaded(const ScreenSave& save, bool ok, const QString&)
 {
-    QPointer<SignAnswerController> self(this);
-    SignUploadOutcome::show(this, ok, SignUploadOutcome::ConfirmOrStay, [self] {
-        if (self) self->goBackToList();
+    save.finish([this, ok] {
+        SignUploadOutcome::show(this, ok, SignUploadOutcome::ConfirmOrStay, afterFacePhotoOutcome([this] { goBackToList(); }),
+                                afterFacePhotoOutcome({}));
     });
 }
 
 void SignAnswerController::sendForVerdict(const VerdictRequest& request, const SignedAlert& signedAlert)
 {
-    // Its own overlay: the verdict ends the quiz clock's submission, and every outcome leaves to the list.
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    // Every outcome is an alert whose button leaves to the list: the save's overlay goes and the
+    // submission ends once the screen is seen.
+    const ScreenSave save(this);
     QPointer<SignAnswerController> self(this);
     const auto leave = [self] {
         if (self) self->goBackToList();
     };
-    // Both run only while the screen is there.
-    const auto ended = [self, hud] {
-        if (hud) hud->hideAnimated(true);
-        self->submissionEnded();
-    };
     const auto failed = [self, leave] { AlertUtil::alert(QStringLiteral("答题失败"), self, leave); };
     request(
-        [self, ended, failed, leave, signedAlert](const QJsonValue& reply) {
-            if (!self) return;
-            ended();
-            const std::optional<bool> right = answerVerdictOf(reply);
-            if (!right) {
-                failed();
-            } else if (*right) {
-                if (signedAlert.withReturn) AlertUtil::alertWithReturn(signedAlert.text, self, leave);
-                else AlertUtil::alert(signedAlert.text, self, leave);
-            } else if (self->m_resultFace && self->m_resultFace->paraValue == QStringLiteral("1")) {
-                SignChoiceAlert::ask(
-                    self, QStringLiteral("答题错误是否进行人脸识别"),
-                    [self] {
-                        if (self) self->facePhoto()->offer();
-                    },
-                    leave);
-            } else {
-                AlertUtil::alertWithReturn(QStringLiteral("答题错误签到失败"), self, leave);
-            }
+        [self, save, failed, leave, signedAlert](const QJsonValue& reply) {
+            save.finish([self, failed, leave, signedAlert, right = answerVerdictOf(reply)] {
+                self->submissionEnded();
+                if (!right) {
+                    failed();
+                } else if (*right) {
+                    if (signedAlert.withReturn) AlertUtil::alertWithReturn(signedAlert.text, self, leave);
+                    else AlertUtil::alert(signedAlert.text, self, leave);
+                } else if (self->m_resultFace && self->m_resultFace->paraValue == QStringLiteral("1")) {
+                    SignChoiceAlert::ask(
+                        self, QStringLiteral("答题错误是否进行人脸识别"),
+                        [self] {
+                            if (self) self->facePhoto()->offer();
+                        },
+                        leave);
+                } else {
+                    AlertUtil::alertWithReturn(QStringLiteral("答题错误签到失败"), self, leave);
+                }
+            });
         },
-        [self, ended, failed](qint64, const QString&) {
-            if (!self) return;
-            ended();
-            failed();
+        [self, save, failed](qint64, const QString&) {
+            save.finish([self, failed] {
+                self->submissionEnded();
+                failed();
+            });
         });
 }
 

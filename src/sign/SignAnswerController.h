@@ -8,9 +8,10 @@
 // screen closes over it) asks for the parameter, then for a fresh set of questions under the
 // overlay; a set that fails shows its message (an alert, or the overlay's toast where the
 // screen says so) and goes back. Back from the camera, a set refused while the photo's road is
-// under way (the camera answering, the photo uploading: the upload may be what recorded the
-// sign) shows its message after the road's own outcome, never before it, whichever reply came
-// first. A fresh set can always be answered: its pages take choices
+// under way (the camera answering, the photo uploading, its outcome not yet read: the upload
+// may be what recorded the sign) is told once the student has read the road's outcome,
+// whichever reply came first and whichever button they chose: one outcome after another, then
+// back to the list. A fresh set can always be answered: its pages take choices
 // and the count button moves on and submits, also after an earlier answer's outcome. The
 // countdown is the one of the view's load and never starts again: a set shown after it has
 // stopped is answered without a running count. (The older screens, whose questions come once
@@ -25,12 +26,12 @@
 //   class MySign : public SignAnswerController {
 //       void requestQuestions(QuestionsSuccess ok, Failure failed) override { MyTool::questions(m_id, ok, failed); }
 //       void submitAnswers(const QJsonArray& answers) override { ...; on a wrong answer facePhoto()->offer(); }
-//       void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool)> ended) override { upload, then ended(ok); }
+//       void sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed) override { MyTool::upload(..., jpeg, sent, failed); }
 //   };
 //
-// A photo upload runs under a progress HUD; by default its outcome is "上传照片成功" or
-// "上传照片失败", whose "确定" goes back to the list and whose "取消" stays
-// (showFacePhotoUploaded() tells it otherwise). The school's face-photo setting is
+// A photo upload is the road's save (ScreenSave): its overlay while the photo goes, its outcome
+// once the screen is seen; by default "上传照片成功" or "上传照片失败", whose "确定" goes back to
+// the list and whose "取消" stays (showFacePhotoUploaded() tells it otherwise). The school's face-photo setting is
 // "SIGN_DORM_IS_FACE" unless the screen names another (faceParameterCode(); the activity
 // sign-in asks "SIGN_ACTIVITY_IS_FACE").
 #include "foundation/net/ServiceCall.h"
@@ -42,6 +43,7 @@
 #include <optional>
 
 class FacePhotoFlow;
+class ScreenSave;
 
 class SignAnswerController : public SignQuizPagerController {
     Q_OBJECT
@@ -75,8 +77,10 @@ protected:
 
     virtual QString faceParameterCode() const;
     void setQuestions(const QList<StdQuestionTopicList>& questions) { m_questionArray = questions; }
-    // Uploads the face photo the user took; `ended(ok)` reports the server's outcome.
-    virtual void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) = 0;
+    // Uploads the face photo the user took with the screen's call, whose callbacks are `sent`
+    // and `failed`.
+    using Sent = ServiceCall::Success<QJsonValue>;
+    virtual void sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed) = 0;
     void goBackToList();
 
     // The alert of a right answer: its text, with "确定" or with "返回".
@@ -88,22 +92,30 @@ protected:
     // Sends the answers through `request` under the overlay and answers its verdict (above).
     void sendForVerdict(const VerdictRequest& request, const SignedAlert& signedAlert);
     // The face photo's file (read when the view loads), where the photo steps leave to, and
-    // what the upload's end shows; by default the sign file, the list, and "上传照片成功" /
-    // "上传照片失败" with "确定" to the list and "取消" staying.
+    // what the upload's end shows through the upload's `save` (`message`: the failure's text);
+    // by default the sign file, the list, and "上传照片成功" / "上传照片失败" with "确定" to the
+    // list and "取消" staying. Every way on from that outcome goes through
+    // afterFacePhotoOutcome().
     virtual QString facePhotoFileName() const;
     virtual void leaveFacePhoto() { goBackToList(); }
-    virtual void showFacePhotoUploaded(bool ok);
+    virtual void showFacePhotoUploaded(const ScreenSave& save, bool ok, const QString& message);
+    // The way on once the student has read the upload's outcome: `next` (nothing: the student
+    // stays), or first the set refused while the road was under way, which goes back to the list.
+    std::function<void()> afterFacePhotoOutcome(std::function<void()> next);
 
 private:
     // Asks the user's school for faceParameterCode(), then runs `then`. A failure shows its
     // message and the quiz still goes on (without the parameter).
     void fetchFaceParameter(std::function<void()> then);
     void uploadFacePhoto(const QByteArray& jpeg);
-    // A set's failure held while the photo's road was under way, shown once its outcome is.
+    // The camera is open, a photo is held or uploading, or the upload's outcome is not yet read.
+    bool photoRoadUnderWay() const;
+    // A set's failure held while the photo's road was under way, shown once its outcome is read.
     void showHeldSetFailure();
 
     QList<StdQuestionTopicList> m_questionArray;
     std::optional<SignRadiusDTO> m_resultFace;
     FacePhotoFlow* m_face = nullptr;
     std::optional<QString> m_heldSetFailure;
+    bool m_photoOutcomeUnread = false;
 };

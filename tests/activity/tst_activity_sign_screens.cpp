@@ -642,7 +642,8 @@ private slots:
 
     // Back from the camera the screen asks a fresh set while the photo uploads; once the upload
     // has recorded the sign the server refuses the set ("您已完成该次签到"). Whichever reply comes
-    // first, the upload's outcome is what the student sees first, and 返回 lands on the list.
+    // first, the upload's outcome is what the student sees first, then its 返回 tells the
+    // refusal, whose 确定 lands on the list.
     void answerPhotoBesideFreshSet_data()
     {
         QTest::addColumn<bool>("refusalFirst");
@@ -696,7 +697,59 @@ private slots:
             QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kRandomQuestion) == 2; }));
             QVERIFY(TestSupport::waitFor(setAnswered) && TestSupport::settle());
         }
+        QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
+        QCOMPARE(nav->topViewController(), s);
         QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("返回")));
+        QVERIFY(answer(s, QStringLiteral("您已完成该次签到"), QStringLiteral("确定")));
+        QVERIFY(landsOn(listScreen));
+    }
+
+    // A failed upload beside the refused set: its toast stands alone (the refusal's alert does
+    // not stand over it), then the refusal, then the list.
+    void answerFailedPhotoBesideRefusedSet()
+    {
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
+        });
+        SignFixtures::RoadBesideRefusal road(server, ActivityPaths::kRandomQuestion, ActivityPaths::kSignUpload, false);
+        auto* s = openAnswer();
+        QVERIFY(questionsShown(s, 3));
+        answerAll(s, false);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        SignFixtures::walkRoadBesideRefusal(*this, road, s, listScreen, {true, QStringLiteral("上传失败"), QString(), false, QStringLiteral("activity_failed_photo_beside_refusal")});
+    }
+
+    // The upload fails while a screen stands over the quiz: its toast waits for the quiz to be
+    // on top again, then the quiz leaves.
+    void answerUploadFailsUnderACover()
+    {
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(ActivityPaths::kSignUpload, [gate](const DevRequest&) {
+            DevReply reply = DevReply::failure(5000, QStringLiteral("上传失败"));
+            reply.gate = gate;
+            return reply;
+        });
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
+        });
+        auto* s = openAnswer();
+        QVERIFY(questionsShown(s, 3));
+        answerAll(s, false);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        QVERIFY(answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(ActivityPaths::kSignUpload) == 1; }));
+        auto* cover = new UIViewController;
+        cover->setTitle(QStringLiteral("通知"));
+        nav->pushViewController(cover, false);
+        QVERIFY(landsOn(cover));
+        gate->open();
+        // The upload has ended (its photo let go), and no toast of it plays unseen meanwhile.
+        QVERIFY(TestSupport::waitFor([&] { return !s->facePhoto()->holdsPhoto(); }));
+        QVERIFY(TestSupport::waitFor([&] { return !SignFixtures::toastShows(s, QStringLiteral("上传失败")); }));
+        QCOMPARE(nav->topViewController(), cover);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitFor([&] { return SignFixtures::toastShows(s, QStringLiteral("上传失败")); }));
+        QCOMPARE(nav->topViewController(), s);
         QVERIFY(landsOn(listScreen));
     }
 
@@ -870,6 +923,14 @@ private slots:
             QVERIFY(alertShows(s, QStringLiteral("上传照片成功")));
             ui.screenshot("activity_sign_road_uploaded");
             QVERIFY(answer(s, QStringLiteral("上传照片成功"), QStringLiteral("返回")));
+            // The fresh set asked as the camera closed is refused when the server saw the upload
+            // first; that refusal is told next (answerPhotoBesideFreshSet holds each order).
+            const QString refusal = SignFixtures::RoadBesideRefusal::kRefusal;
+            QVERIFY(TestSupport::waitFor([&] {
+                return (nav->topViewController() == list && !nav->isInTransition())
+                       || (alertOver(s) && alertOver(s)->message() == refusal);
+            }));
+            if (nav->topViewController() != list) QVERIFY(answer(s, refusal, QStringLiteral("确定")));
         }
         QVERIFY(landsOn(list));
         const QList<ActivityWorld::Sign> signs = world->signs();

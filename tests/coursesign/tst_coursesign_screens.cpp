@@ -579,6 +579,39 @@ private slots:
         QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
     }
 
+    // Back from the camera the fresh set is refused once the upload has recorded the sign.
+    // Whichever reply comes first, the student reads the upload's outcome, then the refusal's
+    // toast, and lands on the list, whichever button they chose.
+    void answeringPhotoBesideRefusedSet_data()
+    {
+        SignFixtures::roadBesideRefusal_data();
+        QTest::newRow("refusal first, uploaded, 取消") << true << true << "取消";
+        QTest::newRow("refusal first, upload failed, 确定") << true << false << "确定";
+        QTest::newRow("upload first, uploaded, 确定") << false << true << "确定";
+        QTest::newRow("upload first, upload failed, 取消") << false << false << "取消";
+    }
+    void answeringPhotoBesideRefusedSet()
+    {
+        QFETCH(bool, refusalFirst);
+        QFETCH(bool, uploaded);
+        QFETCH(QString, button);
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
+        });
+        SignFixtures::RoadBesideRefusal road(server, kQuestions, kFaceUpload, uploaded);
+        auto* s = new StdCourseSignAnswerViewController;
+        s->stdPlanId = CourseSignWorld::kStartSignPlan;
+        s->signType = QStringLiteral("1");
+        openAnswering(s);
+        QVERIFY(TestSupport::waitFor([&] { return s->questionArray().size() == 3; }));
+        answerAll(s, true);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        SignFixtures::walkRoadBesideRefusal(*this, road, s, list,
+                                            {refusalFirst, uploaded ? QStringLiteral("上传照片成功") : QStringLiteral("上传照片失败"),
+                                             button, true,
+                                             refusalFirst && uploaded ? QStringLiteral("coursesign_photo_beside_refusal") : QString()});
+    }
+
     // ---- an alert whose screen has left ----
 
     // The answering screen leaves under its outcome alert (the stack goes back below it, still

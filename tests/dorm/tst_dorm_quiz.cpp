@@ -281,6 +281,36 @@ private slots:
         QVERIFY(!FacePhotoStore::exists(FacePhotoStore::kSignFaceFileName));
     }
 
+    // Back from the camera the fresh set is refused once the upload has recorded the sign.
+    // Whichever reply comes first, the student reads the upload's outcome, then the refusal's
+    // alert, and lands on the check screen, whichever button they chose.
+    void quizPhotoBesideRefusedSet_data()
+    {
+        SignFixtures::roadBesideRefusal_data();
+        QTest::newRow("refusal first, uploaded, 确定") << true << true << "确定";
+        QTest::newRow("refusal first, upload failed, 取消") << true << false << "取消";
+        QTest::newRow("upload first, uploaded, 取消") << false << true << "取消";
+        QTest::newRow("upload first, upload failed, 确定") << false << false << "确定";
+    }
+    void quizPhotoBesideRefusedSet()
+    {
+        QFETCH(bool, refusalFirst);
+        QFETCH(bool, uploaded);
+        QFETCH(QString, button);
+        MediaPicker::setCameraProvider([] {
+            return std::optional<CameraShot>(CameraShot{OrientationSamples::seenPicture(QSize(320, 240)), UIImageOrientation::Up});
+        });
+        SignFixtures::RoadBesideRefusal road(server, kDormQuestions, kDormUpload, uploaded);
+        auto* s = openQuiz();
+        QVERIFY(questionsShown(s, 3));
+        answerAll(s, false);
+        QVERIFY(answer(s, QStringLiteral("答题错误是否进行人脸识别"), QStringLiteral("确定")));
+        SignFixtures::walkRoadBesideRefusal(*this, road, s, checkScreen,
+                                            {refusalFirst, uploaded ? QStringLiteral("上传照片成功") : QStringLiteral("上传照片失败"),
+                                             button, false,
+                                             refusalFirst && uploaded ? QStringLiteral("dorm_photo_beside_refusal") : QString()});
+    }
+
     // The photo roads that end without an upload.
     void quizPhotoRoads_data() { SignFixtures::photoRoads_data(); }
     void quizPhotoRoads()

@@ -19,11 +19,14 @@
 #include "platform/maps/MapSearchService.h"
 #include "platform/maps/MapServices.h"
 #include "platform/media/MediaPicker.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "session/service/WholeUserInfoService.h"
 #include "sign/SignAnswerController.h"
 
 #include <QImage>
+#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -159,6 +162,139 @@ void walkPhotoRoad(Stack& stack, UIViewController* s, bool camera, const QString
         QCOMPARE(stack.buttonsOf(s), QStringList({"返回", "取消"}));
     }
     for (int i = 0; i + 1 < taps.size(); i += 2) QVERIFY2(stack.answer(s, taps.at(i), taps.at(i + 1)), qPrintable(taps.at(i)));
+}
+
+// ---- the face photo beside a refused fresh set ----
+//
+// Back from the camera the quiz asks a fresh set while the photo uploads; once the upload has
+// recorded the sign the server refuses the set. Each reply waits at its gate, so the order they
+// come in is the test's whatever the reply order's seed: the student reads the upload's
+// outcome, then the refusal, then lands on the list.
+//
+//   SignFixtures::RoadBesideRefusal road(server, kQuestions, kFaceUpload, uploaded);
+//   ... wrong answers, "答题错误是否进行人脸识别" 确定 ...
+//   SignFixtures::walkRoadBesideRefusal(*this, road, quiz, list, walk);
+struct RoadBesideRefusal {
+    static inline const QString kRefusal = QStringLiteral("您已完成该次签到");
+    DevServer& server;
+    QString setPath;
+    QString uploadPath;
+    std::shared_ptr<DevReplyGate> setGate = std::make_shared<DevReplyGate>();
+    std::shared_ptr<DevReplyGate> uploadGate = std::make_shared<DevReplyGate>();
+
+    // The first set is the route's; every later one is refused. The upload is the route's, or
+    // fails with "上传失败".
+    RoadBesideRefusal(DevServer& s, const QString& set, const QString& upload, bool uploaded)
+        : server(s), setPath(set), uploadPath(upload)
+    {
+        const DevServer::Handler served = server.handler(setPath);
+        const DevServer::Handler sent = server.handler(uploadPath);
+        auto asked = std::make_shared<int>(0);
+        server.setHandler(setPath, [served, asked, gate = setGate](const DevRequest& r) {
+            if (++*asked == 1) return served(r);
+            DevReply reply = DevReply::failure(5000, kRefusal);
+            reply.gate = gate;
+            return reply;
+        });
+        server.setHandler(uploadPath, [sent, uploaded, gate = uploadGate](const DevRequest& r) {
+            DevReply reply = uploaded ? sent(r) : DevReply::failure(5000, QStringLiteral("上传失败"));
+            reply.gate = gate;
+            return reply;
+        });
+    }
+    // The client has the refused set's reply (no request of it runs) and has acted on it.
+    bool setAnswered() const
+    {
+        const QString path = setPath;
+        return TestSupport::waitFor([&] {
+                   const auto running = qApp->findChildren<QNetworkReply*>();
+                   return std::none_of(running.begin(), running.end(), [&](QNetworkReply* r) {
+                       return r->isRunning() && r->url().path().endsWith(path);
+                   });
+               })
+               && TestSupport::settle();
+    }
+};
+
+// A toast with `text` stands over `screen`.
+inline bool toastShows(UIViewController* screen, const QString& text)
+{
+    for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>()) {
+        if (hud->isShowing() && hud->labelText() == text) return true;
+    }
+    return false;
+}
+
+// How one row walks the road: which reply comes first, what the upload's end shows (an alert
+// with `button` tapped, or with no button a toast) and how the refusal is told.
+struct RoadWalk {
+    bool refusalFirst = true;
+    QString outcome;
+    QString button;           // empty: the outcome is a toast
+    bool refusalToasts = false;
+    QString screenshots;      // the screenshots' names begin with it (none when empty)
+};
+
+inline void roadBesideRefusal_data()
+{
+    QTest::addColumn<bool>("refusalFirst");
+    QTest::addColumn<bool>("uploaded");
+    QTest::addColumn<QString>("button");   // on the upload's outcome
+}
+
+template <class Stack>
+void walkRoadBesideRefusal(Stack& t, RoadBesideRefusal& road, SignAnswerController* s, UIViewController* list,
+                           const RoadWalk& walk)
+{
+    const QString refusal = RoadBesideRefusal::kRefusal;
+    const auto refusalShows = [&] {
+        UIAlertController* a = t.alertOver(s);
+        return toastShows(s, refusal) || (a && a->message() == refusal);
+    };
+    const auto outcomeShows = [&] {
+        if (!walk.button.isEmpty()) return t.alertShows(s, walk.outcome);
+        return TestSupport::waitFor([&] { return toastShows(s, walk.outcome); });
+    };
+    QVERIFY(t.answer(s, QStringLiteral("选择"), QStringLiteral("照相")));
+    QVERIFY(TestSupport::waitFor([&] {
+        return road.server.requestCount(road.uploadPath) == 1 && road.server.requestCount(road.setPath) == 2;
+    }));
+    if (walk.refusalFirst) {
+        road.setGate->open();
+        QVERIFY(road.setAnswered());
+        QVERIFY(!refusalShows());   // held while the photo uploads
+        road.uploadGate->open();
+        QVERIFY(outcomeShows());
+        QVERIFY(TestSupport::settle());
+    } else {
+        road.uploadGate->open();
+        QVERIFY(outcomeShows());
+        road.setGate->open();
+        QVERIFY(road.setAnswered());
+    }
+    const auto shoot = [&](const QString& what) {
+        if (!walk.screenshots.isEmpty()) ScreenDriver(t.window.get()).screenshot(walk.screenshots + what);
+    };
+    // The upload's outcome alone: nothing of the refusal over or under it, and the quiz stays.
+    shoot(QStringLiteral("_outcome"));
+    if (walk.button.isEmpty()) {
+        QVERIFY2(!(toastShows(s, walk.outcome) && refusalShows()), "the refusal over the upload's toast");
+    } else {
+        QVERIFY2(!refusalShows(), "the refusal under the upload's alert");
+        QCOMPARE(t.alertOver(s)->message(), walk.outcome);
+        QCOMPARE(t.nav->topViewController(), s);
+        QVERIFY(t.answer(s, walk.outcome, walk.button));
+    }
+    // Then the refusal, whichever way the student chose, and back to the list.
+    if (walk.refusalToasts) {
+        QVERIFY(TestSupport::waitFor([&] { return toastShows(s, refusal); }));
+        shoot(QStringLiteral("_refusal"));
+    } else {
+        QVERIFY(t.alertShows(s, refusal));
+        shoot(QStringLiteral("_refusal"));
+        QVERIFY(t.answer(s, refusal, QStringLiteral("确定")));
+    }
+    QVERIFY(t.landsOn(list));
 }
 
 } // namespace SignFixtures

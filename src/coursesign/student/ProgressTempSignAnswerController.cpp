@@ -6,8 +6,8 @@
 #include "sign/SignUploadOutcome.h"
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
+#include "foundation/ui/ScreenSave.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "session/service/WholeUserInfoService.h"
@@ -93,13 +93,15 @@ void ProgressTempSignAnswerController::submitAnswers(const QJsonArray&)
 
 void ProgressTempSignAnswerController::updateFaceThePeople(const QByteArray& data)
 {
-    QPointer<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    // The upload's outcome is told once the screen is seen (a screen pushed over it meanwhile).
+    const ScreenSave save(this);
     QPointer<ProgressTempSignAnswerController> self(this);
-    auto ended = [self, hud](bool ok) {
+    auto ended = [self, save](bool ok) {
         if (!self) return;
-        if (hud) hud->hideAnimated(true);
         self->m_face->uploadEnded();
-        SignUploadOutcome::show(self, ok, SignUploadOutcome::ConfirmOnly, [self] { self->backToPlaceStep(); });
+        save.finish([self, ok] {
+            SignUploadOutcome::show(self, ok, SignUploadOutcome::ConfirmOnly, [self] { self->backToPlaceStep(); });
+        });
     };
     SignInSearchByStudnetHttpTool::uploadTestFacePPServerWithUserId(
         WholeUserInfoService::getInstance().curUserId(), data, [ended](const QJsonValue&) { ended(true); },

@@ -5,7 +5,6 @@
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenRouter.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "session/service/WholeUserInfoService.h"
 
@@ -57,11 +56,10 @@ void StdCourseSignAnswerViewController::submitAnswers(const QJsonArray& answerLi
         });
 }
 
-void StdCourseSignAnswerViewController::sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended)
+void StdCourseSignAnswerViewController::sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed)
 {
-    Tool::uploadStudentTodaySignServerTheTopicWithUserId(
-        WholeUserInfoService::getInstance().curUserId(), stdPlanId, signTypeNumber(), jpeg,
-        [ended](const QJsonValue&) { ended(true); }, [ended](qint64, const QString&) { ended(false); });
+    Tool::uploadStudentTodaySignServerTheTopicWithUserId(WholeUserInfoService::getInstance().curUserId(), stdPlanId,
+                                                         signTypeNumber(), jpeg, std::move(sent), std::move(failed));
 }
 
 #include "moc_StdCourseSignAnswerViewController.cpp"

@@ -31,7 +31,7 @@ protected:
     void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     bool questionsFailureToasts() const override { return true; }
     void submitAnswers(const QJsonArray& answerList) override;
-    void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
+    void sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed) override;
 
 private:
     qint64 signTypeNumber() const { return signType.toLongLong(); }

@@ -7,6 +7,7 @@
 #include "foundation/media/FacePhotoStore.h"
 #include "foundation/ui/AlertUtil.h"
 #include "foundation/ui/ScreenRouter.h"
+#include "foundation/ui/ScreenSave.h"
 #include "foundation/ui/quiz/FacePhotoFlow.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
@@ -225,11 +226,10 @@ void StuSignAboutAnswerViewController::submitAnswers(const QJsonArray& answerLis
         });
 }
 
-void StuSignAboutAnswerViewController::sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended)
+void StuSignAboutAnswerViewController::sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed)
 {
-    Tool::uploadStudentTodaySignServerTheTopicWithUserId(
-        WholeUserInfoService::getInstance().curUserId(), stdPlanId, signTypeNumber(), jpeg,
-        [ended](const QJsonValue&) { ended(true); }, [ended](qint64, const QString&) { ended(false); });
+    Tool::uploadStudentTodaySignServerTheTopicWithUserId(WholeUserInfoService::getInstance().curUserId(), stdPlanId,
+                                                         signTypeNumber(), jpeg, std::move(sent), std::move(failed));
 }
 
 // ---- the prototype ----
@@ -310,19 +310,17 @@ void ProgressTestAskAnswerViewController::backOneScreen()
     popIfOnTop();
 }
 
-void ProgressTestAskAnswerViewController::showFacePhotoUploaded(bool ok)
+void ProgressTestAskAnswerViewController::showFacePhotoUploaded(const ScreenSave& save, bool ok, const QString&)
 {
-    QPointer<ProgressTestAskAnswerViewController> self(this);
-    SignUploadOutcome::show(this, ok, SignUploadOutcome::ConfirmOnly, [self] {
-        if (self) self->backOneScreen();
+    save.finish([this, ok] {
+        SignUploadOutcome::show(this, ok, SignUploadOutcome::ConfirmOnly, afterFacePhotoOutcome([this] { backOneScreen(); }));
     });
 }
 
-void ProgressTestAskAnswerViewController::sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended)
+void ProgressTestAskAnswerViewController::sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed)
 {
-    Tool::uploadTestFacePPServerWithUserId(
-        WholeUserInfoService::getInstance().curUserId(), jpeg, [ended](const QJsonValue&) { ended(true); },
-        [ended](qint64, const QString&) { ended(false); });
+    Tool::uploadTestFacePPServerWithUserId(WholeUserInfoService::getInstance().curUserId(), jpeg, std::move(sent),
+                                           std::move(failed));
 }
 
 #include "moc_StuSignAboutAnswerViewController.cpp"

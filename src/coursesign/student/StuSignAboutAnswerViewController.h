@@ -102,7 +102,7 @@ protected:
     void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     std::optional<QString> footerText() const override { return theCurSignEnd; }
     void submitAnswers(const QJsonArray& answerList) override;
-    void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
+    void sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed) override;
     QString facePhotoFileName() const override;
 
 private:
@@ -124,10 +124,10 @@ protected:
     void submitAnswers(const QJsonArray& answerList) override;
     void timeOutConfirmed() override { endStep(); }
     void leaveScreen() override { backOneScreen(); }
-    void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
+    void sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed) override;
     QString facePhotoFileName() const override;
     void leaveFacePhoto() override;
-    void showFacePhotoUploaded(bool ok) override;
+    void showFacePhotoUploaded(const ScreenSave& save, bool ok, const QString& message) override;
 
 private:
     void endStep();

@@ -23,11 +23,10 @@ void StuDormitorySignAnswerController::submitAnswers(const QJsonArray& answerLis
         {QStringLiteral("答题正确签到成功"), false});
 }
 
-void StuDormitorySignAnswerController::sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended)
+void StuDormitorySignAnswerController::sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed)
 {
-    DormitoryServiceTool::shareSeverManager().studentSignDormitoryUploadServiceWithUserId(
-        userId, signDorId, jpeg, [ended](const QJsonValue&) { ended(true); },
-        [ended](qint64, const QString&) { ended(false); });
+    DormitoryServiceTool::shareSeverManager().studentSignDormitoryUploadServiceWithUserId(userId, signDorId, jpeg,
+                                                                                         std::move(sent), std::move(failed));
 }
 
 #include "moc_StuDormitorySignAnswerController.cpp"

@@ -29,5 +29,5 @@ public:
 protected:
     void requestQuestions(QuestionsSuccess ok, Failure failed) override;
     void submitAnswers(const QJsonArray& answerList) override;
-    void sendFacePhoto(const QByteArray& jpeg, std::function<void(bool ok)> ended) override;
+    void sendFacePhoto(const QByteArray& jpeg, Sent sent, Failure failed) override;
 };

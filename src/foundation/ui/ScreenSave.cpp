@@ -32,13 +32,16 @@ ProgressHUD* ScreenSave::textOverlay() const { return ScreenAnswer::overlayForTe
 void ScreenSave::succeed(const QString& text, std::function<void()> then, double seconds) const
 {
     arrived(m_buttonBackOnSuccess, [save = *this, text, then = std::move(then), seconds] {
-        // The toast's action comes after the toast; the screen may have gone by then.
-        std::function<void()> goOn;
-        if (then) goOn = [screen = save.m_screen, then] {
-            if (screen) then();
-        };
-        save.textOverlay()->showSuccess(text, std::move(goOn), seconds);
+        save.textOverlay()->showSuccess(text, save.afterToast(then), seconds);
     });
+}
+
+std::function<void()> ScreenSave::afterToast(std::function<void()> then) const
+{
+    if (!then) return {};
+    return [screen = m_screen, then = std::move(then)] {
+        if (screen) then();
+    };
 }
 
 void ScreenSave::finish(std::function<void()> then) const
@@ -54,6 +57,13 @@ void ScreenSave::fail(const QString& message, std::function<void()> also) const
     arrived(true, [save = *this, message, also = std::move(also)] {
         save.textOverlay()->showFailure(message);
         if (also) also();
+    });
+}
+
+void ScreenSave::failThen(const QString& message, std::function<void()> then) const
+{
+    arrived(true, [save = *this, message, then = std::move(then)] {
+        save.textOverlay()->showFailure(message, save.afterToast(then));
     });
 }
 
@@ -74,6 +84,11 @@ ScreenSave::Failure ScreenSave::failedWithAlert(const QString& text, std::functi
 ScreenSave::Failure ScreenSave::failed(std::function<void()> also) const
 {
     return [save = *this, also = std::move(also)](qint64, const QString& message) { save.fail(message, also); };
+}
+
+ScreenSave::Failure ScreenSave::failedThen(std::function<void()> then) const
+{
+    return [save = *this, then = std::move(then)](qint64, const QString& message) { save.failThen(message, then); };
 }
 
 ScreenSave::Failure ScreenSave::failedSaying(const QString& text, std::function<void()> also) const

@@ -14,6 +14,7 @@
 //   Tool::revoke(id, save.succeeded(QStringLiteral("活动撤销成功"), save.leave()), save.failed());
 //   Tool::remove(id, [save] { tellTheLists(); save.succeed(QStringLiteral("删除成功"), save.leave()); },
 //                save.failed());
+//   Tool::upload(photo, save.finished([this] { showOutcome(); }), save.failedThen(save.leave()));   // read, then away
 //
 // The functions given run only while the screen is there, so they may use the screen directly.
 #include <QPointer>
@@ -47,6 +48,9 @@ public:
     void fail(const QString& message, std::function<void()> also = {}) const;
     // A failure told in an alert instead of the toast: the overlay goes, the alert says `text`.
     void failWithAlert(const QString& text, std::function<void()> also = {}) const;
+    // A failure the screen goes on from once it has been read (leaves, tells what it held back):
+    // the failure toast with `message`, and `then` once the toast has gone.
+    void failThen(const QString& message, std::function<void()> then) const;
 
     // The call's success, whatever the reply carries: succeed(text, then, seconds).
     auto succeeded(const QString& text, std::function<void()> then = {}, double seconds = kToastSeconds) const
@@ -66,6 +70,8 @@ public:
     Failure failedSaying(const QString& text, std::function<void()> also = {}) const;
     // The call's failure in an alert with the screen's own text.
     Failure failedWithAlert(const QString& text, std::function<void()> also = {}) const;
+    // The call's failure with the server's text, then `then` once its toast has gone.
+    Failure failedThen(std::function<void()> then) const;
 
     // Closes the screen while it is on top (ScreenLeave's rule), for `then`.
     std::function<void()> leave() const;
@@ -79,6 +85,8 @@ private:
     void arrived(bool enableButton, std::function<void()> answer) const;
     // The overlay to show the outcome's text on.
     ProgressHUD* textOverlay() const;
+    // `then`, for a toast's action: it comes after the toast, and the screen may have gone by then.
+    std::function<void()> afterToast(std::function<void()> then) const;
     QPointer<UIViewController> m_screen;
     QPointer<ProgressHUD> m_overlay;
     QPointer<QWidget> m_over;   // what the overlay covers

@@ -489,9 +489,11 @@ private slots:
     // pages; a double tap during a submission sends once.
     void secondSubmissionStartsAFreshList()
     {
-        server.setHandler(kAnswerPath, [](const DevRequest&) {
+        // The first outcome is held until the double tap has been made, whatever the seed.
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(kAnswerPath, [gate](const DevRequest&) {
             DevReply r = DevReply::success(QJsonObject{{"isCorrect", 1}});
-            r.delayMs = 200;
+            if (!gate->isOpen()) r.gate = gate;
             return r;
         });
         openQuiz(questionsJson(2));
@@ -503,6 +505,10 @@ private slots:
         QVERIFY(!quiz->countButton()->isEnabled());
         ui.tap(quiz->countButton());   // a double tap: the button is disabled until the outcome
         quiz->countButton()->click();
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswerPath) == 1; }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(quiz->isSubmitting());
+        gate->open();
         QVERIFY(TestSupport::waitFor([&] { return !quiz->isSubmitting(); }));
         QCOMPARE(server.requestCount(kAnswerPath), 1);
         QCOMPARE(lastAnswers().size(), 2);
@@ -673,9 +679,11 @@ private slots:
     // leaving, and the outcome (here the face photo offer) shows.
     void answerOutcomeUnderAnOpenAlert()
     {
-        server.setHandler(kAnswerPath, [](const DevRequest&) {
+        // The outcome is held until the guard shows, whatever the reply order's seed.
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(kAnswerPath, [gate](const DevRequest&) {
             DevReply r = DevReply::success(QJsonObject{{"isCorrect", 0}});
-            r.delayMs = 300;
+            r.gate = gate;
             return r;
         });
         openQuiz(questionsJson(1));
@@ -684,6 +692,9 @@ private slots:
         QVERIFY(quiz->isSubmitting());
         QVERIFY(ui.tap(ui.findButton("返回")));
         QVERIFY(TestSupport::waitFor([&] { return alert() && alert()->message() == "返回将放弃签到"; }));
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kAnswerPath) == 1; }));
+        QVERIFY(quiz->isSubmitting());
+        gate->open();
         QVERIFY(TestSupport::waitFor([&] { return alert() && alert()->title() == "选择"; }));
         QCOMPARE(alertButtons(), QStringList({"照相", "取消"}));
         QCOMPARE(TestQuiz::left, 0);

@@ -73,11 +73,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("buttonBack");
         QTest::addColumn<int>("stackAfter");
-        QTest::newRow("success, then the screen leaves") << "leave" << kSaveToast << false << 1;
-        QTest::newRow("success, the screen stays") << "stay" << kSaveToast << false << 2;
-        QTest::newRow("failure, the server's text") << "failed" << kSaveServerText << true << 2;
-        QTest::newRow("failure, the screen's own text") << "saying" << kSaveOwnText << true << 2;
-        QTest::newRow("failure in an alert") << "alert" << kSaveOwnText << true << 2;
+        QTest::addColumn<bool>("goesOn");   // the screen's way on runs, after the toast
+        QTest::newRow("success, then the screen leaves") << "leave" << kSaveToast << false << 1 << true;
+        QTest::newRow("success, the screen stays") << "stay" << kSaveToast << false << 2 << true;
+        QTest::newRow("failure, the server's text") << "failed" << kSaveServerText << true << 2 << false;
+        QTest::newRow("failure, the screen's own text") << "saying" << kSaveOwnText << true << 2 << false;
+        QTest::newRow("failure in an alert") << "alert" << kSaveOwnText << true << 2 << false;
+        QTest::newRow("failure, then the screen leaves") << "failedThen" << kSaveServerText << true << 1 << true;
     }
     void outcomes()
     {
@@ -85,6 +87,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, buttonBack);
         QFETCH(int, stackAfter);
+        QFETCH(bool, goesOn);
         SaveHarness h;
         int wentOn = 0;
         int also = 0;
@@ -101,6 +104,11 @@ private slots:
             save.succeeded(kSaveToast, [&wentOn] { ++wentOn; })(QStringLiteral("a reply"), 7);
         } else if (outcome == QLatin1String("failed")) {
             save.failed(counted)(500, kSaveServerText);
+        } else if (outcome == QLatin1String("failedThen")) {
+            save.failedThen([&wentOn, leave = save.leave()] {
+                ++wentOn;
+                leave();
+            })(500, kSaveServerText);
         } else if (outcome == QLatin1String("saying")) {
             save.failedSaying(kSaveOwnText, counted)(500, kSaveServerText);
         } else {
@@ -112,7 +120,8 @@ private slots:
             QVERIFY(TestSupport::waitFor([&] { return h.overlayShows(shown); }));
         }
         QCOMPARE(h.submit->isEnabled(), buttonBack);
-        QCOMPARE(also, buttonBack ? 1 : 0);
+        QCOMPARE(also, buttonBack && !goesOn ? 1 : 0);
+        QCOMPARE(wentOn, 0);   // not before the toast has gone
         if (outcome == QLatin1String("alert")) {
             QVERIFY(!h.overlayShows());
         } else if (stackAfter < 2) {
@@ -121,7 +130,7 @@ private slots:
             QVERIFY(h.overlaysGone());
         }
         QCOMPARE(h.nav->viewControllers().size(), stackAfter);
-        QCOMPARE(wentOn, buttonBack ? 0 : 1);
+        QCOMPARE(wentOn, goesOn ? 1 : 0);
     }
 
     // A save whose overlay went before the outcome still tells it, on an overlay of its own:
