@@ -10,15 +10,22 @@
 // layer's queue, UIViewController::whenOnTopUnlessReloaded). What another load of the screen
 // held back stays. The rule is ScreenAnswer's, which a save follows too. A reply that comes
 // after the screen has gone reaches nothing, neither the screen nor its overlay.
-// A load is named by the place in the code that makes it: a newer run is a load made there again.
+// A load is named by what it loads ("班级 12", "接站统计"): a newer run is a load of that name
+// made again for the screen, and loads of other names keep what they held back. A load made
+// without a name is named by the place in the code that makes it, which serves a place that
+// makes one load only; a helper that makes several loads names each.
+// A load needs its screen: one made without (a screen not set yet) stops the program with a
+// message, rather than showing, applying and telling nothing.
 //
-//   const ScreenLoad load(this);                                  // the overlay shows now
+//   const ScreenLoad load(this, QStringLiteral("详情"));            // the overlay shows now
 //   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
 //   Tool::getList(id, load.done([this](const List& l) { show(l); }),
 //                 load.alertThenLeave([this] { emit listLoaded(false); }));   // "确定" goes back
 //
 // `done`'s function runs only while the screen is there, so it may use `this` directly. A step
-// between two calls of one load asks `isLive()` first. Copies of a load are the same load: what
+// between two calls of one load asks `isLive()` first. A load kept for several calls (both halves
+// of a detail) keeps its spinner until every call it made a `done` for has replied: a reply that
+// starts the next call leaves the spinner up for it. Copies of a load are the same load: what
 // is set on one (droppedWhen) holds for the endings made before it too.
 #include "foundation/ui/ScreenLeave.h"
 
@@ -45,6 +52,8 @@ public:
 
     // Shows the overlay over `screen`'s view, or over `over` (a part of it that waits for the
     // reply, such as a cover).
+    ScreenLoad(UIViewController* screen, const QString& name, Overlay overlay = Overlay::Own, QWidget* over = nullptr);
+    // The same, named by the place that makes it.
     explicit ScreenLoad(UIViewController* screen, Overlay overlay = Overlay::Own, QWidget* over = nullptr,
                         std::source_location where = std::source_location::current());
 
@@ -54,16 +63,24 @@ public:
     ScreenLoad& droppedWhen(std::function<bool()> replaced);
     // Only the newest run of this load counts (a screen that loads again each time it appears):
     // a run is replaced once the load is made again for the screen (droppedWhen's rule). `of`
-    // names the load when several places of the screen run it (each floor of a picker, say);
-    // by default it is named by where it is made.
+    // names the load anew when several places of the screen run it (each floor of a picker, say);
+    // by default it keeps the name it was made with.
     ScreenLoad& newestRunOnly(const QString& of = QString());
 
-    // The call's success: while the screen is there, the overlay goes and `apply` gets the reply.
+    // The call's success: while the screen is there, `apply` gets the reply and the overlay goes
+    // (unless another call of this load is still awaited, or `apply` started one).
     template <class Apply>
     auto done(Apply apply) const
     {
-        return [load = *this, apply = std::move(apply)](auto&&... reply) {
-            if (load.arrived()) apply(std::forward<decltype(reply)>(reply)...);
+        ++m_state->awaited;
+        return [load = *this, apply = std::move(apply), replied = std::make_shared<bool>(false)](auto&&... reply) {
+            const bool first = !*replied;
+            *replied = true;
+            if (first) --load.m_state->awaited;
+            if (!load.arrived(true)) return;
+            apply(std::forward<decltype(reply)>(reply)...);
+            // Another call of the load still runs (or `apply` began one): the spinner stays for it.
+            if (load.m_state->awaited == 0) load.arrived();
         };
     }
     // The call's failure: the overlay turns into the toast with the server's text and the screen
@@ -86,8 +103,8 @@ public:
 
     // A reply that holds nothing to show: the overlay turns into the notice `text` (a toast of
     // its own when the overlay has gone; once the screen is on top again when it is covered) and
-    // the screen stays.
-    void notice(const QString& text) const;
+    // the screen stays; `then` runs once the notice has gone (while the screen is there).
+    void notice(const QString& text, std::function<void()> then = {}) const;
     // The same, told by its text alone, without the success mark (a search that found nobody:
     // nothing succeeded, nothing failed).
     void plainNotice(const QString& text) const;
@@ -102,7 +119,9 @@ private:
     enum class Ending { ToastThenLeave, Toast, ToastThen, AlertThenLeave, Alert, Notice, PlainNotice };
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
-    bool arrived() const;
+    // `keepSpinner`: the spinner stays (a reply whose `apply` may begin the next call).
+    bool arrived(bool keepSpinner = false) const;
+    void begin(UIViewController* screen, Overlay overlay, QWidget* over);
     // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
     ProgressHUD* toastOverlay() const;
     // The load's end with `text`, now or, while the screen is covered, once it is on top again;
@@ -122,6 +141,7 @@ private:
         Overlay overlayKind = Overlay::Own;
         std::function<bool()> replaced;
         bool sameTurn = true;   // still in the turn the load began
+        int awaited = 0;        // calls made with a `done` of this load that have not replied
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };

@@ -33,11 +33,7 @@ void ScreenSave::succeed(const QString& text, std::function<void()> then, double
 {
     arrived(m_buttonBackOnSuccess, [save = *this, text, then = std::move(then), seconds] {
         // The toast's action comes after the toast; the screen may have gone by then.
-        std::function<void()> goOn;
-        if (then) goOn = [screen = save.m_screen, then] {
-            if (screen) then();
-        };
-        save.textOverlay()->showSuccess(text, std::move(goOn), seconds);
+        save.textOverlay()->showSuccess(text, ScreenAnswer::afterToast(save.m_screen, then), seconds);
     });
 }
 
