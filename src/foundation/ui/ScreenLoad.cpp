@@ -87,7 +87,7 @@ bool ScreenLoad::isLive() const
     return m_state->screen && !(m_state->replaced && m_state->replaced());
 }
 
-bool ScreenLoad::arrived(bool keepSpinner) const
+bool ScreenLoad::arrived() const
 {
     if (!m_state->screen) return false;
     ProgressHUD* overlay = m_state->overlay;
@@ -98,7 +98,6 @@ bool ScreenLoad::arrived(bool keepSpinner) const
         if (spinning && m_state->overlayKind == Overlay::Own) overlay->hideAnimated(true);
         return false;
     }
-    if (keepSpinner) return true;
     // A reply from a cache, before the call returned: the overlay goes before it was ever drawn.
     if (spinning) overlay->hideAnimated(!m_state->sameTurn);
     return true;

@@ -23,9 +23,8 @@
 //                 load.alertThenLeave([this] { emit listLoaded(false); }));   // "确定" goes back
 //
 // `done`'s function runs only while the screen is there, so it may use `this` directly. A step
-// between two calls of one load asks `isLive()` first. A load kept for several calls (both halves
-// of a detail) keeps its spinner until every call it made a `done` for has replied: a reply that
-// starts the next call leaves the spinner up for it. Copies of a load are the same load: what
+// between two calls of one load asks `isLive()` first, and takes the first reply without `done`,
+// so that the spinner stays up until the last call's reply. Copies of a load are the same load: what
 // is set on one (droppedWhen) holds for the endings made before it too.
 #include "foundation/ui/ScreenLeave.h"
 
@@ -67,20 +66,12 @@ public:
     // by default it keeps the name it was made with.
     ScreenLoad& newestRunOnly(const QString& of = QString());
 
-    // The call's success: while the screen is there, `apply` gets the reply and the overlay goes
-    // (unless another call of this load is still awaited, or `apply` started one).
+    // The call's success: while the screen is there, the overlay goes and `apply` gets the reply.
     template <class Apply>
     auto done(Apply apply) const
     {
-        ++m_state->awaited;
-        return [load = *this, apply = std::move(apply), replied = std::make_shared<bool>(false)](auto&&... reply) {
-            const bool first = !*replied;
-            *replied = true;
-            if (first) --load.m_state->awaited;
-            if (!load.arrived(true)) return;
-            apply(std::forward<decltype(reply)>(reply)...);
-            // Another call of the load still runs (or `apply` began one): the spinner stays for it.
-            if (load.m_state->awaited == 0) load.arrived();
+        return [load = *this, apply = std::move(apply)](auto&&... reply) {
+            if (load.arrived()) apply(std::forward<decltype(reply)>(reply)...);
         };
     }
     // The call's failure: the overlay turns into the toast with the server's text and the screen
@@ -119,8 +110,7 @@ private:
     enum class Ending { ToastThenLeave, Toast, ToastThen, AlertThenLeave, Alert, Notice, PlainNotice };
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
-    // `keepSpinner`: the spinner stays (a reply whose `apply` may begin the next call).
-    bool arrived(bool keepSpinner = false) const;
+    bool arrived() const;
     void begin(UIViewController* screen, Overlay overlay, QWidget* over);
     // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
     ProgressHUD* toastOverlay() const;
@@ -141,7 +131,6 @@ private:
         Overlay overlayKind = Overlay::Own;
         std::function<bool()> replaced;
         bool sameTurn = true;   // still in the turn the load began
-        int awaited = 0;        // calls made with a `done` of this load that have not replied
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };

@@ -269,39 +269,6 @@ private slots:
         QCOMPARE(h.nav->viewControllers().size(), 2);
     }
 
-    // A load kept for several calls (a detail asked in two halves, one after the other) keeps
-    // its one spinner until the last reply: the first reply, which asks the second, does not
-    // leave the screen blank while the second runs. Two calls at once: the spinner stays until
-    // both have replied.
-    void aKeptLoadSpinsUntilItsLastCall_data()
-    {
-        QTest::addColumn<bool>("oneAfterTheOther");
-        QTest::newRow("the second asked by the first's reply") << true;
-        QTest::newRow("both asked at once") << false;
-    }
-    void aKeptLoadSpinsUntilItsLastCall()
-    {
-        QFETCH(bool, oneAfterTheOther);
-        LoadHarness h;
-        const ScreenLoad load(h.screen, QStringLiteral("详情"));
-        std::function<void(int)> second;
-        const auto askSecond = [&] { second = load.done([&h](int value) { h.applied << value; }); };
-        const auto first = load.done([&](int value) {
-            h.applied << value;
-            if (oneAfterTheOther) askSecond();
-        });
-        if (!oneAfterTheOther) askSecond();
-        QVERIFY(TestSupport::settle());
-        first(1);
-        QVERIFY(second);
-        QVERIFY(TestSupport::settle());
-        QCOMPARE(LoadHarness::spinners(h.screen->view()), 1);
-        second(2);
-        QCOMPARE(h.applied, (QList<int>{1, 2}));
-        QCOMPARE(LoadHarness::spinners(h.screen->view()), 0);
-        QVERIFY(h.overlaysGone());
-    }
-
     // Under the app's alert (the ended session's) nothing of a load shows or runs: neither a
     // failure's toast nor the leave after it, nor an alert, whether the failure comes under it
     // or its toast was up when the session ended. Once the alert is closed (its screens still
