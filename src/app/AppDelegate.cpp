@@ -19,7 +19,10 @@
 #include "platform/ui/UIViewController.h"
 #include "session/service/WholeUserInfoService.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
+#include <utility>
 
 const QString AppDelegate::kStatsAppKey = QStringLiteral("5a7c1e9b3d2f4a6c8e0b1d3f");
 const QString AppDelegate::kIMAppKey = QStringLiteral("k7p2m9x4q1w8z");
@@ -104,8 +107,9 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     kit.setEnableTypingStatus(true);
     kit.setShowUnknownMessage(true);
     kit.setShowUnknownMessageNotification(true);
+    // A raised notice is shown, not opened: only the user's click on it opens its conversation.
     kit.client().setLocalNotificationHandler([this](const IMLocalNotification& n) {
-        Dispatch::mainAsync([this, n] { didReceiveLocalNotification(n); });
+        Dispatch::mainAsync([this, n] { showLocalNotification(n); });
     });
     m_launchLog << QStringLiteral("im_options");
 
@@ -172,6 +176,25 @@ void AppDelegate::didReceiveLocalNotification(const IMLocalNotification& notific
             ControllerJumpService::jumpToConversationController(current, notification);
         }
     });
+}
+
+void AppDelegate::showLocalNotification(const IMLocalNotification& notification)
+{
+    m_shownNotice = notification;
+    if (!QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages()) return;
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        connect(m_tray, &QSystemTrayIcon::messageClicked, this, [this] { localNotificationClicked(); });
+        m_tray->show();
+    }
+    m_tray->showMessage(QStringLiteral("学生事务"), notification.alertBody);
+}
+
+void AppDelegate::localNotificationClicked()
+{
+    if (!m_shownNotice) return;
+    const IMLocalNotification notice = *std::exchange(m_shownNotice, std::nullopt);
+    didReceiveLocalNotification(notice);
 }
 
 void AppDelegate::applicationDidEnterBackground()

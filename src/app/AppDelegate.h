@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <optional>
+
+class QSystemTrayIcon;
 
 class UIWindow;
 
@@ -38,7 +41,16 @@ public:
     void didRegisterUserNotificationSettings();
     // The push token's description ("<0a1b 2c3d>") reaches the kit as bare hexadecimal digits.
     void didRegisterForRemoteNotificationsWithDeviceToken(const QString& deviceTokenDescription);
+    // The user tapped (clicked) a notice: its conversation opens.
     void didReceiveLocalNotification(const IMLocalNotification& notification);
+    // The kit raised a notice (a message came while the app was not in front): it shows on the
+    // desktop where the desktop has a place for notices, and opens nothing until the user clicks
+    // it. Its coming is not a tap, nor is the app's window raised or activated afterwards.
+    void showLocalNotification(const IMLocalNotification& notification);
+    // The user clicked the notice shown last.
+    void localNotificationClicked();
+    // The notice shown last, until it is clicked.
+    std::optional<IMLocalNotification> shownLocalNotification() const { return m_shownNotice; }
     void applicationDidEnterBackground();
     void configIFlySpeech();
 
@@ -80,6 +92,8 @@ private:
 
     QAtomicInt m_badge = 0;
     bool m_remoteRegistered = false;
+    std::optional<IMLocalNotification> m_shownNotice;
+    QSystemTrayIcon* m_tray = nullptr;   // made with the first notice, where the desktop has a tray
     QStringList m_launchLog;
     std::function<void(const IMMessage&)> m_receivedHandler;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/UINavigationController.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 const QString kDetailCell = QStringLiteral("Cell");
@@ -60,7 +61,7 @@ void StdEvaluateDetailScreen::viewDidLoad()
     setTitle(QStringLiteral("评价详情"));
     // One load for both calls: one overlay, and each failure's text shows whatever became of it,
     // once the screen is on top.
-    m_load.emplace(this);
+    m_load.emplace(this, QStringLiteral("评价详情"));
     askSummary();
     // The history twin does not wait for the summary.
     if (m_twin == Twin::History) askDetail();
@@ -75,7 +76,17 @@ void StdEvaluateDetailScreen::viewWillLayoutSubviews()
 
 void StdEvaluateDetailScreen::askSummary()
 {
-    const auto ok = m_load->done([this](const EvaluateSumList& reply) { summaryArrived(reply); });
+    // The current term asks for the evaluations once the summary is in: a step between two calls
+    // of the load, so the spinner stays up until the second reply.
+    const ScreenLoad load = *m_load;
+    const QPointer<StdEvaluateDetailScreen> self(this);
+    const auto step = [self, load](const EvaluateSumList& reply) {
+        if (self && load.isLive()) self->summaryArrived(reply);
+    };
+    const auto ok = m_twin == Twin::CurrentTerm
+                        ? std::function<void(const EvaluateSumList&)>(step)
+                        : std::function<void(const EvaluateSumList&)>(
+                              m_load->done([this](const EvaluateSumList& reply) { summaryArrived(reply); }));
     if (m_twin == Twin::CurrentTerm) {
         EvluateTeachServiceTool::stdGetCourseEvaluateSumWithTchPlanId(m_tchPlanId, ok, failure());
     } else {

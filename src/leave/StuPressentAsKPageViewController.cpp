@@ -319,19 +319,20 @@ void StuPressentAsKPageViewController::openPickerForRow(int row)
     // A wheel opens over the form: the reason's editing ends first, so that its bar with
     // "完成编辑" does not stand over the wheel.
     if (isKeyboardBarShown() || m_textView->hasFocus()) endReasonEditing();
-    // The date columns open on the rows they last showed, for the begin and the end alike; at
-    // the first opening on the date the row reads (today, as the rows start), not on the lists'
-    // first rows. The day column holds the days of that month of that year, and a day the month
-    // lacks shows its last day. The type column opens on the type shown, which every turn of it
-    // sets at once, and never moves a date column.
-    if (m_pickerKindType != Type && !m_dateRowsShown) {
+    // Each date wheel opens on the date and half day its own row reads (today, as the rows
+    // start), never on the other wheel's picks nor on the lists' first rows: a student who opens
+    // the end to check it and taps "确定" leaves it as it was. A turn left without "确定" is not
+    // kept. The day column holds the days of that month of that year, and a day the month lacks
+    // shows its last day. The type column opens on the type shown, which every turn of it sets
+    // at once, and never moves a date column.
+    std::array<int, 4> dateRows{0, 0, 0, 0};
+    if (m_pickerKindType != Type) {
         const bool begin = m_pickerKindType == Begin;
         const auto rowOf = [](const QStringList& list, const QString& value) { return qMax(0, int(list.indexOf(value))); };
-        m_dateRows = {rowOf(begin ? m_arrayYearsBegin : m_arrayYearsEnd, begin ? m_strYearBegin : m_strYearEnd),
+        dateRows = {rowOf(begin ? m_arrayYearsBegin : m_arrayYearsEnd, begin ? m_strYearBegin : m_strYearEnd),
                       rowOf(begin ? m_arrayMoonsBegin : m_arrayMoonsEnd, begin ? m_strMoonBegin : m_strMoonEnd),
                       rowOf(dayTexts(31), begin ? m_strDayBegin : m_strDayEnd),
                       rowOf(begin ? m_arrayNoonBegin : m_arrayNoonEnd, begin ? m_strNoonBegin : m_strNoonEnd)};
-        m_dateRowsShown = true;
     }
     if (m_pickerKindType == Type) {
         m_picker->reloadAllComponents();
@@ -339,16 +340,15 @@ void StuPressentAsKPageViewController::openPickerForRow(int row)
     } else {
         const QStringList* years = listFor(0);
         const QStringList* months = listFor(1);
-        const QString year = years->value(qBound(0, m_dateRows[0], int(years->size()) - 1));
-        const QString month = months->value(qBound(0, m_dateRows[1], int(months->size()) - 1));
+        const QString year = years->value(qBound(0, dateRows[0], int(years->size()) - 1));
+        const QString month = months->value(qBound(0, dateRows[1], int(months->size()) - 1));
         *daysListForKind() = dayTexts(getTheCurDaysFromMoon(month, year));
         m_picker->reloadAllComponents();
         for (int c = 0; c < m_compent; ++c) {
             const QStringList* list = listFor(c);
             const int rows = list ? int(list->size()) : 0;
-            m_picker->selectRow(qBound(0, m_dateRows[size_t(c)], qMax(0, rows - 1)), c, false);
+            m_picker->selectRow(qBound(0, dateRows[size_t(c)], qMax(0, rows - 1)), c, false);
         }
-        rememberDateRows();
     }
     m_tableView->reloadData();
 }
@@ -423,13 +423,6 @@ void StuPressentAsKPageViewController::pickerViewDidSelectRow(WheelPickerView*, 
     if (component == 0 || component == 1) {
         recomputeDays();
     }
-    rememberDateRows();
-}
-
-void StuPressentAsKPageViewController::rememberDateRows()
-{
-    if (m_pickerKindType == Type) return;
-    for (int c = 0; c < int(m_dateRows.size()); ++c) m_dateRows[size_t(c)] = qMax(0, m_picker->selectedRowInComponent(c));
 }
 
 void StuPressentAsKPageViewController::recomputeDays()

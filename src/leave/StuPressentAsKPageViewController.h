@@ -131,7 +131,6 @@ private:
     const QStringList* listFor(int component) const;
     QStringList* daysListForKind();
     void recomputeDays();
-    void rememberDateRows();
     void didFinishPicking(const QList<PhotoAsset>& assets);
     void TransPhotosToSeverWith(quint64 generation);
     void uploadPictures(const ScreenLoad& upload, const QList<QByteArray>& data);
@@ -154,10 +153,6 @@ private:
     int m_selectNum = -1;
     int m_pickerKindType = Begin;
     int m_compent = 0;
-    // The rows the date columns (year, month, day, half day) last showed, the first rows until
-    // then: the begin and the end reopen on them. The type column opens on the type shown.
-    std::array<int, 4> m_dateRows{0, 0, 0, 0};
-    bool m_dateRowsShown = false;   // a date wheel has opened: m_dateRows are the rows it last showed
     QStringList m_arrayYearsBegin, m_arrayYearsEnd, m_arrayMoonsBegin, m_arrayMoonsEnd;
     QStringList m_arrayDaysBegin, m_arrayDaysEnd, m_arrayNoonBegin, m_arrayNoonEnd, m_arrayReasonState;
     quint64 m_pickGeneration = 0;

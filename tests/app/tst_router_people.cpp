@@ -334,6 +334,36 @@ private slots:
         QCOMPARE(messages->topViewController()->title(), QStringLiteral("路人"));
     }
 
+    // A notice raised while the app is not in front (its window under another) is shown, not
+    // opened: the screens stay where the user left them, however many notices come, until the
+    // user clicks the notice; then its conversation opens as after a tap.
+    void aRaisedNoticeOpensNothingUntilItIsClicked()
+    {
+        auto* tabs = new MainTabBarViewController();
+        window->setRootViewController(tabs);
+        QVERIFY(TestSupport::waitFor([tabs] { return tabs->viewControllers().size() == 4; }));
+        auto* messages = qobject_cast<UINavigationController*>(tabs->viewControllers().at(1));
+        QVERIFY(messages);
+        QCOMPARE(tabs->selectedIndex(), 0);
+        auto* home = qobject_cast<UINavigationController*>(tabs->viewControllers().at(0));
+        QVERIFY(home);
+        QVERIFY(TestSupport::waitFor([home] { return AppSessionValues::getInstance().curViewController() == home->topViewController(); }));
+
+        AppDelegate::getInstance().showLocalNotification(notice("QV:AddFriendRequestMsg", "PR", kStranger));
+        AppDelegate::getInstance().showLocalNotification(notice("QV:AddFriendRequestMsg", "PR", kStranger));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(tabs->selectedIndex(), 0);
+        QCOMPARE(messages->viewControllers().size(), 1);
+        QVERIFY(AppDelegate::getInstance().shownLocalNotification().has_value());
+
+        AppDelegate::getInstance().localNotificationClicked();
+        QVERIFY(TestSupport::waitFor([messages] { return messages->viewControllers().size() == 2; }));
+        QVERIFY(settle(messages));
+        QCOMPARE(tabs->selectedIndex(), 1);
+        QCOMPARE(classOf(messages->topViewController()), QStringLiteral("FriendNotificationConversationController"));
+        QVERIFY(!AppDelegate::getInstance().shownLocalNotification().has_value());
+    }
+
     // 发消息 on a friend's screen in the contacts tab: the chat comes up in the messages tab
     // over the whole window, with no tab bar under it (nor any of its pixels); going back to
     // the conversation list brings the tab bar back.

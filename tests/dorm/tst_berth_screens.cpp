@@ -257,8 +257,14 @@ private slots:
         restoreCancel();
         QVERIFY(TestSupport::waitFor([&] { return !ProgressHUD::HUDForView(berth->view()); }));
 
+        // The user reads both, one after the other: the room is read again once the success
+        // has gone, so the reload's failure does not take its place on the overlay at once.
         w.refuse(P::kGetMyDormitoryRoom, QStringLiteral("寝室信息暂不可用"));
+        const int loads = w.count(P::kGetMyDormitoryRoom);
         QVERIFY(ui.tap(berth->operateButton()));
+        QVERIFY(ui.waitForText(QStringLiteral("取消铺位成功")));
+        QVERIFY(TestSupport::waitFor([&] { return w.count(P::kGetMyDormitoryRoom) > loads; }));
+        QVERIFY(!ui.hasText(QStringLiteral("取消铺位成功")));
         QVERIFY(ui.waitForText(QStringLiteral("寝室信息暂不可用")));
         QCOMPARE(looks(berth), QStringLiteral("ttFtFFtF"));
         QCOMPARE(berth->operateButton()->currentTitle(), QStringLiteral("确定铺位"));

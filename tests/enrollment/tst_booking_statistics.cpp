@@ -640,6 +640,30 @@ private slots:
         QCOMPARE(stats->stationStatisticView()->tableView()->numberOfRowsInSection(0), 0);
     }
 
+    // A page's failure that comes after the user switched to the other page shows over the
+    // screen, where the user looks, not on the page now hidden; the other page loads and shows
+    // its own dates meanwhile.
+    void aPageFailureAfterTheUserSwitchedPagesShows()
+    {
+        auto gate = w.holdNextReply(P::kGetStdArrTimeSum, DevReply::failure(500, QStringLiteral("统计服务暂不可用")));
+        ScreenDriver ui;
+        QVERIFY(openRange(ui) && ui.tap(ui.findCell(QStringLiteral("管辖范围内全部统计"))) && w.settled());
+        auto* stats = w.top<EnrollStatisticController>();
+        QVERIFY(stats && TestSupport::waitFor([&] { return w.count(P::kGetStdArrTimeSum) == 1; }));
+        QSignalSpy enrollLoaded(stats->enrollStatisticView(), &BookingStatisticView::loaded);
+        QVERIFY(ui.tap(stats->enrollBtn()));
+        QVERIFY(TestSupport::waitFor([&] { return enrollLoaded.size() == 1; }));
+        QVERIFY(stats->stationStatisticView()->isHidden());
+        QSignalSpy stationLoaded(stats->stationStatisticView(), &BookingStatisticView::loaded);
+        gate->open();
+        QVERIFY(TestSupport::waitFor([&] { return stationLoaded.size() == 1; }));
+        QVERIFY(ui.waitForText(QStringLiteral("统计服务暂不可用")));
+        // Over the screen, and no spinner left turning on the hidden page.
+        for (ProgressHUD* hud : stats->stationStatisticView()->findChildren<ProgressHUD*>())
+            QVERIFY(!hud->isShowing() || hud->mode() != ProgressHUDMode::Indeterminate);
+        ui.screenshot(QStringLiteral("booking_failure_of_the_other_page"));
+    }
+
     // A page's failure that comes while the statistics slide out after "返回" shows nothing on
     // the range list the user goes back to; the statistics opened again show their own dates.
     void aLateFailureOfAScreenLeftShowsNothing()

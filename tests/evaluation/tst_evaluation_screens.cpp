@@ -399,12 +399,14 @@ private slots:
         QFETCH(bool, pops);
         const QString sumPath = history ? EvaluatePaths::kHisSum : EvaluatePaths::kCurSum;
         const QString detailPath = history ? EvaluatePaths::kHisDetail : EvaluatePaths::kCurDetail;
-        server.setHandler(sumPath, [summary](const DevRequest&) {
+        // "late": the summary is held until the detail's failure shows, whatever the seed.
+        const auto lateSummary = std::make_shared<DevReplyGate>();
+        server.setHandler(sumPath, [summary, lateSummary](const DevRequest&) {
             if (summary == "fail") return DevReply::failure(5300, QStringLiteral("评教汇总失败"));
             DevReply reply = DevReply::success(QJsonObject{
                 {"evaluateSumList", summary == "empty" ? QJsonArray() : QJsonArray{QJsonObject{{"evaluateLevel", 4}}}}});
             reply.never = summary == "never";
-            if (summary == "late") reply.delayMs = 150;
+            if (summary == "late") reply.gate = lateSummary;
             return reply;
         });
         server.setHandler(detailPath, [detail](const DevRequest&) {
@@ -427,11 +429,12 @@ private slots:
         if (detailAsked) QVERIFY(TestSupport::waitFor([&] { return server.requestCount(detailPath) == 1; }));
         QCOMPARE(server.requestCount(detailPath), detailAsked ? 1 : 0);
         if (summary == "late") {
-            // The summary comes 150 ms after the failure: the message stays up until its own
-            // time ends (0.75 s), not only until the summary.
-            const bool gone = ui.waitForTextGone(shows, 400);
+            // The summary comes after the failure: the message stays up until its own time
+            // ends (0.75 s), not only until the summary.
             QCOMPARE(server.requestCount(sumPath), 1);
-            if (sinceShown.elapsed() < 700) QVERIFY(!gone);
+            lateSummary->open();
+            QVERIFY(TestSupport::repliesHandled());
+            if (sinceShown.elapsed() < 700) QVERIFY(ui.hasText(shows));
         }
         if (pops) {
             QVERIFY(TestSupport::waitFor([&] { return nav->viewControllers().size() == 1; }));
@@ -444,6 +447,37 @@ private slots:
         QVERIFY(ui.waitForText(QStringLiteral("匿名评价")));
         QVERIFY(!ui.hasText(QStringLiteral("张晓雨")));
         QVERIFY(!ui.hasText(QStringLiteral("2023010102")));
+    }
+
+    // The current-term detail asks its two halves one after the other: the spinner stands from
+    // the first call until the second's reply, never a blank screen between them.
+    void currentTermDetailSpinsUntilItsSecondCall()
+    {
+        auto gate = std::make_shared<DevReplyGate>();
+        server.setHandler(EvaluatePaths::kCurSum, [](const DevRequest&) {
+            return DevReply::success(QJsonObject{{"evaluateSumList", QJsonArray{QJsonObject{{"evaluateLevel", 4}}}}});
+        });
+        server.setHandler(EvaluatePaths::kCurDetail, [gate](const DevRequest&) {
+            DevReply reply = DevReply::success(detailRows({5, 4, 4}));
+            reply.gate = gate;
+            return reply;
+        });
+        auto* screen = new StdEvaluateDetailViewController;
+        screen->setTchPlanId(7001);
+        ScreenDriver ui = showPushed(screen);
+        const auto spinning = [screen] {
+            for (ProgressHUD* hud : screen->view()->findChildren<ProgressHUD*>())
+                if (hud->isShowing() && hud->isVisible() && hud->mode() == ProgressHUDMode::Indeterminate) return true;
+            return false;
+        };
+        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(EvaluatePaths::kCurDetail) == 1; }));
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!screen->evaluateDetailTableView());
+        QVERIFY(spinning());
+        ui.screenshot(QStringLiteral("evaluation_detail_between_its_calls"));
+        gate->open();
+        QVERIFY(ui.waitForText(QStringLiteral("4分（3人评论)")));
+        QVERIFY(TestSupport::waitFor([&] { return !spinning(); }));
     }
 
     // A failure that comes while the user has something open over the current-term detail (a

@@ -261,16 +261,22 @@ private slots:
 
     void overlappingCallsReachTheirOwnCallbacks()
     {
-        server.setHandler(EvaluatePaths::kCurSum, [](const DevRequest& r) {
+        // The first call's reply comes last, whatever the seed: it is held until the second's
+        // has been handled.
+        const auto firstHeld = std::make_shared<DevReplyGate>();
+        server.setHandler(EvaluatePaths::kCurSum, [firstHeld](const DevRequest& r) {
             const qint64 id = qint64(r.params.value("tchPlanId").toDouble());
             DevReply reply = DevReply::success(QJsonObject{{"evaluateSumList", QJsonArray{QJsonObject{{"tchPlanId", id}}}}});
-            reply.delayMs = id == 1 ? 150 : 0;   // the first call's reply comes last
+            if (id == 1) reply.gate = firstHeld;
             return reply;
         });
         Outcome first, second;
         Tool::stdGetCourseEvaluateSumWithTchPlanId(1, first.ok<EvaluateSumList>(), first.fail());
         Tool::stdGetCourseEvaluateSumWithTchPlanId(2, second.ok<EvaluateSumList>(), second.fail());
-        QVERIFY(TestSupport::waitFor([&] { return first.done() && second.done(); }));
+        QVERIFY(TestSupport::waitFor([&] { return second.done(); }));
+        QVERIFY(!first.done());
+        firstHeld->open();
+        QVERIFY(TestSupport::waitFor([&] { return first.done(); }));
         QCOMPARE(first.model.value("evaluateSumList").toArray().at(0).toObject().value("tchPlanId").toInt(), 1);
         QCOMPARE(second.model.value("evaluateSumList").toArray().at(0).toObject().value("tchPlanId").toInt(), 2);
     }

@@ -445,12 +445,12 @@ private slots:
         tapTableBackground(ui, form);
     }
 
-    // The date columns open on the row's date the first time, then on the rows they last
-    // showed (confirmed or not), for the begin and the end alike; the type column opens on the
-    // type shown and moves no date column. The day column holds the days of the chosen month
+    // Each date wheel opens on the date its own row reads, every time: never on the other
+    // wheel's picks, nor on a turn left without "确定"; the type column opens on the type shown
+    // and moves no date column. The day column holds the days of the chosen month
     // of the chosen year, and a day past a new month's end moves to its last day, so no
     // "02月31日" can be chosen or sent.
-    void pickerOpensOnItsRowsDateThenOnItsLastRows()
+    void eachDateWheelOpensOnItsOwnRow()
     {
         AppClock::setOverride(QDateTime(QDate(2024, 3, 31), QTime(10, 0)));
         ScreenDriver ui;
@@ -478,16 +478,25 @@ private slots:
         QCOMPARE(form->strTimeBegin(), QStringLiteral("2023年02月28日上午"));
         QCOMPARE(form->transStrTimeBegin(), QStringLiteral("2023-02-28 00:00:00"));
 
-        // The end opens where the begin left the columns, with February's 28 days; turned to
-        // the afternoon and left without "确定", it keeps its own value.
+        // The end opens on its own row, not where the begin left the columns: checked and
+        // confirmed unturned, it reads what it read. Turned and left without "确定", each wheel
+        // opens on its row again.
         QVERIFY(tapRow(ui, form, 2));
-        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 上午"));
-        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
-        turn(form, 3, 1);
+        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 下午"));
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 31);
+        ui.tapText(QStringLiteral("确定"));
+        QCOMPARE(form->strTimeEnd(), QStringLiteral("2024年03月31日下午"));
+        QCOMPARE(form->transStrTimeEnd(), QStringLiteral("2024-03-31 23:59:59"));
+        QVERIFY(tapRow(ui, form, 2));
+        turn(form, 3, 0);
         tapTableBackground(ui, form);
         QCOMPARE(form->strTimeEnd(), QStringLiteral("2024年03月31日下午"));
+        QVERIFY(tapRow(ui, form, 2));
+        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 下午"));
+        tapTableBackground(ui, form);
         QVERIFY(tapRow(ui, form, 1));
-        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 下午"));
+        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 上午"));
+        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
         tapTableBackground(ui, form);
 
         // 病假: the type column opens on the type shown, then on 病假; the dates keep their rows.
@@ -500,8 +509,7 @@ private slots:
         QCOMPARE(columns(), QStringLiteral("病假"));
         tapTableBackground(ui, form);
         QVERIFY(tapRow(ui, form, 2));
-        QCOMPARE(columns(), QStringLiteral("2023年 02月 28日 下午"));
-        QCOMPARE(form->picker()->numberOfRowsInComponent(2), 28);
+        QCOMPARE(columns(), QStringLiteral("2024年 03月 31日 下午"));
         tapTableBackground(ui, form);
     }
 

@@ -443,14 +443,25 @@ private slots:
     void staffReplyAfterLeaving()
     {
         loginAs(20001);
-        server.setHandler(kStaffPath, refuse(QStringLiteral("教工信息读取失败"), 150));
-        server.setHandler(kCoursePath, refuse(QStringLiteral("课程读取失败"), 150));
+        // Both replies are held until the screen has gone, whatever the seed.
+        const auto held = std::make_shared<DevReplyGate>();
+        const auto heldRefusal = [held](const QString& message) {
+            return [held, message](const DevRequest&) {
+                DevReply r = DevReply::failure(500, message);
+                r.gate = held;
+                return r;
+            };
+        };
+        server.setHandler(kStaffPath, heldRefusal(QStringLiteral("教工信息读取失败")));
+        server.setHandler(kCoursePath, heldRefusal(QStringLiteral("课程读取失败")));
         ScreenDriver ui;
         openRecord<TeacherDetailInfoTableViewController>(&ui);
-        QVERIFY(TestSupport::waitFor([&] { return server.requestCount(kCoursePath) == 1; }));
+        QVERIFY(TestSupport::waitFor([&] {
+            return server.requestCount(kCoursePath) == 1 && server.requestCount(kStaffPath) == 1;
+        }));
         nav->popViewControllerAnimated(false);
-        // A later request whose reply comes after both.
-        QVERIFY(replyAfter(400));
+        held->open();
+        QVERIFY(TestSupport::repliesHandled());
         QVERIFY(!ui.hasText(QStringLiteral("提示")));
         QCOMPARE(nav->viewControllers().size(), 1);
     }

@@ -129,14 +129,17 @@ void BerthLayoutController::confirmBed()
                 self->m_model.cancelled();
                 self->m_grabedInfoArray = self->m_model.grabedInfoArray();
                 self->render();
-                save.succeed(QStringLiteral("取消铺位成功"));
-                self->loadRoom(
-                    [self] {
-                        if (!self) return;
-                        self->m_busy = false;
-                        self->render();
-                    },
-                    refused);
+                // The room is read again once the user has read the success: a failure of the
+                // reload shows after it, not over it on the same overlay.
+                save.succeed(QStringLiteral("取消铺位成功"), [self, refused] {
+                    self->loadRoom(
+                        [self] {
+                            if (!self) return;
+                            self->m_busy = false;
+                            self->render();
+                        },
+                        refused);
+                });
             },
             [refused](qint64, const QString& message) { refused(message); });
         return;

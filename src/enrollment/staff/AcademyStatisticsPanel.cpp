@@ -54,7 +54,7 @@ void AcademyStatisticsPanel::getTheDataWithUserId(qint64 userId, qint64 academyI
     m_userId = userId;
     m_academyId = academyId;
     QPointer<AcademyStatisticsPanel> self(this);
-    const ScreenLoad load = panelLoad();
+    const ScreenLoad load = panelLoad(QStringLiteral("专业"));
     WelcomeNewsHttpTool::getRegStdMajorSum(
         userId, academyId,
         load.done([self](const GetRegStdMajorSumResult& result) {
@@ -68,11 +68,11 @@ void AcademyStatisticsPanel::getTheDataWithUserId(qint64 userId, qint64 academyI
         load.toast());
 }
 
-ScreenLoad AcademyStatisticsPanel::panelLoad()
+ScreenLoad AcademyStatisticsPanel::panelLoad(const QString& name)
 {
     // Over the panel, for the screen that shows it: a failure shows its text whatever became of
     // the overlay, once the screen is on top.
-    return ScreenLoad(m_viewController, ScreenLoad::Overlay::Own, this);
+    return ScreenLoad(m_viewController, name, ScreenLoad::Overlay::Own, this);
 }
 
 int AcademyStatisticsPanel::numberOfSectionsInTableView(UIExpandableTableView*)
@@ -159,7 +159,9 @@ void AcademyStatisticsPanel::didSelectRowAtIndexPath(UIExpandableTableView*, con
     m_arrayRows.append(row);
     const qint64 majorId = m_fatherArrayData.at(row).majorId;
     QPointer<AcademyStatisticsPanel> self(this);
-    const ScreenLoad load = panelLoad();
+    // Each major's classes are a load of their own: a newer look at one major drops nothing
+    // that the majors or another major's classes held back.
+    const ScreenLoad load = panelLoad(QStringLiteral("专业%1的班级").arg(majorId));
     WelcomeNewsHttpTool::getRegStdClassSum(
         m_userId, majorId,
         load.done([self, row](const GetRegStdClassSumResult& result) {

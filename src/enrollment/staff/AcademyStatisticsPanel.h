@@ -86,8 +86,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A load of the panel, over it, for the screen that shows it.
-    ScreenLoad panelLoad();
+    // The load named `name` (the majors, one major's classes), over the panel, for the screen
+    // that shows it.
+    ScreenLoad panelLoad(const QString& name);
     bool onPanel(QObject* watched) const;
 
     Member m_member;

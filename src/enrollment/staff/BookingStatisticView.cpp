@@ -296,10 +296,11 @@ void BookingStatisticView::build()
     m_tableView->setGeometry(rect());
     m_tableView->show();
 
-    // The page's load, over the page, for the screen that shows it: a failure shows its text
-    // whatever became of the overlay, once the screen is on top.
+    // The page's load, over the page, for the screen that shows it, named by the page: a
+    // failure shows its text whatever became of the overlay, once the screen is on top, and
+    // over the screen when the user has switched to the other page meanwhile.
     QPointer<BookingStatisticView> self(this);
-    const ScreenLoad load(viewController, ScreenLoad::Overlay::Own, this);
+    const ScreenLoad load(viewController, title, ScreenLoad::Overlay::Own, this);
     const ScreenLoad::Failure failed = load.toast([self] {
         if (self) emit self->loaded(false);
     });

@@ -37,7 +37,12 @@ void PagerControls::setTable(UITableView* table)
     if (m_table == table) return;
     disconnect(m_tableTaps);
     m_table = table;
+    disconnect(m_tableScrolls);
     if (table) m_tableTaps = connect(table, &UITableView::rowTapped, this, [this](int section, int row) { actedOn(row, section); });
+    // A user who moves the list while its row is sought has chosen a place: it is not taken away.
+    if (table) m_tableScrolls = connect(table, &UIScrollView::userScrolled, this, [this] {
+        if (seekingActedRow()) m_acted.reset();
+    });
 }
 
 void PagerControls::actedOn(int row, int section)
@@ -104,8 +109,9 @@ void PagerControls::bringBackActedRow()
         return;
     }
     // Not on the pages loaded: the next page, while the list held more when the user acted
-    // (one page more for the rows that came in above it since).
-    if (acted.pagesSought < acted.pagesThen && m_pager->canLoadMore()) {
+    // (one page more for the rows that came in above it since), and while the list is still
+    // shown: a screen that has left loads nothing more for a row nobody will see.
+    if (acted.pagesSought < acted.pagesThen && m_pager->canLoadMore() && listStillShown()) {
         ++acted.pagesSought;
         acted.seeking = true;
         m_pager->loadMore();
@@ -113,6 +119,13 @@ void PagerControls::bringBackActedRow()
     }
     m_acted.reset();
     m_table->scrollToTop();
+}
+
+bool PagerControls::listStillShown() const
+{
+    if (m_screen) return m_screen->standing() != UIViewController::Standing::Gone;
+    const QWidget* host = m_host ? m_host.data() : m_table.data();
+    return host && host->window() && host->isVisible();
 }
 
 QWidget* PagerControls::overlayHost() const

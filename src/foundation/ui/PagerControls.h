@@ -99,6 +99,8 @@ private:
     // while none of them is listed and the pages the list held are not all loaded again; the top
     // when none is found. Forgets the mark once it is placed or given up.
     void bringBackActedRow();
+    // The screen (or the host) of the list has not left.
+    bool listStillShown() const;
     // Scrolls so that `row` of the acted row's section stands `shownAt` below the list's top.
     void placeRow(int row, int section, double shownAt);
 
@@ -111,6 +113,7 @@ private:
     PagerCore* m_pager;
     QPointer<UITableView> m_table;
     QMetaObject::Connection m_tableTaps;
+    QMetaObject::Connection m_tableScrolls;
     // A row by its key and how far below the list's top edge it stood.
     struct Spot {
         QVariant key;

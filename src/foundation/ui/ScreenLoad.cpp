@@ -27,12 +27,25 @@ QHash<QString, qint64>& runsOf(UIViewController* screen)
 }
 } // namespace
 
+ScreenLoad::ScreenLoad(UIViewController* screen, const QString& name, Overlay overlay, QWidget* over)
+{
+    if (name.isEmpty()) qFatal("ScreenLoad: a load is named by what it loads; this one has no name");
+    m_state->name = name;
+    begin(screen, overlay, over);
+}
+
 ScreenLoad::ScreenLoad(UIViewController* screen, Overlay overlay, QWidget* over, std::source_location where)
 {
+    m_state->name = QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
+    begin(screen, overlay, over);
+}
+
+void ScreenLoad::begin(UIViewController* screen, Overlay overlay, QWidget* over)
+{
+    // Without its screen a load would show nothing, apply nothing and fail silently.
+    if (!screen) qFatal("ScreenLoad \"%s\": made before its screen is set", qUtf8Printable(m_state->name));
     m_state->screen = screen;
     m_state->overlayKind = overlay;
-    m_state->name = QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
-    if (!screen) return;
     m_state->run = ++runsOf(screen)[m_state->name];
     // What this load's earlier runs held back for the screen would speak over this one.
     screen->dropHeldBackByLoad(m_state->name);
@@ -116,7 +129,7 @@ void ScreenLoad::end(const QString& text, Ending ending, std::function<void()> a
                 load.arrived();
                 return;
             }
-            if (ending == Ending::ToastThen) {
+            if (ending == Ending::ToastThen || ending == Ending::Notice) {
                 load.show(text, ending, button, also);
                 return;
             }
@@ -143,13 +156,13 @@ void ScreenLoad::show(const QString& text, Ending ending, ScreenLeave::Button bu
     ProgressHUD* overlay = toastOverlay();
     if (!overlay) return;
     switch (ending) {
-    case Ending::ToastThenLeave: ScreenLeave::toastThenLeave(overlay, text, screen); break;
-    case Ending::Notice: overlay->showSuccess(text); break;
+    case Ending::ToastThenLeave:
+        overlay->showFailure(text, ScreenAnswer::afterToast(screen, ScreenLeave::closer(screen)));
+        break;
+    case Ending::Notice: overlay->showSuccess(text, ScreenAnswer::afterToast(screen, afterToast)); break;
     case Ending::PlainNotice: overlay->showOnlyText(text); break;
     case Ending::ToastThen:
-        overlay->showFailure(text, [screen = m_state->screen, afterToast] {
-            if (screen && afterToast) afterToast();
-        });
+        overlay->showFailure(text, ScreenAnswer::afterToast(screen, afterToast));
         break;
     default: overlay->showFailure(text); break;
     }
@@ -187,7 +200,7 @@ ScreenLoad::Failure ScreenLoad::alertThenLeave(std::function<void()> also, Scree
     return failure(Ending::AlertThenLeave, std::move(also), button);
 }
 
-void ScreenLoad::notice(const QString& text) const { end(text, Ending::Notice); }
+void ScreenLoad::notice(const QString& text, std::function<void()> then) const { end(text, Ending::Notice, std::move(then)); }
 
 void ScreenLoad::plainNotice(const QString& text) const { end(text, Ending::PlainNotice); }
 

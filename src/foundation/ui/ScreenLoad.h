@@ -10,15 +10,21 @@
 // layer's queue, UIViewController::whenOnTopUnlessReloaded). What another load of the screen
 // held back stays. The rule is ScreenAnswer's, which a save follows too. A reply that comes
 // after the screen has gone reaches nothing, neither the screen nor its overlay.
-// A load is named by the place in the code that makes it: a newer run is a load made there again.
+// A load is named by what it loads ("班级 12", "接站统计"): a newer run is a load of that name
+// made again for the screen, and loads of other names keep what they held back. A load made
+// without a name is named by the place in the code that makes it, which serves a place that
+// makes one load only; a helper that makes several loads names each.
+// A load needs its screen: one made without (a screen not set yet) stops the program with a
+// message, rather than showing, applying and telling nothing.
 //
-//   const ScreenLoad load(this);                                  // the overlay shows now
+//   const ScreenLoad load(this, QStringLiteral("详情"));            // the overlay shows now
 //   Tool::getDetail(id, load.done([this](const Detail& d) { fill(d); }), load.toastThenLeave());
 //   Tool::getList(id, load.done([this](const List& l) { show(l); }),
 //                 load.alertThenLeave([this] { emit listLoaded(false); }));   // "确定" goes back
 //
 // `done`'s function runs only while the screen is there, so it may use `this` directly. A step
-// between two calls of one load asks `isLive()` first. Copies of a load are the same load: what
+// between two calls of one load asks `isLive()` first, and takes the first reply without `done`,
+// so that the spinner stays up until the last call's reply. Copies of a load are the same load: what
 // is set on one (droppedWhen) holds for the endings made before it too.
 #include "foundation/ui/ScreenLeave.h"
 
@@ -47,6 +53,8 @@ public:
 
     // Shows the overlay over `screen`'s view, or over `over` (a part of it that waits for the
     // reply, such as a cover).
+    ScreenLoad(UIViewController* screen, const QString& name, Overlay overlay = Overlay::Own, QWidget* over = nullptr);
+    // The same, named by the place that makes it.
     explicit ScreenLoad(UIViewController* screen, Overlay overlay = Overlay::Own, QWidget* over = nullptr,
                         std::source_location where = std::source_location::current());
 
@@ -56,8 +64,8 @@ public:
     ScreenLoad& droppedWhen(std::function<bool()> replaced);
     // Only the newest run of this load counts (a screen that loads again each time it appears):
     // a run is replaced once the load is made again for the screen (droppedWhen's rule). `of`
-    // names the load when several places of the screen run it (each floor of a picker, say);
-    // by default it is named by where it is made.
+    // names the load anew when several places of the screen run it (each floor of a picker, say);
+    // by default it keeps the name it was made with.
     ScreenLoad& newestRunOnly(const QString& of = QString());
 
     // The call's success: while the screen is there, the overlay goes and `apply` gets the reply.
@@ -88,8 +96,8 @@ public:
 
     // A reply that holds nothing to show: the overlay turns into the notice `text` (a toast of
     // its own when the overlay has gone; once the screen is on top again when it is covered) and
-    // the screen stays.
-    void notice(const QString& text) const;
+    // the screen stays; `then` runs once the notice has gone (while the screen is there).
+    void notice(const QString& text, std::function<void()> then = {}) const;
     // The same, told by its text alone, without the success mark (a search that found nobody:
     // nothing succeeded, nothing failed).
     void plainNotice(const QString& text) const;
@@ -108,6 +116,7 @@ private:
     // A reply came: false when it must reach nothing (the screen gone, the load replaced); the
     // overlay goes otherwise.
     bool arrived() const;
+    void begin(UIViewController* screen, Overlay overlay, QWidget* over);
     // A failure came: the overlay to show its toast on, or nullptr when it must reach nothing.
     ProgressHUD* toastOverlay() const;
     // The load's end with `text`, now or, while the screen is covered, once it is on top again;

@@ -38,10 +38,9 @@ void ScreenSave::succeed(const QString& text, std::function<void()> then, double
 
 std::function<void()> ScreenSave::afterToast(std::function<void()> then) const
 {
-    if (!then) return {};
-    return [screen = m_screen, then = std::move(then)] {
-        if (screen) then();
-    };
+    // The step after a toast waits, like every answer, for the ended session's alert to close,
+    // and is dropped once the screen has gone.
+    return ScreenAnswer::afterToast(m_screen, std::move(then));
 }
 
 void ScreenSave::finish(std::function<void()> then) const

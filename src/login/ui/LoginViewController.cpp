@@ -121,8 +121,9 @@ void LoginViewController::viewDidLoad()
     NotificationCenter::defaultCenter().addObserver(this, kGoBackToLoginNotification, [screen](const Notification& n) {
         const QString text = n.object.toString();
         Dispatch::onMain([screen, text] {
-            if (screen && screen->m_hud && screen->m_hud->mode() == ProgressHUDMode::Indeterminate) {
-                screen->m_hud->showFailure(text);
+            ProgressHUD* overlay = screen ? screen->hud() : nullptr;
+            if (overlay && overlay->isShowing() && overlay->mode() == ProgressHUDMode::Indeterminate) {
+                screen->m_load->toast()(0, text);
             }
         });
     });
@@ -419,8 +420,7 @@ void LoginViewController::login()
         return;
     }
     keyboardHide();
-    // Its own overlay, not ScreenLoad's: the session-end notice turns this spinner into the log-in's failure.
-    m_hud = ProgressHUD::showHUDAddedTo(view(), true);
+    m_load.emplace(this, QStringLiteral("登录"));
     const qint64 schoolId = m_schoolArray.at(m_schoolIndex).orgId;
     NSUserDefaultUtil::storeSchoolId(schoolId, account, password);
     NSUserDefaultUtil::removeOSKToken();
@@ -441,8 +441,8 @@ void LoginViewController::onSuccess()
                 self->showViewController(tabs, true);
             }
         };
-        if (self->m_hud) {
-            self->m_hud->showSuccess(QStringLiteral("登录验证成功"), push);
+        if (self->m_load) {
+            self->m_load->notice(QStringLiteral("登录验证成功"), push);
         } else {
             push();
         }
@@ -454,16 +454,15 @@ void LoginViewController::onFail(qint64 code, const QString& desc)
     QPointer<LoginViewController> self(this);
     Dispatch::mainAsync([self, code, desc] {
         if (!self) return;
-        if (code == 405 || code == 404) {
-            if (self->m_hud) self->m_hud->hideAnimated(true);
-            self->askToBindDevice(code == 405 ? kBindDeviceQuestion : kChangeDeviceQuestion);
+        const QString question = code == 405 ? kBindDeviceQuestion : code == 404 ? kChangeDeviceQuestion : QString();
+        if (question.isEmpty()) {
+            if (self->m_load) self->m_load->toast()(code, desc);
+            else AlertUtil::alert(desc, self);
             return;
         }
-        if (self->m_hud) {
-            self->m_hud->showFailure(desc);
-        } else {
-            AlertUtil::alert(desc, self);
-        }
+        // The reply asks for the device: the overlay goes for the question.
+        if (self->m_load) self->m_load->done([self, question] { self->askToBindDevice(question); })();
+        else self->askToBindDevice(question);
     });
 }
 
@@ -480,23 +479,21 @@ void LoginViewController::bindDeviceAndLogin()
     if (m_schoolIndex < 0 || m_schoolIndex >= m_schoolArray.size()) {
         return;
     }
-    // The log-in's own overlay (as above): the session-end notice turns it into the failure.
-    m_hud = ProgressHUD::showHUDAddedTo(view(), true);
+    // A new run of the log-in: its spinner stays from the binding through the log-in again.
+    m_load.emplace(this, QStringLiteral("登录"));
+    const ScreenLoad load = *m_load;
     DeviceInfo device = DeviceInfoUtil::getCurDeviceInfo();
     device.userId = WholeUserInfoService::getInstance().curUserId();
     QPointer<LoginViewController> self(this);
     CommonHttpTool::bindDevice(
         device,
-        [self] {
-            if (!self) return;
+        [self, load] {
+            if (!self || !load.isLive()) return;
             if (self->m_schoolIndex < 0 || self->m_schoolIndex >= self->m_schoolArray.size()) return;
             LoginService::getInstance().login(self->m_userIdTextField->text(), self->m_passwordTextField->text(),
                                               self->m_schoolArray.at(self->m_schoolIndex).orgId, self);
         },
-        [self](qint64, const QString& message) {
-            if (!self) return;
-            if (self->m_hud) self->m_hud->showFailure(message);
-        });
+        load.toast());
 }
 
 void LoginViewController::gotoFindPwdController()

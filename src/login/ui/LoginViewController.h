@@ -8,12 +8,14 @@
 // A plain screen (not a base screen): it does not react to an ended session and reports no
 // page views. Always the root of a navigation controller of its own, with the bar hidden.
 #include "foundation/model/SchoolListModels.h"
+#include "foundation/ui/ScreenLoad.h"
 #include "login/OnLoginListener.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
 #include <QPointer>
+#include <optional>
 
 class UITextField;
 class UIButton;
@@ -83,7 +85,7 @@ public:
     bool isTableViewAnimFinish() const { return m_isTableViewAnimFinish; }
     qint64 schoolIndex() const { return m_schoolIndex; }
     const QList<Organization>& schoolArray() const { return m_schoolArray; }
-    ProgressHUD* hud() const { return m_hud; }
+    ProgressHUD* hud() const { return m_load ? m_load->overlay() : nullptr; }
 
 private:
     void setSchoolList(const GetSchoolList& list);
@@ -111,7 +113,9 @@ private:
     bool m_isTableViewAnimFinish = true;
     qint64 m_schoolIndex = -1;
     qint64 m_keyBoardHeight = 0;
-    QPointer<ProgressHUD> m_hud;
+    // The log-in's load, kept: its run from the password check (and the device's binding) to
+    // the tab bar or the failure, whose text shows whatever became of its overlay.
+    std::optional<ScreenLoad> m_load;
     QList<Organization> m_schoolArray;
     bool m_hasSchoolArray = false;
 };

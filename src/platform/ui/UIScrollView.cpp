@@ -161,6 +161,8 @@ void UIScrollView::applyOffset(const QPointF& p, bool user)
         }
     }
     emit didScroll();
+    if (user)
+        emit userScrolled();
     if (auto* d = delegate())
         d->scrollViewDidScroll(this);
     if (user && !m_dragging)

@@ -143,6 +143,8 @@ public:
 
 signals:
     void didScroll();
+    // The user moved the content (a finger or the wheel), not the code.
+    void userScrolled();
 
 protected:
     // Places the content for the current offset; subclasses (tables, grids) override.

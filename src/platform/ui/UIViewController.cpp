@@ -26,6 +26,7 @@ struct UIViewController::Held {
     bool adopted = false;   // the queue made the screen the presentation's owner (it had none)
     bool waitsToAppear = false;   // asked while the screen was covered: plays once it has appeared again
     QString load;                 // the load whose end it is (rule 3), or empty
+    bool evenCovered = false;     // an action that waits only for the app's alert (whenNoAppAlert)
     bool isAlert() const { return qobject_cast<UIAlertController*>(vc) != nullptr; }
 };
 
@@ -330,6 +331,22 @@ void UIViewController::whenOnTopUnlessReloaded(const QString& load, std::functio
     enqueue(std::move(h));
 }
 
+void UIViewController::whenNoAppAlert(const QString& load, std::function<void()> action, std::function<void()> dropped)
+{
+    if (!action)
+        return;
+    if (!underAppAlert()) {
+        action();
+        return;
+    }
+    Held h;
+    h.action = std::move(action);
+    h.dropped = std::move(dropped);
+    h.load = load;
+    h.evenCovered = true;
+    enqueue(std::move(h));
+}
+
 void UIViewController::dropHeldBackByLoad(const QString& load)
 {
     if (load.isEmpty())
@@ -385,7 +402,7 @@ void UIViewController::playQueue()
                 continue;
             }
             bool goes = where == Standing::Gone || (h.vc.isNull() && !h.action);
-            if (!goes && where == Standing::Covered) {
+            if (!goes && where == Standing::Covered && !h.evenCovered) {
                 // A covered screen keeps its latest alert and what waits for it, nothing else.
                 h.waitsToAppear = true;
                 if (h.vc && !h.isAlert()) {
@@ -402,7 +419,8 @@ void UIViewController::playQueue()
             }
             // Nothing plays under the app's alert: an action would run unseen (a toast under
             // it) or move the screens it stands over (a leave).
-            const bool ready = where == Standing::OnTop && (!h.waitsToAppear || h.screen->isOnScreen())
+            const bool ready = (h.evenCovered ? where != Standing::Gone
+                                              : where == Standing::OnTop && (!h.waitsToAppear || h.screen->isOnScreen()))
                                && (!h.vc || !h.screen->presentationContext()->m_presented)
                                && !h.screen->underAppAlert();
             if (!ready) {

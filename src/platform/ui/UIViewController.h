@@ -107,6 +107,13 @@ public:
     void whenOnTopUnlessReloaded(const QString& load, std::function<void()> action, std::function<void()> dropped = {});
     // A newer run of the load named `load` begins: what its earlier runs held back is dropped.
     void dropHeldBackByLoad(const QString& load);
+    // For what answers the user wherever this screen stands, kept or covered (a text shown over
+    // an editor the screen pushed): runs `action` now, or, while the app's alert stands over the
+    // window, once it has closed (rule 1), should the screen still be kept then; `dropped` runs
+    // instead otherwise, or (with `load` named) should a newer run of that load begin first.
+    void whenNoAppAlert(const QString& load, std::function<void()> action, std::function<void()> dropped = {});
+    // Whether the app's alert stands over the window this screen is in (rule 1).
+    bool underAppAlert() const;
     // Pushes `vc` onto this screen's navigation stack, but only while this screen is on top
     // there (the top of the stack, or shown inside it, with no full-screen presentation over
     // it): one tap opens one screen, and a reply that comes after the user moved on opens
@@ -198,8 +205,6 @@ private:
     // One entry of the queue (the rule is written above presentViewController).
     struct Held;
     static QList<Held>& queue();
-    // Whether the app's alert stands over the window this screen is in (rule 1).
-    bool underAppAlert() const;
     // Plays the queue by its rule: what may show or run now does, what must go goes.
     static void playQueue();
     // Plays the queue once the current event has been handled (a screen appeared, a

@@ -12,6 +12,7 @@
 #include "platform/ui/UIWindow.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace {
 using CountedPager = ListPager<int>;
@@ -66,6 +67,46 @@ struct PagerRows : UITableViewDataSource {
         return cell ? cell : new UITableViewCell(UITableViewCellStyle::Default, QStringLiteral("row"));
     }
 };
+// A list on a screen in a window, for the row acted on: 60 rows on three pages, scrolled to
+// the third page, whose row 50 is acted on; the list then loads its first page again.
+struct SeekHarness {
+    UIWindow window;
+    UINavigationController* nav = nullptr;
+    QPointer<UIViewController> screen;
+    QPointer<UITableView> table;
+    PagerScript<int> server{[](int page, int i) { return page * 100 + i; }};
+    std::unique_ptr<CountedPager> pager;   // outlives the screen, as a reply on its way does
+    PagerControls* controls = nullptr;
+    PagerRows rows;
+    double stood = 0;   // how far below the list's top the row stood
+
+    SeekHarness()
+    {
+        window.show();
+        nav = new UINavigationController(new UIViewController);
+        window.setRootViewController(nav);
+        screen = new UIViewController;
+        nav->pushViewController(screen, false);
+        table = new UITableView(UITableViewStyle::Plain, screen->view());
+        table->setGeometry(screen->view()->rect());
+        table->show();
+        pager = std::make_unique<CountedPager>(server.fetch(), PagerCore::Rules{20, 1, true}, CountedPager::Ended{});
+        pager->setRowKey([](const int& row) { return QVariant(row); });
+        rows.pager = pager.get();
+        table->setDataSource(&rows);
+        PagerControls::Look look;
+        look.firstOverlay = false;
+        controls = new PagerControls(pager.get(), screen.data(), table.data(), look);
+        server.run(pager.get(), "F a20 M a20 M a20");
+        table->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(kActed, 0), UITableViewScrollPosition::Middle, false);
+        stood = rowTop();
+        controls->actedOn(kActed);
+        server.run(pager.get(), "F a20");   // back from the row: not on the first page, the second is sought
+    }
+    static constexpr int kActed = 50;
+    double rowTop() const { return table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(kActed, 0)).top() - offset(); }
+    double offset() const { return table->contentOffset().y(); }
+};
 } // namespace
 
 class TstPagerControls : public QObject {
@@ -105,6 +146,60 @@ private slots:
         h.run(script);
         QCOMPARE(h.spinners(), spinners);
         QCOMPARE(h.pager->findChild<PagerControls*>()->overlaysUp(), overlaysUp);
+    }
+
+    // The row acted on is sought on the pages after the first, as many as the list held:
+    // found, it stands where it stood; not found on any of them, the list opens at its top; a
+    // page that fails meanwhile gives up at the top. Nothing more is loaded for it once its
+    // screen has left, and a user who moves the list meanwhile is not moved back.
+    void theActedRowIsSoughtWhileItMatters_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // "", "gone" (no such row), "fails", "left", "scrolled"
+        QTest::addColumn<QString>("pages");       // the pages asked for after the first again
+        QTest::addColumn<QString>("place");       // "row": where it stood, "top", "user": where the user put it
+        QTest::newRow("found on the third page") << "" << "2,3" << "row";
+        QTest::newRow("not found on any page") << "gone" << "2,3,4" << "top";
+        QTest::newRow("a sought page fails") << "fails" << "2" << "top";
+        QTest::newRow("the screen left") << "left" << "2" << "";
+        QTest::newRow("the user scrolled") << "scrolled" << "2" << "user";
+    }
+    void theActedRowIsSoughtWhileItMatters()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, pages);
+        QFETCH(QString, place);
+        SeekHarness h;
+        const int asked = int(h.server.sent.size());
+        QVERIFY(h.controls->seekingActedRow());
+        QCOMPARE(h.server.sent.last(), 2);
+        if (meanwhile == QLatin1String("gone")) h.server.makeRow = [](int page, int i) { return page * 1000 + i; };
+        double userOffset = 0;
+        if (meanwhile == QLatin1String("left")) {
+            QVERIFY(h.screen->popIfOnTop(false));
+            QVERIFY(TestSupport::waitFor([&] { return !h.screen || h.screen->standing() == UIViewController::Standing::Gone; }));
+        } else if (meanwhile == QLatin1String("scrolled")) {
+            h.table->setContentOffset(QPointF(0, 0));
+            ScreenDriver ui(&h.window);
+            ui.scrollUp(h.table, 60);
+            QVERIFY(TestSupport::settle());
+            userOffset = h.offset();
+        }
+        // Every page asked for is answered as it comes (a failure for the failing one).
+        for (int round = 0; round < 5 && !h.server.pending.isEmpty(); ++round) {
+            h.server.run(h.pager.get(), meanwhile == QLatin1String("fails") ? "x" : "a20");
+            QVERIFY(TestSupport::settle());
+        }
+        QStringList sought;
+        for (int i = asked - 1; i < h.server.sent.size(); ++i) sought << QString::number(h.server.sent.at(i));
+        QCOMPARE(sought.join(','), pages);
+        QVERIFY(!h.controls->seekingActedRow());
+        if (place == QLatin1String("row")) {
+            QCOMPARE(h.rowTop(), h.stood);
+        } else if (place == QLatin1String("top")) {
+            QCOMPARE(h.offset(), h.table->minContentOffset().y());
+        } else if (place == QLatin1String("user")) {
+            QCOMPARE(h.offset(), userOffset);
+        }
     }
 
     // The pull-down's control ends with its load, whatever came of it; the table reloads when

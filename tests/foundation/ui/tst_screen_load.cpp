@@ -6,6 +6,7 @@
 #include "foundation/ui/ScreenLoad.h"
 #include "support/UIQueueProbe.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -14,6 +15,7 @@
 
 namespace {
 const QString kMessage = QStringLiteral("服务器开小差了");
+const QString kSessionEnded = QStringLiteral("登录已过期，请重新登录");
 
 // A screen that loads again each time it appears, as the lists of the day do.
 class AppearingScreen : public UIViewController {
@@ -81,6 +83,14 @@ struct LoadHarness {
                   : failing == QLatin1String("alert")  ? load.alertThenLeave(counted)
                                                         : load.alertThenLeave(counted, ScreenLeave::Button::Return);
         return load;
+    }
+    // The app's alert (the ended session's) over whatever is on top.
+    void endSession()
+    {
+        auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("提示"), kSessionEnded,
+                                                                   UIAlertControllerStyle::Alert);
+        alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default));
+        screen->presentForApp(alert, false);
     }
     static int spinners(QWidget* view)
     {
@@ -257,6 +267,121 @@ private slots:
         QVERIFY(h.overlaysGone());
         QVERIFY(!ui.hasText(kMessage));
         QCOMPARE(h.nav->viewControllers().size(), 2);
+    }
+
+    // Under the app's alert (the ended session's) nothing of a load shows or runs: neither a
+    // failure's toast nor the leave after it, nor an alert, whether the failure comes under it
+    // or its toast was up when the session ended. Once the alert is closed (its screens still
+    // there), the held ending plays.
+    void nothingPlaysUnderTheAppsAlert_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("toastFirst");   // the failure's toast was up when the alert came
+        QTest::newRow("toast, then leave") << "toast" << false;
+        QTest::newRow("toast, the screen stays") << "stay" << false;
+        QTest::newRow("alert, then leave") << "alert" << false;
+        QTest::newRow("the toast up, then the alert: the leave waits") << "toast" << true;
+    }
+    void nothingPlaysUnderTheAppsAlert()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, toastFirst);
+        LoadHarness h;
+        h.start(failing);
+        ScreenDriver ui(&h.window);
+        if (toastFirst) {
+            h.failure(500, kMessage);
+            QVERIFY(h.toastShown());
+            h.endSession();
+        } else {
+            h.endSession();
+            h.failure(500, kMessage);
+        }
+        QVERIFY(ui.waitForText(kSessionEnded));
+        // No toast stands (one shown before the alert has had its time): nothing leaves.
+        QVERIFY(TestSupport::waitFor([&] { return !h.toastShown(); }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(h.nav->viewControllers().size(), 2);
+        QVERIFY(!ui.hasText(kMessage));
+        QCOMPARE(h.also, toastFirst ? 1 : 0);
+        QVERIFY(ui.tapText(QStringLiteral("确定")));   // the alert closed, the screens still there
+        QVERIFY(ui.waitForTextGone(kSessionEnded));
+        if (failing == QLatin1String("alert")) {
+            QVERIFY(ui.waitForText(kMessage));
+            QVERIFY(ui.tapText(QStringLiteral("确定")));
+        } else if (!toastFirst) {
+            QVERIFY(TestSupport::waitFor([&] { return h.toastShown(); }));
+        }
+        QCOMPARE(h.also, 1);
+        const int stackAfter = failing == QLatin1String("stay") ? 2 : 1;
+        QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == stackAfter; }));
+        QVERIFY(h.overlaysGone());
+        QCOMPARE(h.nav->viewControllers().size(), stackAfter);
+    }
+
+    // Loads are named by what they load: loads of other names made at one place (a helper
+    // that makes every load of a panel) keep what each held back, and only a newer run of the
+    // same name drops it.
+    void loadsAreNamedByWhatTheyLoad()
+    {
+        LoadHarness h;
+        const auto loadOf = [&h](const QString& name) { return ScreenLoad(h.screen, name); };
+        const ScreenLoad majors = loadOf(QStringLiteral("专业"));
+        const ScreenLoad::Failure majorsFailed = majors.toast();
+        const std::function<void()> uncover = h.cover(QStringLiteral("pushed"));
+        majorsFailed(500, kMessage);
+        ScreenLoad classes = loadOf(QStringLiteral("专业1的班级"));
+        classes.newestRunOnly();
+        const auto classesDone = classes.done([&h](int value) { h.applied << value; });
+        uncover();
+        QVERIFY(TestSupport::waitFor([&] { return h.toastShown(); }));
+        classesDone(4);
+        QCOMPARE(h.applied, QList<int>{4});
+        QVERIFY(h.overlaysGone());
+
+        // The same name again: the older run's held failure is dropped.
+        const ScreenLoad older = loadOf(QStringLiteral("专业"));
+        const ScreenLoad::Failure olderFailed = older.toast();
+        const std::function<void()> uncoverAgain = h.cover(QStringLiteral("pushed"));
+        olderFailed(500, QStringLiteral("旧的失败"));
+        const ScreenLoad newer = loadOf(QStringLiteral("专业"));
+        const auto newerDone = newer.done([&h](int value) { h.applied << value; });
+        uncoverAgain();
+        QVERIFY(TestSupport::settle());
+        QVERIFY(!h.toastShown(QStringLiteral("旧的失败")));
+        newerDone(5);
+        QCOMPARE(h.applied, (QList<int>{4, 5}));
+        QVERIFY(h.overlaysGone());
+    }
+
+    // A load over a part of the screen that the user has switched away from (a page of tabs,
+    // now hidden) tells its failure over the screen, where the user looks, not on the hidden page.
+    void aFailureOfAPageSwitchedAwayFromShowsOverTheScreen_data()
+    {
+        QTest::addColumn<bool>("overlayTakenAway");
+        QTest::newRow("its overlay still up on the hidden page") << false;
+        QTest::newRow("its overlay gone") << true;
+    }
+    void aFailureOfAPageSwitchedAwayFromShowsOverTheScreen()
+    {
+        QFETCH(bool, overlayTakenAway);
+        LoadHarness h;
+        auto* page = new QWidget(h.screen->view());
+        page->setGeometry(h.screen->view()->rect());
+        page->show();
+        const ScreenLoad load(h.screen, QStringLiteral("第一页"), ScreenLoad::Overlay::Own, page);
+        const ScreenLoad::Failure failed = load.toast();
+        if (overlayTakenAway) ProgressHUD::hideHUDForView(page, false);
+        page->hide();   // the other page chosen
+        failed(500, kMessage);
+        ScreenDriver ui(&h.window);
+        QVERIFY(ui.waitForText(kMessage));
+        bool overTheScreen = false;
+        for (ProgressHUD* hud : h.screen->view()->findChildren<ProgressHUD*>()) {
+            if (hud->isShowing() && hud->labelText() == kMessage) overTheScreen = hud->isVisible() && !page->isAncestorOf(hud);
+            if (page->isAncestorOf(hud)) QVERIFY(!hud->isShowing() || hud->mode() != ProgressHUDMode::Indeterminate);
+        }
+        QVERIFY(overTheScreen);
     }
 
     // A reply with nothing to show turns the overlay into its notice, or shows the notice on its

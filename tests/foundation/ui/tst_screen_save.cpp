@@ -205,6 +205,61 @@ private slots:
         QVERIFY(TestSupport::waitFor([&] { return h.nav->viewControllers().size() == 1; }));
     }
 
+    // Under the app's alert (the ended session's) a save's outcome neither shows nor goes on:
+    // no toast, no next step, whether the outcome comes under it or its toast was up when the
+    // session ended. Once the alert is closed (its screens still there), the outcome plays.
+    void nothingPlaysUnderTheAppsAlert_data()
+    {
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<bool>("toastFirst");
+        QTest::newRow("success, then the next step") << true << false;
+        QTest::newRow("failure") << false << false;
+        QTest::newRow("the success toast up, then the alert: the next step waits") << true << true;
+    }
+    void nothingPlaysUnderTheAppsAlert()
+    {
+        QFETCH(bool, succeeds);
+        QFETCH(bool, toastFirst);
+        const QString ended = QStringLiteral("登录已过期，请重新登录");
+        SaveHarness h;
+        ScreenDriver ui(&h.window);
+        int wentOn = 0;
+        int also = 0;
+        const ScreenSave save(h.screen, h.submit);
+        const auto endSession = [&] {
+            auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("提示"), ended,
+                                                                       UIAlertControllerStyle::Alert);
+            alert->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default));
+            h.screen->presentForApp(alert, false);
+        };
+        const auto outcome = [&] {
+            if (succeeds) save.succeed(kSaveToast, [&wentOn] { ++wentOn; });
+            else save.failed([&also] { ++also; })(500, kSaveServerText);
+        };
+        if (toastFirst) {
+            outcome();
+            QVERIFY(h.overlayShows(kSaveToast));
+            endSession();
+        } else {
+            endSession();
+            outcome();
+        }
+        QVERIFY(ui.waitForText(ended));
+        // No toast stands (one shown before the alert has had its time): nothing goes on.
+        QVERIFY(TestSupport::waitFor([&] { return !h.overlayShows(kSaveToast) && !h.overlayShows(kSaveServerText); }));
+        QVERIFY(TestSupport::settle());
+        QCOMPARE(wentOn, 0);
+        QCOMPARE(also, 0);
+        QVERIFY(!ui.hasText(kSaveServerText));
+        QVERIFY(ui.tapText(QStringLiteral("确定")));
+        QVERIFY(ui.waitForTextGone(ended));
+        if (!toastFirst) QVERIFY(TestSupport::waitFor([&] { return h.overlayShows(succeeds ? kSaveToast : kSaveServerText); }));
+        if (succeeds) QVERIFY(TestSupport::waitFor([&] { return wentOn == 1; }));
+        else QCOMPARE(also, 1);
+        QVERIFY(h.overlaysGone());
+        QCOMPARE(h.nav->viewControllers().size(), 2);
+    }
+
     // An outcome after the screen has gone reaches nothing: no toast, no alert, nothing run,
     // and the screen now on top stays.
     void outcomeAfterTheScreenHasGoneReachesNothing_data()

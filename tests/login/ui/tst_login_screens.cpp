@@ -250,6 +250,32 @@ private slots:
         ui.screenshot("home_student");
     }
 
+    // The binding refused after the log-in's overlay has gone (taken away meanwhile): the
+    // failure still shows its text, on an overlay of its own, and the log-in screen stays.
+    void aBindFailureShowsAfterTheOverlayWent()
+    {
+        m_srv.flows->setBinding(ShellTestServer::kStudent, std::nullopt, std::nullopt);
+        const auto held = std::make_shared<DevReplyGate>();
+        m_srv.server.setHandler(kBindDevice, [held](const DevRequest&) {
+            DevReply reply = DevReply::failure(500, QStringLiteral("设备绑定失败"));
+            reply.gate = held;
+            return reply;
+        });
+        ScreenDriver ui;
+        LoginViewController* login = showLogin(ui);
+        chooseSchool(ui, QStringLiteral("江城理工大学"));
+        ui.typeInto(login->userIdTextField(), QStringLiteral("2023010101"));
+        ui.typeInto(login->passwordTextField(), QStringLiteral("123456"));
+        ui.tapText(QStringLiteral("登录"));
+        QVERIFY(ShellTestWindow::closeAlert(ui, LoginViewController::kBindDeviceQuestion, QStringLiteral("确定")));
+        QVERIFY(TestSupport::waitFor([this] { return m_srv.server.requestCount(kBindDevice) == 1; }));
+        ProgressHUD::hideHUDForView(login->view(), false);
+        QVERIFY(TestSupport::waitFor([login] { return !ProgressHUD::HUDForView(login->view()); }));
+        held->open();
+        QVERIFY(ui.waitForText(QStringLiteral("设备绑定失败")));
+        QVERIFY(m_win.top<LoginViewController>());
+    }
+
     // Every demo account logs in through the login screen; its home page shows the tiles of its
     // role in the server's order and no other, and its first tile opens that tile's screen.
     void everyRoleSeesItsOwnTiles_data()
