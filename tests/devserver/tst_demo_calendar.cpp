@@ -521,6 +521,28 @@ private slots:
         }
     }
 
+    // Every evening's checks are published the evening before, the counselor's at 18:00 and the
+    // teacher's at 18:05: the seeded evenings (tonight's three, the four before) as the evenings
+    // the clock makes later.
+    void theEveningsChecksArePublishedTheEveningBefore()
+    {
+        const auto demo = startedAt(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+        const auto dorm = demo->world<DormCheckWorld>();
+        QVERIFY(dorm);
+        demo->clock().setNow(QDateTime(QDate(2026, 12, 17), QTime(19, 0)));   // tomorrow's evening published
+        int evenings = 0;
+        for (qint64 rpt : dorm->checkIds()) {
+            const DormCheckWorld::Check c = dorm->check(rpt);
+            const bool seeded = rpt < DormCheckWorld::kStaffChecks;
+            const bool made = rpt >= DormCheckWorld::kFirstPublished;
+            if (!seeded && !made) continue;   // the staff's other checks, published when they chose
+            ++evenings;
+            const QTime published = c.staffUserId == DemoAccounts::kCounselor ? QTime(18, 0) : QTime(18, 5);
+            QCOMPARE(c.crtTime, QDateTime(c.begin.date().addDays(-1), published));
+        }
+        QVERIFY2(evenings >= 10, qPrintable(QString::number(evenings)));
+    }
+
     // The register answers for any day of the term: a day to come reads the lessons the week's
     // pattern will make, and the same once the clock has made it.
     void theRegisterAnswersForDaysToCome()
