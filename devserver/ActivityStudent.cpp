@@ -156,17 +156,22 @@ QList<Whereabouts::Place> ActivityWorld::placesOf(qint64 stdId) const
     QMutexLocker lock(&m_mutex);
     QList<Whereabouts::Place> places;
     for (const Activity& a : m_activities) {
-        if (a.begin.date() != a.end.date()) continue;
+        const QString what = QStringLiteral("活动“%1”").arg(a.name);
+        const auto signedRole = [&](const Sign& s) {
+            return s.stdId == stdId && std::any_of(a.roles.cbegin(), a.roles.cend(), [&](const Role& role) { return s.actRoleId == role.actRoleId; });
+        };
+        if (a.begin.date() != a.end.date()) {
+            // Over days: each sign holds the student at its place at the moment it was made (that
+            // day's session); signing up holds nobody day and night.
+            for (const Sign& s : m_signs) {
+                if (signedRole(s) && s.at.isValid()) places << Whereabouts::Place{Whereabouts::Kind::Activity, what, s.at, s.at, true};
+            }
+            continue;
+        }
         bool due = false;
-        bool signedIt = false;
-        for (const Role& role : a.roles) {
-            due |= !a.revoked && role.signUps.contains(stdId);
-            signedIt |= std::any_of(m_signs.cbegin(), m_signs.cend(),
-                                    [&](const Sign& s) { return s.stdId == stdId && s.actRoleId == role.actRoleId; });
-        }
-        if (due || signedIt) {
-            places << Whereabouts::Place{Whereabouts::Kind::Activity, QStringLiteral("活动“%1”").arg(a.name), a.begin, a.end, signedIt};
-        }
+        for (const Role& role : a.roles) due |= !a.revoked && role.signUps.contains(stdId);
+        const bool signedIt = std::any_of(m_signs.cbegin(), m_signs.cend(), signedRole);
+        if (due || signedIt) places << Whereabouts::Place{Whereabouts::Kind::Activity, what, a.begin, a.end, signedIt};
     }
     return places;
 }
@@ -216,8 +221,10 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         return actBad(QStringLiteral("活动角色不存在"));
     };
     // Nobody signs two places at once: an activity held within one day is not signed by a student
-    // who signed a night check whose window meets its hours. Asked without the world's lock held
-    // (the checks take their own).
+    // who signed a place (a lesson, a night check, a moment of an activity over days) that meets
+    // its hours; an activity over days is not signed at a moment that lies in such a place (its
+    // sign stands for that day's session, held at the moment it is made). Asked without the
+    // world's lock held (the others take their own).
     const auto signedElsewhere = [w](const DevRequest& r, qint64 stdId) -> std::optional<DevReply> {
         if (!w->m_places) return std::nullopt;
         const auto roleId = devWholeNumber(r.params.value("actRoleId"));
@@ -226,7 +233,8 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
             QMutexLocker lock(&w->m_mutex);
             for (const Activity& a : std::as_const(w->m_activities)) {
                 const bool holds = std::any_of(a.roles.cbegin(), a.roles.cend(), [&](const Role& role) { return roleId && role.actRoleId == *roleId; });
-                if (holds && a.begin.date() == a.end.date()) hours = qMakePair(a.begin, a.end);
+                if (!holds) continue;
+                hours = a.begin.date() == a.end.date() ? qMakePair(a.begin, a.end) : qMakePair(w->m_now, w->m_now);
             }
         }
         if (!hours) return std::nullopt;
@@ -277,6 +285,7 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
             s.stdId = stdId;
             s.actRoleId = devWholeNumber(r.params.value("actRoleId")).value_or(0);
             s.signType = devWholeNumber(r.params.value("signType")).value_or(0);
+            s.at = w->m_now;
             w->m_signs.append(s);
             w->m_judgedWrong.remove(key);
         } else if (judged.served) {
@@ -308,6 +317,7 @@ void ActivityWorld::signRoutes(DevServer& server, const std::shared_ptr<Activity
         s.stdId = stdId;
         s.actRoleId = devWholeNumber(r.params.value("actRoleId")).value_or(0);
         s.signType = devWholeNumber(r.params.value("signType")).value_or(0);
+        s.at = w->m_now;
         s.byPhoto = true;
         s.partName = stored.partName;
         s.contentType = stored.contentType;

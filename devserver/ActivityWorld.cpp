@@ -60,7 +60,7 @@ std::shared_ptr<ActivityWorld> ActivityWorld::install(DevServer& server)
     // The activities a student signed are where the student was: the night checks ask before a sign.
     world->m_places = Whereabouts::of(server);
     const std::weak_ptr<ActivityWorld> weak = world;
-    world->m_places->setSource(Whereabouts::Kind::Activity, [weak](qint64 stdId) {
+    world->m_places->setSource(Whereabouts::Kind::Activity, [weak](qint64 stdId, const QDateTime&, const QDateTime&) {
         const auto w = weak.lock();
         return w ? w->placesOf(stdId) : QList<Whereabouts::Place>();
     });
@@ -112,15 +112,18 @@ void ActivityWorld::seed(const QDate& demoDay)
             for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(d, today)) {
                 if (std::none_of(l.classIds.cbegin(), l.classIds.cend(), [&](qint64 c) { return signerClasses.contains(c); })) continue;
                 const QDateTime lb(d, l.begin), le(d, l.end);
-                const auto inside = [&](const QDateTime& t) { return lb <= t && t <= le; };
-                if (withinDay ? (lb < end && begin < le) : (inside(begin) || inside(end))) return true;
+                // The one test of hours meeting (Whereabouts::meets): over days, its start and its end.
+                if (withinDay ? Whereabouts::meets(begin, end, lb, le)
+                              : Whereabouts::meets(begin, begin, lb, le) || Whereabouts::meets(end, end, lb, le)) {
+                    return true;
+                }
             }
         }
         return false;
     };
     QList<QPair<QDateTime, QDateTime>> placed;
     const auto meetsActivity = [&](const QDateTime& begin, const QDateTime& end) {
-        return std::any_of(placed.cbegin(), placed.cend(), [&](const auto& p) { return p.first < end && begin < p.second; });
+        return std::any_of(placed.cbegin(), placed.cend(), [&](const auto& p) { return Whereabouts::meets(begin, end, p.first, p.second); });
     };
     // The first day from `day` on (by `step`) that holds an activity of `days` days at the hours
     // `hours` gives for a day: off the holidays, off the student's agreed leave when he signs up,

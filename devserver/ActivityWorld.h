@@ -123,6 +123,7 @@ public:
         qint64 stdId = 0;
         qint64 actRoleId = 0;
         qint64 signType = 0;
+        QDateTime at;           // when it was made: a sign of an activity over days holds the student there then
         bool byPhoto = false;
         QString partName;       // the photo's part, its label and what its bytes are
         QString contentType;

@@ -30,19 +30,13 @@ struct DayLesson {
     QTime end;
 };
 
-// The student's lessons of one day of the term: on a day the register has reached, exactly the
-// lessons it holds of the student's class (those the sign-in histories hold); on a day to come,
-// those the week's pattern will make (none on a day the school is closed).
+// The student's lessons of one day of the term, as the register answers for any day: on a day it
+// has reached, exactly the lessons it holds of the student's class (those the sign-in histories
+// hold); on a day to come, those the week's pattern will make (none on a day the school is closed).
 QList<DayLesson> lessonsOfDay(const LessonRegister& reg, const QDate& day)
 {
     QList<DayLesson> out;
-    if (day <= reg.reached()) {
-        for (const LessonRegister::TermLesson& l : reg.lessonsOf(DemoAccounts::kClassId, day)) out.append({l.courseId, l.begin, l.end});
-        return out;
-    }
-    for (const DemoSchool::ClassLesson& l : DemoSchool::weekLessons(day, reg.demoDay(), reg.fixtureDir())) {
-        if (l.classIds.contains(DemoAccounts::kClassId)) out.append({l.courseId, l.begin, l.end});
-    }
+    for (const LessonRegister::TermLesson& l : reg.lessonsOf(DemoAccounts::kClassId, day)) out.append({l.courseId, l.begin, l.end});
     return out;
 }
 

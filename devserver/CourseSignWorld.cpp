@@ -29,7 +29,6 @@ CourseSignWorld::CourseSignWorld(const QDateTime& now, std::shared_ptr<LessonReg
         addLesson(l);
         ++m_read.lessons;
     }
-    refreshAll();
 }
 
 CourseSignWorld::~CourseSignWorld() = default;
@@ -38,6 +37,7 @@ std::shared_ptr<CourseSignWorld> CourseSignWorld::install(DevServer& server)
 {
     auto world = std::make_shared<CourseSignWorld>(server.clock().now(), LessonRegister::of(server));
     world->m_store = &server.uploads();
+    world->m_places = Whereabouts::of(server);
     world->readSchoolTree(world->m_fixtureDir);
     world->routes(server, world);
     world->teacherRoutes(server, world);
@@ -123,8 +123,18 @@ void CourseSignWorld::tick(const QDateTime& now)
         it->rec = *seat;
         it->shown.reset();
         refresh(*it);
+        schedule(*it);
     }
-    if (!added.isEmpty() || back || (m_nextDue.isValid() && m_nextDue <= now)) refreshAll();
+    if (back) {
+        refreshAll();
+        return;
+    }
+    // The moments passed since the last tick: their plans alone are read again.
+    while (!m_due.empty() && m_due.begin()->first <= now) {
+        const auto it = m_plans.find(m_due.begin()->second);
+        m_due.erase(m_due.begin());
+        if (it != m_plans.end()) refresh(*it);
+    }
 }
 
 void CourseSignWorld::addLesson(const LessonRegister::TermLesson& at)
@@ -141,7 +151,9 @@ void CourseSignWorld::addLesson(const LessonRegister::TermLesson& at)
         p.begin = at.beginAt();
         p.end = at.endAt();
         p.lastWindowEnd = DemoSchool::endSignWindow(p.end).end;
-        // What it shows as of the clock comes with the refreshAll() every caller ends with.
+        // What it shows as of the clock, and the moments it changes after.
+        refresh(p);
+        schedule(p);
         m_plans.insert(seat.planId, p);
         if (p.lessonId) m_lessonPlans[p.lessonId] << p.planId;
     }
@@ -228,14 +240,19 @@ const QJsonObject& CourseSignWorld::PlanEntry::detail() const
 
 void CourseSignWorld::refreshAll()
 {
-    m_nextDue = {};
+    m_due.clear();
     for (PlanEntry& p : m_plans) {
         refresh(p);
-        // A start sign without an end sign reads 早退 once the end window has closed.
-        const QDateTime windowClosed = p.lastWindowEnd.addSecs(1);
-        for (const QDateTime& t : {p.rec.firstSign, p.rec.lastSign, p.rec.stateAt, windowClosed}) {
-            if (t.isValid() && t > m_now && (!m_nextDue.isValid() || t < m_nextDue)) m_nextDue = t;
-        }
+        schedule(p);
+    }
+}
+
+void CourseSignWorld::schedule(const PlanEntry& p)
+{
+    // A start sign without an end sign reads 早退 once the end window has closed.
+    const QDateTime windowClosed = p.lastWindowEnd.addSecs(1);
+    for (const QDateTime& t : {p.rec.firstSign, p.rec.lastSign, p.rec.stateAt, windowClosed}) {
+        if (t.isValid() && t > m_now) m_due.emplace(t, p.planId);
     }
 }
 
@@ -248,6 +265,7 @@ void CourseSignWorld::record(PlanEntry& p, const std::function<void(LessonRegist
     if (const auto seat = m_register->seat(p.planId)) p.rec = *seat;
     p.shown.reset();
     refresh(p);
+    schedule(p);
 }
 
 bool CourseSignWorld::windowOpen(const QJsonObject& plan, qint64 signType) const
@@ -310,15 +328,35 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
                                                                      {"paraDesc", "1：答题错误后可进行人脸识别"}}}});
     });
 
-    server.setHandler(kWorldService + "stdCourseSignService/getRandomQuestion", [w, keep](const DevRequest& r) {
+    // Nobody signs two places at once: a lesson is not signed (its questions, answers or photo) by a
+    // student who signed a place whose hours meet it (a night check, an activity of one day, the
+    // moment of an activity over days). Asked with the world's lock let go (the others take
+    // their own); the caller finds the plan again after.
+    const auto signedElsewhere = [w](QMutexLocker<QMutex>& lock, const PlanEntry& p) -> std::optional<DevReply> {
+        if (!w->m_places) return std::nullopt;
+        const qint64 stdId = p.rec.stdId;
+        const QDateTime begin = p.begin, end = p.end;
+        lock.unlock();
+        const auto there = w->m_places->meeting(Whereabouts::Kind::Lesson, stdId, begin, end, true);
+        lock.relock();
+        if (!there) return std::nullopt;
+        return DevReply::failure(kWorldRefused, there->signedThereText());
+    };
+
+    server.setHandler(kWorldService + "stdCourseSignService/getRandomQuestion", [w, keep, signedElsewhere](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
         const qint64 signType = qint64(r.params.value("signType").toDouble());
         QMutexLocker lock(&w->m_mutex);
-        const auto it = w->m_plans.constFind(planId);
+        auto it = w->m_plans.constFind(planId);
         if (it == w->m_plans.constEnd() || it->ownerUserId != r.userId) return worldNotYours();
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
         if (!w->windowOpen(it->detail(), signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        if (auto refusal = signedElsewhere(lock, *it)) return *refusal;
+        it = w->m_plans.constFind(planId);
+        if (it == w->m_plans.constEnd() || !w->windowOpen(it->detail(), signType)) {
+            return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        }
         // Two single-choice questions and one multiple-choice question, turning through the bank.
         const int n = w->m_questionRequests++;
         const QList<qint64> ids{101 + (n % 4), 101 + ((n + 1) % 4), 105 + (n % 2)};
@@ -326,15 +364,20 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         return DevReply::success(QJsonObject{{"questionList", list}});
     });
 
-    server.setHandler(kWorldService + "stdCourseSignService/answerQuestion", [w, keep](const DevRequest& r) {
+    server.setHandler(kWorldService + "stdCourseSignService/answerQuestion", [w, keep, signedElsewhere](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
         const qint64 signType = qint64(r.params.value("signType").toDouble());
         QMutexLocker lock(&w->m_mutex);
-        const auto it = w->m_plans.find(planId);
+        auto it = w->m_plans.find(planId);
         if (it == w->m_plans.end() || it->ownerUserId != r.userId) return worldNotYours();
         if (signType != 1 && signType != 2) return DevReply::failure(kWorldBadRequest, QStringLiteral("签到类型错误"));
         if (!w->windowOpen(it->detail(), signType)) return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        if (auto refusal = signedElsewhere(lock, *it)) return *refusal;
+        it = w->m_plans.find(planId);
+        if (it == w->m_plans.end() || !w->windowOpen(it->detail(), signType)) {
+            return DevReply::failure(kWorldNotInWindow, QStringLiteral("不在签到时间内"));
+        }
         ++w->m_judged;
         const ServedQuestionSets::Judged judged =
             w->m_served.answer(QStringLiteral("%1/%2").arg(planId).arg(signType), w->m_bank, r.params.value("answerList"), w->m_now);
@@ -361,7 +404,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
         return DevReply::success(QJsonObject{{"path", s.path}});
     };
 
-    server.setHandler(kWorldUpload + "stdCourseSignUploadService", [w, keep, keepPhoto](const DevRequest& r) {
+    server.setHandler(kWorldUpload + "stdCourseSignUploadService", [w, keep, keepPhoto, signedElsewhere](const DevRequest& r) {
         if (r.userId == 0) return DevReply::sessionEnded();
         if (qint64(r.params.value("userId").toDouble()) != r.userId) return worldNotYours();
         const qint64 planId = qint64(r.params.value("stdPlanId").toDouble());
@@ -369,6 +412,7 @@ void CourseSignWorld::routes(DevServer& server, const std::shared_ptr<CourseSign
             QMutexLocker lock(&w->m_mutex);
             const auto it = w->m_plans.constFind(planId);
             if (it == w->m_plans.constEnd() || it->ownerUserId != r.userId) return worldNotYours();
+            if (auto refusal = signedElsewhere(lock, *it)) return *refusal;
         }
         return keepPhoto(r, planId);
     });

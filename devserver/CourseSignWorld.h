@@ -54,6 +54,7 @@
 #include <QSet>
 #include <QSize>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,7 @@
 #include "devserver/DevClock.h"
 #include "devserver/LessonRegister.h"
 #include "devserver/SignQuestions.h"
+#include "devserver/Whereabouts.h"
 
 class DevServer;
 class UploadStore;
@@ -211,7 +213,11 @@ private:
     // (`setsState`, from now on), or signs.
     void record(PlanEntry& p, const std::function<void(LessonRegister::Seat&)>& change, bool setsState = true);
     void refresh(PlanEntry& p);
+    // Every plan read again as of the clock (the clock went back): what comes due is scheduled anew.
     void refreshAll();
+    // The moments after the clock at which what the plan shows changes (its signs, a state set,
+    // its end window closing): the clock passing one refreshes that plan alone.
+    void schedule(const PlanEntry& p);
     static void setWindows(QJsonObject& plan, const QDateTime& begin, const QDateTime& end);
     void readSchoolTree(const QString& fixtureDir);
     void reportRoutes(DevServer& server, const std::shared_ptr<CourseSignWorld>& self);
@@ -235,7 +241,10 @@ private:
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
     LessonRegister::Reader m_read;   // what of the register this world holds and has read
-    QDateTime m_nextDue;                // the next moment a recorded sign or state comes due
+    // The moments recorded signs and states come due, with their plans: a tick refreshes the
+    // plans whose moments it passed, not every seat of the term (a plan may stand twice; a
+    // refresh that finds nothing changed keeps its reply).
+    std::multimap<QDateTime, qint64> m_due;
     QHash<qint64, PlanEntry> m_plans;
     QHash<qint64, TeachingLesson> m_lessons;
     QHash<qint64, QList<qint64>> m_lessonPlans;   // a teacher's lesson -> its plans
@@ -259,5 +268,6 @@ private:
     int m_judged = 0;
     QList<Upload> m_uploads;
     UploadStore* m_store = nullptr;   // the server's one store
+    std::shared_ptr<Whereabouts> m_places;   // the server's; none in a world made without one
     QString m_fixtureDir;             // where the school's tree and intake are read
 };

@@ -71,12 +71,18 @@ namespace {
 // A moment within [from, to] (milliseconds since the epoch), spread per student and lesson: the
 // same at every start of the server, different from one classmate to the next. The term's seats
 // are many: the arithmetic stays in numbers, and only the moment made is a local time.
-QDateTime spreadMoment(qint64 stdId, qint64 lessonId, int salt, qint64 from, qint64 to)
+quint64 spread(qint64 stdId, qint64 lessonId, int salt)
 {
     quint64 x = quint64(stdId) * 0x9E3779B97F4A7C15ull ^ (quint64(lessonId) * 31 + quint64(salt)) * 0xC2B2AE3D27D4EB4Full;
     x ^= x >> 31;
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 29;
+    return x;
+}
+
+QDateTime spreadMoment(qint64 stdId, qint64 lessonId, int salt, qint64 from, qint64 to)
+{
+    const quint64 x = spread(stdId, lessonId, salt);
     const qint64 span = (to - from) / 1000;
     return QDateTime::fromMSecsSinceEpoch(span > 0 ? from + qint64(x % quint64(span + 1)) * 1000 : from);
 }
@@ -98,7 +104,13 @@ Signs studentSigns(qint64 stdId, qint64 lessonId, qint64 status, const QDateTime
 
 Signs classmateSigns(qint64 stdId, qint64 lessonId, int number, qint64 courseId, const QDateTime& begin, const QDateTime& end)
 {
-    const qint64 kind = (stdId + number + courseId) % 5;   // 0 not at all, 1 and 4 on time, 2 late, 3 no end sign
+    // A class's students take the five kinds in turn, from a place the lesson gives. The demo
+    // classes' courses meet two or three times a week, so the lesson's number and course vary it
+    // from week to week (and the walkthrough's figures were told so); every other major holds a
+    // lesson of each of its courses every school day, and a turn by the number came round every
+    // week, the same figures on each weekday: their lessons draw a place of their own.
+    const qint64 turn = demoClassLesson(lessonId) ? number + courseId : qint64(spread(0, lessonId, 0) % 5);
+    const qint64 kind = (stdId + turn) % 5;   // 0 not at all, 1 and 4 on time, 2 late, 3 no end sign
     return studentSigns(stdId, lessonId, kind == 4 ? 1 : kind, begin, end);
 }
 

@@ -246,15 +246,20 @@ void DormCheckWorld::staffRoutes(DevServer& server, const std::shared_ptr<DormCh
         const QDate day = QDate::fromString(p.value("signDate").toString(), kDormDateFormat);
         if (!begin.isValid() || !end.isValid() || !day.isValid()) return QStringLiteral("签到时间格式错误");
         if (end <= begin) return QStringLiteral("结束时间须晚于开始时间");
-        // The school holds no check on a day it is closed (the dormitories empty for the holiday).
-        if (w->closedDay(day) || w->closedDay(begin.date())) return QStringLiteral("放假期间不安排查寝");
+        // The school holds no check on a day it is closed (the dormitories empty for the holiday):
+        // nor one whose window runs on into such a day past midnight.
+        if (w->closedDay(day)) return QStringLiteral("放假期间不安排查寝");
+        for (QDate d = begin.date(); d <= end.date(); d = d.addDays(1)) {
+            if (w->closedDay(d)) return QStringLiteral("放假期间不安排查寝");
+        }
         const std::optional<QList<qint64>> ids = dormClassIds(p.value("classList"));
         if (!ids || ids->isEmpty()) return QStringLiteral("请选择签到范围");
         for (qint64 id : *ids) {
             if (!w->m_classes.contains(id)) return QStringLiteral("签到范围中有不存在的班级");
         }
         // Nobody is in two places at once: a check's window may not meet a lesson of a class it
-        // calls, or its students would be asked to sign in the dormitory while in class (nor an
+        // calls, on any of its days (the register answers for days still to come by the week's
+        // pattern), or its students would be asked to sign in the dormitory while in class (nor an
         // activity they are due at: dueElsewhere, asked once the lock is let go).
         for (qint64 id : *ids) {
             for (QDate d = begin.date(); d <= end.date(); d = d.addDays(1)) {

@@ -35,7 +35,7 @@ std::shared_ptr<DormCheckWorld> DormCheckWorld::install(DevServer& server)
     // The checks a student signed are where the student was: the other worlds ask before a sign.
     world->m_places = Whereabouts::of(server);
     const std::weak_ptr<DormCheckWorld> weak = world;
-    world->m_places->setSource(Whereabouts::Kind::DormCheck, [weak](qint64 stdId) {
+    world->m_places->setSource(Whereabouts::Kind::DormCheck, [weak](qint64 stdId, const QDateTime&, const QDateTime&) {
         const auto w = weak.lock();
         return w ? w->placesOf(stdId) : QList<Whereabouts::Place>();
     });
@@ -129,7 +129,8 @@ void DormCheckWorld::seed()
         c.signDate = day;
         c.begin = begin;
         c.end = end;
-        c.crtTime = QDateTime(day, QTime(0, 0)).addSecs(-6 * 3600 + 60 * (rpt % 60));
+        // Published the evening before, as every evening's checks are (publicationOf).
+        c.crtTime = publishedBefore(day, byCounselor);
         c.addressId = address;
         return c;
     };
@@ -215,6 +216,12 @@ const std::array<Evening, 3>& evenings()
 }
 QDateTime publicationOf(const QDate& day, const Evening& e) { return QDateTime(day.addDays(-1), e.published); }
 } // namespace
+
+QDateTime DormCheckWorld::publishedBefore(const QDate& day, bool byCounselor)
+{
+    // The counselor's night check at 18:00, the teacher's checks at 18:05.
+    return publicationOf(day, evenings()[byCounselor ? 0 : 1]);
+}
 
 bool DormCheckWorld::publishEvenings(const QDateTime& now)
 {

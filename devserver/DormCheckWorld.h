@@ -214,6 +214,9 @@ private:
     // holds its evening whatever its date: no check stands on such a day, seeded, made for a new
     // evening or published.
     bool closedDay(const QDate& day) const;
+    // When the check of an evening (`day`) is published, the evening before: the counselor's at
+    // 18:00, the teacher's at 18:05, the seeded evenings' as every later one's.
+    static QDateTime publishedBefore(const QDate& day, bool byCounselor);
     bool windowOpen(const Check& check) const;
     // Whether a staff user may change the entry's state: the check's publisher, or the counselor
     // of the entry's class (the caller holds the lock).

@@ -221,6 +221,10 @@ DevReply updateStdRegInfo(Call& c)
         const QJsonValue v = sent.value(key);
         if (!v.isUndefined() && !v.isNull() && !idParam(sent, key.toLatin1().constData())) return refusedWith(kBadFormat);
     }
+    // The number index keys on the student's number and ID number: a save that changes neither
+    // keeps it.
+    const auto numbers = [s] { return std::make_pair(s->stdCd, s->record.value("idNumber").toString()); };
+    const auto numbersBefore = numbers();
     const QJsonValue name = sent.value("stdName");
     if (name.isString() && !name.toString().trimmed().isEmpty()) s->stdName = name.toString();
     for (const QString& key : kFillableTexts + kFillableNumbers) {
@@ -233,7 +237,7 @@ DevReply updateStdRegInfo(Call& c)
         }
     }
     s->filledIn.reset();
-    c.w.numbersChanged();
+    if (numbers() != numbersBefore) c.w.numbersChanged();
     return DevReply::success(QJsonObject{});
 }
 

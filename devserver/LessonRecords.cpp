@@ -56,12 +56,13 @@ void LessonRegister::seedDemoStudent()
 qint64 LessonRegister::demoDayKey(const TermLesson& l) const
 {
     // The demo day's lessons keep the spread the walkthrough tells, which was made when the term
-    // held only the demo day's weekday of the weeks before (two for the demo classes, four for
-    // the others): numbered as they were then.
+    // held only the demo day's weekday of the weeks before: numbered as they were then.
+    constexpr int kDemoClassesWeeksHeld = 2;   // the demo student's seeded plans of the two weeks before
+    constexpr int kOtherClassesWeeksHeld = 4;  // every other class's, of four weeks
     if (l.day != m_demoDay) return l.id;
     const QDate first = DemoSchool::currentTerm(m_demoDay).begin;
     int number = 1;
-    for (int w = 1; w <= (l.demoClasses() ? 2 : 4); ++w) {
+    for (int w = 1; w <= (l.demoClasses() ? kDemoClassesWeeksHeld : kOtherClassesWeeksHeld); ++w) {
         const QDate d = m_demoDay.addDays(-7 * w);
         if (d >= first && !DemoSchool::schoolClosed(d) && !DemoSchool::weekend(d)) ++number;
     }

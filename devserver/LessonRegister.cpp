@@ -27,6 +27,12 @@ std::shared_ptr<LessonRegister> LessonRegister::fresh(DevServer& server)
         if (source) reg->setLeaves(source);
     }
     server.clock().follow<LessonRegister>(reg, [](LessonRegister& r, const QDateTime& now) { r.reach(now.date()); });
+    // The lessons a student signed are where the student was: every other sign asks.
+    const std::weak_ptr<LessonRegister> weak = reg;
+    Whereabouts::of(server)->setSource(Whereabouts::Kind::Lesson, [weak](qint64 stdId, const QDateTime& begin, const QDateTime& end) {
+        const auto r = weak.lock();
+        return r ? r->placesOf(stdId, begin, end) : QList<Whereabouts::Place>();
+    });
     server.ownWorld(reg);
     return reg;
 }
@@ -92,18 +98,24 @@ QList<QDate> LessonRegister::newDays(int from) const
     return from <= 0 ? m_newDays : m_newDays.mid(from);
 }
 
+LessonRegister::TermLesson LessonRegister::patternLesson(const DemoSchool::ClassLesson& at, const QDate& day)
+{
+    TermLesson l;
+    l.courseId = at.courseId;
+    l.staffId = DemoSchool::course(at.courseId)->staffId;
+    l.classIds = at.classIds;
+    l.day = day;
+    l.begin = at.begin;
+    l.end = at.end;
+    return l;
+}
+
 void LessonRegister::addDay(const QDate& day, bool evaluated)
 {
     // The day's lessons from the week's pattern, numbered on from the lessons of their course held
     // before; nothing of another day's state comes with them.
     for (const DemoSchool::ClassLesson& at : DemoSchool::weekLessons(day, m_demoDay, m_fixtureDir)) {
-        TermLesson l;
-        l.courseId = at.courseId;
-        l.staffId = DemoSchool::course(at.courseId)->staffId;
-        l.classIds = at.classIds;
-        l.day = day;
-        l.begin = at.begin;
-        l.end = at.end;
+        TermLesson l = patternLesson(at, day);
         l.newDay = day > m_demoDay;
         l.week = day < m_demoDay ? int(day.daysTo(m_demoDay) / 7) : 0;
         const bool demo = at.majorHead == 0;
@@ -172,15 +184,55 @@ std::optional<LessonRegister::TermLesson> LessonRegister::lesson(qint64 id) cons
 
 QList<LessonRegister::TermLesson> LessonRegister::lessonsOf(qint64 classId, const QDate& day) const
 {
-    QMutexLocker lock(&m_mutex);
     QList<TermLesson> out;
-    for (int i : m_byDay.value(day)) {
-        const TermLesson& l = m_lessons.at(i);
-        if (l.classIds.contains(classId)) out << l;
+    bool made = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        made = day <= m_reached;
+        if (made) {
+            for (int i : m_byDay.value(day)) {
+                const TermLesson& l = m_lessons.at(i);
+                if (l.classIds.contains(classId)) out << l;
+            }
+        }
+    }
+    // A day not made yet: what the week's pattern will make of it (the demo day and the fixtures
+    // never change, so no lock is needed).
+    if (!made && m_demoDay.isValid() && day >= DemoSchool::currentTerm(m_demoDay).begin) {
+        for (const DemoSchool::ClassLesson& at : DemoSchool::weekLessons(day, m_demoDay, m_fixtureDir)) {
+            if (!at.classIds.contains(classId)) continue;
+            TermLesson l = patternLesson(at, day);
+            l.newDay = true;
+            out << l;
+        }
     }
     std::sort(out.begin(), out.end(), [](const TermLesson& a, const TermLesson& b) {
         return std::make_pair(a.beginAt(), a.id) < std::make_pair(b.beginAt(), b.id);
     });
+    return out;
+}
+
+QList<Whereabouts::Place> LessonRegister::placesOf(qint64 stdId, const QDateTime& begin, const QDateTime& end) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<Whereabouts::Place> out;
+    // A lesson meets [begin, end) only on its days (a lesson lies within its day).
+    for (QDate d = begin.date(); d <= end.date(); d = d.addDays(1)) {
+        for (int i : m_byDay.value(d)) {
+            const TermLesson& l = m_lessons.at(i);
+            for (const Seat& s : l.seats) {
+                if (s.stdId != stdId) continue;
+                // A sign is where the student was, whether or not the clock has reached it yet.
+                const Reading r = readRecorded(s, l.beginAt(), l.endAt(), leaveOverLocked(s.stdId, l.beginAt(), l.endAt()));
+                if (r.first || r.last) {
+                    const DemoSchool::Course* c = DemoSchool::course(l.courseId);
+                    out << Whereabouts::Place{Whereabouts::Kind::Lesson, QStringLiteral("课程“%1”").arg(c ? c->name : QString()),
+                                              l.beginAt(), l.endAt(), true};
+                }
+                break;
+            }
+        }
+    }
     return out;
 }
 

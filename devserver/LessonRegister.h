@@ -29,6 +29,7 @@
 //   reg->change(planId, [](LessonRegister::Seat& s) { s.setState = 4; });   // a route's change
 //   for (qint64 planId : reg->changes(read)) ...   // records changed since, to read again
 #include "devserver/DemoSchool.h"
+#include "devserver/Whereabouts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -153,9 +154,14 @@ public:
     QList<TermLesson> lessons(int from = 0) const;
     int count() const;
     std::optional<TermLesson> lesson(qint64 id) const;
-    // The lessons of the class `classId` held on `day` (none when the register holds no such day),
-    // by begin time.
+    // The lessons of the class `classId` on `day`, by begin time: on a day the register has made,
+    // the lessons it holds; on a day to come, those the week's pattern will make (with their
+    // course, teacher, classes and hours; no id, number or seats yet). None on a closed day or
+    // before the term. A rule about a day reads it so for any day of the term.
     QList<TermLesson> lessonsOf(qint64 classId, const QDate& day) const;
+    // Where the student signed a lesson of [begin, end)'s days (a sign recorded at either end,
+    // and not under a leave): the register's part of the one record of places (Whereabouts).
+    QList<Whereabouts::Place> placesOf(qint64 stdId, const QDateTime& begin, const QDateTime& end) const;
     // Whether the register has made `day`: a day of the term up to the day reached (a day the
     // school is closed holds no lesson).
     bool holds(const QDate& day) const;
@@ -206,6 +212,8 @@ private:
     // (`evaluated`: and the evaluations after them; the term's days up to the demo day get theirs
     // once the demo's own records are seeded).
     void addDay(const QDate& day, bool evaluated);
+    // A lesson of the week's pattern on `day`: course, teacher, classes and hours (no id or seats).
+    static TermLesson patternLesson(const DemoSchool::ClassLesson& at, const QDate& day);
     void addSeats(TermLesson& l);
     void indexSeats(int lessonAt);
     const QList<DemoSchool::Student>& rosterOf(qint64 classId);

@@ -101,7 +101,9 @@ const Event kEvents[] = {
     {1, From::Autumn, 86, 0, 16, 30, "我校启动冬季阳光长跑活动",
      "冬季阳光长跑活动今日启动，活动持续至学期末，参与学生可通过校园跑步程序记录里程。\n"
      "完成规定里程的同学可获得体育课外活动学分。",
-     "campus-life", 14, false},
+     // Its banner gives way before the reading week's (Autumn 100): December's banners are the
+     // New Year's holiday, the exams and the reading week, three and no fourth.
+     "campus-life", 10, false},
     {1, From::Autumn, 93, 0, 14, 30, "{year}年度国家奖学金评审工作完成",
      "{year}年度国家奖学金评审工作完成，经学院推荐和学校评审，六十名学生拟获国家奖学金。\n"
      "评审结果已在各学院公示，公示期为五个工作日。",

@@ -6,8 +6,10 @@
 
 QString Whereabouts::Place::signedThereText() const
 {
-    const QString window = begin.toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char('-')
-                           + end.toString(begin.date() == end.date() ? QStringLiteral("HH:mm") : QStringLiteral("MM-dd HH:mm"));
+    QString window = begin.toString(QStringLiteral("MM-dd HH:mm"));
+    if (end != begin) {
+        window += QLatin1Char('-') + end.toString(begin.date() == end.date() ? QStringLiteral("HH:mm") : QStringLiteral("MM-dd HH:mm"));
+    }
     return QStringLiteral("您已在%1（%2）签到，同一时间只能在一处签到").arg(what, window);
 }
 
@@ -36,7 +38,7 @@ std::optional<Whereabouts::Place> Whereabouts::meeting(Kind asking, qint64 stdId
     // The sources are called outside this lock: each takes its own world's.
     for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
         if (it.key() == int(asking) || !it.value()) continue;
-        for (const Place& p : it.value()(stdId)) {
+        for (const Place& p : it.value()(stdId, begin, end)) {
             if ((p.signedThere || !signedOnly) && meets(begin, end, p.begin, p.end)) return p;
         }
     }

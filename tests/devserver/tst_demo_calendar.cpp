@@ -6,6 +6,7 @@
 #include "DemoCalls.h"
 
 #include "devserver/ActivityWorld.h"
+#include "devserver/CourseSignWorld.h"
 #include "devserver/DemoAccounts.h"
 #include "devserver/DemoSchool.h"
 #include "devserver/DevServer.h"
@@ -33,6 +34,65 @@ QList<QPair<QDateTime, QDateTime>> lessonHours(const LessonRegister& reg, qint64
         if (l.classIds.contains(classId)) out.append({QDateTime(day, l.begin), QDateTime(day, l.end)});
     }
     return out;
+}
+// The right answers to the questions a sign route served, as the routes take them back.
+template <typename Find>
+QJsonArray rightAnswers(const QJsonObject& served, const Find& find)
+{
+    QJsonArray answers;
+    for (const QJsonValue& v : served.value("questionList").toArray()) {
+        const qint64 id = v.toObject().value("questionId").toInteger();
+        // The question held by name: a loop over a member of the returned optional would read it
+        // after the optional is gone.
+        const auto q = find(id);
+        QStringList right;
+        if (q) {
+            for (qint64 option : q->right) right << QString::number(option);
+        }
+        answers.append(QJsonObject{{"questionId", id}, {"answer", right.join(QLatin1Char(','))}});
+    }
+    return answers;
+}
+
+// The demo student signs a night check's entry, an activity's role or a lesson's plan by right
+// answers, through the routes; the refusal of the first route that refuses.
+Got signCheckEntry(DevServer& demo, qint64 signDorId)
+{
+    const qint64 me = DemoAccounts::kStudent;
+    const Got served = callOn(demo, me, kDorm + "getRandomQuestion", {{"userId", me}, {"signDorId", signDorId}});
+    if (!served.ok) return served;
+    const auto dorm = demo.world<DormCheckWorld>();
+    return callOn(demo, me, kDorm + "answerQuestion",
+                  {{"userId", me}, {"signDorId", signDorId}, {"answerList", rightAnswers(served.data, [&](qint64 id) { return dorm->question(id); })}});
+}
+
+Got signActivityRole(DevServer& demo, qint64 actRoleId, qint64 signType)
+{
+    QJsonObject params{{"stdId", DemoAccounts::kStudentRecordId}, {"userId", DemoAccounts::kStudent}, {"actRoleId", actRoleId}, {"signType", signType}};
+    const Got served = callOn(demo, DemoAccounts::kStudent, kService + "activityService/getRandomQuestion", params);
+    if (!served.ok) return served;
+    params.insert("answerList", rightAnswers(served.data, [](qint64 id) { return ActivityWorld::question(id); }));
+    return callOn(demo, DemoAccounts::kStudent, kService + "activityService/answerQuestion", params);
+}
+
+Got signLessonPlan(DevServer& demo, qint64 planId, qint64 signType)
+{
+    const Got served = callOn(demo, DemoAccounts::kStudent, kService + "stdCourseSignService/getRandomQuestion",
+                              {{"stdPlanId", planId}, {"signType", signType}});
+    if (!served.ok) return served;
+    const auto world = demo.world<CourseSignWorld>();
+    return callOn(demo, DemoAccounts::kStudent, kService + "stdCourseSignService/answerQuestion",
+                  {{"stdPlanId", planId}, {"signType", signType},
+                   {"answerList", rightAnswers(served.data, [&](qint64 id) { return world->question(id); })}});
+}
+
+// The demo student's entry in a check.
+qint64 ownEntry(const DormCheckWorld& dorm, qint64 rpt)
+{
+    for (const DormCheckWorld::Entry& e : dorm.entriesOf(rpt)) {
+        if (e.userId == DemoAccounts::kStudent) return e.signDorId;
+    }
+    return 0;
 }
 } // namespace
 
@@ -379,6 +439,191 @@ private slots:
             QCOMPARE(refused.message, QStringLiteral("您已在查寝（%1）签到，同一时间只能在一处签到").arg(window(check.begin, check.end)));
             QCOMPARE(activitySigns(), 0);
         }
+    }
+
+    // A rule about a day holds for any day of the term, not only the days the register has made:
+    // no check is published or moved over a lesson of its classes on a day still to come (the
+    // lessons the week's pattern will make), and a window across midnight is held to both of its
+    // days (their lessons, and a closed day after midnight). Refused, nothing stands or moves; an
+    // edit refused at 23:50 leaves no check over the new day's lessons after midnight.
+    void noCheckOverALessonOfAnyDay_data()
+    {
+        QTest::addColumn<QDateTime>("clock");
+        QTest::addColumn<qint64>("by");
+        QTest::addColumn<qint64>("edited");   // 0: published
+        QTest::addColumn<qint64>("classId");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("refusal");
+        const QString overLesson = QStringLiteral("查寝时间与上课时间冲突");
+        const QDate wed(2026, 12, 16), thu(2026, 12, 17);
+        const QDateTime noon(wed, QTime(12, 0));
+        const qint64 teacher = DemoAccounts::kTeacher;
+        // Thursday holds 高等数学 at 08:00 and 大学物理 at 14:00 for 软件2301 and 软件2302.
+        QTest::newRow("tomorrow over 大学物理, published") << noon << teacher << qint64(0) << qint64(302) << QDateTime(thu, QTime(14, 0))
+                                                       << QDateTime(thu, QTime(15, 0)) << overLesson;
+        QTest::newRow("tonight's check moved onto tomorrow's day") << noon << teacher << DormCheckWorld::kLaterCheck << DemoAccounts::kClassId
+                                                                   << QDateTime(thu, QTime(8, 0)) << QDateTime(thu, QTime(17, 0)) << overLesson;
+        // -1: the publisher's check of the next evening, published at 18:00.
+        QTest::newRow("moved at 23:50 onto the next morning") << QDateTime(wed, QTime(23, 50)) << DemoAccounts::kCounselor
+                                                              << qint64(-1) << DemoAccounts::kClassId
+                                                              << QDateTime(thu, QTime(7, 50)) << QDateTime(thu, QTime(8, 30)) << overLesson;
+        QTest::newRow("overnight into tomorrow's first lesson") << noon << teacher << qint64(0) << DemoAccounts::kClassId
+                                                                << QDateTime(wed, QTime(23, 40)) << QDateTime(thu, QTime(8, 10)) << overLesson;
+        QTest::newRow("across midnight into a closed day") << QDateTime(QDate(2026, 12, 30), QTime(12, 0)) << teacher << qint64(0) << qint64(303)
+                                                           << QDateTime(QDate(2026, 12, 30), QTime(23, 40))
+                                                           << QDateTime(QDate(2026, 12, 31), QTime(0, 20)) << QStringLiteral("放假期间不安排查寝");
+    }
+    void noCheckOverALessonOfAnyDay()
+    {
+        QFETCH(QDateTime, clock);
+        QFETCH(qint64, by);
+        QFETCH(qint64, edited);
+        QFETCH(qint64, classId);
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, refusal);
+        const auto demo = startedAt(clock);
+        const auto dorm = demo->world<DormCheckWorld>();
+        QVERIFY(dorm);
+        const QList<qint64> before = dorm->checkIds();
+        for (qint64 rpt : before) {
+            const DormCheckWorld::Check c = dorm->check(rpt);
+            if (edited < 0 && c.staffUserId == by && c.begin.date() == begin.date()) edited = rpt;
+        }
+        QVERIFY(edited >= 0);
+        const std::optional<DormCheckWorld::Check> old = edited ? std::optional(dorm->check(edited)) : std::nullopt;
+        QJsonObject params{{"userId", by}, {"signDate", begin.date().toString(Qt::ISODate)}, {"beginTime", begin.toString(kTimeFormat)},
+                           {"endTime", end.toString(kTimeFormat)}, {"classList", QJsonArray{classId}},
+                           {"rangName", DemoSchool::className(classId)}};
+        if (edited) params.insert("rptSignDorId", edited);
+        const Got got = callOn(*demo, by, kDorm + (edited ? "updateSignDormitory" : "publishSignDormitory"), params);
+        QVERIFY2(!got.ok, "accepted");
+        QCOMPARE(got.message, refusal);
+        QCOMPARE(dorm->checkIds(), before);
+        if (old) {
+            QCOMPARE(dorm->check(edited).begin, old->begin);
+            QCOMPARE(dorm->check(edited).end, old->end);
+        }
+        // Run on past the window: no check of the class stands over a lesson of its days.
+        demo->clock().setNow(end.addSecs(3600));
+        const auto reg = LessonRegister::of(*demo);
+        for (qint64 rpt : dorm->checkIds()) {
+            const DormCheckWorld::Check c = dorm->check(rpt);
+            for (QDate d = c.begin.date(); d <= c.end.date(); d = d.addDays(1)) {
+                for (qint64 id : c.classIds) {
+                    for (const LessonRegister::TermLesson& l : reg->lessonsOf(id, d)) {
+                        QVERIFY2(!Whereabouts::meets(c.begin, c.end, l.beginAt(), l.endAt()),
+                                 qPrintable(QStringLiteral("check %1 over lesson %2").arg(rpt).arg(l.id)));
+                    }
+                }
+            }
+        }
+    }
+
+    // Every evening's checks are published the evening before, the counselor's at 18:00 and the
+    // teacher's at 18:05: the seeded evenings (tonight's three, the four before) as the evenings
+    // the clock makes later.
+    void theEveningsChecksArePublishedTheEveningBefore()
+    {
+        const auto demo = startedAt(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+        const auto dorm = demo->world<DormCheckWorld>();
+        QVERIFY(dorm);
+        demo->clock().setNow(QDateTime(QDate(2026, 12, 17), QTime(19, 0)));   // tomorrow's evening published
+        int evenings = 0;
+        for (qint64 rpt : dorm->checkIds()) {
+            const DormCheckWorld::Check c = dorm->check(rpt);
+            const bool seeded = rpt < DormCheckWorld::kStaffChecks;
+            const bool made = rpt >= DormCheckWorld::kFirstPublished;
+            if (!seeded && !made) continue;   // the staff's other checks, published when they chose
+            ++evenings;
+            const QTime published = c.staffUserId == DemoAccounts::kCounselor ? QTime(18, 0) : QTime(18, 5);
+            QCOMPARE(c.crtTime, QDateTime(c.begin.date().addDays(-1), published));
+        }
+        QVERIFY2(evenings >= 10, qPrintable(QString::number(evenings)));
+    }
+
+    // The register answers for any day of the term: a day to come reads the lessons the week's
+    // pattern will make, and the same once the clock has made it.
+    void theRegisterAnswersForDaysToCome()
+    {
+        const auto demo = startedAt(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+        const auto reg = LessonRegister::of(*demo);
+        const auto hours = [&](qint64 classId, const QDate& d) {
+            QList<std::tuple<qint64, QDateTime, QDateTime>> out;
+            for (const LessonRegister::TermLesson& l : reg->lessonsOf(classId, d)) out.append({l.courseId, l.beginAt(), l.endAt()});
+            return out;
+        };
+        QMap<QPair<qint64, QDate>, QList<std::tuple<qint64, QDateTime, QDateTime>>> toCome;
+        for (qint64 classId : {DemoAccounts::kClassId, qint64(303)}) {
+            for (int i = 1; i <= 7; ++i) {
+                const QDate d = reg->demoDay().addDays(i);
+                toCome.insert({classId, d}, hours(classId, d));
+                QCOMPARE(toCome.value({classId, d}).isEmpty(), DemoSchool::weekend(d) || DemoSchool::schoolClosed(d));
+            }
+        }
+        demo->clock().setNow(QDateTime(reg->demoDay().addDays(7), QTime(12, 0)));
+        for (auto it = toCome.cbegin(); it != toCome.cend(); ++it) QCOMPARE(hours(it.key().first, it.key().second), it.value());
+    }
+
+    // Nobody signs two places a minute apart: every sign (a lesson's, a check's, an activity's of
+    // any length) asks the one record of places. A sign of an activity over days holds the
+    // student at its place at the moment it is made (that day's session), so it is refused inside
+    // a check or lesson he signed, and a check or lesson over that moment is refused after it.
+    // The refusal names the place signed, and nothing is recorded.
+    void signsTwoPlacesAMinuteApart_data()
+    {
+        QTest::addColumn<QString>("first");    // "check", "activity" or "lesson"
+        QTest::addColumn<QTime>("firstAt");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QTime>("secondAt");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("check, then the activity over days") << "check" << QTime(21, 34) << "activity" << QTime(21, 35)
+                                                            << QStringLiteral("您已在查寝（12-16 21:30-22:30）签到，同一时间只能在一处签到");
+        QTest::newRow("the activity over days, then the check") << "activity" << QTime(21, 34) << "check" << QTime(21, 35)
+                                                                << QStringLiteral("您已在活动“数学建模培训”（12-16 21:34）签到，同一时间只能在一处签到");
+        QTest::newRow("the activity over days, then 数据结构's end") << "activity" << QTime(19, 10) << "lesson" << QTime(20, 35)
+                                                                     << QStringLiteral("您已在活动“数学建模培训”（12-16 19:10）签到，同一时间只能在一处签到");
+        QTest::newRow("数据结构's start, then the activity over days") << "lesson" << QTime(18, 50) << "activity" << QTime(19, 30)
+                                                                       << QStringLiteral("您已在课程“数据结构”（12-16 19:00-20:40）签到，同一时间只能在一处签到");
+    }
+    void signsTwoPlacesAMinuteApart()
+    {
+        QFETCH(QString, first);
+        QFETCH(QTime, firstAt);
+        QFETCH(QString, second);
+        QFETCH(QTime, secondAt);
+        QFETCH(QString, refusal);
+        const QDate day(2026, 12, 16);
+        const auto demo = startedAt(QDateTime(day, QTime(12, 0)));
+        const auto dorm = demo->world<DormCheckWorld>();
+        const auto activities = demo->world<ActivityWorld>();
+        const auto courses = demo->world<CourseSignWorld>();
+        QVERIFY(dorm && activities && courses);
+        const qint64 entry = ownEntry(*dorm, DormCheckWorld::kOpenCheck);
+        QVERIFY(entry != 0);
+        const qint64 role = ActivityWorld::kSignRole;   // 数学建模培训's 参与者: the student's
+        const qint64 plan = DemoSchool::kLaterPlan;                      // 数据结构, 19:00-20:40
+        const auto sign = [&](const QString& what, const QTime& at) {
+            demo->clock().setNow(QDateTime(day, at));
+            if (what == "check") return signCheckEntry(*demo, entry);
+            if (what == "activity") return signActivityRole(*demo, role, 1);
+            return signLessonPlan(*demo, plan, at < QTime(19, 30) ? 1 : 2);
+        };
+        const auto recorded = [&] {
+            const QList<ActivityWorld::Sign> all = activities->signs();
+            return std::make_tuple(dorm->entry(entry).recordedStatus,
+                                   std::count_if(all.cbegin(), all.cend(), [&](const ActivityWorld::Sign& s) { return s.actRoleId == role; }),
+                                   courses->plan(plan, CourseSignWorld::View::Recorded).value("firstSignTime").toString()
+                                       + courses->plan(plan, CourseSignWorld::View::Recorded).value("lastSignTime").toString());
+        };
+        const Got signedFirst = sign(first, firstAt);
+        QVERIFY2(signedFirst.ok, qPrintable(signedFirst.message));
+        const auto before = recorded();
+        const Got refused = sign(second, secondAt);
+        QVERIFY2(!refused.ok, qPrintable(second + " accepted"));
+        QCOMPARE(refused.message, refusal);
+        QVERIFY(recorded() == before);
     }
 };
 

@@ -298,6 +298,46 @@ private slots:
         QCOMPARE(grades(*demo, day), onTheDemoDay);
     }
 
+    // Each grade's figures of a past school day are its own, from the one rule of who signs: a
+    // leader comparing the same weekday of four weeks sees four days, not one copied (the other
+    // grades' classes hold a lesson of each of their courses every school day, so a rule that
+    // turned with the lesson's number alone came round every week).
+    void eachGradeItsOwnFiguresEachDay()
+    {
+        const qint64 leader = DemoAccounts::kAcademyLeader;
+        const auto demo = schoolAt(QDateTime(kDemoDay, QTime(23, 50)));
+        QStringList faults;
+        int compared = 0;
+        for (int weekday = 0; weekday < 5; ++weekday) {
+            QHash<qint64, QSet<QString>> figures;   // grade -> the figures of each week's day
+            for (int week = 1; week <= 4; ++week) {
+                const QDate day = kDemoDay.addDays(-7 * week - weekday);
+                if (DemoSchool::weekend(day) || DemoSchool::schoolClosed(day)) continue;
+                const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+                for (const QJsonValue& v : rowsOf(*demo, leader, "rptCourseSignSchHisService/getGradeSum",
+                                                  {{"userId", leader}, {"termId", kTerm}, {"academyId", DemoAccounts::kAcademyId},
+                                                   {"signStatus", 9}, {"beginDate", date}, {"endDate", date}},
+                                                  "gradeSumList")) {
+                    const QJsonObject o = v.toObject();
+                    QStringList parts;
+                    for (const char* key : {"shouldSignCnt", "signCnt", "lateCnt", "earlyCnt", "unSignCnt", "leaveCnt"}) {
+                        parts << QString::number(o.value(key).toInteger());
+                    }
+                    figures[o.value("grade").toInteger()] << parts.join(QLatin1Char('+'));
+                }
+            }
+            for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+                ++compared;
+                if (it.value().size() < 2) {
+                    faults << QStringLiteral("%1级 reads %2 on every %3")
+                                  .arg(it.key()).arg(it.value().values().join(QLatin1Char(',')), kDemoDay.addDays(-weekday).toString(QStringLiteral("dddd")));
+                }
+            }
+        }
+        QVERIFY2(compared >= 10, qPrintable(QString::number(compared)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // A lesson that has not begun is in no list a total opens: the teacher's lessons of a course,
     // her evaluation history, the leader's history of today.
     void notBegunInNoTotal()

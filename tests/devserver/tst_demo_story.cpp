@@ -276,7 +276,7 @@ private slots:
         QTest::newRow("December, noon") << QDateTime(QDate(2026, 12, 16), QTime(12, 0))
                                         << QStringList{"图书馆冬季读书周开幕", "关于2027年元旦放假安排的通知",
                                                        "关于2026-2027学年第一学期期末考试安排的通知"}
-                                        << QStringList{welcome, signUp};
+                                        << QStringList{welcome, signUp, "我校启动冬季阳光长跑活动"};
         QTest::newRow("next year's autumn") << QDateTime(QDate(2027, 9, 8), QTime(12, 0)) << QStringList{"欢迎2027级新同学"}
                                             << QStringList{welcome};
     }
