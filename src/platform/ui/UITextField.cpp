@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QStyleHints>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
@@ -209,6 +210,47 @@ QRect UITextField::caretRect() const
     // cursorRect() is a few pixels wider than the cursor, which stands at its left + 5.
     const QRect r = cursorRect();
     return QRect(r.x() + 5, r.y(), kCursorWidth, qMax(0, r.height() - 1));
+}
+
+QList<UIDrawnTextRun> UITextField::drawnTextRuns() const
+{
+    // Placed as QLineEdit::paintEvent places it: inside the contents less the text margins, a
+    // line of the font's height centred (or set at the top or bottom) with one pixel kept free
+    // above and below and two at each side.
+    constexpr int kVerticalMargin = 1;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(QLineEdit::textMargins());
+    const QFontMetrics fm(font());
+    const bool placeholder = text().isEmpty() && m_preedit.isEmpty() && !((alignment() & Qt::AlignHCenter) && hasFocus());
+    const QString shown = placeholder ? placeholderText() : displayText() + m_preedit;
+    if (shown.isEmpty())
+        return {};
+    const int fmHeight = qMax(fm.boundingRect(shown).height(), fm.height());
+    int top = r.y() + (r.height() - fmHeight + 1) / 2;
+    if (alignment() & Qt::AlignBottom)
+        top = r.y() + r.height() - fmHeight - kVerticalMargin;
+    else if (alignment() & Qt::AlignTop)
+        top = r.y() + kVerticalMargin;
+    const QRect line(r.x() + kLineEditOwnMargin, top, r.width() - 2 * kLineEditOwnMargin, fmHeight);
+    UIDrawnTextRun run;
+    run.font = font();
+    run.clip = r;
+    run.whole = shown;
+    if (placeholder) {
+        run.text = fm.elidedText(shown, Qt::ElideRight, line.width());
+        run.rect = line;
+        run.flags = int(alignment());
+        return {run};
+    }
+    // The value: its baseline a line's ascent below the line's top, its start where the caret
+    // shows it to be (the field scrolls a long value to keep the caret in view).
+    run.text = shown;
+    run.fromBaseline = true;
+    run.scrolls = true;
+    const int start = caretRect().x() - fm.horizontalAdvance(displayText().left(cursorPosition()));
+    run.rect = QRectF(QPointF(start, top + fm.ascent()), QSizeF(fm.horizontalAdvance(shown), fm.height()));
+    return {run};
 }
 
 void UITextField::paintEvent(QPaintEvent* e)
