@@ -308,11 +308,11 @@ private slots:
                 auto* list = new UIScrollView(screen);
                 list->setGeometry(0, 0, 375, 320);
                 list->setContentSize(QSizeF(375, 640));
-                list->setContentOffset(QPointF(0, 320));
                 list->show();
                 text->setParent(list->contentView());
                 text->setGeometry(20, 600, 200, lh);   // on the screen at y 280
                 text->show();
+                list->setContentOffset(QPointF(0, 320));
             }
             // A bar over the lower half of the label, as wide as the screen, or a panel that holds a list.
             QWidget* bar = filledPanel(screen, Qt::lightGray);
