@@ -619,6 +619,15 @@ QStringList screenFaults(QWidget* root)
             const Line& a = lines.at(i);
             const Line& b = lines.at(j);
             if (a.label == b.label && (a.run == b.run || qobject_cast<UILabel*>(a.label))) continue;
+            // Two texts one widget draws apart (two places' names on a map), one over the other
+            // with less than a third of a line between them, read as one list.
+            if (a.label == b.label && a.seen.left() <= b.seen.right() && b.seen.left() <= a.seen.right()) {
+                const int gap = std::max(a.seen.top(), b.seen.top()) - std::min(a.seen.bottom(), b.seen.bottom()) - 1;
+                const int line = std::max(a.ink.height(), b.ink.height());
+                if (gap >= 0 && 3 * gap < line)
+                    faults << QStringLiteral("%1 and %2 stand %3 px apart, one over the other: they read as one")
+                                  .arg(describe(a.text), describe(b.text)).arg(gap);
+            }
             const QRect both = a.seen & b.seen;
             if (both.width() < 2 || both.height() < 2) continue;
             if (!bothShowAt(a.label, b.label, root, both.center())) continue;

@@ -3,6 +3,7 @@
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UILabel.h"
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -105,6 +106,8 @@ QWidget* UITextField::visibleClearButton() const
 
 void UITextField::updateClearButton()
 {
+    const int right = m_margins.right() + (m_clearButton && m_clearButton->isVisibleTo(this) ? kClearButtonWidth : 0);
+    placeTextMargins(right);
     if (!m_clearButton)
         return;
     bool show = !text().isEmpty() && isEnabled() && !isReadOnly();
@@ -125,15 +128,47 @@ void UITextField::updateClearButton()
     m_clearButton->setGeometry(width() - m_margins.right() - kClearButtonWidth, 0, kClearButtonWidth, height());
     m_clearButton->setVisible(show);
     m_clearButton->raise();
-    const int right = m_margins.right() + (show ? kClearButtonWidth : 0);
-    if (QLineEdit::textMargins().right() != right)
-        QLineEdit::setTextMargins(m_margins.left(), m_margins.top(), right, m_margins.bottom());
+    placeTextMargins(m_margins.right() + (show ? kClearButtonWidth : 0));
+}
+
+int UITextField::baselineShift() const
+{
+    // QLineEdit centres a line of the font's own height (or of the text's, when taller) in its
+    // contents; a label centres the Chinese line's box, whose ascent is larger, so a value stood
+    // above the title beside it. The shift that puts the value on the label's baseline, kept
+    // per font, text height and room.
+    if (!(alignment() & Qt::AlignVCenter) || height() <= 0)
+        return 0;
+    const QFontMetrics fm(font());
+    const bool placeholder = text().isEmpty() && m_preedit.isEmpty();
+    const QString shown = placeholder ? placeholderText() : displayText() + m_preedit;
+    const int fmHeight = qMax(shown.isEmpty() ? 0 : fm.boundingRect(shown).height(), fm.height());
+    const int room = height() - m_margins.top() - m_margins.bottom();
+    static QHash<QString, int> known;
+    const QString key = QStringLiteral("%1|%2|%3").arg(font().key()).arg(fmHeight).arg(room);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    UILabel probe(QStringLiteral("中"));
+    probe.setFont(font());
+    probe.setGeometry(0, 0, 100, room);
+    const QList<UILabel::DrawnLine> lines = probe.drawnLines();
+    const int lineEdit = (room - fmHeight + 1) / 2 + fm.ascent();
+    const int shift = lines.isEmpty() ? 0 : qRound(lines.constFirst().baseline) - lineEdit;
+    known.insert(key, shift);
+    return shift;
+}
+
+void UITextField::placeTextMargins(int right)
+{
+    const int shift = baselineShift();
+    const QMargins wanted(m_margins.left(), m_margins.top() + shift, right, m_margins.bottom() - shift);
+    if (QLineEdit::textMargins() != wanted)
+        QLineEdit::setTextMargins(wanted);
 }
 
 void UITextField::setTextMargins(int left, int top, int right, int bottom)
 {
     m_margins = QMargins(left, top, right, bottom);
-    QLineEdit::setTextMargins(m_margins);
     updateClearButton();
 }
 

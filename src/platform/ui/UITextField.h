@@ -98,6 +98,8 @@ private:
     void onTextEdited(const QString& text);
     void clearTapped();
     void updateClearButton();
+    int baselineShift() const;
+    void placeTextMargins(int right);
     void restartCursorBlink();
     void setStyleKeepingSheet(QStyle* style);
     UIKeyboardType m_keyboard = UIKeyboardType::Default;

@@ -442,6 +442,12 @@ private slots:
         empty->setPlaceholder(QStringLiteral("请输入手机号"));
         empty->setGeometry(200, 600, 150, 44);
         empty->show();
+        // A field's value beside its title, both centred in one row: on one baseline.
+        lookLabel(screen, QStringLiteral("父亲姓名"), QRect(235, 150, 65, 44));
+        auto* father = new UITextField(screen);
+        father->setText(QStringLiteral("张建国"));
+        father->setGeometry(300, 148, 70, 48);
+        father->show();
         auto* column = new WheelPickerColumn(screen);
         column->setGeometry(20, 120, 200, 100);
         column->show();
