@@ -522,7 +522,8 @@ void runFaults(QWidget* w, const QList<UIDrawnTextRun>& runs, QWidget* root, QLi
         inkFaults(w, root, run.text, onRoot, own, run.scrolls, cover, cutters, seen, path, faults);
         const bool oneLine = !run.text.contains(QLatin1Char('\n'))
                              && (run.fromBaseline || QFontMetrics(run.font).horizontalAdvance(run.text) <= run.rect.width() || !(run.flags & Qt::TextWordWrap));
-        if (oneLine && own.contains(onRoot)) {
+        // Texts a widget sets apart (a map's place names) stand where their places are, in no row.
+        if (oneLine && own.contains(onRoot) && runs.size() == 1 && !w->inherits("MapView")) {
             const QFontMetricsF fm(run.font);
             const qreal baseline = ink.baseline + at.y();
             row << RowText{w, run.text, QRectF(onRoot.left(), baseline - fm.ascent(), onRoot.width(), fm.ascent() + fm.descent()), baseline};

@@ -33,7 +33,7 @@ constexpr int kFormMargin = 18;
 constexpr int kTitleMaxWidth = 60;
 constexpr int kDistMaxWidth = 220;
 constexpr int kPortraitSide = 54;
-constexpr int kFieldTrailingRoom = 2;   // what a line edit keeps after right-aligned text (its placeholder drawn to its very edge)
+constexpr int kFieldTrailingRoom = 4;   // what a line edit keeps after right-aligned text
 
 qint64 readInt(const QString& text) { return LeadingInteger::read(text).value; }
 

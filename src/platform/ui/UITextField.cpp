@@ -140,8 +140,7 @@ int UITextField::baselineShift() const
     if (!(alignment() & Qt::AlignVCenter) || height() <= 0)
         return 0;
     const QFontMetrics fm(font());
-    const bool placeholder = text().isEmpty() && m_preedit.isEmpty();
-    const QString shown = placeholder ? placeholderText() : displayText() + m_preedit;
+    const QString shown = displayText() + m_preedit;
     const int fmHeight = qMax(shown.isEmpty() ? 0 : fm.boundingRect(shown).height(), fm.height());
     const int room = height() - m_margins.top() - m_margins.bottom();
     static QHash<QString, int> known;
@@ -160,7 +159,12 @@ int UITextField::baselineShift() const
 
 void UITextField::placeTextMargins(int right)
 {
-    const int shift = baselineShift();
+    // The placeholder (drawn by QLineEdit on its own line box) keeps its place, and inside the
+    // field: a right margin given back past the field's own edge would cut its last glyph.
+    const bool placeholder = text().isEmpty() && m_preedit.isEmpty();
+    const int shift = placeholder ? 0 : baselineShift();
+    if (placeholder)
+        right = qMax(right, -kLineEditOwnMargin);
     const QMargins wanted(m_margins.left(), m_margins.top() + shift, right, m_margins.bottom() - shift);
     if (QLineEdit::textMargins() != wanted)
         QLineEdit::setTextMargins(wanted);
