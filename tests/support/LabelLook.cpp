@@ -477,6 +477,8 @@ QList<UIDrawnTextRun> runsOf(QWidget* w)
     // As QLabel draws it: in its contents less its margin, aligned, wrapped when it wraps.
     run.rect = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     run.flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    // A label with a buddy draws "&N" as an underlined N.
+    if (label->buddy()) run.flags |= Qt::TextShowMnemonic;
     run.clip = label->rect();
     return {run};
 }
