@@ -9,18 +9,25 @@
 //   QVERIFY2(LabelLook::lineFault(cell->nameLabel).isEmpty(), ...);
 //   QVERIFY2(LabelLook::baselineFault(cell->numLabel(), cell->titleLabel()).isEmpty(), ...);
 //
-// screenFaults(root) reads every label a screen shows at once (ScreenDriver::screenshot runs it
-// on every screenshot):
-// - no line cut by its label's box or by a row or view that holds it; a list's edge cuts only
-//   along the way it scrolls (a row scrolled partly out of it is no fault), and a table or
-//   scroll view that cannot scroll cuts like any other view;
-// - nothing painted over a line's glyphs: no other label's text, icon, picture or button (a
-//   layer over the whole label, as an alert's ground, hides it and is no fault);
-// - a label's text all shown, or ended with "…" only where its screen marks it as eliding
-//   (LabelElision::allow); a wrapped label shows every line it has up to
-//   its numberOfLines, marked or not; a one-line label in its own font unless it may shrink;
-// - digits or Latin text in a label beside a Chinese one of the same font whose lines share a
-//   row on its baseline, whatever the two labels' boxes.
+// screenFaults(root) reads every text a screen shows at once (ScreenDriver::screenshot runs it
+// on every screenshot): labels (UILabel, and plain or rich QLabels: a navigation bar's title,
+// the overlay's and a toast's text, a wheel's rows, a chat bubble, a map's callout) and the
+// texts widgets draw themselves and tell through UIDrawnTextSource (a button's title, a text
+// field's value or placeholder, a map's place names):
+// - no line cut by its own box or by any view that holds it, up to the screen; a list's edge
+//   cuts only along the way it scrolls (a row scrolled partly out of it is no fault; a wheel
+//   turns its rows up and down, never across), and a table or scroll view that cannot scroll
+//   cuts like any other view; what holds a list cuts the rows that show in it;
+// - nothing painted over a line's glyphs: no other text, icon, picture, button, bar or row,
+//   inside a list or outside it, unless the list can scroll the line clear of it (a bar over a
+//   list's end, a pinned section header); a layer over the whole text (an alert's ground) hides
+//   it and is no fault, and so is a drop-down list laid over the screen;
+// - a text all shown, or ended with "…" only where its screen marks it as eliding
+//   (LabelElision::allow); a wrapped label shows every line it has up to its numberOfLines,
+//   marked or not; a one-line label in its own font unless it may shrink;
+// - any two one-line texts side by side in a row (their lines' boxes share most of their
+//   height), whatever their scripts, fonts and boxes, stand on one baseline;
+// - two texts one widget draws apart (two places' names) are not set one right over the other.
 // Each fault names the text and the cut.
 #include "platform/ui/LabelElision.h"
 #include "platform/ui/UILabel.h"

@@ -61,6 +61,7 @@ void CourseSignLessonListController::viewDidLoad()
 
     m_toolView = new SignStateToolBar(m_buttons, view());
     m_toolView->onState = [this](qint64 code) { batchChange(code); };
+    m_toolView->setList(tableView());
 
     initViews();
 }

@@ -109,6 +109,13 @@ void CourseSignStdSummaryCell::layoutSubviews()
     const QSize name = nameLabel->sizeHint();
     nameLabel->setGeometry(18, (height() - name.height()) / 2, std::max(0, std::min(name.width(), rateLeft - 10 - 18)),
                            name.height());
+    // The rate, in a smaller font, stands on the name's baseline rather than centred on its own
+    // line: centred, it stood a pixel and a half above the name it belongs to.
+    const auto baselineOf = [](UILabel* label) {
+        const QList<UILabel::DrawnLine> lines = label->drawnLines();
+        return lines.isEmpty() ? 0.0 : lines.constFirst().baseline;
+    };
+    signRateLabel->move(rateLeft, qRound(nameLabel->y() + baselineOf(nameLabel) - baselineOf(signRateLabel)));
 }
 
 // ---- the six counts under a row ----

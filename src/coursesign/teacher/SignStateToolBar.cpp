@@ -3,6 +3,7 @@
 #include "foundation/ui/Palette.h"
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIScrollView.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -67,10 +68,25 @@ void SignStateToolBar::follow()
     else resize(parentWidget()->width(), kHeight);
 }
 
+void SignStateToolBar::setList(UIScrollView* list)
+{
+    m_list = list;
+    m_insetGiven = false;
+}
+
 void SignStateToolBar::setShown(bool shown, bool animated)
 {
     if (!parentWidget()) return;
     m_shown = shown;
+    if (m_list && m_insetGiven != shown) {
+        UIEdgeInsets inset = m_list->contentInset();
+        inset.bottom += shown ? kHeight : -kHeight;
+        m_list->setContentInset(inset);
+        m_insetGiven = shown;
+        // Rows scrolled up over the bar come back down once it goes.
+        const QPointF most = m_list->maxContentOffset();
+        if (m_list->contentOffset().y() > most.y()) m_list->setContentOffset(QPointF(m_list->contentOffset().x(), most.y()), animated);
+    }
     const QPoint to(0, restingTop());
     if (!animated) {
         m_sliding = false;

@@ -7,13 +7,16 @@
 //
 //   m_toolView = new SignStateToolBar(SignStateToolBar::lessonListButtons(), view());
 //   m_toolView->onState = [this](qint64 code) { batchChange(code); };
+//   m_toolView->setList(m_tableView);   // the list it edits: its last row scrolls above the bar
 //   m_toolView->setShown(editing, true);
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class UIButton;
+class UIScrollView;
 
 class SignStateToolBar : public QWidget {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
     bool isShown() const { return m_shown; }
     // Slides up (its top 40 points above the host's bottom edge) or back below it.
     void setShown(bool shown, bool animated);
+    // The list the bar edits: while the bar is up, the list's bottom inset grows by its height,
+    // so the list scrolls its last row into view above the bar instead of under it.
+    void setList(UIScrollView* list);
     // Places it for the host's present size (the host calls this when it is laid out).
     void follow();
 
@@ -58,4 +64,6 @@ private:
     QList<UIButton*> m_buttons;
     bool m_shown = false;
     bool m_sliding = false;
+    QPointer<UIScrollView> m_list;
+    bool m_insetGiven = false;   // the bar's height added to the list's bottom inset
 };

@@ -57,6 +57,7 @@ void TchLessonSignListController::viewDidLoad()
 
     m_toolView = new SignStateToolBar(SignStateToolBar::lessonListButtons(), view());
     m_toolView->onState = [this](qint64 code) { batchChange(code); };
+    m_toolView->setList(m_tableView);
 
     initViews();
 }

@@ -7,10 +7,9 @@
 #include <cmath>
 
 namespace {
-bool touchesAny(const QRectF& r, const QList<QRectF>& others)
+bool touchesAny(const QRectF& r, const QList<QRectF>& others, double gap = MapLabelPlacement::kGap)
 {
-    const QRectF padded = r.adjusted(-MapLabelPlacement::kGap, -MapLabelPlacement::kGap, MapLabelPlacement::kGap,
-                                     MapLabelPlacement::kGap);
+    const QRectF padded = r.adjusted(-gap, -gap, gap, gap);
     return std::any_of(others.cbegin(), others.cend(), [&padded](const QRectF& o) { return o.intersects(padded); });
 }
 } // namespace
@@ -98,7 +97,7 @@ QList<MapLabelPlacement::PlaceLabel> MapLabelPlacement::placeNames(const QList<Q
         bool placed = false;
         for (int pass = 0; pass < (dotShown ? 1 : 2) && !placed; ++pass) {
             for (const QRectF& text : std::as_const(sides)) {
-                if (!bounds.contains(text) || touchesAny(text, named) || touchesAny(text, avoid) || touchesAny(text, markers))
+                if (!bounds.contains(text) || touchesAny(text, named, kNameGap) || touchesAny(text, avoid) || touchesAny(text, markers))
                     continue;
                 if (pass == 0 && std::any_of(lines.cbegin(), lines.cend(), [&text](const Line& l) { return touchesLine(text, l); }))
                     continue;

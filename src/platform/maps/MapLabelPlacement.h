@@ -21,6 +21,9 @@ public:
     static constexpr double kDotRadius = 3;
     static constexpr double kGap = 2;     // between a place's dot and name and anything else drawn
     static constexpr double kInset = 2;   // between a place's name and the map's edges
+    // Between the names of two places: names closer than that, one over the other, read as
+    // one list (or one name) instead of two places.
+    static constexpr double kNameGap = 6;
     static constexpr int kCalloutGap = 4; // between a callout and its marker, and the map's edges
 
     // A place of the base map as drawn: its dot (unless a marker stands on it) and the box its

@@ -16,6 +16,7 @@
 #include "platform/maps/MapGeometry.h"
 #include "platform/maps/MapLabelPlacement.h"
 #include "platform/ui/UIDefs.h"
+#include "platform/ui/UIDrawnText.h"
 
 #include <QHash>
 #include <QImage>
@@ -47,7 +48,7 @@ public:
     virtual void mapViewDidSelectAnnotationView(MapView* mapView, MapAnnotationView* view) {}
 };
 
-class MapView : public QWidget {
+class MapView : public QWidget, public UIDrawnTextSource {
     Q_OBJECT
 public:
     static constexpr double kMinZoomLevel = 3;
@@ -55,6 +56,8 @@ public:
 
     explicit MapView(QWidget* parent = nullptr);
     ~MapView() override;
+    // The places' names as the map draws them now.
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 
     void setDelegate(MapViewDelegate* delegate) { m_delegate.set(delegate); }
     MapViewDelegate* delegate() const { return m_delegate.get(); }

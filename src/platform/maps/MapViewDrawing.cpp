@@ -95,6 +95,22 @@ void MapView::drawPlaceNames(QPainter& p)
     }
 }
 
+QList<UIDrawnTextRun> MapView::drawnTextRuns() const
+{
+    QList<UIDrawnTextRun> runs;
+    const QList<QPair<QPointF, QString>> places = namedPlaces();
+    for (const MapLabelPlacement::PlaceLabel& label : currentPlaceLabels(places)) {
+        UIDrawnTextRun run;
+        run.text = run.whole = places.at(label.index).second;
+        run.font = placeFont();
+        run.rect = label.text;
+        run.flags = Qt::AlignCenter;
+        run.clip = rect();
+        runs << run;
+    }
+    return runs;
+}
+
 QFont MapView::placeFont() const
 {
     QFont f = font();

@@ -131,44 +131,76 @@ void UIButton::paintEvent(QPaintEvent*)
         p.setPen(QPen(m_borderColor, m_borderWidth));
         p.drawPath(path);
     }
-    const QPixmap img = imageForState(st);
-    const QSize is = img.isNull() ? QSize(0, 0)
-                                  : (m_imageSize.isValid() ? m_imageSize : img.deviceIndependentSize().toSize());
-    const QString title = currentTitle();
-    const QFontMetrics fm(font());
+    QSize is;
+    const QPixmap img = shownImage(&is);
+    const UIDrawnTextRun title = titleRun(is, !img.isNull());
     if (m_titleLines != 1 && img.isNull()) {
-        if (!title.isEmpty()) {
+        if (!title.text.isEmpty()) {
             p.setPen(titleColorForState(st));
             p.setFont(font());
-            p.drawText(rect().marginsRemoved(m_titleInsets), int(m_titleAlign) | Qt::TextWordWrap, title);
+            p.drawText(title.rect, title.flags, title.text);
         }
         return;
     }
-    const int tw = title.isEmpty() ? 0 : qMin(fm.horizontalAdvance(title), width());
+    if (!img.isNull()) {
+        // The picture stands just left of the title's room.
+        QRect ir(int(title.rect.x()) - m_titleInsets.left() - is.width(), (height() - is.height()) / 2, is.width(), is.height());
+        ir = ir.marginsRemoved(m_imageInsets);
+        p.setOpacity(st == UIControlState::Highlighted ? 0.6 : 1.0);
+        p.drawPixmap(ir, img);
+        p.setOpacity(1.0);
+    }
+    if (!title.text.isEmpty()) {
+        QColor c = titleColorForState(st);
+        if (st == UIControlState::Highlighted && !m_colors.contains(int(UIControlState::Highlighted)))
+            c.setAlphaF(c.alphaF() * 0.5);
+        p.setPen(c);
+        p.setFont(font());
+        p.drawText(title.rect, title.flags, title.text);
+    }
+}
+
+QPixmap UIButton::shownImage(QSize* size) const
+{
+    const QPixmap img = imageForState(currentState());
+    *size = img.isNull() ? QSize(0, 0) : (m_imageSize.isValid() ? m_imageSize : img.deviceIndependentSize().toSize());
+    return img;
+}
+
+UIDrawnTextRun UIButton::titleRun(const QSize& is, bool withImage) const
+{
+    UIDrawnTextRun run;
+    run.whole = currentTitle();
+    run.font = font();
+    run.clip = rect();
+    if (m_titleLines != 1 && !withImage) {
+        run.text = run.whole;
+        run.rect = rect().marginsRemoved(m_titleInsets);
+        run.flags = int(m_titleAlign) | Qt::TextWordWrap;
+        return run;
+    }
+    const QFontMetrics fm(font());
+    const int tw = run.whole.isEmpty() ? 0 : qMin(fm.horizontalAdvance(run.whole), width());
     const int total = is.width() + tw;
     int x = (width() - total) / 2;
     if (m_hAlign & Qt::AlignLeft)
         x = 0;
     else if (m_hAlign & Qt::AlignRight)
         x = width() - total;
-    if (!img.isNull()) {
-        QRect ir(x, (height() - is.height()) / 2, is.width(), is.height());
-        ir = ir.marginsRemoved(m_imageInsets);
-        p.setOpacity(st == UIControlState::Highlighted ? 0.6 : 1.0);
-        p.drawPixmap(ir, img);
-        p.setOpacity(1.0);
-    }
-    if (!title.isEmpty()) {
-        QColor c = titleColorForState(st);
-        if (st == UIControlState::Highlighted && !m_colors.contains(int(UIControlState::Highlighted)))
-            c.setAlphaF(c.alphaF() * 0.5);
-        p.setPen(c);
-        p.setFont(font());
-        QRect tr(x + is.width(), 0, qMax(0, width() - x - is.width()), height());
-        tr = tr.marginsRemoved(m_titleInsets);
-        p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fm.elidedText(title, Qt::ElideRight, tr.width()));
-    }
+    const QRect tr = QRect(x + is.width(), 0, qMax(0, width() - x - is.width()), height()).marginsRemoved(m_titleInsets);
+    run.rect = tr;
+    run.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    run.text = run.whole.isEmpty() ? QString() : fm.elidedText(run.whole, Qt::ElideRight, tr.width());
+    return run;
+}
+
+QList<UIDrawnTextRun> UIButton::drawnTextRuns() const
+{
+    QSize is;
+    const QPixmap img = shownImage(&is);
+    const UIDrawnTextRun title = titleRun(is, !img.isNull());
+    if (title.text.isEmpty()) return {};
+    return {title};
 }
 
 #include "moc_UIButton.cpp"

@@ -10,6 +10,7 @@
 //   b->addTarget(this, [this] { submit(); });             // touch-up-inside
 //   b->addTarget(this, [this](UIButton* sender) { ... }); // with the sender
 //   b->setSelected(true);                                 // shows the Selected state's looks
+#include "platform/ui/UIDrawnText.h"
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -21,7 +22,7 @@
 enum class UIControlState { Normal, Highlighted, Selected, Disabled };
 enum class UIControlEvent { TouchUpInside, TouchDown, ValueChanged, EditingChanged };
 
-class UIButton : public QAbstractButton {
+class UIButton : public QAbstractButton, public UIDrawnTextSource {
     Q_OBJECT
     Q_PROPERTY(QString currentTitle READ currentTitle)
 public:
@@ -67,11 +68,16 @@ public:
 
     QSize sizeHint() const override;
     void sizeToFit() { resize(sizeHint()); }
+    // The title as paintEvent draws it (none while it is empty).
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The picture shown now and its size, and the title drawn beside it.
+    QPixmap shownImage(QSize* size) const;
+    UIDrawnTextRun titleRun(const QSize& imageSize, bool withImage) const;
     struct Target {
         QPointer<QObject> target;
         bool hasTarget;

@@ -3,6 +3,7 @@
 #include "platform/ui/UIAnimationUtil.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/LabelElision.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBarController.h"
 #include <QApplication>
@@ -48,6 +49,8 @@ UINavigationBar::UINavigationBar(QWidget* parent) : QWidget(parent)
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(m_titleFont);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A title wider than the room between the items is cut with "…" by design.
+    LabelElision::allow(m_titleLabel);
     m_barTint = QColor(247, 247, 247);
     m_tint = QColor(0, 122, 255);
 }
@@ -302,6 +305,7 @@ void UINavigationBar::relayout()
             rect = QRect(left, top, w, kItemHeight);
         }
         m_titleLabel->setText(fm.elidedText(t, Qt::ElideRight, rect.width()));
+        LabelElision::setWholeText(m_titleLabel, t);
         m_titleLabel->setGeometry(rect);
         m_titleLabel->show();
     }

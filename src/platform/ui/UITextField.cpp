@@ -3,6 +3,7 @@
 #include "platform/notification/NotificationCenter.h"
 #include "platform/ui/UILabel.h"
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QStyleHints>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
@@ -104,6 +106,8 @@ QWidget* UITextField::visibleClearButton() const
 
 void UITextField::updateClearButton()
 {
+    const int right = m_margins.right() + (m_clearButton && m_clearButton->isVisibleTo(this) ? kClearButtonWidth : 0);
+    placeTextMargins(right);
     if (!m_clearButton)
         return;
     bool show = !text().isEmpty() && isEnabled() && !isReadOnly();
@@ -124,15 +128,51 @@ void UITextField::updateClearButton()
     m_clearButton->setGeometry(width() - m_margins.right() - kClearButtonWidth, 0, kClearButtonWidth, height());
     m_clearButton->setVisible(show);
     m_clearButton->raise();
-    const int right = m_margins.right() + (show ? kClearButtonWidth : 0);
-    if (QLineEdit::textMargins().right() != right)
-        QLineEdit::setTextMargins(m_margins.left(), m_margins.top(), right, m_margins.bottom());
+    placeTextMargins(m_margins.right() + (show ? kClearButtonWidth : 0));
+}
+
+int UITextField::baselineShift() const
+{
+    // QLineEdit centres a line of the font's own height (or of the text's, when taller) in its
+    // contents; a label centres the Chinese line's box, whose ascent is larger, so a value stood
+    // above the title beside it. The shift that puts the value on the label's baseline, kept
+    // per font, text height and room.
+    if (!(alignment() & Qt::AlignVCenter) || height() <= 0)
+        return 0;
+    const QFontMetrics fm(font());
+    const QString shown = displayText() + m_preedit;
+    const int fmHeight = qMax(shown.isEmpty() ? 0 : fm.boundingRect(shown).height(), fm.height());
+    const int room = height() - m_margins.top() - m_margins.bottom();
+    static QHash<QString, int> known;
+    const QString key = QStringLiteral("%1|%2|%3").arg(font().key()).arg(fmHeight).arg(room);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    UILabel probe(QStringLiteral("中"));
+    probe.setFont(font());
+    probe.setGeometry(0, 0, 100, room);
+    const QList<UILabel::DrawnLine> lines = probe.drawnLines();
+    const int lineEdit = (room - fmHeight + 1) / 2 + fm.ascent();
+    const int shift = lines.isEmpty() ? 0 : qRound(lines.constFirst().baseline) - lineEdit;
+    known.insert(key, shift);
+    return shift;
+}
+
+void UITextField::placeTextMargins(int right)
+{
+    // The placeholder (drawn by QLineEdit on its own line box) keeps its place, and inside the
+    // field: a right margin given back past the field's own edge would cut its last glyph.
+    const bool placeholder = text().isEmpty() && m_preedit.isEmpty();
+    const int shift = placeholder ? 0 : baselineShift();
+    if (placeholder)
+        right = qMax(right, -kLineEditOwnMargin);
+    const QMargins wanted(m_margins.left(), m_margins.top() + shift, right, m_margins.bottom() - shift);
+    if (QLineEdit::textMargins() != wanted)
+        QLineEdit::setTextMargins(wanted);
 }
 
 void UITextField::setTextMargins(int left, int top, int right, int bottom)
 {
     m_margins = QMargins(left, top, right, bottom);
-    QLineEdit::setTextMargins(m_margins);
     updateClearButton();
 }
 
@@ -209,6 +249,47 @@ QRect UITextField::caretRect() const
     // cursorRect() is a few pixels wider than the cursor, which stands at its left + 5.
     const QRect r = cursorRect();
     return QRect(r.x() + 5, r.y(), kCursorWidth, qMax(0, r.height() - 1));
+}
+
+QList<UIDrawnTextRun> UITextField::drawnTextRuns() const
+{
+    // Placed as QLineEdit::paintEvent places it: inside the contents less the text margins, a
+    // line of the font's height centred (or set at the top or bottom) with one pixel kept free
+    // above and below and two at each side.
+    constexpr int kVerticalMargin = 1;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(QLineEdit::textMargins());
+    const QFontMetrics fm(font());
+    const bool placeholder = text().isEmpty() && m_preedit.isEmpty() && !((alignment() & Qt::AlignHCenter) && hasFocus());
+    const QString shown = placeholder ? placeholderText() : displayText() + m_preedit;
+    if (shown.isEmpty())
+        return {};
+    const int fmHeight = qMax(fm.boundingRect(shown).height(), fm.height());
+    int top = r.y() + (r.height() - fmHeight + 1) / 2;
+    if (alignment() & Qt::AlignBottom)
+        top = r.y() + r.height() - fmHeight - kVerticalMargin;
+    else if (alignment() & Qt::AlignTop)
+        top = r.y() + kVerticalMargin;
+    const QRect line(r.x() + kLineEditOwnMargin, top, r.width() - 2 * kLineEditOwnMargin, fmHeight);
+    UIDrawnTextRun run;
+    run.font = font();
+    run.clip = r;
+    run.whole = shown;
+    if (placeholder) {
+        run.text = fm.elidedText(shown, Qt::ElideRight, line.width());
+        run.rect = line;
+        run.flags = int(alignment());
+        return {run};
+    }
+    // The value: its baseline a line's ascent below the line's top, its start where the caret
+    // shows it to be (the field scrolls a long value to keep the caret in view).
+    run.text = shown;
+    run.fromBaseline = true;
+    run.scrolls = true;
+    const int start = caretRect().x() - fm.horizontalAdvance(displayText().left(cursorPosition()));
+    run.rect = QRectF(QPointF(start, top + fm.ascent()), QSizeF(fm.horizontalAdvance(shown), fm.height()));
+    return {run};
 }
 
 void UITextField::paintEvent(QPaintEvent* e)

@@ -20,6 +20,7 @@
 // The button sits inside the text margins, which setTextMargins() and the left/right views set.
 // setTintColor() colours the text cursor (by default it takes the text colour).
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDrawnText.h"
 #include <QLineEdit>
 
 class QTimer;
@@ -28,7 +29,7 @@ enum class UIKeyboardType { Default, NumberPad, DecimalPad, PhonePad, EmailAddre
 enum class UITextBorderStyle { None, Line, RoundedRect };
 enum class UITextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
-class UITextField : public QLineEdit {
+class UITextField : public QLineEdit, public UIDrawnTextSource {
     Q_OBJECT
 public:
     explicit UITextField(QWidget* parent = nullptr);
@@ -80,6 +81,9 @@ public:
     QString markedText() const { return m_preedit; }
     bool becomeFirstResponder();
     void resignFirstResponder() { clearFocus(); }
+    // The value (or the placeholder while it is empty) as QLineEdit draws it: a value longer
+    // than the field scrolls in it, the placeholder is cut with "…".
+    QList<UIDrawnTextRun> drawnTextRuns() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -94,6 +98,8 @@ private:
     void onTextEdited(const QString& text);
     void clearTapped();
     void updateClearButton();
+    int baselineShift() const;
+    void placeTextMargins(int right);
     void restartCursorBlink();
     void setStyleKeepingSheet(QStyle* style);
     UIKeyboardType m_keyboard = UIKeyboardType::Default;

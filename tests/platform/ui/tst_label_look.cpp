@@ -4,7 +4,16 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "platform/ui/UIKit.h"
+#include <QLabel>
 #include <QTest>
+
+// A picker's wheel column as the shared pickers make it: the look check knows it by its class
+// name (the pickers live above the screen kit), and its rows turn up and down through it.
+class WheelPickerColumn : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
 
 namespace {
 UILabel* lookLabel(QWidget* parent, const QString& text, QRect frame, int lines = 1)
@@ -76,7 +85,28 @@ private slots:
         QTest::newRow("label with its centre covered, cut by its box") << 15 << QStringLiteral("\"处理人 王老师\" in QWidget cut at the ");
         QTest::newRow("label with its centre covered by a panel") << 16 << QStringLiteral("\"处理人 王老师\" in QWidget under QWidget");
         QTest::newRow("digits above the Chinese baseline, boxes of other tops") << 17 << QStringLiteral("baseline: \"12\"");
-        QTest::newRow("digits below the Chinese baseline, boxes of other heights") << 18 << QStringLiteral("baseline: \"2026\"");
+        QTest::newRow("digits below the Chinese baseline, boxes of other heights") << 18 << QStringLiteral("px above \"2026\"");
+        // Each text a user reads, not labels only.
+        QTest::newRow("button title cut with … its screen does not elide") << 20
+            << QStringLiteral("\"提交请假申请\" in QWidget ends with \"…\" where its screen does not elide it");
+        QTest::newRow("button title cut at the bottom of its button") << 21 << QStringLiteral("\"提交\" in QWidget cut at the ");
+        QTest::newRow("field value above its title's baseline") << 22 << QStringLiteral("baseline: \"父亲姓名\" stands");
+        QTest::newRow("field placeholder cut with …") << 23 << QStringLiteral("\"请输入父亲的手机号码\" in QWidget ends with \"…\"");
+        QTest::newRow("field value cut at the bottom of its row") << 24 << QStringLiteral("\"张建国\" cut at the bottom (");
+        QTest::newRow("plain label (a toast, a title) cut at its bottom") << 25 << QStringLiteral("\"加载失败\" in QWidget cut at the bottom");
+        QTest::newRow("rich-text bubble cut at its bottom") << 26 << QStringLiteral("cut at its bottom");
+        QTest::newRow("plain label under a panel") << 27 << QStringLiteral("\"已签到\" in QWidget under QWidget");
+        // Rules each with a case of their own.
+        QTest::newRow("rich-text label cut at its bottom") << 30 << QStringLiteral("cut at its bottom (needs");
+        QTest::newRow("row cut across its list's way") << 31 << QStringLiteral("\"处理人 王老师\" cut at the right (");
+        // What the check could not see.
+        QTest::newRow("bar as wide as the screen over half a label") << 40 << QStringLiteral("\"处理人 王老师\" in QWidget under QWidget");
+        QTest::newRow("panel holding a list over half a label") << 41 << QStringLiteral("\"处理人 王老师\" in QWidget under QWidget");
+        QTest::newRow("row over a row in a scrolling list") << 42 << QStringLiteral("\"处理人 王老师\" in UITableViewCell under UITableViewCell");
+        QTest::newRow("list cut by what holds it") << 43 << QStringLiteral("\"处理人 王老师\" cut at the bottom (");
+        QTest::newRow("wheel row cut at its column's right") << 44 << QStringLiteral("\"2026年12月16日 星期三\" cut at the right (");
+        QTest::newRow("Chinese beside Chinese of another size off its baseline") << 45 << QStringLiteral("baseline: \"姓名\" stands");
+        QTest::newRow("bar over the last row of a list that cannot bring it up") << 46 << QStringLiteral("\"处理人 王老师\" in QWidget under QWidget");
     }
     void findsWhatIsWrong()
     {
@@ -191,6 +221,140 @@ private slots:
             value->setContentsMargins(0, 0, 0, 3);
             break;
         }
+        case 20:
+        case 21: {
+            auto* button = new UIButton(kind == 20 ? QStringLiteral("提交请假申请") : QStringLiteral("提交"), screen);
+            button->setTitleColor(Qt::black);
+            button->setGeometry(kind == 20 ? QRect(20, 20, 50, 40) : QRect(20, 20, 80, 8));
+            button->show();
+            break;
+        }
+        case 22:
+        case 23:
+        case 24: {
+            auto* row = new QWidget(screen);
+            row->setGeometry(0, 100, 375, kind == 24 ? 30 : 44);
+            row->show();
+            lookLabel(row, QStringLiteral("父亲姓名"), QRect(15, 0, 80, 44));
+            auto* field = new UITextField(row);
+            field->setFont(UIFont::systemFontOfSize(15));
+            if (kind == 23) {
+                field->setPlaceholder(QStringLiteral("请输入父亲的手机号码"));
+                field->setGeometry(100, 0, 70, 44);
+            } else {
+                field->setText(QStringLiteral("张建国"));
+                // Its line set 4 px higher than the title's, as a field with room kept below.
+                field->setGeometry(100, kind == 24 ? 12 : 0, 200, 44);
+                if (kind == 22) field->setTextMargins(0, 0, 0, 8);
+            }
+            field->show();
+            break;
+        }
+        case 25:
+        case 27: {
+            auto* toast = new QLabel(kind == 25 ? QStringLiteral("加载失败") : QStringLiteral("已签到"), screen);
+            toast->setFont(UIFont::systemFontOfSize(15));
+            toast->setGeometry(20, 20, 100, kind == 25 ? 8 : lh);
+            toast->show();
+            if (kind == 27) {
+                QWidget* badge = filledPanel(screen, Qt::red);
+                badge->setGeometry(30, 20, 20, lh);
+                badge->show();
+            }
+            break;
+        }
+        case 26: {
+            auto* bubble = new QLabel(screen);
+            bubble->setTextFormat(Qt::RichText);
+            bubble->setWordWrap(true);
+            bubble->setText(QStringLiteral("明天上午<b>八点</b>在图书馆门口集合，一起去参加志愿活动，请大家准时到达"));
+            bubble->setGeometry(20, 20, 150, lh);
+            bubble->show();
+            break;
+        }
+        case 30: {
+            auto* label = lookLabel(screen, QString(), QRect(20, 20, 150, lh), 0);
+            NSAttributedString rich(QStringLiteral("共 12 人已签到，3 人未签到，另有 5 人请假，2 人迟到"));
+            rich.addColor(Qt::red, 2, 2);
+            label->setAttributedText(rich);
+            break;
+        }
+        case 31:
+        case 43: {
+            // A list that scrolls up and down: across it cuts its rows like any view (31); its
+            // holder, lower than it, cuts the rows that show in the list (43).
+            QWidget* holder = screen;
+            if (kind == 43) {
+                holder = new QWidget(screen);
+                holder->setGeometry(0, 100, 375, 100);
+                holder->show();
+            }
+            auto* list = new UIScrollView(holder);
+            list->setGeometry(0, kind == 43 ? 0 : 100, kind == 43 ? 375 : 70, 200);
+            list->setContentSize(QSizeF(list->width(), 600));
+            list->show();
+            auto* row = new QWidget(list->contentView());
+            row->setGeometry(0, kind == 43 ? 100 - lh / 2 : 0, 375, 44);
+            row->show();
+            lookLabel(row, QStringLiteral("处理人 王老师"), QRect(20, 0, 200, lh));
+            break;
+        }
+        case 40:
+        case 41:
+        case 46: {
+            UILabel* text = lookLabel(screen, QStringLiteral("处理人 王老师"), QRect(20, 300, 200, lh));
+            if (kind == 46) {
+                // The label in a list's last row, the list at its end: nothing brings it up.
+                auto* list = new UIScrollView(screen);
+                list->setGeometry(0, 0, 375, 320);
+                list->setContentSize(QSizeF(375, 640));
+                list->show();
+                text->setParent(list->contentView());
+                text->setGeometry(20, 600, 200, lh);   // on the screen at y 280
+                text->show();
+                list->setContentOffset(QPointF(0, 320));
+            }
+            // A bar over the lower half of the label, as wide as the screen, or a panel that holds a list.
+            QWidget* bar = filledPanel(screen, Qt::lightGray);
+            const int top = (kind == 46 ? 280 : 300) + lh / 2;
+            bar->setGeometry(kind == 41 ? QRect(100, top, 200, 60) : QRect(0, top, 375, 60));
+            if (kind == 41) (new UIScrollView(bar))->setGeometry(0, 20, 200, 40);
+            bar->show();
+            bar->raise();
+            break;
+        }
+        case 42: {
+            auto* list = new UIScrollView(screen);
+            list->setGeometry(0, 100, 375, 200);
+            list->setContentSize(QSizeF(375, 600));
+            list->show();
+            auto* row = new UITableViewCell(UITableViewCellStyle::Default, QString(), list->contentView());
+            row->setGeometry(0, 60, 375, 44);
+            row->show();
+            lookLabel(row, QStringLiteral("处理人 王老师"), QRect(20, 0, 200, lh));
+            auto* next = new UITableViewCell(UITableViewCellStyle::Default, QString(), list->contentView());
+            next->setAutoFillBackground(true);
+            next->setGeometry(0, 60 + lh / 2, 375, 44);
+            next->show();
+            break;
+        }
+        case 44: {
+            auto* column = new WheelPickerColumn(screen);
+            column->setGeometry(20, 100, 120, 200);
+            column->show();
+            auto* row = new QLabel(QStringLiteral("2026年12月16日 星期三"), column);
+            row->setFont(UIFont::systemFontOfSize(20));
+            row->setGeometry(0, 80, 300, 40);
+            row->show();
+            break;
+        }
+        case 45: {
+            lookLabel(screen, QStringLiteral("姓名"), QRect(20, 20, 60, lh));
+            UILabel* name = lookLabel(screen, QStringLiteral("张三"), QRect(100, 20, 100, lh + 10));
+            name->setFont(UIFont::systemFontOfSize(18));
+            name->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+            break;
+        }
         }
         const QString found = faults();
         QVERIFY2(found.contains(named), qPrintable(found));
@@ -254,6 +418,53 @@ private slots:
         picture->show();
         lookLabel(screen, QStringLiteral("图片上的标题"), QRect(20, 590, 200, lh));
 
+        QCOMPARE(faults(), QString());
+    }
+
+    // Texts of every kind shown as they should pass: a button's title, a plain label, a field's
+    // value and placeholder, a wheel's row, and a row under a bar over a list's end that the
+    // list can still scroll up above the bar.
+    void passesTextsOfEveryKind()
+    {
+        const int lh = lookLineHeight();
+        auto* button = new UIButton(QStringLiteral("提交"), screen);
+        button->setTitleColor(Qt::black);
+        button->setGeometry(20, 20, 80, 40);
+        button->show();
+        auto* toast = new QLabel(QStringLiteral("加载失败"), screen);
+        toast->setGeometry(120, 600, 100, 40);
+        toast->show();
+        auto* value = new UITextField(screen);
+        value->setText(QStringLiteral("张建国"));
+        value->setGeometry(20, 70, 150, 44);
+        value->show();
+        auto* empty = new UITextField(screen);
+        empty->setPlaceholder(QStringLiteral("请输入手机号"));
+        empty->setGeometry(200, 600, 150, 44);
+        empty->show();
+        // A field's value beside its title, both centred in one row: on one baseline.
+        lookLabel(screen, QStringLiteral("父亲姓名"), QRect(235, 150, 65, 44));
+        auto* father = new UITextField(screen);
+        father->setText(QStringLiteral("张建国"));
+        father->setGeometry(300, 148, 70, 48);
+        father->show();
+        auto* column = new WheelPickerColumn(screen);
+        column->setGeometry(20, 120, 200, 100);
+        column->show();
+        for (int i = 0; i < 3; ++i) {
+            auto* row = new QLabel(QStringLiteral("%1日").arg(14 + i), column);
+            row->setAlignment(Qt::AlignCenter);
+            row->setGeometry(0, -20 + 40 * i, 200, 40);   // the first turned partly out of the top
+            row->show();
+        }
+        auto* list = new UIScrollView(screen);
+        list->setGeometry(0, 240, 375, 320);
+        list->setContentSize(QSizeF(375, 640));
+        list->show();
+        lookLabel(list->contentView(), QStringLiteral("处理人 王老师"), QRect(20, 300, 200, lh));
+        QWidget* bar = filledPanel(screen, Qt::lightGray);
+        bar->setGeometry(0, 240 + 300 + lh / 2, 375, 60);
+        bar->show();
         QCOMPARE(faults(), QString());
     }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The texts a widget paints itself (a button's title, a text field's value or placeholder, a
+// map's place names), told as it draws them, so that a check of how a screen reads can place
+// their glyphs exactly instead of guessing them from pixels. A widget that draws text with
+// QPainter inherits UIDrawnTextSource and answers what its paintEvent draws now:
+//
+//   class UIButton : public QWidget, public UIDrawnTextSource {
+//       QList<UIDrawnTextRun> drawnTextRuns() const override;   // the title as paintEvent draws it
+//   };
+//
+// Labels (UILabel, QLabel) tell their own text and need none of this.
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+struct UIDrawnTextRun {
+    QString text;          // as drawn ("…" included where the widget cut it)
+    QString whole;         // the text it stands for
+    QFont font;
+    // Drawn with QPainter::drawText(rect, flags, text); with `fromBaseline`, with
+    // QPainter::drawText(rect.topLeft(), text): rect.topLeft() is the start of the baseline.
+    QRectF rect;
+    int flags = 0;
+    bool fromBaseline = false;
+    QRectF clip;           // what the paint clips the text to, in the widget's coordinates
+    bool elides = false;   // the design ends it with "…" where it does not fit
+    bool scrolls = false;  // a value longer than its field scrolls in it under the caret
+};
+
+class UIDrawnTextSource {
+public:
+    virtual ~UIDrawnTextSource() = default;
+    // The texts paintEvent draws now, in the widget's coordinates (empty: none).
+    virtual QList<UIDrawnTextRun> drawnTextRuns() const = 0;
+};
