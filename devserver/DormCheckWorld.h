@@ -129,6 +129,10 @@ public:
         // Seeded entries leave both empty: addCheck takes them from the seeded state.
         qint64 recordedStatus = 0;
         QDateTime recordedAt;
+        // Whether a person set the recorded state (the check's publisher, the class's counselor, an
+        // agreed re-sign), not the student's own sign: a person's change made after a leave was
+        // agreed stands over the leave, as on a lesson's seat.
+        bool setByPerson = false;
     };
     struct Upload {
         qint64 userId = 0;
@@ -186,10 +190,16 @@ private:
     void addEveningCheck(const QDate& day, int slot);
     void addCheck(const Check& check, const QList<Entry>& entries);
     void removeCheck(qint64 rptSignDorId);   // the caller holds the lock
-    // A state set now through a route (a sign keeps the time it was first made).
-    void setState(Entry& entry, qint64 status);
+    // A state set now through a route (a sign keeps the time it was first made); `byPerson`: set
+    // by a person, not signed by the student.
+    void setState(Entry& entry, qint64 status, bool byPerson = true);
+    // What the entry shows by the clock, from its records and the agreed leave over its check (the
+    // register's, by the one half-day rule): 请假 from the moment the leave was agreed, unless a
+    // person changed the entry later; else the recorded state from its moment on.
     void refresh(Entry& entry) const;
     void refreshAll();
+    // The agreed leave of the student over the check's window, if any (the register's, read now).
+    std::optional<LessonRegister::Leave> leaveOver(qint64 stdId, const Check& check) const;
     void routes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void staffRoutes(DevServer& server, const std::shared_ptr<DormCheckWorld>& self);
     void loadClasses(const QString& fixtureDir);
@@ -223,7 +233,8 @@ private:
     QDateTime m_now;
     std::shared_ptr<LessonRegister> m_register;
     QList<QDate> m_published;                 // per evening slot, the last day whose check is published
-    QDateTime m_nextDue;                      // the next moment a recorded state comes due
+    QDateTime m_nextDue;                      // the next moment a recorded state or a leave comes due
+    int m_leaveEdition = -1;                  // the register's leaves the entries were read with
     QHash<qint64, Check> m_checks;
     QHash<qint64, Entry> m_entries;
     QList<Question> m_bank;
