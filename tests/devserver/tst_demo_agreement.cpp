@@ -107,10 +107,11 @@ private slots:
         }
     }
     // The leave lists show a request by its half days ("2026年12月09日上午"): a request of the demo
-    // student that is not refused reads as away for those half days, so no lesson of the student
-    // shows a sign made in one of them (a late sign at 08:08 beside a request reading "上午" is
-    // read as a contradiction, whatever the request's hours): the demo day's afternoon, which
-    // holds 大学物理 signed at both ends, has no leave beside it.
+    // student agreed reads as away for those half days, so no lesson of the student shows a sign
+    // made in one of them (a late sign at 08:08 beside a request reading "上午" is read as a
+    // contradiction, whatever the request's hours): the demo day's afternoon, which holds 大学物理
+    // signed at both ends, has no leave beside it. A request still waiting changes nothing: the
+    // student came to the lessons of its days.
     void noLeaveReadsAwayBesideASign()
     {
         QFETCH(QDateTime, now);
@@ -124,7 +125,7 @@ private slots:
         int signsSeen = 0;
         int requests = 0;
         for (const LeaveWorld::Request& r : leave->requests()) {
-            if (r.userId != DemoAccounts::kStudent || r.leaveStatusId == 3 || r.crtTime > now) continue;
+            if (r.userId != DemoAccounts::kStudent || r.leaveStatusId != 2 || r.crtTime > now) continue;
             ++requests;
             for (const QJsonObject& plan : signs->plansOfUser(DemoAccounts::kStudent)) {
                 for (const char* key : {"firstSignTime", "lastSignTime"}) {
@@ -139,7 +140,7 @@ private slots:
                 }
             }
         }
-        QVERIFY(requests > 3 && signsSeen > 0);
+        QVERIFY(requests > 2 && signsSeen > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
