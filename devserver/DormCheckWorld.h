@@ -20,7 +20,9 @@
 // Seeds for the demo student's class 301 "软件2301", in the evening of the clock's day: a check
 // from 21:00 to 21:30, the night check from 21:30 to 22:30 (at dormitory 7) and a late one from
 // 22:35 to 23:00, open, ended or to come by the clock; earlier evenings in each state and one
-// with a code outside 0-2 for the history. A sign shows from the moment it is made on.
+// with a code outside 0-2 for the history. A sign shows from the moment it is made on. An entry's
+// 请假 is read from the agreed leave requests (the register's, by the lessons' half-day rule) each
+// time they change, or set by a person: a student on leave signs nothing ("您已请假，无需签到").
 //
 // The staff side (the demo teacher T0001, the counselor C0001 and the other staff accounts) on
 // the same service, for the checks of the demo school:
