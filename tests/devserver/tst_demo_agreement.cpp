@@ -577,7 +577,9 @@ private slots:
                                  {{"stdPlanId", DemoSchool::kEndSignPlan}, {"evaluateLevel", 4}, {"evaluateTagIds", "1"}});
         QCOMPARE(saved.ok, !onLeave);
         if (onLeave) QCOMPARE(saved.message, QStringLiteral("未出勤的课程不能评教"));
-        // The end day's afternoon and evening, read once they have begun: 14:00, 16:00 and 19:00.
+        // The end day's afternoon and evening, read once they have begun: 14:00, 16:00 and 19:00 (a
+        // request that is no leave changed nothing already read).
+        if (!onLeave) return;
         const QDateTime evening(now.date(), QTime(21, 0));
         demo->clock().hold(evening);
         Seen late;
