@@ -89,7 +89,7 @@ public:
     // at noon; a request holds at least one half day.
     static QPair<QDateTime, QDateTime> halfDays(const QDateTime& begin, const QDateTime& end);
     // The one rule of attendance by the state a seat reads: 已签到, 迟到 or 早退 (a 迟到 the teacher
-    // set is attended as much as one signed late): what evaluation offers, and what 补签 never does.
+    // set is attended as much as one signed late): what evaluation offers.
     static bool attendedState(qint64 state) { return state >= 1 && state <= 3; }
     // What a seat reads as of `now`, derived from its records wherever it shows: an agreed leave
     // covering it (`leave`, from the moment it was agreed) reads 请假 by its last approver, unless a

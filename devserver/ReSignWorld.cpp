@@ -406,9 +406,8 @@ QList<ReSignWorld::DormRequest> ReSignWorld::dormRequests() const
 
 bool ReSignWorld::offered(const ReSignLesson& l) const
 {
-    // Today's lessons that have begun, read neither attended (by the one rule: 迟到 and 早退 are
-    // attended, whoever set them) nor on leave, with no pending request.
-    return l.stdPlanId != 0 && l.begin.date() == m_now.date() && l.begin <= m_now && !LessonRegister::attendedState(l.signStatus)
+    // Today's lessons that have begun, read neither signed nor on leave, with no pending request.
+    return l.stdPlanId != 0 && l.begin.date() == m_now.date() && l.begin <= m_now && l.signStatus != 1
            && l.signStatus != 4 && !coursePending(l.stdPlanId);
 }
 

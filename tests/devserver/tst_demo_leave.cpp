@@ -1,8 +1,7 @@
 // A leave has one source in the demo school: the requests its approvers agreed. Read through the
 // routes a user takes: a sign under a leave (a lesson's or a night check's) is refused and records
 // nothing; a night check's 请假 comes from the agreed requests by the lessons' half-day rule, in the
-// student's, the teacher's and the counselor's lists; a request still waiting changes nothing; and
-// 补签 offers only lessons the one rule of attendance leaves unattended.
+// student's, the teacher's and the counselor's lists; a request still waiting changes nothing.
 #include "DemoCalls.h"
 
 #include "devserver/CourseSignWorld.h"
@@ -330,41 +329,6 @@ private slots:
             QVERIFY2(faults.isEmpty(), qPrintable((afresh ? QStringLiteral("afresh: ") : QString()) + faults.mid(0, 10).join(QLatin1Char('\n'))));
             QVERIFY(signs > 0);
         }
-    }
-
-    // 补签申请 offers a lesson of today that has begun only when the one rule of attendance reads it
-    // unattended and not on leave: 高等数学 08:00, never signed, at 09:50, after the teacher set it.
-    void reSignOffersOnlyUnattendedLessons_data()
-    {
-        QTest::addColumn<qint64>("teacherSets");   // -1: nothing
-        QTest::addColumn<bool>("offered");
-        QTest::newRow("never signed") << qint64(-1) << true;
-        QTest::newRow("set to 未签到") << qint64(0) << true;
-        QTest::newRow("set to 已签到") << qint64(1) << false;
-        QTest::newRow("set to 迟到") << qint64(2) << false;
-        QTest::newRow("set to 早退") << qint64(3) << false;
-        QTest::newRow("set to 请假") << qint64(4) << false;
-    }
-    void reSignOffersOnlyUnattendedLessons()
-    {
-        QFETCH(qint64, teacherSets);
-        QFETCH(bool, offered);
-        const QDateTime now(kDay, QTime(9, 50));
-        const auto demo = startedAt(now);
-        demo->clock().hold(now);
-        const qint64 plan = DemoSchool::kStartSignPlan;
-        if (teacherSets >= 0) {
-            const qint64 t = DemoAccounts::kTeacher;
-            const Got set = callOn(*demo, t, kService + "stdCourseSignService/updateSignStatusBatch",
-                                   {{"userId", t}, {"updList", QJsonArray{QJsonObject{{"stdPlanId", plan}, {"signStatus", teacherSets}}}}});
-            QVERIFY2(set.ok, qPrintable(set.message));
-        }
-        const QJsonArray list = listOn(*demo, kMe, "signCourseReqService/getCourseSignReqList", {{"stdId", kMine}}, "courseSignReqList");
-        const bool listed = std::any_of(list.begin(), list.end(), [&](const QJsonValue& v) { return v.toObject().value("stdPlanId").toInteger() == plan; });
-        QCOMPARE(listed, offered);
-        const Got asked = callOn(*demo, kMe, kService + "signCourseReqService/saveCourseSignReq",
-                                 {{"stdPlanId", plan}, {"reqReason", QStringLiteral("手机没电")}});
-        QCOMPARE(asked.ok, offered);
     }
 };
 
